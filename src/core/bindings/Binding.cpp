@@ -183,6 +183,9 @@ void Binding::OnPropertyChanged(DependencyObject& sender, const DependencyProper
     // torn down, or does not reach its end, has no last step.
     const bool isLastStep = _lastNodeProperty.Object == &sender && _lastNodeProperty.Property == &change.Property;
     if (isLastStep) [[likely]] {
+        if (_relay.Version != listenersVersion) [[unlikely]] {
+            sender.OfferRelay(change.Property, *this, {this, &Binding::OnPropertyChanged}, _relay);
+        }
         OnChanged();
         return;
     }

@@ -73,6 +73,10 @@ public:
     const std::vector<Ref<Nodes::Node>>& GetNodesForVisiting() const { return _nodes; }
 
     PropertyReference GetForwardedProperty() const override;
+
+    /// Where a change of the source may go once it reaches the end of the path.
+    const PropertyRelay& GetRelay() const { return _relay; }
+
     void TearDown() override;
     DebugData GetDebugData() const override;
 
@@ -104,6 +108,7 @@ private:
 
     /// The registered property of the last node, if it is one, while the path is followed to its end.
     PropertyReference _lastNodeProperty;
+    PropertyRelay _relay;
     bool _isTornDown = false;
     bool _allowInternalDependencyPropertyNodes = false;
     Ref<Converters::IValueConverter> _converter;

@@ -43,6 +43,7 @@ void DependencyObject::ReleaseReferences() {
         if (slot.Extras) {
             slot.Extras->Changed.Clear();
         }
+        slot.IsRelayed = false;
         if (slot.Extras && slot.Extras->IsForExpressions) {
             slot.GetExpressionExtras().CoerceCallback.reset();
             slot.GetExpressionExtras().Expression = nullptr;
@@ -202,7 +203,8 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
         // worked out, then, it reads as what it holds, and the turn is left to its own store, which publishes it:
         // so the ring turns in publications, whose bound stops one that never settles, and no read ends it with a
         // value that the property does not hold.
-        const bool wasReadInCircle = std::exchange(slot->IsReadInCircle, false);
+        const bool wasReadInCircle = slot->IsReadInCircle;
+        slot->IsReadInCircle = false;
         bool fits = false;
         Value value = ReadMarkupExtension(property, *slot, fits);
         const bool isReadInCircle = slot->IsReadInCircle;
@@ -415,7 +417,9 @@ void DependencyObject::ClearLocalValueProtected(const DependencyProperty& proper
 }
 
 void DependencyObject::AddHandler(const DependencyProperty& property, const Handler& handler) {
-    GetOrCreateSlot(property).GetExtras().Changed += handler;
+    Slot& slot = GetOrCreateSlot(property);
+    slot.IsRelayed = false;
+    slot.GetExtras().Changed += handler;
 }
 
 void DependencyObject::AddHandlerAndInvokeOnce(const DependencyProperty& property, const Handler& handler) {
@@ -426,12 +430,14 @@ void DependencyObject::AddHandlerAndInvokeOnce(const DependencyProperty& propert
 
 void DependencyObject::RemoveHandler(const DependencyProperty& property, const Handler& handler) {
     if (Slot* slot = FindSlot(property); slot && slot->Extras) {
+        slot->IsRelayed = false;
         slot->Extras->Changed -= handler;
     }
 }
 
 void DependencyObject::RemoveAllHandlers(const DependencyProperty& property) {
     if (Slot* slot = FindSlot(property); slot && slot->Extras) {
+        slot->IsRelayed = false;
         slot->Extras->Changed.Clear();
     }
 }
@@ -478,10 +484,13 @@ void DependencyObject::ResumeChangePublishing() {
 }
 
 void DependencyObject::AddGlobalHandler(const Handler& handler) {
+    // A relay leaves them out, so none holds while there are any.
+    ++listenersVersion;
     Global<GlobalPropertyHandlers>().Changed += handler;
 }
 
 void DependencyObject::RemoveGlobalHandler(const Handler& handler) {
+    ++listenersVersion;
     Global<GlobalPropertyHandlers>().Changed -= handler;
 }
 

@@ -139,6 +139,19 @@ public:
     /// For bindings: the property that one of them reads from may have become another.
     static void InvalidateForwardedProperties();
 
+    /// For a binding whose path ends at the property, told by `heard` of its change: where the binding hands the
+    /// value on as it is to the one property that it feeds, and nothing else hears either of them, the relay is
+    /// filled in, and the next change of the property goes straight into that one. The relay is filled in with no
+    /// target otherwise; either way it holds until the listeners' version changes.
+    void OfferRelay(const DependencyProperty& property, MarkupExtensions::MarkupExtension& binding,
+                    const Handler& heard, PropertyRelay& relay);
+
+    /// Relays are allowed unless this turns them off; a change gives the same values and changes in the same order
+    /// either way, which is what tests compare.
+    static void SetRelaysAllowed(bool areAllowed);
+    /// How many changes relays have taken straight into their targets since the process began.
+    static std::uint64_t GetRelayedChanges();
+
 protected:
     void SetLookup(Ptr<HierarchicalDictionary> lookup) { Set(LookupProperty, lookup); }
     void SetLookupToRegisterSelf(Ptr<HierarchicalDictionary> lookup) { Set(LookupToRegisterSelfProperty, lookup); }
@@ -285,6 +298,13 @@ private:
     PendingChange TakeMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
     PendingChange ReadAndStoreMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
     static const Value* FindForwardedValue(const DependencyProperty& property, const Slot& slot);
+    /// Stores the change of a slot whose one handler is a binding's relay into the property that the binding feeds,
+    /// as the binding and its target would: false, with nothing done, where the relay does not hold.
+    bool RelayChange(const Slot& slot);
+    bool TakeRelayedValue(const PropertyRelay& relay);
+    /// Publishes a change of a number that a relay stored, without making the change for handlers where only a
+    /// relay hears it.
+    void PublishRelayed(const DependencyProperty& property, Slot& slot, double oldValue, double newValue);
     bool CanStoreDirectly(const DependencyProperty& property, const Slot& slot) const;
     PendingChange StoreDirectly(const DependencyProperty& property, Slot& slot, const Value& value);
     void SaveChange(QueuedChange change);

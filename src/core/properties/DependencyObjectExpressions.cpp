@@ -1,12 +1,20 @@
 #include "core/properties/DependencyObjectState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Zemra::Zarar::Core {
 
 using MarkupExtensions::MarkupExtension;
 
 namespace {
+
+struct Relays {
+    bool AreAllowed = true;
+};
+
+/// Only counts up, so it needs no reset.
+std::uint64_t relayedChanges = 0;
 
 bool HaveSameValues(const DependencyProperty& first, const DependencyProperty& second) {
     return first.GetValueType() == second.GetValueType() && first.GetZeroValue() == second.GetZeroValue();
@@ -128,6 +136,118 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
     }
 }
 
+// A hop along a chain of relays: the frame that waits for the target's handlers, which relay the change on in turn.
+[[gnu::noinline]] bool DependencyObject::TakeRelayedValue(const PropertyRelay& relay) {
+    const DependencyProperty& property = *relay.TargetProperty;
+    Slot& slot = *static_cast<Slot*>(relay.TargetSlot);
+    const Slot& source = *static_cast<const Slot*>(relay.Source);
+    const Value* value = source.PeekHeld();
+    // A start that takes any value passes on only a value that the property takes as well.
+    if (!value || !source.IsSet || slot.IsReadingExpression || !slot.IsSet || slot.IsWeak || slot.IsFrozen ||
+        slot.HasCoerceCallback || slot.IsBeingMade || !_isPublishingChanges || IsExpired() ||
+        (slot.IsForwardedLoose && !IsOfPlainKind(*value, property.GetZeroValue()))) [[unlikely]] {
+        return false;
+    }
+    Value& held = slot._owned;
+    if (held.GetKind() != ValueKind::Double || value->GetKind() != ValueKind::Double) [[unlikely]] {
+        ++relayedChanges;
+        if (PendingChange pending = StoreDirectly(property, slot, *value); pending.IsToPublish) {
+            Publish(slot, pending.Change);
+        }
+        return true;
+    }
+    const double old = held.GetNumber();
+    const double next = value->GetNumber();
+    ++relayedChanges;
+    if (old == next || (std::isnan(old) && std::isnan(next))) {
+        return true;
+    }
+    held = next;
+    ++slot.StoreCount;
+    slot.IsInherited = false;
+    PublishRelayed(property, slot, old, next);
+    return true;
+}
+
+// The same steps as `Publish` and its pass, in the same order.
+[[gnu::always_inline]] inline void DependencyObject::PublishRelayed(const DependencyProperty& property, Slot& slot,
+                                                                    double oldValue, double newValue) {
+    if (property._behaviour.Converter || property._behaviour.Changed || slot.IsInvokingChangedHandlers ||
+        !slot.IsRelayed) [[unlikely]] {
+        DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
+        Publish(slot, change);
+        return;
+    }
+    const std::uint32_t storeCount = slot.StoreCount;
+    const std::uint64_t listeners = listenersVersion;
+    {
+        slot.IsInvokingChangedHandlers = true;
+        const Finally finish{[&] { slot.IsInvokingChangedHandlers = false; }};
+        if (!RelayChange(slot)) [[unlikely]] {
+            DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
+            slot.Extras->Changed(*this, change);
+            Global<GlobalPropertyHandlers>().Changed(*this, change);
+        } else if (listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers())
+            [[unlikely]] {
+            // The relay held, so there were none: one that a handler further on added.
+            DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
+            Global<GlobalPropertyHandlers>().Changed(*this, change);
+        }
+    }
+    // The slot holds no object, so nothing it holds can have gone.
+    if (slot.StoreCount != storeCount) [[unlikely]] {
+        DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
+        PublishWhatHandlersStored(slot, change);
+    }
+    if (property.IsInheritable()) {
+        InvokeInheritance(property);
+    }
+}
+
+void DependencyObject::OfferRelay(const DependencyProperty& property, MarkupExtension& binding, const Handler& heard,
+                                  PropertyRelay& relay) {
+    relay = {.Version = listenersVersion};
+    Slot* source = FindSlot(property);
+    if (!source || !source->Extras) {
+        return;
+    }
+    source->IsRelayed = false;
+    const HandlerList<MarkupExtension&>& listeners = binding.Changed;
+    const Ptr<DependencyObject> target = Cast<DependencyObject>(Ptr<Object>(listeners.GetLoneTarget()));
+    // The binding hears the property alone, hands the value on as it is, and is heard by its target alone, which it
+    // feeds alone; the global handlers, which a relay leaves out, hear nothing.
+    if (!Global<Relays>().AreAllowed || !binding.HasValue() || binding.IsOneTime() ||
+        binding.GetForwardedProperty() != PropertyReference{this, &property} ||
+        source->Extras->Changed.GetLoneTarget() != &binding || !source->Extras->Changed.Contains(heard) || !target ||
+        !listeners.Contains({target, &DependencyObject::OnMarkupExtensionChanged}) ||
+        target->_onlyMarkupExtension != &binding || Global<GlobalPropertyHandlers>().Changed.HasHandlers()) {
+        return;
+    }
+    // The target takes the value where its chain begins, where that lies in a slot as the target stores it and no
+    // expression feeds it; a property that holds its objects weakly has no such place.
+    const DependencyProperty& fed = *target->_onlyPropertyWithMarkupExtension;
+    Slot& fedSlot = *target->_onlySlotWithMarkupExtension;
+    target->GetForwardedProperty(fed, fedSlot);
+    const Slot* start = fedSlot.GetExpressionExtras().ForwardedSlot;
+    if (!start || start->HasExpression || fed._behaviour.Coerce || (fed.IsPersistent() && !target->_modelAttachment)) {
+        return;
+    }
+    relay.Target = target.Get();
+    relay.TargetProperty = &fed;
+    relay.TargetSlot = &fedSlot;
+    relay.Source = start;
+    source->IsRelayed = true;
+}
+
+void DependencyObject::SetRelaysAllowed(bool areAllowed) {
+    Global<Relays>().AreAllowed = areAllowed;
+    ++listenersVersion;
+}
+
+std::uint64_t DependencyObject::GetRelayedChanges() {
+    return relayedChanges;
+}
+
 Value DependencyObject::ReadOwnMarkupExtension(const DependencyProperty& property, Slot& slot) const {
     Value value = slot.GetExpression()->HasValue() ? slot.GetExpression()->GetValue() : Value();
     return value.IsNull() ? property.GetZeroValue() : value;
@@ -180,6 +300,7 @@ const DependencyObject::Slot* DependencyObject::FindSlotReadAsStored(const Prope
 
 void DependencyObject::InvalidateForwardedProperties() {
     ++forwardingVersion;
+    ++listenersVersion;
 }
 
 } // namespace Zemra::Zarar::Core

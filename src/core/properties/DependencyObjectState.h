@@ -2,6 +2,7 @@
 
 // What the source files of DependencyObject share. Nothing else includes it.
 
+#include "core/bindings/Binding.h"
 #include "core/markup/MarkupExtension.h"
 #include "core/properties/DependencyObject.h"
 #include "core/properties/DependencyPropertyRegistry.h"
@@ -149,13 +150,18 @@ struct DependencyObject::Slot {
     bool HasExpression : 1 = false;
     /// The value lies in `_observed`.
     bool IsWeak : 1 = false;
+    // A byte of its own, so that the bits above are written apart from these.
+    bool : 0;
     /// The extras hold a coerce callback.
-    bool HasCoerceCallback = false;
+    bool HasCoerceCallback : 1 = false;
     /// The start of the chain of plain bindings that feeds the property takes any value, so a value read there is
-    /// used only when the property takes it too. It lies here, where a byte is free, rather than in the extras.
-    bool IsForwardedLoose = false;
+    /// used only when the property takes it too. It lies here, where a bit is free, rather than in the extras.
+    bool IsForwardedLoose : 1 = false;
     /// A read of the expression came round to it again while it was read.
-    bool IsReadInCircle = false;
+    bool IsReadInCircle : 1 = false;
+    /// The one handler is that of a binding that was found to hand the value on as it is, whose relay may then hold:
+    /// any change of the handlers turns this off.
+    bool IsRelayed : 1 = false;
 
 private:
     [[gnu::noinline]] void HoldOwned(const Value& value) {
@@ -325,7 +331,9 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
         classHandler(*this, change);
     }
     if (slot.Extras) {
-        slot.Extras->Changed(*this, change);
+        if (!slot.IsRelayed || !RelayChange(slot)) [[unlikely]] {
+            slot.Extras->Changed(*this, change);
+        }
     }
     Global<GlobalPropertyHandlers>().Changed(*this, change);
 }
@@ -382,6 +390,22 @@ struct DependencyObject::PendingChange {
         return nullptr;
     }
     return value;
+}
+
+// A relay does what the binding and its target would do with a change: the binding tells its one listener, the
+// target, which takes the value where its chain of bindings begins and stores it as it lies. What it checks here is
+// what can change without a change of the listeners' version; the rest was found when the relay was filled in.
+
+[[gnu::always_inline]] inline bool DependencyObject::RelayChange(const Slot& slot) {
+    const Object* listener = slot.Extras->Changed.GetLoneTarget();
+    if (!listener) [[unlikely]] {
+        return false;
+    }
+    const PropertyRelay& relay = static_cast<const MarkupExtensions::Bindings::Binding*>(listener)->GetRelay();
+    if (relay.Version != listenersVersion || !relay.Target) [[unlikely]] {
+        return false;
+    }
+    return relay.Target->TakeRelayedValue(relay);
 }
 
 /// Whether the store step would do no more with the value of the slot's expression than compare, store and

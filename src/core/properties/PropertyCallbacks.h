@@ -15,6 +15,19 @@ struct PropertyReference {
     bool operator==(const PropertyReference& other) const = default;
 };
 
+/// What a binding that hands a property's value on as it is keeps of the one property that it feeds, once it has found
+/// that nothing else hears either of them: a change of its source then goes straight into that property. It holds while
+/// `Version` is the listeners' version; only dependency objects fill it in and read it.
+struct PropertyRelay {
+    std::uint64_t Version = 0;
+    DependencyObject* Target = nullptr;
+    const DependencyProperty* TargetProperty = nullptr;
+    /// Where the target keeps the property's value.
+    void* TargetSlot = nullptr;
+    /// Where the value that the target takes lies: the slot at the start of its chain of bindings.
+    const void* Source = nullptr;
+};
+
 /// One change of one property.
 struct DependencyPropertyChangedEventArgs {
     const DependencyProperty& Property;

@@ -1,0 +1,496 @@
+#include "core/CoreTest.h"
+#include "core/properties/DependencyPropertyTransaction.h"
+
+#include <cmath>
+#include <functional>
+#include <random>
+
+// A binding that hands its source's value on as it is, to a target that nothing else hears, lets a change go
+// straight from the one slot into the other. Each shape of bindings below is played twice, once so and once with
+// every change taking the whole way through the binding and its target; what can be seen must be the same: the
+// values, the models, what each handler hears and in which order, and what fails.
+
+namespace Testing::StandIns {
+namespace {
+
+/// One play of a shape, in an engine of its own. It writes down what can be seen.
+class Play {
+public:
+    explicit Play(bool areRelaysAllowed) { DependencyObject::SetRelaysAllowed(areRelaysAllowed); }
+    Play(const Play&) = delete;
+    ~Play() {
+        if (_everything) {
+            DependencyObject::RemoveGlobalHandler(*_everything);
+        }
+        DependencyObject::SetRelaysAllowed(true);
+    }
+
+    Thing& Add(const std::string& id, Ptr<Thing> parent = nullptr) {
+        Thing& thing = engine->Add(id, parent);
+        things.push_back(thing);
+        return thing;
+    }
+
+    /// Things with the ids L0, L1 and so on, each but the first bound to the property of the one before.
+    std::vector<Ptr<Thing>> Chain(const DependencyProperty& property, int length, const std::string& prefix = "L") {
+        std::vector<Ptr<Thing>> chain;
+        for (int link = 0; link < length; ++link) {
+            chain.push_back(Add(Format("{0}{1}", prefix, link)));
+            if (link > 0) {
+                Bind(*chain.back(), property,
+                     Format("{{Binding {0}, ElementId={1}{2}}}", property.GetName(), prefix, link - 1));
+            }
+        }
+        return chain;
+    }
+
+    void Bind(Thing& thing, const DependencyProperty& property, const std::string& text) {
+        Do("bind " + thing.GetId(), [&] { thing.SetValueFromString(property, text); });
+    }
+
+    /// Writes down each change of the property that the thing tells its handlers of.
+    void Listen(Thing& thing, const DependencyProperty& property) {
+        thing.AddHandler(
+            property,
+            {Owner(), [this, &property](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+                 Note(Format("{0}.{1} {2}>{3}", sender.GetId(), property.GetName(), change.OldValue, change.NewValue));
+             }});
+    }
+
+    /// Writes down every change of every object, as the global handlers hear them.
+    void ListenToAll() {
+        _everything = {Owner(), [this](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+                           Note(Format("all: {0}.{1} {2}>{3}", sender.GetId(), change.Property.GetName(),
+                                       change.OldValue, change.NewValue));
+                       }};
+        DependencyObject::AddGlobalHandler(*_everything);
+    }
+
+    /// Runs a step and writes down what it made fail, then every value and model text that the things hold.
+    void Do(const std::string& step, const std::function<void()>& action) {
+        Note("- " + step);
+        try {
+            action();
+        } catch (const std::exception& exception) {
+            Note("failed: " + FullTextOf(exception));
+        }
+        for (const Ptr<Thing> thing : things) {
+            if (!thing) {
+                continue;
+            }
+            // Read as they lie: a property bound to one of any value may read as a value of another type.
+            Note(Format("  {0}: Volume {1} ({2}), Count {3}, Level {4}, Any {5}, Next {6}", thing->GetId(),
+                        thing->GetValueAnyType(Thing::VolumeProperty), thing->Model->Volume.value_or("-"),
+                        thing->GetValueAnyType(Thing::CountProperty), thing->GetValueAnyType(Thing::LevelProperty),
+                        thing->GetValueAnyType(Thing::AnyProperty),
+                        thing->GetValueAnyType(Thing::NextProperty).IsNull() ? "none" : "set"));
+        }
+    }
+
+    void Note(std::string line) { trace.push_back(std::move(line)); }
+
+    Ref<Engine> engine = Make<Engine>();
+    std::vector<Weak<Thing>> things;
+    std::vector<std::string> trace;
+
+private:
+    std::optional<DependencyObject::Handler> _everything;
+};
+
+/// A persistent property on an object without a model, which refuses every value given it.
+class Gauge : public DependencyObject {
+    OBJECT(Gauge, DependencyObject)
+
+public:
+    static const Property<double> ReadingProperty;
+
+    using DependencyObject::AddMarkupExtension;
+};
+
+const Property<double> Gauge::ReadingProperty;
+
+void Gauge::Describe(TypeBuilder<Gauge>& type) {
+    type.Property("Reading", ReadingProperty);
+}
+
+/// A thing with a number that its children inherit, and that nothing coerces, and one whose default is not zero.
+class Dial : public Thing {
+    OBJECT(Dial, Thing)
+
+public:
+    static const Property<double> SpanProperty;
+    static const Property<double> ReachProperty;
+};
+
+const Property<double> Dial::SpanProperty{{.Flags = Flag::NonPersistent | Flag::Inheritable}};
+const Property<double> Dial::ReachProperty{{.Default = 5, .Flags = Flag::NonPersistent}};
+
+void Dial::Describe(TypeBuilder<Dial>& type) {
+    type.Property("Span", SpanProperty).Property("Reach", ReachProperty);
+}
+
+struct Shape {
+    const char* Name;
+    /// Whether a change must go through a relay where relays are allowed, which shows that the short cut is taken.
+    bool IsRelayed;
+    std::function<void(Play&)> Steps;
+};
+
+void SetVolumes(Play& play, Thing& head, std::initializer_list<double> volumes) {
+    for (const double volume : volumes) {
+        play.Do(Format("head {0}", volume), [&] { head.Set(Thing::VolumeProperty, volume); });
+    }
+}
+
+const std::vector<Shape>& Shapes() {
+    static const std::vector<Shape> shapes{
+        {"one-way, the tail heard", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 6);
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             SetVolumes(play, *chain[0], {1, 2, 2, std::nan(""), std::nan(""), -0.0, 0.0, 3, 1e300});
+         }},
+        {"one-way from a property of any value", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 5);
+             play.Bind(*chain[1], Thing::VolumeProperty, "{Binding Any, ElementId=L0}");
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             for (const Value& value :
+                  {Value(2.5), Value("text"), Value(3), Value(4.5), Value(true), Value(), Value(2.5f), Value(6.0)}) {
+                 play.Do(Format("any {0}", value), [&] { chain[0]->Set(Thing::AnyProperty, value); });
+             }
+         }},
+        {"two-way, written back through a binding", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 5);
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             const Ref<MarkupExtension> slider =
+                 play.engine->Factory->Create(play.engine, "{Binding Volume, ElementId=L0}");
+             auto& binding = static_cast<Bindings::Binding&>(*slider);
+             play.Do("slider 4", [&] { binding.SetValue(4); });
+             play.Do("slider '7'", [&] { binding.SetValue("7"); });
+             SetVolumes(play, *chain[0], {8});
+             const Ref<MarkupExtension> middle =
+                 play.engine->Factory->Create(play.engine, "{Binding Volume, ElementId=L2}");
+             play.Do("middle slider 9", [&] { static_cast<Bindings::Binding&>(*middle).SetValue(9); });
+             SetVolumes(play, *chain[0], {10});
+         }},
+        {"converters and formats, behind which no link relays", false,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::CountProperty, 6);
+             play.Bind(*chain[1], Thing::CountProperty, "{Binding Volume, ElementId=L0, Converter=ToInt}");
+             play.Bind(*chain[4], Thing::AnyProperty, "{Binding Count, ElementId=L3, StringFormat='n={0}'}");
+             play.Bind(*chain[5], Thing::AnyProperty, "{Binding Any, ElementId=L4}");
+             play.Listen(*chain[5], Thing::AnyProperty);
+             SetVolumes(play, *chain[0], {1.4, 2.6, 2.9, -7});
+         }},
+        {"a target with handlers that store", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 7);
+             play.Listen(*chain[2], Thing::VolumeProperty);
+             // A handler in the middle stores into another property, and into a later link, which ends its binding.
+             chain[3]->AddHandler(Thing::VolumeProperty, {Owner(), [&play, chain](double volume) {
+                                                              play.Note(Format("L3 heard {0}", volume));
+                                                              chain[3]->Set(Thing::CountProperty,
+                                                                            static_cast<int>(volume));
+                                                              if (volume == 5) {
+                                                                  chain[5]->Set(Thing::VolumeProperty, 50);
+                                                              }
+                                                          }});
+             play.Listen(*chain[3], Thing::CountProperty);
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             // The tail stores into a link before it while that link's change runs.
+             chain.back()->AddHandler(Thing::VolumeProperty, {Owner(), [chain](double volume) {
+                                                                  if (volume == 4) {
+                                                                      chain[5]->Set(Thing::VolumeProperty, 40);
+                                                                  }
+                                                              }});
+             SetVolumes(play, *chain[0], {1, 2, 3, 4, 5, 6});
+         }},
+        {"coerced targets and an inheritor", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 5);
+             chain[2]->AddCoerceCallback(Thing::VolumeProperty, {Owner(), [](double volume) { return volume * 10; }});
+             // The link after reads the coerced link's expression, not what it stored: only its own handlers hear that.
+             play.Listen(*chain[2], Thing::VolumeProperty);
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             SetVolumes(play, *chain[0], {1, 2});
+             play.Do("coerce removed", [&] { chain[2]->RemoveCoerceCallback(Thing::VolumeProperty); });
+             SetVolumes(play, *chain[0], {3});
+             // A class's coerce callback and inheritance along a chain of an inheritable property.
+             const auto levels = play.Chain(Thing::LevelProperty, 4, "M");
+             Thing& inheritor = play.Add("C", levels.back());
+             play.Listen(inheritor, Thing::LevelProperty);
+             play.Listen(*levels.back(), Thing::LevelProperty);
+             for (const int level : {5, 500, 50}) {
+                 play.Do(Format("level {0}", level), [&] { levels[0]->Set(Thing::LevelProperty, level); });
+             }
+         }},
+        {"an inheritable number passed along and inherited", true,
+         [](Play& play) {
+             std::vector<Ptr<Dial>> dials;
+             for (int link = 0; link < 4; ++link) {
+                 dials.push_back(play.engine->Add<Dial>(Format("D{0}", link)));
+                 play.things.push_back(*dials.back());
+                 if (link > 0) {
+                     play.Bind(*dials.back(), Dial::SpanProperty, Format("{{Binding Span, ElementId=D{0}}}", link - 1));
+                 }
+             }
+             Dial& child = play.engine->Add<Dial>("Child", dials[2]);
+             Dial& grandchild = play.engine->Add<Dial>("Grandchild", child);
+             play.Listen(grandchild, Dial::SpanProperty);
+             play.Listen(*dials.back(), Dial::SpanProperty);
+             for (const double span : {1.0, 2.0, 2.0, 3.0}) {
+                 play.Do(Format("span {0}", span), [&] { dials[0]->Set(Dial::SpanProperty, span); });
+                 play.Note(Format("child {0}, grandchild {1}", child.Get(Dial::SpanProperty),
+                                  grandchild.Get(Dial::SpanProperty)));
+             }
+             play.Do("child set", [&] { child.Set(Dial::SpanProperty, 9); });
+             play.Do("span 4", [&] { dials[0]->Set(Dial::SpanProperty, 4); });
+             play.Note(Format("child {0}, grandchild {1}", child.Get(Dial::SpanProperty),
+                              grandchild.Get(Dial::SpanProperty)));
+         }},
+        {"a target also set and cleared locally", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 6);
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             SetVolumes(play, *chain[0], {1});
+             play.Do("middle set", [&] { chain[2]->Set(Thing::VolumeProperty, 20); });
+             SetVolumes(play, *chain[0], {2});
+             play.Bind(*chain[2], Thing::VolumeProperty, "{Binding Volume, ElementId=L1}");
+             SetVolumes(play, *chain[0], {3});
+             play.Do("middle cleared", [&] { chain[3]->ClearLocalValue(Thing::VolumeProperty); });
+             SetVolumes(play, *chain[0], {4});
+             play.Do("head cleared", [&] { chain[0]->ClearLocalValue(Thing::VolumeProperty); });
+             play.Do("head told again", [&] { chain[0]->InvokePropertyChangedHandlersOnce(Thing::VolumeProperty); });
+             // A head that was never given a value reads its default, though its slot holds nothing yet.
+             Dial& reach = play.engine->Add<Dial>("Reach");
+             const auto reached = play.Chain(Thing::VolumeProperty, 3, "V");
+             play.Bind(*reached[0], Thing::VolumeProperty, "{Binding Reach, ElementId=Reach}");
+             play.Listen(*reached[0], Thing::VolumeProperty);
+             play.Listen(*reached.back(), Thing::VolumeProperty);
+             for (int told = 0; told < 3; ++told) {
+                 play.Do("reach told", [&] { reach.InvokePropertyChangedHandlersOnce(Dial::ReachProperty); });
+             }
+             play.Do("reach 2", [&] { reach.Set(Dial::ReachProperty, 2); });
+         }},
+        {"a source that goes away", true,
+         [](Play& play) {
+             Thing& holder = play.Add("Holder");
+             Thing& first = play.Add("First");
+             Thing& second = play.Add("Second");
+             const auto chain = play.Chain(Thing::VolumeProperty, 5);
+             play.Bind(*chain[1], Thing::VolumeProperty, "{Binding Next.Volume, ElementId=Holder}");
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             play.Do("next first", [&] { holder.Set(Thing::NextProperty, &first); });
+             SetVolumes(play, first, {1, 2});
+             play.Do("next second", [&] { holder.Set(Thing::NextProperty, &second); });
+             SetVolumes(play, second, {3});
+             SetVolumes(play, first, {4});
+             play.Do("second freed", [&] {
+                 std::erase(play.engine->Children, &second);
+                 FreeUnreferencedObjects();
+             });
+             play.Do("holder told again", [&] { holder.InvokePropertyChangedHandlersOnce(Thing::NextProperty); });
+             play.Do("next first again", [&] { holder.Set(Thing::NextProperty, &first); });
+             SetVolumes(play, first, {5});
+             // A link in the middle goes: the one after it reads nothing from then on.
+             play.Do("middle link freed", [&] {
+                 std::erase(play.engine->Children, chain[2].Get());
+                 FreeUnreferencedObjects();
+             });
+             SetVolumes(play, first, {6});
+         }},
+        {"nested publications", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 5);
+             // The tail sets the head again, several times over, and once twice in a row.
+             chain.back()->AddHandler(Thing::VolumeProperty, {Owner(), [&play, chain](double volume) {
+                                                                  play.Note(Format("tail heard {0}", volume));
+
+                                                                  if (volume < 4) {
+                                                                      chain[0]->Set(Thing::VolumeProperty, volume + 1);
+                                                                  } else if (volume == 10) {
+                                                                      chain[0]->Set(Thing::VolumeProperty, 11);
+                                                                      chain[0]->Set(Thing::VolumeProperty, 12);
+                                                                  }
+                                                              }});
+             SetVolumes(play, *chain[0], {1, 10});
+             // A paused link passes the change on when it resumes, and a handler added while a change runs hears
+             // the next one.
+             play.Do("paused", [&] {
+                 const DependencyPropertyTransaction transaction({chain[2].Get()});
+                 chain[0]->Set(Thing::VolumeProperty, 20);
+                 chain[0]->Set(Thing::VolumeProperty, 21);
+             });
+             chain[1]->AddHandler(Thing::VolumeProperty, {Owner(), [&play, chain](double volume) {
+                                                              if (volume == 30) {
+                                                                  play.Listen(*chain[3], Thing::VolumeProperty);
+                                                              }
+                                                          }});
+             SetVolumes(play, *chain[0], {30, 31, 32});
+             // Told again as it resumes, a link's handler sets the head, and the change comes round to the link while
+             // its handlers run: they hear it after. Global handlers that it adds hear the links that the change
+             // came through.
+             const auto looped = play.Chain(Thing::VolumeProperty, 4, "Q");
+             looped.back()->AddHandler(Thing::VolumeProperty, {Owner(), [&play, looped](double volume) {
+                                                                   play.Note(Format("Q3 heard {0}", volume));
+                                                                   if (volume == 2) {
+                                                                       looped[0]->Set(Thing::VolumeProperty, 3);
+                                                                   } else if (volume == 7) {
+                                                                       play.ListenToAll();
+                                                                   }
+                                                               }});
+             SetVolumes(play, *looped[0], {1, 5});
+             for (const int paused : {3, 1}) {
+                 play.Do(Format("Q{0} resumed", paused), [&] {
+                     looped[paused]->PauseChangePublishing();
+                     looped[0]->Set(Thing::VolumeProperty, 2);
+                     looped[paused]->ResumeChangePublishing();
+                 });
+                 SetVolumes(play, *looped[0], {5});
+             }
+             SetVolumes(play, *looped[0], {7, 8});
+         }},
+        {"a one-time link, weak objects and a link without a model", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 5);
+             play.Bind(*chain[2], Thing::VolumeProperty, "{Binding Volume, ElementId=L1, Mode=OneTime}");
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             SetVolumes(play, *chain[0], {1, 2});
+             const auto objects = play.Chain(Thing::NextProperty, 4, "N");
+             play.Do("next set", [&] { objects[0]->Set(Thing::NextProperty, chain[0]); });
+             play.Do("next cleared", [&] { objects[0]->Set(Thing::NextProperty, nullptr); });
+             // A persistent property of an object without a model refuses each value that a binding gives it.
+             const Ref<Gauge> gauge = Make<Gauge>();
+             play.Do("gauge bound", [&] {
+                 gauge->AddMarkupExtension(Gauge::ReadingProperty,
+                                           play.engine->Factory->Create(chain[4], "{Binding Volume}"));
+             });
+             SetVolumes(play, *chain[0], {3, 4});
+             play.Note(Format("gauge {0}", gauge->Get(Gauge::ReadingProperty)));
+         }},
+        {"a ring that feeds itself is stopped and named", false,
+         [](Play& play) {
+             Testing::ExpectLogged(HasSubstr("the Volume of Base 'R0' feeds itself through its bindings"));
+             const auto ring = play.Chain(Thing::VolumeProperty, 4, "R");
+             play.Listen(*ring.back(), Thing::VolumeProperty);
+             play.Bind(*ring[0], Thing::VolumeProperty,
+                       "{Calc Operation=Add, Arg1={Binding Volume, ElementId=R3}, Arg2=1}");
+             play.Do("ring set", [&] { ring[2]->Set(Thing::VolumeProperty, 5); });
+             // Plain links only: the ring settles at once.
+             const auto plain = play.Chain(Thing::VolumeProperty, 4, "P");
+             play.Bind(*plain[0], Thing::VolumeProperty, "{Binding Volume, ElementId=P3}");
+             play.Do("plain ring set", [&] { plain[1]->Set(Thing::VolumeProperty, 5); });
+         }},
+    };
+    return shapes;
+}
+
+class RelayTest : public CoreTest {};
+
+TEST_F(RelayTest, EveryShapeOfBindingsPlaysTheSameWithRelaysAndWithout) {
+    for (const Shape& shape : Shapes()) {
+        SCOPED_TRACE(shape.Name);
+        std::vector<std::string> traces[2];
+        for (const bool areRelaysAllowed : {true, false}) {
+            const std::uint64_t made = DependencyObject::GetRelayedChanges();
+            {
+                Play play(areRelaysAllowed);
+                shape.Steps(play);
+                traces[areRelaysAllowed] = std::move(play.trace);
+            }
+            FreeUnreferencedObjects();
+            const std::uint64_t relays = DependencyObject::GetRelayedChanges() - made;
+            if (!areRelaysAllowed) {
+                EXPECT_EQ(relays, 0U);
+            } else if (shape.IsRelayed) {
+                EXPECT_GT(relays, 0U);
+            }
+        }
+        EXPECT_EQ(traces[true], traces[false]);
+        EXPECT_GT(traces[true].size(), 10U);
+    }
+}
+
+// Changes, handlers, pauses, coerce callbacks and bindings given again, in random orders along one chain.
+TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
+    constexpr int Links = 8;
+    const double values[] = {1, 2, 2, std::nan(""), -0.0, 0.0, 3.5};
+    std::uint64_t relayed = 0;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<std::string> traces[2];
+        for (const bool areRelaysAllowed : {true, false}) {
+            const std::uint64_t before = DependencyObject::GetRelayedChanges();
+            Play play(areRelaysAllowed);
+            std::mt19937 random(seed);
+            const auto chain = play.Chain(Thing::VolumeProperty, Links);
+            std::vector<bool> isPaused(Links);
+            std::vector<bool> isCoerced(Links);
+            for (int step = 0; step < 80; ++step) {
+                const auto link = static_cast<int>(random() % Links);
+                const unsigned kind = random() % 10;
+                const double value = values[random() % std::size(values)];
+                Thing& thing = *chain[link];
+                const std::string what = Format("{0} on L{1} with {2}", kind, link, value);
+                play.Do(what, [&] {
+                    switch (kind) {
+                    case 4:
+                        thing.Set(Thing::VolumeProperty, value);
+                        break;
+                    case 5:
+                        if (link > 0) {
+                            thing.SetValueFromString(Thing::VolumeProperty,
+                                                     Format("{{Binding Volume, ElementId=L{0}}}", link - 1));
+                        }
+                        break;
+                    case 6:
+                        play.Listen(thing, Thing::VolumeProperty);
+                        break;
+                    case 7:
+                        if (isPaused[link]) {
+                            thing.ResumeChangePublishing();
+                        } else {
+                            thing.PauseChangePublishing();
+                        }
+                        isPaused[link] = !isPaused[link];
+                        break;
+                    case 8:
+                        if (isCoerced[link]) {
+                            thing.RemoveCoerceCallback(Thing::VolumeProperty);
+                        } else {
+                            thing.AddCoerceCallback(Thing::VolumeProperty,
+                                                    {Owner(), [](double volume) { return volume + 0.5; }});
+                        }
+                        isCoerced[link] = !isCoerced[link];
+                        break;
+                    case 9:
+                        if (value == 2) {
+                            thing.ClearLocalValue(Thing::VolumeProperty);
+                        } else {
+                            thing.InvokePropertyChangedHandlersOnce(Thing::VolumeProperty);
+                        }
+                        break;
+                    default:
+                        chain[0]->Set(Thing::VolumeProperty, value);
+                    }
+                });
+            }
+            for (int link = 0; link < Links; ++link) {
+                if (isPaused[link]) {
+                    play.Do(Format("L{0} resumed", link), [&] { chain[link]->ResumeChangePublishing(); });
+                }
+            }
+            traces[areRelaysAllowed] = std::move(play.trace);
+            if (areRelaysAllowed) {
+                relayed += DependencyObject::GetRelayedChanges() - before;
+            }
+        }
+        EXPECT_EQ(traces[true], traces[false]);
+    }
+    EXPECT_GT(relayed, 100U);
+}
+
+} // namespace
+} // namespace Testing::StandIns
