@@ -196,6 +196,7 @@ void MenuController::HookWebClient() {
 void MenuController::ShowSignIn(const std::string& status) {
     _stage = Stage::SigningIn;
     _isRetryingRegionPassword = false;
+    _isLeavingCatalogue = false;
     courseWindow->DeactivateWindow();
     categories->DeactivatePage();
     simulations->DeactivateSimulationsPage(false);
@@ -253,6 +254,7 @@ void MenuController::OnCourses() {
         warningWindow->InitWarningWindow(WarningType::RequestError_NoCourses, "", false);
         return;
     }
+    _isLeavingCatalogue = false;
     courseWindow->ClearButtons();
     for (const Ref<DataAndAPI::Course>& course : courses) {
         courseWindow->AddButton(course->name, {*this, &MenuController::OnCourseChosen}, course->id);
@@ -314,6 +316,7 @@ void MenuController::OnCategoriesReturn() {
     MenuEventsDispatcher::Instance().OnReturnToCourseSelectionMenuClicked();
     categories->DeactivatePage();
     _stage = Stage::ChoosingCourse;
+    _isLeavingCatalogue = true;
     APIHandler::Instance().IssueGetCoursesRequest();
 }
 
@@ -473,6 +476,13 @@ void MenuController::ReturnToForm(WarningType type) {
         // that came before.
         _stage = Stage::ChoosingCourse;
         OnCourses();
+        return;
+    }
+    if (_stage == Stage::ChoosingCourse && !courseWindow->GetGameObject().IsActiveSelf() && _isLeavingCatalogue) {
+        // The courses asked for on the way back from the catalogue did not come: the learner stays signed in, on the
+        // catalogue they left, whose labs on this device still start without the server.
+        _stage = Stage::Browsing;
+        ShowCategories();
         return;
     }
     if (_stage == Stage::ChoosingCourse && !courseWindow->GetGameObject().IsActiveSelf()) {

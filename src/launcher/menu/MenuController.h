@@ -151,6 +151,8 @@ private:
     bool _isRetryingRegionPassword = false;
     /// The course last chosen, whose activation TRY AGAIN sends again.
     std::string _courseId;
+    /// Whether the courses on their way were asked for on leaving the catalogue, which a failure leads back to.
+    bool _isLeavingCatalogue = false;
     std::string _category;
     /// The name of the simulation whose download the snackbar follows.
     std::string _downloadingName;

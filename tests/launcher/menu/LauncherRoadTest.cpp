@@ -1310,6 +1310,35 @@ TEST_F(LauncherRoadTest, OfflineTryAgainLeadsBackToTheScreenItCoveredAndSendsAga
     }
 }
 
+/// Offline, the way back from the categories to the courses finds the connection lost; TRY AGAIN leads back to the
+/// categories it left, whose downloaded lab still starts, where it once led to the sign-in form, which offline could
+/// never be passed again, so that the lab on this device was out of reach for the rest of the run.
+TEST_F(LauncherRoadTest, OfflineTryAgainOnTheWayBackToTheCoursesLeadsBackToTheCatalogue) {
+    Testing::ExpectLogged("Request network error");
+    const Testing::ShortStallLimit shortStallLimit;
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(Controller->simulations->returnButton->GetGameObject());
+    ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
+    Kelvo::Application::SetInternetReachable(false);
+    const std::size_t asked = Server.RequestsTo("/api/user/me/courses/").size();
+    ClickOn(Controller->categories->returnButton->GetGameObject());
+    ASSERT_TRUE(AwaitWarning("CONNECTION LOST")) << WarningShown();
+    ASSERT_EQ(Server.RequestsTo("/api/user/me/courses/").size(), asked + 1);
+    AnswerWarning("offline-back-to-courses");
+    EXPECT_EQ(WarningShown(), "");
+    EXPECT_FALSE(Controller->signIn->GetGameObject().IsActiveSelf()) << "TRY AGAIN signed the learner out";
+    ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    RunFrames(3);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitDetails());
+    ASSERT_EQ(WarningShown(), "CONNECTION LOST");
+    AnswerWarning("offline-back-to-courses-page");
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_TRUE(StartsTheLab());
+}
+
 /// What keeps a downloaded lab's page from its details, and when the learner presses START.
 struct OfflineStart {
     enum class Network { None, RefusingServer, SilentServer, NoneAndSilentServer };
