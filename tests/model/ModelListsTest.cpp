@@ -74,11 +74,33 @@ TEST(ModelLists, AreReadWrittenCopiedAndComparedAlikeWhetherMadeOrNot) {
         EXPECT_EQ(IsUnmade(*fresh, *member), wasUnmade) << where << ": writing made the list";
         EXPECT_EQ(Write(*ReadAs(*kind, plain), Writing::Plain), plain) << where;
         EXPECT_EQ(Write(*ReadAs(*kind, saved), Writing::Saving), saved) << where;
-        for (const Ref<BaseModel>& copy : {fresh->ShallowCopy(), fresh->DeepCopy()}) {
+        // A deep copy makes no list; a shallow one makes its source's, which it shares.
+        const Ref<BaseModel> deepOfFresh = fresh->DeepCopy();
+        EXPECT_EQ(IsUnmade(*fresh, *member), wasUnmade) << where << ": deep copying made the list";
+        for (const Ref<BaseModel>& copy : {deepOfFresh, fresh->ShallowCopy()}) {
             EXPECT_EQ(Write(*copy, Writing::Plain), plain) << where;
             EXPECT_EQ(Write(*copy, Writing::Saving), saved) << where;
         }
-        EXPECT_EQ(IsUnmade(*fresh, *member), wasUnmade) << where << ": copying made the list";
+
+        // Filled after a copy was taken: a shallow copy shares the list whichever of the two fills it, and a deep
+        // copy's list is its own.
+        for (const bool fillCopy : {true, false}) {
+            const Ref<BaseModel> source = CastOrThrow<BaseModel>(kind->Create());
+            const Ref<BaseModel> apart = source->DeepCopy();
+            const Ref<BaseModel> sharing = source->ShallowCopy();
+            ListIn(fillCopy ? *sharing : *source, *member).AddValue(ItemFor(*member));
+            const std::string filledWrite = Write(fillCopy ? *sharing : *source, Writing::Plain);
+            EXPECT_EQ(Write(*apart, Writing::Plain), plain) << where << ": a deep copy took what its source was given";
+            if (startsNull) {
+                // A null list is no list to share: whoever fills it gives it a new one, as before.
+                continue;
+            }
+            EXPECT_EQ(Write(fillCopy ? *source : *sharing, Writing::Plain), filledWrite)
+                << where
+                << (fillCopy ? ": the source misses what its shallow copy was given"
+                             : ": a shallow copy misses what its source was given");
+            EXPECT_EQ(IsUnmade(*apart, *member), wasUnmade) << where << ": a deep copy made the list";
+        }
 
         // Filled: the item is written, read back, copied, and a shallow copy shares the list.
         const Ref<BaseModel> filled = CastOrThrow<BaseModel>(kind->Create());

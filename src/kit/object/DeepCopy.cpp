@@ -1,6 +1,7 @@
 #include "kit/object/DeepCopy.h"
 
 #include "kit/collections/List.h"
+#include "kit/object/OnDemand.h"
 
 #include <unordered_map>
 
@@ -13,7 +14,11 @@ public:
     Object& CopyOf(const Object& original) {
         Ref<Object>& copy = _copiesBySerial[original.GetSerial()];
         if (!copy) {
-            copy = original.RuntimeType().Copy(original);
+            {
+                // A part that the original has not made yet stays unmade in the copy, which makes its own.
+                const OnDemandPeek peek;
+                copy = original.RuntimeType().Copy(original);
+            }
             CopyItems(*copy);
             CopyFields(*copy);
         }
@@ -37,7 +42,11 @@ private:
             if (!ownsObject || owner.RuntimeType().FindMember(member->Name) != member) {
                 continue;
             }
-            const Value value = member->GetUnchecked(owner);
+            Value value;
+            {
+                const OnDemandPeek peek;
+                value = member->GetUnchecked(owner);
+            }
             if (const Ptr<Object> child = value.GetObject()) {
                 member->Set(owner, CopyOf(*child));
             }

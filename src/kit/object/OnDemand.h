@@ -38,8 +38,9 @@ private:
 /// An owning handle whose object is made the first time anything follows it: for the lists and parts of a data
 /// object that most instances leave empty, so that those keep a pointer in place of an object.
 /// Following it, converting it to another handle or reading it into a Value makes the object, so every reader and
-/// writer sees one as before; `IfMade` and `IsNullOrEmpty` look without making one. A copy shares the object that
-/// its source has made, as a copy of a Ref does; where none is made yet, each makes its own when it needs one.
+/// writer sees one as before; `IfMade` and `IsNullOrEmpty` look without making one. A copy of the handle shares the
+/// object that its source has made, as a copy of a Ref does; where none is made yet, each makes its own when it
+/// needs one, so `Type::Copy` makes the original's before it copies an object that holds one.
 template <class T>
 class OnDemand : public Detail::HandleBase<OnDemand<T>, T> {
 public:

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "kit/Exception.h"
+#include "kit/object/OnDemand.h"
 #include "kit/object/TypeBuilder.h"
 
 namespace Kit {
@@ -382,6 +383,16 @@ Ref<Object> Type::Copy(const Object& original) const {
     Described();
     if (!_factory.Copy || original.RuntimeType() != *this) {
         throw InvalidOperationException(GetFullName() + " is not registered or cannot be copied.");
+    }
+    // A copy shares the lists and parts of its original. One that the original makes when first needed is made
+    // here, by reading it, for two handles left to make their own would each miss what the other is given. A
+    // copier inside an OnDemandPeek gives the copy parts of its own and leaves them unmade in both.
+    if (!Detail::OnDemandPeeking.IsPeeking) {
+        for (const Member* member : GetMembers()) {
+            if (member->Kind == MemberKind::Field && member->ValueType->IsObjectType()) {
+                member->GetUnchecked(original);
+            }
+        }
     }
     return _factory.Copy(original);
 }
