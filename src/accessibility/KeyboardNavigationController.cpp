@@ -11,6 +11,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "settings/ISetup.h"
 #include "viewmodels/gui/controls/GUIButton.h"
@@ -152,6 +153,7 @@ void KeyboardNavigationController::Init(Interfaces::IEngine& engine,
     }
     engine.EngineUpdate += {this, &KeyboardNavigationController::OnEngineUpdate};
     input.AddNavigationInput({this, &KeyboardNavigationController::NavigationInputHandler});
+    Kelvo::UICamera::GetEvents().TookOverFromTheKeys += {this, &KeyboardNavigationController::OnPointerTookOver};
     // The keys have the say from the start: what the pointer happens to rest on is not the learner's choice until the
     // pointer moves.
     TakeOverFromThePointer();
@@ -228,6 +230,7 @@ void KeyboardNavigationController::TearDown() {
     if (engine) {
         engine->EngineUpdate -= {this, &KeyboardNavigationController::OnEngineUpdate};
     }
+    Kelvo::UICamera::GetEvents().TookOverFromTheKeys -= {this, &KeyboardNavigationController::OnPointerTookOver};
     if (_inputController) {
         _inputController->RemoveNavigationInput({this, &KeyboardNavigationController::NavigationInputHandler});
         _inputController->Destroy();

@@ -200,6 +200,7 @@ public:
     // The entries of the keyboard and of the engine.
     void NavigationInputHandler(KeyboardNavigationInputEventType eventType);
     void OnEngineUpdate(double deltaTime);
+    void OnPointerTookOver();
 
 private:
     void TearDown();

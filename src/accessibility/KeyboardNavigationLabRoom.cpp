@@ -850,9 +850,11 @@ void KeyboardNavigationController::LightFocusElement(Element& element) {
     PerformElementHover(&element, false);
     const Weak<Element> target = &element;
     focus->LightFocus(&element, {this, [this, target] {
-                                     // Only what is still chosen when the turn ends lights up again.
+                                     // Only what is still chosen, by keys that still have the say, lights up again when
+                                     // the turn ends.
                                      if (!IsKivtabRaised() && target && target == _lastSelectedElement &&
-                                         _selectedIndex != NothingSelected && !_isInsideMachineUI) {
+                                         _selectedIndex != NothingSelected && !_isInsideMachineUI &&
+                                         Kelvo::UICamera::GetCurrentScheme() != Kelvo::ControlScheme::Mouse) {
                                          PerformElementHover(target.Get(), true);
                                      }
                                  }});
@@ -860,6 +862,13 @@ void KeyboardNavigationController::LightFocusElement(Element& element) {
 
 void KeyboardNavigationController::TakeOverFromThePointer() {
     Kelvo::UICamera::YieldToKeys();
+}
+
+void KeyboardNavigationController::OnPointerTookOver() {
+    // What the pointer lies on is lit now: the keys' choice, lit beside it, would look chosen too.
+    if (_lastSelectedElement && Helpers::KelvoHelper::IsKelvoAvailable()) {
+        PerformElementHover(_lastSelectedElement.Get(), false);
+    }
 }
 
 void KeyboardNavigationController::PerformElementHover(Ptr<Element> element, bool hoverState) const {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include "accessibility/KeyboardNavigationController.h"
@@ -1601,6 +1602,107 @@ TEST_P(TitrationKeyboardWindowTest, WhatTheViewBringsUnderTheRestingPointerStays
         // The keys' choice takes over from it, as before.
         Press(Kelvo::KeyCode::RightArrow);
         EXPECT_THAT(lit(), testing::ElementsAre(Chosen()));
+    }
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// By keys, whatever the pointer does while the view turns to the keys' choice, at most one thing looks chosen when
+/// the view stands: a pointer that rested, or a window that lost and regained the keyboard, leaves the keys' choice
+/// lit alone; a pointer that the learner moved, even by a pixel and back, has the say, and the keys' choice stays dark
+/// beside what it lies on. Then the mouse, moved onto another thing, takes over at once: that thing alone is lit.
+TEST_P(TitrationKeyboardWindowTest, WhateverThePointerDoesDuringATurnOneThingLooksChosenAndTheMouseTakesOverAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartByKeys());
+    ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
+    RunSeconds(1);
+    const auto lit = [] {
+        std::vector<std::string> ids;
+        for (const std::string& id : Listed()) {
+            if (CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find(id)).IsTooltipShown()) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    };
+    const Vector2 rest = Kelvo::UICamera::GetMouse().pos;
+    struct Variant {
+        std::string Name;
+        bool IsMove;
+        std::function<void()> DuringTheTurn;
+    };
+    const std::vector<Variant> variants{
+        {"resting", false, [] {}},
+        {"one pixel and back", true,
+         [rest] {
+             Kelvo::InputFeed::MoveMouse(rest + Vector2{1, 0});
+             RunFrames(2);
+             Kelvo::InputFeed::MoveMouse(rest);
+         }},
+        {"away and back", true,
+         [rest] {
+             for (int step = 1; step <= 5; ++step) {
+                 Kelvo::InputFeed::MoveMouse(rest + Vector2{30.0f * static_cast<float>(step), 10});
+                 RunFrames(1);
+             }
+             Kelvo::InputFeed::MoveMouse(rest);
+         }},
+        {"focus lost and regained", false,
+         [] {
+             Kelvo::InputFeed::ReleaseAll();
+             Kelvo::Application::NotifyFocus(false);
+             RunFrames(3);
+             Kelvo::Application::NotifyFocus(true);
+         }},
+    };
+    for (const Variant& variant : variants) {
+        // Right until a press turns the view.
+        bool turned = false;
+        for (int step = 0; step < 20 && !turned; ++step) {
+            Kelvo::InputFeed::MoveMouse(rest);
+            Kelvo::InputFeed::SetKey(Kelvo::KeyCode::RightArrow, true);
+            RunFrames(1);
+            Kelvo::InputFeed::SetKey(Kelvo::KeyCode::RightArrow, false);
+            RunFrames(2);
+            turned = Navigation().IsCameraAnimating();
+            if (turned) {
+                variant.DuringTheTurn();
+            }
+            RunUntil([] { return !Navigation().IsCameraAnimating(); }, 3);
+            RunSeconds(0.6);
+        }
+        ASSERT_TRUE(turned) << variant.Name;
+        const std::string chosen = Chosen();
+        const bool hasTheSay = Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Mouse;
+        EXPECT_EQ(hasTheSay, variant.IsMove) << variant.Name;
+        if (hasTheSay) {
+            EXPECT_THAT(lit(), testing::Not(testing::Contains(chosen))) << variant.Name;
+        } else {
+            EXPECT_THAT(lit(), testing::ElementsAre(chosen)) << variant.Name;
+        }
+        EXPECT_LE(lit().size(), 1u) << variant.Name;
+        EXPECT_LE(ShownLabels().size(), 1u) << variant.Name;
+        // The mouse used for real, onto another thing in view.
+        std::string other;
+        for (const std::string& id : Listed()) {
+            const Vector2 point = ScreenPointOf(id);
+            if (id != chosen && point.x > 0 && point.y > 0 && point.x < static_cast<float>(Kelvo::Screen::GetWidth()) &&
+                point.y < static_cast<float>(Kelvo::Screen::GetHeight()) && ScreenRectOfTarget(id).Contains(point)) {
+                other = id;
+                break;
+            }
+        }
+        ASSERT_FALSE(other.empty()) << variant.Name;
+        const Vector2 target = ScreenPointOf(other);
+        for (int step = 1; step <= 4; ++step) {
+            Kelvo::InputFeed::MoveMouse(rest + (target - rest) * (static_cast<float>(step) / 4));
+            RunFrames(1);
+        }
+        RunSeconds(0.5);
+        EXPECT_THAT(lit(), testing::ElementsAre(other)) << variant.Name << ", chosen by keys " << chosen;
+        // The keys take over again.
+        Press(Kelvo::KeyCode::RightArrow);
+        EXPECT_THAT(lit(), testing::ElementsAre(Chosen())) << variant.Name;
+        Kelvo::InputFeed::MoveMouse(rest);
+        RunFrames(2);
     }
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }

@@ -144,8 +144,14 @@ ControlScheme UICamera::GetCurrentScheme() {
 }
 
 void UICamera::SetCurrentScheme(ControlScheme scheme) {
-    if (!IsVrMode()) {
-        PointerState::Get().Scheme = scheme;
+    if (IsVrMode()) {
+        return;
+    }
+    PointerState& state = PointerState::Get();
+    const bool isTakingOverFromTheKeys = scheme == ControlScheme::Mouse && state.Scheme == ControlScheme::Controller;
+    state.Scheme = scheme;
+    if (isTakingOverFromTheKeys) {
+        state.Events.TookOverFromTheKeys();
     }
 }
 

@@ -59,6 +59,8 @@ public:
         Event<GameObject&, bool> Pressed;
         Event<GameObject&, Vector2> Dragged;
         Event<Ptr<GameObject>, float> Scrolled;
+        /// The learner's pointer takes over from the keys, which then show nothing of their own choice.
+        Event<> TookOverFromTheKeys;
     };
 
     static constexpr float SmallSwipeThreshold = 0.35f;
