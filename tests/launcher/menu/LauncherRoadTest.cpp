@@ -1339,6 +1339,48 @@ TEST_F(LauncherRoadTest, OfflineTryAgainOnTheWayBackToTheCoursesLeadsBackToTheCa
     EXPECT_TRUE(StartsTheLab());
 }
 
+/// The network drops while the courses that a sign-in asks for are on their way: their reply finds the connection lost,
+/// TRY AGAIN offline leads to the sign-in form, ready to be sent, and once the network is back LOG IN reaches the
+/// courses.
+TEST_F(LauncherRoadTest, TheNetworkLostBetweenTheSignInAndItsCoursesLeadsBackToTheFormReadyToBeSent) {
+    Testing::ExpectLogged("Request network error");
+    Server.On("/api/user/me/courses/",
+              {{.Body = R"([{"id":"7","name":"Chemistry 101","institution":"Example School"}])", .IsHeld = true}});
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/api/user/me/courses/").size() == 1; }));
+    Kelvo::Application::SetInternetReachable(false);
+    Server.Release();
+    ASSERT_TRUE(AwaitWarning("CONNECTION LOST")) << WarningShown();
+    AnswerWarning("offline-courses-of-the-sign-in");
+    EXPECT_EQ(WarningShown(), "");
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_TRUE(Controller->signIn->signInButton->IsEnabled());
+    Kelvo::Application::SetInternetReachable(true);
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }))
+        << WarningShown();
+}
+
+/// The network comes back while the details asked for offline are still on their way: their reply is read as any
+/// other, with no warning of a lost connection, and the page offers START.
+TEST_F(LauncherRoadTest, DetailsAskedForOfflineThatComeOnceTheNetworkIsBackAreReadWithoutAWarning) {
+    const Testing::ShortStallLimit shortStallLimit;
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    Kelvo::Application::SetInternetReachable(false);
+    Api.HoldDetails(true);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    ASSERT_TRUE(APIHandler::Instance().IsIssuingGetSimulationDetailRequest) << "the details came first";
+    Kelvo::Application::SetInternetReachable(true);
+    Api.HoldDetails(false);
+    ASSERT_TRUE(AwaitDetails());
+    RunFrames(10);
+    EXPECT_EQ(WarningShown(), "");
+    EXPECT_EQ(MainButtonText(), "START");
+    EXPECT_TRUE(StartsTheLab());
+}
+
 /// What keeps a downloaded lab's page from its details, and when the learner presses START.
 struct OfflineStart {
     enum class Network { None, RefusingServer, SilentServer, NoneAndSilentServer };
