@@ -169,6 +169,31 @@ TEST_F(SavingTest, ASaveThatFailedCountsAsLostUntilALaterSaveSucceeds) {
     EXPECT_TRUE(RunUntil([&] { return !Engine::GetFailedSave(); })) << *Engine::GetFailedSave();
 }
 
+// A notice that waits behind the lab's own message is dropped once a later save has kept what the failed one lost,
+// since "if you close it now, it cannot start again from here" is then no longer true.
+TEST_F(SavingTest, ANoticeOfAFailedSaveThatALaterSaveMendedIsNotShown) {
+    Testing::ExpectLogged("An exception occured during SaveGame PlatformException: Cannot save game.");
+    Testing::ExpectLogged("Cannot get savegame list: HTTP/1.1 500 Internal Server Error");
+    Testing::ExpectLogged("ServerSaveController: an error occured while saving.");
+    Server.On("/save", {{.Status = 500}});
+    Engine& engine = StartScene(R"(<Element Id="Box"><Triggers>)" +
+                                On("done", R"(<ShowMessageDialog><MessageDialog Title="Well done" Text="Go on?"
+                                    Buttons="Yes"/></ShowMessageDialog><Save/>)") +
+                                "</Triggers></Element>");
+    Interfaces::IMessageDialog& dialog = *engine.GetMessageDialog();
+    engine.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "done");
+    ASSERT_TRUE(RunUntil([&] { return Log.Contains("An exception occured during SaveGame"); }));
+    Server.On("/save", {{.Body = R"({"id":"41"})"}});
+    engine.SaveGame();
+    ASSERT_TRUE(RunUntil([&] { return !Engine::GetFailedSave(); }));
+
+    ASSERT_TRUE(dialog.IsVisible());
+    EXPECT_EQ(dialog.GetTitle(), "Well done");
+    CastOrThrow<Core::MessageDialog>(dialog).GetButtons()->GetItem(0)->Click();
+    Step(4);
+    EXPECT_FALSE(dialog.IsVisible()) << dialog.GetTitle();
+}
+
 // A pause has counted the minutes up to it already, and the minutes of the pause are not played.
 TEST_F(SavingTest, ASaveDuringAPauseCountsNoMinuteTwiceAndNoneOfThePause) {
     Engine& engine = Start("");

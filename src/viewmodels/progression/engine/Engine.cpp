@@ -202,6 +202,10 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
         }
         if (const auto entry = co_await _gameState->Save(savingInfo, onSavingStatusUpdated)) {
             Global<FailedSaves>().Succeed(savingInfo->GetFileFullPath());
+            // A notice still waiting behind the lab's own message would warn of a loss that this save has undone.
+            if (_failedSaveNotice && !IsFailedSaveNoticeShowing()) {
+                OnFailedSaveNoticeAnswered();
+            }
             GetTaskManager()->AssignCheckpoint(*entry);
         } else if (!GetSetup()->IsPlayHistoryRecordMode() && !GetReplayMode()) {
             throw PlatformException("saveEntry ended up null, the game state could not be saved.");
