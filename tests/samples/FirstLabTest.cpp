@@ -1086,3 +1086,53 @@ TEST_F(FirstLabKeyboardTest, AThingChosenByKeysIsNamedUntilTheModeIsSwitchedOff)
 }
 
 } // namespace
+
+/// What the learner pours shows: the water stands in the beaker that it was poured into, in a window of every shape.
+/// The beaker's pixels are compared before and after the pour, below its rim.
+TEST_P(FirstLabWindowTest, ThePouredWaterShowsInTheBeaker) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    // Off the things, so that nothing is lit or named.
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    RunSeconds(1);
+    const Kelvo::Image before = Testing::CapturePicture(
+        Format("first-lab-{0}x{1}-beaker-empty", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    // The beaker's glass, from its foot to its rim, as the eye at the bench sees it.
+    const Kelvo::Bounds glass = ObjectOf("Beaker").GetComponentInChildren<Kelvo::Renderer>()->GetBounds();
+    Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 high = -low;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 extent = glass.Extents() * 0.6f;
+        const Vector2 pixel =
+            PixelOf(glass.Center + Vector3{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
+                                           corner & 4 ? extent.z : -extent.z});
+        low = Vector2::Min(low, pixel);
+        high = Vector2::Max(high, pixel);
+    }
+    for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    RunSeconds(1);
+    const Kelvo::Image after = Testing::CapturePicture(
+        Format("first-lab-{0}x{1}-beaker-filled", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    int changed = 0;
+    int counted = 0;
+    for (int y = Kelvo::Mathf::FloorToInt(low.y); y <= Kelvo::Mathf::FloorToInt(high.y); ++y) {
+        for (int x = Kelvo::Mathf::FloorToInt(low.x); x <= Kelvo::Mathf::FloorToInt(high.x); ++x) {
+            if (x < 0 || y < 0 || x >= before.Width || y >= before.Height) {
+                continue;
+            }
+            const Kelvo::Color32 a = before.At(x, y);
+            const Kelvo::Color32 b = after.At(x, y);
+            const int difference = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            ++counted;
+            changed += difference > 24 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(counted, 100) << "the beaker is not on the screen";
+    EXPECT_GT(changed, counted / 3) << "of " << counted << " pixels of the beaker below its rim, " << changed
+                                    << " look other for the water poured into it";
+}
