@@ -780,17 +780,29 @@ Ptr<Kelvo::UILabel> ShownTooltipSaying(const std::string& text) {
     return nullptr;
 }
 
-/// Resting on a thing of the bench, the pointer shows its name beside it, and for a vessel what it holds.
+/// What the labels beside things in the room say.
+std::vector<std::string> TooltipTexts() {
+    std::vector<std::string> texts;
+    for (const Ptr<Kelvo::UILabel>& label : ShownTooltips()) {
+        texts.push_back(label->GetText());
+    }
+    return texts;
+}
+
+/// Resting on a thing of the bench, the pointer shows its name beside it, and for a vessel what it holds under it.
 TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
-    for (const auto& [id, text] : {std::pair{"Jug", "300 mL Water"}, std::pair{"Beaker", "Beaker"}}) {
+    for (const auto& [id, name, held] :
+         {std::tuple{"Jug", "Jug of water", "300 mL Water"}, std::tuple{"Beaker", "Beaker", ""}}) {
         Kelvo::InputFeed::MoveMouse(PixelOfThing(id));
         RunSeconds(1.5);
-        const Ptr<Kelvo::UILabel> label = ShownTooltipSaying(text);
-        ASSERT_TRUE(label) << "resting on the " << id << " shows no label saying " << text;
+        const Ptr<Kelvo::UILabel> label = ShownTooltipSaying(name);
+        ASSERT_TRUE(label) << "resting on the " << id << " shows no label naming it " << name << ": "
+                           << testing::PrintToString(TooltipTexts());
+        EXPECT_THAT(label->GetText(), HasSubstr(held)) << "the " << id << "'s label does not say what it holds";
         Picture(Format("tooltip-{0}", id));
         for (const Vector3 corner : label->GetWorldCorners()) {
             EXPECT_TRUE(IsOnScreen(PixelOf(corner))) << id << "'s label is cut off at " << corner.x << ", " << corner.y;
@@ -1132,7 +1144,41 @@ TEST_P(FirstLabWindowTest, ThePouredWaterShowsInTheBeaker) {
             changed += difference > 24 ? 1 : 0;
         }
     }
+    // Filled, it is still named: what it holds comes under its name.
+    const std::string tooltip = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find("Beaker")).GetTooltip();
+    EXPECT_THAT(tooltip, HasSubstr("Beaker"));
+    EXPECT_THAT(tooltip, HasSubstr("200 mL Water"));
     ASSERT_GT(counted, 100) << "the beaker is not on the screen";
     EXPECT_GT(changed, counted / 3) << "of " << counted << " pixels of the beaker below its rim, " << changed
                                     << " look other for the water poured into it";
+}
+
+/// Raised, the tablet is read whole: no card that the lab can show lies over its screen, in a window of every shape.
+TEST_P(FirstLabFramingTest, NoCardCoversTheRaisedTablet) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
+    Picture("raised-framing");
+    Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 high = -low;
+    for (const Vector3 corner : CornersOfTheScreen()) {
+        low = Vector2::Min(low, PixelOf(corner));
+        high = Vector2::Max(high, PixelOf(corner));
+    }
+    const Kelvo::Rect tablet = Kelvo::Rect::FromMinMax(low, high);
+    auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+    const auto& tasks =
+        *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions()->GetItem(0)->GetTasks();
+    for (int task = 0; task < tasks.GetCount(); ++task) {
+        const std::string card = tasks.GetItem(task)->GetInstructionsDisplay();
+        instructions.SetText(card);
+        RunFrames(2);
+        const Kelvo::Rect shown = RectOfTheCard();
+        const bool isOver = shown.x < tablet.Max().x && tablet.x < shown.Max().x && shown.y < tablet.Max().y &&
+                            tablet.y < shown.Max().y;
+        EXPECT_FALSE(isOver) << "the card \"" << card << "\" at " << shown.ToString()
+                             << " covers the raised tablet's screen at " << tablet.ToString();
+    }
 }
