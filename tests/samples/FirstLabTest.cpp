@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -885,6 +886,23 @@ protected:
         }
         return Kelvo::Rect::FromMinMax(low, high);
     }
+    /// Puts each card of the lab's tasks up in turn, and hands it over with where it is drawn.
+    static void ForEachCard(const std::function<void(const std::string&, Kelvo::Rect)>& check) {
+        auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+        const auto& tasks = *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest"))
+                                 .GetMissions()
+                                 ->GetItem(0)
+                                 ->GetTasks();
+        for (int task = 0; task < tasks.GetCount(); ++task) {
+            const std::string card = tasks.GetItem(task)->GetInstructionsDisplay();
+            instructions.SetText(card);
+            RunFrames(2);
+            check(card, RectOfTheCard());
+        }
+    }
+    static bool AreOverlapping(Kelvo::Rect a, Kelvo::Rect b) {
+        return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
@@ -900,22 +918,13 @@ TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     RunSeconds(1);
     Picture("framing");
-    auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
-    const auto& tasks =
-        *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions()->GetItem(0)->GetTasks();
-    for (int task = 0; task < tasks.GetCount(); ++task) {
-        const std::string card = tasks.GetItem(task)->GetInstructionsDisplay();
-        instructions.SetText(card);
-        RunFrames(2);
-        const Kelvo::Rect shown = RectOfTheCard();
+    ForEachCard([](const std::string& card, Kelvo::Rect shown) {
         for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
             const Kelvo::Rect thing = RectOfThing(id);
-            const bool isOver = shown.x < thing.Max().x && thing.x < shown.Max().x && shown.y < thing.Max().y &&
-                                thing.y < shown.Max().y;
-            EXPECT_FALSE(isOver) << "the card \"" << card << "\" at " << shown.ToString() << " covers the " << id
-                                 << " at " << thing.ToString();
+            EXPECT_FALSE(AreOverlapping(shown, thing)) << "the card \"" << card << "\" at " << shown.ToString()
+                                                       << " covers the " << id << " at " << thing.ToString();
         }
-    }
+    });
 }
 
 /// Where a thing has nothing to be called by, as the place that the jug was taken from, no empty card shows beside it.
@@ -1168,17 +1177,8 @@ TEST_P(FirstLabFramingTest, NoCardCoversTheRaisedTablet) {
         high = Vector2::Max(high, PixelOf(corner));
     }
     const Kelvo::Rect tablet = Kelvo::Rect::FromMinMax(low, high);
-    auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
-    const auto& tasks =
-        *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions()->GetItem(0)->GetTasks();
-    for (int task = 0; task < tasks.GetCount(); ++task) {
-        const std::string card = tasks.GetItem(task)->GetInstructionsDisplay();
-        instructions.SetText(card);
-        RunFrames(2);
-        const Kelvo::Rect shown = RectOfTheCard();
-        const bool isOver = shown.x < tablet.Max().x && tablet.x < shown.Max().x && shown.y < tablet.Max().y &&
-                            tablet.y < shown.Max().y;
-        EXPECT_FALSE(isOver) << "the card \"" << card << "\" at " << shown.ToString()
-                             << " covers the raised tablet's screen at " << tablet.ToString();
-    }
+    ForEachCard([&](const std::string& card, Kelvo::Rect shown) {
+        EXPECT_FALSE(AreOverlapping(shown, tablet)) << "the card \"" << card << "\" at " << shown.ToString()
+                                                    << " covers the raised tablet's screen at " << tablet.ToString();
+    });
 }
