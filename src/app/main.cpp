@@ -1,9 +1,11 @@
 #include "app/Program.h"
+#include "kit/PinnedLibraries.h"
 #include "platform/system/Application.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    Kit::PinLibrariesThatTheWindowLoads();
     Kelvo::Application::SetVersion(Zemra::Zarar::Program::Version);
     const auto parsed = Zemra::Zarar::Program::ParseOptions(argc, argv);
     if (parsed.ExitCode) {

@@ -8,29 +8,7 @@
 #include "foundation/logging/DebugHelper.h"
 #endif
 
-#include <dlfcn.h>
-
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer)) || \
-    (defined(__has_feature) && __has_feature(thread_sanitizer))
-/// The software GL driver is loaded by the window and unloaded with it, and what it keeps in its globals then
-/// reads as leaked, and the race check loses track of it. Loaded here first and never unloaded, it stays mapped.
-void PinGraphicsDrivers() {
-    for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libGL.so.1", "libEGL.so.1"}) {
-        dlopen(library, RTLD_LAZY | RTLD_NODELETE);
-    }
-    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib64/dri/", "/usr/lib/dri/"}) {
-        for (const char* driver : {"swrast_dri.so", "kms_swrast_dri.so"}) {
-            dlopen((std::string(folder) + driver).c_str(), RTLD_LAZY | RTLD_NODELETE);
-        }
-    }
-}
-#else
-void PinGraphicsDrivers() {}
-#endif
-
-} // namespace
+#include "kit/PinnedLibraries.h"
 
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
@@ -119,7 +97,7 @@ class Isolation : public testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
-    PinGraphicsDrivers();
+    Kit::PinLibrariesThatTheWindowLoads();
     testing::InitGoogleMock(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new Isolation());
     return RUN_ALL_TESTS();
