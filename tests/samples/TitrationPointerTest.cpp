@@ -1452,6 +1452,16 @@ protected:
         }
         return ids;
     }
+    /// The listed things that show their label: lit, as the learner sees a choice.
+    static std::vector<std::string> Lit() {
+        std::vector<std::string> ids;
+        for (const std::string& id : Listed()) {
+            if (CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find(id)).IsTooltipShown()) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
 
     /// Tab on the raised tablet until the button is chosen, then Return.
     static void TabAndPress(const std::string& id) {
@@ -1569,15 +1579,6 @@ TEST_P(TitrationKeyboardWindowTest, WhatTheViewBringsUnderTheRestingPointerStays
     ASSERT_NO_FATAL_FAILURE(StartByKeys());
     ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
     RunSeconds(1);
-    const auto lit = [] {
-        std::vector<std::string> ids;
-        for (const std::string& id : Listed()) {
-            if (CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find(id)).IsTooltipShown()) {
-                ids.push_back(id);
-            }
-        }
-        return ids;
-    };
     for (const std::string& thing : {"Flask", "Meter", "Acid"}) {
         // Where the thing stands once the learner has come to the bench, the pointer comes to rest, in the room.
         const Vector2 place = ScreenPointOf(thing);
@@ -1593,15 +1594,15 @@ TEST_P(TitrationKeyboardWindowTest, WhatTheViewBringsUnderTheRestingPointerStays
                                        Kelvo::Screen::GetHeight(), thing));
         ASSERT_EQ(ScreenRectOfTarget(thing).Contains(place), true) << "the pointer is not on the " << thing;
         EXPECT_EQ(Chosen(), "");
-        EXPECT_THAT(lit(), testing::IsEmpty()) << "the pointer rests on the " << thing;
+        EXPECT_THAT(Lit(), testing::IsEmpty()) << "the pointer rests on the " << thing;
         EXPECT_EQ(ShownLabels().size(), 0u) << "labels shown while the pointer rests on the " << thing;
         // The pointer still works: moved, it lights what it lies on.
         Kelvo::InputFeed::MoveMouse(place + Vector2{2, 1});
         RunSeconds(1);
-        EXPECT_THAT(lit(), testing::ElementsAre(thing));
+        EXPECT_THAT(Lit(), testing::ElementsAre(thing));
         // The keys' choice takes over from it, as before.
         Press(Kelvo::KeyCode::RightArrow);
-        EXPECT_THAT(lit(), testing::ElementsAre(Chosen()));
+        EXPECT_THAT(Lit(), testing::ElementsAre(Chosen()));
     }
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
@@ -1614,15 +1615,6 @@ TEST_P(TitrationKeyboardWindowTest, WhateverThePointerDoesDuringATurnOneThingLoo
     ASSERT_NO_FATAL_FAILURE(StartByKeys());
     ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
     RunSeconds(1);
-    const auto lit = [] {
-        std::vector<std::string> ids;
-        for (const std::string& id : Listed()) {
-            if (CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find(id)).IsTooltipShown()) {
-                ids.push_back(id);
-            }
-        }
-        return ids;
-    };
     const Vector2 rest = Kelvo::UICamera::GetMouse().pos;
     struct Variant {
         std::string Name;
@@ -1674,11 +1666,11 @@ TEST_P(TitrationKeyboardWindowTest, WhateverThePointerDoesDuringATurnOneThingLoo
         const bool hasTheSay = Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Mouse;
         EXPECT_EQ(hasTheSay, variant.IsMove) << variant.Name;
         if (hasTheSay) {
-            EXPECT_THAT(lit(), testing::Not(testing::Contains(chosen))) << variant.Name;
+            EXPECT_THAT(Lit(), testing::Not(testing::Contains(chosen))) << variant.Name;
         } else {
-            EXPECT_THAT(lit(), testing::ElementsAre(chosen)) << variant.Name;
+            EXPECT_THAT(Lit(), testing::ElementsAre(chosen)) << variant.Name;
         }
-        EXPECT_LE(lit().size(), 1u) << variant.Name;
+        EXPECT_LE(Lit().size(), 1u) << variant.Name;
         EXPECT_LE(ShownLabels().size(), 1u) << variant.Name;
         // The mouse used for real, onto another thing in view.
         std::string other;
@@ -1697,10 +1689,10 @@ TEST_P(TitrationKeyboardWindowTest, WhateverThePointerDoesDuringATurnOneThingLoo
             RunFrames(1);
         }
         RunSeconds(0.5);
-        EXPECT_THAT(lit(), testing::ElementsAre(other)) << variant.Name << ", chosen by keys " << chosen;
+        EXPECT_THAT(Lit(), testing::ElementsAre(other)) << variant.Name << ", chosen by keys " << chosen;
         // The keys take over again.
         Press(Kelvo::KeyCode::RightArrow);
-        EXPECT_THAT(lit(), testing::ElementsAre(Chosen())) << variant.Name;
+        EXPECT_THAT(Lit(), testing::ElementsAre(Chosen())) << variant.Name;
         Kelvo::InputFeed::MoveMouse(rest);
         RunFrames(2);
     }
