@@ -1699,6 +1699,58 @@ TEST_P(TitrationKeyboardWindowTest, WhateverThePointerDoesDuringATurnOneThingLoo
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// By keys, what Return pressed and leaves chosen keeps its label where the label of that thing stands once chosen
+/// afresh: Right and Left again, with the view standing as it stood. Placed while the hand stood at the thing, as the
+/// pipette over the acid, the label would otherwise stay where that hand kept it off, once the hand is back: over the
+/// beaker and beside the flask that the card names next. On the whole road of the first bench and the tap, and in
+/// every window.
+TEST_P(TitrationKeyboardWindowTest, WhatReturnPressedKeepsTheLabelThatAFreshChoiceGivesIt) {
+    ASSERT_NO_FATAL_FAILURE(StartByKeys());
+    ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
+    RunSeconds(1);
+    int compared = 0;
+    const auto expectTheLabelOfAFreshChoice = [&compared](const std::string& pressed) {
+        const std::string chosen = Chosen();
+        const std::vector<Kelvo::Rect> labels = ShownLabels();
+        EXPECT_EQ(labels.size(), Lit().size()) << "after Return on the " << pressed;
+        if (chosen.empty() || labels.size() != 1) {
+            return;
+        }
+        Testing::CapturePicture(
+            Format("keys-{0}x{1}-after-return-on-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), pressed));
+        const Kelvo::Transform& eye = Kelvo::Camera::GetMain()->GetTransform();
+        const Vector3 looking = eye.GetForward();
+        Press(Kelvo::KeyCode::RightArrow);
+        Press(Kelvo::KeyCode::LeftArrow);
+        if (Chosen() != chosen || Vector3::Distance(eye.GetForward(), looking) > 1e-4f) {
+            return;
+        }
+        ++compared;
+        const std::vector<Kelvo::Rect> again = ShownLabels();
+        ASSERT_EQ(again.size(), 1u) << chosen << " chosen afresh after Return on the " << pressed;
+        EXPECT_LE(Vector2::Distance(again[0].Min(), labels[0].Min()), 2.0f)
+            << "after Return on the " << pressed << " the label of the " << chosen << " stood at "
+            << labels[0].ToString() << ", chosen afresh at " << again[0].ToString();
+    };
+    for (const char* id : {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", "Flask",
+                           "BeakerSpot", "Flask", "TileSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(Do(id));
+        RunSeconds(1);
+        expectTheLabelOfAFreshChoice(id);
+    }
+    ASSERT_NO_FATAL_FAILURE(ChooseAndPress("Tap"));
+    for (int press = 0; press < 3; ++press) {
+        RunSeconds(1.5);
+        ASSERT_EQ(Chosen(), "Tap");
+        expectTheLabelOfAFreshChoice("Tap");
+        ASSERT_EQ(Chosen(), "Tap");
+        Press(Kelvo::KeyCode::Return);
+    }
+    // Whatever stays chosen, the view stands for the comparison often enough that it tells.
+    EXPECT_GE(compared, 5);
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 /// On a tablet just raised by Space, the first Tab chooses its first button as soon as the tablet stands, and each
 /// further Tab the next one: no press is lost while the tablet's buttons are being listed.
 TEST_P(TitrationKeyboardWindowTest, EachTabOnATabletJustRaisedMovesTheChoiceOnce) {

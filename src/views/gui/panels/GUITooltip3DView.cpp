@@ -19,6 +19,7 @@
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/gui/bindings/WexaBinding.h"
 #include "views/gui/bindings/WexaDataContext.h"
@@ -237,6 +238,12 @@ void GUITooltip3DView::FollowTheThingsAround(const std::vector<Ptr<ViewModels::E
                           {this, &GUITooltip3DView::ThingAroundChangedHandler});
         _thingsAround.emplace_back(thing);
     }
+    // What the hands carry to a thing and back stands in the way only while they move: a label placed then, beside the
+    // pipette held over a bottle, would keep that place once the hand is back, over the thing asked for next.
+    if (const Ptr<ViewModels::Player> player = GetEngineRoot().GetPlayer()) {
+        player->IsHandAnimatingChanged += {this, &GUITooltip3DView::HandsMovedHandler};
+        _player = player;
+    }
 }
 
 void GUITooltip3DView::StopFollowingTheThingsAround() {
@@ -248,10 +255,19 @@ void GUITooltip3DView::StopFollowingTheThingsAround() {
                                  {this, &GUITooltip3DView::ThingAroundChangedHandler});
         }
     }
+    if (const Ptr<ViewModels::Player> player = std::exchange(_player, nullptr).Get()) {
+        player->IsHandAnimatingChanged -= {this, &GUITooltip3DView::HandsMovedHandler};
+    }
 }
 
 void GUITooltip3DView::ThingAroundChangedHandler() {
     if (GetViewModel().GetScreen()) {
+        MoveToItsPlace(false);
+    }
+}
+
+void GUITooltip3DView::HandsMovedHandler() {
+    if (GetViewModel().GetScreen() && !GetEngineRoot().IsPlayerHandsAnimating()) {
         MoveToItsPlace(false);
     }
 }

@@ -48,10 +48,12 @@ private:
     void FaceTheEye();
     void HookLabelResizeBindings(bool isHooking);
     /// While it shows, the label moves again when a thing around it comes to take a click or stops, or becomes the
-    /// one that the learner is asked to take next: what it may cover has changed.
+    /// one that the learner is asked to take next, and when the hands have come to rest: what it may cover has
+    /// changed.
     void FollowTheThingsAround(const std::vector<Ptr<ViewModels::Element>>& things);
     void StopFollowingTheThingsAround();
     void ThingAroundChangedHandler();
+    void HandsMovedHandler();
     void LogMissingObject() const;
 
     void UIScreenChangedHandler();
@@ -60,6 +62,7 @@ private:
 
     Weak<ElementView> _parentElementView;
     std::vector<Weak<ViewModels::Element>> _thingsAround;
+    Weak<ViewModels::Player> _player;
 };
 
 } // namespace Zemra::Zarar::Views
