@@ -106,46 +106,65 @@ Vector2 IntoPicture(const Rect& label, const Rect& picture) {
     return {x, y};
 }
 
-} // namespace
+/// A place asked for: on a side of the thing, so far out from it, and somewhere along it.
+struct Wish {
+    Vector2 Side;
+    float Out;
+    Along Where;
+    double Preference;
 
-bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
-    // Near the thing, over, under or by a fair part of it, and not off one of its corners.
-    const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
-        return std::min(to, thingTo) - std::max(from, thingFrom) >= 0.25f * std::min(to - from, thingTo - thingFrom);
-    };
-    const float across = std::max({0.0f, label.x - Thing.Max().x, Thing.x - label.Max().x});
-    const float up = std::max({0.0f, label.y - Thing.Max().y, Thing.y - label.Max().y});
-    return across * across + up * up <= Reach * Reach && (isBeside(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
-                                                          isBeside(label.y, label.Max().y, Thing.y, Thing.Max().y));
-}
+    /// Where a label drawn in that box has its lower left corner on this wish.
+    Vector2 CornerFor(const Rect& drawn, const Rect& thing, const Rect& picture) const {
+        if (Side.x == 0) {
+            const Span span(drawn.width, thing.x, thing.Max().x, picture.x, picture.Max().x);
+            return {Where.StartOf(drawn.width, span), Side.y > 0 ? thing.Max().y + Out : thing.y - Out - drawn.height};
+        }
+        const Span span(drawn.height, thing.y, thing.Max().y, picture.y, picture.Max().y);
+        return {Side.x > 0 ? thing.Max().x + Out : thing.x - Out - drawn.width, Where.StartOf(drawn.height, span)};
+    }
+};
 
-Vector2 TooltipPlacement::Choose() const {
-    const Rect picture = Picture.width > 0 && Picture.height > 0 ? Picture : View;
-    const Rect within = Grown(picture, Slack);
-    const Rect thing = Grown(Thing, -Slack);
-    const bool hasThing = Thing.width > 0 && Thing.height > 0;
-    const auto drawnAt = [&](Vector2 move) {
-        return DrawnAt ? DrawnAt(move) : Rect{Label.x + move.x, Label.y + move.y, Label.width, Label.height};
-    };
-    struct Place {
-        Vector2 Move;
-        Rect Drawn;
-    };
-    // A place is asked for by where the drawn box's lower left corner should lie, given its size. Moving a label that
-    // faces the eye changes its size, toward the picture's edges ever faster, so its corner is found by the secant
-    // rule on each axis, each move scaled by how far the corner ran from its wish at the move before; a move that
-    // would bring it no nearer is halved, so that it never runs off to where the label comes round behind the eye.
-    const auto settle = [&](Vector2 move, const auto& wantedCorner) {
-        Rect drawn = drawnAt(move);
+/// How far the label moves, and the box it is drawn in there.
+struct Place {
+    Vector2 Move;
+    Rect Drawn;
+};
+
+/// The steps of a choice, over one placement: what each place costs, where a label settles that is measured where it
+/// is drawn, and which places are asked for.
+class Placer {
+public:
+    explicit Placer(const TooltipPlacement& placement)
+        : _placement(placement),
+          _picture(placement.Picture.width > 0 && placement.Picture.height > 0 ? placement.Picture : placement.View),
+          _within(Grown(_picture, Slack)),
+          _thing(Grown(placement.Thing, -Slack)),
+          _hasThing(placement.Thing.width > 0 && placement.Thing.height > 0) {}
+
+    bool HasThing() const { return _hasThing; }
+
+    Rect DrawnAt(Vector2 move) const {
+        const Rect& label = _placement.Label;
+        return _placement.DrawnAt ? _placement.DrawnAt(move)
+                                  : Rect{label.x + move.x, label.y + move.y, label.width, label.height};
+    }
+
+    /// A place is asked for by where the drawn box's lower left corner should lie, given its size. Moving a label that
+    /// faces the eye changes its size, toward the picture's edges ever faster, so its corner is found by the secant
+    /// rule on each axis, each move scaled by how far the corner ran from its wish at the move before; a move that
+    /// would bring it no nearer is halved, so that it never runs off to where the label comes round behind the eye.
+    template <typename WantedCorner>
+    Place Settle(Vector2 move, const WantedCorner& wantedCorner) const {
+        Rect drawn = DrawnAt(move);
         Vector2 miss = wantedCorner(drawn) - drawn.Min();
         Vector2 gain{1, 1};
         for (int round = 0; round < 16 && miss.Magnitude() >= Slack / 2; ++round) {
             Vector2 step{miss.x / gain.x, miss.y / gain.y};
-            Rect next = drawnAt(move + step);
+            Rect next = DrawnAt(move + step);
             Vector2 nextMiss = wantedCorner(next) - next.Min();
             for (int halving = 0; halving < 8 && nextMiss.Magnitude() >= miss.Magnitude(); ++halving) {
                 step = step / 2;
-                next = drawnAt(move + step);
+                next = DrawnAt(move + step);
                 nextMiss = wantedCorner(next) - next.Min();
             }
             if (nextMiss.Magnitude() >= miss.Magnitude()) {
@@ -160,164 +179,206 @@ Vector2 TooltipPlacement::Choose() const {
             miss = nextMiss;
         }
         return Place{move, drawn};
-    };
-    // The cost of a place: leaving the picture or covering the thing above all; then covering another thing by any
-    // part of its drawn rectangle, weighed by what the thing is to the learner, where covering the middle that the
-    // learner clicks or the head by which a thing is known, as a pipette's bulb, costs a whole thing, and no less than
-    // the label, so that a small thing as a tap is not hidden for being small; then not being read as the thing's,
-    // which costs as much as covering an idle thing its own size; then what of it lies in the bands beyond the view and
-    // what grazes the gap around other things. Last, the template's preference for a side, for its middle and for
-    // standing near.
-    const auto cost = [&](const Rect& place, double preference) {
+    }
+
+    /// The cost of a place: leaving the picture or covering the thing above all; then covering another thing by any
+    /// part of its drawn rectangle, weighed by what the thing is to the learner, where covering the middle that the
+    /// learner clicks or the head by which a thing is known, as a pipette's bulb, costs a whole thing, and no less than
+    /// the label, so that a small thing as a tap is not hidden for being small; then not being read as the thing's,
+    /// which costs as much as covering an idle thing its own size; then what of it lies in the bands beyond the view
+    /// and what grazes the gap around other things. Last, the template's preference for a side, for its middle and for
+    /// standing near.
+    double Cost(const Rect& place, double preference) const {
         const double area = static_cast<double>(place.width) * place.height;
-        double total = Forbidden * (area - OverlapArea(place, within) + (hasThing ? OverlapArea(place, thing) : 0));
-        const auto weigh = [&](const std::vector<Rect>& things, double weight) {
-            for (const Rect& other : things) {
-                const Vector2 head{other.Center().x, other.Max().y - 0.15f * other.height};
-                const bool isHidden = place.Contains(other.Center()) || place.Contains(head);
-                const double covered = OverlapArea(place, other);
-                if (covered > 0 || isHidden) {
-                    total +=
-                        weight * (area + covered +
-                                  (isHidden ? std::max(static_cast<double>(other.width) * other.height, area) : 0));
-                }
-                total += GrazeWeight * (OverlapArea(place, Grown(other, Gap)) - covered);
-            }
-        };
-        weigh(Idle, IdleWeight);
-        weigh(Others, ClickableWeight);
-        weigh(Watched, WatchedWeight);
-        total += hasThing && !IsReadAsTheThings(place) ? area : 0;
-        total += area - OverlapArea(place, View);
+        double total = Forbidden * (area - OverlapArea(place, _within) + (_hasThing ? OverlapArea(place, _thing) : 0));
+        AddTheCostOfCovering(place, area, _placement.Idle, IdleWeight, total);
+        AddTheCostOfCovering(place, area, _placement.Others, ClickableWeight, total);
+        AddTheCostOfCovering(place, area, _placement.Watched, WatchedWeight, total);
+        total += _hasThing && !_placement.IsReadAsTheThings(place) ? area : 0;
+        total += area - OverlapArea(place, _placement.View);
         // As a share of the label, so that a place where it is drawn smaller does not win for that alone.
         return total / std::max(area, 1.0) + preference;
-    };
+    }
 
-    Place best{{0, 0}, drawnAt({0, 0})};
-    double least = cost(best.Drawn, 0);
-    if (hasThing && least > 0) {
-        // A place asked for: on a side of the thing, so far out from it, and somewhere along it.
-        struct Wish {
-            Vector2 Side;
-            float Out;
-            Along Where;
-            double Preference;
+    /// The sides in the order that the template's pivot prefers them: its own side first, up or down before across
+    /// where it names both, and the side opposite it last.
+    std::array<Vector2, 4> SidesInTheirOrder() const {
+        const Vector2 side = _placement.Side;
+        const Vector2 upOrDown{0, side.y < 0 ? -1.0f : 1.0f};
+        const Vector2 across{side.x < 0 ? -1.0f : 1.0f, 0};
+        return side.y != 0 || side.x == 0 ? std::array<Vector2, 4>{upOrDown, across, -across, -upOrDown}
+                                          : std::array<Vector2, 4>{across, upOrDown, -upOrDown, -across};
+    }
 
-            Vector2 CornerFor(const Rect& drawn, const TooltipPlacement& placement, const Rect& picture) const {
-                const Rect& thing = placement.Thing;
-                if (Side.x == 0) {
-                    const Span span(drawn.width, thing.x, thing.Max().x, picture.x, picture.Max().x);
-                    return {Where.StartOf(drawn.width, span),
-                            Side.y > 0 ? thing.Max().y + Out : thing.y - Out - drawn.height};
-                }
-                const Span span(drawn.height, thing.y, thing.Max().y, picture.y, picture.Max().y);
-                return {Side.x > 0 ? thing.Max().x + Out : thing.x - Out - drawn.width,
-                        Where.StartOf(drawn.height, span)};
-            }
-        };
-        std::vector<Rect> around = Idle;
-        around.insert(around.end(), Others.begin(), Others.end());
-        around.insert(around.end(), Watched.begin(), Watched.end());
-        // The sides in the order that the template's pivot prefers them: its own side first, up or down before
-        // across where it names both, and the side opposite it last.
-        const Vector2 upOrDown{0, Side.y < 0 ? -1.0f : 1.0f};
-        const Vector2 across{Side.x < 0 ? -1.0f : 1.0f, 0};
-        const std::array<Vector2, 4> sides = Side.y != 0 || Side.x == 0
-                                                 ? std::array<Vector2, 4>{upOrDown, across, -across, -upOrDown}
-                                                 : std::array<Vector2, 4>{across, upOrDown, -upOrDown, -across};
+    /// Every place asked for on the sides, in their order.
+    std::vector<Wish> Wishes(const std::array<Vector2, 4>& sides) const {
+        std::vector<Rect> around = _placement.Idle;
+        around.insert(around.end(), _placement.Others.begin(), _placement.Others.end());
+        around.insert(around.end(), _placement.Watched.begin(), _placement.Watched.end());
         std::vector<Wish> wishes;
         for (size_t rank = 0; rank < sides.size(); ++rank) {
-            const Vector2 side = sides[rank];
-            const bool isUpOrDown = side.x == 0;
-            // Out from the thing by the gap, or just clear of what stands on that side, as far as it is still read
-            // as the thing's.
-            std::vector<float> outs{Gap};
-            for (const Rect& other : around) {
-                const float clear = isUpOrDown ? (side.y > 0 ? other.Max().y - Thing.Max().y : Thing.y - other.y)
-                                               : (side.x > 0 ? other.Max().x - Thing.Max().x : Thing.x - other.x);
-                for (const float out : {clear + Gap, clear + Gap / 4}) {
-                    if (out > Gap && out <= Reach) {
-                        outs.push_back(out);
-                    }
-                }
-            }
-            std::vector<Along> alongs;
-            for (const float slide : Slides) {
-                alongs.push_back({Along::Kind::Slide, slide});
-            }
-            for (const Rect& other : around) {
-                const float from = isUpOrDown ? other.x : other.y;
-                const float to = isUpOrDown ? other.Max().x : other.Max().y;
-                alongs.push_back({Along::Kind::StartAt, to + Gap});
-                alongs.push_back({Along::Kind::EndAt, from - Gap});
-                for (const Rect& next : around) {
-                    const float nextFrom = isUpOrDown ? next.x : next.y;
-                    if (nextFrom > to) {
-                        alongs.push_back({Along::Kind::Amid, to, nextFrom});
-                    }
-                }
-            }
-            const Span span = isUpOrDown ? Span(Label.width, Thing.x, Thing.Max().x, picture.x, picture.Max().x)
-                                         : Span(Label.height, Thing.y, Thing.Max().y, picture.y, picture.Max().y);
-            const float length = isUpOrDown ? Label.width : Label.height;
-            for (const float out : outs) {
-                for (const Along& where : alongs) {
-                    const float slid =
-                        std::abs(where.StartOf(length, span) - span.Centred) / std::max(1.0f, span.High - span.Low);
-                    wishes.push_back({side, out, where,
-                                      0.01 * static_cast<double>(rank + 1) + 0.1 * slid +
-                                          0.1 * (out - Gap) / std::max(1.0f, Reach)});
-                }
-            }
+            AddTheWishesOnASide(sides[rank], rank, around, wishes);
         }
-        // A first look at each place asked for, by the label's size where it is drawn on its side of the thing, and
-        // then where that puts it; then the best of those settled where they are drawn. A label that faces the eye
-        // turns as it moves, so the box it is drawn in changes with every place.
-        std::vector<Rect> sized(sides.size(), Label);
-        for (size_t rank = 0; rank < sides.size(); ++rank) {
-            const Wish centred{sides[rank], Gap, {}, 0};
-            sized[rank] = drawnAt(centred.CornerFor(Label, *this, picture) - Label.Min());
-        }
-        struct Look {
-            double Cost;
-            size_t Wish;
-            Vector2 Move;
-        };
-        std::vector<Look> looks;
-        std::vector<Vector2> asked;
-        for (size_t each = 0; each < wishes.size(); ++each) {
-            const Wish& wish = wishes[each];
-            const size_t rank = static_cast<size_t>(std::ranges::find(sides, wish.Side) - sides.begin());
-            const Vector2 corner = wish.CornerFor(sized[rank], *this, picture);
-            // Many wishes ask for one place, as the gap beside a thing that is also the end of a slide.
-            if (std::ranges::any_of(asked, [&](Vector2 other) { return (other - corner).Magnitude() < Slack; })) {
-                continue;
-            }
-            asked.push_back(corner);
-            const Vector2 move = corner - Label.Min();
-            const Rect drawn = drawnAt(move);
-            const Vector2 wanted = wish.CornerFor(drawn, *this, picture);
-            const Rect there{wanted.x, wanted.y, drawn.width, drawn.height};
-            looks.push_back({cost(there, wish.Preference), each, move + (wanted - drawn.Min())});
-        }
-        std::stable_sort(looks.begin(), looks.end(), [](const Look& a, const Look& b) { return a.Cost < b.Cost; });
+        return wishes;
+    }
+
+    /// The best of the places asked for, each settled where it is drawn, or the one given where none is better.
+    void TakeTheBestWish(const std::array<Vector2, 4>& sides, Place& best, double& least) const {
+        const std::vector<Wish> wishes = Wishes(sides);
+        const std::vector<Look> looks = FirstLooks(sides, wishes);
         for (size_t look = 0; look < std::min(Measured, looks.size()); ++look) {
             const Wish& wish = wishes[looks[look].Wish];
-            const auto wantedCorner = [&](const Rect& drawn) { return wish.CornerFor(drawn, *this, picture); };
-            const Place place = settle(looks[look].Move, wantedCorner);
-            const double each = cost(place.Drawn, wish.Preference);
+            const auto wantedCorner = [&](const Rect& drawn) {
+                return wish.CornerFor(drawn, _placement.Thing, _picture);
+            };
+            const Place place = Settle(looks[look].Move, wantedCorner);
+            const double each = Cost(place.Drawn, wish.Preference);
             if (each < least) {
                 least = each;
                 best = place;
             }
         }
     }
-    // Whole in the picture, and not only within the slack of a place that is measured where it is drawn.
-    const Rect inset = Grown(picture, -Slack);
-    if (!IsInside(best.Drawn, inset)) {
-        best = settle(best.Move, [&](const Rect& drawn) { return IntoPicture(drawn, inset); });
+
+    /// Whole in the picture, and not only within the slack of a place that is measured where it is drawn.
+    Place WholeInThePicture(const Place& place) const {
+        const Rect inset = Grown(_picture, -Slack);
+        if (IsInside(place.Drawn, inset)) {
+            return place;
+        }
+        return Settle(place.Move, [&](const Rect& drawn) { return IntoPicture(drawn, inset); });
     }
-    return best.Move;
+
+private:
+    /// A wish as it first looks: its cost by the label's size where it is drawn on its side of the thing.
+    struct Look {
+        double Cost;
+        size_t Wish;
+        Vector2 Move;
+    };
+
+    /// What covering any part of those things costs the label at that place, and what grazing the gap around them,
+    /// added thing by thing.
+    void AddTheCostOfCovering(const Rect& place, double area, const std::vector<Rect>& things, double weight,
+                              double& total) const {
+        for (const Rect& other : things) {
+            const Vector2 head{other.Center().x, other.Max().y - 0.15f * other.height};
+            const bool isHidden = place.Contains(other.Center()) || place.Contains(head);
+            const double covered = OverlapArea(place, other);
+            if (covered > 0 || isHidden) {
+                total += weight * (area + covered +
+                                   (isHidden ? std::max(static_cast<double>(other.width) * other.height, area) : 0));
+            }
+            total += GrazeWeight * (OverlapArea(place, Grown(other, _placement.Gap)) - covered);
+        }
+    }
+
+    /// On one side: out from the thing by the gap, or just clear of what stands on that side, as far as it is still
+    /// read as the thing's; and along the side at each slide, a gap from each thing's edge, and amid each gap between
+    /// two things.
+    void AddTheWishesOnASide(Vector2 side, size_t rank, const std::vector<Rect>& around,
+                             std::vector<Wish>& wishes) const {
+        const TooltipPlacement& p = _placement;
+        const bool isUpOrDown = side.x == 0;
+        std::vector<float> outs{p.Gap};
+        for (const Rect& other : around) {
+            const float clear = isUpOrDown ? (side.y > 0 ? other.Max().y - p.Thing.Max().y : p.Thing.y - other.y)
+                                           : (side.x > 0 ? other.Max().x - p.Thing.Max().x : p.Thing.x - other.x);
+            for (const float out : {clear + p.Gap, clear + p.Gap / 4}) {
+                if (out > p.Gap && out <= p.Reach) {
+                    outs.push_back(out);
+                }
+            }
+        }
+        std::vector<Along> alongs;
+        for (const float slide : Slides) {
+            alongs.push_back({Along::Kind::Slide, slide});
+        }
+        for (const Rect& other : around) {
+            const float from = isUpOrDown ? other.x : other.y;
+            const float to = isUpOrDown ? other.Max().x : other.Max().y;
+            alongs.push_back({Along::Kind::StartAt, to + p.Gap});
+            alongs.push_back({Along::Kind::EndAt, from - p.Gap});
+            for (const Rect& next : around) {
+                const float nextFrom = isUpOrDown ? next.x : next.y;
+                if (nextFrom > to) {
+                    alongs.push_back({Along::Kind::Amid, to, nextFrom});
+                }
+            }
+        }
+        const Span span = isUpOrDown ? Span(p.Label.width, p.Thing.x, p.Thing.Max().x, _picture.x, _picture.Max().x)
+                                     : Span(p.Label.height, p.Thing.y, p.Thing.Max().y, _picture.y, _picture.Max().y);
+        const float length = isUpOrDown ? p.Label.width : p.Label.height;
+        for (const float out : outs) {
+            for (const Along& where : alongs) {
+                const float slid =
+                    std::abs(where.StartOf(length, span) - span.Centred) / std::max(1.0f, span.High - span.Low);
+                wishes.push_back({side, out, where,
+                                  0.01 * static_cast<double>(rank + 1) + 0.1 * slid +
+                                      0.1 * (out - p.Gap) / std::max(1.0f, p.Reach)});
+            }
+        }
+    }
+
+    /// A first look at each place asked for, by the label's size where it is drawn on its side of the thing, and then
+    /// where that puts it; the best first. A label that faces the eye turns as it moves, so the box it is drawn in
+    /// changes with every place.
+    std::vector<Look> FirstLooks(const std::array<Vector2, 4>& sides, const std::vector<Wish>& wishes) const {
+        const Rect& label = _placement.Label;
+        std::vector<Rect> sized(sides.size(), label);
+        for (size_t rank = 0; rank < sides.size(); ++rank) {
+            const Wish centred{sides[rank], _placement.Gap, {}, 0};
+            sized[rank] = DrawnAt(centred.CornerFor(label, _placement.Thing, _picture) - label.Min());
+        }
+        std::vector<Look> looks;
+        std::vector<Vector2> asked;
+        for (size_t each = 0; each < wishes.size(); ++each) {
+            const Wish& wish = wishes[each];
+            const size_t rank = static_cast<size_t>(std::ranges::find(sides, wish.Side) - sides.begin());
+            const Vector2 corner = wish.CornerFor(sized[rank], _placement.Thing, _picture);
+            // Many wishes ask for one place, as the gap beside a thing that is also the end of a slide.
+            if (std::ranges::any_of(asked, [&](Vector2 other) { return (other - corner).Magnitude() < Slack; })) {
+                continue;
+            }
+            asked.push_back(corner);
+            const Vector2 move = corner - label.Min();
+            const Rect drawn = DrawnAt(move);
+            const Vector2 wanted = wish.CornerFor(drawn, _placement.Thing, _picture);
+            const Rect there{wanted.x, wanted.y, drawn.width, drawn.height};
+            looks.push_back({Cost(there, wish.Preference), each, move + (wanted - drawn.Min())});
+        }
+        std::stable_sort(looks.begin(), looks.end(), [](const Look& a, const Look& b) { return a.Cost < b.Cost; });
+        return looks;
+    }
+
+    const TooltipPlacement& _placement;
+    const Rect _picture;
+    const Rect _within;
+    const Rect _thing;
+    const bool _hasThing;
+};
+
+} // namespace
+
+bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
+    // Near the thing, over, under or by a fair part of it, and not off one of its corners.
+    const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
+        return std::min(to, thingTo) - std::max(from, thingFrom) >= 0.25f * std::min(to - from, thingTo - thingFrom);
+    };
+    const float across = std::max({0.0f, label.x - Thing.Max().x, Thing.x - label.Max().x});
+    const float up = std::max({0.0f, label.y - Thing.Max().y, Thing.y - label.Max().y});
+    return across * across + up * up <= Reach * Reach && (isBeside(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
+                                                          isBeside(label.y, label.Max().y, Thing.y, Thing.Max().y));
+}
+
+Vector2 TooltipPlacement::Choose() const {
+    const Placer placer(*this);
+    Place best{{0, 0}, placer.DrawnAt({0, 0})};
+    double least = placer.Cost(best.Drawn, 0);
+    if (placer.HasThing() && least > 0) {
+        placer.TakeTheBestWish(placer.SidesInTheirOrder(), best, least);
+    }
+    return placer.WholeInThePicture(best).Move;
 }
 
 } // namespace Zemra::Zarar::Views
