@@ -398,6 +398,9 @@ Routine APIHandler::GetSimulationDetails(std::string simId) {
     DebugHelper::Log(LogCategory::Platform, "URL:" + url);
     Ref<Kelvo::WebRequest> request = MakeRequest(url, "GET", {}, true);
     while (true) {
+        // As in `WaitFor`, the details are handled a frame after their request at the soonest: a server on this
+        // machine can answer inside the issuing call, which would then return with the request no longer in flight.
+        co_yield NextFrame;
         if (request->IsDone()) {
             const std::string reply = request->GetText();
             if (HasFailed(*request)) {
@@ -421,7 +424,6 @@ Routine APIHandler::GetSimulationDetails(std::string simId) {
             IsIssuingGetSimulationDetailRequest = false;
             co_return;
         }
-        co_yield NextFrame;
     }
 }
 

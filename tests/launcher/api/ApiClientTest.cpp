@@ -189,6 +189,32 @@ TEST_F(ApiClientTest, DetailsCarryTheNormalisedVersionAndACancellationEndsOnlyAR
     EXPECT_THAT(descriptions, SizeIs(1));
 }
 
+/// Details that are there before the call that asks for them returns, as a server on this machine can give them, are
+/// handled in a later frame: until then the caller sees them in flight, as the page that waits on them and a
+/// cancellation both expect. A local file gives that order every time.
+TEST_F(ApiClientTest, DetailsThatAreThereAtOnceAreHandledInALaterFrameNotInsideTheCallThatAskedForThem) {
+    const std::string served = Kelvo::Application::GetPersistentDataPath() + "/served/";
+    File::Write(served + "api/vr/simulations/sim-abc/?platform=&version=2.14.0&attempt_limit=5",
+                R"({"id":"sim-abc","name":"ABC","description":"Everything about ABC."})");
+    LauncherSettings settings = LauncherSettings::Current();
+    settings.DefaultBaseUrl = "file://" + served;
+    LauncherSettings::Set(settings);
+    Kelvo::Application::SetVersion("2.14");
+    int descriptions = 0;
+    Responses.LongDescriptionObtained +=
+        {Testing::Owner(), [&](const std::string&, const std::string&, const std::string&) { ++descriptions; }};
+    APIHandler& fresh = Kelvo::GameObject::Create("Client").AddComponent<APIHandler>();
+
+    for (int request = 1; request <= 2; ++request) {
+        fresh.IssueGetSimulationDetailsRequest("sim-abc");
+        EXPECT_TRUE(fresh.IsIssuingGetSimulationDetailRequest) << "request " << request;
+        EXPECT_EQ(descriptions, request - 1) << "request " << request;
+        RunFrames(1);
+        EXPECT_FALSE(fresh.IsIssuingGetSimulationDetailRequest) << "request " << request;
+        EXPECT_EQ(descriptions, request) << "request " << request;
+    }
+}
+
 TEST_F(ApiClientTest, ACancellationAskedInTheFrameInWhichTheDetailsArriveLeavesTheNextRequestAlone) {
     ASSERT_TRUE(SignIn(Password));
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
