@@ -1,3 +1,5 @@
+#include <array>
+
 #include "platform/headset/SimulatedHeadset.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/components/Light.h"
@@ -7,6 +9,8 @@
 #include "platform/render/effects/ParticleSystem.h"
 #include "platform/render/gl/GlObjects.h"
 #include "platform/render/materials/Material.h"
+#include "platform/render/materials/Shader.h"
+#include "platform/render/meshes/Mesh.h"
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
@@ -248,6 +252,28 @@ TEST_F(PictureTest, LinesParticlesOutlinesAndHologramsShow) {
     EXPECT_THAT(ColorAt({0.56f, 0, 0}), Looks(Color::Yellow));
     EXPECT_LT(ColorAt({0, 0, 0}).g, 0.3f) << "glass stays clear inside its outline";
     EXPECT_GT(ColorAt({1.2f, 0, 0}).b, 0.1f);
+}
+
+/// A hologram of a thing that holds another, as a vessel holds its contents, shows as one veil: of the surfaces one
+/// behind the other only the nearest is blended, so the copy looks no more solid than that of the outer one alone.
+TEST_F(PictureTest, AHologramOfAThingWithinAThingIsOneVeil) {
+    const auto hologram = [](Vector3 position) -> MeshFilter& {
+        GameObject& shape = AddShape(PrimitiveType::Sphere, position, Vector3::One * 1.2f, Color::Cyan);
+        shape.GetComponent<Renderer>()->GetMaterial().SetShader(Shader::Get("Plumvexor/Special/HologramSimple"));
+        return *shape.GetComponent<MeshFilter>();
+    };
+    hologram({-0.7f, 0, 0});
+    MeshFilter& nested = hologram({0.7f, 0, 0});
+    const Ref<Mesh> inside = Make<Mesh>();
+    const std::array<CombineInstance, 2> parts{
+        CombineInstance{.Source = nested.GetSharedMesh(), .Placement = Matrix4x4::Identity},
+        CombineInstance{.Source = nested.GetSharedMesh(), .Placement = Matrix4x4::Scale(Vector3::One * 0.6f)}};
+    inside->Combine(parts);
+    nested.SetMesh(*inside);
+    Draw();
+    const Color alone = ColorAt({-0.7f, 0, -0.6f});
+    EXPECT_GT(alone.b, 0.1f) << "the hologram does not show";
+    EXPECT_THAT(ColorAt({0.7f, 0, -0.6f}), Looks(alone, 0.02f)) << "the thing within shows through the one around it";
 }
 
 TEST_F(PictureTest, OnlyWhatACameraSeesIsVisible) {

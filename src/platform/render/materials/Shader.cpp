@@ -70,6 +70,7 @@ std::vector<Shader::Definition> Definitions() {
     using namespace RenderQueue;
     constexpr DrawState Solid{};
     constexpr DrawState Glass{.Blend = BlendMode::Alpha, .WritesDepth = false};
+    constexpr DrawState Veil{.Blend = BlendMode::Alpha, .WritesDepth = false, .IsNearestSurfaceOnly = true};
     constexpr DrawState Decal{.Blend = BlendMode::Alpha, .WritesDepth = false, .IsDecal = true};
     constexpr DrawState Smoke{.Blend = BlendMode::Alpha, .Cull = CullMode::Off, .WritesDepth = false};
     constexpr DrawState Sprite{
@@ -96,7 +97,7 @@ std::vector<Shader::Definition> Definitions() {
         {ShaderNames::TransparentColorOnTop, {Unlit}, OnTop, Overlay, DeclareUnlit},
         {ShaderNames::Particles, {Particle}, Smoke, Transparent, DeclareUnlit},
         {"Particles/Additive", {Particle}, Glow, Transparent, DeclareUnlit},
-        {"Plumvexor/Special/HologramSimple", {Hologram}, Glass, Transparent, DeclareHologram},
+        {"Plumvexor/Special/HologramSimple", {Hologram}, Veil, Transparent, DeclareHologram},
         {"Quintor/QuintorStandardBatchedShadow", {BatchedUnlit}, Decal, Transparent - 1, DeclareUnlit},
         {"Skybox", {Sky}, Backdrop, Background, DeclareSky},
         {ShaderNames::Liquid, {Liquid}, Glass, Transparent, DeclareUnlit},

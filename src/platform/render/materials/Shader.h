@@ -27,6 +27,9 @@ struct DrawState {
     bool ReceivesFog = true;
     /// Wins against a surface in the same plane, as a decal must.
     bool IsDecal = false;
+    /// Lays down its depth before its colour, so that of a see-through mesh only the surface nearest the eye is
+    /// blended: a copy of a whole vessel reads as one veil, not as its walls and contents laid over one another.
+    bool IsNearestSurfaceOnly = false;
 };
 
 /// The shaders that the platform itself uses; docs/content.md lists them all.

@@ -132,6 +132,9 @@ void SceneDrawer::SetUpFog(Gl::ViewUniforms& view) {
 void SceneDrawer::DrawItem(const DrawList::Item& item) {
     Gl::Pass pass{item.Look->GetShader().GetProgram(), item.State, item.Look, item.Overrides};
     pass.Features = item.State.ReceivesFog ? _fogFeatures : 0;
+    if (item.State.IsNearestSurfaceOnly) {
+        DrawDepthOnly(item, pass);
+    }
     if (!IsLit(item)) {
         _device.DrawMesh(pass, *item.Geometry, item.SubMesh, item.Placement);
         return;
@@ -148,6 +151,14 @@ void SceneDrawer::DrawItem(const DrawList::Item& item) {
     if (pass.GetFloat(ShaderProperties::Push, 0) > 0) {
         DrawOutline(item, pass);
     }
+}
+
+/// Depth alone: white multiplied into what is drawn leaves its colour.
+void SceneDrawer::DrawDepthOnly(const DrawList::Item& item, Gl::Pass pass) {
+    pass.Features = 0;
+    pass.Program = ShaderProgram::Depth;
+    pass.State = {.Blend = BlendMode::Multiply, .Cull = pass.State.Cull};
+    _device.DrawMesh(pass, *item.Geometry, item.SubMesh, item.Placement);
 }
 
 /// The inside of a swollen copy shows around the mesh wherever the mesh's own depth does not hide it.

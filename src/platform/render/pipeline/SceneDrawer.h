@@ -21,6 +21,7 @@ private:
     void SetUpSun(const Camera& camera, Gl::ViewUniforms& view);
     void SetUpFog(Gl::ViewUniforms& view);
     void DrawItem(const DrawList::Item& item);
+    void DrawDepthOnly(const DrawList::Item& item, Gl::Pass pass);
     void DrawOutline(const DrawList::Item& item, Gl::Pass pass);
     Gl::LocalLighting GetLighting(const DrawList::Item& item);
     std::span<const Vector4> PickLights(const DrawList::Item& item);
