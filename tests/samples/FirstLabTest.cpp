@@ -43,6 +43,8 @@
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/base/ViewableView.h"
 
 namespace {
@@ -1181,4 +1183,71 @@ TEST_P(FirstLabFramingTest, NoCardCoversTheRaisedTablet) {
         EXPECT_FALSE(AreOverlapping(shown, tablet)) << "the card \"" << card << "\" at " << shown.ToString()
                                                     << " covers the raised tablet's screen at " << tablet.ToString();
     });
+}
+
+namespace {
+
+/// How far two pictures part within a rectangle of pixels: the mean difference of red, green and blue, 0 to 765.
+float Difference(const Kelvo::Image& a, const Kelvo::Image& b, Kelvo::Rect within) {
+    double sum = 0;
+    int counted = 0;
+    for (int y = std::max(0, Kelvo::Mathf::FloorToInt(within.y));
+         y < std::min(a.Height, Kelvo::Mathf::CeilToInt(within.Max().y)); ++y) {
+        for (int x = std::max(0, Kelvo::Mathf::FloorToInt(within.x));
+             x < std::min(a.Width, Kelvo::Mathf::CeilToInt(within.Max().x)); ++x) {
+            const Kelvo::Color32 p = a.At(x, y);
+            const Kelvo::Color32 q = b.At(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            ++counted;
+        }
+    }
+    return counted == 0 ? 0 : static_cast<float>(sum / counted);
+}
+
+} // namespace
+
+/// The jug taken into the hand shows there, in a window of every shape, and its place shows where it goes back: at
+/// rest the held jug lies in the picture from side to side, with at least half of what is drawn of it; when the card
+/// asks to put it back, the outline shows at its place.
+TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceWhereItGoesBack) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    const Kelvo::Rect place = RectOfThing("Jug");
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+    // Off the things, so that nothing is lit or named.
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+    RunSeconds(0.5);
+    Testing::CapturePicture(
+        Format("first-lab-{0}x{1}-jug-held", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    const Kelvo::Rect held = RectOfThing("Jug");
+    const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+    EXPECT_GE(held.x, 0) << "the jug held at " << held.ToString() << " is cut off at the left";
+    EXPECT_LE(held.Max().x, width) << "the jug held at " << held.ToString() << " is cut off at the right";
+    const float shown = std::max(std::min(held.Max().x, width) - std::max(held.x, 0.0f), 0.0f) *
+                        std::max(std::min(held.Max().y, height) - std::max(held.y, 0.0f), 0.0f);
+    EXPECT_GE(shown, held.width * held.height / 2) << "of the jug held at " << held.ToString() << " show " << shown
+                                                   << " of " << held.width * held.height << " pixels";
+
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Beaker"));
+    ASSERT_EQ(OpenTask(), "ReturnJug");
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+    RunSeconds(0.5);
+    const Kelvo::Image outlined = Testing::CapturePicture(
+        Format("first-lab-{0}x{1}-jug-place-outlined", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    // The bench as it would be without the outline.
+    const Ptr<Kelvo::Transform> outline = ObjectOf("JugSpot").GetTransform().Find("Hologram");
+    ASSERT_TRUE(outline) << "the jug's place shows nothing of where it goes back";
+    const Ptr<Kelvo::Renderer> drawn = outline->GetGameObject().GetComponent<Kelvo::Renderer>();
+    ASSERT_TRUE(drawn && drawn->IsEnabled()) << "the jug's place shows nothing of where it goes back";
+    drawn->SetEnabled(false);
+    RunFrames(1);
+    const Kelvo::Image empty = Testing::CapturePicture(
+        Format("first-lab-{0}x{1}-jug-place-empty", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    drawn->SetEnabled(true);
+    EXPECT_GT(Difference(outlined, empty, place), 3) << "the outline at the jug's place does not show";
 }

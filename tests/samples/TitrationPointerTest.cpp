@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "addons/highlights/HighlightableObject.h"
@@ -55,6 +56,7 @@
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "viewmodels/scene/states/State.h"
 #include "viewmodels/scene/states/StateCollections.h"
@@ -326,6 +328,20 @@ protected:
             max = Vector2::Max(max, {pixel.x, pixel.y});
         }
         return Kelvo::Rect::FromMinMax(min, max);
+    }
+
+    /// A thing held in the hand shows: it lies in the picture from side to side, and at least half of its rectangle
+    /// does, a long one cut by the lower edge as a thing held low is.
+    static void ExpectToShow(const Kelvo::Rect& drawn, const std::string& id) {
+        const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+        EXPECT_GE(drawn.x, 0) << id << " held at " << drawn.ToString() << " is cut off at the left";
+        EXPECT_LE(drawn.Max().x, width) << id << " held at " << drawn.ToString() << " is cut off at the right";
+        const float shownWidth = std::min(drawn.Max().x, width) - std::max(drawn.x, 0.0f);
+        const float shownHeight = std::min(drawn.Max().y, height) - std::max(drawn.y, 0.0f);
+        const float shown = std::max(shownWidth, 0.0f) * std::max(shownHeight, 0.0f);
+        EXPECT_GE(shown, drawn.width * drawn.height / 2) << id << " held at " << drawn.ToString() << " shows " << shown
+                                                         << " of its " << drawn.width * drawn.height << " pixels";
     }
 
     /// The meter and the plot lie whole on the screen, and the resting right hand covers neither.
@@ -814,6 +830,27 @@ TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
     // At 4:3 the question rises over the tap.
     ExpectThatClicksGoingOnAtTheTapAnswerNothing();
+}
+
+/// What the learner takes into the hand shows in the hand, in a window of every shape: at rest, each thing held on the
+/// way to the tap lies in the picture from side to side, and at least half of what is drawn of it shows.
+TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandShowsThere) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    const std::set<std::string> held{"Pipette", "Indicator", "Beaker"};
+    int looked = 0;
+    for (const char* id : {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+        if (!held.contains(id)) {
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
+        RunSeconds(0.5);
+        ++looked;
+        Testing::CapturePicture(
+            Format("titration-{0}x{1}-holding-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), id));
+        ExpectToShow(ScreenRectOf(id), id);
+    }
+    EXPECT_EQ(looked, 3);
 }
 
 /// The tab that the card names next stands out, as the tablet that it names is lit, until the learner has used it: the

@@ -10,6 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
@@ -19,6 +20,7 @@
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/player/hands/HandControllerHelper.h"
 #include "views/player/hands/HandRigComponents.h"
+#include "views/player/hands/HeldInView.h"
 #include "views/player/relative/FollowTransform.h"
 #include "views/scene/base/FocusableView.h"
 #include "views/scene/components/QuintorElement.h"
@@ -35,6 +37,7 @@ using Zemra::Zarar::Helpers::Logging::LogCategory;
 namespace DebugHelper = Zemra::Zarar::Helpers::Logging::DebugHelper;
 namespace Extensions = Zemra::Zarar::Helpers::Extensions::KelvoExtensions;
 namespace Grips = Zemra::Zarar::Helpers::HandControllerHelper;
+namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
 namespace Names = Zemra::Zarar::Helpers::HandObjectNames;
 
 constexpr const char* BlendValueParameter = "BlendValue";
@@ -476,7 +479,7 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, c
     Kelvo::Transform& transform = GetTransform();
     const Vector3 startPosition = isCustom ? transform.GetPosition() : transform.GetLocalPosition();
     const Quaternion startRotation = isCustom ? transform.GetRotation() : transform.GetLocalRotation();
-    const Vector3 endPosition = isCustom ? _customControllerPosition : _initialControllerPosition;
+    const Vector3 endPosition = isCustom ? _customControllerPosition : GetRestPosition();
     const Quaternion endRotation = isCustom ? _customControllerRotation : _initialControllerRotation;
     const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
     return AnimateHand(instant,
@@ -498,6 +501,20 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, c
                             }
                         }},
                        onComplete);
+}
+
+Vector3 SixenseHandController::GetRestPosition() const {
+    const Ptr<GameObject> held = _holdingObject;
+    const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
+    const Ptr<Zemra::Zarar::ViewModels::Placeholder> placeholder = _placeholder;
+    const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(placeholder);
+    // A hand that follows a controller rests nowhere of its own; the tablet has its own places, lowered at the edge
+    // of the view and raised before the eye.
+    if (!held || !eye || FindFollower() || (hand && hand->IsHoldingKivtab())) {
+        return _initialControllerPosition;
+    }
+    return HeldInView::RestPositionShowing(*eye, GetTransform(), *held, _initialControllerPosition,
+                                           _initialControllerRotation);
 }
 
 bool SixenseHandController::IsTooFar(const GameObject& target) const {

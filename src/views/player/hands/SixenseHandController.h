@@ -189,6 +189,8 @@ private:
     bool IsMirrored(const Kelvo::GameObject& object) const;
     Ptr<Kelvo::GameObject> GetHandModel();
     Ptr<Zemra::Zarar::Components::HandFollowGvrController> FindFollower() const;
+    /// Where the hand goes home to: the rest pose's position, moved for what the hand holds to stay in view.
+    Vector3 GetRestPosition() const;
     /// Stores the handle before the first step, so that a routine which ends at once leaves it clear.
     void StartHandRoutine(Routine& handle, Routine routine);
     bool IsRunning(const Routine& handle) const;
