@@ -1206,10 +1206,11 @@ float Difference(const Kelvo::Image& a, const Kelvo::Image& b, Kelvo::Rect withi
 
 } // namespace
 
-/// The jug taken into the hand shows there, in a window of every shape, and its place shows where it goes back: at
-/// rest the held jug lies in the picture from side to side, with at least half of what is drawn of it; when the card
-/// asks to put it back, the outline shows at its place.
-TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceWhereItGoesBack) {
+/// The jug taken into the hand shows there, in a window of every shape, and its place shows where it goes back only
+/// when the card asks to put it there: at rest the held jug lies in the picture from side to side, with at least half
+/// of what is drawn of it; while the card asks to pour, its place shows no copy of it, as if it had never moved; then
+/// the outline shows there.
+TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceOnlyWhenItGoesBack) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     RunSeconds(0.5);
@@ -1231,6 +1232,9 @@ TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceWhereItGoesBack)
                         std::max(std::min(held.Max().y, height) - std::max(held.y, 0.0f), 0.0f);
     EXPECT_GE(shown, held.width * held.height / 2) << "of the jug held at " << held.ToString() << " show " << shown
                                                    << " of " << held.width * held.height << " pixels";
+    const auto& spot = CastOrThrow<ViewModels::Placeholder>(*GetEngine().GetLookup()->Find("JugSpot"));
+    ASSERT_EQ(OpenTask(), "Pour");
+    EXPECT_FALSE(spot.IsHologramVisible()) << "while the card asks to pour, the jug's place shows a copy of it";
 
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Beaker"));
     ASSERT_EQ(OpenTask(), "ReturnJug");
@@ -1250,4 +1254,27 @@ TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceWhereItGoesBack)
         Format("first-lab-{0}x{1}-jug-place-empty", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
     drawn->SetEnabled(true);
     EXPECT_GT(Difference(outlined, empty, place), 3) << "the outline at the jug's place does not show";
+}
+
+/// A jug taken goes back only when the card asks for it: before the water is poured, clicks at its place leave it in
+/// the hand and the card asking to pour; once poured, a click there puts it back.
+TEST_P(FirstLabWindowTest, TheJugGoesBackOnlyWhenTheCardAsksForIt) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    const Vector2 place = PixelOfThing("JugSpot");
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+    const auto& jug = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find("Jug"));
+    for (int click = 0; click < 3; ++click) {
+        ClickAt(place);
+        RunSeconds(1.5);
+        EXPECT_TRUE(jug.IsHolding()) << "a click at its place put the jug back before the water was poured";
+        EXPECT_EQ(OpenTask(), "Pour");
+    }
+    ASSERT_TRUE(jug.IsHolding());
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Beaker"));
+    ASSERT_EQ(OpenTask(), "ReturnJug");
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("JugSpot"));
+    EXPECT_FALSE(jug.IsHolding());
 }
