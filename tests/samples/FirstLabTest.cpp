@@ -1084,6 +1084,31 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// The jug's place, chosen by keys while the jug is held, has only its spoken text "Place Jug of water here" and no
+/// name to show: no empty card shows beside it, as none does for the pointer.
+TEST_F(FirstLabKeyboardTest, ThePlaceOfAThingHeldChosenByKeysShowsNoEmptyLabel) {
+    StartLab();
+    for (const char* id : {"Bench", "Jug", "Beaker"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
+    }
+    ASSERT_EQ(OpenTask(), "ReturnJug");
+    for (int press = 0; press < 20 && (Selected.empty() || Selected.back() != "JugSpot"); ++press) {
+        Press(KeyCode::RightArrow, 0.5);
+    }
+    ASSERT_EQ(Selected.back(), "JugSpot") << "listed " << Listed();
+    RunSeconds(1.5);
+    const auto& place = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("JugSpot"));
+    EXPECT_THAT(place.GetExtendedTooltip(), HasSubstr("Jug of water")) << "the place has nothing to be read out by";
+    for (const Ptr<Kelvo::UILabel>& label : ShownTooltips()) {
+        EXPECT_FALSE(Text::TrimView(label->GetText()).empty()) << "an empty card shows while the jug's place is chosen";
+    }
+    // Return puts the jug back there.
+    Press(KeyCode::Return, 2);
+    EXPECT_FALSE(CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Jug")).IsHolding());
+}
+
 /// A thing chosen by keys is lit and named as the pointer would light and name it; when the mode is switched off,
 /// nothing chooses it any more, and it must not stay lit and named until the pointer happens to pass over it.
 TEST_F(FirstLabKeyboardTest, AThingChosenByKeysIsNamedUntilTheModeIsSwitchedOff) {

@@ -5,6 +5,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "kit/text/Text.h"
 #include "model/BaseModel.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
@@ -202,15 +203,28 @@ void GUITooltip3DView::OnShow() {
 }
 
 void GUITooltip3DView::OnTweenUpdate(float value) {
+    _shownShare = value;
     if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
-        panel->SetAlpha(value);
+        panel->SetAlpha(HasSomethingToSay() ? value : 0);
         panel->GetTransform().SetLocalScale(Kelvo::Vector3::One * value);
     }
 }
 
-float GUITooltip3DView::GetAlpha() const {
+bool GUITooltip3DView::HasSomethingToSay() const {
     const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
-    return panel ? panel->GetAlpha() : 0;
+    if (!panel) {
+        return false;
+    }
+    for (const Ptr<Kelvo::UILabel>& label : panel->GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
+        if (label->IsEnabled() && !Text::TrimView(label->GetText()).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float GUITooltip3DView::GetAlpha() const {
+    return _shownShare;
 }
 
 void GUITooltip3DView::AttachToUIScreen() {
@@ -359,6 +373,8 @@ Kelvo::Vector3 GUITooltip3DView::GetDefaultTooltipPosition() const {
 }
 
 void GUITooltip3DView::AdjustTooltipPosition() {
+    // Its label's text changed: one that came to say something, or to say nothing, is seen or hidden at once.
+    OnTweenUpdate(_shownShare);
     MoveToItsPlace(true);
 }
 

@@ -59,8 +59,13 @@ private:
     void UIScreenChangedHandler();
     void OnTweenUpdate(float value);
     void OnTweenComplete();
+    /// Some label of it says something: one that says nothing, as that of a thing named only for the screen reader,
+    /// would show as an empty card, and stays unseen until its text comes.
+    bool HasSomethingToSay() const;
 
     Weak<ElementView> _parentElementView;
+    /// How far it has grown in, 0 to 1, whether it is seen or not.
+    float _shownShare = 0;
     std::vector<Weak<ViewModels::Element>> _thingsAround;
     Weak<ViewModels::Player> _player;
 };
