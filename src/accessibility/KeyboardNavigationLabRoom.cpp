@@ -865,10 +865,18 @@ void KeyboardNavigationController::TakeOverFromThePointer() {
 }
 
 void KeyboardNavigationController::OnPointerTookOver() {
-    // What the pointer lies on is lit now: the keys' choice, lit beside it, would look chosen too.
-    if (_lastSelectedElement && Helpers::KelvoHelper::IsKelvoAvailable()) {
+    // What the pointer lies on is lit now: the keys' choice, lit beside it, would look chosen too, whether it is a
+    // thing in the room, a button of a machine or one on the tablet. It stays the keys' choice for their next press.
+    if (!Helpers::KelvoHelper::IsKelvoAvailable()) {
+        return;
+    }
+    if (_lastSelectedElement) {
         PerformElementHover(_lastSelectedElement.Get(), false);
     }
+    if (const Ptr<GUIButton> button = _currentGUIButton.Get(); button && VerifyGUIButton(button)) {
+        PerformGUIButtonHover(button, false);
+    }
+    ResetPreviousKivtabObjectHighlighting(false);
 }
 
 void KeyboardNavigationController::PerformElementHover(Ptr<Element> element, bool hoverState) const {

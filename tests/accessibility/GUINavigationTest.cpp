@@ -3,14 +3,18 @@
 #include "engine/managers/FocusManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "views/common/SceneRoots.h"
 #include "views/gui/GUIViewTypes.h"
+#include "views/scene/base/ViewableView.h"
 
 #include <gmock/gmock.h>
 
@@ -122,6 +126,42 @@ TEST_F(GUINavigationTest, TheFirstMoveInAFocusedMachineSelectsItsOnlyButton) {
     EXPECT_THAT(Selected, ElementsAre("Stirrer", "Start"));
     Press(KeyCode::Return, 1);
     EXPECT_THAT(Clicked, ElementsAre("Stirrer", "Start")) << "Return clicks the button although no element is selected";
+}
+
+/// A machine's button chosen by keys is lit until the learner's pointer takes over, as a thing in the room is: once the
+/// pointer moves, the keys' choice goes dark, and their next press lights it again.
+TEST_F(GUINavigationTest, AMachinesButtonChosenByKeysGoesDarkWhenThePointerTakesOver) {
+    StartLab(
+        {{"Stirrer", 0, 1.5f}},
+        Machine(
+            "Stirrer",
+            R"(<GUIButton Id="Start" Text="Start"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Start"/></Actions></EventTrigger></Triggers></GUIButton>
+                 <GUIButton Id="Stop" Text="Stop"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Stop"/></Actions></EventTrigger></Triggers></GUIButton>)",
+            R"(IsFocusable="true")"));
+    Press(KeyCode::RightArrow, 2);
+    Press(KeyCode::Return, 3);
+    Press(KeyCode::RightArrow, 1);
+    ASSERT_THAT(Selected, ElementsAre("Stirrer", "Start"));
+    const auto stateOf = [this](const std::string& id) {
+        const auto view = Cast<Views::ViewableView>(Find<ViewModels::GUI::GUIButton>(id).GetView());
+        const Ptr<Kelvo::UIButton> button =
+            view && view->GetGameObject() ? view->GetGameObject()->GetComponentInChildren<Kelvo::UIButton>() : nullptr;
+        return button ? button->GetState() : Kelvo::ButtonState::Disabled;
+    };
+    ASSERT_EQ(stateOf("Start"), Kelvo::ButtonState::Hover);
+    // The learner's pointer, through the eye's event camera.
+    GetEngine().GetPlayerCamera()->GetGameObject().AddComponent<Kelvo::UICamera>().EventType =
+        Kelvo::CameraEventType::World;
+    // Found in a corner of the view, then moved there by the learner.
+    for (const Kelvo::Vector2 point : {Kelvo::Vector2{4, 4}, Kelvo::Vector2{10, 6}}) {
+        Kelvo::InputFeed::MoveMouse(point);
+        Step(3);
+    }
+    ASSERT_EQ(Kelvo::UICamera::GetCurrentScheme(), Kelvo::ControlScheme::Mouse);
+    EXPECT_NE(stateOf("Start"), Kelvo::ButtonState::Hover) << "the button chosen by keys stays lit beside the pointer";
+    Press(KeyCode::RightArrow, 1);
+    EXPECT_EQ(Selected.back(), "Stop");
+    EXPECT_EQ(stateOf("Stop"), Kelvo::ButtonState::Hover);
 }
 
 TEST_F(GUINavigationTest, APopupInFrontOfTheLabTakesTheKeysUntilItCloses) {

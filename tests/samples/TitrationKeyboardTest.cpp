@@ -625,6 +625,31 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
+/// A button on the tablet chosen by keys is lit until the learner's pointer takes over, as a thing of the bench is:
+/// once the pointer moves, only what it lies on is lit, and the next Tab gives the keys their say again.
+TEST_F(TitrationKeyboardTest, ATabletButtonChosenByKeysGoesDarkWhenThePointerTakesOver) {
+    StartLab();
+    const auto objectOf = [](const Ptr<ViewModels::GUI::GUIButton>& button) {
+        const auto view = button ? Cast<Views::ViewableView>(button->GetView()) : nullptr;
+        return view && view->GetGameObject() ? view->GetGameObject()->GetName() : std::string{"(none)"};
+    };
+    Press(KeyCode::Tab);
+    ASSERT_THAT(LitButtons(), ElementsAre(objectOf(Navigation().GetCurrentKivtabButton())));
+    // Over the wall above the raised tablet, where nothing takes a click: found there, and moved there.
+    const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+    for (const Kelvo::Vector2 point :
+         {Kelvo::Vector2{width / 2, height - 8}, Kelvo::Vector2{width / 2 + 6, height - 8}}) {
+        Kelvo::InputFeed::MoveMouse(point);
+        RunFrames(3);
+    }
+    Run(0.5);
+    EXPECT_EQ(Kelvo::UICamera::GetCurrentScheme(), Kelvo::ControlScheme::Mouse);
+    EXPECT_THAT(LitButtons(), IsEmpty()) << "the button chosen by keys stays lit once the pointer has taken over";
+    Press(KeyCode::Tab);
+    EXPECT_THAT(LitButtons(), ElementsAre(objectOf(Navigation().GetCurrentKivtabButton())));
+}
+
 /// The same in a window of each shape that learners have.
 class TitrationKeyboardWindowShapeTest : public TitrationKeyboardTest,
                                          public testing::WithParamInterface<Kelvo::Vector2> {};
