@@ -842,6 +842,26 @@ TEST_P(FirstLabByKeysWindowTest, WhatThePointerRestsOnAtTheStartStaysDarkUntilCh
     EXPECT_TRUE(ShownTooltipSaying("Lab bench"));
 }
 
+/// By keys, a pointer that the window system tells of only after the lab has started, when the event camera has
+/// looked for it several times, is found where it rested: that first report is no move onto what lies under it.
+TEST_P(FirstLabByKeysWindowTest, APointerToldOfOnlyAfterTheStartStaysDarkUntilChosen) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    ASSERT_FALSE(Kelvo::Input::HasMousePosition());
+    Kelvo::InputFeed::MoveMouse({GetParam().x / 2, GetParam().y / 2});
+    RunSeconds(2);
+    const auto& bench = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Bench"));
+    Picture("keys-pointer-told-late");
+    EXPECT_NE(Kelvo::UICamera::GetCurrentScheme(), Kelvo::ControlScheme::Mouse);
+    EXPECT_FALSE(bench.IsTooltipShown());
+    EXPECT_FALSE(ShownTooltipSaying("Lab bench"));
+    // Moved, it takes over and lights what it lies on.
+    Kelvo::InputFeed::MoveMouse({GetParam().x / 2 + 3, GetParam().y / 2});
+    RunSeconds(1.5);
+    EXPECT_TRUE(bench.IsTooltipShown());
+}
+
 /// In a window of every shape, each card that the lab can show, put on the card at the bench, covers none of the
 /// things on the bench that the cards name, whole or in their middle where they are clicked.
 class FirstLabFramingTest : public FirstLabBenchTest {

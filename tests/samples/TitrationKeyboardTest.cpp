@@ -275,6 +275,9 @@ protected:
                 const Kelvo::Camera& camera = *events->GetGameObject().GetComponent<Kelvo::Camera>();
                 const Kelvo::Vector3 point = camera.WorldToScreenPoint(label->GetTransform().GetPosition());
                 const size_t before = LitButtons().size();
+                // It comes there by a move of the learner's: a pointer only found there would not be one.
+                Kelvo::InputFeed::MoveMouse({point.x + 4, point.y});
+                RunFrames(1);
                 Kelvo::InputFeed::MoveMouse({point.x, point.y});
                 RunFrames(3);
                 return LitButtons().size() > before;

@@ -53,6 +53,7 @@ struct InputState {
     Buttons<int> MouseButtons;
     std::string Text;
     Vector2 MousePosition;
+    bool HasMousePosition = false;
     Vector2 MouseMotion;
     Vector2 Scroll;
     std::vector<Touch> Touches;
@@ -153,6 +154,10 @@ Vector2 GetMousePosition() {
     return State().MousePosition;
 }
 
+bool HasMousePosition() {
+    return State().HasMousePosition;
+}
+
 Vector2 GetMouseScrollDelta() {
     return State().Scroll;
 }
@@ -246,6 +251,7 @@ void QueueMouseMove(Vector2 position, std::optional<Vector2> motion) {
         }
         state.MouseMotion += motion.value_or(position - state.MousePosition);
         state.MousePosition = position;
+        state.HasMousePosition = true;
         return true;
     });
 }

@@ -35,6 +35,8 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vector2 GetMousePosition();
+/// The window system has told where the pointer is; until it does, `GetMousePosition` reads the corner it starts at.
+bool HasMousePosition();
 /// In notches of the wheel; y is positive away from the user.
 Vector2 GetMouseScrollDelta();
 

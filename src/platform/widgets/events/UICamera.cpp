@@ -139,7 +139,9 @@ Ptr<Camera> UICamera::GetCamera() const {
 }
 
 Vector2 UICamera::GetLastInputPosition() {
-    return Input::GetMousePosition();
+    // Before the window system tells where the pointer is, it is nowhere: the corner that the position starts at
+    // would make its first report look like a move onto whatever lies under it.
+    return Input::HasMousePosition() ? Input::GetMousePosition() : Vector2{Mathf::Infinity, Mathf::Infinity};
 }
 
 Vector2 UICamera::GetMouseDelta() {
@@ -322,7 +324,9 @@ bool UICamera::MoveMouse(bool isPressed) {
     }
     SetCurrentScheme(ControlScheme::Mouse);
 
-    FollowAim(position, isMeasurable && delta.SqrMagnitude() > SmallestSquaredMove);
+    // Where the mouse has the say, the place it is first found at counts as aimed at, as the way there would have: what
+    // lies under it was there before anything rose under it since.
+    FollowAim(position, isFirstFound || (isMeasurable && delta.SqrMagnitude() > SmallestSquaredMove));
     const float now = Time::GetRealtimeSinceStartup();
     if (isPressed || hasMoved || now >= state.NextRaycastTime) {
         state.NextRaycastTime = now + RaycastInterval;

@@ -152,6 +152,10 @@ Kelvo::Vector2 BaseNavigationSetting::GetInputPosition() const {
         const Kelvo::Vector3 position = _crosshair->GetScreenPosition();
         return {position.x, position.y};
     }
+    // Untold, the pointer is nowhere, not at the corner where its position starts.
+    if (!Kelvo::Input::HasMousePosition()) {
+        return {Kelvo::Mathf::Infinity, Kelvo::Mathf::Infinity};
+    }
     return Kelvo::Input::GetMousePosition();
 }
 
