@@ -853,6 +853,33 @@ TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandShowsThere) {
     EXPECT_EQ(looked, 3);
 }
 
+/// The same at the second bench, resumed at its checkpoint: the salt jar and the oil bottle, each held at rest.
+TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandAtTheSecondBenchShowsThere) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    int looked = 0;
+    for (const auto& [task, id] : std::vector<std::pair<std::string, std::string>>{{"TakeSalt", "SaltJar"},
+                                                                                   {"DissolveSalt", "Brine"},
+                                                                                   {"SaturateWater", "Brine"},
+                                                                                   {"ReturnSalt", "SaltSpot"},
+                                                                                   {"TakeOil", "OilBottle"}}) {
+        ASSERT_TRUE(RunUntil([this, task] { return OpenTask() == task; }, 30)) << OpenTask();
+        ClickAndWaitUntilTheTaskEnds(id);
+        if (id != "SaltJar" && id != "OilBottle") {
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
+        RunSeconds(0.5);
+        ++looked;
+        Testing::CapturePicture(
+            Format("titration-{0}x{1}-holding-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), id));
+        ExpectToShow(ScreenRectOf(id), id);
+    }
+    EXPECT_EQ(looked, 2);
+}
+
 /// The tab that the card names next stands out, as the tablet that it names is lit, until the learner has used it: the
 /// card asks for the tablet and then Theory, and the Theory tab stands in a frame that the Lab tab beside it lacks.
 TEST_F(TitrationPointerTest, TheTabThatTheCardNamesStandsOutUntilItIsClicked) {
