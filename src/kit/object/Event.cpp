@@ -28,9 +28,11 @@ struct EventCore::PositionIndex {
         uint32_t Position = Empty;
     };
 
+    // Half full at most: a long list that many objects join, such as one of an engine's, keeps an index of a few
+    // bytes for each of them.
     explicit PositionIndex(const std::vector<DelegateCore>& items) {
         size_t capacity = 64;
-        while (capacity < items.size() * 4) {
+        while (capacity < items.size() * 2) {
             capacity *= 2;
         }
         Entries.resize(capacity);
@@ -135,6 +137,12 @@ void EventCore::Add(const DelegateCore& handler) {
         handlers.Index->Insert(handler.GetHash(), handlers.Items.size());
     } else {
         handlers.Index.reset();
+    }
+    // A long list grows by a quarter, where the vector would double: lists that every element of a lab joins
+    // would otherwise keep up to as much room again as they hold.
+    if (std::vector<DelegateCore>& items = handlers.Items;
+        items.size() == items.capacity() && items.size() > LongestScannedList) {
+        items.reserve(items.size() + items.size() / 4);
     }
     handlers.Items.push_back(handler);
 }

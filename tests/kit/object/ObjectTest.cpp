@@ -1,5 +1,7 @@
 #include "support/Testing.h"
 
+#include <random>
+
 namespace {
 
 class INamed {
@@ -270,6 +272,43 @@ TEST(Event, RemovalsAmongHandlersWhoseOwnersAreGoneKeepTheOrderAndSkipTheDead) {
     event();
     EXPECT_THAT(called, testing::ElementsAre(6, 150, 297, 0));
     EXPECT_EQ(event.GetCount(), 4);
+}
+
+// The lists that every element of a lab joins grow to thousands and shrink again in any order: whatever room they
+// keep and however their positions are indexed, they call, find and remove what a plain list would.
+TEST(Event, ALongListGrowingAndShrinkingAtRandomBehavesAsAPlainList) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        Event<> event;
+        std::vector<int> called;
+        const std::vector<Callback> handlers = [&] {
+            Event<> unused;
+            return AddNumberedHandlers(unused, called, 400);
+        }();
+        std::vector<int> expected;
+        for (int step = 0; step < 6000; ++step) {
+            // Growing for the first half, shrinking for the second, so that the list passes every size both ways.
+            const bool isGrowing = step < 3000 ? random() % 4 != 0 : random() % 4 == 0;
+            const int number = static_cast<int>(random() % handlers.size());
+            if (isGrowing) {
+                event += handlers[number];
+                expected.push_back(number);
+            } else {
+                const auto first = std::ranges::find(expected, number);
+                ASSERT_EQ(event -= handlers[number], first != expected.end()) << "seed " << seed << ", step " << step;
+                if (first != expected.end()) {
+                    expected.erase(first);
+                }
+            }
+            if (step % 97 == 0) {
+                ASSERT_EQ(event.Contains(handlers[number]), std::ranges::count(expected, number) > 0);
+                called.clear();
+                event();
+                ASSERT_EQ(called, expected) << "seed " << seed << ", step " << step;
+            }
+        }
+        EXPECT_EQ(event.GetCount(), static_cast<int>(expected.size()));
+    }
 }
 
 TEST(Query, GivesTheLastAnswerOrAll) {
