@@ -260,6 +260,42 @@ TEST_F(PropertyTest, TheObjectCoercesAfterItsClassWhileThePropertyIsFrozen) {
 
 // A model sets every value it gives, the default too, and takes back to the default what it leaves out, also where
 // the object already holds another value; the texts that would store nothing are skipped only where nothing is held.
+// A property whose class coerces its values takes a place to coerce a value in, and gives it back where the value
+// comes out as its default; the place goes to the property given a value next, in whichever block it lies.
+TEST_F(PropertyTest, ACoercedPropertyLeftAtItsDefaultGivesItsPlaceToTheNextAndKeepsWorking) {
+    const std::vector<std::pair<const DependencyProperty*, Value>> earlier{
+        {&Thing::CountProperty, 5},
+        {&Thing::VolumeProperty, 2.5},
+        {&Thing::IsOpenProperty, true},
+        {&Thing::TagsProperty, std::vector<std::string>{"a"}},
+        {&Thing::AnyProperty, "any"}};
+    for (std::size_t given = 0; given <= earlier.size(); ++given) {
+        SCOPED_TRACE(given);
+        Thing& thing = Add();
+        for (std::size_t index = 0; index < given; ++index) {
+            thing.SetValueAnyType(*earlier[index].first, earlier[index].second);
+        }
+        thing.Set(Thing::LevelProperty, 0);
+        thing.Set(Thing::WeightProperty, 3);
+        std::vector<std::string> changes;
+        Record(thing, Thing::LevelProperty, changes);
+        EXPECT_EQ(thing.Get(Thing::LevelProperty), 0);
+        EXPECT_FALSE(thing.HasMarkupExtensionForProperty(Thing::LevelProperty));
+        EXPECT_EQ(thing.Get(Thing::WeightProperty), 3);
+        for (std::size_t index = 0; index < given; ++index) {
+            EXPECT_EQ(thing.GetValueAnyType(*earlier[index].first), earlier[index].second) << index;
+        }
+        thing.Set(Thing::LevelProperty, 500);
+        EXPECT_EQ(thing.Get(Thing::LevelProperty), 100);
+        Thing& source = Add(Format("Source{0}", given));
+        thing.SetValueFromString(Thing::CountProperty, Format("{{Binding Count, ElementId=Source{0}}}", given));
+        source.Set(Thing::CountProperty, 8);
+        EXPECT_EQ(thing.Get(Thing::CountProperty), 8);
+        EXPECT_EQ(thing.Get(Thing::WeightProperty), 3);
+        EXPECT_THAT(changes, ElementsAre("0>100"));
+    }
+}
+
 TEST_F(PropertyTest, AModelSetsTheDefaultItGivesOrLeavesOutOverAValueAlreadyHeld) {
     const std::optional<std::string> texts[] = {"0", std::nullopt, "", "7"};
     for (const std::optional<std::string>& text : texts) {

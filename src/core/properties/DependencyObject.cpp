@@ -55,7 +55,7 @@ void DependencyObject::ReleaseReferences() {
     _onlyPropertyWithMarkupExtension = nullptr;
     _onlySlotWithMarkupExtension = nullptr;
     _onlyMarkupExtension = nullptr;
-    _propertiesStillToBeMade.clear();
+    _slots.ForgetLeftToMake();
     _unpublishedChanges.clear();
     _attachedValues = nullptr;
     _inheritors.Clear();
@@ -106,10 +106,29 @@ void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t
     // No more slots than properties, and no more than the numbers can tell apart.
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, std::size_t{255}}));
     const std::size_t slotBytes = _capacity * sizeof(Slot);
-    auto* block = static_cast<std::byte*>(::operator new(slotBytes + propertyCount));
+    const std::size_t bitBytes = (propertyCount + 7) / 8;
+    auto* block = static_cast<std::byte*>(::operator new(slotBytes + bitBytes + propertyCount));
     _first = reinterpret_cast<Slot*>(block);
-    _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes);
-    std::fill_n(_numbers, propertyCount, std::uint8_t{0});
+    _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes + bitBytes);
+    std::fill_n(GetLeftToMake(), bitBytes + propertyCount, std::uint8_t{0});
+}
+
+std::uint8_t* DependencyObject::SlotStore::GetLeftToMake() const {
+    return reinterpret_cast<std::uint8_t*>(_first + _capacity);
+}
+
+bool DependencyObject::SlotStore::IsLeftToMake(int index) const {
+    return (GetLeftToMake()[index / 8] >> (index % 8)) & 1;
+}
+
+void DependencyObject::SlotStore::ForgetLeftToMake() {
+    std::fill(GetLeftToMake(), _numbers, std::uint8_t{0});
+}
+
+void DependencyObject::SlotStore::SetLeftToMake(int index, bool isLeft) {
+    const auto bit = static_cast<std::uint8_t>(1u << (index % 8));
+    std::uint8_t& bits = GetLeftToMake()[index / 8];
+    bits = isLeft ? bits | bit : bits & ~bit;
 }
 
 DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t slotsToAdd) {
@@ -133,15 +152,32 @@ DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t
     return *slot;
 }
 
+bool DependencyObject::SlotStore::TakeBackUnused(int index) {
+    const std::size_t number = _numbers[index] - std::size_t{1};
+    if (number + 1 != _count) {
+        return false;
+    }
+    Slot& slot = (*this)[number];
+    if (slot.IsSet || slot.IsWeak || slot.Extras || slot.HasExpression || slot.HasCoerceCallback || slot.IsBeingMade) {
+        return false;
+    }
+    slot.~Slot();
+    _numbers[index] = 0;
+    --_count;
+    return true;
+}
+
 DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& property) {
     const std::size_t count = _slots.GetCount();
+    const std::size_t known = _table->GetSlotsToReserve();
     if (_slots.IsFull()) {
         // Later objects of the class take room for as many slots at once.
         _table->NoteSlotsUsed(count + 1);
     }
-    // An object that outgrows all of its class before it grows by a quarter at a time, so that its blocks stay few.
-    const std::size_t reserved = _table->GetSlotsToReserve();
-    return _slots.Make(property.GetIndex(), std::max(reserved > count ? reserved - count : 1, count / 4));
+    // An object takes room for as many as another of its class came to use, and one that outgrows all of its class
+    // before it grows by a quarter at a time, so that its blocks stay few. An object given one more slot in a later
+    // turn, as each item of a collection that starts to follow them, takes room for that one alone, after the first.
+    return _slots.Make(property.GetIndex(), known > count ? known - count : std::max<std::size_t>(1, count / 4));
 }
 
 DependencyObject::Slot& DependencyObject::GetOrCreateSlot(const DependencyProperty& property) {
@@ -158,17 +194,11 @@ void DependencyObject::MakeValueWhenNeeded(const DependencyProperty& property, b
         return;
     }
     property._isMadeWhenNeeded = true;
-    // A view model leaves a few of its collections for later, and takes room at once for as many as any object of
-    // its class has left.
-    if (_propertiesStillToBeMade.empty()) {
-        _propertiesStillToBeMade.reserve(_table->GetValuesLeftToMake());
-    }
-    _propertiesStillToBeMade.push_back(&property);
-    _table->NoteValuesLeftToMake(_propertiesStillToBeMade.size());
+    _slots.SetLeftToMake(property.GetIndex(), true);
 }
 
 bool DependencyObject::IsStillToBeMade(const DependencyProperty& property) const {
-    return std::ranges::find(_propertiesStillToBeMade, &property) != _propertiesStillToBeMade.end();
+    return HasProperty(property) && _slots.IsLeftToMake(property.GetIndex());
 }
 
 void DependencyObject::MakeValueBeforeItsFirstStore(const DependencyProperty& property) {
@@ -180,7 +210,7 @@ void DependencyObject::MakeValueBeforeItsFirstStore(const DependencyProperty& pr
 }
 
 void DependencyObject::MakeValueQuietly(const DependencyProperty& property) {
-    std::erase(_propertiesStillToBeMade, &property);
+    _slots.SetLeftToMake(property.GetIndex(), false);
     Slot& slot = GetOrCreateSlot(property);
     slot.IsBeingMade = true;
     const Finally finish{[&] { slot.IsBeingMade = false; }};
@@ -274,6 +304,14 @@ void DependencyObject::PrepareSet(const DependencyProperty& property, bool isPro
 
 void DependencyObject::SetValueInternal(const DependencyProperty& property, Value value, bool isInherited) {
     StoreValue(property, std::move(value), isInherited);
+}
+
+void DependencyObject::StoreCoercedInNewSlot(const DependencyProperty& property, Value& value, bool isInherited) {
+    StoreValue(property, MakeSlot(property), value, isInherited);
+    if (const Slot* slot = FindSlot(property); slot && !slot->IsSet && _slots.TakeBackUnused(property.GetIndex())) {
+        // Nothing may keep the place of a slot taken back, which another property's slot may take next.
+        InvalidateForwardedProperties();
+    }
 }
 
 [[gnu::noinline]] DependencyObject::PendingChange DependencyObject::Store(const DependencyProperty& property,

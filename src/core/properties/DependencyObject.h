@@ -221,10 +221,18 @@ private:
 
         void Reserve(std::size_t propertyCount, std::size_t slotCount);
         bool Has(int index) const { return _numbers[index] != 0; }
+        /// Whether the property's value is still to be made when needed: a bit for each property, beside the
+        /// numbers.
+        bool IsLeftToMake(int index) const;
+        void SetLeftToMake(int index, bool isLeft);
+        void ForgetLeftToMake();
         Slot* Find(int index) const;
         /// The property has no slot yet. Where the slots that the object has room for are all taken, room is
         /// added for this many more at once.
         Slot& Make(int index, std::size_t slotsToAdd);
+        /// Takes back the slot last made, where nothing has come to it: no value, handler, expression or coerce
+        /// callback. Its room stays for the next.
+        bool TakeBackUnused(int index);
         std::size_t GetCount() const { return _count; }
         bool IsFull() const { return _count >= _capacity; }
         Slot& operator[](std::size_t number) const;
@@ -234,6 +242,8 @@ private:
         struct FurtherBlock;
 
         Slot& GetFurther(std::size_t number) const;
+        /// The bits lie between the slots of the first block and the numbers.
+        std::uint8_t* GetLeftToMake() const;
 
         Slot* _first = nullptr;
         /// One for each property: its slot's number plus one, or zero while it has none.
@@ -261,6 +271,9 @@ private:
     void CheckUninitialized(const DependencyProperty& property) const;
     void SetValueInternal(const DependencyProperty& property, Value value, bool isInherited);
     void StoreValue(const DependencyProperty& property, Value value, bool isInherited);
+    /// For a property that coerces its values and has no slot yet: where the value comes out as the default, the
+    /// slot made to coerce it is taken back.
+    void StoreCoercedInNewSlot(const DependencyProperty& property, Value& value, bool isInherited);
     /// Takes the value, which may be left moved from: every copy of a value that the store step saves counts
     /// along a chain of bindings.
     void StoreValue(const DependencyProperty& property, Slot& slot, Value& value, bool isInherited);
@@ -343,7 +356,6 @@ private:
     std::shared_ptr<const PropertyTable> _table;
     /// In the order in which their expressions were attached.
     std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;
-    std::vector<const DependencyProperty*> _propertiesStillToBeMade;
     std::vector<QueuedChange> _unpublishedChanges;
     Ref<AttachedPropertyStorages::AttachedValues> _attachedValues;
     Event<const DependencyProperty&> _inheritors;

@@ -480,7 +480,11 @@ struct DependencyObject::PendingChange {
                                                                 bool isInherited) {
     Slot* existing = FindSlot(property);
     if (!existing) {
-        if (!property._behaviour.Coerce && AreValuesEqual(property.GetDefaultValue(), value)) {
+        if (property._behaviour.Coerce) [[unlikely]] {
+            StoreCoercedInNewSlot(property, value, isInherited);
+            return;
+        }
+        if (AreValuesEqual(property.GetDefaultValue(), value)) {
             return;
         }
         existing = &MakeSlot(property);

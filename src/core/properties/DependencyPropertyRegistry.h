@@ -48,9 +48,6 @@ public:
     /// How many slots an object of the class takes room for at once: as many as any of them has come to use.
     std::size_t GetSlotsToReserve() const { return _slotsToReserve; }
     void NoteSlotsUsed(std::size_t count) const { _slotsToReserve = std::max(_slotsToReserve, count); }
-    /// How many values an object of the class leaves to be made when needed, as many as any of them has left.
-    std::size_t GetValuesLeftToMake() const { return _valuesLeftToMake; }
-    void NoteValuesLeftToMake(std::size_t count) const { _valuesLeftToMake = std::max(_valuesLeftToMake, count); }
 
 private:
     std::vector<const DependencyProperty*> _properties;
@@ -59,7 +56,6 @@ private:
     std::array<const DependencyProperty*, 3> _named{};
     mutable std::unordered_map<const Type*, ModelLinks> _modelLinks;
     mutable std::size_t _slotsToReserve = 4;
-    mutable std::size_t _valuesLeftToMake = 1;
 };
 
 /// Finds registered properties by class and name. Its tables are filled on demand.
