@@ -7,6 +7,9 @@
 #include "core/scopes/LookupHelper.h"
 
 #include <cmath>
+#include <map>
+#include <random>
+#include <set>
 
 namespace Testing::StandIns {
 namespace {
@@ -1101,6 +1104,69 @@ TEST_F(CollectionTest, TheMonitorWatchesEachPresentItemOnce) {
     AddItem(*engine, "C");
     kept.Set(Thing::VolumeProperty, 1);
     EXPECT_EQ(calls, 3);
+}
+
+// Items come and go in any order, twice over and more, while the monitor runs and while it is stopped: each item
+// that the collection held at the last change that the monitor heard is watched once, and only those.
+TEST_F(CollectionTest, TheMonitorWatchesOnceWhatTheCollectionHeldAtTheLastChangeItHeard) {
+    using Monitor = Utils::CollectionDependencyPropertyMonitor;
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto owner = Make<Thing>(*Make<ThingModel>(), engine);
+        std::vector<Ptr<Thing>> things;
+        for (int number = 0; number < 12; ++number) {
+            things.push_back(&Add(Format("T{0}_{1}", seed, number)));
+        }
+        std::map<const DependencyObject*, int> heard;
+        int collectionChanges = 0;
+        const auto monitor =
+            Make<Monitor>(owner->Items(), Thing::VolumeProperty,
+                          Monitor::ChangedHandler{Owner(), [&](Ptr<DependencyObject> sender, const auto*) {
+                                                      sender ? ++heard[sender.Get()] : ++collectionChanges;
+                                                  }});
+        std::set<const DependencyObject*> watched;
+        bool isRunning = false;
+        int expectedChanges = 0;
+        const auto align = [&] {
+            watched.clear();
+            for (const Value& value : owner->Items().ToValues()) {
+                watched.insert(Cast<DependencyObject>(value).Get());
+            }
+        };
+        for (int step = 0; step < 300; ++step) {
+            const int choice = static_cast<int>(random() % 10);
+            Thing& thing = *things[random() % things.size()];
+            if (choice < 4) {
+                owner->Items().Add(thing);
+            } else if (choice < 7 && owner->Items().GetCount() > 0) {
+                owner->Items().RemoveAt(static_cast<int>(random() % owner->Items().GetCount()));
+            } else if (choice == 7 && !isRunning) {
+                monitor->StartMonitoring();
+                isRunning = true;
+                align();
+                continue;
+            } else if (choice == 8 && isRunning) {
+                monitor->StopMonitoring();
+                isRunning = false;
+                continue;
+            } else {
+                continue;
+            }
+            if (isRunning) {
+                ++expectedChanges;
+                align();
+            }
+            heard.clear();
+            for (const Ptr<Thing>& each : things) {
+                each->Set(Thing::VolumeProperty, each->Get(Thing::VolumeProperty) + 1);
+            }
+            for (const Ptr<Thing>& each : things) {
+                ASSERT_EQ(heard[each.Get()], watched.contains(each.Get()) ? 1 : 0) << "step " << step;
+            }
+        }
+        EXPECT_EQ(collectionChanges, expectedChanges);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/collections/CollectionDependencyPropertyMonitor.h"
 
+#include <algorithm>
+
 namespace Zemra::Zarar::Utils {
 
 void CollectionDependencyPropertyMonitor::Init(Interfaces::IObservableCollection& collection,
@@ -23,16 +25,38 @@ void CollectionDependencyPropertyMonitor::StopMonitoring() {
 
 void CollectionDependencyPropertyMonitor::UpdateMonitoredItems() {
     const DependencyPropertyChangedEventHandler handler{this, &Self::PropertyChangedHandler};
-    auto departed = std::exchange(_monitoredItems, {});
-    for (const Value& value : _collection->ToValues()) {
-        const Ptr<DependencyObject> item = Cast<DependencyObject>(value);
-        if (item && _monitoredItems.emplace(item->GetSerial(), item).second && departed.erase(item->GetSerial()) == 0) {
-            item->AddHandler(*_dependencyProperty, handler);
+    const std::vector<Value> values = _collection->ToValues();
+    std::vector<MonitoredItem> present;
+    present.reserve(values.size());
+    for (const Value& value : values) {
+        if (const Ptr<DependencyObject> item = Cast<DependencyObject>(value)) {
+            present.push_back({item->GetSerial(), item});
         }
     }
-    for (const auto& [serial, item] : departed) {
-        if (item) {
-            item->RemoveHandler(*_dependencyProperty, handler);
+    std::ranges::sort(present, {}, &MonitoredItem::Serial);
+    const auto [repeated, end] = std::ranges::unique(present, {}, &MonitoredItem::Serial);
+    present.erase(repeated, end);
+    const auto find = [](const std::vector<MonitoredItem>& items, std::uint64_t serial) {
+        const auto found = std::ranges::lower_bound(items, serial, {}, &MonitoredItem::Serial);
+        return found != items.end() && found->Serial == serial ? &*found : nullptr;
+    };
+    // New items gain the handler in the order of the collection, once each.
+    std::vector<bool> isHandled(present.size());
+    for (const Value& value : values) {
+        const Ptr<DependencyObject> item = Cast<DependencyObject>(value);
+        if (!item) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(find(present, item->GetSerial()) - present.data());
+        if (!isHandled[index] && !find(_monitoredItems, item->GetSerial())) {
+            item->AddHandler(*_dependencyProperty, handler);
+        }
+        isHandled[index] = true;
+    }
+    const std::vector<MonitoredItem> departed = std::exchange(_monitoredItems, std::move(present));
+    for (const MonitoredItem& item : departed) {
+        if (item.Item && !find(_monitoredItems, item.Serial)) {
+            item.Item->RemoveHandler(*_dependencyProperty, handler);
         }
     }
 }

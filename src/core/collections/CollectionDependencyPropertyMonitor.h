@@ -3,7 +3,7 @@
 #include "core/collections/IObservableCollection.h"
 #include "core/properties/DependencyObject.h"
 
-#include <unordered_map>
+#include <vector>
 
 namespace Zemra::Zarar::Utils {
 
@@ -33,8 +33,13 @@ private:
     Weak<Interfaces::IObservableCollection> _collection;
     const DependencyProperty* _dependencyProperty = nullptr;
     ChangedHandler _onChangedHandler;
-    /// By serial.
-    std::unordered_map<std::uint64_t, Weak<DependencyObject>> _monitoredItems;
+    struct MonitoredItem {
+        std::uint64_t Serial = 0;
+        Weak<DependencyObject> Item;
+    };
+
+    /// In the order of their serials: a collection of every element of a lab keeps one of these for each.
+    std::vector<MonitoredItem> _monitoredItems;
 };
 
 } // namespace Zemra::Zarar::Utils
