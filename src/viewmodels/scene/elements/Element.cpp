@@ -1,6 +1,7 @@
 #include "viewmodels/scene/elements/Element.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "core/collections/CollectionDependencyPropertyMonitor.h"
 #include "engine/managers/EmphasisManager.h"
@@ -43,6 +44,17 @@ constexpr auto LocalizationConverter = Core::Converters::TextLocalizationConvert
 template <class T>
 void AppendAll(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
+}
+
+/// The name of each class of element as one text that all its elements share, in place of a copy in each.
+struct TypeNames {
+    std::unordered_map<std::string, Value> Shared;
+};
+
+const Value& GetSharedTypeName(const std::string& name) {
+    std::unordered_map<std::string, Value>& shared = Global<TypeNames>().Shared;
+    const auto found = shared.find(name);
+    return found != shared.end() ? found->second : shared.emplace(name, Value(name)).first->second;
 }
 
 } // namespace
@@ -234,7 +246,7 @@ float Element::CoerceRotation(float degrees) const {
 
 void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    SetType(RuntimeType().GetName());
+    SetValueAnyType(TypeProperty, GetSharedTypeName(RuntimeType().GetName()));
     CreateChildren();
     if (GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
         _isAccessibilityTooltipAssigned = !GetAccessibilityTooltip().empty();

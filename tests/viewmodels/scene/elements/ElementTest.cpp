@@ -30,6 +30,17 @@ TEST_F(ElementTest, KeepsItsRotationWithinHalfATurn) {
     }
 }
 
+// Elements of one class share the text of their type, and each keeps what it is given in place of it.
+TEST_F(ElementTest, EachElementIsTypedByItsClassAndKeepsATypeGivenToItAlone) {
+    StartLab(R"(<Element Id="Cup"/><Element Id="Mug"/><Container Id="Flask"/><Placeholder Id="Spot"/>)");
+    EXPECT_EQ(Find<Element>("Cup").GetType(), "Element");
+    EXPECT_EQ(Find<Element>("Flask").GetType(), "Container");
+    EXPECT_EQ(Find<Element>("Spot").GetType(), "Placeholder");
+    Find<Element>("Cup").SetType("Beaker");
+    EXPECT_EQ(Find<Element>("Cup").GetType(), "Beaker");
+    EXPECT_EQ(Find<Element>("Mug").GetType(), "Element");
+}
+
 TEST_F(ElementTest, MassAddsUpAndTemperatureFlowsDown) {
     StartLab(R"(<Element Id="Rack" Mass="1" InheritTemperature="false" Temperature="20"><Elements>
         <Placeholder Id="Hole"><CurrentElement Id="Tube" Mass="2"/></Placeholder>
