@@ -372,6 +372,10 @@ private:
     bool _isFollowingClicks = false;
     /// While active.
     bool _isFollowingTemperature = false;
+    /// From the activation's handlers on the engine's managers to their removal in the deactivation.
+    bool _isFollowingEngine = false;
+    /// Unless the handler on the parent element was taken off last; the parent may have changed since it was added.
+    bool _mayFollowParentElement = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

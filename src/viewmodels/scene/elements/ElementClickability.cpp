@@ -22,13 +22,17 @@ namespace {
 
 constexpr int MaxClickStateDepth = 500;
 
-/// Leaves the handler on the property once, or not at all.
+/// Leaves the handler on the property once, or not at all. `mayBeFollowing` is false where the handler was never
+/// added or was taken off since: a search of a list that all the elements of a lab joined would find nothing, and
+/// would index the whole list to find it.
 void FollowProperty(Ptr<Interfaces::IDependencyObject> source, const DependencyProperty& property,
-                    const DependencyObject::Handler& handler, bool isFollowing) {
+                    const DependencyObject::Handler& handler, bool isFollowing, bool mayBeFollowing) {
     if (!source) {
         return;
     }
-    source->RemoveHandler(property, handler);
+    if (mayBeFollowing) {
+        source->RemoveHandler(property, handler);
+    }
     if (isFollowing) {
         source->AddHandler(property, handler);
     }
@@ -202,14 +206,15 @@ void Element::RefreshViewState() {
 
 void Element::FollowEngine(bool isFollowing) {
     const Ptr<IEngine> engine = GetEngineRoot();
+    const bool mayBeFollowing = std::exchange(_isFollowingEngine, isFollowing);
     FollowProperty(engine->GetFocusManager(), Core::FocusManager::FocusedObjectProperty,
-                   {this, &Element::FocusedElementChangedHandler}, isFollowing);
+                   {this, &Element::FocusedElementChangedHandler}, isFollowing, mayBeFollowing);
     FollowProperty(engine->GetPauseManager(), Helpers::PauseManager::StateProperty, {this, &Element::RefreshViewState},
-                   isFollowing);
+                   isFollowing, mayBeFollowing);
     FollowProperty(engine->GetPopupManager(), Core::PopupManager::IsAnyFullScreenPopupProperty,
-                   {this, &Element::IsAnyFullScreenPopupChangedHandler}, isFollowing);
+                   {this, &Element::IsAnyFullScreenPopupChangedHandler}, isFollowing, mayBeFollowing);
     FollowProperty(engine->GetMediaCenter(), MediaCenter::IsShowMediaProperty,
-                   {this, &Element::IsShowMediaChangedHandler}, isFollowing);
+                   {this, &Element::IsShowMediaChangedHandler}, isFollowing, mayBeFollowing);
     if (isFollowing) {
         engine->SubscribeToPlayerHoldingElementsOnChanged({this, &Element::OnHoldingElementsChanged});
     } else {
@@ -218,12 +223,14 @@ void Element::FollowEngine(bool isFollowing) {
 }
 
 void Element::FollowParentElement(bool isFollowing) {
-    FollowProperty(GetParentElement(), IsVisibleInHierarchyProperty, {this, &Element::RefreshViewState}, isFollowing);
+    const bool mayBeFollowing = std::exchange(_mayFollowParentElement, isFollowing);
+    FollowProperty(GetParentElement(), IsVisibleInHierarchyProperty, {this, &Element::RefreshViewState}, isFollowing,
+                   mayBeFollowing);
 }
 
 void Element::FollowPlaceholder(bool isFollowing) {
     FollowProperty(Cast<Placeholder>(GetParent()), IsClickableProperty, {this, &Element::UpdateClickEnabledState},
-                   isFollowing);
+                   isFollowing, true);
 }
 
 void Element::RefreshViewStateOrLog(std::string_view handlerName) {

@@ -191,6 +191,36 @@ TEST_F(ElementTest, RefusesClicksWhilePausedHiddenOrIntercepted) {
     EXPECT_EQ(cup.GetClickCount(), 1);
 }
 
+// An element follows the engine's focus and its parent's visibility from its activation to its deactivation, once
+// however often it comes and goes, and answers them as before after each return.
+TEST_F(ElementTest, FollowsTheEngineAndItsParentOnceWhileActiveHoweverOftenItComesAndGoes) {
+    StartLab(R"(<Element Id="Bench"><Elements><Element Id="Cup"/><Element Id="Jug"/></Elements></Element>)");
+    auto& bench = Find<Element>("Bench");
+    auto& cup = Find<Element>("Cup");
+    auto& focus = dynamic_cast<Core::FocusManager&>(*GetEngine().GetFocusManager());
+    const auto followers = [&] {
+        return std::pair{focus.ChangedHandlersCount(Core::FocusManager::FocusedObjectProperty),
+                         bench.ChangedHandlersCount(Element::IsVisibleInHierarchyProperty)};
+    };
+    const auto [engineFollowers, parentFollowers] = followers();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        cup.Deactivate();
+        EXPECT_EQ(followers(), std::pair(engineFollowers - 1, parentFollowers - 1));
+        cup.Activate();
+        EXPECT_EQ(followers(), std::pair(engineFollowers, parentFollowers));
+        bench.SetIsVisible(false);
+        EXPECT_EQ(cup.ClickEnabledReasons(), "IsVisibleInHierarchy is false");
+        bench.SetIsVisible(true);
+        EXPECT_TRUE(cup.IsClickEnabled());
+        GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Pause);
+        Click("Cup");
+        GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
+        Click("Cup");
+        EXPECT_EQ(cup.GetClickCount(), round + 1);
+    }
+}
+
 TEST_F(ElementTest, IsClickEnabledOnlyWhereTheClickCanMeanSomething) {
     StartLab(R"(<Placeholder Id="Shelf" IsClickable="false"><CurrentElement Id="Jar"/></Placeholder>
         <Element Id="Machine" IsFocusable="true" IsFreeLook="false"><Elements><Element Id="Knob"/></Elements></Element>
