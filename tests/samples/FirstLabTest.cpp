@@ -949,7 +949,8 @@ TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
     });
 }
 
-/// Where a thing has nothing to be called by, as the place that the jug was taken from, no empty card shows beside it.
+/// Where a thing has nothing to be called by, as the place that the jug was taken from when the card asks to put it
+/// back there, no empty card shows beside it.
 TEST_P(FirstLabBenchTest, AThingWithoutANameShowsNoLabel) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
@@ -959,6 +960,9 @@ TEST_P(FirstLabBenchTest, AThingWithoutANameShowsNoLabel) {
     RunSeconds(1.5);
     EXPECT_EQ(ShownTooltips().size(), 1);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+    // Until the water is poured the place is hidden, and nothing at all could show there.
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Beaker"));
+    ASSERT_TRUE(CastOrThrow<ViewModels::Placeholder>(*GetEngine().GetLookup()->Find("JugSpot")).IsHologramVisible());
     Kelvo::InputFeed::MoveMouse(PixelOfThing("JugSpot"));
     RunSeconds(1.5);
     Picture("jug-spot");
