@@ -153,10 +153,10 @@ DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t
 }
 
 bool DependencyObject::SlotStore::TakeBackUnused(int index) {
-    const std::size_t number = _numbers[index] - std::size_t{1};
-    if (number + 1 != _count) {
+    if (_numbers[index] == 0 || _numbers[index] != _count) {
         return false;
     }
+    const std::size_t number = _count - std::size_t{1};
     Slot& slot = (*this)[number];
     if (slot.IsSet || slot.IsWeak || slot.Extras || slot.HasExpression || slot.HasCoerceCallback || slot.IsBeingMade) {
         return false;
