@@ -10,6 +10,7 @@
 #include "viewmodels/base/Action.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/chemistry/phases/LayerRules.h"
+#include "viewmodels/chemistry/rules/EquilibriumSystem.h"
 #include "viewmodels/chemistry/rules/MixtureTransferRule.h"
 #include "viewmodels/chemistry/rules/ReactionCalculators.h"
 #include "viewmodels/chemistry/rules/ReactionRule.h"
@@ -200,34 +201,35 @@ struct AcidBaseMixture {
 /// comes to the pH that its amounts give and rests within a few steps, in at most two of them after its pH has settled
 /// within 0.001, and then stays as it is; a drop of strong acid after that moves it to the pH of its new amounts in the
 /// same way.
+const AcidBaseMixture AcidBaseMixtures[] = {
+    {"water", 1, 0, 0, 0, 0},
+    {"a strong acid", 1, 0, 0, 0.01, 0},
+    {"a strong base", 1, 0, 0, 0, 0.01},
+    {"a weak acid", 0.025, 0.0025, 0, 0, 0},
+    {"the weak acid diluted tenfold", 0.25, 0.0025, 0, 0, 0},
+    {"the weak acid diluted ten thousandfold", 25, 0.0025, 0, 0, 0},
+    {"its salt", 0.025, 0, 0.0025, 0, 0},
+    {"its salt diluted a hundredfold", 2.5, 0, 0.0025, 0, 0},
+    {"a buffer", 0.05, 0.0025, 0.0025, 0, 0},
+    {"the buffer with a strong acid", 0.05, 0.0025, 0.0025, 0.0005, 0},
+    {"the buffer with a strong base", 0.05, 0.0025, 0.0025, 0, 0.0005},
+    {"the salt with as much strong acid", 0.05, 0, 0.0025, 0.0025, 0},
+    {"the weak acid with 5 mL of the base", 0.030, 0.0025, 0, 0, 0.0005},
+    {"with 12.5 mL", 0.0375, 0.0025, 0, 0, 0.00125},
+    {"with 24.9 mL", 0.0499, 0.0025, 0, 0, 0.00249},
+    {"with 25 mL", 0.05, 0.0025, 0, 0, 0.0025},
+    {"with 25.1 mL", 0.0501, 0.0025, 0, 0, 0.00251},
+    {"with 30 mL", 0.055, 0.0025, 0, 0, 0.003},
+};
+
 TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
-    const AcidBaseMixture mixtures[] = {
-        {"water", 1, 0, 0, 0, 0},
-        {"a strong acid", 1, 0, 0, 0.01, 0},
-        {"a strong base", 1, 0, 0, 0, 0.01},
-        {"a weak acid", 0.025, 0.0025, 0, 0, 0},
-        {"the weak acid diluted tenfold", 0.25, 0.0025, 0, 0, 0},
-        {"the weak acid diluted ten thousandfold", 25, 0.0025, 0, 0, 0},
-        {"its salt", 0.025, 0, 0.0025, 0, 0},
-        {"its salt diluted a hundredfold", 2.5, 0, 0.0025, 0, 0},
-        {"a buffer", 0.05, 0.0025, 0.0025, 0, 0},
-        {"the buffer with a strong acid", 0.05, 0.0025, 0.0025, 0.0005, 0},
-        {"the buffer with a strong base", 0.05, 0.0025, 0.0025, 0, 0.0005},
-        {"the salt with as much strong acid", 0.05, 0, 0.0025, 0.0025, 0},
-        {"the weak acid with 5 mL of the base", 0.030, 0.0025, 0, 0, 0.0005},
-        {"with 12.5 mL", 0.0375, 0.0025, 0, 0, 0.00125},
-        {"with 24.9 mL", 0.0499, 0.0025, 0, 0, 0.00249},
-        {"with 25 mL", 0.05, 0.0025, 0, 0, 0.0025},
-        {"with 25.1 mL", 0.0501, 0.0025, 0, 0, 0.00251},
-        {"with 30 mL", 0.055, 0.0025, 0, 0, 0.003},
-    };
     constexpr int RestWithin = 6;
     constexpr int StepsAtRest = 20;
     const char* const types[] = {"Water", "H", "OH", "HA", "A"};
     for (const auto& [ka, kb] : WeakAcids) {
         const std::string rules =
             WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
-        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : mixtures) {
+        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : AcidBaseMixtures) {
             const std::string name = Format("{0} (Ka {1}, Kb {2})", mixture, ka, kb);
             StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
                      rules);
@@ -268,6 +270,148 @@ TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
             Stop();
         }
     }
+}
+
+/// The water's, an acid's and its base's equilibria share the hydrogen and hydroxide ions: each on its own moves them
+/// from where the others left them. An acid, its salt, a strong acid and a strong base poured into water at rest, and
+/// then a drop of strong acid, come to the pH of their amounts, which the reacting volume after the reaction and the
+/// amounts give, in the one run of the first rule that the change wakes; the others find their equilibria holding, and
+/// nothing acts after.
+TEST_F(ChemistryTest, EquilibriaThatShareASubstanceRestTogetherInOneRun) {
+    for (const auto& [ka, kb] : WeakAcids) {
+        const std::string rules =
+            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
+        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : AcidBaseMixtures) {
+            const std::string name = Format("{0} (Ka {1}, Kb {2})", mixture, ka, kb);
+            StartLab(Vessel("V", {Water(litres)}), rules);
+            RunFor(0.1);
+            const auto pour = [&](const std::vector<std::pair<const char*, double>>& amounts,
+                                  const std::string& stage) {
+                for (const auto& [type, amount] : amounts) {
+                    if (amount > 0) {
+                        In("V").Add(Find<SubstanceType>(type), amount);
+                    }
+                }
+                const double totalAcid = Moles("V", "HA") + Moles("V", "A");
+                const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
+                Log.Clear();
+                Step();
+                EXPECT_LE(std::ranges::count_if(
+                              Log.Messages(),
+                              [](const std::string& line) { return line.find("Executing Rule") != std::string::npos; }),
+                          1)
+                    << stage;
+                Log.Clear();
+                Step(5);
+                EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
+                EXPECT_FALSE(HaveReactionsWork()) << stage;
+
+                const double scale = totalAcid + std::abs(charge) + Moles("V", "H") + Moles("V", "OH");
+                EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
+                EXPECT_NEAR(Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"), charge, 1e-12 * scale) << stage;
+                // The water's equilibrium on its own ends within its search's resolution.
+                if (totalAcid > 0) {
+                    const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
+                    EXPECT_NEAR(Ph("V"), PhWorkedOutApart(ka, volume, totalAcid, 0, charge, 0), 1e-5) << stage;
+                }
+            };
+            pour({{"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}, name);
+            pour({{"H", std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7)}}, name + " and a drop");
+            Stop();
+        }
+    }
+}
+
+/// Water with up to three weak acids, their salts, and hydrogen and hydroxide ions, under the water's equilibrium and
+/// each acid's and its base's, in any order, with the water that a reaction makes growing the volume or not, and with
+/// base constants that are the water's over the acid's exactly, rounded to five digits, or a hundredth off. Where a
+/// system can rest, it rests where as many quotients as there are independent equilibria meet their constants, every
+/// other lies within the share of its own, the amounts of every acid, the charge and the water with its hydroxide are
+/// what they were, and nothing is negative; constants that disagree beyond the share give no rest.
+TEST(EquilibriumSystem, RestsWhereTheQuotientsMeetTheirConstantsAndTheAmountsStayBalanced) {
+    using Rules::EquilibriumSystem;
+    using Rules::SystemEquilibrium;
+    using Rules::SystemSubstance;
+    constexpr double Share = 1e-4;
+    constexpr double Kw = 1e-14;
+    std::mt19937 random(60);
+    const auto uniform = [&](double low, double high) { return std::uniform_real_distribution(low, high)(random); };
+    const auto amount = [&] { return uniform(0, 1) < 0.25 ? 0.0 : std::pow(10.0, uniform(-9, -0.5)); };
+    int unsolved = 0;
+    int disagreeing = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int acids = std::uniform_int_distribution(1, 3)(random);
+        const double volumePerMole = uniform(0, 1) < 0.5 ? 0 : 0.018;
+        // Water, H and OH, then each acid's HA and A.
+        std::vector<SystemSubstance> substances = {
+            {55.3, true, volumePerMole}, {amount(), false, 0}, {amount(), false, 0}};
+        std::vector<SystemEquilibrium> equilibria = {{Kw, {{0, -1}, {1, 1}, {2, 1}}}};
+        const int kind = trial % 3;
+        for (int acid = 0; acid < acids; ++acid) {
+            const std::size_t ha = substances.size();
+            substances.push_back({amount(), false, 0});
+            substances.push_back({amount(), false, 0});
+            const double ka = std::pow(10.0, uniform(-10, -2));
+            double kb = Kw / ka;
+            if (kind == 1) {
+                kb = std::stod(Format("{0:E4}", kb));
+            } else if (kind == 2 && acid == 0) {
+                kb *= 1.01;
+            }
+            equilibria.push_back({ka, {{ha, -1}, {1, 1}, {ha + 1, 1}}});
+            equilibria.push_back({kb, {{ha + 1, -1}, {0, -1}, {ha, 1}, {2, 1}}});
+        }
+        std::shuffle(equilibria.begin(), equilibria.end(), random);
+        const std::string name = Format("trial {0}", trial);
+
+        const std::optional<Rules::SystemRest> rest = EquilibriumSystem::Solve(substances, equilibria, Share);
+        bool canRest = true;
+        for (std::size_t ha = 3; ha < substances.size(); ha += 2) {
+            canRest = canRest && substances[ha].Concentration + substances[ha + 1].Concentration > 0;
+        }
+        if (kind == 2) {
+            EXPECT_FALSE(rest) << name;
+            disagreeing += !rest;
+            continue;
+        }
+        if (!rest) {
+            EXPECT_FALSE(canRest) << name;
+            unsolved += canRest;
+            continue;
+        }
+        const std::vector<double>& after = rest->Amounts;
+        int meeting = 0;
+        for (const SystemEquilibrium& equilibrium : equilibria) {
+            double distance = -std::log(equilibrium.Constant);
+            for (const auto& [substance, coefficient] : equilibrium.Terms) {
+                distance += substances[substance].IgnoreConcentration
+                                ? 0
+                                : coefficient * std::log(rest->ConcentrationOf(substance));
+            }
+            EXPECT_LE(std::abs(distance), Share) << name;
+            meeting += std::abs(distance) <= 1e-9;
+        }
+        EXPECT_GE(meeting, 1 + acids) << name;
+        const auto before = [&](std::size_t i) { return substances[i].Concentration; };
+        double charge = before(1) - before(2);
+        double chargeAfter = after[1] - after[2];
+        for (std::size_t ha = 3; ha < substances.size(); ha += 2) {
+            const double total = before(ha) + before(ha + 1);
+            EXPECT_NEAR(after[ha] + after[ha + 1], total, 1e-12 * total) << name;
+            charge -= before(ha + 1);
+            chargeAfter -= after[ha + 1];
+        }
+        double scale = 0;
+        for (std::size_t i = 1; i < substances.size(); ++i) {
+            scale += before(i);
+        }
+        EXPECT_NEAR(chargeAfter, charge, 1e-12 * scale) << name;
+        EXPECT_NEAR(after[0] + after[2], before(0) + before(2), 1e-12 * before(0)) << name;
+        EXPECT_TRUE(std::ranges::all_of(after, [](double x) { return x >= 0; })) << name;
+        EXPECT_NEAR(rest->VolumeRatio, 1 + volumePerMole * (after[0] - before(0)), 1e-15) << name;
+    }
+    EXPECT_EQ(unsolved, 0);
+    EXPECT_GT(disagreeing, 0);
 }
 
 /// A reagent on both sides of a reaction, such as a catalyst, that the reaction uses up and gives back: the substance

@@ -1,6 +1,7 @@
 #include "viewmodels/chemistry/rules/ReactionRule.h"
 
 #include <memory_resource>
+#include <numeric>
 
 #include "core/properties/GlobalPropertyHandlers.h"
 #include "engine/managers/RuleLimiter.h"
@@ -9,6 +10,7 @@
 #include "model/chemistry/RuleModels.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/chemistry/rules/EquilibriumSystem.h"
 #include "viewmodels/chemistry/rules/RuleFilters.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 
@@ -62,6 +64,12 @@ public:
         return found;
     }
 
+    /// Whether a substance of the mixture is a solvent, so that its concentrations refer to the solvents' volume.
+    bool HoldsSolvent() const {
+        return std::ranges::any_of(_substances,
+                                   [](Ptr<Substances::Substance> substance) { return substance->IsSolvent(); });
+    }
+
     /// Whether no substance has joined or left the mixture since it was read, so that what `Find` gave still holds.
     bool StandsAsRead() const { return _mixture.GetSubstanceListChanges() == _listChanges; }
 
@@ -74,23 +82,37 @@ private:
     std::pmr::vector<Ptr<Substances::SubstanceType>> _types;
 };
 
+/// How a reagent enters the equilibrium quotient.
+enum class Phase { Dissolved, Solvent, Solid };
+
 /// A solid or a solvent has its activity of 1 before the reaction makes any of it too, so that a first
 /// precipitation ends at the solubility product.
-bool IsPurePhase(Substances::Mixture& mixture, Ptr<Substances::Substance> substance, Substances::SubstanceType& type) {
-    const auto isPure = [](bool isSolvent, Model::Enums::StateOfMatter state) {
-        return isSolvent || state == Model::Enums::StateOfMatter::Solid;
+Phase PhaseOf(Substances::Mixture& mixture, Ptr<Substances::Substance> substance, Substances::SubstanceType& type) {
+    const auto phase = [](bool isSolvent, Model::Enums::StateOfMatter state) {
+        return isSolvent ? Phase::Solvent
+                         : (state == Model::Enums::StateOfMatter::Solid ? Phase::Solid : Phase::Dissolved);
     };
     if (substance) {
-        return isPure(substance->IsSolvent(), substance->GetStateOfMatter());
+        return phase(substance->IsSolvent(), substance->GetStateOfMatter());
     }
     // A stand-in is read for its state alone; only a handler of every change sees it made.
     if (!Core::AreChangesHeardGlobally(Substances::Substance::StaticType())) {
         if (const auto values = Substances::Substance::GetValuesOfPlainType(type)) {
-            return isPure(values->IsSolvent, values->StateOfMatter);
+            return phase(values->IsSolvent, values->StateOfMatter);
         }
     }
     const SubstanceHelper::SubstanceProbe standIn(mixture, type);
-    return isPure(standIn->IsSolvent(), standIn->GetStateOfMatter());
+    return phase(standIn->IsSolvent(), standIn->GetStateOfMatter());
+}
+
+/// The substance of a type as it was read, unless a change since may have added, taken away or retyped a substance:
+/// then it is looked up afresh.
+Ptr<Substances::Substance> PresentOf(Substances::Mixture& mixture, const MixtureContents& contents,
+                                     Ptr<Substances::Substance> read, const Substances::SubstanceType& type) {
+    if (contents.StandsAsRead() && (!read || read->GetType() == &type)) {
+        return read;
+    }
+    return SubstanceHelper::FindSubstance(mixture, type);
 }
 
 /// The reagents of one side of a reaction as they stand in one mixture.
@@ -112,7 +134,7 @@ public:
             Substances::SubstanceType& type = *reagent->GetSubstanceType();
             const Ptr<Substances::Substance> substance = contents.Find(type);
             Records.push_back({SubstanceHelper::GetConcentration(substance, contents.ReactingVolume),
-                               reagent->GetCoefficient(), IsPurePhase(mixture, substance, type)});
+                               reagent->GetCoefficient(), PhaseOf(mixture, substance, type) != Phase::Dissolved});
             _reagents.push_back({type, substance, substance ? substance->GetMoles() : 0});
         }
     }
@@ -135,19 +157,182 @@ private:
         double Moles = 0;
     };
 
-    /// The substance of the reagent's type as it was read, unless the reagent's own change or a handler of an earlier
-    /// one may have added, taken away or retyped a substance since: then it is looked up afresh.
+    /// The reagent's own change or a handler of an earlier one may have added, taken away or retyped a substance.
     Ptr<Substances::Substance> Present(std::size_t reagent) const {
         const ReadReagent& read = _reagents[reagent];
-        if (_contents.StandsAsRead() && (!read.Substance || read.Substance->GetType() == read.Type)) {
-            return read.Substance;
-        }
-        return SubstanceHelper::FindSubstance(_mixture, *read.Type);
+        return PresentOf(_mixture, _contents, read.Substance, *read.Type);
     }
 
     Substances::Mixture& _mixture;
     const MixtureContents& _contents;
     std::pmr::vector<ReadReagent> _reagents;
+};
+
+/// A reaction's equilibrium with those of the other rules at work on the same mixture that share a dissolved
+/// substance with it, directly or through one another, and their substances as the mixture holds them. Only
+/// equilibria of dissolved substances and solvents take part: a solid's activity of 1 ends where it runs out.
+class SharedEquilibria {
+public:
+    SharedEquilibria(const ReactionRule& rule, Substances::Mixture& mixture, const MixtureContents& contents)
+        : _mixture(mixture), _contents(contents) {
+        std::vector<Ptr<ReactionRule>> others;
+        std::size_t position = 0;
+        std::size_t ownPosition = 0;
+        for (const Ptr<Rule> other : *rule.GetEngineRoot()->GetRules()) {
+            const auto reaction = Cast<ReactionRule>(other);
+            ownPosition = reaction == &rule ? position : ownPosition;
+            const bool isPartner = reaction && reaction != &rule &&
+                                   reaction->GetType() == ReactionRuleType::Equilibrium &&
+                                   reaction->IsAppliedTo(mixture);
+            others.push_back(isPartner ? reaction : nullptr);
+            ++position;
+        }
+        if (!Take(rule, ownPosition)) {
+            return;
+        }
+        for (bool hasGrown = true; hasGrown;) {
+            hasGrown = false;
+            for (std::size_t i = 0; i < others.size(); ++i) {
+                if (others[i] && SharesADissolvedSubstance(*others[i])) {
+                    hasGrown = Take(*others[i], i) || hasGrown;
+                    others[i] = nullptr;
+                }
+            }
+        }
+        // In the order of the rules, so that the same equilibria solved together end alike whichever of them woke.
+        std::vector<std::size_t> order(_equilibria.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::ranges::stable_sort(order, {}, [&](std::size_t i) { return _positions[i]; });
+        std::vector<SystemEquilibrium> sorted;
+        for (const std::size_t i : order) {
+            _own = _positions[i] == ownPosition ? sorted.size() : _own;
+            sorted.push_back(std::move(_equilibria[i]));
+        }
+        _equilibria = std::move(sorted);
+    }
+
+    bool HasPartners() const { return _equilibria.size() > 1; }
+
+    /// The concentrations of the rule's own reagents, reactants first, and the changes of every substance, at the rest
+    /// of all the equilibria together; nothing where they have none within reach.
+    bool RestTogether(double share, std::vector<double>& ownResult) {
+        CountVolumes();
+        std::optional<SystemRest> rest = EquilibriumSystem::Solve(_substances, _equilibria, share);
+        if (!rest) {
+            return false;
+        }
+        _rest = std::move(*rest);
+        ownResult.clear();
+        for (const SystemEquilibrium::Term& term : _equilibria[_own].Terms) {
+            ownResult.push_back(_rest.ConcentrationOf(term.Substance));
+        }
+        return true;
+    }
+
+    std::pair<double, double> RangeOfChanges() const {
+        std::pair range{std::numeric_limits<double>::infinity(), 0.0};
+        for (std::size_t i = 0; i < _substances.size(); ++i) {
+            const double size = std::abs(_rest.Amounts[i] - _substances[i].Concentration);
+            range = {std::min(range.first, size), std::max(range.second, size)};
+        }
+        return range;
+    }
+
+    /// Writes the change of every substance, in the order in which the equilibria name them.
+    void Apply(double reactingVolume) {
+        for (std::size_t i = 0; i < _substances.size(); ++i) {
+            const double before = _substances[i].Concentration;
+            const double after = _rest.Amounts[i];
+            const double molesDelta = after == 0 && before > 0 ? -_moles[i] : reactingVolume * (after - before);
+            SubstanceHelper::ChangeMoles(_mixture, PresentOf(_mixture, _contents, _read[i], *_types[i]), *_types[i],
+                                         molesDelta);
+        }
+    }
+
+private:
+    /// False where the rule's equilibrium cannot take part.
+    bool Take(const ReactionRule& rule, std::size_t position) {
+        if (!(rule.GetEquilibriumConstant() > 0) || !rule.GetReactants()->HasItems() ||
+            !rule.GetProducts()->HasItems()) {
+            return false;
+        }
+        SystemEquilibrium equilibrium{rule.GetEquilibriumConstant(), {}};
+        for (const auto& [reagents, sign] : {std::pair{rule.GetReactants(), -1}, std::pair{rule.GetProducts(), 1}}) {
+            for (const Ptr<Reagent> reagent : *reagents) {
+                const Ptr<Substances::SubstanceType> type = reagent->GetSubstanceType();
+                if (!type || reagent->GetCoefficient() < 1) {
+                    return false;
+                }
+                const std::optional<std::size_t> index = IndexOf(*type);
+                if (!index) {
+                    return false;
+                }
+                equilibrium.Terms.push_back({*index, sign * reagent->GetCoefficient()});
+            }
+        }
+        _equilibria.push_back(std::move(equilibrium));
+        _positions.push_back(position);
+        return true;
+    }
+
+    /// Reads the type's substance when it is new to the system; nothing for a solid.
+    std::optional<std::size_t> IndexOf(Substances::SubstanceType& type) {
+        for (std::size_t i = 0; i < _types.size(); ++i) {
+            if (_types[i] == &type) {
+                return i;
+            }
+        }
+        const Ptr<Substances::Substance> substance = _contents.Find(type);
+        const Phase phase = PhaseOf(_mixture, substance, type);
+        if (phase == Phase::Solid) {
+            return std::nullopt;
+        }
+        _types.push_back(type);
+        _read.push_back(substance);
+        _moles.push_back(substance ? substance->GetMoles() : 0);
+        _substances.push_back(
+            {SubstanceHelper::GetConcentration(substance, _contents.ReactingVolume), phase == Phase::Solvent});
+        return _types.size() - 1;
+    }
+
+    /// The reacting volume is that of the solvents where the mixture holds any, and the whole volume otherwise.
+    void CountVolumes() {
+        const bool holdsSolvent =
+            std::ranges::any_of(_substances,
+                                [](const SystemSubstance& substance) { return substance.IgnoreConcentration; }) ||
+            _contents.HoldsSolvent();
+        for (std::size_t i = 0; i < _substances.size(); ++i) {
+            const bool counts = !holdsSolvent || _substances[i].IgnoreConcentration;
+            _substances[i].VolumePerMole = counts && _read[i] && _moles[i] > 0 && _contents.ReactingVolume > 0
+                                               ? _read[i]->GetVolume() / _moles[i]
+                                               : 0;
+        }
+    }
+
+    bool SharesADissolvedSubstance(const ReactionRule& rule) const {
+        for (const auto reagents : {rule.GetReactants(), rule.GetProducts()}) {
+            for (const Ptr<Reagent> reagent : *reagents) {
+                for (std::size_t i = 0; i < _types.size(); ++i) {
+                    if (_types[i] == reagent->GetSubstanceType() && !_substances[i].IgnoreConcentration) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    Substances::Mixture& _mixture;
+    const MixtureContents& _contents;
+    std::vector<Ptr<Substances::SubstanceType>> _types;
+    std::vector<Ptr<Substances::Substance>> _read;
+    std::vector<double> _moles;
+    std::vector<SystemSubstance> _substances;
+    std::vector<SystemEquilibrium> _equilibria;
+    /// Where each equilibrium's rule stands among the engine's rules.
+    std::vector<std::size_t> _positions;
+    std::size_t _own = 0;
+    SystemRest _rest;
 };
 
 /// The concentrations that the reaction would leave, reactants first.
@@ -370,12 +555,24 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     }
     DebugHelper::Log(LogCategory::General, "Executing Rule [" + GetComments() + "] on [" + mixture.GetComments() + "]");
 
-    const auto [smallestDelta, largestDelta] = RangeOfDeltas(reactants, products);
+    // Where other equilibria share its substances, each on its own would move them from where the others left them.
+    std::optional<SharedEquilibria> shared;
+    if (GetType() == ReactionRuleType::Equilibrium) {
+        shared.emplace(*this, mixture, contents);
+        if (!shared->HasPartners() || !shared->RestTogether(MeasurableConcentrationChange, result)) {
+            shared.reset();
+        }
+    }
+    const auto [smallestDelta, largestDelta] = shared ? shared->RangeOfChanges() : RangeOfDeltas(reactants, products);
     if (_ruleLimiter && !_ruleLimiter->CanUpdateContainer(*this, mixture, smallestDelta, largestDelta)) {
         MarkDisbalanced(mixture, "RuleLimiter");
         return 1;
     }
     mixture.ChangeAmounts([&] {
+        if (shared) {
+            shared->Apply(volumeBefore);
+            return;
+        }
         reactants.Apply(volumeBefore);
         products.Apply(volumeBefore);
     });

@@ -39,6 +39,8 @@ public:
     void SetItemsCollection(Ptr<Interfaces::IObservableCollection> items);
     /// Stops following the collection without reverting anything.
     void PauseItems();
+    /// Whether the rule is applied to the item now.
+    bool IsAppliedTo(DependencyObject& item) const { return _itemsUnderRule.Contains(item); }
 
     void Destroy() override;
     void ReleaseReferences() override;

@@ -1,0 +1,331 @@
+#include "viewmodels/chemistry/rules/EquilibriumSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "foundation/Exceptions.h"
+#include "viewmodels/chemistry/rules/ReactionCalculators.h"
+
+namespace Zemra::Zarar::ViewModels::Rules {
+namespace {
+
+constexpr int MostNewtonSteps = 60;
+/// Far below the range of a double, so that no quotient overflows.
+constexpr double LargestSystemConcentration = 1e6;
+/// A step takes a substance down to no less than this share of what it was, so that none is ever used up.
+constexpr double LeftOfADecrease = 0.1;
+/// An equilibrium whose coefficients, less what those before it give, keep less than this share of their length
+/// follows from those before it.
+constexpr double DependenceShare = 1e-9;
+/// The share of what it would use up that an equilibrium is moved by to make a trace that its search took for none,
+/// or left so small that the reciprocal of its concentration, which Newton's steps take, would overflow.
+constexpr double TraceShare = 1e-3;
+constexpr double SmallestTrace = 1e-50;
+
+using Equilibria = std::span<const SystemEquilibrium>;
+
+bool IsPlain(std::span<const SystemSubstance> substances, Equilibria equilibria) {
+    for (const SystemSubstance& substance : substances) {
+        if (!(substance.Concentration >= 0 && substance.Concentration <= LargestSystemConcentration)) {
+            return false;
+        }
+    }
+    for (const SystemEquilibrium& equilibrium : equilibria) {
+        if (!(equilibrium.Constant > 0 && std::isfinite(equilibrium.Constant)) || equilibrium.Terms.empty()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < equilibrium.Terms.size(); ++i) {
+            const SystemEquilibrium::Term& term = equilibrium.Terms[i];
+            if (term.Substance >= substances.size() || term.Coefficient == 0) {
+                return false;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                if (equilibrium.Terms[j].Substance == term.Substance) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+/// The search of one equilibrium ends within 1e-15 of the extent, and may take a trace below that for none. Moved a
+/// thousandth of the way to using up what it would take, the equilibrium makes some of it, which Newton's steps then
+/// bring down to where it belongs.
+void GiveBackTraces(std::vector<double>& concentrations, std::span<const SystemSubstance> substances,
+                    const SystemEquilibrium& equilibrium) {
+    for (const SystemEquilibrium::Term& trace : equilibrium.Terms) {
+        if (substances[trace.Substance].IgnoreConcentration || concentrations[trace.Substance] >= SmallestTrace) {
+            continue;
+        }
+        const int direction = trace.Coefficient > 0 ? 1 : -1;
+        double extent = std::numeric_limits<double>::infinity();
+        for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+            if (term.Coefficient * direction < 0) {
+                extent = std::min(extent, TraceShare * concentrations[term.Substance] / std::abs(term.Coefficient));
+            }
+        }
+        if (!(extent > 0) || !std::isfinite(extent)) {
+            continue;
+        }
+        for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+            concentrations[term.Substance] += direction * term.Coefficient * extent;
+        }
+    }
+}
+
+/// Each equilibrium in turn, as it would act on its own: so every substance in a quotient is present.
+void TakeInTurn(std::vector<double>& concentrations, std::span<const SystemSubstance> substances,
+                Equilibria equilibria) {
+    for (const SystemEquilibrium& equilibrium : equilibria) {
+        std::vector<CalculatorSubstance> reactants;
+        std::vector<CalculatorSubstance> products;
+        for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+            (term.Coefficient < 0 ? reactants : products)
+                .push_back({concentrations[term.Substance], std::abs(term.Coefficient),
+                            substances[term.Substance].IgnoreConcentration});
+        }
+        if (reactants.empty() || products.empty()) {
+            continue;
+        }
+        EquilibriumReactionDeltaCalculator(equilibrium.Constant).Calculate(reactants, products);
+        std::size_t reactant = 0;
+        std::size_t product = 0;
+        for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+            const CalculatorSubstance& record = term.Coefficient < 0 ? reactants[reactant++] : products[product++];
+            concentrations[term.Substance] =
+                record.IsUsedUp() ? 0 : record.Concentration + record.CalculatedConcentrationDelta;
+        }
+        GiveBackTraces(concentrations, substances, equilibrium);
+    }
+}
+
+/// The amounts as they stand in the solve, and the volume that they make.
+struct State {
+    std::vector<double> Amounts;
+    double VolumeRatio = 1;
+
+    void Move(std::span<const SystemSubstance> substances, const std::vector<double>& change, double length) {
+        for (std::size_t i = 0; i < Amounts.size(); ++i) {
+            Amounts[i] += length * change[i];
+        }
+        VolumeRatio = 1;
+        for (std::size_t i = 0; i < Amounts.size(); ++i) {
+            VolumeRatio += substances[i].VolumePerMole * (Amounts[i] - substances[i].Concentration);
+        }
+    }
+};
+
+/// How far the logarithm of the equilibrium's quotient lies from that of its constant; not a number where a
+/// substance in the quotient is absent.
+double Distance(const SystemEquilibrium& equilibrium, const State& state, std::span<const SystemSubstance> substances) {
+    double distance = -std::log(equilibrium.Constant);
+    const double logOfVolume = std::log(state.VolumeRatio);
+    for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+        if (!substances[term.Substance].IgnoreConcentration) {
+            const double amount = state.Amounts[term.Substance];
+            if (!(amount > 0)) {
+                return std::numeric_limits<double>::quiet_NaN();
+            }
+            distance += term.Coefficient * (std::log(amount) - logOfVolume);
+        }
+    }
+    return distance;
+}
+
+/// The equilibria that do not follow from those taken before them: their coefficients over the substances in the
+/// quotients, less their projections on those of the ones kept, are not nearly nothing. Those whose quotients move
+/// least with their extents are taken first: several that each hold the same trace would make the steps' matrix
+/// nearly that trace's alone in every row, and its solution lost in the rounding. Where the constants of equilibria
+/// that depend on one another disagree, within the share, those taken meet theirs.
+std::vector<std::size_t> IndependentOf(Equilibria equilibria, std::span<const SystemSubstance> substances,
+                                       const std::vector<double>& amounts) {
+    std::vector<double> steepness(equilibria.size());
+    for (std::size_t k = 0; k < equilibria.size(); ++k) {
+        for (const SystemEquilibrium::Term& term : equilibria[k].Terms) {
+            if (!substances[term.Substance].IgnoreConcentration) {
+                steepness[k] += static_cast<double>(term.Coefficient) * term.Coefficient / amounts[term.Substance];
+            }
+        }
+    }
+    std::vector<std::size_t> order(equilibria.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, {}, [&](std::size_t k) { return steepness[k]; });
+    std::vector<std::size_t> independent;
+    std::vector<std::vector<double>> basis;
+    for (const std::size_t k : order) {
+        std::vector<double> row(substances.size());
+        for (const SystemEquilibrium::Term& term : equilibria[k].Terms) {
+            row[term.Substance] = substances[term.Substance].IgnoreConcentration ? 0 : term.Coefficient;
+        }
+        const auto length = [](const std::vector<double>& v) {
+            double sum = 0;
+            for (const double x : v) {
+                sum += x * x;
+            }
+            return std::sqrt(sum);
+        };
+        const double original = length(row);
+        for (const std::vector<double>& unit : basis) {
+            double projection = 0;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                projection += row[i] * unit[i];
+            }
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                row[i] -= projection * unit[i];
+            }
+        }
+        const double left = length(row);
+        if (left > DependenceShare * original) {
+            for (double& x : row) {
+                x /= left;
+            }
+            basis.push_back(std::move(row));
+            independent.push_back(k);
+        }
+    }
+    return independent;
+}
+
+/// Solves `matrix` times x = `right` in place of `right`, by elimination with the largest pivot of each column; false
+/// where the matrix is singular.
+bool SolveByElimination(std::vector<double>& matrix, std::vector<double>& right) {
+    const std::size_t n = right.size();
+    for (std::size_t column = 0; column < n; ++column) {
+        std::size_t pivot = column;
+        for (std::size_t row = column + 1; row < n; ++row) {
+            if (std::abs(matrix[row * n + column]) > std::abs(matrix[pivot * n + column])) {
+                pivot = row;
+            }
+        }
+        if (!(std::abs(matrix[pivot * n + column]) > 0) || !std::isfinite(matrix[pivot * n + column])) {
+            return false;
+        }
+        if (pivot != column) {
+            for (std::size_t k = 0; k < n; ++k) {
+                std::swap(matrix[pivot * n + k], matrix[column * n + k]);
+            }
+            std::swap(right[pivot], right[column]);
+        }
+        for (std::size_t row = column + 1; row < n; ++row) {
+            const double factor = matrix[row * n + column] / matrix[column * n + column];
+            for (std::size_t k = column; k < n; ++k) {
+                matrix[row * n + k] -= factor * matrix[column * n + k];
+            }
+            right[row] -= factor * right[column];
+        }
+    }
+    for (std::size_t row = n; row-- > 0;) {
+        for (std::size_t k = row + 1; k < n; ++k) {
+            right[row] -= matrix[row * n + k] * right[k];
+        }
+        right[row] /= matrix[row * n + row];
+    }
+    return true;
+}
+
+/// Newton's method on the extents of the independent equilibria. The logarithm of a quotient rises with an extent by
+/// the sum, over the substances in the quotients, of the product of their coefficients over their amount, less what
+/// the volume that the extent adds takes from each concentration; the steps are shortened so that no substance runs
+/// out.
+bool Approach(State& state, std::span<const SystemSubstance> substances, Equilibria equilibria,
+              const std::vector<std::size_t>& independent) {
+    const std::size_t n = independent.size();
+    std::vector<double> matrix(n * n);
+    std::vector<double> step(n);
+    std::vector<double> change(state.Amounts.size());
+    std::vector<double> dissolvedCoefficients(n);
+    std::vector<double> volumeGrowth(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        for (const SystemEquilibrium::Term& term : equilibria[independent[k]].Terms) {
+            dissolvedCoefficients[k] += substances[term.Substance].IgnoreConcentration ? 0 : term.Coefficient;
+            volumeGrowth[k] += substances[term.Substance].VolumePerMole * term.Coefficient;
+        }
+    }
+    for (int iteration = 0; iteration < MostNewtonSteps; ++iteration) {
+        double largest = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            step[k] = -Distance(equilibria[independent[k]], state, substances);
+            if (std::isnan(step[k])) {
+                return false;
+            }
+            largest = std::max(largest, std::abs(step[k]));
+        }
+        if (largest <= EquilibriumSystem::Precision) {
+            return true;
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            for (std::size_t l = 0; l < n; ++l) {
+                double sum = -dissolvedCoefficients[k] * volumeGrowth[l] / state.VolumeRatio;
+                for (const SystemEquilibrium::Term& a : equilibria[independent[k]].Terms) {
+                    if (substances[a.Substance].IgnoreConcentration) {
+                        continue;
+                    }
+                    for (const SystemEquilibrium::Term& b : equilibria[independent[l]].Terms) {
+                        if (a.Substance == b.Substance) {
+                            sum += static_cast<double>(a.Coefficient) * b.Coefficient / state.Amounts[a.Substance];
+                        }
+                    }
+                }
+                matrix[k * n + l] = sum;
+            }
+        }
+        if (!SolveByElimination(matrix, step)) {
+            return false;
+        }
+        std::ranges::fill(change, 0.0);
+        for (std::size_t k = 0; k < n; ++k) {
+            for (const SystemEquilibrium::Term& term : equilibria[independent[k]].Terms) {
+                change[term.Substance] += term.Coefficient * step[k];
+            }
+        }
+        double length = 1;
+        for (std::size_t i = 0; i < change.size(); ++i) {
+            if (change[i] < 0) {
+                length = std::min(length, (1 - LeftOfADecrease) * state.Amounts[i] / -change[i]);
+            }
+        }
+        if (!(length > 0)) {
+            return false;
+        }
+        state.Move(substances, change, length);
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<SystemRest> EquilibriumSystem::Solve(std::span<const SystemSubstance> substances,
+                                                   std::span<const SystemEquilibrium> equilibria, double share) {
+    if (!IsPlain(substances, equilibria)) {
+        return std::nullopt;
+    }
+    State state;
+    state.Amounts.reserve(substances.size());
+    for (const SystemSubstance& substance : substances) {
+        state.Amounts.push_back(substance.Concentration);
+    }
+    try {
+        TakeInTurn(state.Amounts, substances, equilibria);
+    } catch (const PlatformException&) {
+        // An equilibrium that fails on its own fails when its rule runs it, and the others are left to themselves.
+        return std::nullopt;
+    }
+    state.Move(substances, std::vector<double>(substances.size()), 0);
+    const std::vector<std::size_t> independent = IndependentOf(equilibria, substances, state.Amounts);
+    if (independent.empty() || !Approach(state, substances, equilibria, independent)) {
+        return std::nullopt;
+    }
+    for (const SystemEquilibrium& equilibrium : equilibria) {
+        if (!(std::abs(Distance(equilibrium, state, substances)) <= share)) {
+            return std::nullopt;
+        }
+    }
+    if (!(state.VolumeRatio > 0) || !std::ranges::all_of(state.Amounts, [](double amount) { return amount >= 0; })) {
+        return std::nullopt;
+    }
+    return SystemRest{std::move(state.Amounts), state.VolumeRatio};
+}
+
+} // namespace Zemra::Zarar::ViewModels::Rules
