@@ -49,17 +49,23 @@ private:
 };
 
 /// 25 mL of 0.1 M acetic acid with so many millilitres of 0.1 M NaOH, under the water's, the acid's and the base's
-/// equilibria.
+/// equilibria. The acid and the base come into water at rest once the lab has started, whose first steps are not
+/// timed, so that the rules' every run on them is.
 class AceticTitration : public Testing::EngineFixture {
 public:
     static constexpr double Points[] = {0, 5, 12.5, 20, 24, 24.9, 25, 25.1, 30};
 
     explicit AceticTitration(double millilitres) {
-        StartScene(
-            Doc::Vessel("V", {Doc::Water(0.025 + millilitres / 1000), {"HA", 0.0025}, {"OH", millilitres / 10000}}),
-            Doc::SubstanceTypes() + "<Rules>" + Doc::Reaction("Water = H + OH", "1e-14") +
-                Doc::Reaction("HA = H + A", "1.8e-5") + Doc::Reaction("A + Water = HA + OH", "5.5556e-10") +
-                "</Rules>");
+        StartScene(Doc::Vessel("V", {Doc::Water(0.025 + millilitres / 1000)}),
+                   Doc::SubstanceTypes() + "<Rules>" + Doc::Reaction("Water = H + OH", "1e-14") +
+                       Doc::Reaction("HA = H + A", "1.8e-5") + Doc::Reaction("A + Water = HA + OH", "5.5556e-10") +
+                       "</Rules>");
+        StepToRest();
+        Mixture& mixture = Find<Mixture>("VMixture");
+        mixture.Add(Find<Zemra::Zarar::ViewModels::Substances::SubstanceType>("HA"), 0.0025);
+        if (millilitres > 0) {
+            mixture.Add(Find<Zemra::Zarar::ViewModels::Substances::SubstanceType>("OH"), millilitres / 10000);
+        }
     }
 
     bool IsAtRest() const {
