@@ -75,10 +75,17 @@ void GiveBackTraces(std::vector<double>& concentrations, std::span<const SystemS
     }
 }
 
-/// Each equilibrium in turn, as it would act on its own: so every substance in a quotient is present.
+/// Each equilibrium in which a substance of its quotient is absent acts in turn, as it would on its own, so that every
+/// such substance is present; from there Newton's steps take them all together.
 void TakeInTurn(std::vector<double>& concentrations, std::span<const SystemSubstance> substances,
                 Equilibria equilibria) {
     for (const SystemEquilibrium& equilibrium : equilibria) {
+        if (std::ranges::all_of(equilibrium.Terms, [&](const SystemEquilibrium::Term& term) {
+                return substances[term.Substance].IgnoreConcentration ||
+                       concentrations[term.Substance] >= SmallestTrace;
+            })) {
+            continue;
+        }
         std::vector<CalculatorSubstance> reactants;
         std::vector<CalculatorSubstance> products;
         for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
