@@ -276,48 +276,51 @@ TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
 /// from where the others left them. An acid, its salt, a strong acid and a strong base poured into water at rest, and
 /// then a drop of strong acid, come to the pH of their amounts, which the reacting volume after the reaction and the
 /// amounts give, in the one run of the first rule that the change wakes; the others find their equilibria holding, and
-/// nothing acts after.
+/// nothing acts after. The same holds without the base's equilibrium, which follows from the other two.
 TEST_F(ChemistryTest, EquilibriaThatShareASubstanceRestTogetherInOneRun) {
     for (const auto& [ka, kb] : WeakAcids) {
-        const std::string rules =
-            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
-        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : AcidBaseMixtures) {
-            const std::string name = Format("{0} (Ka {1}, Kb {2})", mixture, ka, kb);
-            StartLab(Vessel("V", {Water(litres)}), rules);
-            RunFor(0.1);
-            const auto pour = [&](const std::vector<std::pair<const char*, double>>& amounts,
-                                  const std::string& stage) {
-                for (const auto& [type, amount] : amounts) {
-                    if (amount > 0) {
-                        In("V").Add(Find<SubstanceType>(type), amount);
+        for (const bool withBase : {true, false}) {
+            const std::string rules = WaterRule + Reaction("HA = H + A", Format("{0}", ka)) +
+                                      (withBase ? Reaction("A + Water = HA + OH", kb) : "");
+            for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : AcidBaseMixtures) {
+                const std::string name = Format("{0} (Ka {1}, Kb {2})", mixture, ka, withBase ? kb : "none");
+                StartLab(Vessel("V", {Water(litres)}), rules);
+                RunFor(0.1);
+                const auto pour = [&](const std::vector<std::pair<const char*, double>>& amounts,
+                                      const std::string& stage) {
+                    for (const auto& [type, amount] : amounts) {
+                        if (amount > 0) {
+                            In("V").Add(Find<SubstanceType>(type), amount);
+                        }
                     }
-                }
-                const double totalAcid = Moles("V", "HA") + Moles("V", "A");
-                const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
-                Log.Clear();
-                Step();
-                EXPECT_LE(std::ranges::count_if(
-                              Log.Messages(),
-                              [](const std::string& line) { return line.find("Executing Rule") != std::string::npos; }),
-                          1)
-                    << stage;
-                Log.Clear();
-                Step(5);
-                EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
-                EXPECT_FALSE(HaveReactionsWork()) << stage;
+                    const double totalAcid = Moles("V", "HA") + Moles("V", "A");
+                    const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
+                    Log.Clear();
+                    Step();
+                    EXPECT_LE(std::ranges::count_if(Log.Messages(),
+                                                    [](const std::string& line) {
+                                                        return line.find("Executing Rule") != std::string::npos;
+                                                    }),
+                              1)
+                        << stage;
+                    Log.Clear();
+                    Step(5);
+                    EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
+                    EXPECT_FALSE(HaveReactionsWork()) << stage;
 
-                const double scale = totalAcid + std::abs(charge) + Moles("V", "H") + Moles("V", "OH");
-                EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
-                EXPECT_NEAR(Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"), charge, 1e-12 * scale) << stage;
-                // The water's equilibrium on its own ends within its search's resolution.
-                if (totalAcid > 0) {
-                    const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
-                    EXPECT_NEAR(Ph("V"), PhWorkedOutApart(ka, volume, totalAcid, 0, charge, 0), 1e-5) << stage;
-                }
-            };
-            pour({{"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}, name);
-            pour({{"H", std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7)}}, name + " and a drop");
-            Stop();
+                    const double scale = totalAcid + std::abs(charge) + Moles("V", "H") + Moles("V", "OH");
+                    EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
+                    EXPECT_NEAR(Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"), charge, 1e-12 * scale) << stage;
+                    // The water's equilibrium on its own ends within its search's resolution.
+                    if (totalAcid > 0) {
+                        const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
+                        EXPECT_NEAR(Ph("V"), PhWorkedOutApart(ka, volume, totalAcid, 0, charge, 0), 1e-5) << stage;
+                    }
+                };
+                pour({{"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}, name);
+                pour({{"H", std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7)}}, name + " and a drop");
+                Stop();
+            }
         }
     }
 }
