@@ -196,11 +196,7 @@ struct AcidBaseMixture {
     double StrongBase;
 };
 
-/// Acids, bases, their salt, buffers and dilutions, each through the water's, the acid's and the base's equilibria,
-/// for four weak acids whose base constants are the water's over theirs, exact or rounded to five digits: each mixture
-/// comes to the pH that its amounts give and rests within a few steps, in at most two of them after its pH has settled
-/// within 0.001, and then stays as it is; a drop of strong acid after that moves it to the pH of its new amounts in the
-/// same way.
+/// Water, a strong acid and base, a weak acid, its salt, buffers, dilutions and points of a titration.
 const AcidBaseMixture AcidBaseMixtures[] = {
     {"water", 1, 0, 0, 0, 0},
     {"a strong acid", 1, 0, 0, 0.01, 0},
@@ -222,6 +218,11 @@ const AcidBaseMixture AcidBaseMixtures[] = {
     {"with 30 mL", 0.055, 0.0025, 0, 0, 0.003},
 };
 
+/// Acids, bases, their salt, buffers and dilutions, each through the water's, the acid's and the base's equilibria,
+/// for four weak acids whose base constants are the water's over theirs, exact or rounded to five digits: each mixture
+/// comes to the pH that its amounts give and rests within a few steps, in at most two of them after its pH has settled
+/// within 0.001, and then stays as it is; a drop of strong acid after that moves it to the pH of its new amounts in the
+/// same way.
 TEST_F(ChemistryTest, EveryAcidBaseMixtureRestsAtThePhThatItsAmountsGive) {
     constexpr int RestWithin = 6;
     constexpr int StepsAtRest = 20;
