@@ -13,6 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "platform/system/CredentialStore.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowLibrary.h"
 
@@ -63,8 +64,10 @@ std::optional<std::string> FindMissingLauncherSetting(const ProgramOptions& opti
 
 int RunHeadless(const ProgramOptions& options) {
     RunOutcome outcome;
+    // In a window the window library takes these signals as the request that closing the window makes.
+    Kelvo::QuitSignals::Catch();
     Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
-    while (!Application::IsQuitRequested()) {
+    while (!Application::IsQuitRequested() && Kelvo::QuitSignals::GetCaught() == 0) {
         // Transfers run on their own threads; a short wait keeps the clock from racing past them.
         Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(1));
         Kelvo::Loop::RunFrame(HeadlessFrameSeconds);

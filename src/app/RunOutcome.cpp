@@ -2,6 +2,7 @@
 
 #include "net/errors/FatalError.h"
 #include "platform/system/Application.h"
+#include "platform/system/QuitSignals.h"
 #include "viewmodels/progression/engine/Engine.h"
 
 #include <algorithm>
@@ -15,10 +16,22 @@ struct UsageError {
     bool IsNoted = false;
 };
 
+struct Verdict {
+    bool IsAwaited = false;
+};
+
 } // namespace
 
 void RunOutcome::NoteUsageError() {
     Global<UsageError>().IsNoted = true;
+}
+
+void RunOutcome::NoteVerdictAwaited() {
+    Global<Verdict>().IsAwaited = true;
+}
+
+void RunOutcome::NoteVerdictGiven() {
+    Global<Verdict>().IsAwaited = false;
 }
 
 bool RunOutcome::Watch() {
@@ -45,6 +58,16 @@ int RunOutcome::Finish() const {
     // The run failed where it ends on an error screen; a start that Retry mended has ended well.
     if (Components::FatalError::HasDefault()) {
         code = std::max(_isUsageError ? 2 : 1, code);
+    }
+    // A replay that was stopped, by a closed window or a signal, has passed nothing.
+    if (Global<Verdict>().IsAwaited) {
+        std::cerr << "The replay was stopped before it gave its verdict.\n";
+        code = std::max(1, code);
+    }
+    if (const int signal = Kelvo::QuitSignals::GetCaught()) {
+        std::cerr << "The run was stopped by " << Kelvo::QuitSignals::GetName(signal)
+                  << " before it came to its end.\n";
+        code = std::max(128 + signal, code);
     }
     return code;
 }

@@ -98,6 +98,23 @@ public:
     std::filesystem::path Packed = Testing::TempFolder() / "packed";
 };
 
+/// A lab that goes, after a moment, to a scene whose bundle was never packed.
+std::string GoingToAnUnpackedScene() {
+    return R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets><Scenes>
+  <Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="Box" GameObjectId="MainCamera">
+    <Triggers><Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions><ShowScene SceneId="Hall"/>
+    </Actions></Trigger></Triggers></Element></Elements></Scene>
+  <Scene Id="Hall" AssetPath="Hall"/></Scenes></Engine>)";
+}
+
+/// A lab that shows, after a moment, a film whose bundle was never packed.
+std::string ShowingAnUnpackedFilm() {
+    return R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/><Asset AssetPath="Film"/></Assets><Scenes>
+  <Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="Box" GameObjectId="MainCamera">
+    <Triggers><Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions><ShowMedia Source="Film"/>
+    </Actions></Trigger></Triggers></Element></Elements></Scene></Scenes></Engine>)";
+}
+
 TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
     EXPECT_EQ(RunProgram({"--version"}).Output, "1.0.0\n");
     const Outcome help = RunProgram({"--help"});
@@ -424,6 +441,30 @@ TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
     ExpectRetryAfterEachFailedStart(*this, mended);
 }
 
+/// A scene that cannot be shown in the middle of a run says why on the error screen; once its bundle is where the lab
+/// looks for it, Retry in the window shows the scene, and the run that goes on ends well.
+TEST_F(ProgramTest, RetryOnASceneThatCouldNotBeShownShowsItOnceItIsThere) {
+    Testing::ExpectLogged(R"(the bundle of AssetPath="Hall" is not in Assets.manifest)");
+    Testing::ExpectLogged("LoadScene failed with error [Scene Hall AssetBundle is not loaded.]");
+    Testing::ExpectLogged("FATAL ERROR: The scene could not be shown");
+    Write("Engine_ABC_Title.xml", GoingToAnUnpackedScene());
+    const std::filesystem::path mended = Testing::TempFolder() / "mended";
+    std::filesystem::remove_all(mended);
+    std::filesystem::create_directories(mended / "Android");
+    std::filesystem::copy_file(Folder / "Android/AssetBundles/Lab.kelvo3d", mended / "Android/Hall.kelvo3d");
+    // The player shows once in the first scene, and again when the learner arrives in the second.
+    const Outcome outcome = Testing::RunCommand(
+        {"env", "ARRIVED=Show Player View", "ARRIVED_TIMES=2", "xvfb-run", "--auto-servernum",
+         "--server-args=-screen 0 1280x800x24", QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
+         Program, (Testing::TempFolder() / "data").string(), Folder.string(), mended.string(),
+         (Testing::TempFolder() / "window.log").string()},
+        120);
+    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+    EXPECT_THAT(outcome.Output, HasSubstr("The lab could not go on to the scene 'Hall'."));
+    EXPECT_THAT(outcome.Output, HasSubstr("The program ended with exit code 0."));
+    Testing::VerifyLogged();
+}
+
 /// Retry on a start that fails again, with nothing mended, shows the same message again rather than a black window.
 TEST_F(ProgramTest, RetryOnAFailedStartThatNothingMendedShowsTheSameMessageAgain) {
     ExpectRetryAfterEachFailedStart(*this, std::nullopt);
@@ -660,6 +701,9 @@ struct RunEnd {
     std::vector<std::string> Said;
     std::vector<std::string> NotSaid;
     std::vector<std::string> Logged;
+    /// The signal that stops a headless run once the log holds `CloseWhen`; in a window the window library takes
+    /// it as the request to close.
+    std::string Signal;
 };
 
 /// Permissions bind a superuser only without its power to override them.
@@ -675,6 +719,14 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
     const std::string failing = (Testing::TempFolder() / "failing.xml").string();
     File::Write(failing, R"(<PlayHistoryModel RandomSeed="1"><Replays/><Asserts>
         <Assert Target="{Binding ScoreManager.Score, ElementId=Engine}" Value="7"/></Asserts></PlayHistoryModel>)");
+    // Each step waits for what never comes, until the replay gives it up, 48 lab seconds later.
+    const std::string unending = (Testing::TempFolder() / "unending.xml").string();
+    std::string steps;
+    for (int step = 0; step < 40; ++step) {
+        steps += Format(R"(<Wait Id="Step{0}" Duration="1000000"/>)", step);
+    }
+    File::Write(unending, R"(<PlayHistoryModel RandomSeed="1"><Replays><Replay>)" + steps +
+                              R"(</Replay></Replays><Asserts/></PlayHistoryModel>)");
     constexpr std::size_t noteSize = 2 << 20;
     const auto savingLab = [](ProgramTest& test) {
         test.Write("Engine_ABC_Title.xml", SavingTwiceAndLeaving(noteSize));
@@ -731,6 +783,58 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
          {saveFailed}});
     ends.push_back({"a replay that passes", nullptr, {"--replay", passing}, {}, "", 0, 0, {"Passed"}, {"Failed"}});
     ends.push_back({"a replay that fails", nullptr, {"--replay", failing}, {}, "", 1, 1, {"Failed: "}, {"Passed"}, {}});
+    // What cannot be shown in the middle of a run would leave the learner before a loading screen or a black one,
+    // waiting for good: the error screen says what is missing.
+    ends.push_back({"a scene that cannot be shown in the middle of a run",
+                    [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", GoingToAnUnpackedScene()); },
+                    {},
+                    {},
+                    "FATAL ERROR",
+                    1,
+                    1,
+                    {"The scene could not be shown\nThe lab could not go on to the scene 'Hall'.\nScene Hall "
+                     "AssetBundle is not loaded.\nCould not find '" +
+                     (test.Folder / "Android/Hall.kelvo3d").string() + "'."},
+                    {},
+                    {R"(the bundle of AssetPath="Hall" is not in Assets.manifest)",
+                     "LoadScene failed with error [Scene Hall AssetBundle is not loaded.]",
+                     "FATAL ERROR: The scene could not be shown"}});
+    ends.push_back({"a film that cannot be shown in the middle of a run",
+                    [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", ShowingAnUnpackedFilm()); },
+                    {},
+                    {},
+                    "FATAL ERROR",
+                    1,
+                    1,
+                    {"The film could not be shown\nThe lab could not show the film 'Film'.\nIts bundle could not be "
+                     "loaded from '"},
+                    {},
+                    {R"(the bundle of AssetPath="Film" is not in Assets.manifest)",
+                     "doesn't have 'AnimRoot' GameObject", "FATAL ERROR: The film could not be shown"}});
+    // A signal stops a headless run as closing the window stops one in a window, and tells that the run did not come
+    // to its end.
+    for (const auto& [signal, code] : {std::pair{"TERM", 143}, std::pair{"INT", 130}, std::pair{"HUP", 129}}) {
+        ends.push_back({Format("a run stopped by SIG{0} while the lab plays", signal),
+                        nullptr,
+                        {},
+                        {},
+                        "(Simulation Load, Finish)",
+                        code,
+                        std::nullopt,
+                        {Format("The run was stopped by SIG{0} before it came to its end.", signal)},
+                        {notSaved, "FATAL ERROR"},
+                        {},
+                        signal});
+    }
+    ends.push_back({"a replay stopped before its verdict",
+                    nullptr,
+                    {"--replay", unending},
+                    {},
+                    "(Simulation Load, Finish)",
+                    std::nullopt,
+                    1,
+                    {"The replay was stopped before it gave its verdict."},
+                    {"Passed"}});
     ends.push_back({"a window closed while the lab plays",
                     nullptr,
                     {},
@@ -744,8 +848,10 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
 }
 
 /// Every way a run can end gives the exit code that tells how it went, the same headless and in a window, and the
-/// console says what failed: a failed start, a save that no later save mended and a replay that fails end with an
-/// error; the lab's own end, a passing replay and a window closed on a lab that kept its progress end well.
+/// console says what failed: a failed start, a scene or a film that cannot be shown in the middle of a run, a save
+/// that no later save mended, a replay that fails or is stopped before its verdict end with an error, and a signal
+/// with the code that tells of it; the lab's own end, a passing replay and a window closed on a lab that kept its
+/// progress end well.
 TEST_F(ProgramTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
     const std::string window = (Testing::TempFolder() / "window.log").string();
     const std::string data = (Testing::TempFolder() / "data").string();
@@ -772,7 +878,11 @@ TEST_F(ProgramTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
                            QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh",
                            window,
                            end.CloseWhen.empty() ? "-" : end.CloseWhen};
+            } else if (!end.Signal.empty()) {
+                command = {QUINTOR_SOURCE_DIR "/tests/app/fixtures/stop-with-signal.sh", window, end.CloseWhen,
+                           end.Signal};
             }
+            const bool isToldByFixture = !command.empty();
             command.insert(command.end(), end.Wrapper.begin(), end.Wrapper.end());
             command.insert(command.end(), {Program, "--data-dir", data});
             if (isHeadless) {
@@ -785,13 +895,13 @@ TEST_F(ProgramTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
                 std::filesystem::permissions(Folder, std::filesystem::perms::owner_write,
                                              std::filesystem::perm_options::add);
             }
-            const int code = isHeadless
+            const int code = !isToldByFixture
                                  ? outcome.ExitCode
                                  : (outcome.Output.find("The program ended with exit code ") == std::string::npos
                                         ? -1
                                         : std::stoi(outcome.Output.substr(outcome.Output.rfind("exit code ") + 10)));
             EXPECT_EQ(code, *expected) << outcome.Output;
-            if (!isHeadless) {
+            if (isToldByFixture) {
                 EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
             }
             for (const std::string& text : end.Said) {

@@ -1,5 +1,6 @@
 #include "app/startup/StartScenes.h"
 
+#include "app/RunOutcome.h"
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/TestRunner.h"
 #include "engine/startup/BootstrapData.h"
@@ -52,6 +53,7 @@ void BuildSimulationScene(Kelvo::Scene& /*scene*/) {
     const bool isAutomated = !options.ReplayFile.empty();
     if (isAutomated) {
         GameObject::Create("SimulationIndex").AddComponent<TestRunner>();
+        RunOutcome::NoteVerdictAwaited();
     }
     // Its settings are the scene's, so they are in place before it comes to life.
     GameObject& object = GameObject::Create("Bootstrapper");

@@ -1,5 +1,6 @@
 #include "app/startup/TestRunner.h"
 
+#include "app/RunOutcome.h"
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
 
@@ -12,6 +13,7 @@ void TestRunner::Describe(TypeBuilder<TestRunner>& type) {
 }
 
 void TestRunner::StopPlaying(int exitCode, const std::string& message) {
+    RunOutcome::NoteVerdictGiven();
     // The verdict is the last line: what the tear-down logs after it would only bury it.
     Kelvo::Debug::SetConsoleEnabled(false);
     std::cout.flush();

@@ -2,8 +2,10 @@
 
 #include "content/scenes/SimpleLoadingScreen.h"
 #include "engine/IEngine.h"
+#include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/RenderingExtensions.h"
 #include "foundation/scene/SearchExtensions.h"
+#include "net/errors/FatalError.h"
 #include "platform/animation/Animation.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/RenderSettings.h"
@@ -165,9 +167,34 @@ Routine BaseAnimation::InstantiateFromScene(Ref<ViewModels::Asset> asset) {
     _animRoot = Kelvo::GameObject::Find(AnimRootName);
     mediaCenter->SetIsMediaLoading(false);
     if (!_animRoot) {
-        throw PlatformException("BaseAnimation '{0}' doesn't have '{1}' GameObject", asset->GetUrl(), AnimRootName);
+        ReportMissingFilm(*asset);
+        co_return;
     }
     StartMediaAnimation();
+}
+
+void BaseAnimation::ReportMissingFilm(ViewModels::Asset& asset) {
+    const std::string reason =
+        Format("BaseAnimation '{0}' doesn't have '{1}' GameObject", asset.GetUrl(), AnimRootName);
+    DebugHelper::LogError(LogCategory::ContentOrArt, reason);
+    std::string why = reason;
+    if (const std::exception_ptr failure = asset.GetLoadingFailure()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& exception) {
+            why = exception.what();
+        }
+    } else if (asset.GetScenes().empty()) {
+        why = Format("Its bundle could not be loaded from '{0}'.", asset.GetUrl());
+    }
+    // The lab waits for the film to end, which it never would: the learner is told why, and Retry fetches it again.
+    Components::FatalError::Raise("The film could not be shown",
+                                  Format("The lab could not show the film '{0}'.\n{1}", asset.GetAssetPath(), why),
+                                  {this, [this, weakAsset = Weak<ViewModels::Asset>(&asset)] {
+                                       if (const Ptr<ViewModels::Asset> film = weakAsset) {
+                                           GetEngine().StartCoroutine(InstantiateFromScene(film));
+                                       }
+                                   }});
 }
 
 void BaseAnimation::StartMediaAnimation() {

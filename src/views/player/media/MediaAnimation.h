@@ -73,6 +73,8 @@ private:
     void InstantiateFromAsset(ViewModels::Asset& asset);
     void InstantiateFromPrefab(Kelvo::GameObject& mainAsset);
     Routine InstantiateFromScene(Ref<ViewModels::Asset> asset);
+    /// A film whose bundle brought nothing to play ends the lab's wait on the error screen.
+    void ReportMissingFilm(ViewModels::Asset& asset);
     void StartMediaAnimation();
     void PrepareForAnimation();
     void PrepareMainCamera(Kelvo::Camera& camera);

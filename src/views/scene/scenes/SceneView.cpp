@@ -9,6 +9,7 @@
 #include "foundation/scheduling/EnumeratorExtensions.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
+#include "net/errors/FatalError.h"
 #include "net/queue/ILoadController.h"
 #include "net/queue/ILoadRequest.h"
 #include "platform/assets/AssetBundle.h"
@@ -131,6 +132,10 @@ void SceneView::Show() {
     Scene& scene = GetScene();
     scene.OnSceneAssetDownloadCompleted -= {this, &SceneView::SetupRootContextOnLoad};
     scene.OnSceneAssetDownloadCompleted += {this, &SceneView::SetupRootContextOnLoad};
+    StartLoading();
+}
+
+void SceneView::StartLoading() {
     StopLoading();
     _loading = Helpers::Extensions::EnumeratorExtensions::BreakOnException(
         LoadScene(), [weakThis = Weak<SceneView>(this)](std::exception_ptr failure) {
@@ -169,6 +174,25 @@ void SceneView::ReportLoadFailure(const std::exception_ptr& failure) {
         message = exception.what();
     }
     DebugHelper::LogError(LogCategory::ContentOrArt, Format("LoadScene failed with error [{0}]", message), failure);
+    // Nobody waits for this scene to fail: the learner, in front of the loading screen, would wait for it for good.
+    // The error screen says what is missing, and Retry fetches the scene again.
+    if (_sceneAssetRequest && _sceneAssetRequest->HasError()) {
+        message += "\n" + _sceneAssetRequest->GetError().value_or("");
+    }
+    Components::FatalError::Raise("The scene could not be shown",
+                                  Format("The lab could not go on to the scene '{0}'.\n{1}", scene.GetId(), message),
+                                  {this, &SceneView::RetryShowing});
+}
+
+void SceneView::RetryShowing() {
+    if (!GetScene().IsShowing()) {
+        return;
+    }
+    OnSceneLoadAction(GetScene().GetUrl(), {this, [this] {
+                                                if (GetScene().IsShowing()) {
+                                                    StartLoading();
+                                                }
+                                            }});
 }
 
 Routine SceneView::LoadScene() {

@@ -68,7 +68,12 @@ private:
     void OnEngineSceneLoaded(Kelvo::Scene& scene, Kelvo::LoadSceneMode mode);
     void ActivateLoadedScene(bool wasLoadedBefore);
     void SwitchCursorColliders() const;
+    /// Starts the load routine afresh.
+    void StartLoading();
+    /// Tells the learner that the scene cannot be shown, unless someone waits to be told instead.
     void ReportLoadFailure(const std::exception_ptr& failure);
+    /// Fetches the bundle of a scene that could not be shown again, and shows the scene once it is there.
+    void RetryShowing();
     /// A hidden scene has nothing more to load, and nothing of the load may come after.
     void StopLoading();
     void HideButDoNotDestroy();
