@@ -98,21 +98,37 @@ public:
     std::filesystem::path Packed = Testing::TempFolder() / "packed";
 };
 
-/// A lab that goes, after a moment, to a scene whose bundle was never packed.
-std::string GoingToAnUnpackedScene() {
-    return R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets><Scenes>
+/// A lab that goes, after a moment, to a scene of that kind whose bundle was never packed.
+std::string GoingToAnUnpackedScene(std::string_view kind = "Scene", std::string_view action = "ShowScene") {
+    return Format(R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets><Scenes>
   <Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="Box" GameObjectId="MainCamera">
-    <Triggers><Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions><ShowScene SceneId="Hall"/>
+    <Triggers><Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions><{1} SceneId="Hall"/>
     </Actions></Trigger></Triggers></Element></Elements></Scene>
-  <Scene Id="Hall" AssetPath="Hall"/></Scenes></Engine>)";
+  <{0} Id="Hall" AssetPath="Hall"/></Scenes></Engine>)",
+                  kind, action);
 }
 
-/// A lab that shows, after a moment, a film whose bundle was never packed.
-std::string ShowingAnUnpackedFilm() {
-    return R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/><Asset AssetPath="Film"/></Assets><Scenes>
+/// A lab that, after a moment, acts on an element that it has destroyed and on a scene that it does not have, and then
+/// leaves by itself.
+std::string ActingOnWhatIsGone() {
+    return R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets><Scenes>
+  <Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="Gone" GameObjectId="MainCamera"/>
+    <Element Id="Box" GameObjectId="MainCamera"><Triggers>
+      <Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions><ShowScene SceneId="Nowhere"/></Actions>
+      </Trigger>
+      <Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions><DestroyItem TargetElement="Gone"/>
+        <GotoState TargetElement="Gone" StateId="Open"/><Setter Target="{Binding IsVisible, ElementId=Gone}"
+        Value="false"/><Wait Duration="0.2"/><ExitGame/></Actions></Trigger>
+    </Triggers></Element></Elements></Scene></Scenes></Engine>)";
+}
+
+/// A lab that shows, after a moment, the film "Film", which `assets` may list.
+std::string ShowingAFilm(std::string_view assets) {
+    return Format(R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/>{0}</Assets><Scenes>
   <Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="Box" GameObjectId="MainCamera">
     <Triggers><Trigger><Conditions><TimerCondition Time="0.2"/></Conditions><Actions><ShowMedia Source="Film"/>
-    </Actions></Trigger></Triggers></Element></Elements></Scene></Scenes></Engine>)";
+    </Actions></Trigger></Triggers></Element></Elements></Scene></Scenes></Engine>)",
+                  assets);
 }
 
 TEST_F(ProgramTest, AnswersTheCommandLineAsUsersExpect) {
@@ -785,32 +801,81 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
     ends.push_back({"a replay that fails", nullptr, {"--replay", failing}, {}, "", 1, 1, {"Failed: "}, {"Passed"}, {}});
     // What cannot be shown in the middle of a run would leave the learner before a loading screen or a black one,
     // waiting for good: the error screen says what is missing.
-    ends.push_back({"a scene that cannot be shown in the middle of a run",
+    // An exploration scene also finds no element to explore in what did not come.
+    const std::vector<std::tuple<std::string, std::string, std::string>> scenes = {
+        {"Scene", "ShowScene", ""},
+        {"ExplorationScene", "ShowExplorationScene", "Cannot find ExplorationSceneElement in 'null'."},
+    };
+    for (const auto& [kind, action, alsoLogged] : scenes) {
+        const std::string document = GoingToAnUnpackedScene(kind, action);
+        std::vector<std::string> logged = {R"(the bundle of AssetPath="Hall" is not in Assets.manifest)",
+                                           "LoadScene failed with error [Scene Hall AssetBundle is not loaded.]",
+                                           "FATAL ERROR: The scene could not be shown"};
+        if (!alsoLogged.empty()) {
+            logged.push_back(alsoLogged);
+        }
+        ends.push_back({Format("a scene that cannot be shown in the middle of a run, by {0}", action),
+                        [=](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", document); },
+                        {},
+                        {},
+                        "FATAL ERROR",
+                        1,
+                        1,
+                        {"The scene could not be shown\nThe lab could not go on to the scene 'Hall'.\nScene Hall "
+                         "AssetBundle is not loaded.\nCould not find '" +
+                         (test.Folder / "Android/Hall.kelvo3d").string() + "'."},
+                        {},
+                        logged});
+    }
+    const std::vector<std::tuple<std::string, std::string, std::string, std::string>> films = {
+        {"whose bundle was never packed", R"(<Asset AssetPath="Film"/>)",
+         "Its bundle could not be loaded from 'file://" + (test.Folder / "Android/Film.kelvo3d").string() + "'.",
+         "doesn't have 'AnimRoot' GameObject"},
+        {"that the document does not list", "", "The lab's document lists no asset of that path among its <Assets>.",
+         "LoadMedia: Cannot find asset bundle named 'Film'."},
+    };
+    for (const auto& [fault, assets, why, logged] : films) {
+        const std::string document = ShowingAFilm(assets);
+        std::vector<std::string> alsoLogged = {logged, "FATAL ERROR: The film could not be shown"};
+        if (!assets.empty()) {
+            alsoLogged.emplace_back(R"(the bundle of AssetPath="Film" is not in Assets.manifest)");
+        }
+        ends.push_back({Format("a film {0}, in the middle of a run", fault),
+                        [=](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", document); },
+                        {},
+                        {},
+                        "FATAL ERROR",
+                        1,
+                        1,
+                        {"The film could not be shown\nThe lab could not show the film 'Film'.\n" + why},
+                        {},
+                        alsoLogged});
+    }
+    // A replay has nobody to press Retry: it fails at once, with the reason.
+    ends.push_back({"a scene that cannot be shown in the middle of a replay",
                     [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", GoingToAnUnpackedScene()); },
+                    {"--replay", unending},
                     {},
-                    {},
-                    "FATAL ERROR",
+                    "",
                     1,
                     1,
-                    {"The scene could not be shown\nThe lab could not go on to the scene 'Hall'.\nScene Hall "
-                     "AssetBundle is not loaded.\nCould not find '" +
-                     (test.Folder / "Android/Hall.kelvo3d").string() + "'."},
-                    {},
+                    {"Failed: Exception: The lab could not go on to the scene 'Hall'."},
+                    {"Passed", "The replay was stopped"},
                     {R"(the bundle of AssetPath="Hall" is not in Assets.manifest)",
                      "LoadScene failed with error [Scene Hall AssetBundle is not loaded.]",
-                     "FATAL ERROR: The scene could not be shown"}});
-    ends.push_back({"a film that cannot be shown in the middle of a run",
-                    [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", ShowingAnUnpackedFilm()); },
+                     "The lab could not go on to the scene 'Hall'."}});
+    // What an author must mend and the lab can do without is logged, and the lab goes on to its own end.
+    ends.push_back({"actions whose target is gone, in the middle of a run",
+                    [](ProgramTest& test) { test.Write("Engine_ABC_Title.xml", ActingOnWhatIsGone()); },
                     {},
                     {},
-                    "FATAL ERROR",
-                    1,
-                    1,
-                    {"The film could not be shown\nThe lab could not show the film 'Film'.\nIts bundle could not be "
-                     "loaded from '"},
-                    {},
-                    {R"(the bundle of AssetPath="Film" is not in Assets.manifest)",
-                     "doesn't have 'AnimRoot' GameObject", "FATAL ERROR: The film could not be shown"}});
+                    "",
+                    0,
+                    0,
+                    {"Can't find state with Id 'Open' in Gone", "No scene with id 'Nowhere' could be found."},
+                    {"FATAL ERROR", notSaved},
+                    {"Can't find state with Id 'Open' in Gone", "Binding path 'Lookup.Gone.IsVisible' is not found",
+                     "No scene with id 'Nowhere' could be found."}});
     // A signal stops a headless run as closing the window stops one in a window, and tells that the run did not come
     // to its end.
     for (const auto& [signal, code] : {std::pair{"TERM", 143}, std::pair{"INT", 130}, std::pair{"HUP", 129}}) {

@@ -206,10 +206,16 @@ TEST_F(SceneLoadingTest, ASceneWithoutAMainCameraIsReported) {
     ServeBundle("Lab", PackScene("Lab", R"({"name":"Bench"})", "1"));
     RecordEventsOf(Find<Scene>("Lab"));
     Testing::ExpectLogged("[Error code: 10] No 'MainCamera' game object found in scene 'Lab'.");
+    Testing::ExpectLogged("FATAL ERROR: The scene could not be shown");
     GetEngine().StartInitialize();
     RunFor(2);
-    EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("[Error code: 10] No 'MainCamera' game object found in scene "
-                                                    "'Lab'.")));
+    // Nobody waits for this scene to fail, so the learner is told on the error screen too.
+    EXPECT_THAT(
+        Log.Errors(),
+        ElementsAre(HasSubstr("[Error code: 10] No 'MainCamera' game object found in scene 'Lab'."),
+                    testing::AllOf(HasSubstr("FATAL ERROR: The scene could not be shown\nThe lab could not go on to "
+                                             "the scene 'Lab'."),
+                                   HasSubstr("[Error code: 10]"))));
     EXPECT_THAT(Events, testing::IsEmpty());
 }
 

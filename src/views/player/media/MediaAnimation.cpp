@@ -123,7 +123,17 @@ ViewModels::Asset& BaseAnimation::FindMediaAsset(const std::string& source) cons
 
 void BaseAnimation::ShowMedia() {
     const Ptr<ViewModels::Actions::ShowMedia> media = GetMediaCenter().GetCurrentShowMedia();
-    InstantiateFromAsset(FindMediaAsset(media ? media->GetSource() : std::string()));
+    const std::string source = media ? media->GetSource() : std::string();
+    Ptr<ViewModels::Asset> asset;
+    try {
+        asset = &FindMediaAsset(source);
+    } catch (const ElementException& failure) {
+        DebugHelper::LogError(LogCategory::ContentOrArt, failure.what());
+        RaiseFilmFailure(source, "The lab's document lists no asset of that path among its <Assets>.",
+                         {this, &BaseAnimation::ShowMedia});
+        return;
+    }
+    InstantiateFromAsset(*asset);
     SetEnabledInput(false);
 }
 
@@ -187,14 +197,17 @@ void BaseAnimation::ReportMissingFilm(ViewModels::Asset& asset) {
     } else if (asset.GetScenes().empty()) {
         why = Format("Its bundle could not be loaded from '{0}'.", asset.GetUrl());
     }
-    // The lab waits for the film to end, which it never would: the learner is told why, and Retry fetches it again.
+    RaiseFilmFailure(asset.GetAssetPath(), why, {this, [this, weakAsset = Weak<ViewModels::Asset>(&asset)] {
+                                                     if (const Ptr<ViewModels::Asset> film = weakAsset) {
+                                                         GetEngine().StartCoroutine(InstantiateFromScene(film));
+                                                     }
+                                                 }});
+}
+
+void BaseAnimation::RaiseFilmFailure(const std::string& source, const std::string& why, const Callback& retry) {
+    // The lab waits for the film to end, which it never would: the learner is told why, and Retry tries again.
     Components::FatalError::Raise("The film could not be shown",
-                                  Format("The lab could not show the film '{0}'.\n{1}", asset.GetAssetPath(), why),
-                                  {this, [this, weakAsset = Weak<ViewModels::Asset>(&asset)] {
-                                       if (const Ptr<ViewModels::Asset> film = weakAsset) {
-                                           GetEngine().StartCoroutine(InstantiateFromScene(film));
-                                       }
-                                   }});
+                                  Format("The lab could not show the film '{0}'.\n{1}", source, why), retry);
 }
 
 void BaseAnimation::StartMediaAnimation() {

@@ -75,6 +75,7 @@ private:
     Routine InstantiateFromScene(Ref<ViewModels::Asset> asset);
     /// A film whose bundle brought nothing to play ends the lab's wait on the error screen.
     void ReportMissingFilm(ViewModels::Asset& asset);
+    void RaiseFilmFailure(const std::string& source, const std::string& why, const Callback& retry);
     void StartMediaAnimation();
     void PrepareForAnimation();
     void PrepareMainCamera(Kelvo::Camera& camera);
