@@ -179,6 +179,28 @@ TEST_F(WebRequestTest, ARequestIsSentInThePassThatOpensItsConnectionWhateverFoll
     }
 }
 
+/// A frame that lasts longer than a request's stall time is the program's pause, not the server's: whether it comes
+/// before the request has left or while its answer comes, the answer is read and the request succeeds. A loaded
+/// machine gives such frames; a region query once failed as "not a byte moved for 2 s" behind one.
+TEST_F(WebRequestTest, AFrameLongerThanTheStallTimeIsNotTakenForASilentServer) {
+    Server.Serve("/a", "answer");
+    const std::function<void()> beforeTheLongFrame[] = {
+        [] {},
+        [] { Testing::SceneTest::RunFrames(1); },
+        [] { WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0)); },
+    };
+    for (std::size_t i = 0; i < std::size(beforeTheLongFrame); ++i) {
+        const auto request = Make<WebRequest>(Server.UrlOf("/a"));
+        request->StallTimeout = 1;
+        request->Send();
+        beforeTheLongFrame[i]();
+        std::this_thread::sleep_for(2500ms);
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return request->IsDone(); }));
+        EXPECT_EQ(request->GetError(), "") << "long frame after " << i;
+        EXPECT_EQ(request->GetText(), "answer") << "long frame after " << i;
+    }
+}
+
 /// The client speaks HTTP and HTTPS alone: any other scheme is refused before it connects, whether asked for or
 /// redirected to.
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreSpoken) {

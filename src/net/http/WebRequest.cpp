@@ -12,6 +12,7 @@
 #include "platform/system/Debug.h"
 
 #include <chrono>
+#include <optional>
 
 namespace Kelvo {
 namespace {
@@ -188,14 +189,16 @@ struct WebRequest::Connection {
     }
 
     /// Whether no byte has gone either way for `seconds`. Each received header line or piece of the body counts
-    /// as movement through `NoteMovement`; what has been sent is seen here.
+    /// as movement through `NoteMovement`; what has been sent is seen here. The count begins with the first pass
+    /// that drives the transfer: until then the request has not left, and a frame that ran long after `Send` is
+    /// no silence of the server's.
     bool HasStalled(curl_off_t sentBytes, int seconds) {
         const auto now = std::chrono::steady_clock::now();
-        if (sentBytes != SentBytes) {
+        if (!LastMovement || sentBytes != SentBytes) {
             SentBytes = sentBytes;
             LastMovement = now;
         }
-        return now - LastMovement >= std::chrono::seconds(seconds);
+        return now - *LastMovement >= std::chrono::seconds(seconds);
     }
 
     void NoteMovement() { LastMovement = std::chrono::steady_clock::now(); }
@@ -206,7 +209,7 @@ struct WebRequest::Connection {
     std::shared_ptr<HttpClient> Client;
     std::unique_ptr<FileWriter> Destination;
     std::string WriteError;
-    std::chrono::steady_clock::time_point LastMovement = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> LastMovement;
     curl_off_t SentBytes = 0;
 };
 
