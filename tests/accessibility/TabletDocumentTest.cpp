@@ -5,10 +5,13 @@
 #include "kit/text/Text.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "settings/ISetup.h"
@@ -118,6 +121,24 @@ protected:
             10);
     }
 
+    /// The links "acids" and "bases" as the document lays them out on the tablet's screen: a row named "Hyperlink"
+    /// with a widget button. Their clicks go to `clicks`.
+    std::vector<Ptr<Kelvo::UIButton>> AddLinks(std::vector<std::string>& clicks) {
+        std::vector<Ptr<Kelvo::UIButton>> links;
+        Kelvo::GameObject& screen =
+            *CastOrThrow<Views::ViewableView>(Find<ViewModels::GUI::GUIScreen>("PadGUI").GetView()).GetGameObject();
+        for (const char* text : {"acids", "bases"}) {
+            Kelvo::GameObject& link = Kelvo::GameObject::Create("Hyperlink", screen.GetTransform());
+            link.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 0.01f, 0});
+            link.AddComponent<Kelvo::UILabel>().SetText(text);
+            link.AddComponent<Components::UIScrollWheelView>();
+            Kelvo::UIButton& button = link.AddComponent<Kelvo::UIButton>();
+            button.Clicked += {Testing::Owner(), [&clicks, text] { clicks.emplace_back(text); }};
+            links.emplace_back(&button);
+        }
+        return links;
+    }
+
     std::vector<std::string> OtherSelected;
     std::vector<bool> TheoryPageShown;
     int EndsOfLinks = 0;
@@ -126,18 +147,8 @@ protected:
 
 TEST_F(TabletDocumentTest, TheLinksOfADocumentAreWalkedOnRequestAndReturnClicksWhatWasLastAnnounced) {
     StartOnTheTheoryPage();
-    // The links as the document lays them out on the tablet's screen: a row named "Hyperlink" with a widget button.
     std::vector<std::string> linkClicks;
-    Kelvo::GameObject& screen =
-        *CastOrThrow<Views::ViewableView>(Find<ViewModels::GUI::GUIScreen>("PadGUI").GetView()).GetGameObject();
-    for (const char* text : {"acids", "bases"}) {
-        Kelvo::GameObject& link = Kelvo::GameObject::Create("Hyperlink", screen.GetTransform());
-        link.AddComponent<Kelvo::BoxCollider>().SetSize({0.01f, 0.01f, 0});
-        link.AddComponent<Kelvo::UILabel>().SetText(text);
-        link.AddComponent<Components::UIScrollWheelView>();
-        link.AddComponent<Kelvo::UIButton>().Clicked +=
-            {Testing::Owner(), [&linkClicks, text] { linkClicks.emplace_back(text); }};
-    }
+    AddLinks(linkClicks);
     Press(KeyCode::Tab, 0.1);
     Press(KeyCode::Tab, 0.1);
     Press(KeyCode::Tab, 0.1);
@@ -183,6 +194,36 @@ TEST_F(TabletDocumentTest, TheLinksOfADocumentAreWalkedOnRequestAndReturnClicksW
     EXPECT_EQ(EndsOfLinks, 1);
     EXPECT_FALSE(document.IsIteratingHyperlinks());
     EXPECT_TRUE(AwaitPlaying("End of Related Links."));
+}
+
+/// A link chosen by keys is lit until the learner's pointer takes over, as a button is: once the pointer moves, the
+/// keys' choice goes dark, and their next press lights the next link.
+TEST_F(TabletDocumentTest, ALinkChosenByKeysGoesDarkWhenThePointerTakesOver) {
+    StartOnTheTheoryPage();
+    std::vector<std::string> linkClicks;
+    const std::vector<Ptr<Kelvo::UIButton>> links = AddLinks(linkClicks);
+    for (int i = 0; i < 4 && (Selected.empty() || Selected.back() != "LinksButton"); ++i) {
+        Press(KeyCode::Tab, 0.1);
+    }
+    ASSERT_FALSE(Selected.empty());
+    ASSERT_EQ(Selected.back(), "LinksButton");
+    Press(KeyCode::Return, 0.1);
+    Press(KeyCode::Tab, 0.1);
+    ASSERT_THAT(OtherSelected, ElementsAre("acids"));
+    ASSERT_EQ(links[0]->GetState(), Kelvo::ButtonState::Hover);
+    // The learner's pointer, through the eye's event camera: found in a corner of the view, then moved there.
+    GetEngine().GetPlayerCamera()->GetGameObject().AddComponent<Kelvo::UICamera>().EventType =
+        Kelvo::CameraEventType::World;
+    for (const Kelvo::Vector2 point : {Kelvo::Vector2{4, 4}, Kelvo::Vector2{10, 6}}) {
+        Kelvo::InputFeed::MoveMouse(point);
+        Step(3);
+    }
+    ASSERT_EQ(Kelvo::UICamera::GetCurrentScheme(), Kelvo::ControlScheme::Mouse);
+    EXPECT_NE(links[0]->GetState(), Kelvo::ButtonState::Hover)
+        << "the link chosen by keys stays lit beside the pointer";
+    Press(KeyCode::Tab, 0.1);
+    EXPECT_THAT(OtherSelected, ElementsAre("acids", "bases"));
+    EXPECT_EQ(links[1]->GetState(), Kelvo::ButtonState::Hover);
 }
 
 TEST_F(TabletDocumentTest, AButtonPressedBeforeTheTabletWentDownIsNotPressedAgainWhenContentRaisesIt) {
