@@ -386,6 +386,7 @@ private:
     void AssignDefaultTooltipFormatter();
     void PlayerIsShowingChangedHandler();
     void CheckAndSetFocusedElement();
+    ViewModels::Element& FindElementToFocus(const std::string& id) const;
     bool IsFrozen() const;
     bool CanZoomOut() const;
 

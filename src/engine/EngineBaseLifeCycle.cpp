@@ -193,10 +193,15 @@ void EngineBase::PlayerIsShowingChangedHandler() {
 
 void EngineBase::CheckAndSetFocusedElement() {
     _focusManager->EnableFocusedElementIdSaving();
-    const std::string id = GetFocusedElementId();
-    if (id.empty()) {
-        return;
+    if (const std::string id = GetFocusedElementId(); !id.empty()) {
+        FindElementToFocus(id).Focus(true);
     }
+    _focusManager->ResumeSavedMoves([this](const std::string& id) -> Ptr<ViewModels::Focusable> {
+        return id.empty() ? nullptr : &FindElementToFocus(id);
+    });
+}
+
+ViewModels::Element& EngineBase::FindElementToFocus(const std::string& id) const {
     const Ptr<DependencyObject> found = GetLookup()->Find(id);
     if (!found) {
         throw Exception("Failed to find Element with Id:\"{0}\", please check engine xml", id);
@@ -206,7 +211,7 @@ void EngineBase::CheckAndSetFocusedElement() {
         throw Exception("Engine: FocusedElementId \"{0}\" is not a Element, it is a {1}. Please check the XML.", id,
                         found->RuntimeType().GetName());
     }
-    element->Focus(true);
+    return *element;
 }
 
 void EngineBase::Deactivate() {

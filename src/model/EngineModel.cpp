@@ -188,6 +188,20 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .With(DescriptionAttribute{
             "The `Id` of the element that the learner looks at closely; a save keeps it, and the lab resumes there.",
             "Bench"});
+    type.List("FocusMoves", &EngineModel::FocusMoves)
+        .Item<std::string>("Move")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the view moves to a new focus: the `Id` of the element that each move under "
+            "way goes to, empty for one that goes to none. The lab resumes at `FocusedElementId` and makes those moves "
+            "again."});
+    type.List("RepeatedFocusMoves", &EngineModel::RepeatedFocusMoves)
+        .Item<std::string>("Move")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the view moves to a new focus: the `Id` of the element of each request that "
+            "came during a move and is made again once the moves under way have ended, empty for one that goes to "
+            "none."});
     type.Attribute("EventConversation", &EngineModel::EventConversation)
         .OmittedAt(DefaultEventConversation)
         .With(DescriptionAttribute{

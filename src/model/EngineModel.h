@@ -128,6 +128,10 @@ public:
     Ref<ExplorationModeModel> ExplorationMode = Make<ExplorationModeModel>();
     Ref<SceneCollectionModel> Scenes = Make<SceneCollectionModel>();
     OptionalText FocusedElementId;
+    /// While the view moves: the elements that the moves under way go to, in the order they
+    /// began, empty for none; and those of the requests that run again once the move under way has ended.
+    Ref<List<std::string>> FocusMoves;
+    Ref<List<std::string>> RepeatedFocusMoves;
     OptionalText EventConversation = DefaultEventConversation;
     int ElementClicks = DefaultClicks;
     int TheoryClicks = DefaultClicks;

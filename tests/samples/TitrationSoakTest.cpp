@@ -226,6 +226,46 @@ bool HasPendingStep(const std::string& saved) {
     return isPending;
 }
 
+/// Whether a saved lab holds a move to an element that a list waits for and whose view has already arrived, as a
+/// resumed lab does where the move was made again before the list was taken up: the list goes on at its next step.
+bool HasArrivalDue(const std::string& saved) {
+    if (Text::Contains(saved, "<FocusMoves>")) {
+        return false;
+    }
+    return std::ranges::any_of(Text::Split(saved, '\n'), [](const std::string& line) {
+        return Text::Contains(line, "<MoveTo ") && AttributeOf(line, "IsRunning") == "true" &&
+               AttributeOf(line, "IsMoving") == "true";
+    });
+}
+
+/// Whether a saved lab holds a running list whose current action has ended, as the move to an element that it waited
+/// for and that has just arrived: the list takes its next action at its next step.
+bool HasListBetweenActions(const std::string& saved) {
+    const std::vector<std::string> lines = Text::Split(saved, '\n');
+    const auto depthOf = [](const std::string& line) { return line.find_first_not_of(' '); };
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const std::string& list = lines[line];
+        if (AttributeOf(list, "IsRunning") != "true" || AttributeOf(list, "CurrentActionInvoked") != "true") {
+            continue;
+        }
+        const std::size_t depth = depthOf(list);
+        long index = std::strtol(AttributeOf(list, "ExecutionIndex").c_str(), nullptr, 10);
+        for (std::size_t child = line + 1; child < lines.size() && depthOf(lines[child]) > depth; ++child) {
+            const std::string& text = lines[child];
+            if (depthOf(text) != depth + 2 || Text::Contains(text, "</")) {
+                continue;
+            }
+            if (index-- == 0) {
+                if (AttributeOf(text, "IsRunning") != "true") {
+                    return true;
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 /// How long a lab takes to open, at most, in seconds of its clock.
 constexpr double OpeningSeconds = 3;
 
@@ -253,6 +293,10 @@ enum class Since {
     /// It has played for as long as the lab left alone did: anything may have become what it became there, as a list
     /// whose wait has ended has moved on.
     Playing,
+    /// As `Opening`, compared with the saved lab once its view had arrived from a move under way at the save. The
+    /// resumed lab makes that move again as it opens, before its clock starts: a time by the clock that the arrival
+    /// wrote, as a task that it began, may be earlier by as much as the move took.
+    Arrival,
 };
 
 /// The first lines in which the save of a resumed lab differs from the save it was resumed from, or nothing when they
@@ -338,7 +382,7 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
                 const std::string& now = resumedAttributes[index].second;
                 if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second) &&
                     !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&
-                    !isWaitedOn(saved, name, value, now)) {
+                    !(since == Since::Arrival && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now)) {
                     return " " + name + "=\"" + value + "\" became \"" + now + "\" in " + SkeletonOf(saved);
                 }
             }
@@ -600,22 +644,34 @@ protected:
             GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
             RunFrames(5);
         }
-        // A step that is due at the save, as a task whose condition has just come true, is the resumed lab's first,
-        // which its save before any step cannot tell from one that the resume made up: the save is taken once the lab
-        // has taken it. A resume at such a moment has a test of its own.
-        std::string saved = Save();
-        for (int frame = 0; frame < 5 && HasPendingStep(saved); ++frame) {
-            RunFrames(1);
-            saved = Save();
-        }
+        const std::string saved = SaveWithoutPendingStep();
         InputFeed::ReleaseAll();
-        RunFrames(OpeningFrames);
+        // A lab saved while its view moves to a new focus makes that move again as it opens, and opens only once the
+        // view has arrived, as any lab does: the learner first sees it, and first acts in it, where the lab that was
+        // not saved came once its own move ended. That lab, taken there, is what the resumed one must say as it opens.
+        // Moves of the view may overlap, and the view is at rest only once each has ended.
+        std::string arrived = saved;
+        int framesToArrive = 0;
+        const auto isMoving = [&] {
+            return ViewModels::Engine::HasDefault() &&
+                   (GetEngine().GetFocusManager()->IsFocusInProgress() || Text::Contains(arrived, "<FocusMoves>"));
+        };
+        while (isMoving() && framesToArrive < OpeningFrames) {
+            RunFrames(1);
+            ++framesToArrive;
+            arrived = Save();
+        }
+        EXPECT_LT(framesToArrive, OpeningFrames) << "The view did not arrive." << Trail();
+        if (framesToArrive > 0 && ViewModels::Engine::HasDefault()) {
+            arrived = SaveWithoutPendingStep();
+        }
+        RunFrames(OpeningFrames - framesToArrive);
         // The learner's last click may have been on the button that leaves the lab.
         if (!ViewModels::Engine::HasDefault()) {
             return "";
         }
         const std::string alone = Save();
-        ResumeAndCompare(saved, alone, why);
+        ResumeAndCompare(saved, arrived, alone, why);
         if (isDrivenByHistory) {
             return saved;
         }
@@ -625,12 +681,26 @@ protected:
         return saved;
     }
 
+    /// A save as the player makes it. A step that is due at the save, as a task whose condition has just come true,
+    /// is the resumed lab's first, which its save before any step cannot tell from one that the resume made up: the
+    /// save is taken once the lab has taken it. A resume at such a moment has a test of its own.
+    std::string SaveWithoutPendingStep() {
+        std::string saved = Save();
+        for (int frame = 0;
+             frame < 5 && (HasPendingStep(saved) || HasArrivalDue(saved) || HasListBetweenActions(saved)); ++frame) {
+            RunFrames(1);
+            saved = Save();
+        }
+        return saved;
+    }
+
     /// Counts a resume from inside `running` where the save that it was compared with holds it: a wait or a pour that
     /// ended while the save waited for a step that was due is not one.
     void CountForced(const std::string& running, const std::string& saved) {
         static const std::map<std::string, std::regex> holds = {
             {"a wait", std::regex{R"re(<Wait [^>]*IsRunning="true")re"}},
-            {"a pour", std::regex{R"re(IsPouringMode="true")re"}}};
+            {"a pour", std::regex{R"re(IsPouringMode="true")re"}},
+            {"a move of the view", std::regex{R"re(<FocusMoves>)re"}}};
         const auto held = holds.find(running);
         if (!saved.empty() && (held == holds.end() || std::regex_search(saved, held->second))) {
             ++_forced[running];
@@ -638,21 +708,28 @@ protected:
     }
 
     /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
-    /// own: whatever ran when it was saved, it says the same.
-    void ResumeAndCompare(const std::string& saved, const std::string& alone, const std::string& why) {
+    /// own: whatever ran when it was saved, it says what `arrived` says, the saved lab once its view had arrived.
+    void ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
+                          const std::string& why) {
         File::Write(Checkpoint.string(), saved);
         Open(true, true);
-        const std::string started = Save();
+        // A list that waited for the view takes up its arrival at the first step.
+        std::string started = Save();
+        for (int frame = 0; frame < 5 && HasArrivalDue(started); ++frame) {
+            RunFrames(1);
+            started = Save();
+        }
         ++_resumes;
-        EXPECT_EQ(DifferenceOf(saved, started, alone), "") << "Resumed from a save made " << why << "." << Trail();
+        EXPECT_EQ(DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival), "")
+            << "Resumed from a save made " << why << "." << Trail();
     }
 
     /// The restless learner seldom gets as far as the lab's drips, pours and film: the lab's walkthrough takes it
-    /// there, and at the first moment of each kind that it comes to (a wait, a pour, a tween, a hand's move, the film)
-    /// the lab is saved, resumed, and saved again. The walkthrough goes on from each resume, as it does for a replay
-    /// resumed from a checkpoint; the learner goes on from the film, in a lab that no history drives. A history cannot
-    /// drag, so the walkthrough empties the beaker by a click; here the beaker pours as the learner pours it, by real
-    /// drags, and where the history's click only ends the pour the learner clicks again what the card asks for.
+    /// there, and at the first moment of each kind that it comes to (a wait, a pour, a move of the view, a hand's move,
+    /// the film) the lab is saved, resumed, and saved again. The walkthrough goes on from each resume, as it does for a
+    /// replay resumed from a checkpoint; the learner goes on from the film, in a lab that no history drives. A history
+    /// cannot drag, so the walkthrough empties the beaker by a click; here the beaker pours as the learner pours it, by
+    /// real drags, and where the history's click only ends the pour the learner clicks again what the card asks for.
     void FollowTheWalkthrough(uint64_t index) {
         Note(index, "the walkthrough, up to the film");
         const std::string walkthrough = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
@@ -795,7 +872,7 @@ protected:
             return "a pour";
         }
         if (engine.GetFocusManager()->IsFocusInProgress()) {
-            return "a tween";
+            return "a move of the view";
         }
         // The replay's own waits are marked, and are not the lab's.
         for (const std::string& line : Text::Split(engine.GetAsyncManager()->GetDebugInfo(), '\n')) {
@@ -991,7 +1068,7 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
               << "; returns after leaving: " << _returns << "; resumes from inside";
     // Every kind is named, so that a kind that the learner never came to reads as none.
-    for (const char* running : {"a wait", "a pour", "a tween", "a media", "a hand's move"}) {
+    for (const char* running : {"a wait", "a pour", "a move of the view", "a media", "a hand's move"}) {
         std::cout << " " << running << ": " << _forced[running] << ";";
     }
     std::cout << " objects alive with the lab closed, at each opening:";
@@ -1001,7 +1078,7 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     std::cout << "\n";
     EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
     if (!HasFatalFailure()) {
-        for (const char* running : {"a wait", "a pour", "a tween", "a media"}) {
+        for (const char* running : {"a wait", "a pour", "a move of the view", "a media"}) {
             EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
         }
     }

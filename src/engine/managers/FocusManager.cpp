@@ -27,10 +27,21 @@ void FocusManager::Init(IEngine& engine, Model::EngineModel& engineModel) {
     Super::Init();
     _engine = engine;
     _engineModel = engineModel;
+    for (const auto& [saved, moves] :
+         {std::pair{engineModel.FocusMoves, &_savedMoves}, std::pair{engineModel.RepeatedFocusMoves, &_savedRepeats}}) {
+        if (saved) {
+            for (const std::string& id : *saved) {
+                moves->push_back(id);
+            }
+        }
+    }
 }
 
 void FocusManager::ReleaseReferences() {
     _interruptingTransitions.clear();
+    _movesUnderWay.clear();
+    _movesToMake.clear();
+    _repeatsToMake.clear();
     Super::ReleaseReferences();
 }
 
@@ -38,6 +49,41 @@ void FocusManager::EnableFocusedElementIdSaving() {
     if (std::exchange(_isFocusedElementIdSaved, true)) {
         throw Exception("Focused element Id saving already enabled");
     }
+}
+
+void FocusManager::ResumeSavedMoves(const std::function<Ptr<Focusable>(const std::string& id)>& find) {
+    for (auto& [ids, targets] : {std::pair{&_savedMoves, &_movesToMake}, std::pair{&_savedRepeats, &_repeatsToMake}}) {
+        for (const std::string& id : *ids) {
+            targets->push_back(find(id));
+        }
+        ids->clear();
+    }
+    // The view first comes to the focus that the game was saved at, which a camera may take a frame to reach.
+    if (IsFocusInProgress()) {
+        FocusedElementChangingFinished += {this, &FocusManager::MakeSavedMoves};
+    } else {
+        MakeSavedMoves();
+    }
+}
+
+void FocusManager::MakeSavedMoves() {
+    FocusedElementChangingFinished -= {this, &FocusManager::MakeSavedMoves};
+    const auto transitionTo = [this](Ptr<Focusable> target) {
+        const Ptr<Focusable> focused = GetFocusedObject();
+        return Transition{.Target = target, .IsZoomingOut = target && focused && focused->IsChildOf(target)};
+    };
+    for (const Weak<Focusable>& target : std::exchange(_movesToMake, {})) {
+        DoFocus(transitionTo(target), false);
+    }
+    for (const Weak<Focusable>& target : std::exchange(_repeatsToMake, {})) {
+        if (IsFocusInProgress()) {
+            _interruptingTransitions.push_back(transitionTo(target));
+            FocusedElementChangingFinished += {this, &FocusManager::RepeatInterruptingTransition};
+        } else {
+            DoFocus(transitionTo(target));
+        }
+    }
+    SaveMoves();
 }
 
 void FocusManager::AddTransitionAction(const Hook& action) {
@@ -84,12 +130,17 @@ bool FocusManager::IsVetoed(Focusable& target) const {
     return args->Handled;
 }
 
-void FocusManager::DoFocus(const Transition& transition) {
-    if (IsFocusInProgress()) {
+void FocusManager::DoFocus(Transition transition, bool isRepeatedWhenInterrupting) {
+    if (IsFocusInProgress() && isRepeatedWhenInterrupting) {
         _interruptingTransitions.push_back(transition);
         FocusedElementChangingFinished += {this, &FocusManager::RepeatInterruptingTransition};
     }
     SetProtected(IsFocusInProgressProperty, true);
+    transition.Serial = ++_lastSerial;
+    if (!transition.IsInstant) {
+        _movesUnderWay.push_back(transition);
+    }
+    SaveMoves();
 
     const Callback complete{this, [this, transition] { OnTransitionActionsCompleted(transition); }};
     _transitionWatchers(transition.Target, GetFocusedObject(), transition.IsZoomingOut, transition.IsInstant,
@@ -113,6 +164,8 @@ void FocusManager::RepeatInterruptingTransition() {
 }
 
 void FocusManager::OnTransitionActionsCompleted(const Transition& transition) {
+    std::erase_if(_movesUnderWay, [&](const Transition& move) { return move.Serial == transition.Serial; });
+    SaveMoves();
     const Ptr<Focusable> target = transition.Target;
     if (target && !Is<ViewModels::Scene>(target) && !transition.IsInstant) {
         target->SetVisit(target->GetVisit() + 1);
@@ -152,6 +205,34 @@ void FocusManager::MoveFocusTo(Ptr<Focusable> target) {
     transaction.Dispose();
 
     Helpers::TOLVStatistics::LogFocusedChanged(*_engine, *this);
+}
+
+// A save taken while the view moves keeps where it is going, as it keeps where it is; so does one taken before a
+// resumed game has made its moves again.
+void FocusManager::SaveMoves() {
+    if (!_isFocusedElementIdSaved) {
+        return;
+    }
+    const auto idsOf = [](const auto& transitions, const std::vector<Weak<Focusable>>& toMake) {
+        Ref<List<std::string>> ids;
+        const auto add = [&](Ptr<Focusable> target) {
+            if (!ids) {
+                ids = Make<List<std::string>>();
+            }
+            ids->Add(Is<ViewModels::Element>(target) ? target->GetId() : "");
+        };
+        for (const Transition& move : transitions) {
+            if (!move.IsInstant) {
+                add(move.Target);
+            }
+        }
+        for (const Weak<Focusable>& target : toMake) {
+            add(target);
+        }
+        return ids;
+    };
+    _engineModel->FocusMoves = idsOf(_movesUnderWay, _movesToMake);
+    _engineModel->RepeatedFocusMoves = idsOf(_interruptingTransitions, _repeatsToMake);
 }
 
 void FocusManager::LightFocus(Ptr<Focusable> focusable, const Callback& onCompleted) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/properties/DependencyObject.h"
 #include "engine/Forward.h"
@@ -21,6 +24,13 @@ public:
     /// While enabled, the focused element's id goes into the saved game.
     virtual void EnableFocusedElementIdSaving() = 0;
     virtual void DisableFocusedElementIdSaving() = 0;
+    /// Makes again the moves that the saved game was taken in, from the focus it was saved at, so that the resumed
+    /// lab goes where the lab that was not saved went, and ends them as they would have ended. Their notification
+    /// that the view moves was given, and their vetoes were asked, before the save. `find` gives the view model of a
+    /// saved id, the empty id standing for no element.
+    virtual void ResumeSavedMoves(const std::function<Ptr<ViewModels::Focusable>(const std::string& id)>& find) = 0;
+    /// Whether the saved game holds moves that `ResumeSavedMoves` has yet to make.
+    virtual bool HasMovesToResume() const = 0;
 
     /// A hook is never registered twice.
     virtual void AddTransitionAction(const FocusTransitionDelegate& action) = 0;
@@ -69,6 +79,10 @@ public:
 
     void EnableFocusedElementIdSaving() override;
     void DisableFocusedElementIdSaving() override { _isFocusedElementIdSaved = false; }
+    void ResumeSavedMoves(const std::function<Ptr<Focusable>(const std::string& id)>& find) override;
+    bool HasMovesToResume() const override {
+        return !_savedMoves.empty() || !_savedRepeats.empty() || !_movesToMake.empty() || !_repeatsToMake.empty();
+    }
 
     void AddTransitionAction(const Hook& action) override;
     void AddLookAtAction(const Hook& action) override;
@@ -93,13 +107,17 @@ private:
         bool IsZoomingOut = false;
         bool IsInstant = false;
         Callback OnCompleted;
+        /// Tells apart the moves under way.
+        int Serial = 0;
     };
 
     bool IsVetoed(Focusable& target) const;
-    void DoFocus(const Transition& transition);
+    void DoFocus(Transition transition, bool isRepeatedWhenInterrupting = true);
     void RepeatInterruptingTransition();
     void OnTransitionActionsCompleted(const Transition& transition);
     void MoveFocusTo(Ptr<Focusable> target);
+    void SaveMoves();
+    void MakeSavedMoves();
     Routine StepBackOnceHandsRest();
 
     Weak<IEngine> _engine;
@@ -109,6 +127,14 @@ private:
     Hooks _lookAtHooks;
     std::deque<Transition> _interruptingTransitions;
     bool _isFocusedElementIdSaved = false;
+    /// Begun and not yet ended, in the order they began. An instant move ends in the call that begins it.
+    std::vector<Transition> _movesUnderWay;
+    int _lastSerial = 0;
+    /// The moves of the saved game that the resume has yet to make, by id and then found.
+    std::vector<std::string> _savedMoves;
+    std::vector<std::string> _savedRepeats;
+    std::vector<Weak<Focusable>> _movesToMake;
+    std::vector<Weak<Focusable>> _repeatsToMake;
 };
 
 } // namespace Zemra::Zarar::Core

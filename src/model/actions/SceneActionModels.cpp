@@ -135,6 +135,11 @@ void MoveToModel::Describe(TypeBuilder<MoveToModel>& type) {
     type.Attribute("TargetCharacter", &MoveToModel::TargetCharacter)
         .With(DescriptionAttribute{"Who moves: the learner or an assistant, by `Id`; the learner when it names none.",
                                    "Assistant"});
+    type.Attribute("IsMoving", &MoveToModel::IsMoving)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the learner's view is on its way to the element and the list "
+                                   "waits for it, so that a resumed game waits for the move, which the view makes "
+                                   "again, rather than begins another."});
 }
 
 void AnimateHandToModel::Describe(TypeBuilder<AnimateHandToModel>& type) {

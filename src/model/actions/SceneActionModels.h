@@ -118,6 +118,8 @@ public:
     Vector2 Position = Vector2::Infinity();
     OptionalText Element = "";
     OptionalText TargetCharacter;
+    /// The learner's view is on its way, and the list waits for it to arrive.
+    bool IsMoving = false;
 };
 
 /// Moves to the element that holds the focused one.

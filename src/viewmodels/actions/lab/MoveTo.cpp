@@ -5,6 +5,7 @@
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
 #include "foundation/Exceptions.h"
+#include "model/actions/SceneActionModels.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/values/ActionTargets.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -43,10 +44,25 @@ void MoveTo::OnLoad() {
 
 void MoveTo::DoInvoke() {
     _isWaitingForMove = false;
+    _isWaitingForResumedMove = false;
+    SetIsMoving(false);
     Super::DoInvoke();
 }
 
+bool MoveTo::TryResume() {
+    _isWaitingForResumedMove = GetModel<Model::Actions::MoveToModel>().IsMoving;
+    _isWaitingForMove = _isWaitingForResumedMove;
+    if (_isWaitingForResumedMove) {
+        GetEngineRoot()->GetFocusManager()->FocusedElementChangingFinished += {this, &MoveTo::ArriveUnlessTheViewMoves};
+    }
+    return Super::TryResume();
+}
+
 void MoveTo::InternalUpdate(double) {
+    if (_isWaitingForResumedMove) {
+        ArriveUnlessTheViewMoves();
+        return;
+    }
     if (!_isWaitingForMove && !RequireCharacter().IsMoving() &&
         !GetEngineRoot()->GetFocusManager()->IsFocusInProgress()) {
         BeginMove();
@@ -82,6 +98,8 @@ void MoveTo::DoMove() {
     }
     if (GetWait()) {
         _isWaitingForMove = true;
+        // The focus manager keeps the learner's move in a save; an assistant walks again from where it stands.
+        SetIsMoving(Is<Player>(&character));
     } else {
         Complete();
     }
@@ -98,9 +116,25 @@ Interfaces::ICharacter& MoveTo::RequireCharacter() const {
 // Without `Wait`, an arrival may belong to an earlier run, and must not end one that has yet to move.
 void MoveTo::OnArrived() {
     _isWaitingForMove = false;
+    _isWaitingForResumedMove = false;
+    SetIsMoving(false);
     if (IsRunning() && GetWait()) {
         Complete();
     }
+}
+
+// The resumed move ends as the view comes to rest, when the lab opens or later.
+void MoveTo::ArriveUnlessTheViewMoves() {
+    const Ptr<Interfaces::IFocusManager> focus = GetEngineRoot()->GetFocusManager();
+    if (!_isWaitingForResumedMove || focus->HasMovesToResume() || focus->IsFocusInProgress()) {
+        return;
+    }
+    focus->FocusedElementChangingFinished -= {this, &MoveTo::ArriveUnlessTheViewMoves};
+    OnArrived();
+}
+
+void MoveTo::SetIsMoving(bool value) {
+    GetModel<Model::Actions::MoveToModel>().IsMoving = value;
 }
 
 Ptr<Element> ZoomOut::GetElementToMove() const {

@@ -41,6 +41,7 @@ protected:
     void OnLoad() override;
     void DoInvoke() override;
     void InternalUpdate(double deltaTime) override;
+    bool TryResume() override;
     /// False asks for another try at the next step.
     virtual bool EnsureValidTarget() const;
     virtual void DoMove();
@@ -48,8 +49,12 @@ protected:
 private:
     Interfaces::ICharacter& RequireCharacter() const;
     void OnArrived();
+    void ArriveUnlessTheViewMoves();
+    void SetIsMoving(bool value);
 
     bool _isWaitingForMove = false;
+    /// The save was taken on the learner's way: the focus manager makes that move again, and the list waits for it.
+    bool _isWaitingForResumedMove = false;
 };
 
 /// Moves to the element that encloses the one in focus.

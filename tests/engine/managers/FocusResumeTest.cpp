@@ -1,0 +1,272 @@
+#include "support/CatalogueTest.h"
+
+#include <regex>
+
+#include "engine/managers/FocusManager.h"
+#include "platform/scene/Loop.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace Zemra::Zarar::Core {
+namespace {
+
+using ViewModels::Element;
+using ViewModels::Focusable;
+
+/// A lab saved at any frame of a move of the view resumes as the lab that was not saved played on: it comes to the
+/// same focus with the same visits, the lists that wait for a move go on once, and it saves the same.
+class FocusResumeTest : public Testing::CatalogueTest {
+protected:
+    /// Each move of the view lasts this many frames, as a camera's does.
+    static constexpr int MoveFrames = 8;
+    static constexpr int Frames = 80;
+
+    /// What stands in for the player's camera.
+    struct Camera {
+        const char* Name;
+        /// It takes the moves only once the lab has opened, not from the moment the player shows, as the player's
+        /// view does.
+        bool IsLate = false;
+        /// As the lab's own: a move ends the one under way as it begins, and an instant one arrives on the next
+        /// frame. Otherwise moves run side by side and an instant one arrives as it begins.
+        bool IsOneAtATime = false;
+    };
+
+    struct Played {
+        std::string Trace;
+        std::string Focused;
+        std::vector<int> Visits;
+        std::string Saved;
+        /// Whether the save that it resumed from held a move of the view under way.
+        bool IsResumedOnTheWay = false;
+    };
+
+    /// Plays the lab for `Frames` frames, with `learner` acting before each, and at frame `resumeAt` saves it and
+    /// resumes from the save.
+    Played Play(const std::string& document, const std::function<void(int)>& learner, const Camera& camera,
+                int resumeAt = -1) {
+        _camera = camera;
+        Open(document, false);
+        bool isResumedOnTheWay = false;
+        for (int frame = 0; frame < Frames; ++frame) {
+            if (frame == resumeAt) {
+                const std::string saved = Save();
+                isResumedOnTheWay = saved.find("<FocusMoves>") != std::string::npos;
+                Open(saved, true);
+            }
+            learner(frame);
+            Step();
+        }
+        const Ptr<Focusable> focused = GetEngine().GetFocusManager()->GetFocusedObject();
+        Played played{GetTrace(), focused ? focused->GetId() : "", {}, Timeless(Save()), isResumedOnTheWay};
+        for (const char* id : {"Bench", "Flask", "Shelf"}) {
+            played.Visits.push_back(Find<Element>(id).GetVisit());
+        }
+        return played;
+    }
+
+    /// The save without the clock and the times by it, which a resume's own steps move on, and without the
+    /// identities that each new game draws.
+    static std::string Timeless(const std::string& saved) {
+        static const std::regex times{
+            R"re( (CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
+        static const std::regex drawn{R"re( Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")re"};
+        return std::regex_replace(std::regex_replace(saved, times, ""), drawn, "");
+    }
+
+    /// The first line in which two saved games differ, or nothing.
+    static std::string FirstDifference(const std::string& first, const std::string& second) {
+        const std::vector<std::string> a = Text::Split(first, '\n');
+        const std::vector<std::string> b = Text::Split(second, '\n');
+        for (std::size_t line = 0; line < std::max(a.size(), b.size()); ++line) {
+            const std::string left = line < a.size() ? a[line] : "";
+            const std::string right = line < b.size() ? b[line] : "";
+            if (left != right) {
+                return "line " + std::to_string(line + 1) + "\n- " + left + "\n+ " + right;
+            }
+        }
+        return "";
+    }
+
+    /// The learner's click on an element, which focuses it.
+    void Click(const std::string& id) { Find<Element>(id).OnGameObjectClick(Model::HandType::Primary, false); }
+
+private:
+    void Open(const std::string& document, bool isResume) {
+        if (isResume) {
+            ResumeNextStart();
+        }
+        Load(document);
+        _moves.clear();
+        _isCameraReady = false;
+        if (!_camera.IsLate) {
+            GetEngine().GetPlayer()->AddHandler(ViewModels::Viewable::IsShowingProperty,
+                                                {Testing::Owner(), [this] { TakeTheMoves(); }});
+        }
+        Initialize();
+        TakeTheMoves();
+    }
+
+    void TakeTheMoves() {
+        if (std::exchange(_isCameraReady, true)) {
+            return;
+        }
+        GetEngine().GetFocusManager()->AddTransitionAction(
+            {Testing::Owner(), [this](Ptr<Focusable>, Ptr<Focusable>, bool, bool instant, Callback done) {
+                 if (!_camera.IsOneAtATime) {
+                     if (instant) {
+                         done();
+                     } else {
+                         _moves.push_back({MoveFrames, done});
+                     }
+                     return;
+                 }
+                 for (const auto& ended : std::exchange(_moves, {})) {
+                     ended.second();
+                 }
+                 _moves.push_back({instant ? 1 : MoveFrames, done});
+             }});
+        if (!_isTicking) {
+            _isTicking = true;
+            Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Update, {Testing::Owner(), [this] { TickMoves(); }});
+        }
+    }
+
+    void TickMoves() {
+        std::vector<Callback> arrived;
+        for (auto move = _moves.begin(); move != _moves.end();) {
+            if (--move->first <= 0) {
+                arrived.push_back(move->second);
+                move = _moves.erase(move);
+            } else {
+                ++move;
+            }
+        }
+        for (const Callback& done : arrived) {
+            done();
+        }
+    }
+
+    Camera _camera;
+    std::vector<std::pair<int, Callback>> _moves;
+    bool _isTicking = false;
+    bool _isCameraReady = false;
+};
+
+TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayedLabWent) {
+    const std::string room = R"(<Element Id="Bench" IsFocusable="true"><Elements>
+            <Element Id="Flask" IsFocusable="true"/></Elements></Element>
+        <Element Id="Shelf" IsFocusable="true"/>)";
+    const auto list = [](const std::string& actions) {
+        return "<Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" + actions + "</Actions></Trigger>";
+    };
+    const auto raiseAt = [this](int at) {
+        return [this, at](int frame) {
+            if (frame == at) {
+                Raise("A");
+            }
+        };
+    };
+    // A resumed lab opens once the view has arrived, so a click that came during a move in the played lab would come
+    // after it in a lab resumed before the click: such a case is saved only from the frame after that click on.
+    const struct {
+        const char* Name;
+        std::string Triggers;
+        std::function<void(int)> Learner;
+        int From = 1;
+        /// More of the document.
+        std::string Rest;
+    } cases[] = {
+        {"a list that moves in, further in, back out and across, waiting for each move",
+         list(Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" + Note("c") +
+              "<ZoomOut/>" + Note("d") + R"(<MoveTo Element="Shelf"/>)" + Note("e")),
+         raiseAt(2)},
+        {"a list that sends the view on and does not wait for it",
+         list(Note("a") + R"(<MoveTo Element="Bench" Wait="false"/>)" + Note("b") + R"(<Wait Duration="0.3"/>)" +
+              R"(<MoveTo Element="Flask" Wait="false"/>)" + Note("c")),
+         raiseAt(2)},
+        {"the learner's clicks, in, further in and back to the room", "",
+         [this](int frame) {
+             if (frame == 1) {
+                 Click("Bench");
+             } else if (frame == 15) {
+                 Click("Flask");
+             } else if (frame == 30) {
+                 GetEngine().ZoomOut();
+             } else if (frame == 45) {
+                 GetEngine().GetFocusManager()->SwitchFocusToParent();
+             }
+         }},
+        {"a click on the shelf during the move to the bench", "",
+         [this](int frame) {
+             if (frame == 1) {
+                 Click("Bench");
+             } else if (frame == 4) {
+                 Click("Shelf");
+             }
+         },
+         5},
+        {"a click during a list's move, and the list's move after it",
+         list(R"(<MoveTo Element="Flask"/>)" + Note("a") + R"(<MoveTo Element="Shelf"/>)" + Note("b")),
+         [this](int frame) {
+             if (frame == 1) {
+                 Raise("A");
+             } else if (frame == 5) {
+                 Click("Shelf");
+             }
+         },
+         6},
+        {"a list that zooms out of a move that a click began",
+         list(R"(<Wait Duration="0.1"/><ZoomOut/>)" + Note("out")),
+         [this](int frame) {
+             if (frame == 1) {
+                 Click("Flask");
+                 Raise("A");
+             }
+         }},
+        {"tasks whose start actions move the view, each done once it is there", "", [](int) {}, 1,
+         R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
+            <Task Id="GoToBench" Instructions="Go."><StartActions>)" +
+             Note("go") + R"(<MoveTo Element="Bench"/>)" + Note("there") +
+             R"(</StartActions><CompletedWhen><DataCondition Target="{Binding IsFocused, ElementId=Bench}"
+                Value="true"/></CompletedWhen></Task>
+            <Task Id="GoToShelf" Instructions="On."><StartActions><MoveTo Element="Shelf"/>)" +
+             Note("shelf") + R"(</StartActions><CompletedWhen><DataCondition
+                Target="{Binding IsFocused, ElementId=Shelf}" Value="true"/></CompletedWhen></Task>
+            </Tasks></Mission></Missions></Quest></Quests>)"},
+    };
+    const Camera cameras[] = {
+        {"that moves side by side"},
+        {"that comes once the lab has opened", true},
+        {"that ends a move as the next begins", false, true},
+    };
+    for (const Camera& camera : cameras) {
+        for (const auto& test : cases) {
+            const std::string document = Fields() + Format(R"(<Scenes><Scene Id="Lab"><Elements>{0}
+            <Element Id="Box" DataContext="Box"><Triggers>{1}</Triggers></Element></Elements></Scene></Scenes>{2})",
+                                                           room, test.Triggers, test.Rest);
+            const Played played = Play(document, test.Learner, camera);
+            const std::string name = Format("{0}, with a camera {1}", test.Name, camera.Name);
+            ASSERT_GT(played.Visits.at(0) + played.Visits.at(1), 0) << name << ": the view never moved";
+            ASSERT_TRUE(played.Saved.find("FocusMoves") == std::string::npos)
+                << name << ": the view is still moving at the end";
+            int onTheWay = 0;
+            for (int moment = test.From; moment < Frames - 3 * MoveFrames; ++moment) {
+                SCOPED_TRACE(Format("{0}, saved at frame {1}", name, moment));
+                const Played resumed = Play(document, test.Learner, camera, moment);
+                onTheWay += resumed.IsResumedOnTheWay ? 1 : 0;
+                EXPECT_EQ(resumed.Focused, played.Focused);
+                EXPECT_EQ(resumed.Visits, played.Visits);
+                EXPECT_EQ(resumed.Trace, played.Trace);
+                EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
+                if (resumed.Saved != played.Saved || resumed.Visits != played.Visits) {
+                    break;
+                }
+            }
+            EXPECT_GE(onTheWay, MoveFrames - 1) << name << ": too few saves were taken while the view moved";
+        }
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::Core
