@@ -8,6 +8,7 @@
 #include "model/BaseModel.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/lab/ElementActions.h"
+#include "viewmodels/base/Fields.h"
 #include "viewmodels/scene/states/Slot.h"
 #include "viewmodels/scene/states/StateCollections.h"
 
@@ -18,6 +19,7 @@ using testing::ElementsAre;
 using Testing::FailureOf;
 using testing::HasSubstr;
 using ElementTest = Testing::LabTest;
+using Field = ViewModels::Field;
 using StateTest = Testing::LabTest;
 
 TEST_F(ElementTest, KeepsItsRotationWithinHalfATurn) {
@@ -58,14 +60,39 @@ TEST_F(ElementTest, MassAddsUpAndTemperatureFlowsDown) {
 /// A temperature that a script gave an element which otherwise takes its parent's is there again after a resume, as
 /// it was until then, where the resumed element took its parent's again. A change of the parent's temperature still
 /// reaches it afterwards.
+// Set by the view model, or by a Setter of a list as the document writes it, with a value or by an amount.
 TEST_F(ElementTest, ATemperatureSetOnAnElementThatInheritsItOutlastsAResume) {
-    StartLab(R"(<Element Id="Rack" InheritTemperature="false" Temperature="20"><Elements>
-        <Element Id="Tube"/></Elements></Element>)");
-    Find<Element>("Tube").SetTemperature(80);
-    Resume();
-    EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 80);
-    Find<Element>("Rack").SetTemperature(37);
-    EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 37);
+    const auto setter = [](const std::string& value) {
+        return R"(<Fields><Field Id="Hot" Type="bool" Value="false"/></Fields><Triggers><Trigger><Conditions>
+            <DataCondition Target="{Binding Value, ElementId=Hot}" Value="true"/></Conditions><Actions>
+            <Setter Target="{Binding Temperature, ElementId=Tube}" )" +
+               value + "/></Actions></Trigger></Triggers>";
+    };
+    const struct {
+        const char* Name;
+        std::string Rest;
+    } ways[] = {{"by the view model", ""},
+                {"by a Setter's value", setter(R"(Value="80")")},
+                {"by a Setter's amount", setter(R"(Adjustment="60")")}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Name);
+        StartLab(R"(<Element Id="Rack" InheritTemperature="false" Temperature="20"><Elements>
+            <Element Id="Tube"/></Elements></Element>)",
+                 way.Rest);
+        if (way.Rest.empty()) {
+            Find<Element>("Tube").SetTemperature(80);
+        } else {
+            Find<Field>("Hot").SetValue(true);
+            Step();
+        }
+        ASSERT_EQ(Find<Element>("Tube").GetTemperature(), 80);
+        Resume();
+        EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 80);
+        Resume();
+        EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 80) << "saved again";
+        Find<Element>("Rack").SetTemperature(37);
+        EXPECT_EQ(Find<Element>("Tube").GetTemperature(), 37);
+    }
 }
 
 // What the document leaves out or gives as it starts stores nothing, and the model keeps what a save writes.
