@@ -48,6 +48,20 @@ protected:
             <Field Id="C" Type="bool" Value="false"/></Fields>)";
     }
 
+    /// The first line in which two documents differ, with both of its forms, or nothing.
+    static std::string FirstDifference(const std::string& first, const std::string& second) {
+        const std::vector<std::string> a = Text::Split(first, '\n');
+        const std::vector<std::string> b = Text::Split(second, '\n');
+        for (std::size_t line = 0; line < std::max(a.size(), b.size()); ++line) {
+            const std::string left = line < a.size() ? a[line] : "";
+            const std::string right = line < b.size() ? b[line] : "";
+            if (left != right) {
+                return "line " + std::to_string(line + 1) + "\n- " + left + "\n+ " + right;
+            }
+        }
+        return "";
+    }
+
     /// The default dialogue, "Dialogue", with a button for each option and a Next button two panels deep.
     static std::string Dialogue() {
         return R"(<GUI DefaultConversationsGUIDialogueId="Dialogue"><GUIDialogue Id="Dialogue" IsVisible="false">

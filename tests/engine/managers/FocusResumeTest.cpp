@@ -74,20 +74,6 @@ protected:
         return std::regex_replace(std::regex_replace(saved, times, ""), drawn, "");
     }
 
-    /// The first line in which two saved games differ, or nothing.
-    static std::string FirstDifference(const std::string& first, const std::string& second) {
-        const std::vector<std::string> a = Text::Split(first, '\n');
-        const std::vector<std::string> b = Text::Split(second, '\n');
-        for (std::size_t line = 0; line < std::max(a.size(), b.size()); ++line) {
-            const std::string left = line < a.size() ? a[line] : "";
-            const std::string right = line < b.size() ? b[line] : "";
-            if (left != right) {
-                return "line " + std::to_string(line + 1) + "\n- " + left + "\n+ " + right;
-            }
-        }
-        return "";
-    }
-
     /// The learner's click on an element, which focuses it.
     void Click(const std::string& id) { Find<Element>(id).OnGameObjectClick(Model::HandType::Primary, false); }
 

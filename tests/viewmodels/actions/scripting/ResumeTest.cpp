@@ -29,17 +29,8 @@ protected:
     }
 
     /// The first line in which two saved games differ, or nothing.
-    static std::string FirstDifference(const std::string& first, const std::string& second) {
-        const std::vector<std::string> a = Text::Split(Timeless(first), '\n');
-        const std::vector<std::string> b = Text::Split(Timeless(second), '\n');
-        for (std::size_t line = 0; line < std::max(a.size(), b.size()); ++line) {
-            const std::string left = line < a.size() ? a[line] : "";
-            const std::string right = line < b.size() ? b[line] : "";
-            if (left != right) {
-                return "line " + std::to_string(line + 1) + "\n- " + left + "\n+ " + right;
-            }
-        }
-        return "";
+    static std::string FirstTimelessDifference(const std::string& first, const std::string& second) {
+        return FirstDifference(Timeless(first), Timeless(second));
     }
 };
 
@@ -133,7 +124,7 @@ TEST_F(ResumeTest, AGameSavedWhileAnythingRunsPlaysOnAsTheGameThatWasNotSaved) {
             // The resumes took their steps as they opened.
             RunFor(Seconds - moment - 2 * FixedStep);
             EXPECT_EQ(GetTrace(), played);
-            EXPECT_EQ(FirstDifference(playedSave, Save()), "");
+            EXPECT_EQ(FirstTimelessDifference(playedSave, Save()), "");
         }
     }
 }
