@@ -663,7 +663,7 @@ protected:
         }
         EXPECT_LT(framesToArrive, OpeningFrames) << "The view did not arrive." << Trail();
         if (framesToArrive > 0 && ViewModels::Engine::HasDefault()) {
-            arrived = SaveWithoutPendingStep();
+            arrived = SaveWithoutPendingStep(&framesToArrive, true);
         }
         RunFrames(OpeningFrames - framesToArrive);
         // The learner's last click may have been on the button that leaves the lab.
@@ -683,12 +683,19 @@ protected:
 
     /// A save as the player makes it. A step that is due at the save, as a task whose condition has just come true,
     /// is the resumed lab's first, which its save before any step cannot tell from one that the resume made up: the
-    /// save is taken once the lab has taken it. A resume at such a moment has a test of its own.
-    std::string SaveWithoutPendingStep() {
+    /// save is taken once the lab has taken it. A resume at such a moment has a test of its own. As the view arrives,
+    /// a list that waited for it takes its next action at its next step, which a resumed lab takes as its list goes on
+    /// at the arrival: with `isArrival`, that step too is taken. Counts the frames that it plays in `frames`.
+    std::string SaveWithoutPendingStep(int* frames = nullptr, bool isArrival = false) {
         std::string saved = Save();
-        for (int frame = 0;
-             frame < 5 && (HasPendingStep(saved) || HasArrivalDue(saved) || HasListBetweenActions(saved)); ++frame) {
+        const auto isDue = [&] {
+            return HasPendingStep(saved) || HasArrivalDue(saved) || (isArrival && HasListBetweenActions(saved));
+        };
+        for (int frame = 0; frame < 5 && isDue(); ++frame) {
             RunFrames(1);
+            if (frames) {
+                ++*frames;
+            }
             saved = Save();
         }
         return saved;
