@@ -949,6 +949,51 @@ TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
     });
 }
 
+/// The same by keys: each card that the lab shows with `--accessibility`, put on the card at the bench and again in
+/// each view that choosing a thing there with Right turns to, covers none of the things on the bench.
+class FirstLabFramingByKeysTest : public FirstLabFramingTest {
+protected:
+    bool IsByKeys() const override { return true; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingByKeysTest,
+                         testing::Values(Vector2{800, 600}, Vector2{960, 540}, Vector2{1024, 768}, Vector2{1280, 720},
+                                         Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
+                                         Vector2{1920, 1080}),
+                         NameOfWindowSize);
+
+TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKeysTurnTo) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    const auto press = [](Kelvo::KeyCode key) {
+        Kelvo::InputFeed::SetKey(key, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+        RunFrames(1);
+        RunUntil([] { return !Accessibility::KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
+        RunSeconds(0.6);
+    };
+    press(Kelvo::KeyCode::RightArrow);
+    press(Kelvo::KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return OpenTask() != "GoToBench"; }, 10)) << "not at the bench by keys";
+    RunSeconds(1);
+    const auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
+    const size_t listed = navigation.GetNavigatableElements().size();
+    ASSERT_GE(listed, 2u);
+    for (size_t view = 0; view <= listed; ++view) {
+        ForEachCard([view](const std::string& card, Kelvo::Rect shown) {
+            for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
+                const Kelvo::Rect thing = RectOfThing(id);
+                EXPECT_FALSE(AreOverlapping(shown, thing))
+                    << "by keys, after " << view << " presses of Right, the card \"" << card << "\" at "
+                    << shown.ToString() << " covers the " << id << " at " << thing.ToString();
+            }
+        });
+        press(Kelvo::KeyCode::RightArrow);
+    }
+}
+
 /// Where a thing has nothing to be called by, as the place that the jug was taken from when the card asks to put it
 /// back there, no empty card shows beside it.
 TEST_P(FirstLabBenchTest, AThingWithoutANameShowsNoLabel) {
