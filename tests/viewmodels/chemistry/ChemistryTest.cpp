@@ -326,6 +326,114 @@ TEST_F(ChemistryTest, EquilibriaThatShareASubstanceRestTogetherInOneRun) {
     }
 }
 
+/// The substance types of the tests' documents with a diprotic acid H2B, its ions HB and B, and solid calcium
+/// hydroxide, whose hydroxide the water's and the acids' equilibria share.
+std::string TypesWithADiproticAcidAndAHydroxide() {
+    std::string types = Doc::SubstanceTypes();
+    types.insert(types.find("</SubstanceTypes>"),
+                 R"(<SubstanceType Id="H2B" MolarMassExpression="0.062" DensityExpression="1000"
+                                  StateOfMatterExpression="Dissolved"/>
+                    <SubstanceType Id="HB" MolarMassExpression="0.061" DensityExpression="1000"
+                                  StateOfMatterExpression="Dissolved"/>
+                    <SubstanceType Id="B" MolarMassExpression="0.060" DensityExpression="1000"
+                                  StateOfMatterExpression="Dissolved"/>
+                    <SubstanceType Id="CaOH2" MolarMassExpression="0.074" DensityExpression="2.21"
+                                  StateOfMatterExpression="Solid"/>)");
+    return types;
+}
+
+/// A diprotic acid, two weak acids at once, and a hydroxide whose solid takes part in the hydroxide that the others
+/// share, each poured into water at rest in several mixtures: the mixture comes to rest within a few steps and stays
+/// so, every equilibrium's quotient lies within a thousandth of its constant, and every acid's total and the charge
+/// are what the amounts began with.
+TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereEveryQuotientMeetsItsConstant) {
+    using Terms = std::vector<std::pair<const char*, int>>;
+    struct Equilibrium {
+        const char* Equation;
+        double Constant;
+        /// The dissolved substances of its quotient, with their coefficients, negative for a reactant.
+        Terms Quotient;
+    };
+    const Equilibrium water{"Water = H + OH", 1e-14, {{"H", 1}, {"OH", 1}}};
+    const Equilibrium acetic{"HA = H + A", 1.8e-5, {{"HA", -1}, {"H", 1}, {"A", 1}}};
+    const Equilibrium first{"H2B = H + HB", 4.3e-7, {{"H2B", -1}, {"H", 1}, {"HB", 1}}};
+    const Equilibrium second{"HB = H + B", 4.8e-11, {{"HB", -1}, {"H", 1}, {"B", 1}}};
+    const Equilibrium hydroxide{"CaOH2 = Ca + 2 OH", 5.5e-6, {{"Ca", 1}, {"OH", 2}}};
+    const Terms charge{{"H", 1}, {"Ca", 2}, {"OH", -1}, {"A", -1}, {"HB", -1}, {"B", -2}};
+    const struct {
+        const char* Name;
+        std::vector<Equilibrium> Equilibria;
+        std::vector<std::pair<const char*, double>> Poured;
+        std::vector<Terms> Totals;
+    } cases[] = {
+        {"a diprotic acid", {water, first, second}, {{"H2B", 0.01}}, {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+        {"a diprotic acid half neutralized",
+         {water, first, second},
+         {{"H2B", 0.01}, {"OH", 0.01}},
+         {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+        {"a diprotic acid past its second point",
+         {water, first, second},
+         {{"H2B", 0.01}, {"OH", 0.025}},
+         {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+        {"its middle ion alone", {second, water, first}, {{"HB", 0.01}}, {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+        {"two acids with a base",
+         {water, acetic, first, second},
+         {{"HA", 0.005}, {"H2B", 0.005}, {"OH", 0.008}},
+         {{{"HA", 1}, {"A", 1}}, {{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+        {"a hydroxide's solid under an acid",
+         {water, acetic, hydroxide},
+         {{"CaOH2", 0.05}, {"HA", 0.01}},
+         {{{"HA", 1}, {"A", 1}}}},
+        {"a hydroxide's solid in water", {hydroxide, water}, {{"CaOH2", 0.05}}, {}},
+        {"traces of a diprotic acid", {water, first, second}, {{"H2B", 1e-9}}, {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+    };
+    for (const auto& [name, equilibria, poured, totals] : cases) {
+        std::string rules;
+        for (const Equilibrium& equilibrium : equilibria) {
+            rules += Reaction(equilibrium.Equation, Format("{0}", equilibrium.Constant));
+        }
+        StartScene(Vessel("V", {Water(1)}), TypesWithADiproticAcidAndAHydroxide() + "<Rules>" + rules + "</Rules>");
+        RunFor(0.1);
+        const auto sum = [&](const Terms& terms) {
+            double moles = 0;
+            for (const auto& [type, coefficient] : terms) {
+                moles += coefficient * Moles("V", type);
+            }
+            return moles;
+        };
+        for (const auto& [type, moles] : poured) {
+            In("V").Add(Find<SubstanceType>(type), moles);
+        }
+        const double chargeBefore = sum(charge);
+        std::vector<double> totalsBefore;
+        for (const Terms& total : totals) {
+            totalsBefore.push_back(sum(total));
+        }
+        int steps = 0;
+        for (; steps < 20 && (steps == 0 || HaveReactionsWork()); ++steps) {
+            Step();
+        }
+        EXPECT_FALSE(HaveReactionsWork()) << name << ": not at rest after " << steps << " steps";
+        Log.Clear();
+        Step(5);
+        EXPECT_FALSE(Log.Contains("Executing Rule")) << name;
+
+        for (const Equilibrium& equilibrium : equilibria) {
+            double logQuotient = 0;
+            for (const auto& [type, coefficient] : equilibrium.Quotient) {
+                logQuotient += coefficient * std::log(Concentration("V", type));
+            }
+            EXPECT_NEAR(logQuotient, std::log(equilibrium.Constant), 1e-3) << name << ": " << equilibrium.Equation;
+        }
+        const double scale = 1e-12 * (std::abs(chargeBefore) + Moles("V", "H") + Moles("V", "OH") + 0.1);
+        EXPECT_NEAR(sum(charge), chargeBefore, scale) << name << ": the charge";
+        for (std::size_t i = 0; i < totals.size(); ++i) {
+            EXPECT_NEAR(sum(totals[i]), totalsBefore[i], 1e-12 * (totalsBefore[i] + 1e-30)) << name << ": total " << i;
+        }
+        Stop();
+    }
+}
+
 /// Water with up to three weak acids, their salts, and hydrogen and hydroxide ions, under the water's equilibrium and
 /// each acid's and its base's, in any order, with the water that a reaction makes growing the volume or not, and with
 /// base constants that are the water's over the acid's exactly, rounded to five digits, or a hundredth off. Where a
