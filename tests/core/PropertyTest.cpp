@@ -261,8 +261,6 @@ TEST_F(PropertyTest, TheObjectCoercesAfterItsClassWhileThePropertyIsFrozen) {
     EXPECT_EQ(thing.Get(Thing::LevelProperty), 101);
 }
 
-// A model sets every value it gives, the default too, and takes back to the default what it leaves out, also where
-// the object already holds another value; the texts that would store nothing are skipped only where nothing is held.
 // A property whose class coerces its values takes a place to coerce a value in, and gives it back where the value
 // comes out as its default; the place goes to the property given a value next, in whichever block it lies.
 TEST_F(PropertyTest, ACoercedPropertyLeftAtItsDefaultGivesItsPlaceToTheNextAndKeepsWorking) {
@@ -299,6 +297,8 @@ TEST_F(PropertyTest, ACoercedPropertyLeftAtItsDefaultGivesItsPlaceToTheNextAndKe
     }
 }
 
+// A model sets every value it gives, the default too, and takes back to the default what it leaves out, also where
+// the object already holds another value; the texts that would store nothing are skipped only where nothing is held.
 TEST_F(PropertyTest, AModelSetsTheDefaultItGivesOrLeavesOutOverAValueAlreadyHeld) {
     const std::optional<std::string> texts[] = {"0", std::nullopt, "", "7"};
     for (const std::optional<std::string>& text : texts) {
@@ -350,6 +350,37 @@ TEST_F(PropertyTest, AValueIsInheritedUntilAnotherOneIsSet) {
     EXPECT_EQ(level(), 3);
     grandchild.MoveTo(nullptr);
     EXPECT_EQ(level(), 0);
+}
+
+// A coerced property of a link of a chain whose value came out as its default has no place of its own: the link goes
+// on inheriting what its source holds, its inheritors and handlers hear each change in turn, a value set on it holds
+// its place against the source's, coerced, and its clearing gives back the source's; the default set where the source
+// holds another value is a value of its own too.
+TEST_F(PropertyTest, ACoercedPropertyThatGaveBackItsPlaceInheritsHoldsAndClearsAsAnyOther) {
+    Thing& child = Add();
+    Thing& grandchild = Add("", child);
+    child.Set(Thing::LevelProperty, 0);
+    grandchild.Set(Thing::LevelProperty, -0);
+    engine->Set(Thing::LevelProperty, 3);
+    EXPECT_EQ(grandchild.Get(Thing::LevelProperty), 3);
+    engine->Set(Thing::LevelProperty, 0);
+    std::vector<std::string> changes;
+    Record(child, Thing::LevelProperty, changes);
+    Record(grandchild, Thing::LevelProperty, changes);
+    engine->Set(Thing::LevelProperty, 5);
+    EXPECT_EQ(child.Get(Thing::LevelProperty), 5);
+    EXPECT_EQ(grandchild.Get(Thing::LevelProperty), 5);
+    child.Set(Thing::LevelProperty, 500);
+    engine->Set(Thing::LevelProperty, 6);
+    EXPECT_EQ(grandchild.Get(Thing::LevelProperty), 100);
+    child.ClearLocalValue(Thing::LevelProperty);
+    EXPECT_EQ(grandchild.Get(Thing::LevelProperty), 6);
+    child.Set(Thing::LevelProperty, 0);
+    engine->Set(Thing::LevelProperty, 7);
+    EXPECT_EQ(child.Get(Thing::LevelProperty), 0);
+    EXPECT_EQ(grandchild.Get(Thing::LevelProperty), 0);
+    // The clearing stores the default, as any value, before the link inherits again.
+    EXPECT_THAT(changes, ElementsAre("0>5", "0>5", "5>100", "5>100", "100>0", "100>0", "0>6", "0>6", "6>0", "6>0"));
 }
 
 TEST_F(PropertyTest, APausedSourceTellsItsInheritorsOnResumeAndADroppedValueReachesTheModel) {
