@@ -248,6 +248,53 @@ TEST_F(ElementTest, FollowsTheEngineAndItsParentOnceWhileActiveHoweverOftenItCom
     }
 }
 
+// An element moved between parents, while active or not, and deactivated and activated again in any order, follows
+// only the parent that it has once it is active: hiding that one stops its clicks, and the one it left keeps none of
+// its handlers.
+TEST_F(ElementTest, FollowsOnlyTheParentItHasHoweverItMovesComesAndGoes) {
+    const std::string orders[] = {"M", "MM", "DMA", "MDA", "DAM", "DMMA", "MDMA", "DADAM", "MAMDA", "DMAMDA"};
+    for (const std::string& order : orders) {
+        SCOPED_TRACE(order);
+        StartLab(R"(<Element Id="Bench"><Elements><Element Id="Cup"/></Elements></Element>
+            <Element Id="Shelf"><Elements><Element Id="Jug"/></Elements></Element>)");
+        auto& cup = Find<Element>("Cup");
+        Element* parents[] = {&Find<Element>("Bench"), &Find<Element>("Shelf")};
+        const auto followers = [&](const Element& parent) {
+            return parent.ChangedHandlersCount(Element::IsVisibleInHierarchyProperty);
+        };
+        // What the cup alone sets on its parent, and what the jug sets on the shelf.
+        const int own = followers(*parents[0]);
+        const int before[] = {0, followers(*parents[1])};
+        int at = 0;
+        for (const char step : order) {
+            if (step == 'M') {
+                parents[at]->GetElements()->Remove(cup);
+                at = 1 - at;
+                cup.UpdateParent(*parents[at]);
+                parents[at]->GetElements()->Add(cup);
+            } else if (step == 'D') {
+                cup.Deactivate();
+            } else if (cup.IsActive()) {
+                cup.Deactivate();
+                cup.Activate();
+            } else {
+                cup.Activate();
+            }
+        }
+        ASSERT_TRUE(cup.IsActive());
+        EXPECT_EQ(followers(*parents[at]), before[at] + own);
+        EXPECT_EQ(followers(*parents[1 - at]), before[1 - at]);
+        parents[1 - at]->SetIsVisible(false);
+        EXPECT_TRUE(cup.IsClickEnabled()) << cup.ClickEnabledReasons();
+        parents[1 - at]->SetIsVisible(true);
+        parents[at]->SetIsVisible(false);
+        EXPECT_EQ(cup.ClickEnabledReasons(), "IsVisibleInHierarchy is false");
+        parents[at]->SetIsVisible(true);
+        EXPECT_TRUE(cup.IsClickEnabled());
+        Stop();
+    }
+}
+
 TEST_F(ElementTest, IsClickEnabledOnlyWhereTheClickCanMeanSomething) {
     StartLab(R"(<Placeholder Id="Shelf" IsClickable="false"><CurrentElement Id="Jar"/></Placeholder>
         <Element Id="Machine" IsFocusable="true" IsFreeLook="false"><Elements><Element Id="Knob"/></Elements></Element>
