@@ -4,6 +4,7 @@
 
 #include "engine/managers/FocusManager.h"
 #include "platform/scene/Loop.h"
+#include "viewmodels/actions/lab/MoveTo.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
@@ -252,6 +253,24 @@ TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayed
             EXPECT_GE(onTheWay, MoveFrames - 1) << name << ": too few saves were taken while the view moved";
         }
     }
+}
+
+// A move whose view never arrives, as one that a camera without a callback was given, ends when a replay that ran out
+// of patience forces it on: the list goes on, and a save no longer takes the move for one on its way.
+TEST_F(FocusResumeTest, AMoveForcedOnIsNoLongerOnItsWayInTheSave) {
+    Start(Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/>
+        <Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" +
+          Flag("A") + R"(</Conditions><Actions><MoveTo Id="Go" Element="Bench"/>)" + Note("after") +
+          "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>");
+    GetEngine().GetFocusManager()->AddTransitionAction(
+        {Testing::Owner(), [](Ptr<Focusable>, Ptr<Focusable>, bool, bool, Callback) {}});
+    Raise("A");
+    Step(2);
+    ASSERT_NE(Save().find(R"(IsMoving="true")"), std::string::npos);
+    Find<ViewModels::Actions::MoveTo>("Go").ForceComplete();
+    Step(2);
+    EXPECT_EQ(GetTrace(), ";after");
+    EXPECT_EQ(Save().find(R"(IsMoving="true")"), std::string::npos);
 }
 
 } // namespace

@@ -43,9 +43,7 @@ void MoveTo::OnLoad() {
 }
 
 void MoveTo::DoInvoke() {
-    _isWaitingForMove = false;
-    _isWaitingForResumedMove = false;
-    SetIsMoving(false);
+    StopWaitingForMove();
     Super::DoInvoke();
 }
 
@@ -115,12 +113,27 @@ Interfaces::ICharacter& MoveTo::RequireCharacter() const {
 
 // Without `Wait`, an arrival may belong to an earlier run, and must not end one that has yet to move.
 void MoveTo::OnArrived() {
-    _isWaitingForMove = false;
-    _isWaitingForResumedMove = false;
-    SetIsMoving(false);
+    StopWaitingForMove();
     if (IsRunning() && GetWait()) {
         Complete();
     }
+}
+
+// However the action ends, a later save does not take it for one on its way.
+void MoveTo::Complete() {
+    StopWaitingForMove();
+    Super::Complete();
+}
+
+void MoveTo::Fail(std::exception_ptr exception) {
+    StopWaitingForMove();
+    Super::Fail(std::move(exception));
+}
+
+void MoveTo::StopWaitingForMove() {
+    _isWaitingForMove = false;
+    _isWaitingForResumedMove = false;
+    SetIsMoving(false);
 }
 
 // The resumed move ends as the view comes to rest, when the lab opens or later.

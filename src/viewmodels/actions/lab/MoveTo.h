@@ -36,6 +36,8 @@ public:
     void BeginMove();
 
     Kind GetKind() const override { return Kind::Move; }
+    void Complete() override;
+    void Fail(std::exception_ptr exception) override;
 
 protected:
     void OnLoad() override;
@@ -50,6 +52,7 @@ private:
     Interfaces::ICharacter& RequireCharacter() const;
     void OnArrived();
     void ArriveUnlessTheViewMoves();
+    void StopWaitingForMove();
     void SetIsMoving(bool value);
 
     bool _isWaitingForMove = false;
