@@ -311,6 +311,62 @@ TEST(Event, ALongListGrowingAndShrinkingAtRandomBehavesAsAPlainList) {
     }
 }
 
+// While a long list is raised, one of its handlers adds and removes others at random, past the sizes at which the list
+// grows, builds its index and compacts, and now and then raises it again: each raise calls the handlers that the list
+// held when that raise began, in their order, and the list ends as a plain one would.
+TEST(Event, ALongListChangedAtRandomWhileItIsRaisedCallsWhatItHeldWhenEachRaiseBegan) {
+    constexpr int Changer = -1;
+    for (const unsigned seed : {4u, 5u, 6u}) {
+        std::mt19937 random(seed);
+        Event<> event;
+        std::vector<int> called;
+        const std::vector<Callback> numbered = [&] {
+            Event<> unused;
+            return AddNumberedHandlers(unused, called, 300);
+        }();
+        std::vector<int> expected;
+        const auto change = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                const int number = static_cast<int>(random() % numbered.size());
+                if (random() % 3 != 0) {
+                    event += numbered[number];
+                    expected.push_back(number);
+                } else if (const auto first = std::ranges::find(expected, number); first != expected.end()) {
+                    ASSERT_TRUE(event -= numbered[number]);
+                    expected.erase(first);
+                }
+            }
+        };
+        int depth = 0;
+        const Callback changer{Testing::Owner(), [&] {
+                                   called.push_back(Changer);
+                                   if (depth > 0) {
+                                       return;
+                                   }
+                                   ++depth;
+                                   change(static_cast<int>(random() % 200));
+                                   if (random() % 3 == 0) {
+                                       const std::vector<int> outer = std::exchange(called, {});
+                                       event();
+                                       EXPECT_EQ(called, expected) << "seed " << seed << ", a raise within";
+                                       called = outer;
+                                   }
+                                   --depth;
+                               }};
+        change(20);
+        event += changer;
+        expected.push_back(Changer);
+        for (int round = 0; round < 80; ++round) {
+            change(static_cast<int>(random() % 40));
+            const std::vector<int> held = expected;
+            called.clear();
+            event();
+            ASSERT_EQ(called, held) << "seed " << seed << ", round " << round;
+            ASSERT_EQ(event.GetCount(), static_cast<int>(expected.size())) << "seed " << seed << ", round " << round;
+        }
+    }
+}
+
 TEST(Query, GivesTheLastAnswerOrAll) {
     Query<int(int)> query;
     EXPECT_EQ(query.AskLast(-1, 2), -1);
