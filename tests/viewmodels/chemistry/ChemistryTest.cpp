@@ -358,6 +358,7 @@ TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereE
     const Equilibrium acetic{"HA = H + A", 1.8e-5, {{"HA", -1}, {"H", 1}, {"A", 1}}};
     const Equilibrium first{"H2B = H + HB", 4.3e-7, {{"H2B", -1}, {"H", 1}, {"HB", 1}}};
     const Equilibrium second{"HB = H + B", 4.8e-11, {{"HB", -1}, {"H", 1}, {"B", 1}}};
+    const Equilibrium both{"H2B = 2 H + B", 4.3e-7 * 4.8e-11, {{"H2B", -1}, {"H", 2}, {"B", 1}}};
     const Equilibrium hydroxide{"CaOH2 = Ca + 2 OH", 5.5e-6, {{"Ca", 1}, {"OH", 2}}};
     const Terms charge{{"H", 1}, {"Ca", 2}, {"OH", -1}, {"A", -1}, {"HB", -1}, {"B", -2}};
     const struct {
@@ -374,6 +375,14 @@ TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereE
         {"a diprotic acid past its second point",
          {water, first, second},
          {{"H2B", 0.01}, {"OH", 0.025}},
+         {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+        {"a diprotic acid giving both its hydrogens at once",
+         {water, both},
+         {{"H2B", 0.01}, {"OH", 0.005}},
+         {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
+        {"a diprotic acid by its steps and as a whole",
+         {water, first, both, second},
+         {{"H2B", 0.01}, {"OH", 0.012}},
          {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
         {"its middle ion alone", {second, water, first}, {{"HB", 0.01}}, {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
         {"two acids with a base",
