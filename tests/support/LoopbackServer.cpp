@@ -19,6 +19,9 @@ struct LoopbackServer::State {
         const auto responder = Responders.find(request.Path);
         const Reply reply = responder == Responders.end() ? Reply{.Status = 404} : responder->second(request);
         Released.wait(lock, [&] { return !reply.IsHeld || IsReleased; });
+        while (reply.IsLet && !IsReleased && !reply.IsLet()) {
+            Released.wait_for(lock, std::chrono::milliseconds(5));
+        }
         return reply;
     }
 

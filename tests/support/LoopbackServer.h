@@ -37,6 +37,9 @@ public:
         Kelvo::HttpHeaders Headers = {};
         /// Nothing is sent until `Release`.
         bool IsHeld = false;
+        /// Nothing is sent until this says so, or until `Release`; it is asked on a thread of the server, every few
+        /// milliseconds, and other requests are answered meanwhile.
+        std::function<bool()> IsLet = {};
         /// The connection closes halfway through the body.
         bool IsCutOff = false;
         /// The body goes out at about this pace, in twentieths of a second; 0 sends it at once.

@@ -220,8 +220,11 @@ void APIHandler::IssueGetSimulationsRequest() {
 }
 
 void APIHandler::IssueGetSimulationDetailsRequest(std::string simId) {
+    // The page that asked before has been left: its details would be read as this page's, and its failure told over
+    // it. A cancellation of that request has nothing left to end.
+    _isCancellingGetSimulationDetail = false;
     IsIssuingGetSimulationDetailRequest = true;
-    StartRoutine(GetSimulationDetails(simId));
+    StartRoutine(GetSimulationDetails(simId, ++_simulationDetailsGeneration));
     _lastIssuedRequest = [this, simId] { IssueGetSimulationDetailsRequest(simId); };
 }
 
@@ -391,7 +394,7 @@ Routine APIHandler::GetSimulationsRequest() {
     }
 }
 
-Routine APIHandler::GetSimulationDetails(std::string simId) {
+Routine APIHandler::GetSimulationDetails(std::string simId, int generation) {
     const std::string url = GetRequestUrl(SimulationsEndpoint, false) + simId + "/?platform=" + PlatformKeyword +
                             "&version=" + NormalizeVersion(Kelvo::Application::GetVersion()) +
                             "&attempt_limit=" + std::to_string(LastAttemptCountLimit);
@@ -401,6 +404,10 @@ Routine APIHandler::GetSimulationDetails(std::string simId) {
         // As in `WaitFor`, the details are handled a frame after their request at the soonest: a server on this
         // machine can answer inside the issuing call, which would then return with the request no longer in flight.
         co_yield NextFrame;
+        if (generation != _simulationDetailsGeneration) {
+            request->Abort();
+            co_return;
+        }
         if (request->IsDone()) {
             const std::string reply = request->GetText();
             if (HasFailed(*request)) {

@@ -80,7 +80,7 @@ private:
     Routine PostContextActivationRequest(std::string courseId);
     Routine GetCoursesRequest();
     Routine GetSimulationsRequest();
-    Routine GetSimulationDetails(std::string simId);
+    Routine GetSimulationDetails(std::string simId, int generation);
     Routine GetSavePointsRequest(std::string simId, int attemptId);
     Routine GetAllLanguagesRequest();
     Routine GetTranslationsRequest(std::vector<std::string> keys, std::string targetLanguage, std::string slug);
@@ -90,6 +90,8 @@ private:
     std::string _baseUrlInUse;
     std::string _regionalizedBaseUrl;
     bool _isCancellingGetSimulationDetail = false;
+    /// The details of one page are asked for at a time: a request for the page opened next ends the one before.
+    int _simulationDetailsGeneration = 0;
     std::function<void()> _lastIssuedRequest;
 };
 

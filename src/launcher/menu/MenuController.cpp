@@ -342,6 +342,8 @@ void MenuController::OnDescriptionBack() {
         return;
     }
     MenuEventsDispatcher::Instance().OnReturnToSimulationSelectionMenuClicked();
+    // The details of a page left would tell of their failure over whatever the learner looks at next.
+    APIHandler::Instance().CancelGetSimulationDetails();
     description->DeactivateDescPage();
     simulations->ActivateSimulationPage();
 }

@@ -20,6 +20,7 @@
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/menu/Snackbar.h"
 #include "localization/LocalizationHelper.h"
+#include "net/http/WebRequest.h"
 #include "net/pipeline/Requesters.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderTypes.h"
@@ -47,6 +48,8 @@
 #include "support/WidgetTest.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <thread>
 
 using namespace Quintor::Portix::Menu::Scripts;
@@ -1830,6 +1833,229 @@ TEST_F(LauncherRoadTest, GoToFromAPageWhoseDetailsAreOnTheirWayFetchesTheDownloa
     Server.Release();
     RunFrames(10);
     EXPECT_TRUE(AwaitMainButton("START")) << "once the other lab's details have come: " << MainButtonText();
+}
+
+/// The replies to one path, each held on the server until the test lets it go: the reply to the first request is
+/// number 0, the next one's number 1, and so on. Those still held go once the holder ends, so that the server can stop.
+class HeldReplies {
+public:
+    using MakeReply = std::function<Testing::LoopbackServer::Reply(std::size_t index)>;
+
+    HeldReplies(Testing::LoopbackServer& server, const std::string& path, MakeReply reply)
+        : _server(server), _path(path) {
+        server.Respond(path, [state = _state, reply = std::move(reply)](const Testing::LoopbackServer::Request&) {
+            const std::lock_guard lock(state->Mutex);
+            const std::size_t index = state->Asked++;
+            Testing::LoopbackServer::Reply held = reply(index);
+            held.IsLet = [state, index] {
+                const std::lock_guard lock(state->Mutex);
+                if (!state->IsOver && !state->Let.contains(index)) {
+                    return false;
+                }
+                state->Sent.insert(index);
+                return true;
+            };
+            return held;
+        });
+    }
+    ~HeldReplies() {
+        const std::lock_guard lock(_state->Mutex);
+        _state->IsOver = true;
+    }
+    HeldReplies(const HeldReplies&) = delete;
+    HeldReplies& operator=(const HeldReplies&) = delete;
+
+    std::size_t Asked() const { return _server.RequestsTo(_path).size(); }
+
+    /// Lets one reply go and waits until the server has given it.
+    bool Let(std::size_t index) {
+        {
+            const std::lock_guard lock(_state->Mutex);
+            _state->Let.insert(index);
+        }
+        return Testing::AwaitNetwork([&] {
+            const std::lock_guard lock(_state->Mutex);
+            return _state->Sent.contains(index);
+        });
+    }
+
+private:
+    struct State {
+        std::mutex Mutex;
+        std::size_t Asked = 0;
+        std::set<std::size_t> Let;
+        std::set<std::size_t> Sent;
+        bool IsOver = false;
+    };
+
+    Testing::LoopbackServer& _server;
+    std::string _path;
+    std::shared_ptr<State> _state = std::make_shared<State>();
+};
+
+/// One order of a lab's page opened, left and another page opened, and of the replies with the two pages' details.
+struct DetailsOrder {
+    enum class Step { OpenFirst, Back, OpenSecond, LetFirst, LetSecond };
+
+    std::vector<Step> Steps;
+    /// The second page is another lab's, or the first lab's again.
+    bool IsSecondAnotherLab;
+    /// The server refuses the first page's details.
+    bool IsFirstRefused;
+};
+
+std::string NameOf(const testing::TestParamInfo<DetailsOrder>& order) {
+    using Step = DetailsOrder::Step;
+    std::string name = order.param.IsSecondAnotherLab ? "OtherLab" : "SameLab";
+    name += order.param.IsFirstRefused ? "FirstRefused" : "";
+    for (const Step step : order.param.Steps) {
+        name += step == Step::OpenFirst    ? "_Open"
+                : step == Step::Back       ? "_Back"
+                : step == Step::OpenSecond ? "_OpenAgain"
+                : step == Step::LetFirst   ? "_FirstReply"
+                                           : "_SecondReply";
+    }
+    return name;
+}
+
+/// Every place of the first page's reply among the learner's steps, and both orders of the two replies once both
+/// pages were opened; a refusal only where the learner has left the page, since on its own page it is told.
+std::vector<DetailsOrder> DetailsOrders() {
+    using Step = DetailsOrder::Step;
+    const std::vector<std::vector<Step>> orders = {
+        {Step::OpenFirst, Step::LetFirst, Step::Back, Step::OpenSecond, Step::LetSecond},
+        {Step::OpenFirst, Step::Back, Step::LetFirst, Step::OpenSecond, Step::LetSecond},
+        {Step::OpenFirst, Step::Back, Step::OpenSecond, Step::LetFirst, Step::LetSecond},
+        {Step::OpenFirst, Step::Back, Step::OpenSecond, Step::LetSecond, Step::LetFirst},
+    };
+    std::vector<DetailsOrder> all;
+    for (const bool isAnotherLab : {true, false}) {
+        for (const bool isRefused : {false, true}) {
+            for (const std::vector<Step>& steps : orders) {
+                if (!isRefused || steps[1] != Step::LetFirst) {
+                    all.push_back({steps, isAnotherLab, isRefused});
+                }
+            }
+        }
+    }
+    return all;
+}
+
+class LauncherDetailsOrderTest : public LauncherRoadTest, public testing::WithParamInterface<DetailsOrder> {
+protected:
+    /// The details as the server gives them, with the settings document that the catalogue leaves out.
+    Testing::LoopbackServer::Reply DetailsOf(const Testing::WebApiStandIn::Lab& lab) const {
+        return {.Body = WriteJson({{"id", lab.Id},
+                                   {"name", lab.Name},
+                                   {"engine_xml", lab.EngineXml},
+                                   {"category", lab.Category},
+                                   {"short_description", "A lab of " + lab.Name + "."},
+                                   {"description", "Everything about " + lab.Name + ", from its details."},
+                                   {"settings_xml", Api.SettingsUrl(lab)},
+                                   {"attempts", Json::array()}})};
+    }
+
+    /// The catalogue as a server gives it that tells the settings document in a lab's details alone.
+    void ServeCatalogueWithoutSettings(const std::vector<Testing::WebApiStandIn::Lab>& labs) {
+        Json catalogue = Json::array();
+        for (const Testing::WebApiStandIn::Lab& lab : labs) {
+            catalogue.push_back({{"id", lab.Id},
+                                 {"name", lab.Name},
+                                 {"engine_xml", lab.EngineXml},
+                                 {"category", lab.Category},
+                                 {"short_description", "A lab of " + lab.Name + "."}});
+        }
+        Server.Serve("/api/vr/simulations/", WriteJson(catalogue));
+    }
+
+    /// Waits until the launcher has read one more reply with details than `read`, or for two seconds where it has
+    /// dropped the request: nothing then comes to wait for.
+    void AwaitDetailsRead(std::ptrdiff_t read) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (DetailsRead() <= read && std::chrono::steady_clock::now() < deadline) {
+            RunFrames(1);
+            (void)Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(5));
+        }
+        RunFrames(3);
+    }
+
+    std::ptrdiff_t DetailsRead() const {
+        return std::ranges::count_if(Log.Messages(), [](const std::string& line) {
+            return line.ends_with(" simDetailsREsponse") || line.starts_with("Simulation details request failed");
+        });
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherDetailsOrderTest, testing::ValuesIn(DetailsOrders()),
+                         [](const auto& order) { return NameOf(order); });
+
+/// A page shows what its own details and its own content check say, whatever the order of the learner's steps and
+/// of the replies: a page the learner left neither ends the wait of the page opened next, nor tells of its failure
+/// over it. The first reply to come once ended the wait of both, so that the second page checked its content before
+/// its own details had given where that lies and showed NOT AVAILABLE for good, and a refusal of the details of a page
+/// left was told over the next one as a failed sign-in.
+TEST_P(LauncherDetailsOrderTest, EachPageWaitsForItsOwnDetailsAndHearsNothingOfAPageLeft) {
+    using Step = DetailsOrder::Step;
+    const DetailsOrder& order = GetParam();
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    const Testing::WebApiStandIn::Lab def = Testing::WebApiStandIn::SmallLab("DEF");
+    Api.AddSimulation(abc);
+    Api.AddSimulation(def);
+    ServeCatalogueWithoutSettings({abc, def});
+    const Testing::WebApiStandIn::Lab& second = order.IsSecondAnotherLab ? def : abc;
+    HeldReplies abcDetails(Server, "/api/vr/simulations/sim-abc/", [&](std::size_t index) {
+        return index == 0 && order.IsFirstRefused
+                   ? Testing::LoopbackServer::Reply{.Status = 500, .Body = R"({"detail":"Server error"})"}
+                   : DetailsOf(abc);
+    });
+    HeldReplies defDetails(Server, "/api/vr/simulations/sim-def/", [&](std::size_t) { return DetailsOf(def); });
+    HeldReplies& secondDetails = order.IsSecondAnotherLab ? defDetails : abcDetails;
+    const std::size_t secondIndex = order.IsSecondAnotherLab ? 0 : 1;
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+
+    bool isSecondOpen = false;
+    bool isSecondLet = false;
+    for (const Step step : order.Steps) {
+        switch (step) {
+        case Step::OpenFirst:
+        case Step::OpenSecond: {
+            const bool isFirst = step == Step::OpenFirst;
+            HeldReplies& details = isFirst ? abcDetails : secondDetails;
+            const std::size_t asked = details.Asked();
+            ClickOn(CardNamed(*Controller->simulations, isFirst ? "ABC" : second.Name).GetGameObject());
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return details.Asked() > asked; }));
+            isSecondOpen = !isFirst;
+            break;
+        }
+        case Step::Back:
+            ClickOn(Controller->description->backButton->GetGameObject());
+            RunFrames(3);
+            ASSERT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf());
+            break;
+        case Step::LetFirst:
+        case Step::LetSecond: {
+            const std::ptrdiff_t read = DetailsRead();
+            ASSERT_TRUE(step == Step::LetFirst ? abcDetails.Let(0) : secondDetails.Let(secondIndex));
+            AwaitDetailsRead(read);
+            isSecondLet = isSecondLet || step == Step::LetSecond;
+            break;
+        }
+        }
+        const std::string shown = Controller->description->GetGameObject().IsActiveSelf() ? MainButtonText() : "";
+        ASSERT_NE(shown, "NOT AVAILABLE") << "after step " << static_cast<int>(step);
+        ASSERT_EQ(WarningShown(), "") << "over " << shown;
+        if (isSecondOpen && !isSecondLet) {
+            EXPECT_EQ(shown, "RETRIEVING DATA...") << "before its own details";
+        }
+    }
+    ASSERT_TRUE(isSecondOpen);
+    EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, second.Name);
+    EXPECT_EQ(Controller->description->GetCurrentSimulation()->description,
+              "Everything about " + second.Name + ", from its details.");
+    EXPECT_FALSE(APIHandler::Instance().IsIssuingGetSimulationDetailRequest);
+    EXPECT_EQ(WarningShown(), "");
+    (void)Testing::CapturePicture("road-details-order-" + NameOf({order, 0}));
 }
 
 /// Whether it is the first try's settings that are slow to come, or the second's.
