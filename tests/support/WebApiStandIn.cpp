@@ -124,25 +124,34 @@ std::string WebApiStandIn::SettingsOf(const Lab& lab) const {
            "\" AssetUrlPrefix=\"" + content + "assets/\">\n  <Server IsOffline=\"true\"/>\n</Settings>\n";
 }
 
+std::string WebApiStandIn::ContentArchiveOf(const Lab& lab) const {
+    ZipWriter content;
+    for (const auto& [path, bytes] : lab.Files) {
+        if (!path.starts_with("Android/") && path != "Settings.xml") {
+            content.Add(path, bytes);
+        }
+    }
+    content.Add("Settings.xml", SettingsOf(lab));
+    return content.ToBytes();
+}
+
 void WebApiStandIn::ServeContent(const Lab& lab) {
     const std::string base = "/content/" + CodeOf(lab.EngineXml) + "/";
-    ZipWriter content;
     ZipWriter assets;
     for (const auto& [path, bytes] : lab.Files) {
         if (path.starts_with("Android/")) {
             assets.Add(path, bytes);
             _server.Serve(base + "assets/" + path, bytes);
         } else if (path != "Settings.xml") {
-            content.Add(path, bytes);
             _server.Serve(base + path, bytes);
         }
     }
-    content.Add("Settings.xml", SettingsOf(lab));
+    const std::string content = ContentArchiveOf(lab);
     _server.Serve(base + "Settings.xml", SettingsOf(lab));
     for (std::size_t index = 0; index < lab.Screenshots.size(); ++index) {
         _server.Serve(ScreenshotPath(lab, index), lab.Screenshots[index]);
     }
-    _server.On(base + "Simulations.obb", {{.Body = content.ToBytes(), .BytesPerSecond = ContentBytesPerSecond}});
+    _server.On(base + "Simulations.obb", {{.Body = content, .BytesPerSecond = ContentBytesPerSecond}});
     _server.On(base + "assets/Android.obb", {{.Body = assets.ToBytes(), .BytesPerSecond = ContentBytesPerSecond}});
 }
 

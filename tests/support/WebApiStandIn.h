@@ -68,6 +68,8 @@ public:
 
     /// The settings document as served; its prefixes point at this server.
     std::string SettingsOf(const Lab& lab) const;
+    /// The lab's content archive as served: its files but the assets, and its settings document.
+    std::string ContentArchiveOf(const Lab& lab) const;
 
     /// The titration sample as the build makes it, or an empty lab when it has not been built.
     static Lab SampleLab();

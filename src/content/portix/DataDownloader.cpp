@@ -7,6 +7,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/Global.h"
 #include "kit/Guid.h"
 #include "kit/io/File.h"
 #include "kit/object/DeepCopy.h"
@@ -14,6 +15,8 @@
 #include "net/bundles/AssetBundleSystem.h"
 #include "net/pipeline/WebProgress.h"
 #include "settings/SetupModel.h"
+
+#include <map>
 
 namespace Zemra::Zarar::Components::Portix {
 namespace {
@@ -62,6 +65,25 @@ void PutBackPlayableSettings(const std::string& engineXmlName, const std::string
     }
     File::WriteAtomically(StringExtensions::TrimStart(Context(engineXmlName, base).LocalSettingsPath, "file://"),
                           *playable);
+}
+
+/// The tries under way in this process for each lab, whichever downloader runs them: the launcher hands out a new
+/// downloader for a lab each time it fetches its catalogue anew, and the tries of the one before go on to their end.
+struct TriesUnderWay {
+    /// Checks and downloads with a staged folder of their own, by the folder that holds those.
+    std::map<std::string, int> Staged;
+    /// Downloads, by the lab's folder.
+    std::map<std::string, int> Downloads;
+};
+
+void Count(std::map<std::string, int>& tries, const std::string& folder, int change) {
+    if ((tries[folder] += change) <= 0) {
+        tries.erase(folder);
+    }
+}
+
+bool IsAnyUnderWay(const std::map<std::string, int>& tries, const std::string& folder) {
+    return tries.contains(folder);
 }
 
 } // namespace
@@ -145,10 +167,11 @@ std::optional<Context> DataDownloader::BeginStaging(const Context& context, bool
         return std::nullopt;
     }
     // What a try that no longer runs left there, as one ended by a kill, is nobody's.
-    if (_stagedTries == 0) {
+    std::map<std::string, int>& staged = Global<TriesUnderWay>().Staged;
+    if (!IsAnyUnderWay(staged, context.StagingRoot())) {
         DeleteStagingRoot(context);
     }
-    ++_stagedTries;
+    Count(staged, context.StagingRoot(), +1);
     return context.StagedIn(Guid::NewGuid().ToString("N"));
 }
 
@@ -162,10 +185,11 @@ void DataDownloader::EndStaging(const std::optional<Context>& staged) {
     if (!staged) {
         return;
     }
-    --_stagedTries;
+    std::map<std::string, int>& tries = Global<TriesUnderWay>().Staged;
+    Count(tries, staged->StagingRoot(), -1);
     try {
         _environment->DeleteSimulationDirectory(*staged);
-        if (_stagedTries == 0) {
+        if (!IsAnyUnderWay(tries, staged->StagingRoot())) {
             DeleteStagingRoot(*staged);
         }
     } catch (const std::exception& failure) {
@@ -248,11 +272,10 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
     const CancellationToken token = source->GetToken();
     std::optional<Context> context;
     std::optional<Context> staged;
-    bool wasComplete = false;
     std::exception_ptr failure;
     try {
         context.emplace(engineXmlName, _baseDestinationFolder);
-        wasComplete = self->HasCompleteDownload(engineXmlName);
+        Count(Global<TriesUnderWay>().Downloads, context->BaseSimulationFolder, +1);
         // Each try comes in beside the lab and takes its place only once whole: an update leaves the copy on the
         // device playing until then, and a try cancelled and started again writes nothing of what the first try
         // still fetches where the second one's content lies.
@@ -267,10 +290,15 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
         failure = std::current_exception();
     }
     self->EndStaging(staged);
+    if (context) {
+        Count(Global<TriesUnderWay>().Downloads, context->BaseSimulationFolder, -1);
+    }
     if (failure) {
-        // A download started again after this one was cancelled clears up the lab's folder itself. An update that did
-        // not come whole leaves the copy on the device as it was.
-        if (context && !wasComplete && self->_cancellationSource == source) {
+        // What a first download that did not come whole left in the lab's folder goes. A download of the lab still
+        // under way, by this downloader or another one, clears up the folder itself; a lab that lies whole on the
+        // device, as an update that did not come whole leaves it or another try brought it meanwhile, stays.
+        if (context && !IsAnyUnderWay(Global<TriesUnderWay>().Downloads, context->BaseSimulationFolder) &&
+            !self->HasCompleteDownload(engineXmlName)) {
             self->DeleteSimulationDirectory(*context);
         }
         DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",

@@ -119,8 +119,6 @@ private:
     Ref<CancellationTokenSource> _cancellationSource;
     Ref<Core::DataLoading::Web::IWebProgressAggregate> _progressAggregate;
     bool _isHashedStorage = false;
-    /// Checks and downloads of this downloader that have a staged folder of their own.
-    int _stagedTries = 0;
     std::string _engineXmlName;
     float _progress = 0;
 };

@@ -1841,15 +1841,17 @@ class HeldReplies {
 public:
     using MakeReply = std::function<Testing::LoopbackServer::Reply(std::size_t index)>;
 
-    HeldReplies(Testing::LoopbackServer& server, const std::string& path, MakeReply reply)
-        : _server(server), _path(path) {
-        server.Respond(path, [state = _state, reply = std::move(reply)](const Testing::LoopbackServer::Request&) {
+    /// Only the replies that `isHeld` names are held, where it is given.
+    HeldReplies(Testing::LoopbackServer& server, const std::string& path, MakeReply reply,
+                std::function<bool(std::size_t index)> isHeld = {}) {
+        server.Respond(path, [state = _state, reply = std::move(reply),
+                              isHeld = std::move(isHeld)](const Testing::LoopbackServer::Request&) {
             const std::lock_guard lock(state->Mutex);
             const std::size_t index = state->Asked++;
             Testing::LoopbackServer::Reply held = reply(index);
-            held.IsLet = [state, index] {
+            held.IsLet = [state, index, isHeld] {
                 const std::lock_guard lock(state->Mutex);
-                if (!state->IsOver && !state->Let.contains(index)) {
+                if (!state->IsOver && !state->Let.contains(index) && (!isHeld || isHeld(index))) {
                     return false;
                 }
                 state->Sent.insert(index);
@@ -1865,7 +1867,11 @@ public:
     HeldReplies(const HeldReplies&) = delete;
     HeldReplies& operator=(const HeldReplies&) = delete;
 
-    std::size_t Asked() const { return _server.RequestsTo(_path).size(); }
+    /// Requests that came since the holder was made.
+    std::size_t Asked() const {
+        const std::lock_guard lock(_state->Mutex);
+        return _state->Asked;
+    }
 
     /// Lets one reply go and waits until the server has given it.
     bool Let(std::size_t index) {
@@ -1888,8 +1894,6 @@ private:
         bool IsOver = false;
     };
 
-    Testing::LoopbackServer& _server;
-    std::string _path;
     std::shared_ptr<State> _state = std::make_shared<State>();
 };
 
@@ -2003,12 +2007,15 @@ TEST_P(LauncherDetailsOrderTest, EachPageWaitsForItsOwnDetailsAndHearsNothingOfA
     Api.AddSimulation(def);
     ServeCatalogueWithoutSettings({abc, def});
     const Testing::WebApiStandIn::Lab& second = order.IsSecondAnotherLab ? def : abc;
-    HeldReplies abcDetails(Server, "/api/vr/simulations/sim-abc/", [&](std::size_t index) {
-        return index == 0 && order.IsFirstRefused
-                   ? Testing::LoopbackServer::Reply{.Status = 500, .Body = R"({"detail":"Server error"})"}
-                   : DetailsOf(abc);
-    });
-    HeldReplies defDetails(Server, "/api/vr/simulations/sim-def/", [&](std::size_t) { return DetailsOf(def); });
+    HeldReplies abcDetails(Server, "/api/vr/simulations/sim-abc/",
+                           [details = DetailsOf(abc), isRefused = order.IsFirstRefused](std::size_t index) {
+                               return index == 0 && isRefused
+                                          ? Testing::LoopbackServer::Reply{.Status = 500,
+                                                                           .Body = R"({"detail":"Server error"})"}
+                                          : details;
+                           });
+    HeldReplies defDetails(Server, "/api/vr/simulations/sim-def/",
+                           [details = DetailsOf(def)](std::size_t) { return details; });
     HeldReplies& secondDetails = order.IsSecondAnotherLab ? defDetails : abcDetails;
     const std::size_t secondIndex = order.IsSecondAnotherLab ? 0 : 1;
     ASSERT_TRUE(OpenCategory("Chemistry"));
@@ -2044,7 +2051,8 @@ TEST_P(LauncherDetailsOrderTest, EachPageWaitsForItsOwnDetailsAndHearsNothingOfA
         const std::string shown = Controller->description->GetGameObject().IsActiveSelf() ? MainButtonText() : "";
         ASSERT_NE(shown, "NOT AVAILABLE") << "after step " << static_cast<int>(step);
         ASSERT_EQ(WarningShown(), "") << "over " << shown;
-        if (isSecondOpen && !isSecondLet) {
+        // The first page's check of the same lab, made with its details, may answer for it.
+        if (isSecondOpen && !isSecondLet && order.IsSecondAnotherLab) {
             EXPECT_EQ(shown, "RETRIEVING DATA...") << "before its own details";
         }
     }
@@ -2056,6 +2064,15 @@ TEST_P(LauncherDetailsOrderTest, EachPageWaitsForItsOwnDetailsAndHearsNothingOfA
     EXPECT_FALSE(APIHandler::Instance().IsIssuingGetSimulationDetailRequest);
     EXPECT_EQ(WarningShown(), "");
     (void)Testing::CapturePicture("road-details-order-" + NameOf({order, 0}));
+    // A check of the page left, for the same lab, may still be on its way.
+    const auto settingsAsked = [&] {
+        return Server.RequestsTo("/content/abc/Settings.xml").size() +
+               Server.RequestsTo("/content/def/Settings.xml").size();
+    };
+    EXPECT_TRUE(Testing::AwaitNetwork([&] {
+        return static_cast<std::size_t>(std::ranges::count(Log.Messages(), std::string("OnNewAssetsChecked"))) >=
+               settingsAsked();
+    }));
 }
 
 /// Whether it is the first try's settings that are slow to come, or the second's.
@@ -2115,6 +2132,273 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
     ClickOn(Controller->description->backButton->GetGameObject());
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     EXPECT_TRUE(AwaitMainButton("START")) << "the page opened again: " << MainButtonText();
+}
+
+/// One order of a download or an update cancelled at one of its steps, a second try, and the end of the first.
+struct DownloadOrder {
+    enum class Kind { FirstDownload, Update };
+    /// Where the first try is when the learner cancels it: waiting for its settings or its content archive, or
+    /// unpacking that archive.
+    enum class CancelledAt { Settings, Archive, Unpacking };
+    /// What the learner does next: nothing, the same again on the page, or the same on the page of a catalogue
+    /// fetched anew, whose lab has a downloader of its own.
+    enum class Then { Nothing, SamePage, NewCatalogue };
+
+    Kind What;
+    CancelledAt When;
+    Then Next;
+    /// When the first try's held reply goes: at once after the cancel, while the second try waits for its archive,
+    /// or once the second try has brought the lab and the learner has played it.
+    enum class FirstEnds { AtOnce, WhileTheSecondDownloads, AfterTheLabPlayed };
+    FirstEnds WhenFirstEnds;
+};
+
+std::string NameOf(const testing::TestParamInfo<DownloadOrder>& order) {
+    using Order = DownloadOrder;
+    const Order& o = order.param;
+    return std::string(o.What == Order::Kind::Update ? "Update" : "Download") + "CancelledAt" +
+           (o.When == Order::CancelledAt::Settings  ? "Settings"
+            : o.When == Order::CancelledAt::Archive ? "Archive"
+                                                    : "Unpacking") +
+           (o.Next == Order::Then::Nothing    ? "ThenNothing"
+            : o.Next == Order::Then::SamePage ? "ThenAgain"
+                                              : "ThenAgainFromANewCatalogue") +
+           (o.WhenFirstEnds == Order::FirstEnds::WhileTheSecondDownloads ? "FirstEndsWhileTheSecondDownloads"
+            : o.WhenFirstEnds == Order::FirstEnds::AfterTheLabPlayed     ? "FirstEndsLast"
+                                                                         : "");
+}
+
+std::vector<DownloadOrder> DownloadOrders() {
+    using Order = DownloadOrder;
+    std::vector<Order> all;
+    for (const Order::Kind what : {Order::Kind::FirstDownload, Order::Kind::Update}) {
+        for (const Order::CancelledAt when :
+             {Order::CancelledAt::Settings, Order::CancelledAt::Archive, Order::CancelledAt::Unpacking}) {
+            for (const Order::Then next : {Order::Then::Nothing, Order::Then::SamePage, Order::Then::NewCatalogue}) {
+                all.push_back({what, when, next, Order::FirstEnds::AtOnce});
+                // An unpacking goes on by itself; a held reply can be let go during the second try or after it.
+                if (next != Order::Then::Nothing && when != Order::CancelledAt::Unpacking) {
+                    all.push_back({what, when, next, Order::FirstEnds::WhileTheSecondDownloads});
+                    all.push_back({what, when, next, Order::FirstEnds::AfterTheLabPlayed});
+                }
+            }
+        }
+    }
+    return all;
+}
+
+class LauncherDownloadOrderTest : public LauncherRoadTest, public testing::WithParamInterface<DownloadOrder> {
+protected:
+    static constexpr int Pages = 60;
+
+    /// The page's file name; its number has three digits, so that the archive holds the pages in their order.
+    static std::string PageFile(int page) {
+        const std::string number = std::to_string(page);
+        return "Localizations/page-" + std::string(3 - number.size(), '0') + number + ".txt";
+    }
+
+    /// A lab whose archive takes some tens of frames to unpack, one file a frame.
+    static Testing::WebApiStandIn::Lab LabOfManyFiles() {
+        Testing::WebApiStandIn::Lab lab = Testing::WebApiStandIn::SmallLab("ABC");
+        for (int page = 0; page < Pages; ++page) {
+            lab.Files[PageFile(page)] = Format("page {0}", page);
+        }
+        return lab;
+    }
+
+    static std::string Folder() { return Kelvo::Application::GetPersistentDataPath() + "/abc/"; }
+
+    /// Whether a try is unpacking into a folder of its own beside the lab: some of its pages are there, not all.
+    static bool IsUnpacking() {
+        const std::filesystem::path staging =
+            Kelvo::Application::GetPersistentDataPath() + "/Simulations/Downloads/abc";
+        if (!std::filesystem::is_directory(staging)) {
+            return false;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(staging)) {
+            if (std::filesystem::exists(entry.path() / PageFile(0)) &&
+                !std::filesystem::exists(entry.path() / PageFile(Pages - 1))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::ptrdiff_t TriesEnded() const {
+        return std::ranges::count_if(Log.Messages(), [](const std::string& line) {
+            return line.starts_with("DataDownloader encountered an error while trying to download");
+        });
+    }
+
+    /// From the lab's page back to the courses and in again, which fetches the catalogue anew, to the lab's page.
+    bool OpenThePageFromANewCatalogue() {
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(Controller->simulations->returnButton->GetGameObject());
+        ClickOn(Controller->categories->returnButton->GetGameObject());
+        if (!Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); })) {
+            return false;
+        }
+        ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+        if (!Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); })) {
+            return false;
+        }
+        RunFrames(3);
+        ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+        RunFrames(3);
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        return true;
+    }
+
+    bool IsMainButtonOn() const {
+        return Controller->description->mainButton->GetState() != Kelvo::ButtonState::Disabled;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherDownloadOrderTest, testing::ValuesIn(DownloadOrders()),
+                         [](const auto& order) { return NameOf(order); });
+
+/// Whatever step of a download or an update the learner cancels, whatever comes next and whenever the cancelled try
+/// ends, the page ends offering what the device holds with its button on, the lab that came whole and played keeps
+/// its content and its autosave, an update that did not come whole leaves the lab as it was, and a cancel is told as
+/// no failure. A first try cancelled on a page of the catalogue fetched before once deleted the lab that the page of
+/// the catalogue fetched anew had downloaded, and that the learner had played, once it ended.
+TEST_P(LauncherDownloadOrderTest, NoOrderOfCancelSecondTryAndEndLeavesAPageStuckOrALabLost) {
+    using Order = DownloadOrder;
+    const Order& order = GetParam();
+    const bool isUpdate = order.What == Order::Kind::Update;
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    const Testing::WebApiStandIn::Lab abc = LabOfManyFiles();
+    std::string playable;
+    std::string baseline;
+    std::string settings = Api.SettingsOf(abc);
+    std::string contentPath = "/content/abc/";
+    if (isUpdate) {
+        // The lab came and played; then its content moves to a new place on the server.
+        ASSERT_TRUE(DownloadFromItsPage(abc));
+        ASSERT_TRUE(StartsTheLab());
+        File::Write(Folder() + "autosave.xml", "<Engine/>");
+        playable = File::ReadAllText(Folder() + "Settings.xml");
+        baseline = File::ReadAllText(Folder() + "SavedSettings.xml");
+        settings = Text::Replace(settings, "content/abc/\" Asset", "content/abc-2/\" Asset");
+        contentPath = "/content/abc-2/";
+        Server.Serve(contentPath + "Engine_ABC_Lab.xml", abc.Files.at("Engine_ABC_Lab.xml"));
+    } else {
+        Api.AddSimulation(abc);
+    }
+    // Every reply goes at once but the one that the first try waits for.
+    const auto heldSettings = std::make_shared<std::atomic<std::size_t>>(SIZE_MAX);
+    const auto heldArchive = std::make_shared<std::atomic<std::size_t>>(SIZE_MAX);
+    const auto heldSecondArchive = std::make_shared<std::atomic<std::size_t>>(SIZE_MAX);
+    HeldReplies settingsReplies(
+        Server, "/content/abc/Settings.xml",
+        [settings](std::size_t) { return Testing::LoopbackServer::Reply{.Body = settings}; },
+        [heldSettings](std::size_t index) { return index == *heldSettings; });
+    HeldReplies archiveReplies(
+        Server, contentPath + "Simulations.obb",
+        [archive = Api.ContentArchiveOf(abc)](std::size_t) { return Testing::LoopbackServer::Reply{.Body = archive}; },
+        [heldArchive, heldSecondArchive](std::size_t index) {
+            return index == *heldArchive || index == *heldSecondArchive;
+        });
+    const std::string offered = isUpdate ? "UPDATE" : "DOWNLOAD";
+    if (isUpdate) {
+        LeaveTheLab();
+    } else {
+        ASSERT_TRUE(OpenCategory("Chemistry"));
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    }
+    ASSERT_TRUE(AwaitMainButton(offered)) << MainButtonText();
+
+    const std::ptrdiff_t ended = TriesEnded();
+    const std::size_t firstSettings = settingsReplies.Asked();
+    const std::size_t firstArchive = archiveReplies.Asked();
+    if (order.When == Order::CancelledAt::Settings) {
+        *heldSettings = firstSettings;
+    } else if (order.When == Order::CancelledAt::Archive) {
+        *heldArchive = firstArchive;
+    }
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_EQ(MainButtonText(), "DOWNLOADING");
+    if (order.When == Order::CancelledAt::Settings) {
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return settingsReplies.Asked() > firstSettings; }));
+    } else if (order.When == Order::CancelledAt::Archive) {
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return archiveReplies.Asked() > firstArchive; }));
+    } else {
+        ASSERT_TRUE(Testing::AwaitNetwork(IsUnpacking)) << MainButtonText();
+    }
+    ClickOn(Controller->description->cancelButton->GetGameObject());
+    ASSERT_EQ(MainButtonText(), offered);
+    ASSERT_TRUE(IsMainButtonOn());
+
+    const auto letTheFirstEnd = [&] {
+        if (order.When == Order::CancelledAt::Settings) {
+            ASSERT_TRUE(settingsReplies.Let(firstSettings));
+        } else if (order.When == Order::CancelledAt::Archive) {
+            ASSERT_TRUE(archiveReplies.Let(firstArchive));
+        }
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return TriesEnded() > ended; })) << "the cancelled try never ended";
+        RunFrames(10);
+    };
+    if (order.WhenFirstEnds == Order::FirstEnds::AtOnce) {
+        letTheFirstEnd();
+    }
+    if (order.Next == Order::Then::NewCatalogue) {
+        ASSERT_TRUE(OpenThePageFromANewCatalogue());
+        ASSERT_TRUE(AwaitMainButton(offered)) << MainButtonText();
+    }
+    if (order.Next != Order::Then::Nothing) {
+        const bool isFirstEndingMeanwhile = order.WhenFirstEnds == Order::FirstEnds::WhileTheSecondDownloads;
+        const std::size_t secondArchive = archiveReplies.Asked();
+        if (isFirstEndingMeanwhile) {
+            *heldSecondArchive = secondArchive;
+        }
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        if (isFirstEndingMeanwhile) {
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return archiveReplies.Asked() > secondArchive; }));
+            letTheFirstEnd();
+            ASSERT_EQ(MainButtonText(), "DOWNLOADING");
+            ASSERT_TRUE(archiveReplies.Let(secondArchive));
+        }
+        ASSERT_TRUE(AwaitMainButton("START")) << "the second try: " << MainButtonText();
+        EXPECT_EQ(Controller->snackbar->label->GetText(), "Download complete!");
+        ASSERT_TRUE(StartsTheLab());
+        File::Write(Folder() + "autosave.xml", "<Engine>second</Engine>");
+        LeaveTheLab();
+    }
+    if (order.WhenFirstEnds == Order::FirstEnds::AfterTheLabPlayed) {
+        letTheFirstEnd();
+    }
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    const bool hasCome = order.Next != Order::Then::Nothing;
+    const std::string expected = hasCome ? "START" : offered;
+    EXPECT_TRUE(AwaitMainButton(expected)) << MainButtonText();
+    EXPECT_TRUE(IsMainButtonOn()) << MainButtonText();
+    EXPECT_EQ(WarningShown(), "");
+    if (hasCome || isUpdate) {
+        EXPECT_TRUE(File::Exists(Folder() + "Engine_ABC_Lab.xml"));
+        EXPECT_TRUE(File::Exists(Folder() + PageFile(Pages - 1)));
+        EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr("SimulationUrlPrefix=\"file://"));
+        ASSERT_TRUE(File::Exists(Folder() + "autosave.xml")) << "the lab that played lost its autosave";
+        EXPECT_EQ(File::ReadAllText(Folder() + "autosave.xml"), hasCome ? "<Engine>second</Engine>" : "<Engine/>");
+    }
+    if (isUpdate && !hasCome) {
+        EXPECT_EQ(File::ReadAllText(Folder() + "Settings.xml"), playable);
+        EXPECT_EQ(File::ReadAllText(Folder() + "SavedSettings.xml"), baseline);
+    }
+    if (!isUpdate && !hasCome) {
+        EXPECT_FALSE(File::Exists(Folder() + "SavedSettings.xml")) << "a cancelled download counts as whole";
+    }
+    (void)Testing::CapturePicture("road-download-order-" + NameOf({order, 0}));
+
+    // The page opened again says the same, and a lab on the device starts.
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    EXPECT_TRUE(AwaitMainButton(expected)) << "the page opened again: " << MainButtonText();
+    if (expected == "START") {
+        EXPECT_TRUE(StartsTheLab());
+    }
 }
 
 /// A card whose picture has come keeps it when the learner comes back from the lab's page, where it once showed the
