@@ -2140,9 +2140,10 @@ struct DownloadOrder {
     /// Where the first try is when the learner cancels it: waiting for its settings or its content archive, or
     /// unpacking that archive.
     enum class CancelledAt { Settings, Archive, Unpacking };
-    /// What the learner does next: nothing, the same again on the page, or the same on the page of a catalogue
-    /// fetched anew, whose lab has a downloader of its own.
-    enum class Then { Nothing, SamePage, NewCatalogue };
+    /// What the learner does next: nothing, the same again on the page, the same again and then a look at another
+    /// lab's page while it runs, or the same on the page of a catalogue fetched anew, whose lab has a downloader of
+    /// its own.
+    enum class Then { Nothing, SamePage, SamePageThenOtherLab, NewCatalogue };
 
     Kind What;
     CancelledAt When;
@@ -2160,9 +2161,10 @@ std::string NameOf(const testing::TestParamInfo<DownloadOrder>& order) {
            (o.When == Order::CancelledAt::Settings  ? "Settings"
             : o.When == Order::CancelledAt::Archive ? "Archive"
                                                     : "Unpacking") +
-           (o.Next == Order::Then::Nothing    ? "ThenNothing"
-            : o.Next == Order::Then::SamePage ? "ThenAgain"
-                                              : "ThenAgainFromANewCatalogue") +
+           (o.Next == Order::Then::Nothing                ? "ThenNothing"
+            : o.Next == Order::Then::SamePage             ? "ThenAgain"
+            : o.Next == Order::Then::SamePageThenOtherLab ? "ThenAgainAndAnotherLabsPage"
+                                                          : "ThenAgainFromANewCatalogue") +
            (o.WhenFirstEnds == Order::FirstEnds::WhileTheSecondDownloads ? "FirstEndsWhileTheSecondDownloads"
             : o.WhenFirstEnds == Order::FirstEnds::AfterTheLabPlayed     ? "FirstEndsLast"
                                                                          : "");
@@ -2174,12 +2176,15 @@ std::vector<DownloadOrder> DownloadOrders() {
     for (const Order::Kind what : {Order::Kind::FirstDownload, Order::Kind::Update}) {
         for (const Order::CancelledAt when :
              {Order::CancelledAt::Settings, Order::CancelledAt::Archive, Order::CancelledAt::Unpacking}) {
-            for (const Order::Then next : {Order::Then::Nothing, Order::Then::SamePage, Order::Then::NewCatalogue}) {
+            for (const Order::Then next : {Order::Then::Nothing, Order::Then::SamePage,
+                                           Order::Then::SamePageThenOtherLab, Order::Then::NewCatalogue}) {
                 all.push_back({what, when, next, Order::FirstEnds::AtOnce});
                 // An unpacking goes on by itself; a held reply can be let go during the second try or after it.
                 if (next != Order::Then::Nothing && when != Order::CancelledAt::Unpacking) {
                     all.push_back({what, when, next, Order::FirstEnds::WhileTheSecondDownloads});
-                    all.push_back({what, when, next, Order::FirstEnds::AfterTheLabPlayed});
+                    if (next != Order::Then::SamePageThenOtherLab) {
+                        all.push_back({what, when, next, Order::FirstEnds::AfterTheLabPlayed});
+                    }
                 }
             }
         }
@@ -2268,6 +2273,7 @@ TEST_P(LauncherDownloadOrderTest, NoOrderOfCancelSecondTryAndEndLeavesAPageStuck
     const bool isUpdate = order.What == Order::Kind::Update;
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = LabOfManyFiles();
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
     std::string playable;
     std::string baseline;
     std::string settings = Api.SettingsOf(abc);
@@ -2347,15 +2353,31 @@ TEST_P(LauncherDownloadOrderTest, NoOrderOfCancelSecondTryAndEndLeavesAPageStuck
     }
     if (order.Next != Order::Then::Nothing) {
         const bool isFirstEndingMeanwhile = order.WhenFirstEnds == Order::FirstEnds::WhileTheSecondDownloads;
+        const bool isOtherLabShown = order.Next == Order::Then::SamePageThenOtherLab;
         const std::size_t secondArchive = archiveReplies.Asked();
-        if (isFirstEndingMeanwhile) {
+        if (isFirstEndingMeanwhile || isOtherLabShown) {
             *heldSecondArchive = secondArchive;
         }
         ClickOn(Controller->description->mainButton->GetGameObject());
-        if (isFirstEndingMeanwhile) {
+        if (isFirstEndingMeanwhile || isOtherLabShown) {
             ASSERT_TRUE(Testing::AwaitNetwork([&] { return archiveReplies.Asked() > secondArchive; }));
+        }
+        if (isFirstEndingMeanwhile) {
             letTheFirstEnd();
             ASSERT_EQ(MainButtonText(), "DOWNLOADING");
+        }
+        if (isOtherLabShown) {
+            // The other lab's page waits for this download, and offers its own once this one has ended.
+            ClickOn(Controller->description->backButton->GetGameObject());
+            ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+            ASSERT_TRUE(AwaitMainButton("OTHER DOWNLOAD IN PROGRESS")) << MainButtonText();
+            EXPECT_FALSE(IsMainButtonOn());
+            ASSERT_TRUE(archiveReplies.Let(secondArchive));
+            EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << "the other lab's page: " << MainButtonText();
+            EXPECT_TRUE(IsMainButtonOn()) << "the other lab's page";
+            ClickOn(Controller->description->backButton->GetGameObject());
+            ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        } else if (isFirstEndingMeanwhile) {
             ASSERT_TRUE(archiveReplies.Let(secondArchive));
         }
         ASSERT_TRUE(AwaitMainButton("START")) << "the second try: " << MainButtonText();
