@@ -133,6 +133,11 @@ protected:
     /// Signs in and takes the first course, which shows the category page; false when a screen does not come.
     bool OpenCategories() {
         SignIn(Password);
+        return TakeTheFirstCourse();
+    }
+
+    /// Once the courses come, takes the first one, which shows the category page; false when a screen does not come.
+    bool TakeTheFirstCourse() {
         if (!Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); })) {
             return false;
         }
@@ -2240,14 +2245,9 @@ protected:
         ClickOn(Controller->description->backButton->GetGameObject());
         ClickOn(Controller->simulations->returnButton->GetGameObject());
         ClickOn(Controller->categories->returnButton->GetGameObject());
-        if (!Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); })) {
+        if (!TakeTheFirstCourse()) {
             return false;
         }
-        ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
-        if (!Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); })) {
-            return false;
-        }
-        RunFrames(3);
         ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
         RunFrames(3);
         ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
