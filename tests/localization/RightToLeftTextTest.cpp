@@ -30,6 +30,55 @@ TEST(RightToLeftTextTest, LinesBreakAtBlanksAndAreShapedOneByOne) {
     EXPECT_EQ(RightToLeftText::ReplaceSubscriptAndSuperscriptSymbols("H^b2O x^p2"), "H[sub]2[/sub]O x[sup]2[/sup]");
 }
 
+/// A quantity, a formula or a name written with a no-break space ("200 mL", "0.100 M NaOH") is never parted
+/// between two lines, whatever the width; the text is only broken, nothing of it lost or moved.
+TEST(RightToLeftTextTest, NoBreakSpacesHoldTheirWordsOnOneLineAtEveryWidth) {
+    const std::string nbsp = "\u00A0";
+    const std::string narrow = "\u202F";
+    const std::string texts[] = {
+        "تتسع الكأس لـ 200" + nbsp + "mL، وكان في الإبريق 300" + nbsp + "mL. كم بقي؟",
+        "أضف 25.00" + nbsp + "mL من NaOH (0.100" + nbsp + "M) إلى الدورق.",
+        "الرقم الهيدروجيني pH" + nbsp + "7 عند 25" + narrow + "°C",
+        "100" + nbsp + "mL",
+    };
+    for (const std::string& text : texts) {
+        for (int width = 1; width <= static_cast<int>(text.size()); ++width) {
+            const std::string lines = RightToLeftText::ApplyMultiline(text, width);
+            EXPECT_EQ(Text::Replace(lines, "\n", ""), text) << width;
+            for (const std::string& space : {nbsp, narrow}) {
+                EXPECT_THAT(lines, Not(HasSubstr(space + "\n"))) << width << ": " << lines;
+                EXPECT_THAT(lines, Not(HasSubstr("\n" + space))) << width << ": " << lines;
+            }
+        }
+    }
+}
+
+/// Arabic, Latin names, digits and brackets of one line come out in the order of display: the Arabic from the right,
+/// each Latin word and number left to right where it stands, brackets turned to face what they enclose, and a
+/// number joined to its unit by a no-break space kept beside it.
+TEST(RightToLeftTextTest, MixedScriptsOfALineComeOutInTheOrderOfDisplay) {
+    const std::string nbsp = "\u00A0";
+    const struct {
+        std::string Logical;
+        std::string Visual;
+    } cases[] = {
+        {"ماء H2O", "H2O " + Shape("ماء")},
+        {"لـ 200" + nbsp + "mL، وكان", Shape("وكان") + " ،200" + nbsp + "mL " + Shape("لـ")},
+        {"300" + nbsp + "mL. كم", Shape("كم") + " .300" + nbsp + "mL"},
+        {"أضف 25.00" + nbsp + "mL", "25.00" + nbsp + "mL " + Shape("أضف")},
+        {"كم بقي؟", Shape("بقي؟") + " " + Shape("كم")},
+        {"ماء (H2O) بارد", Shape("بارد") + " (H2O) " + Shape("ماء")},
+        {"(ماء)", "(" + Shape("ماء") + ")"},
+        {"النتيجة 6", "6 " + Shape("النتيجة")},
+        {"اضغط Return لتذهب", Shape("لتذهب") + " Return " + Shape("اضغط")},
+        {"pH 7 ماء", Shape("ماء") + " pH 7"},
+        {"[b]صحيح![/b] أخذت", Shape("أخذت") + " [b]!" + Shape("صحيح") + "[/b]"},
+    };
+    for (const auto& [logical, visual] : cases) {
+        EXPECT_EQ(RightToLeftText::FixRtl(logical, 0), visual) << logical;
+    }
+}
+
 TEST(RightToLeftTextTest, StyleTagsAreBalancedPerLineAndColoursCarryOn) {
     const std::string bold = RightToLeftText::FixRtl("[b]مرحبا", 0);
     EXPECT_THAT(bold, HasSubstr("[b]"));

@@ -279,7 +279,8 @@ std::string ApplyMultiline(std::string_view line, int maxCharacters) {
     if (maxCharacters < 1) {
         return std::string(line);
     }
-    const Regex piece(".{0," + std::to_string(std::min(maxCharacters, LongestLine)) + R"(}(\s+|$))",
+    // A no-break space holds a number to its unit or the parts of a name together: it is white space, but no break.
+    const Regex piece(".{0," + std::to_string(std::min(maxCharacters, LongestLine)) + "}([^\\S\u00A0\u2007\u202F]+|$)",
                       RegexOptions::Multiline);
     std::string lines = piece.Replace(line, "$&\n");
     if (lines.ends_with("\n\n")) {

@@ -85,6 +85,35 @@ std::u16string JoinLetters(const std::u16string& text) {
     return result;
 }
 
+bool IsNoBreakSpace(char16_t unit) {
+    return unit == u'\u00A0' || unit == u'\u2007' || unit == u'\u202F';
+}
+
+/// A number that a no-break space binds to a Latin unit or name ("200 mL", "0.1 M") reads as one left-to-right
+/// phrase, as it would be written alone; by itself an Arabic line would part the two and put the unit first.
+std::u16string HoldQuantitiesTogether(std::u16string_view text) {
+    const auto direction = [&](std::size_t at) { return u_charDirection(static_cast<UChar32>(text[at])); };
+    std::u16string result;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at;
+        while (end < text.size() && (direction(end) == U_EUROPEAN_NUMBER ||
+                                     (end > at && (text[end] == u'.' || text[end] == u',') && end + 1 < text.size() &&
+                                      direction(end + 1) == U_EUROPEAN_NUMBER))) {
+            ++end;
+        }
+        if (end == at) {
+            result += text[at++];
+            continue;
+        }
+        if (end + 1 < text.size() && IsNoBreakSpace(text[end]) && direction(end + 1) == U_LEFT_TO_RIGHT) {
+            result += u'\u200E';
+        }
+        result.append(text.substr(at, end - at));
+        at = end;
+    }
+    return result;
+}
+
 std::u16string ToVisualOrder(const std::u16string& text) {
     const auto length = static_cast<std::int32_t>(text.size());
     const icu::LocalUBiDiPointer bidi(ubidi_open());
@@ -107,7 +136,7 @@ std::string Shape(std::string_view line) {
     const icu::UnicodeString logical = icu::UnicodeString::fromUTF8(line);
     std::vector<std::u16string> tags;
     const std::u16string hidden = HideTags({logical.getBuffer(), static_cast<std::size_t>(logical.length())}, tags);
-    const std::u16string visual = RestoreTags(ToVisualOrder(JoinLetters(hidden)), tags);
+    const std::u16string visual = RestoreTags(ToVisualOrder(HoldQuantitiesTogether(JoinLetters(hidden))), tags);
 
     std::string result;
     icu::UnicodeString(visual.data(), static_cast<std::int32_t>(visual.size())).toUTF8String(result);
