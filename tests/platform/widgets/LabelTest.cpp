@@ -87,6 +87,18 @@ TEST_F(Label, MarkupHasNoWidthAndTheTextIsDrawnWhereItWasMeasured) {
     EXPECT_EQ(drawn.Colors.back(), (Color32{128, 0, 0, 255}));
 }
 
+/// The vowel marks of Arabic sit on their letters: a word shaped with them is drawn as wide as without them, so that
+/// no gap or stretch of joining line opens where a mark is written.
+TEST_F(Label, ArabicVowelMarksTakeNoRoomOfTheirOwn) {
+    const std::pair<const char*, const char*> words[] = {
+        {"تمامًا", "تماما"}, {"وقِس", "وقس"}, {"جانبًا", "جانبا"}, {"مُختبَر", "مختبر"},
+        {"شدّة", "شدة"},     {"كُتُب", "كتب"}, {"مَاءٌ", "ماء"},     {"سْ", "س"},
+    };
+    for (const auto& [marked, bare] : words) {
+        EXPECT_NEAR(WidthOf(ArabicShaper::Shape(marked)), WidthOf(ArabicShaper::Shape(bare)), 0.01f) << marked;
+    }
+}
+
 TEST_F(Label, EachOverflowGivesWayDifferently) {
     const std::string text = "one two three four five six";
     UILabel& shrunk = MakeLabel(text, TextOverflow::ShrinkContent, 100, 40);

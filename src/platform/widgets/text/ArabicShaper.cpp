@@ -74,6 +74,17 @@ void Check(UErrorCode status) {
     }
 }
 
+/// The shaper writes a vowel mark as a presentation form of its own, a glyph as wide as a letter that often carries a
+/// stretch of joining line; the combining mark that it stands for takes no room and is drawn on the letter beside it.
+char16_t CombiningMarkOf(char16_t unit) {
+    constexpr char16_t Marks[] = {u'\u064B', u'\u064B', u'\u064C', 0,         u'\u064D', 0,
+                                  u'\u064E', u'\u064E', u'\u064F', u'\u064F', u'\u0650', u'\u0650',
+                                  u'\u0651', u'\u0651', u'\u0652', u'\u0652'};
+    constexpr char16_t First = u'\uFE70';
+    const char16_t mark = unit >= First && unit < First + std::size(Marks) ? Marks[unit - First] : 0;
+    return mark ? mark : unit;
+}
+
 std::u16string JoinLetters(const std::u16string& text) {
     const auto length = static_cast<std::int32_t>(text.size());
     std::u16string result(text.size(), u'\0');
@@ -82,6 +93,7 @@ std::u16string JoinLetters(const std::u16string& text) {
         u_shapeArabic(text.data(), length, result.data(), length, U_SHAPE_LETTERS_SHAPE, &status);
     Check(status);
     result.resize(static_cast<std::size_t>(written));
+    std::ranges::transform(result, result.begin(), CombiningMarkOf);
     return result;
 }
 
