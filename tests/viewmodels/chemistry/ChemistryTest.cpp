@@ -394,6 +394,8 @@ TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereE
          {{"CaOH2", 0.05}, {"HA", 0.01}},
          {{{"HA", 1}, {"A", 1}}}},
         {"a hydroxide's solid in water", {hydroxide, water}, {{"CaOH2", 0.05}}, {}},
+        {"a concentrated acid with a base", {water, acetic}, {{"HA", 5}, {"OH", 2}}, {{{"HA", 1}, {"A", 1}}}},
+        {"traces of an acid", {acetic, water}, {{"HA", 1e-13}}, {{{"HA", 1}, {"A", 1}}}},
         {"traces of a diprotic acid", {water, first, second}, {{"H2B", 1e-9}}, {{{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
     };
     for (const auto& [name, equilibria, poured, totals] : cases) {
@@ -440,6 +442,49 @@ TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereE
             EXPECT_NEAR(sum(totals[i]), totalsBefore[i], 1e-12 * (totalsBefore[i] + 1e-30)) << name << ": total " << i;
         }
         Stop();
+    }
+}
+
+/// A titration saved and resumed at each portion of the base, before the rules have run on it or after they rested,
+/// ends where the one that ran on unbroken ends: the rules that rest together are the same after a resume.
+TEST_F(ChemistryTest, ATitrationResumedAtAnyPortionEndsWhereAnUnbrokenOneEnds) {
+    const double portions[] = {0.0005, 0.0007, 0.00125, 0.0001, 0.0005};
+    const char* const types[] = {"Water", "H", "OH", "HA", "A"};
+    const auto titrate = [&](int resumeAt, bool beforeTheRules) {
+        StartLab(Vessel("V", {Water(0.025)}), AceticRules);
+        RunFor(0.1);
+        In("V").Add(Find<SubstanceType>("HA"), 0.0025);
+        Step(5);
+        for (int portion = 0; portion < static_cast<int>(std::size(portions)); ++portion) {
+            In("V").Add(Find<SubstanceType>("OH"), portions[portion]);
+            In("V").Add(Find<SubstanceType>("Water"), portions[portion] * 10 * 0.997 / 0.018015);
+            if (portion == resumeAt && beforeTheRules) {
+                Resume();
+            }
+            Step(5);
+            if (portion == resumeAt && !beforeTheRules) {
+                Resume();
+                Step(5);
+            }
+        }
+        std::vector<double> moles;
+        for (const char* type : types) {
+            moles.push_back(Moles("V", type));
+        }
+        EXPECT_FALSE(HaveReactionsWork());
+        Stop();
+        return moles;
+    };
+    const std::vector<double> unbroken = titrate(-1, false);
+    for (int resumeAt = 0; resumeAt < static_cast<int>(std::size(portions)); ++resumeAt) {
+        for (const bool beforeTheRules : {true, false}) {
+            SCOPED_TRACE(
+                Format("resumed at portion {0}, {1} the rules ran", resumeAt, beforeTheRules ? "before" : "after"));
+            const std::vector<double> resumed = titrate(resumeAt, beforeTheRules);
+            for (std::size_t i = 0; i < std::size(types); ++i) {
+                EXPECT_NEAR(resumed[i], unbroken[i], 1e-9 * unbroken[i]) << types[i];
+            }
+        }
     }
 }
 
