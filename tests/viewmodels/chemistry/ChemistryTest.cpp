@@ -360,6 +360,7 @@ TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereE
     const Equilibrium second{"HB = H + B", 4.8e-11, {{"HB", -1}, {"H", 1}, {"B", 1}}};
     const Equilibrium both{"H2B = 2 H + B", 4.3e-7 * 4.8e-11, {{"H2B", -1}, {"H", 2}, {"B", 1}}};
     const Equilibrium hydroxide{"CaOH2 = Ca + 2 OH", 5.5e-6, {{"Ca", 1}, {"OH", 2}}};
+    const Equilibrium formed{"Ca + 2 OH = CaOH2", 1 / 5.5e-6, {{"Ca", -1}, {"OH", -2}}};
     const Terms charge{{"H", 1}, {"Ca", 2}, {"OH", -1}, {"A", -1}, {"HB", -1}, {"B", -2}};
     const struct {
         const char* Name;
@@ -391,6 +392,10 @@ TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereE
          {{{"HA", 1}, {"A", 1}}, {{"H2B", 1}, {"HB", 1}, {"B", 1}}}},
         {"a hydroxide's solid under an acid",
          {water, acetic, hydroxide},
+         {{"CaOH2", 0.05}, {"HA", 0.01}},
+         {{{"HA", 1}, {"A", 1}}}},
+        {"the hydroxide's solid written as what its ions make",
+         {water, formed, acetic},
          {{"CaOH2", 0.05}, {"HA", 0.01}},
          {{{"HA", 1}, {"A", 1}}}},
         {"a hydroxide's solid in water", {hydroxide, water}, {{"CaOH2", 0.05}}, {}},
