@@ -26,6 +26,7 @@
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/text/ArabicShaper.h"
 #include "platform/widgets/text/Font.h"
 #include "settings/ISetup.h"
 #include "support/Command.h"
@@ -690,14 +691,13 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
 }
 
-/// In Arabic the lab starts with the sample's Arabic fonts and its tablet reads from right to left: each line shaped
-/// into the letters' joined forms and turned into the order of display, and aligned to the right.
+/// In Arabic, to which the lab is translated, it starts with the sample's Arabic fonts and its tablet reads from right
+/// to left: each line shaped into the letters' joined forms and turned into the order of display, and aligned to the
+/// right.
 TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
     const std::filesystem::path lab = Testing::TempFolder() / "first-lab-bench";
     const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
     File::Write((lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="ar")"));
-    File::Write((lab / "Localizations/Engine_FirstLab_ar.txt").string(),
-                "Click the bench to walk to it.=انقر على الطاولة للذهاب إليها.\nYour task=مهمتك\n");
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     RunSeconds(0.5);
@@ -705,13 +705,13 @@ TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
     Picture("arabic");
     Ptr<Kelvo::UILabel> task;
     for (const Ptr<Kelvo::UILabel>& label : ObjectOf("Tablet").GetComponentsInChildren<Kelvo::UILabel>()) {
-        const std::string& text = label->GetText();
-        const bool isShaped =
-            Text::Contains(text, "\xEF\xB9") || Text::Contains(text, "\xEF\xBA") || Text::Contains(text, "\xEF\xBB");
-        task = isShaped ? label : task;
+        // The task's last but one word, "to go", as the line shows it: joined and turned.
+        task = Text::Contains(label->GetText(), Kelvo::ArabicShaper::Shape("لتذهب")) ? label : task;
     }
+    ASSERT_TRUE(task) << "no label on the tablet shows the task in shaped Arabic: "
+                      << testing::PrintToString(TextsOnTheTablet());
     // Shaped letters are Arabic presentation forms, U+FE70 and on.
-    ASSERT_TRUE(task) << "no label on the tablet shows shaped Arabic: " << testing::PrintToString(TextsOnTheTablet());
+    EXPECT_THAT(task->GetText(), HasSubstr("\xEF\xBB"));
     EXPECT_EQ(task->GetAlignment(), Kelvo::TextAlignment::Right);
     const auto& font = *task->GetFont();
     EXPECT_EQ(font.GetName(), "NotoSansArabic-Regular") << "the label is not drawn with the sample's Arabic font";
