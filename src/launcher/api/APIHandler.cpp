@@ -229,6 +229,7 @@ void APIHandler::IssueGetSimulationDetailsRequest(std::string simId) {
 }
 
 void APIHandler::IssueGetSavePointsRequest(std::string simId, int attemptId) {
+    ++_savePointsRequestsInFlight;
     IsIssuingGetSavePointsRequest = true;
     StartRoutine(GetSavePointsRequest(simId, attemptId));
     _lastIssuedRequest = [this, simId, attemptId] { IssueGetSavePointsRequest(simId, attemptId); };
@@ -449,7 +450,8 @@ Routine APIHandler::GetSavePointsRequest(std::string simId, int attemptId) {
     } else {
         Responses().HandleSavePointsRequest(reply, simId);
     }
-    IsIssuingGetSavePointsRequest = false;
+    // The save points of a page left may come first; the page shown waits for its own.
+    IsIssuingGetSavePointsRequest = --_savePointsRequestsInFlight > 0;
 }
 
 Routine APIHandler::GetAllLanguagesRequest() {

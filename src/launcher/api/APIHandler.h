@@ -92,6 +92,8 @@ private:
     bool _isCancellingGetSimulationDetail = false;
     /// The details of one page are asked for at a time: a request for the page opened next ends the one before.
     int _simulationDetailsGeneration = 0;
+    /// Save-point requests in flight; `IsIssuingGetSavePointsRequest` holds while any is.
+    int _savePointsRequestsInFlight = 0;
     std::function<void()> _lastIssuedRequest;
 };
 

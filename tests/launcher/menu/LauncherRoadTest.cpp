@@ -2080,6 +2080,53 @@ TEST_P(LauncherDetailsOrderTest, EachPageWaitsForItsOwnDetailsAndHearsNothingOfA
     }));
 }
 
+/// A page waits for its own save points, not for those of a page the learner left: RESUME, pressed once it shows,
+/// goes on from the lab's save point. The first save points to come once ended the wait of both pages, so that the
+/// second page offered RESUME before its own had come, and RESUME then started the lab anew.
+TEST_F(LauncherRoadTest, APageWaitsForItsOwnSavePointsAndResumesFromThemWhateverComesFirst) {
+    const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere";
+    for (const char* code : {"abc", "def"}) {
+        std::filesystem::create_directories(elsewhere / code);
+        File::Write((elsewhere / code / "autosave.xml").string(), "<Engine/>");
+    }
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    Api.WatchSaves(elsewhere);
+    ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    ClickOn(Controller->description->backButton->GetGameObject());
+
+    const std::string savePoints = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])";
+    HeldReplies abcSavePoints(Server, "/api/simulation/sim-abc/attempt/1/save/",
+                              [savePoints](std::size_t) { return Testing::LoopbackServer::Reply{.Body = savePoints}; });
+    HeldReplies defSavePoints(Server, "/api/simulation/sim-def/attempt/1/save/",
+                              [savePoints](std::size_t) { return Testing::LoopbackServer::Reply{.Body = savePoints}; });
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return abcSavePoints.Asked() == 1; }));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return defSavePoints.Asked() == 1; }));
+    ASSERT_TRUE(abcSavePoints.Let(0));
+    RunFrames(20);
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...") << "before its own save points";
+    if (Controller->description->secondaryButton->GetGameObject().IsActiveSelf()) {
+        ClickOn(Controller->description->secondaryButton->GetGameObject());
+    }
+    ASSERT_TRUE(defSavePoints.Let(0));
+    if (SimulationScenes == 0) {
+        ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+        ASSERT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf());
+        ClickOn(Controller->description->secondaryButton->GetGameObject());
+    }
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return SimulationScenes == 1; }));
+    const auto settings = Server.RequestsTo("/content/def/Settings.xml");
+    ASSERT_FALSE(settings.empty());
+    EXPECT_THAT(settings.back().Target, HasSubstr("resumepoint=1")) << "RESUME started the lab anew";
+}
+
 /// Whether it is the first try's settings that are slow to come, or the second's.
 class LauncherSecondTryTest : public LauncherRoadTest, public testing::WithParamInterface<bool> {};
 
