@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <random>
+#include <regex>
 
 #include <unistd.h>
 
@@ -106,6 +107,29 @@ std::string GoingToAnUnpackedScene(std::string_view kind = "Scene", std::string_
     </Actions></Trigger></Triggers></Element></Elements></Scene>
   <{0} Id="Hall" AssetPath="Hall"/></Scenes></Engine>)",
                   kind, action);
+}
+
+/// A lab that goes on to the scene "Hall" after a moment, where it saves twice.
+std::string SavingInTheNextScene() {
+    return R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Hands"/></Assets><Scenes>
+  <Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="Box" GameObjectId="MainCamera" IsScope="true">
+    <Fields><Field Id="Note" Type="string" Value=""/></Fields><Triggers><Trigger><Conditions>
+      <TimerCondition Time="0.2"/></Conditions><Actions><SetField FieldId="Note" Value="left"/>
+      <ShowScene SceneId="Hall"/></Actions></Trigger></Triggers></Element></Elements></Scene>
+  <Scene Id="Hall" AssetPath="Hall"><Elements><Element Id="Desk" GameObjectId="MainCamera" IsScope="true">
+    <Fields><Field Id="Seen" Type="string" Value=""/></Fields><Triggers><Trigger><Conditions>
+      <TimerCondition Time="0.3"/></Conditions><Actions><SetField FieldId="Seen" Value="yes"/><Save/>
+      <Wait Duration="0.2"/><Save/></Actions></Trigger></Triggers></Element></Elements></Scene>
+  </Scenes></Engine>)";
+}
+
+/// A save without what differs from one run to the next: the objects' identities, the time that the run took, and the
+/// lab clock's seconds, which a window's frames, as long as the machine makes them, end on either side of a second.
+std::string ComparableSave(const std::filesystem::path& file) {
+    static const std::regex varying(
+        R"( (Id="[0-9a-f-]{36}"|TotalMinutesPlayed="[^"]*"|SecondsSinceIteration="[^"]*"))");
+    static const std::regex seconds(R"((CurrentTime="[^"]*:)[0-9.]+")");
+    return std::regex_replace(std::regex_replace(File::ReadAllText(file.string()), varying, ""), seconds, "$1..\"");
 }
 
 /// A lab that, after a moment, acts on an element that it has destroyed and on a scene that it does not have, and then
@@ -458,26 +482,69 @@ TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
 }
 
 /// A scene that cannot be shown in the middle of a run says why on the error screen; once its bundle is where the lab
-/// looks for it, Retry in the window shows the scene, and the run that goes on ends well.
+/// looks for it, Retry in the window shows the scene, and the run that goes on ends well. A Retry that finds the bundle
+/// still missing shows the error again, and a window closed on it ends the run as failed.
 TEST_F(ProgramTest, RetryOnASceneThatCouldNotBeShownShowsItOnceItIsThere) {
+    const std::filesystem::path mended = Testing::TempFolder() / "mended";
+    for (const bool isMended : {true, false}) {
+        SCOPED_TRACE(isMended ? "the bundle put in place" : "nothing mended");
+        Testing::ExpectLogged(R"(the bundle of AssetPath="Hall" is not in Assets.manifest)");
+        Testing::ExpectLogged("LoadScene failed with error [Scene Hall AssetBundle is not loaded.]");
+        Testing::ExpectLogged("FATAL ERROR: The scene could not be shown");
+        Prepare();
+        Write("Engine_ABC_Title.xml", GoingToAnUnpackedScene());
+        std::filesystem::remove_all(mended);
+        std::filesystem::create_directories(mended / "Android");
+        std::filesystem::copy_file(Folder / "Android/AssetBundles/Lab.kelvo3d", mended / "Android/Hall.kelvo3d");
+        // The player shows once in the first scene, and again when the learner arrives in the second.
+        const Outcome outcome = Testing::RunCommand(
+            {"env", "ARRIVED=Show Player View", "ARRIVED_TIMES=2", "xvfb-run", "--auto-servernum",
+             "--server-args=-screen 0 1280x800x24", QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
+             Program, (Testing::TempFolder() / "data").string(), Folder.string(), isMended ? mended.string() : "-",
+             (Testing::TempFolder() / "window.log").string()},
+            120);
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr("The lab could not go on to the scene 'Hall'."));
+        EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.", isMended ? 0 : 1)));
+        Testing::VerifyLogged();
+    }
+}
+
+/// A lab whose next scene could be shown only after Retry goes on as one that never failed: what it saves there is what
+/// the lab saves where the scene's bundle was in place from the start.
+TEST_F(ProgramTest, RetryOnASceneThatCouldNotBeShownLeavesTheLabAsIfItHadNeverFailed) {
+    const std::string saved = "SaveAsync In Progress...";
+    const std::string window = (Testing::TempFolder() / "window.log").string();
+    const std::string data = (Testing::TempFolder() / "data").string();
+    Testing::ExpectLogged(R"(the bundle of AssetPath="Hall" is not in Assets.manifest)");
+    Write("Engine_ABC_Title.xml", SavingInTheNextScene());
+    std::filesystem::copy_file(Folder / "Android/AssetBundles/Lab.kelvo3d", Folder / "Android/Hall.kelvo3d");
+    const Outcome plain =
+        Testing::RunCommand({"env", "UNTIL_TIMES=2", QUINTOR_SOURCE_DIR "/tests/app/fixtures/stop-with-signal.sh",
+                             window, saved, "TERM", Program, "--data-dir", data, "--headless", Folder.string()},
+                            120);
+    ASSERT_EQ(plain.ExitCode, 0) << plain.Output;
+    const std::string neverFailed = ComparableSave(Folder / "autosave.xml");
+    ASSERT_THAT(neverFailed, HasSubstr(R"(FieldId="Seen" Value="yes")"));
+    Testing::VerifyLogged();
+
     Testing::ExpectLogged(R"(the bundle of AssetPath="Hall" is not in Assets.manifest)");
     Testing::ExpectLogged("LoadScene failed with error [Scene Hall AssetBundle is not loaded.]");
     Testing::ExpectLogged("FATAL ERROR: The scene could not be shown");
-    Write("Engine_ABC_Title.xml", GoingToAnUnpackedScene());
     const std::filesystem::path mended = Testing::TempFolder() / "mended";
     std::filesystem::remove_all(mended);
     std::filesystem::create_directories(mended / "Android");
-    std::filesystem::copy_file(Folder / "Android/AssetBundles/Lab.kelvo3d", mended / "Android/Hall.kelvo3d");
-    // The player shows once in the first scene, and again when the learner arrives in the second.
-    const Outcome outcome = Testing::RunCommand(
-        {"env", "ARRIVED=Show Player View", "ARRIVED_TIMES=2", "xvfb-run", "--auto-servernum",
+    std::filesystem::rename(Folder / "Android/Hall.kelvo3d", mended / "Android/Hall.kelvo3d");
+    std::filesystem::remove(Folder / "autosave.xml");
+    std::filesystem::remove_all(data);
+    const Outcome retried = Testing::RunCommand(
+        {"env", "ARRIVED=" + saved, "ARRIVED_TIMES=2", "xvfb-run", "--auto-servernum",
          "--server-args=-screen 0 1280x800x24", QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
-         Program, (Testing::TempFolder() / "data").string(), Folder.string(), mended.string(),
-         (Testing::TempFolder() / "window.log").string()},
+         Program, data, Folder.string(), mended.string(), window},
         120);
-    EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
-    EXPECT_THAT(outcome.Output, HasSubstr("The lab could not go on to the scene 'Hall'."));
-    EXPECT_THAT(outcome.Output, HasSubstr("The program ended with exit code 0."));
+    ASSERT_EQ(retried.ExitCode, 0) << retried.Output;
+    EXPECT_THAT(retried.Output, HasSubstr("The program ended with exit code 0."));
+    EXPECT_EQ(ComparableSave(Folder / "autosave.xml"), neverFailed);
     Testing::VerifyLogged();
 }
 

@@ -1,16 +1,19 @@
 #include "platform/system/QuitSignals.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace Kelvo::QuitSignals {
 namespace {
 
-volatile std::sig_atomic_t Caught = 0;
+// The kernel hands a signal to any thread that does not block it, and the main loop reads it: a lock-free atomic is
+// both safe in a handler and seen by another thread, where a volatile flag is so only for the thread it interrupts.
+std::atomic<int> Caught = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void Remember(int signal) {
-    if (Caught == 0) {
-        Caught = signal;
-    }
+    int none = 0;
+    Caught.compare_exchange_strong(none, signal);
 }
 
 } // namespace
@@ -30,7 +33,7 @@ void Catch() {
 }
 
 int GetCaught() {
-    return Caught;
+    return Caught.load();
 }
 
 const char* GetName(int signal) {
