@@ -40,26 +40,52 @@ protected:
         std::string Saved;
         /// Whether the save that it resumed from held a move of the view under way.
         bool IsResumedOnTheWay = false;
+        /// Whether the resumed lab was saved and resumed again during a move of the view.
+        bool IsSavedAgainOnTheWay = false;
+    };
+
+    /// How a lab is saved and resumed.
+    enum class Resume {
+        Once,
+        /// Saved again halfway through the first move that the resumed lab makes, as it opens or later, and resumed
+        /// from that.
+        AgainHalfwayThroughAMove,
+        /// From a save that an older player wrote, which holds no moves.
+        FromAnOlderSave,
     };
 
     /// Plays the lab for `Frames` frames, with `learner` acting before each, and at frame `resumeAt` saves it and
-    /// resumes from the save.
+    /// resumes from the save as `resume` says.
     Played Play(const std::string& document, const std::function<void(int)>& learner, const Camera& camera,
-                int resumeAt = -1) {
+                int resumeAt = -1, Resume resume = Resume::Once) {
         _camera = camera;
         Open(document, false);
         bool isResumedOnTheWay = false;
+        bool isSavedAgainOnTheWay = false;
         for (int frame = 0; frame < Frames; ++frame) {
             if (frame == resumeAt) {
-                const std::string saved = Save();
+                std::string saved = Save();
                 isResumedOnTheWay = saved.find("<FocusMoves>") != std::string::npos;
+                if (resume == Resume::FromAnOlderSave) {
+                    static const std::regex added{
+                        R"re(<(Repeated)?FocusMoves>[\s\S]*?</(Repeated)?FocusMoves>| IsMoving="true")re"};
+                    saved = std::regex_replace(saved, added, "");
+                }
+                _isSavedAgain = resume == Resume::AgainHalfwayThroughAMove;
                 Open(saved, true);
+            }
+            if (!_savedAgain.empty()) {
+                _isSavedAgain = false;
+                isSavedAgainOnTheWay = _savedAgain.find("<FocusMoves>") != std::string::npos;
+                Open(std::exchange(_savedAgain, {}), true);
             }
             learner(frame);
             Step();
         }
+        _isSavedAgain = false;
         const Ptr<Focusable> focused = GetEngine().GetFocusManager()->GetFocusedObject();
-        Played played{GetTrace(), focused ? focused->GetId() : "", {}, Timeless(Save()), isResumedOnTheWay};
+        Played played{GetTrace(),          focused ? focused->GetId() : "", {}, Timeless(Save()), isResumedOnTheWay,
+                      isSavedAgainOnTheWay};
         for (const char* id : {"Bench", "Flask", "Shelf"}) {
             played.Visits.push_back(Find<Element>(id).GetVisit());
         }
@@ -132,12 +158,18 @@ private:
         for (const Callback& done : arrived) {
             done();
         }
+        if (_isSavedAgain && _savedAgain.empty() &&
+            std::ranges::any_of(_moves, [](const auto& move) { return move.first == MoveFrames / 2; })) {
+            _savedAgain = Save();
+        }
     }
 
     Camera _camera;
     std::vector<std::pair<int, Callback>> _moves;
     bool _isTicking = false;
     bool _isCameraReady = false;
+    bool _isSavedAgain = false;
+    std::string _savedAgain;
 };
 
 TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayedLabWent) {
@@ -163,6 +195,13 @@ TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayed
         int From = 1;
         /// More of the document.
         std::string Rest;
+        bool IsFromAnOlderSave = false;
+        /// Played only with a camera that is there as the lab resumes. Without one the resumed moves end at once,
+        /// one after the other, where the played lab's ended while the requests that came during them were made
+        /// again, and each of those that found a move under way was queued once more.
+        bool NeedsTheCameraAtTheResume = false;
+        /// How many of the saves at least hold a move under way.
+        int OnTheWay = MoveFrames - 1;
     } cases[] = {
         {"a list that moves in, further in, back out and across, waiting for each move",
          list(Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" + Note("c") +
@@ -221,6 +260,30 @@ TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayed
              Note("shelf") + R"(</StartActions><CompletedWhen><DataCondition
                 Target="{Binding IsFocused, ElementId=Shelf}" Value="true"/></CompletedWhen></Task>
             </Tasks></Mission></Missions></Quest></Quests>)"},
+        {"a list that moves in, further in, back out and across, resumed from saves without the moves",
+         list(Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" + Note("c") +
+              "<ZoomOut/>" + Note("d") + R"(<MoveTo Element="Shelf"/>)" + Note("e")),
+         raiseAt(2), 1, "", true},
+        {"a list that moves in at once, waiting for it",
+         list(Note("a") + R"(<MoveTo Element="Bench" Instantly="true"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" +
+              Note("c")),
+         raiseAt(2)},
+        {"two clicks queued during the move to the bench", "",
+         [this](int frame) {
+             if (frame == 1) {
+                 Click("Bench");
+             } else if (frame == 3) {
+                 Click("Shelf");
+             } else if (frame == 5) {
+                 Click("Flask");
+             }
+         },
+         6, "", false, true},
+        {"a move to the bench, which is made unfocusable on the way",
+         list(R"(<MoveTo Element="Bench" Wait="false"/><Wait Duration="0.05"/>)"
+              R"(<Setter Target="{Binding IsFocusable, ElementId=Bench}" Value="false"/>)" +
+              Note("off")),
+         raiseAt(2)},
     };
     const Camera cameras[] = {
         {"that moves side by side"},
@@ -229,6 +292,9 @@ TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayed
     };
     for (const Camera& camera : cameras) {
         for (const auto& test : cases) {
+            if (camera.IsLate && test.NeedsTheCameraAtTheResume) {
+                continue;
+            }
             const std::string document = Fields() + Format(R"(<Scenes><Scene Id="Lab"><Elements>{0}
             <Element Id="Box" DataContext="Box"><Triggers>{1}</Triggers></Element></Elements></Scene></Scenes>{2})",
                                                            room, test.Triggers, test.Rest);
@@ -238,19 +304,33 @@ TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayed
             ASSERT_TRUE(played.Saved.find("FocusMoves") == std::string::npos)
                 << name << ": the view is still moving at the end";
             int onTheWay = 0;
-            for (int moment = test.From; moment < Frames - 3 * MoveFrames; ++moment) {
-                SCOPED_TRACE(Format("{0}, saved at frame {1}", name, moment));
-                const Played resumed = Play(document, test.Learner, camera, moment);
-                onTheWay += resumed.IsResumedOnTheWay ? 1 : 0;
-                EXPECT_EQ(resumed.Focused, played.Focused);
-                EXPECT_EQ(resumed.Visits, played.Visits);
-                EXPECT_EQ(resumed.Trace, played.Trace);
-                EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
-                if (resumed.Saved != played.Saved || resumed.Visits != played.Visits) {
-                    break;
+            int savedAgainOnTheWay = 0;
+            bool isSame = true;
+            for (int moment = test.From; isSame && moment < Frames - 3 * MoveFrames; ++moment) {
+                for (const Resume resume : test.IsFromAnOlderSave
+                                               ? std::vector{Resume::FromAnOlderSave}
+                                               : std::vector{Resume::Once, Resume::AgainHalfwayThroughAMove}) {
+                    SCOPED_TRACE(Format("{0}, saved at frame {1}{2}", name, moment,
+                                        resume == Resume::AgainHalfwayThroughAMove
+                                            ? " and again halfway through a move of the resumed lab"
+                                            : ""));
+                    const Played resumed = Play(document, test.Learner, camera, moment, resume);
+                    onTheWay += resumed.IsResumedOnTheWay && resume != Resume::AgainHalfwayThroughAMove ? 1 : 0;
+                    savedAgainOnTheWay += resumed.IsSavedAgainOnTheWay ? 1 : 0;
+                    EXPECT_EQ(resumed.Focused, played.Focused);
+                    EXPECT_EQ(resumed.Visits, played.Visits);
+                    EXPECT_EQ(resumed.Trace, played.Trace);
+                    EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
+                    if (resumed.Saved != played.Saved || resumed.Visits != played.Visits) {
+                        isSame = false;
+                        break;
+                    }
                 }
             }
-            EXPECT_GE(onTheWay, MoveFrames - 1) << name << ": too few saves were taken while the view moved";
+            EXPECT_GE(onTheWay, test.OnTheWay) << name << ": too few saves were taken while the view moved";
+            // A camera that comes once the lab has opened leaves the resumed moves nothing to wait for.
+            EXPECT_TRUE(camera.IsLate || test.IsFromAnOlderSave || savedAgainOnTheWay > 0)
+                << name << ": no resumed lab was saved again while its view moved";
         }
     }
 }

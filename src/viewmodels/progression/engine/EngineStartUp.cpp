@@ -25,6 +25,7 @@
 #include "foundation/text/StringExtensions.h"
 #include "localization/LocalizationHelper.h"
 #include "model/EngineModel.h"
+#include "model/media/AudioModels.h"
 #include "model/scene/SceneModels.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
 #include "net/errors/FatalError.h"
@@ -88,14 +89,17 @@ private:
     Utils::Counters::Performance::TimingMeasurement _timing;
 };
 
-/// Keeps the lab silent while it is being set up.
+/// Keeps the lab silent while it is being set up. A save taken meanwhile keeps the learner's own switches, not the
+/// silence.
 class LoadingSilence {
 public:
-    explicit LoadingSilence(Interfaces::IAudioCenter& audio)
+    LoadingSilence(Interfaces::IAudioCenter& audio, Model::AudioCenterModel& saved)
         : _wasSoundEnabled(audio.IsSoundEnabled()), _wasVoiceEnabled(audio.IsVoiceEnabled()) {
         if (_wasSoundEnabled) {
             audio.SetIsSoundEnabled(false);
             audio.SetIsVoiceEnabled(false);
+            saved.IsSoundEnabled = _wasSoundEnabled;
+            saved.IsVoiceEnabled = _wasVoiceEnabled;
         }
     }
 
@@ -155,7 +159,7 @@ Routine Engine::Initialize() {
     sceneLoader->PreloadDefaultScene();
     _initializationSteps.Log("Preload Default Scene");
     PrepareInterface();
-    const LoadingSilence silence(*GetAudioCenter());
+    const LoadingSilence silence(*GetAudioCenter(), *GetModel()->AudioCenter);
     PreparePlayer();
 
     auto firstPhrase = DebugHelper::WaitForCondition([this] { return IsFirstPhraseAwaited(); },
