@@ -264,9 +264,9 @@ TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayed
          list(Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" + Note("c") +
               "<ZoomOut/>" + Note("d") + R"(<MoveTo Element="Shelf"/>)" + Note("e")),
          raiseAt(2), 1, "", true},
-        {"a list that moves in at once, waiting for it",
+        {"a list that moves in at once, waiting for it, and ends with a move across at once",
          list(Note("a") + R"(<MoveTo Element="Bench" Instantly="true"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" +
-              Note("c")),
+              Note("c") + R"(<MoveTo Element="Shelf" Instantly="true"/>)" + Note("d")),
          raiseAt(2)},
         {"two clicks queued during the move to the bench", "",
          [this](int frame) {
