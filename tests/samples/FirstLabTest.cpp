@@ -1149,6 +1149,24 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
         ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.1));
     }
     EXPECT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
+    // The card is gone with the last task, so what the learner is told at the end stands on the raised tablet: it
+    // names the keys that leave the lab, and doing as it says leaves it.
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(2);
+    std::vector<std::string> told;
+    const auto tablet = Cast<Views::ViewableView>(
+        CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Tablet")).GetView());
+    ASSERT_TRUE(tablet && tablet->GetGameObject());
+    for (const Ptr<Kelvo::UILabel>& label : tablet->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
+        if (label->GetGameObject().IsActiveInHierarchy() && label->IsEnabled() && !label->GetText().empty()) {
+            told.push_back(label->GetText());
+        }
+    }
+    EXPECT_THAT(told, testing::Contains(testing::AllOf(testing::HasSubstr("Tab"), testing::HasSubstr("Return"),
+                                                       testing::HasSubstr("Leave the lab"))));
+    ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
+    ASSERT_NO_FATAL_FAILURE(Choose("LeaveButton", KeyCode::Tab, 0.5));
+    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
     // Each step of the lab's own scripts on the way did what it was written for.
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }

@@ -586,6 +586,21 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_EQ(ReadValue("ScoreManager.Score").As<int>(), 30) << "Each question answered rightly at once";
     EXPECT_TRUE(LeftHand().IsKivtabEnlarged());
     Run(3);
+    // The card is gone with the last task, so what the learner is told here stands on the tablet: it names the keys
+    // that leave the lab, and doing as it says leaves it.
+    std::vector<std::string> told;
+    const auto tablet = Cast<Views::ViewableView>(Find<ViewModels::Viewable>("Tablet").GetView());
+    ASSERT_TRUE(tablet && tablet->GetGameObject());
+    for (const Ptr<Kelvo::UILabel>& label : tablet->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
+        if (label->GetGameObject().IsActiveInHierarchy() && label->IsEnabled() && !label->GetText().empty()) {
+            told.push_back(label->GetText());
+        }
+    }
+    if (ReadValue("ActiveQuest.Missions.HasAvailableItems").As<bool>()) {
+        told.push_back(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"));
+    }
+    EXPECT_THAT(told, testing::Contains(testing::AllOf(testing::HasSubstr("Tab"), testing::HasSubstr("Return"),
+                                                       testing::HasSubstr("Leave the lab"))));
     for (int step = 0; step < 12 && Selected.back() != "LeaveButton"; ++step) {
         Press(KeyCode::Tab);
     }
@@ -626,6 +641,15 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     }
     // Each step of the lab's own scripts on the way did what it was written for.
     EXPECT_THAT(Failed.Get(), IsEmpty());
+    // Return presses the Leave the lab that Tab chose, and the program ends: from here on only the key is pressed,
+    // for what the lab is made of goes with it.
+    ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
+    Kelvo::InputFeed::SetKey(KeyCode::Return, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(KeyCode::Return, false);
+    RunFrames(1);
+    EXPECT_EQ(Clicked.back(), "LeaveButton");
+    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
 }
 
 /// A button on the tablet chosen by keys is lit until the learner's pointer takes over, as a thing of the bench is:

@@ -150,7 +150,7 @@ void PlayerView::ChooseSettings() {
 // Queries
 
 Ptr<Kelvo::Camera> PlayerView::GetCamera() const {
-    return _cameraSetting->GetCamera();
+    return _cameraSetting->IsMainCameraInitialized() ? _cameraSetting->GetCamera() : nullptr;
 }
 
 Interfaces::ICameraSetting& PlayerView::GetCameraSetting() const {

@@ -52,7 +52,7 @@ public:
 
     // The camera
 
-    /// Throws while the player is not shown; the camera setting's `IsMainCameraInitialized` tells.
+    /// None before the player is shown and once it is gone, as when the lab is left.
     Ptr<Kelvo::Camera> GetCamera() const override;
     Interfaces::ICameraSetting& GetCameraSetting() const;
     Ptr<Helpers::OVR::CameraControl::BaseCameraController> GetCameraController() const;
