@@ -33,14 +33,22 @@ bool HasFailed(const Kelvo::WebRequest& request) {
     return !request.GetError().empty();
 }
 
-/// A page's own fetch that found no server: the page goes on with what the device has, such as a downloaded
-/// simulation that plays without the server, so that a warning about signing in would only mislead and block it.
-bool IsUnansweredPageFetch(const Kelvo::WebRequest& request, std::string_view what) {
-    if (!HasFailed(request) || request.GetResponseCode() != 0) {
-        return false;
+/// Tells what the failure of a page's own fetch means to the learner. Offline it is the lost connection, told as it
+/// is for a reply that came: whether the server answered before the transfer gave up is a matter of timing. A fetch
+/// that found no server while the network is up leaves the page going on with what the device has, such as a
+/// downloaded simulation that plays without the server, so that a warning about signing in would only mislead and
+/// block it.
+void RoutePageFetchFailure(APIResponseHandler& responses, const Kelvo::WebRequest& request, std::string_view what) {
+    const std::string reply = request.GetText();
+    if (!Kelvo::Application::IsInternetReachable()) {
+        DebugHelper::LogWarning(LogCategory::Platform, Format("{0} failed offline: {1}", what, request.GetError()));
+    } else if (request.GetResponseCode() == 0) {
+        DebugHelper::LogWarning(LogCategory::Platform, Format("{0} found no server: {1}", what, request.GetError()));
+        return;
+    } else {
+        DebugHelper::LogError(LogCategory::Platform, Format("{0} failed: {1}", what, request.GetError()));
     }
-    DebugHelper::LogWarning(LogCategory::Platform, Format("{0} found no server: {1}", what, request.GetError()));
-    return true;
+    responses.HandleRequestError(reply, request.GetError(), false);
 }
 
 /// The failure routing of the sign-in steps.
@@ -410,15 +418,10 @@ Routine APIHandler::GetSimulationDetails(std::string simId, int generation) {
             co_return;
         }
         if (request->IsDone()) {
-            const std::string reply = request->GetText();
             if (HasFailed(*request)) {
-                if (!IsUnansweredPageFetch(*request, "Simulation details request")) {
-                    DebugHelper::LogError(LogCategory::Platform,
-                                          "Simulation details request failed: " + request->GetError());
-                    Responses().HandleRequestError(reply, request->GetError(), false);
-                }
+                RoutePageFetchFailure(Responses(), *request, "Simulation details request");
             } else {
-                Responses().HandleSimulationDetailsRequest(reply);
+                Responses().HandleSimulationDetailsRequest(request->GetText());
             }
             IsIssuingGetSimulationDetailRequest = false;
             // A cancellation that came too late for this request must not end the next one.
@@ -441,14 +444,10 @@ Routine APIHandler::GetSavePointsRequest(std::string simId, int attemptId) {
     DebugHelper::Log(LogCategory::Platform, url);
     const Ref<Kelvo::WebRequest> request = MakeRequest(url, "GET", {}, true);
     co_yield WaitFor(request);
-    const std::string reply = request->GetText();
     if (HasFailed(*request)) {
-        if (!IsUnansweredPageFetch(*request, "Save points request")) {
-            DebugHelper::LogError(LogCategory::Platform, "Save points request failed: " + request->GetError());
-            Responses().HandleRequestError(reply, request->GetError(), false);
-        }
+        RoutePageFetchFailure(Responses(), *request, "Save points request");
     } else {
-        Responses().HandleSavePointsRequest(reply, simId);
+        Responses().HandleSavePointsRequest(request->GetText(), simId);
     }
     // The save points of a page left may come first; the page shown waits for its own.
     IsIssuingGetSavePointsRequest = --_savePointsRequestsInFlight > 0;

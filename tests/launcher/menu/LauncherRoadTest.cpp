@@ -1418,29 +1418,36 @@ INSTANTIATE_TEST_SUITE_P(
         OfflineStart{"ARefusingServer", OfflineStart::Network::RefusingServer, OfflineStart::Order::AfterTheDetailsEnd},
         OfflineStart{"ASilentServer", OfflineStart::Network::SilentServer, OfflineStart::Order::AfterTheDetailsEnd},
         OfflineStart{"NoNetworkAndASilentServerStartBeforeTheDetailsEnd", OfflineStart::Network::NoneAndSilentServer,
-                     OfflineStart::Order::BeforeTheDetailsEnd}),
+                     OfflineStart::Order::BeforeTheDetailsEnd},
+        OfflineStart{"NoNetworkAndASilentServerStartAfterTheDetailsFail", OfflineStart::Network::NoneAndSilentServer,
+                     OfflineStart::Order::AfterTheDetailsEnd},
+        OfflineStart{"NoNetworkAndASilentServerStartAfterTryAgain", OfflineStart::Network::NoneAndSilentServer,
+                     OfflineStart::Order::AfterTryAgain}),
     [](const auto& start) { return std::string(start.param.Name); });
 
 /// A lab downloaded before starts from its page whatever keeps the page from the lab's details, and whenever START is
 /// pressed: before the details fail, after, after TRY AGAIN on the warning of the lost connection, and again on coming
 /// back from the lab. Offline, the warning's TRY AGAIN once sent the same request, which failed the same way and
-/// raised the warning again, so that a learner without network never reached START again.
+/// raised the warning again, so that a learner without network never reached START again. Offline, the details that
+/// a silent server keeps past the launcher's limit tell of the lost connection as a reply does: on a busy machine a
+/// reply held for a few frames comes after that limit, and the page once said nothing then.
 TEST_P(LauncherOfflineStartTest, ADownloadedLabStartsWhateverKeepsItsDetailsAndWheneverStartIsPressed) {
     using Network = OfflineStart::Network;
     using Order = OfflineStart::Order;
     const OfflineStart& road = GetParam();
     const bool isOffline = road.Cause == Network::None || road.Cause == Network::NoneAndSilentServer;
     const bool isSilent = road.Cause == Network::SilentServer || road.Cause == Network::NoneAndSilentServer;
-    // Without network the server here still answers, and the reply finds the connection lost.
-    const bool isWarned = road.Cause == Network::None;
+    // Without network the connection is lost, whether the server's reply comes or the transfer gives up on it.
+    const bool isWarned = isOffline;
     if (isWarned) {
         Testing::ExpectLogged("Request network error");
     }
     if (!isOffline) {
         Testing::ExpectLogged("Could not check");
-    }
-    if (road.Cause != Network::None) {
         Testing::ExpectLogged("Simulation details request found no server");
+    }
+    if (isOffline && isSilent) {
+        Testing::ExpectLogged("Simulation details request failed offline");
     }
     const Testing::ShortStallLimit shortStallLimit;
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
