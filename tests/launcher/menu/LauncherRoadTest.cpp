@@ -1370,9 +1370,11 @@ TEST_F(LauncherRoadTest, TheNetworkLostBetweenTheSignInAndItsCoursesLeadsBackToT
 }
 
 /// The network comes back while the details asked for offline are still on their way: their reply is read as any
-/// other, with no warning of a lost connection, and the page offers START.
+/// other, with no warning of a lost connection, and the page offers START. The server here holds its reply and is not
+/// silent, so the launcher's own limit on a silent transfer applies: a shorter one, on a busy machine, ran out while
+/// the frames before the release were drawn, and the details failed offline: the order of the offline start whose
+/// server is silent.
 TEST_F(LauncherRoadTest, DetailsAskedForOfflineThatComeOnceTheNetworkIsBackAreReadWithoutAWarning) {
-    const Testing::ShortStallLimit shortStallLimit;
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
     ClickOn(Controller->description->backButton->GetGameObject());
     Kelvo::Application::SetInternetReachable(false);
