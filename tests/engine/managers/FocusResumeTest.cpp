@@ -1,5 +1,6 @@
 #include "support/CatalogueTest.h"
 
+#include <array>
 #include <regex>
 
 #include "engine/managers/FocusManager.h"
@@ -21,6 +22,12 @@ protected:
     /// Each move of the view lasts this many frames, as a camera's does.
     static constexpr int MoveFrames = 8;
     static constexpr int Frames = 80;
+
+    /// The engine ends before this fixture does: the handlers that the stand-in camera left on the player and on the
+    /// loop call into this fixture, and the engine's end still raises them.
+    ~FocusResumeTest() override {
+        EXPECT_EQ(Testing::FailureOf([&] { Stop(); }), "no exception");
+    }
 
     /// What stands in for the player's camera.
     struct Camera {
@@ -172,7 +179,17 @@ private:
     std::string _savedAgain;
 };
 
-TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayedLabWent) {
+/// Each camera's plays are a test of their own: together they take minutes under the sanitizers.
+class FocusResumeAtEveryFrameTest : public FocusResumeTest, public testing::WithParamInterface<int> {
+protected:
+    static constexpr Camera Cameras[] = {
+        {"that moves side by side"},
+        {"that comes once the lab has opened", true},
+        {"that ends a move as the next begins", false, true},
+    };
+};
+
+TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayedLabWent) {
     const std::string room = R"(<Element Id="Bench" IsFocusable="true"><Elements>
             <Element Id="Flask" IsFocusable="true"/></Elements></Element>
         <Element Id="Shelf" IsFocusable="true"/>)";
@@ -285,55 +302,56 @@ TEST_F(FocusResumeTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWhereThePlayed
               Note("off")),
          raiseAt(2)},
     };
-    const Camera cameras[] = {
-        {"that moves side by side"},
-        {"that comes once the lab has opened", true},
-        {"that ends a move as the next begins", false, true},
-    };
-    for (const Camera& camera : cameras) {
-        for (const auto& test : cases) {
-            if (camera.IsLate && test.NeedsTheCameraAtTheResume) {
-                continue;
-            }
-            const std::string document = Fields() + Format(R"(<Scenes><Scene Id="Lab"><Elements>{0}
-            <Element Id="Box" DataContext="Box"><Triggers>{1}</Triggers></Element></Elements></Scene></Scenes>{2})",
-                                                           room, test.Triggers, test.Rest);
-            const Played played = Play(document, test.Learner, camera);
-            const std::string name = Format("{0}, with a camera {1}", test.Name, camera.Name);
-            ASSERT_GT(played.Visits.at(0) + played.Visits.at(1), 0) << name << ": the view never moved";
-            ASSERT_TRUE(played.Saved.find("FocusMoves") == std::string::npos)
-                << name << ": the view is still moving at the end";
-            int onTheWay = 0;
-            int savedAgainOnTheWay = 0;
-            bool isSame = true;
-            for (int moment = test.From; isSame && moment < Frames - 3 * MoveFrames; ++moment) {
-                for (const Resume resume : test.IsFromAnOlderSave
-                                               ? std::vector{Resume::FromAnOlderSave}
-                                               : std::vector{Resume::Once, Resume::AgainHalfwayThroughAMove}) {
-                    SCOPED_TRACE(Format("{0}, saved at frame {1}{2}", name, moment,
-                                        resume == Resume::AgainHalfwayThroughAMove
-                                            ? " and again halfway through a move of the resumed lab"
-                                            : ""));
-                    const Played resumed = Play(document, test.Learner, camera, moment, resume);
-                    onTheWay += resumed.IsResumedOnTheWay && resume != Resume::AgainHalfwayThroughAMove ? 1 : 0;
-                    savedAgainOnTheWay += resumed.IsSavedAgainOnTheWay ? 1 : 0;
-                    EXPECT_EQ(resumed.Focused, played.Focused);
-                    EXPECT_EQ(resumed.Visits, played.Visits);
-                    EXPECT_EQ(resumed.Trace, played.Trace);
-                    EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
-                    if (resumed.Saved != played.Saved || resumed.Visits != played.Visits) {
-                        isSame = false;
-                        break;
-                    }
+    const Camera& camera = Cameras[GetParam()];
+    for (const auto& test : cases) {
+        if (camera.IsLate && test.NeedsTheCameraAtTheResume) {
+            continue;
+        }
+        const std::string document = Fields() + Format(R"(<Scenes><Scene Id="Lab"><Elements>{0}
+        <Element Id="Box" DataContext="Box"><Triggers>{1}</Triggers></Element></Elements></Scene></Scenes>{2})",
+                                                       room, test.Triggers, test.Rest);
+        const Played played = Play(document, test.Learner, camera);
+        const std::string name = Format("{0}, with a camera {1}", test.Name, camera.Name);
+        ASSERT_GT(played.Visits.at(0) + played.Visits.at(1), 0) << name << ": the view never moved";
+        ASSERT_TRUE(played.Saved.find("FocusMoves") == std::string::npos)
+            << name << ": the view is still moving at the end";
+        int onTheWay = 0;
+        int savedAgainOnTheWay = 0;
+        bool isSame = true;
+        for (int moment = test.From; isSame && moment < Frames - 3 * MoveFrames; ++moment) {
+            for (const Resume resume : test.IsFromAnOlderSave
+                                           ? std::vector{Resume::FromAnOlderSave}
+                                           : std::vector{Resume::Once, Resume::AgainHalfwayThroughAMove}) {
+                SCOPED_TRACE(Format("{0}, saved at frame {1}{2}", name, moment,
+                                    resume == Resume::AgainHalfwayThroughAMove
+                                        ? " and again halfway through a move of the resumed lab"
+                                        : ""));
+                const Played resumed = Play(document, test.Learner, camera, moment, resume);
+                onTheWay += resumed.IsResumedOnTheWay && resume != Resume::AgainHalfwayThroughAMove ? 1 : 0;
+                savedAgainOnTheWay += resumed.IsSavedAgainOnTheWay ? 1 : 0;
+                EXPECT_EQ(resumed.Focused, played.Focused);
+                EXPECT_EQ(resumed.Visits, played.Visits);
+                EXPECT_EQ(resumed.Trace, played.Trace);
+                EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
+                if (resumed.Saved != played.Saved || resumed.Visits != played.Visits) {
+                    isSame = false;
+                    break;
                 }
             }
-            EXPECT_GE(onTheWay, test.OnTheWay) << name << ": too few saves were taken while the view moved";
-            // A camera that comes once the lab has opened leaves the resumed moves nothing to wait for.
-            EXPECT_TRUE(camera.IsLate || test.IsFromAnOlderSave || savedAgainOnTheWay > 0)
-                << name << ": no resumed lab was saved again while its view moved";
         }
+        EXPECT_GE(onTheWay, test.OnTheWay) << name << ": too few saves were taken while the view moved";
+        // A camera that comes once the lab has opened leaves the resumed moves nothing to wait for.
+        EXPECT_TRUE(camera.IsLate || test.IsFromAnOlderSave || savedAgainOnTheWay > 0)
+            << name << ": no resumed lab was saved again while its view moved";
     }
 }
+
+std::string CameraName(const testing::TestParamInfo<int>& camera) {
+    const std::array names{"MovingSideBySide", "ComingOnceTheLabHasOpened", "EndingAMoveAsTheNextBegins"};
+    return names.at(camera.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, FocusResumeAtEveryFrameTest, testing::Range(0, 3), CameraName);
 
 // A move whose view never arrives, as one that a camera without a callback was given, ends when a replay that ran out
 // of patience forces it on: the list goes on, and a save no longer takes the move for one on its way.
