@@ -16,6 +16,7 @@
 #include "platform/render/meshes/Primitives.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UIAtlas.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/text/Font.h"
@@ -190,6 +191,15 @@ void AccessibleLabTest::Press(Kelvo::KeyCode key, double seconds) {
     Step();
     Kelvo::InputFeed::SetKey(key, false);
     RunFor(seconds);
+}
+
+void AccessibleLabTest::TakeOverWithThePointer() {
+    GetEngine().GetPlayerCamera()->GetGameObject().AddComponent<Kelvo::UICamera>().EventType =
+        Kelvo::CameraEventType::World;
+    for (const Kelvo::Vector2 point : {Kelvo::Vector2{4, 4}, Kelvo::Vector2{10, 6}}) {
+        Kelvo::InputFeed::MoveMouse(point);
+        Step(3);
+    }
 }
 
 std::vector<std::string> AccessibleLabTest::ListedIds() const {

@@ -43,6 +43,9 @@ protected:
 
     /// Presses a key for one frame and lets the engine run on for a moment.
     void Press(Kelvo::KeyCode key, double seconds = 0.5);
+    /// The learner's pointer takes over from the keys: through the eye's event camera, it is found in a corner of the
+    /// view and then moved there by the learner.
+    void TakeOverWithThePointer();
     /// The ids of keyboard navigation's element list, in order.
     std::vector<std::string> ListedIds() const;
     /// The texts that the speech service was asked for, in order, with their voice.

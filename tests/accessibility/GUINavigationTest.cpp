@@ -149,14 +149,7 @@ TEST_F(GUINavigationTest, AMachinesButtonChosenByKeysGoesDarkWhenThePointerTakes
         return button ? button->GetState() : Kelvo::ButtonState::Disabled;
     };
     ASSERT_EQ(stateOf("Start"), Kelvo::ButtonState::Hover);
-    // The learner's pointer, through the eye's event camera.
-    GetEngine().GetPlayerCamera()->GetGameObject().AddComponent<Kelvo::UICamera>().EventType =
-        Kelvo::CameraEventType::World;
-    // Found in a corner of the view, then moved there by the learner.
-    for (const Kelvo::Vector2 point : {Kelvo::Vector2{4, 4}, Kelvo::Vector2{10, 6}}) {
-        Kelvo::InputFeed::MoveMouse(point);
-        Step(3);
-    }
+    TakeOverWithThePointer();
     ASSERT_EQ(Kelvo::UICamera::GetCurrentScheme(), Kelvo::ControlScheme::Mouse);
     EXPECT_NE(stateOf("Start"), Kelvo::ButtonState::Hover) << "the button chosen by keys stays lit beside the pointer";
     Press(KeyCode::RightArrow, 1);

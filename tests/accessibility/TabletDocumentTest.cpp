@@ -211,13 +211,7 @@ TEST_F(TabletDocumentTest, ALinkChosenByKeysGoesDarkWhenThePointerTakesOver) {
     Press(KeyCode::Tab, 0.1);
     ASSERT_THAT(OtherSelected, ElementsAre("acids"));
     ASSERT_EQ(links[0]->GetState(), Kelvo::ButtonState::Hover);
-    // The learner's pointer, through the eye's event camera: found in a corner of the view, then moved there.
-    GetEngine().GetPlayerCamera()->GetGameObject().AddComponent<Kelvo::UICamera>().EventType =
-        Kelvo::CameraEventType::World;
-    for (const Kelvo::Vector2 point : {Kelvo::Vector2{4, 4}, Kelvo::Vector2{10, 6}}) {
-        Kelvo::InputFeed::MoveMouse(point);
-        Step(3);
-    }
+    TakeOverWithThePointer();
     ASSERT_EQ(Kelvo::UICamera::GetCurrentScheme(), Kelvo::ControlScheme::Mouse);
     EXPECT_NE(links[0]->GetState(), Kelvo::ButtonState::Hover)
         << "the link chosen by keys stays lit beside the pointer";

@@ -818,6 +818,15 @@ TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
 class TitrationPointerSizeTest : public TitrationPointerTest, public testing::WithParamInterface<Vector2> {
 protected:
     TitrationPointerSizeTest() : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    /// Once the hands are at rest, what the hand took shows in the view; the picture is kept.
+    void LookAtWhatTheHandHolds(const std::string& id) {
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
+        RunSeconds(0.5);
+        Testing::CapturePicture(
+            Format("titration-{0}x{1}-holding-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), id));
+        ExpectToShow(ScreenRectOf(id), id);
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest,
@@ -843,12 +852,8 @@ TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandShowsThere) {
         if (!held.contains(id)) {
             continue;
         }
-        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
-        RunSeconds(0.5);
         ++looked;
-        Testing::CapturePicture(
-            Format("titration-{0}x{1}-holding-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), id));
-        ExpectToShow(ScreenRectOf(id), id);
+        ASSERT_NO_FATAL_FAILURE(LookAtWhatTheHandHolds(id));
     }
     EXPECT_EQ(looked, 3);
 }
@@ -870,12 +875,8 @@ TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandAtTheSecondBenchShowsT
         if (id != "SaltJar" && id != "OilBottle") {
             continue;
         }
-        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
-        RunSeconds(0.5);
         ++looked;
-        Testing::CapturePicture(
-            Format("titration-{0}x{1}-holding-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), id));
-        ExpectToShow(ScreenRectOf(id), id);
+        ASSERT_NO_FATAL_FAILURE(LookAtWhatTheHandHolds(id));
     }
     EXPECT_EQ(looked, 2);
 }
