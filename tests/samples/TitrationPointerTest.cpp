@@ -819,6 +819,29 @@ class TitrationPointerSizeTest : public TitrationPointerTest, public testing::Wi
 protected:
     TitrationPointerSizeTest() : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
 
+    /// Resumed at the second bench's checkpoint, the learner takes the salt, dissolves it, saturates the water, puts
+    /// the jar back and takes the oil, each once the card asks for it; `clicked` hears each thing once its task ended.
+    void PlayTheSecondBenchToTheOil(const std::function<void(const std::string& id)>& clicked = {}) {
+        ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+        ASSERT_NO_FATAL_FAILURE(StartResumed());
+        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+        RunSeconds(2);
+        for (const auto& [task, id] : std::vector<std::pair<std::string, std::string>>{{"TakeSalt", "SaltJar"},
+                                                                                       {"DissolveSalt", "Brine"},
+                                                                                       {"SaturateWater", "Brine"},
+                                                                                       {"ReturnSalt", "SaltSpot"},
+                                                                                       {"TakeOil", "OilBottle"}}) {
+            ASSERT_TRUE(RunUntil([this, task] { return OpenTask() == task; }, 30)) << OpenTask();
+            ClickAndWaitUntilTheTaskEnds(id);
+            if (clicked) {
+                clicked(id);
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+
     /// Once the hands are at rest, what the hand took shows in the view; the picture is kept.
     void LookAtWhatTheHandHolds(const std::string& id) {
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
@@ -860,24 +883,13 @@ TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandShowsThere) {
 
 /// The same at the second bench, resumed at its checkpoint: the salt jar and the oil bottle, each held at rest.
 TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandAtTheSecondBenchShowsThere) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
-    RunSeconds(2);
     int looked = 0;
-    for (const auto& [task, id] : std::vector<std::pair<std::string, std::string>>{{"TakeSalt", "SaltJar"},
-                                                                                   {"DissolveSalt", "Brine"},
-                                                                                   {"SaturateWater", "Brine"},
-                                                                                   {"ReturnSalt", "SaltSpot"},
-                                                                                   {"TakeOil", "OilBottle"}}) {
-        ASSERT_TRUE(RunUntil([this, task] { return OpenTask() == task; }, 30)) << OpenTask();
-        ClickAndWaitUntilTheTaskEnds(id);
-        if (id != "SaltJar" && id != "OilBottle") {
-            continue;
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil([&](const std::string& id) {
+        if (id == "SaltJar" || id == "OilBottle") {
+            ++looked;
+            LookAtWhatTheHandHolds(id);
         }
-        ++looked;
-        ASSERT_NO_FATAL_FAILURE(LookAtWhatTheHandHolds(id));
-    }
+    }));
     EXPECT_EQ(looked, 2);
 }
 
@@ -1459,18 +1471,7 @@ TEST_P(TitrationPouringBoxTest, AtTheTitrationBenchTheFlasksBoxLeavesTheBottlesA
 }
 
 TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInView) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
-    RunSeconds(2);
-    for (const auto& [task, id] : std::vector<std::pair<std::string, std::string>>{{"TakeSalt", "SaltJar"},
-                                                                                   {"DissolveSalt", "Brine"},
-                                                                                   {"SaturateWater", "Brine"},
-                                                                                   {"ReturnSalt", "SaltSpot"},
-                                                                                   {"TakeOil", "OilBottle"}}) {
-        ASSERT_TRUE(RunUntil([this, task] { return OpenTask() == task; }, 30)) << OpenTask();
-        ClickAndWaitUntilTheTaskEnds(id);
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
     ASSERT_EQ(OpenTask(), "PourOil");
     Click("Brine");
     PourAndLook("Brine", "OilBottle", {"SaltJar", "SaltMeter", "OilSpot"});
