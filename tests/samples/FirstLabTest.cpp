@@ -717,6 +717,48 @@ TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
     EXPECT_EQ(font.GetName(), "NotoSansArabic-Regular") << "the label is not drawn with the sample's Arabic font";
 }
 
+/// A teacher who sets the lab to a language that it is not translated into, or mistypes one, is told so on the screen,
+/// in the launcher's words for a lab without the learner's language, over the bench and in front of all; Ok puts the
+/// notice away, and the lab goes on in English.
+TEST_P(FirstLabBenchTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
+    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-bench";
+    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
+    File::Write((lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="de_DE")"));
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    const std::string notice =
+        "de_DE translations for this simulation are not yet supported. The simulation will be shown in English";
+    Ptr<Kelvo::UILabel> told;
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
+        if (label->GetText() == notice && label->IsEnabled() && panel && panel->GetFinalAlpha() > 0.9f) {
+            told = label;
+        }
+    }
+    ASSERT_TRUE(told) << "nothing on the screen tells of the language";
+    Picture("language-notice");
+    // Drawn over the room, by the camera of the window's own widgets.
+    const auto pixelOf = [](const Kelvo::UIWidget& widget, Vector3 corner) {
+        const Ptr<Kelvo::UICamera> overlay = Kelvo::UICamera::FindCameraForLayer(widget.GetGameObject().GetLayer());
+        return overlay->GetGameObject().GetComponent<Kelvo::Camera>()->WorldToScreenPoint(corner).XY();
+    };
+    for (const Vector3 corner : told->GetWorldCorners()) {
+        EXPECT_TRUE(IsOnScreen(pixelOf(*told, corner))) << "the notice runs off the window";
+    }
+    Ptr<Kelvo::UILabel> ok;
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        ok = label->GetText() == "Ok" && label->GetGameObject().IsActiveInHierarchy() ? label : ok;
+    }
+    ASSERT_TRUE(ok) << "the notice has no Ok";
+    const std::array<Vector3, 4> button = CornersOf(ok->GetTransform().GetParent()->GetGameObject());
+    ClickAt(pixelOf(*ok, (button[0] + button[2]) / 2));
+    ASSERT_TRUE(RunUntil([] { return !Read<bool>("MessageDialog.IsVisible"); }, 2)) << "Ok leaves the notice up";
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    EXPECT_EQ(Read<std::string>("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
+              "Click the jug to pick it up.");
+}
+
 /// The same bench in three shapes of window, for what depends on where the tablet rises.
 class FirstLabWindowTest : public FirstLabBenchTest {};
 
