@@ -286,6 +286,31 @@ protected:
         return false;
     }
 
+    /// What the learner is told at this moment: the labels drawn on the tablet, and the card while a task is open.
+    static std::vector<std::string> Told() {
+        std::vector<std::string> told;
+        const auto tablet = Cast<Views::ViewableView>(Find<ViewModels::Viewable>("Tablet").GetView());
+        if (tablet && tablet->GetGameObject()) {
+            for (const Ptr<Kelvo::UILabel>& label :
+                 tablet->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
+                if (label->GetGameObject().IsActiveInHierarchy() && label->IsEnabled() && !label->GetText().empty()) {
+                    told.push_back(label->GetText());
+                }
+            }
+        }
+        if (ReadValue("ActiveQuest.Missions.HasAvailableItems").As<bool>()) {
+            told.push_back(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"));
+        }
+        return told;
+    }
+    /// Where the next press is on the raised tablet, whose Tab reaches its Lab and Theory tabs first, the learner is
+    /// told which keys to press, and for what.
+    static void ExpectToBeToldToPressTabAndReturnFor(const std::string& what) {
+        EXPECT_THAT(Told(), testing::Contains(testing::AllOf(testing::HasSubstr("Tab"), testing::HasSubstr("Return"),
+                                                             testing::HasSubstr(what))))
+            << "at " << OpenTask();
+    }
+
     /// Answers the question on the tablet with the option of that text, and goes on. With `pointerOn`, the pointer
     /// rests on another option the while: only what the keys chose is lit.
     void Answer(const std::string& option, const std::string& pointerOn = {}) {
@@ -294,6 +319,8 @@ protected:
             Press(KeyCode::Space);
         }
         Run(3);
+        ExpectToBeToldToPressTabAndReturnFor("answer");
+        ExpectToBeToldToPressTabAndReturnFor("Continue");
         if (!pointerOn.empty()) {
             EXPECT_TRUE(RestThePointerOn(pointerOn)) << "no option lit under the pointer";
         }
@@ -490,6 +517,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     StartLab();
 
     // The greeting is on the raised tablet; the put-away button is hidden while it is asked.
+    ExpectToBeToldToPressTabAndReturnFor("Continue");
     Press(KeyCode::Tab);
     Press(KeyCode::Tab);
     Press(KeyCode::Tab);
@@ -588,19 +616,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     Run(3);
     // The card is gone with the last task, so what the learner is told here stands on the tablet: it names the keys
     // that leave the lab, and doing as it says leaves it.
-    std::vector<std::string> told;
-    const auto tablet = Cast<Views::ViewableView>(Find<ViewModels::Viewable>("Tablet").GetView());
-    ASSERT_TRUE(tablet && tablet->GetGameObject());
-    for (const Ptr<Kelvo::UILabel>& label : tablet->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
-        if (label->GetGameObject().IsActiveInHierarchy() && label->IsEnabled() && !label->GetText().empty()) {
-            told.push_back(label->GetText());
-        }
-    }
-    if (ReadValue("ActiveQuest.Missions.HasAvailableItems").As<bool>()) {
-        told.push_back(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"));
-    }
-    EXPECT_THAT(told, testing::Contains(testing::AllOf(testing::HasSubstr("Tab"), testing::HasSubstr("Return"),
-                                                       testing::HasSubstr("Leave the lab"))));
+    ExpectToBeToldToPressTabAndReturnFor("Leave the lab");
     for (int step = 0; step < 12 && Selected.back() != "LeaveButton"; ++step) {
         Press(KeyCode::Tab);
     }
