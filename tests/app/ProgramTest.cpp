@@ -7,10 +7,17 @@
 #include "support/Command.h"
 #include "support/Testing.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <regex>
+#include <thread>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -1044,6 +1051,147 @@ TEST_F(ProgramTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
             }
             Testing::VerifyLogged();
         }
+    }
+}
+
+/// A headless run of the least simulation whose output goes into a pipe of the test's, as a terminal's or a log
+/// reader's: the test reads it until it names `until`, and then lets nothing more out.
+class StalledRun {
+public:
+    StalledRun(const std::vector<std::string>& arguments, const std::string& until) {
+        int ends[2];
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        _output = ends[0];
+        _input = ends[1];
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, _input, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, _input, STDERR_FILENO);
+        // As a program started from a terminal has them, whatever the test was started with.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            sigaddset(&signals, signal);
+        }
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        std::vector<char*> argv = {const_cast<char*>(Program.c_str())};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&_player, Program.c_str(), &actions, &attributes, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        char buffer[4096];
+        while (Output.find(until) == std::string::npos) {
+            const ssize_t count = read(_output, buffer, sizeof buffer);
+            if (count <= 0) {
+                ADD_FAILURE() << "The run ended before it said " << until << ":\n" << Output;
+                return;
+            }
+            Output.append(buffer, static_cast<std::size_t>(count));
+        }
+        // Full, the pipe holds every write of the program until someone reads it. It is filled through an opening
+        // of its own, so that the program's writes still wait rather than fail.
+        const int filling =
+            open(("/proc/self/fd/" + std::to_string(_input)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        EXPECT_GE(filling, 0);
+        const std::string filler(4096, '.');
+        while (write(filling, filler.data(), filler.size()) > 0) {
+        }
+        close(filling);
+    }
+
+    ~StalledRun() {
+        if (_player > 0 && waitpid(_player, nullptr, WNOHANG) == 0) {
+            kill(_player, SIGKILL);
+            waitpid(_player, nullptr, 0);
+        }
+        close(_input);
+        close(_output);
+    }
+
+    /// Sends the signal, and waits until one of the program's threads has taken it, so that a signal sent after it
+    /// is one more and not the same one again.
+    bool Signal(int signal) const {
+        kill(_player, signal);
+        return Within([&] { return !IsPending(signal); });
+    }
+
+    /// Whether the program waits to write its output.
+    bool IsStuckWriting() const {
+        std::ifstream wchan("/proc/" + std::to_string(_player) + "/wchan");
+        std::string where;
+        std::getline(wchan, where);
+        return where.ends_with("pipe_write");
+    }
+
+    /// The program's exit code once it has ended, or nothing while it runs on.
+    std::optional<int> ExitCode() {
+        int status = 0;
+        if (_player <= 0 || waitpid(_player, &status, WNOHANG) != _player) {
+            return std::nullopt;
+        }
+        _player = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    /// Whether `condition` comes true within a minute.
+    static bool Within(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::string Output;
+
+private:
+    bool IsPending(int signal) const {
+        std::ifstream status("/proc/" + std::to_string(_player) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("ShdPnd:")) {
+                return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+            }
+        }
+        return false;
+    }
+
+    pid_t _player = 0;
+    int _output = -1;
+    int _input = -1;
+};
+
+/// A learner who stops a run and is left waiting, on output that nobody reads or on any other step of the quit, stops
+/// it again: the second signal ends the run at once, with the code that tells which signal stopped it.
+TEST_F(ProgramTest, ASecondSignalEndsARunThatTheFirstCouldNotEnd) {
+    const struct {
+        int First;
+        int Second;
+        int Code;
+    } cases[] = {{SIGINT, SIGINT, 130}, {SIGTERM, SIGTERM, 143}, {SIGTERM, SIGINT, 130}, {SIGHUP, SIGTERM, 143}};
+    for (const auto& [first, second, code] : cases) {
+        SCOPED_TRACE(Format("{0} then {1}", strsignal(first), strsignal(second)));
+        Prepare();
+        StalledRun run({"--headless", "--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()},
+                       "(Simulation Load, Finish)");
+        ASSERT_TRUE(run.Signal(first));
+        // Its output held, it cannot come to its end.
+        ASSERT_TRUE(StalledRun::Within([&] { return run.IsStuckWriting(); })) << run.Output;
+        EXPECT_FALSE(run.ExitCode());
+        ASSERT_TRUE(run.Signal(second));
+        std::optional<int> ended;
+        EXPECT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); }))
+            << "The run goes on after a second " << strsignal(second);
+        EXPECT_EQ(ended, code);
     }
 }
 

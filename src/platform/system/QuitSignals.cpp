@@ -2,6 +2,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace Kelvo::QuitSignals {
 namespace {
@@ -11,9 +15,30 @@ namespace {
 std::atomic<int> Caught = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
 
+/// Writes the text to the error output only if that cannot block: a program whose output nobody reads must still
+/// end. Only what a signal handler may call.
+void TellWithoutWaiting(const char* text) {
+    pollfd output = {.fd = STDERR_FILENO, .events = POLLOUT, .revents = 0};
+    if (poll(&output, 1, 0) == 1 && (output.revents & POLLOUT) != 0) {
+        const ssize_t written = write(STDERR_FILENO, text, std::strlen(text));
+        static_cast<void>(written);
+    }
+}
+
+/// A second request to stop is the answer of a user whom the first left waiting, on a frame, a step of the quit or
+/// output that nobody reads: the program ends there, with the code that tells which signal stopped it.
+[[noreturn]] void EndAtOnce(int signal) {
+    TellWithoutWaiting("The run was ended at once by a second ");
+    TellWithoutWaiting(GetName(signal));
+    TellWithoutWaiting(".\n");
+    _exit(128 + signal);
+}
+
 extern "C" void Remember(int signal) {
     int none = 0;
-    Caught.compare_exchange_strong(none, signal);
+    if (!Caught.compare_exchange_strong(none, signal)) {
+        EndAtOnce(signal);
+    }
 }
 
 } // namespace
