@@ -1122,12 +1122,19 @@ public:
         return Within([&] { return !IsPending(signal); });
     }
 
-    /// Whether the program waits to write its output.
+    /// Whether the program waits to write its output, on whichever of its threads: the others then wait for that one.
     bool IsStuckWriting() const {
-        std::ifstream wchan("/proc/" + std::to_string(_player) + "/wchan");
-        std::string where;
-        std::getline(wchan, where);
-        return where.ends_with("pipe_write");
+        std::error_code error;
+        for (const auto& thread :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(_player) + "/task", error)) {
+            std::ifstream wchan(thread.path() / "wchan");
+            std::string where;
+            std::getline(wchan, where);
+            if (where.ends_with("pipe_write")) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// The program's exit code once it has ended, or nothing while it runs on.
