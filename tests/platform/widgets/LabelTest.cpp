@@ -99,6 +99,91 @@ TEST_F(Label, ArabicVowelMarksTakeNoRoomOfTheirOwn) {
     }
 }
 
+/// How far the ink of each line of a label reaches, top and bottom, in the label's units, as the glyphs' pictures in
+/// the atlas show it: rows that are at least a quarter covered.
+std::vector<std::pair<float, float>> InkOfEachLine(UILabel& label) {
+    const Image& atlas = GlyphAtlas::GetShared().GetTexture().GetImage();
+    const WidgetGeometry& drawn = label.GetGeometry();
+    const TextLayout& layout = label.GetLayout();
+    std::vector<std::pair<float, float>> lines;
+    std::size_t corner = 0;
+    for (const TextLayout::Line& line : layout.GetLines()) {
+        float top = -Mathf::Infinity;
+        float bottom = Mathf::Infinity;
+        for (std::size_t index = line.Begin; index < line.End; ++index) {
+            if (!TextLayout::IsInked(layout.GetCharacters()[index].Code)) {
+                continue;
+            }
+            const auto uvs = std::span(drawn.Uvs).subspan(corner, 4);
+            const auto vertices = std::span(drawn.Vertices).subspan(corner, 4);
+            corner += 4;
+            const auto [left, right] = std::ranges::minmax(uvs | std::views::transform(&Vector2::x));
+            const auto [low, high] = std::ranges::minmax(uvs | std::views::transform(&Vector2::y));
+            const auto [floor, ceiling] = std::ranges::minmax(vertices | std::views::transform(&Vector3::y));
+            const int first = Mathf::RoundToInt(low * atlas.Height);
+            const int last = Mathf::RoundToInt(high * atlas.Height);
+            for (int y = first; y < last; ++y) {
+                bool isInked = false;
+                for (int x = Mathf::RoundToInt(left * atlas.Width); x < Mathf::RoundToInt(right * atlas.Width); ++x) {
+                    isInked = isInked || atlas.At(x, y).a >= 64;
+                }
+                if (isInked) {
+                    const float rowTop = floor + (ceiling - floor) * static_cast<float>(y + 1 - first) /
+                                                     static_cast<float>(last - first);
+                    const float rowBottom =
+                        floor + (ceiling - floor) * static_cast<float>(y - first) / static_cast<float>(last - first);
+                    top = std::max(top, rowTop);
+                    bottom = std::min(bottom, rowBottom);
+                }
+            }
+        }
+        lines.emplace_back(top, bottom);
+    }
+    return lines;
+}
+
+/// Lines stand far enough apart that no letter which reaches below its line runs into one of the next line which
+/// reaches above it, in any script and at any size: the tails of Latin letters, the hamza and the tall letters of
+/// Arabic, its vowel marks, accented capitals. They may share the one pixel row in which their softened edges meet, as
+/// a Latin "g" meets an "l" under it in a font whose tails and tops together make its size. Lines whose ink leaves room
+/// stand one font size apart, plus the label's spacing.
+TEST_F(Label, NoLetterOfOneLineMeetsOneOfTheNext) {
+    const auto arabic = [](std::initializer_list<const char*> lines) {
+        std::string text;
+        for (const char* line : lines) {
+            text += (text.empty() ? "" : "\n") + ArabicShaper::Shape(line);
+        }
+        return text;
+    };
+    const std::pair<std::string, std::string> scripts[] = {
+        {"English", "gypsy jumping quay\nlight bold height"},
+        {"German", "Ägypten gießt\nÄÖÜ Übung Öl"},
+        {"Arabic", arabic({"جيم عين نون يوم", "لأن إلى أحمد ألف", "قِف بِها", "شدّة أُمّ"})},
+        {"Japanese", "漢字の練習です\n日本語を読む"},
+        {"Korean", "한국어를 읽기\n실험실에서"},
+        {"Mixed", "pH " + ArabicShaper::Shape("جيم") + " gy\n" + ArabicShaper::Shape("إلى") + " Ä"},
+    };
+    for (const auto& [script, text] : scripts) {
+        for (const int size : {12, 16, 18, 20, 24, 33, 38, 55}) {
+            UILabel& label = MakeLabel(text, TextOverflow::ResizeFreely);
+            label.SetFontSize(size);
+            RunFrames();
+            const auto lines = InkOfEachLine(label);
+            ASSERT_GE(lines.size(), 2u) << script;
+            for (std::size_t row = 1; row < lines.size(); ++row) {
+                EXPECT_LE(lines[row].first, lines[row - 1].second + 1)
+                    << script << " at " << size << ": line " << row + 1 << " reaches " << lines[row].first
+                    << " and the one above it down to " << lines[row - 1].second;
+            }
+            label.GetGameObject().SetActive(false);
+        }
+    }
+    // Where the ink leaves room, as in most Latin, lines keep their distance.
+    UILabel& plain = MakeLabel("gypsy jumping quay\nlight bold height\nsome more words", TextOverflow::ResizeFreely);
+    plain.SetSpacingY(3);
+    EXPECT_EQ(plain.GetPrintedSize().y, 3 * 20 + 2 * 3);
+}
+
 TEST_F(Label, EachOverflowGivesWayDifferently) {
     const std::string text = "one two three four five six";
     UILabel& shrunk = MakeLabel(text, TextOverflow::ShrinkContent, 100, 40);

@@ -64,6 +64,10 @@ float Font::GetKerning(char32_t left, char32_t right) const {
     return _face->GetKerning(left, right);
 }
 
+Typeface::InkReach Font::GetInkReach(char32_t code) const {
+    return _face->GetInkReach(code);
+}
+
 GlyphImage Font::GetGlyph(const GlyphRequest& request) {
     GlyphRequest bounded = request;
     bounded.PixelSize = std::clamp(request.PixelSize, 1, MaxPixelSize);

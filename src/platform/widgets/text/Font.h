@@ -32,6 +32,7 @@ public:
 
     float GetAdvance(char32_t code) const override;
     float GetKerning(char32_t left, char32_t right) const override;
+    InkReach GetInkReach(char32_t code) const override;
     bool IsScalable() const override { return true; }
     GlyphImage GetGlyph(const GlyphRequest& request) override;
     Vector2 GetSolidUv() override;

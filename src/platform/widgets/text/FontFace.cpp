@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_BBOX_H
 #include FT_OUTLINE_H
 
 #include "kit/Kit.h"
@@ -100,6 +101,12 @@ const FontFace::Glyph& FontFace::FindGlyph(char32_t code) const {
     FT_Fixed advance = 0;
     FT_Get_Advance(glyph.Face, glyph.Index, FT_LOAD_NO_SCALE, &advance);
     glyph.Advance = ToEms(glyph.Face, advance);
+    FT_BBox box{};
+    if (FT_Load_Glyph(glyph.Face, glyph.Index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0 &&
+        glyph.Face->glyph->format == FT_GLYPH_FORMAT_OUTLINE &&
+        FT_Outline_Get_BBox(&glyph.Face->glyph->outline, &box) == 0 && box.yMax > box.yMin) {
+        glyph.Reach = {ToEms(glyph.Face, box.yMax), ToEms(glyph.Face, -box.yMin)};
+    }
     return _glyphs[code] = glyph;
 }
 
@@ -115,6 +122,10 @@ float FontFace::GetKerning(char32_t left, char32_t right) const {
         FT_Get_Kerning(first.Face, first.Index, second.Index, FT_KERNING_UNSCALED, &kerning);
     }
     return ToEms(first.Face, kerning.x);
+}
+
+Typeface::InkReach FontFace::GetInkReach(char32_t code) const {
+    return FindGlyph(code).Reach;
 }
 
 GlyphBitmap FontFace::Rasterize(char32_t code, int pixelSize, bool isBold, float shift) const {

@@ -41,6 +41,7 @@ public:
 
     float GetAdvance(char32_t code) const override;
     float GetKerning(char32_t left, char32_t right) const override;
+    InkReach GetInkReach(char32_t code) const override;
     /// `shift` moves the glyph to the right by a fraction of a pixel.
     GlyphBitmap Rasterize(char32_t code, int pixelSize, bool isBold, float shift) const;
 
@@ -49,6 +50,7 @@ private:
         FT_FaceRec_* Face = nullptr;
         unsigned Index = 0;
         float Advance = 0;
+        InkReach Reach;
     };
 
     void Adopt(int error, FT_FaceRec_* face);

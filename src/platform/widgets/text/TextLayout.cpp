@@ -13,6 +13,11 @@ namespace {
 /// A text that was measured to fit must still fit after rounding.
 constexpr float Tolerance = 0.01f;
 constexpr float SpacesPerTab = 4;
+/// Two lines whose ink together reaches no further than this, in ems, only touch, as the tails of Latin letters touch
+/// the tops of the next line's: they stay one font size apart.
+constexpr float TouchingReach = 1.02f;
+/// What lines that would overlap are given between their ink, in ems.
+constexpr float InkGap = 0.08f;
 
 bool IsBlank(char32_t code) {
     return code == U' ' || code == U'\t' || code == U'\u200B' || code == U'\u3000';
@@ -53,7 +58,13 @@ TextLayout::TextLayout(const std::vector<StyledCharacter>& text, const Typeface&
     while (hasMore && _lines.size() < limit) {
         Line line = BreakLine(_lines.empty() ? 0 : _lines.back().Next, _lines.size() + 1 == limit);
         Place(line);
+        const float top = _lines.empty() ? 0 : _tops.back() - GetDistance(_lines.back(), line);
+        // A line pushed down by the ink of the one above may no longer fit.
+        if (!_lines.empty() && _box.FontSize - top > _box.Size.y + Tolerance) {
+            break;
+        }
         _lines.push_back(line);
+        _tops.push_back(top);
         const bool endsWithLineFeed = !line.IsWrapped && line.Next > line.End;
         hasMore = line.Next < _characters.size() || endsWithLineFeed;
     }
@@ -87,11 +98,37 @@ std::size_t TextLayout::GetLineLimit() const {
     return static_cast<std::size_t>(std::max(limit, 1));
 }
 
+float TextLayout::GetLineTop(std::size_t line) const {
+    if (line < _tops.size()) {
+        return _tops[line];
+    }
+    const std::size_t last = _tops.empty() ? 0 : _tops.size() - 1;
+    return (_tops.empty() ? 0 : _tops.back()) - static_cast<float>(line - last) * GetLineHeight();
+}
+
+float TextLayout::GetDistance(const Line& above, const Line& below) const {
+    const float reach = above.Reach.Below + below.Reach.Above;
+    if (reach <= TouchingReach) {
+        return GetLineHeight();
+    }
+    return std::max(GetLineHeight(), (reach + InkGap) * _box.FontSize);
+}
+
 void TextLayout::Measure(const Typeface& face) {
     for (std::size_t index = 0; index < _characters.size(); ++index) {
         Character& character = _characters[index];
         if (character.Code != U'\t' && HasNoWidth(character.Code)) {
             continue;
+        }
+        if (IsInked(character.Code)) {
+            character.Reach = face.GetInkReach(character.Code);
+            if (character.Style.Position == TextStyle::Script::Subscript) {
+                character.Reach = {character.Reach.Above * ScriptScale - SubscriptDrop,
+                                   character.Reach.Below * ScriptScale + SubscriptDrop};
+            } else if (character.Style.Position == TextStyle::Script::Superscript) {
+                character.Reach = {character.Reach.Above * ScriptScale + SuperscriptRise,
+                                   character.Reach.Below * ScriptScale - SuperscriptRise};
+            }
         }
         float ems = character.Code == U'\t' ? face.GetAdvance(U' ') * SpacesPerTab : face.GetAdvance(character.Code);
         if (index + 1 < _characters.size() && IsInked(character.Code) && IsInked(_characters[index + 1].Code)) {
@@ -145,6 +182,10 @@ void TextLayout::Place(Line& line) {
         pen += character.Advance;
         if (index < line.End && character.Advance != 0) {
             line.Width = pen - _box.Spacing.x;
+        }
+        if (index < line.End) {
+            line.Reach.Above = std::max(line.Reach.Above, character.Reach.Above);
+            line.Reach.Below = std::max(line.Reach.Below, character.Reach.Below);
         }
     }
 }
@@ -219,8 +260,11 @@ std::size_t TextLayout::GetCaretAt(Vector2 point) const {
     if (_lines.empty()) {
         return 0;
     }
-    const int row = std::clamp(Mathf::FloorToInt(-point.y / GetLineHeight()), 0, static_cast<int>(_lines.size()) - 1);
-    const Line& line = _lines[static_cast<std::size_t>(row)];
+    std::size_t row = 0;
+    while (row + 1 < _lines.size() && point.y <= _tops[row + 1]) {
+        ++row;
+    }
+    const Line& line = _lines[row];
     std::size_t index = line.Begin;
     while (index < line.End && point.x > _characters[index].X + _characters[index].Advance / 2) {
         ++index;

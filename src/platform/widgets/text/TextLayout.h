@@ -2,10 +2,9 @@
 
 #include "platform/widgets/core/Pivot.h"
 #include "platform/widgets/text/Markup.h"
+#include "platform/widgets/text/Typeface.h"
 
 namespace Kelvo {
-
-class Typeface;
 
 /// `Automatic` follows the column of the label's pivot.
 ENUM(TextAlignment, Automatic, Left, Center, Right, Justified);
@@ -18,7 +17,8 @@ constexpr TextAlignment GetAlignmentAt(Pivot pivot) {
 /// Whether an index into a text counts the bytes of its tags.
 enum class TextIndexing { WithMarkup, WithoutMarkup };
 
-/// The room that a text has, and its size. A line is as high as the font size, plus the vertical spacing.
+/// The room that a text has, and its size. A line is as high as the font size, plus the vertical spacing, unless the
+/// letters that reach below it would meet those of the next line that reach above theirs.
 struct TextBox {
     float FontSize = 16;
     Vector2 Spacing;
@@ -32,6 +32,9 @@ class TextLayout {
 public:
     /// The size of subscripts and superscripts, and the part of a line above its baseline, in ems.
     static constexpr float ScriptScale = 0.7f;
+    /// How far a subscript drops below the baseline and a superscript rises above it, in ems.
+    static constexpr float SubscriptDrop = 0.15f;
+    static constexpr float SuperscriptRise = 0.35f;
     static constexpr float Ascent = 0.82f;
     /// How far below the baseline the tails of letters such as "g" and "p" reach, in ems: a little past the line.
     static constexpr float Descent = 0.26f;
@@ -39,6 +42,8 @@ public:
     struct Character : StyledCharacter {
         float X = 0;
         float Advance = 0;
+        /// In ems of the font size, scripts raised or lowered.
+        Typeface::InkReach Reach;
     };
 
     /// The characters from `End` to `Next` are the blanks or the line feed at which the line was broken.
@@ -49,6 +54,8 @@ public:
         float Left = 0;
         float Width = 0;
         bool IsWrapped = false;
+        /// How far the ink of its characters reaches, in ems.
+        Typeface::InkReach Reach;
     };
 
     TextLayout() = default;
@@ -64,7 +71,8 @@ public:
     const std::vector<Character>& GetCharacters() const { return _characters; }
     const std::vector<Line>& GetLines() const { return _lines; }
     float GetFontSize() const { return _box.FontSize; }
-    float GetLineTop(std::size_t line) const { return -static_cast<float>(line) * GetLineHeight(); }
+    /// Lines after the last would follow one font size and the spacing apart.
+    float GetLineTop(std::size_t line) const;
     Vector2 GetSize() const;
     bool IsComplete() const { return _isComplete; }
 
@@ -84,6 +92,7 @@ public:
 
 private:
     float GetLineHeight() const { return _box.FontSize + _box.Spacing.y; }
+    float GetDistance(const Line& above, const Line& below) const;
     std::size_t GetLineLimit() const;
     void Measure(const Typeface& face);
     Line BreakLine(std::size_t begin, bool isLast);
@@ -93,6 +102,7 @@ private:
     TextBox _box;
     std::vector<Character> _characters;
     std::vector<Line> _lines;
+    std::vector<float> _tops;
     bool _isComplete = true;
     bool _hasBrokenWord = false;
 };

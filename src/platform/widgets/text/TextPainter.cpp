@@ -9,8 +9,6 @@ namespace {
 
 // In ems.
 constexpr float ItalicSlant = 0.2f;
-constexpr float SubscriptDrop = 0.15f;
-constexpr float SuperscriptRise = 0.35f;
 constexpr float UnderlineHeight = -0.14f;
 constexpr float StrikeHeight = 0.26f;
 constexpr float RuleThickness = 0.06f;
@@ -51,7 +49,8 @@ private:
         float em = _fontSize;
         if (style.Position != TextStyle::Script::Normal) {
             em *= TextLayout::ScriptScale;
-            pen.y += _fontSize * (style.Position == TextStyle::Script::Subscript ? -SubscriptDrop : SuperscriptRise);
+            pen.y += _fontSize * (style.Position == TextStyle::Script::Subscript ? -TextLayout::SubscriptDrop
+                                                                                 : TextLayout::SuperscriptRise);
         }
 
         GlyphRequest request{character.Code, _painter.GetPixelSize(em), style.IsBold};
