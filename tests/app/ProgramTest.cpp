@@ -986,71 +986,83 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
     return ends;
 }
 
+/// The ways to end of one mode, headless or in a window, and of one share of the table: every third way from the
+/// first, second or third. All the runs in one test came near the time that a test may take on a busy machine.
+class ProgramEndTest : public ProgramTest, public testing::WithParamInterface<std::tuple<bool, int>> {};
+
+constexpr int ProgramEndShares = 3;
+
+INSTANTIATE_TEST_SUITE_P(Modes, ProgramEndTest, testing::Combine(testing::Bool(), testing::Range(0, ProgramEndShares)),
+                         [](const testing::TestParamInfo<std::tuple<bool, int>>& share) {
+                             return Format("{0}{1}", std::get<0>(share.param) ? "Headless" : "InAWindow",
+                                           std::get<1>(share.param) + 1);
+                         });
+
 /// Every way a run can end gives the exit code that tells how it went, the same headless and in a window, and the
 /// console says what failed: a failed start, a scene or a film that cannot be shown in the middle of a run, a save
 /// that no later save mended, a replay that fails or is stopped before its verdict end with an error, and a signal
 /// with the code that tells of it; the lab's own end, a passing replay and a window closed on a lab that kept its
 /// progress end well.
-TEST_F(ProgramTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
+TEST_P(ProgramEndTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
+    const auto [isHeadless, share] = GetParam();
+    const std::string mode = isHeadless ? "headless" : "in a window";
     const std::string window = (Testing::TempFolder() / "window.log").string();
     const std::string data = (Testing::TempFolder() / "data").string();
-    for (const RunEnd& end : RunEnds(*this)) {
-        for (const bool isHeadless : {true, false}) {
-            const std::optional<int> expected = isHeadless ? end.Headless : end.InWindow;
-            if (!expected) {
-                continue;
-            }
-            const std::string mode = isHeadless ? "headless" : "in a window";
-            SCOPED_TRACE(end.Way + ", " + mode);
-            for (const std::string& text : end.Logged) {
-                Testing::ExpectLogged(text);
-            }
-            Prepare();
-            if (end.Cause) {
-                end.Cause(*this);
-            }
-            std::vector<std::string> command;
-            if (!isHeadless) {
-                command = {"xvfb-run",
-                           "--auto-servernum",
-                           "--server-args=-screen 0 1280x720x24",
-                           QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh",
-                           window,
-                           end.CloseWhen.empty() ? "-" : end.CloseWhen};
-            } else if (!end.Signal.empty()) {
-                command = {QUINTOR_SOURCE_DIR "/tests/app/fixtures/stop-with-signal.sh", window, end.CloseWhen,
-                           end.Signal};
-            }
-            const bool isToldByFixture = !command.empty();
-            command.insert(command.end(), end.Wrapper.begin(), end.Wrapper.end());
-            command.insert(command.end(), {Program, "--data-dir", data});
-            if (isHeadless) {
-                command.push_back("--headless");
-            }
-            command.insert(command.end(), end.Arguments.begin(), end.Arguments.end());
-            command.push_back(Folder.string());
-            const Outcome outcome = Testing::RunCommand(command, 120);
-            if (std::filesystem::exists(Folder)) {
-                std::filesystem::permissions(Folder, std::filesystem::perms::owner_write,
-                                             std::filesystem::perm_options::add);
-            }
-            const int code = !isToldByFixture
-                                 ? outcome.ExitCode
-                                 : (outcome.Output.find("The program ended with exit code ") == std::string::npos
-                                        ? -1
-                                        : std::stoi(outcome.Output.substr(outcome.Output.rfind("exit code ") + 10)));
-            EXPECT_EQ(code, *expected) << outcome.Output;
-            if (isToldByFixture) {
-                EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
-            }
-            for (const std::string& text : end.Said) {
-                EXPECT_THAT(outcome.Output, HasSubstr(text));
-            }
-            for (const std::string& text : end.NotSaid) {
-                EXPECT_THAT(outcome.Output, Not(HasSubstr(text)));
-            }
-            Testing::VerifyLogged();
+    const std::vector<RunEnd> ends = RunEnds(*this);
+    for (std::size_t way = static_cast<std::size_t>(share); way < ends.size(); way += ProgramEndShares) {
+        const RunEnd& end = ends[way];
+        const std::optional<int> expected = isHeadless ? end.Headless : end.InWindow;
+        if (!expected) {
+            continue;
         }
+        SCOPED_TRACE(end.Way + ", " + mode);
+        for (const std::string& text : end.Logged) {
+            Testing::ExpectLogged(text);
+        }
+        Prepare();
+        if (end.Cause) {
+            end.Cause(*this);
+        }
+        std::vector<std::string> command;
+        if (!isHeadless) {
+            command = {"xvfb-run",
+                       "--auto-servernum",
+                       "--server-args=-screen 0 1280x720x24",
+                       QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh",
+                       window,
+                       end.CloseWhen.empty() ? "-" : end.CloseWhen};
+        } else if (!end.Signal.empty()) {
+            command = {QUINTOR_SOURCE_DIR "/tests/app/fixtures/stop-with-signal.sh", window, end.CloseWhen, end.Signal};
+        }
+        const bool isToldByFixture = !command.empty();
+        command.insert(command.end(), end.Wrapper.begin(), end.Wrapper.end());
+        command.insert(command.end(), {Program, "--data-dir", data});
+        if (isHeadless) {
+            command.push_back("--headless");
+        }
+        command.insert(command.end(), end.Arguments.begin(), end.Arguments.end());
+        command.push_back(Folder.string());
+        const Outcome outcome = Testing::RunCommand(command, 120);
+        if (std::filesystem::exists(Folder)) {
+            std::filesystem::permissions(Folder, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        }
+        const int code = !isToldByFixture
+                             ? outcome.ExitCode
+                             : (outcome.Output.find("The program ended with exit code ") == std::string::npos
+                                    ? -1
+                                    : std::stoi(outcome.Output.substr(outcome.Output.rfind("exit code ") + 10)));
+        EXPECT_EQ(code, *expected) << outcome.Output;
+        if (isToldByFixture) {
+            EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+        }
+        for (const std::string& text : end.Said) {
+            EXPECT_THAT(outcome.Output, HasSubstr(text));
+        }
+        for (const std::string& text : end.NotSaid) {
+            EXPECT_THAT(outcome.Output, Not(HasSubstr(text)));
+        }
+        Testing::VerifyLogged();
     }
 }
 
