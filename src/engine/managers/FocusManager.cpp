@@ -39,6 +39,7 @@ void FocusManager::Init(IEngine& engine, Model::EngineModel& engineModel) {
 
 void FocusManager::ReleaseReferences() {
     _interruptingTransitions.clear();
+    _heldMoves.clear();
     _movesUnderWay.clear();
     _movesToMake.clear();
     _repeatsToMake.clear();
@@ -66,8 +67,19 @@ void FocusManager::ResumeSavedMoves(const std::function<Ptr<Focusable>(const std
     }
 }
 
+// Without a camera each move would end in the call that begins it, so that no move is under way when the saved repeats
+// are made again, and a repeat that in the saved lab found the repeat before it under way, and was queued once more,
+// would run once. So the moves without a camera are all begun and then ended in the order they began, as a camera that
+// moves side by side ends them, together with the moves that their ends begin.
 void FocusManager::MakeSavedMoves() {
     FocusedElementChangingFinished -= {this, &FocusManager::MakeSavedMoves};
+    const bool isHeldHere = !_transitionHooks.HasHandlers() && !std::exchange(_isHoldingMoves, true);
+    const Finally release{[&] {
+        if (isHeldHere) {
+            _isHoldingMoves = false;
+            _heldMoves.clear();
+        }
+    }};
     const auto transitionTo = [this](Ptr<Focusable> target) {
         const Ptr<Focusable> focused = GetFocusedObject();
         return Transition{.Target = target, .IsZoomingOut = target && focused && focused->IsChildOf(target)};
@@ -84,6 +96,11 @@ void FocusManager::MakeSavedMoves() {
         }
     }
     SaveMoves();
+    while (isHeldHere && !_heldMoves.empty()) {
+        const Callback end = _heldMoves.front();
+        _heldMoves.pop_front();
+        end();
+    }
 }
 
 void FocusManager::AddTransitionAction(const Hook& action) {
@@ -148,6 +165,8 @@ void FocusManager::DoFocus(Transition transition, bool isRepeatedWhenInterruptin
     if (_transitionHooks.HasHandlers()) {
         _transitionHooks(transition.Target, GetFocusedObject(), transition.IsZoomingOut, transition.IsInstant,
                          complete);
+    } else if (_isHoldingMoves && !transition.IsInstant) {
+        _heldMoves.push_back(complete);
     } else {
         complete();
     }

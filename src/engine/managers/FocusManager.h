@@ -135,6 +135,9 @@ private:
     std::vector<std::string> _savedRepeats;
     std::vector<Weak<Focusable>> _movesToMake;
     std::vector<Weak<Focusable>> _repeatsToMake;
+    /// The ends of the moves that a resume without a camera has begun, in the order they began.
+    std::deque<Callback> _heldMoves;
+    bool _isHoldingMoves = false;
 };
 
 } // namespace Zemra::Zarar::Core

@@ -213,10 +213,6 @@ TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWh
         /// More of the document.
         std::string Rest;
         bool IsFromAnOlderSave = false;
-        /// Played only with a camera that is there as the lab resumes. Without one the resumed moves end at once,
-        /// one after the other, where the played lab's ended while the requests that came during them were made
-        /// again, and each of those that found a move under way was queued once more.
-        bool NeedsTheCameraAtTheResume = false;
         /// How many of the saves at least hold a move under way.
         int OnTheWay = MoveFrames - 1;
     } cases[] = {
@@ -295,7 +291,15 @@ TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWh
                  Click("Flask");
              }
          },
-         6, "", false, true},
+         6},
+        {"five clicks queued during the move to the bench, to elements and back", "",
+         [this](int frame) {
+             static constexpr std::array clicks{"Bench", "Shelf", "Flask", "Shelf", "Bench", "Flask"};
+             if (frame >= 1 && frame <= static_cast<int>(clicks.size())) {
+                 Click(clicks.at(frame - 1));
+             }
+         },
+         7, "", false, MoveFrames - 2},
         {"a move to the bench, which is made unfocusable on the way",
          list(R"(<MoveTo Element="Bench" Wait="false"/><Wait Duration="0.05"/>)"
               R"(<Setter Target="{Binding IsFocusable, ElementId=Bench}" Value="false"/>)" +
@@ -304,9 +308,6 @@ TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWh
     };
     const Camera& camera = Cameras[GetParam()];
     for (const auto& test : cases) {
-        if (camera.IsLate && test.NeedsTheCameraAtTheResume) {
-            continue;
-        }
         const std::string document = Fields() + Format(R"(<Scenes><Scene Id="Lab"><Elements>{0}
         <Element Id="Box" DataContext="Box"><Triggers>{1}</Triggers></Element></Elements></Scene></Scenes>{2})",
                                                        room, test.Triggers, test.Rest);
