@@ -287,7 +287,12 @@ void EngineBase::FixedTick(double deltaTime) {
         _playHistoryReplayer->Update(deltaTime);
     }
     _ruleManager->Update(deltaTime);
-    _asyncManager->Update(deltaTime);
+    // A resumed lab's actions go on from where the save left them once the learner is in the lab, not behind the
+    // loader for as many frames as its opening takes; but for the moves of the view that the save broke into, which
+    // the resumed lab makes again as it opens, and during which the saved lab's actions went on.
+    if (!_setup->IsResume() || _isPlayerStart || _focusManager->IsMakingSavedMoves()) {
+        _asyncManager->Update(deltaTime);
+    }
     _pouringManager->Update(deltaTime);
     _serializationStrategy->Update(deltaTime);
     _coroutineManager->Update(deltaTime);

@@ -73,6 +73,7 @@ void FocusManager::ResumeSavedMoves(const std::function<Ptr<Focusable>(const std
 // moves side by side ends them, together with the moves that their ends begin.
 void FocusManager::MakeSavedMoves() {
     FocusedElementChangingFinished -= {this, &FocusManager::MakeSavedMoves};
+    _hasMadeSavedMoves = _hasMadeSavedMoves || !_movesToMake.empty() || !_repeatsToMake.empty();
     const bool isHeldHere = !_transitionHooks.HasHandlers() && !std::exchange(_isHoldingMoves, true);
     const Finally release{[&] {
         if (isHeldHere) {

@@ -31,6 +31,8 @@ public:
     virtual void ResumeSavedMoves(const std::function<Ptr<ViewModels::Focusable>(const std::string& id)>& find) = 0;
     /// Whether the saved game holds moves that `ResumeSavedMoves` has yet to make.
     virtual bool HasMovesToResume() const = 0;
+    /// Whether the view is on its way through the moves that `ResumeSavedMoves` made again.
+    virtual bool IsMakingSavedMoves() const = 0;
 
     /// A hook is never registered twice.
     virtual void AddTransitionAction(const FocusTransitionDelegate& action) = 0;
@@ -83,6 +85,7 @@ public:
     bool HasMovesToResume() const override {
         return !_savedMoves.empty() || !_savedRepeats.empty() || !_movesToMake.empty() || !_repeatsToMake.empty();
     }
+    bool IsMakingSavedMoves() const override { return _hasMadeSavedMoves && IsFocusInProgress(); }
 
     void AddTransitionAction(const Hook& action) override;
     void AddLookAtAction(const Hook& action) override;
@@ -138,6 +141,7 @@ private:
     /// The ends of the moves that a resume without a camera has begun, in the order they began.
     std::deque<Callback> _heldMoves;
     bool _isHoldingMoves = false;
+    bool _hasMadeSavedMoves = false;
 };
 
 } // namespace Zemra::Zarar::Core

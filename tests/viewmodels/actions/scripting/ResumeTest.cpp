@@ -129,5 +129,47 @@ TEST_F(ResumeTest, AGameSavedWhileAnythingRunsPlaysOnAsTheGameThatWasNotSaved) {
     }
 }
 
+// A lab that fetches its content takes frames to open, and what it scripts does not go on in them, behind the loader:
+// the learner finds a resumed lab where it was saved, with a wait as far from its end, whatever was left of it.
+TEST_F(ResumeTest, AResumedLabIsTheSavedOneWhenItHasOpened) {
+    IsKelvoAvailable = true;
+    const std::string triggers = "<Triggers><Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" + Note("a") +
+                                 R"(<Wait Duration="0.28"/>)" + Note("b") +
+                                 R"(<CompositeAction><Wait Duration="0.1"/>)" + Note("c") +
+                                 "</CompositeAction></Actions></Trigger></Triggers>";
+    const struct {
+        const char* Name;
+        std::string Document;
+    } labs[] = {
+        {"in the scene", Format(R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box">{0}</Element>
+            </Elements></Scene></Scenes>)",
+                                triggers)},
+        {"on the tablet", Format(R"(<GUI><GUIPanel Id="Tablet" DataContext="Box">{0}</GUIPanel></GUI>)", triggers)},
+    };
+    for (const auto& lab : labs) {
+        for (int moment = 0; moment <= 22; ++moment) {
+            SCOPED_TRACE(Format("a list {0}, saved {1} steps after it began", lab.Name, moment));
+            Start(Fields() + lab.Document);
+            Raise("A");
+            Step(moment);
+            const std::string saved = Save();
+            ResumeNextStart();
+            Load(saved);
+            GetEngine().StartInitialize();
+            int frames = 0;
+            for (; !GetEngine().IsInitialized() && frames < 100; ++frames) {
+                Step();
+            }
+            ASSERT_TRUE(GetEngine().IsInitialized());
+            ASSERT_GT(frames, 0) << "The lab opened without a frame, so that nothing could go on while it opened";
+            // The clock begins in the frame in which the lab opens.
+            static const std::regex clock{R"re( SecondsSinceIteration="[^"]*")re"};
+            EXPECT_EQ(
+                FirstTimelessDifference(std::regex_replace(saved, clock, ""), std::regex_replace(Save(), clock, "")),
+                "");
+        }
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Actions
