@@ -22,6 +22,7 @@
 #include "platform/system/Screen.h"
 #include "support/Testing.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
+#include "viewmodels/actions/flow/WaitActions.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -436,6 +437,8 @@ protected:
     static constexpr int OpeningFrames = 150;
     /// How long, in seconds of the lab clock, the walkthrough takes to come to the film, at most.
     static constexpr double WalkthroughSeconds = 900;
+    /// How many of the waits that the walkthrough comes to are saved inside.
+    static constexpr int WaitsSavedInside = 8;
 
     void SetUp() override {
         std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", Lab, std::filesystem::copy_options::recursive);
@@ -753,19 +756,30 @@ protected:
         std::string pourTask;
         std::map<std::string, int> tries;
         std::map<std::string, bool> isHeld;
+        bool wasInWait = false;
+        int waitsSavedInside = 0;
         int stillFrames = 0;
         const bool isAtFilm = RunUntil(
             [&] {
                 if (!ViewModels::Engine::HasDefault()) {
                     return HasFailure();
                 }
-                // A kind whose save no longer held it is tried again, a few times.
-                const std::string running = RunningAction();
-                if (!running.empty() && (reached.insert(running).second || !isHeld[running]) && tries[running]++ < 3) {
+                // A kind whose save no longer held it is tried again, a few times. The first waits that it comes to
+                // are each saved inside, at any of their steps.
+                const bool isNewWait = LabWait() && !wasInWait;
+                wasInWait = LabWait() != nullptr;
+                const std::string running = isNewWait && waitsSavedInside < WaitsSavedInside
+                                                ? ChooseWhatToSaveInside(index, true)
+                                                : RunningAction();
+                const bool isWaitSaved = running == "a wait" && isNewWait && waitsSavedInside++ < WaitsSavedInside;
+                if (!running.empty() &&
+                    (isWaitSaved || ((reached.insert(running).second || !isHeld[running]) && tries[running]++ < 3))) {
+                    reached.insert(running);
                     Note(index, "save, resume, save while " + running + " in the walkthrough");
                     const int before = _forced[running];
                     CountForced(running, SaveResumeAndSaveAgain("while " + running + " in the walkthrough", true));
                     isHeld[running] = _forced[running] > before;
+                    wasInWait = ViewModels::Engine::HasDefault() && LabWait();
                 }
                 const std::string open = ViewModels::Engine::HasDefault() ? OpenTask() : "";
                 if (open.empty() || !GetEngine().GetPouringManager()->IsPouringModeActive()) {
@@ -871,26 +885,62 @@ protected:
 
     /// What the lab is in the middle of, when it is in the middle of something.
     static std::string RunningAction() {
+        const std::vector<std::string> running = RunningActions();
+        return running.empty() ? "" : running.front();
+    }
+
+    /// Each kind of thing that the lab is in the middle of, the film first and a hand's move last.
+    static std::vector<std::string> RunningActions() {
         IEngine& engine = GetEngine();
+        std::vector<std::string> running;
         if (engine.GetMediaCenter()->IsShowMedia()) {
-            return "a media";
+            running.emplace_back("a media");
         }
         if (engine.GetPouringManager()->IsPouringModeActive()) {
-            return "a pour";
+            running.emplace_back("a pour");
         }
         if (engine.GetFocusManager()->IsFocusInProgress()) {
-            return "a move of the view";
+            running.emplace_back("a move of the view");
         }
-        // The replay's own waits are marked, and are not the lab's.
-        for (const std::string& line : Text::Split(engine.GetAsyncManager()->GetDebugInfo(), '\n')) {
-            if (Text::Contains(line, ". WaitAction: ") && !Text::Contains(line, "(PH)")) {
-                return "a wait";
-            }
+        if (LabWait()) {
+            running.emplace_back("a wait");
         }
         if (const auto player = engine.GetPlayer(); player && player->IsHandsAnimating()) {
-            return "a hand's move";
+            running.emplace_back("a hand's move");
         }
-        return "";
+        return running;
+    }
+
+    /// A wait of the lab's own that runs, or none; the replay's own waits are marked, and are not the lab's.
+    static Ptr<ViewModels::Actions::WaitAction> LabWait() {
+        for (const std::string& line : Text::Split(GetEngine().GetAsyncManager()->GetDebugInfo(), '\n')) {
+            if (const auto at = line.find(". WaitAction: "); at != std::string::npos && !Text::Contains(line, "(PH)")) {
+                const auto wait = Cast<ViewModels::Actions::WaitAction>(
+                    GetEngine().GetLookup()->Find(line.substr(at + std::string_view(". WaitAction: ").size())));
+                if (wait && wait->IsRunning()) {
+                    return wait;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    /// Of what the lab is in the middle of, the kind that it was saved and resumed inside least often. A wait is
+    /// taken on to any of its steps, its last among them, as a save may come at any of them.
+    std::string ChooseWhatToSaveInside(uint64_t index, bool isWait = false) {
+        std::string chosen = isWait ? "a wait" : "";
+        for (const std::string& running : isWait ? std::vector<std::string>{} : RunningActions()) {
+            chosen = chosen.empty() || _forced[running] < _forced[chosen] ? running : chosen;
+        }
+        if (chosen == "a wait") {
+            const auto steps = static_cast<uint64_t>(std::max(0.0, LabWait()->GetRemainingDuration() / FrameLength));
+            const int frames = static_cast<int>(std::uniform_int_distribution<uint64_t>(0, steps)(_moments));
+            Note(index,
+                 "play on for " + std::to_string(frames) + " of the wait's " + std::to_string(steps) + " frames left");
+            RunFrames(frames);
+            return ViewModels::Engine::HasDefault() && LabWait() ? chosen : RunningAction();
+        }
+        return chosen;
     }
 
     bool Chance(double probability) { return std::bernoulli_distribution(probability)(_random); }
@@ -919,6 +969,8 @@ protected:
     std::mt19937_64 _random{_seed};
     /// Apart from `_random`, so that the learner's other events stay as they were for a seed.
     std::mt19937_64 _guide{_seed + 1};
+    /// Where in a wait the lab is saved, apart from both.
+    std::mt19937_64 _moments{_seed + 2};
     Program::ProgramOptions _options;
     std::deque<std::string> _trail;
     /// What stays alive while the lab is closed, at each opening.
@@ -1054,7 +1106,7 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
             ++_returns;
         }
         if (index >= _nextForced && ViewModels::Engine::HasDefault()) {
-            const std::string running = RunningAction();
+            const std::string running = ChooseWhatToSaveInside(index);
             if (!running.empty()) {
                 Note(index, "save, resume, save while " + running);
                 CountForced(running, SaveResumeAndSaveAgain("while " + running));
