@@ -359,10 +359,12 @@ std::string DifferenceOf(const std::string& first, const std::string& second, co
             static const std::regex drawn{"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"};
             return name == "Id" && std::regex_match(first, drawn) && std::regex_match(second, drawn);
         };
-        // A wait under way goes on waiting while the resumed lab opens, for as long as the lab takes to open at most.
-        const auto isWaitedOn = [](const std::string& saved, const std::string& name, const std::string& value,
-                                   const std::string& now) {
-            return name == "Elapsed" && Text::Contains(saved, "<Wait ") &&
+        // A wait under way goes on waiting while the view of the resumed lab makes again the moves that the save broke
+        // into, as the saved lab's waits went on while its view moved, for as long as the lab takes to open at most;
+        // behind the loader it does not.
+        const auto isWaitedOn = [&](const std::string& saved, const std::string& name, const std::string& value,
+                                    const std::string& now) {
+            return since != Since::Opening && name == "Elapsed" && Text::Contains(saved, "<Wait ") &&
                    IsOnTheWay(now, value, std::to_string(std::strtod(value.c_str(), nullptr) + OpeningSeconds));
         };
         const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
@@ -1007,16 +1009,22 @@ TEST(SoakComparisonTest, WhatALabMadeAfterTheSaveIsTheSameWhateverIdentityItDrew
 }
 
 /// Seed 31337 at event 38,316 of 400,000: a wait saved as it began, before it had waited at all, had waited one step
-/// once the resumed lab had opened. It may wait on for as long as the lab takes to open, and no longer.
-TEST(SoakComparisonTest, AWaitSavedAsItBeganMayHaveWaitedWhileTheLabOpened) {
+/// once the resumed lab had opened. It may wait on while the resumed view makes again a move that the save broke into,
+/// as the saved lab's did while its view arrived, for as long as the lab takes to open, and no longer; behind the
+/// loader it does not wait on at all (seed 3191395520 at event 42,223 of 1,000,000: a wait of 0.28 s saved a step
+/// before its end had ended as the resumed lab opened, and its list had dripped).
+TEST(SoakComparisonTest, AWaitGoesOnWhileTheResumedViewArrivesAndNotBehindTheLoader) {
     const auto lab = [](const std::string& elapsed) {
         return "<Engine>\n  <Wait Id=\"f937263a-ecd8-4ea6-bca0-e05ac3dec56f\" IsRunning=\"true\" Duration=\"0.28\"" +
                (elapsed.empty() ? "" : " Elapsed=\"" + elapsed + "\"") + " />\n</Engine>";
     };
-    EXPECT_EQ(DifferenceOf(lab(""), lab("0.019999999552965164"), lab("")), "");
-    EXPECT_EQ(DifferenceOf(lab("0.1"), lab("0.12"), lab("")), "");
-    EXPECT_NE(DifferenceOf(lab(""), lab("5"), lab("3")), "");
-    EXPECT_NE(DifferenceOf(lab("0.1"), lab(""), lab("3")), "") << "A resumed wait begun again";
+    EXPECT_EQ(DifferenceOf(lab(""), lab("0.019999999552965164"), lab(""), Since::Arrival), "");
+    EXPECT_EQ(DifferenceOf(lab("0.1"), lab("0.12"), lab(""), Since::Arrival), "");
+    EXPECT_NE(DifferenceOf(lab(""), lab("5"), lab("3"), Since::Arrival), "");
+    EXPECT_NE(DifferenceOf(lab("0.1"), lab(""), lab("3"), Since::Arrival), "") << "A resumed wait begun again";
+    EXPECT_NE(DifferenceOf(lab(""), lab("0.019999999552965164"), lab("")), "");
+    EXPECT_NE(DifferenceOf(lab("0.1"), lab("0.12"), lab("")), "");
+    EXPECT_EQ(DifferenceOf(lab("0.1"), lab("0.1"), lab("")), "");
 }
 
 /// Seed 31 at event 93,015 of 1,000,000: what the lab left alone used up in the time that the resumed lab played, the
