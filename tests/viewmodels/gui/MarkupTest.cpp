@@ -32,6 +32,41 @@ TEST(Markup, WhatIsMarkedForAnotherPlatformVanishes) {
     EXPECT_EQ(MarkupHelper::GetRichTextAsStringToDisplay(text, PlatformMode::Portix), R"(<p>a<img src="x" /></p>)");
 }
 
+TEST(Markup, AConvertedTextIsTheSameEachTimeItIsAskedForOnEachPlatform) {
+    // Labels ask for the same texts again and again, on one platform or, in tests and previews, on several in turn.
+    const char* text = R"(a<span data-media="zspace">b<em>c</em></span><img src="x" data-media="portix"/>)";
+    const std::pair<PlatformMode, const char*> turns[] = {
+        {PlatformMode::WebGL, "a"},  {PlatformMode::ZSpace, "ab[i]c[/i]"}, {PlatformMode::WebGL, "a"},
+        {PlatformMode::Portix, "a"}, {PlatformMode::ZSpace, "ab[i]c[/i]"}, {PlatformMode::ZSpace, "ab[i]c[/i]"},
+    };
+    for (const auto& [mode, expected] : turns) {
+        EXPECT_EQ(MarkupHelper::GetBasicTextToDisplay(text, mode), expected);
+    }
+    // More texts than are kept: each of the first is still converted as it was.
+    for (int round = 0; round < 2; round++) {
+        for (int number = 0; number < 1500; number++) {
+            const std::string shown = std::to_string(number);
+            ASSERT_EQ(MarkupHelper::GetBasicTextToDisplay("<em>" + shown + "</em>!", PlatformMode::WebGL),
+                      "[i]" + shown + "[/i]!")
+                << "round " << round;
+        }
+    }
+}
+
+TEST(Markup, ATextThatCannotBeConvertedIsLoggedEachTimeItIsAskedFor) {
+    Testing::ExpectLogged("MarkupHelper could not prepare text for display: [");
+    Testing::LogCapture log;
+    for (int attempt = 0; attempt < 3; attempt++) {
+        EXPECT_THAT(Testing::FailureOf([] { MarkupHelper::GetBasicTextToDisplay("a&nbsp;b", PlatformMode::WebGL); }),
+                    HasSubstr("[a&nbsp;b], [WebGL]"));
+        EXPECT_EQ(log.Errors().size(), 1) << "attempt " << attempt;
+        log.Clear();
+        EXPECT_EQ(MarkupHelper::GetBasicTextOrAsWritten("a&nbsp;b", PlatformMode::WebGL), "a&nbsp;b");
+        EXPECT_EQ(log.Errors().size(), 1) << "attempt " << attempt << ", as written";
+        log.Clear();
+    }
+}
+
 TEST(Markup, NestedElementsOfAPageAreCopiedWithTheirTextInPlace) {
     const std::string page =
         Text::Trim(File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/document/theory.html"));

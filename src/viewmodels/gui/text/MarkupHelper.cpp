@@ -4,7 +4,40 @@
 #include "kit/xml/XmlDocument.h"
 #include "viewmodels/gui/text/Renderers.h"
 
+#include <unordered_map>
+
 namespace Zemra::Zarar::Helpers::MarkupSupport::MarkupHelper {
+namespace {
+
+/// Labels show the same few authored texts again and again, as they are shown, resized and bound anew; each is
+/// converted once. A text that cannot be converted is not kept, so that each attempt is logged.
+class ConvertedTexts {
+public:
+    /// Enough for every text of a lab; one that shows more forgets them and starts again.
+    static constexpr std::size_t MaxTexts = 1024;
+
+    const std::string* Find(std::string_view text, PlatformMode platformMode) const {
+        const auto found = _texts.find(KeyOf(text, platformMode));
+        return found == _texts.end() ? nullptr : &found->second;
+    }
+
+    const std::string& Keep(std::string_view text, PlatformMode platformMode, std::string converted) {
+        if (_texts.size() >= MaxTexts) {
+            _texts.clear();
+        }
+        return _texts.insert_or_assign(KeyOf(text, platformMode), std::move(converted)).first->second;
+    }
+
+private:
+    static std::string KeyOf(std::string_view text, PlatformMode platformMode) {
+        std::string key(1, static_cast<char>('0' + static_cast<int>(platformMode)));
+        return key.append(text);
+    }
+
+    std::unordered_map<std::string, std::string> _texts;
+};
+
+} // namespace
 
 XmlElementPtr GetRichTextAsXmlToDisplay(std::string_view text, PlatformMode platformMode) {
     try {
@@ -26,7 +59,11 @@ std::string GetRichTextAsStringToDisplay(std::string_view text, PlatformMode pla
 }
 
 std::string GetBasicTextToDisplay(std::string_view text, PlatformMode platformMode) {
-    return GetRichTextAsXmlToDisplay(text, platformMode)->GetText();
+    auto& converted = Global<ConvertedTexts>();
+    if (const std::string* known = converted.Find(text, platformMode)) {
+        return *known;
+    }
+    return converted.Keep(text, platformMode, GetRichTextAsXmlToDisplay(text, platformMode)->GetText());
 }
 
 std::string GetBasicTextOrAsWritten(std::string_view text, PlatformMode platformMode) {
