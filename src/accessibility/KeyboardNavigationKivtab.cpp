@@ -514,11 +514,20 @@ void KeyboardNavigationController::OnHandViewOnEnlargingKivtabMovementFinished()
         _frameCounter = -30;
         ResetPreviousKivtabObjectHighlighting(true);
         ClearKivtabButtons();
+        // A modal popup shown while the tablet rose keeps the keys: its buttons, not the tablet's, are walked.
+        if (_isPopupUIDialogActive) {
+            CalculateIsPopupShown(nullptr);
+        }
     }
     _isKivtabInTransition = false;
 }
 
 void KeyboardNavigationController::EnsureValidKivtabNavigatables() {
+    // While a modal popup is shown over the raised tablet the list holds the popup's buttons, which the tablet's own
+    // would replace behind it; the popup's going re-evaluates the task and hands the list back.
+    if (_isPopupUIDialogActive) {
+        return;
+    }
     const Ptr<ViewModels::Hand> hand = GetKivtabHand();
     const Ptr<GUIScreen> screen = hand ? hand->GetKivtabGuiScreen() : nullptr;
     if (const Ptr<Kelvo::GameObject> root = screen ? ObjectOfView(screen->GetView()) : nullptr) {

@@ -1247,6 +1247,34 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
 
 /// The jug's place, chosen by keys while the jug is held, has only its spoken text "Place Jug of water here" and no
 /// name to show: no empty card shows beside it, as none does for the pointer.
+/// By keys, a notice over the bench, here of a language that the lab is not translated into, says which keys put it
+/// away, since the arrows and Return that the card names do not reach past it; and those keys put it away.
+TEST_F(FirstLabKeyboardTest, ANoticeOverTheBenchSaysWhichKeysPutItAway) {
+    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-keys";
+    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
+    File::Write((lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="de_DE")"));
+    StartLab();
+    ASSERT_TRUE(Read("MessageDialog.IsVisible").As<bool>()) << "no notice of the language";
+    const auto notice = Cast<Views::ViewableView>(
+        CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("Message")).GetView());
+    ASSERT_TRUE(notice && notice->GetGameObject());
+    std::vector<std::string> told;
+    for (const Ptr<Kelvo::UILabel>& label : notice->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
+        if (label->GetGameObject().IsActiveInHierarchy() && label->IsEnabled() && !label->GetText().empty()) {
+            told.push_back(label->GetText());
+        }
+    }
+    EXPECT_THAT(told, testing::Contains(testing::AllOf(HasSubstr("Tab"), HasSubstr("Return"))));
+    // What the card says does nothing while the notice is up.
+    Press(KeyCode::RightArrow);
+    Press(KeyCode::Return);
+    EXPECT_EQ(OpenTask(), "GoToBench");
+    ASSERT_NO_FATAL_FAILURE(Choose("", KeyCode::Tab, 0.5));
+    EXPECT_TRUE(RunUntil([] { return !Read("MessageDialog.IsVisible").As<bool>(); }, 2)) << "Return left it up";
+    ASSERT_NO_FATAL_FAILURE(Choose("Bench", KeyCode::RightArrow, 0.5));
+    EXPECT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 5)) << OpenTask();
+}
+
 TEST_F(FirstLabKeyboardTest, ThePlaceOfAThingHeldChosenByKeysShowsNoEmptyLabel) {
     StartLab();
     for (const char* id : {"Bench", "Jug", "Beaker"}) {

@@ -668,6 +668,32 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
 }
 
+/// By keys, a notice over the room, here of a language that the lab is not translated into, says which keys put it
+/// away; and those keys put it away, and the lab goes on.
+TEST_F(TitrationKeyboardTest, ANoticeOverTheRoomSaysWhichKeysPutItAway) {
+    Settings::Setup::Default().OnLoadSettings +=
+        {Testing::Owner(), [](Settings::SetupModel& model) { model.Language = "fr_FR"; }};
+    StartLab();
+    ASSERT_TRUE(ReadValue("MessageDialog.IsVisible").As<bool>()) << "no notice of the language";
+    std::vector<std::string> told;
+    const auto notice = Cast<Views::ViewableView>(Find<ViewModels::Viewable>("Message").GetView());
+    ASSERT_TRUE(notice && notice->GetGameObject());
+    for (const Ptr<Kelvo::UILabel>& label : notice->GetGameObject()->GetComponentsInChildren<Kelvo::UILabel>()) {
+        if (label->GetGameObject().IsActiveInHierarchy() && label->IsEnabled() && !label->GetText().empty()) {
+            told.push_back(label->GetText());
+        }
+    }
+    EXPECT_THAT(told, testing::Contains(testing::AllOf(testing::HasSubstr("Tab"), testing::HasSubstr("Return"))));
+    const size_t clicks = Clicked.size();
+    Press(KeyCode::Tab);
+    Press(KeyCode::Return);
+    ASSERT_EQ(Clicked.size(), clicks + 1) << "Tab chose nothing for Return to press";
+    // The notice's own Ok, over the raised tablet, and not the tablet's first tab behind it.
+    EXPECT_EQ(Find<ViewModels::GUI::GUIButton>(Clicked.back()).GetName(), "Ok") << Clicked.back();
+    EXPECT_TRUE(RunUntil([] { return !ReadValue("MessageDialog.IsVisible").As<bool>(); }, 2)) << "Return left it up";
+    EXPECT_EQ(OpenTask(), "Greet");
+}
+
 /// A button on the tablet chosen by keys is lit until the learner's pointer takes over, as a thing of the bench is:
 /// once the pointer moves, only what it lies on is lit, and the next Tab gives the keys their say again.
 TEST_F(TitrationKeyboardTest, ATabletButtonChosenByKeysGoesDarkWhenThePointerTakesOver) {
