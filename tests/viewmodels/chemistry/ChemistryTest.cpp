@@ -498,7 +498,8 @@ TEST_F(ChemistryTest, ATitrationResumedAtAnyPortionEndsWhereAnUnbrokenOneEnds) {
 /// base constants that are the water's over the acid's exactly, rounded to five digits, or a hundredth off. Where a
 /// system can rest, it rests where as many quotients as there are independent equilibria meet their constants, every
 /// other lies within the share of its own, the amounts of every acid, the charge and the water with its hydroxide are
-/// what they were, and nothing is negative; constants that disagree beyond the share give no rest.
+/// what they were, and nothing is negative; where constants disagree beyond the share, the rest says so, and as many
+/// quotients as there are independent equilibria meet their constants all the same.
 TEST(EquilibriumSystem, RestsWhereTheQuotientsMeetTheirConstantsAndTheAmountsStayBalanced) {
     using Rules::EquilibriumSystem;
     using Rules::SystemEquilibrium;
@@ -540,11 +541,6 @@ TEST(EquilibriumSystem, RestsWhereTheQuotientsMeetTheirConstantsAndTheAmountsSta
         for (std::size_t ha = 3; ha < substances.size(); ha += 2) {
             canRest = canRest && substances[ha].Concentration + substances[ha + 1].Concentration > 0;
         }
-        if (kind == 2) {
-            EXPECT_FALSE(rest) << name;
-            disagreeing += !rest;
-            continue;
-        }
         if (!rest) {
             EXPECT_FALSE(canRest) << name;
             unsolved += canRest;
@@ -559,9 +555,13 @@ TEST(EquilibriumSystem, RestsWhereTheQuotientsMeetTheirConstantsAndTheAmountsSta
                                 ? 0
                                 : coefficient * std::log(rest->ConcentrationOf(substance));
             }
-            EXPECT_LE(std::abs(distance), Share) << name;
+            if (kind != 2) {
+                EXPECT_LE(std::abs(distance), Share) << name;
+            }
             meeting += std::abs(distance) <= 1e-9;
+            disagreeing += kind == 2 && std::abs(distance) > Share;
         }
+        EXPECT_EQ(rest->EveryConstantHolds, kind != 2) << name;
         EXPECT_GE(meeting, 1 + acids) << name;
         const auto before = [&](std::size_t i) { return substances[i].Concentration; };
         double charge = before(1) - before(2);
@@ -2337,6 +2337,94 @@ TEST_F(ChemistryTest, AReactionActsOnAMixtureThatItsSaveSaysItLeftAtNoFiniteConc
         Step(3);
         EXPECT_GT(Moles("V", "OH"), 1e-7) << left;
         Stop();
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+/// Acid-base mixtures whose base constant is not the water's over the acid's, and a diprotic acid whose one-step
+/// constant is not the product of its two steps', so that no amounts meet every constant: each equilibrium on its own
+/// would take the mixture back from where the others left it in every step for good, by a trace whose volume is far
+/// below anything the lab could show, so that the limiter, which looks for a volume that has not changed, could not
+/// tell. The mixture rests at once where the equilibria that can hold together do, a drop of strong acid moves it and
+/// it rests again, and nothing is marked out of balance; the totals of each acid and the charge are kept, and the pH
+/// lies within a few hundredths of those that the acid's constant and the one that the water's and the base's give
+/// would make.
+TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldRestAtOnceWhereThoseThatCanDo) {
+    constexpr double Ka = 1.8e-5;
+    constexpr int RestWithin = 3;
+    constexpr int StepsAtRest = 100;
+    const auto rests = [&](const std::string& name) {
+        Step(RestWithin);
+        Log.Clear();
+        Step(StepsAtRest);
+        EXPECT_FALSE(Log.Contains("Executing Rule")) << name;
+        EXPECT_FALSE(Log.Contains("as Disbalanced")) << name;
+        EXPECT_FALSE(In("V").IsDisbalanced()) << name;
+    };
+    // Of the acetic acid's lab, or of the diprotic acid's.
+    std::function<double()> charge = [&] { return Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"); };
+    for (const double factor : {1.0, 1.01, 0.99, 1.1, 0.9, 2.0, 0.5, 10.0, 0.1}) {
+        const std::string rules = WaterRule + Reaction("HA = H + A", Format("{0}", Ka)) +
+                                  Reaction("A + Water = HA + OH", Format("{0}", 1e-14 / Ka * factor));
+        for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : AcidBaseMixtures) {
+            const std::string name =
+                Format("{0}, the base's constant {1} times the water's over the acid's", mixture, factor);
+            StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
+                     rules);
+            const double totalAcid = Moles("V", "HA") + Moles("V", "A");
+            for (const std::string& stage : {name, name + " and a drop"}) {
+                if (stage != name) {
+                    In("V").Add(Find<SubstanceType>("H"),
+                                std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7));
+                }
+                const double charged = charge();
+                rests(stage);
+                const double scale = totalAcid + std::abs(charged) + Moles("V", "H") + Moles("V", "OH");
+                EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
+                EXPECT_NEAR(charge(), charged, 1e-12 * scale) << stage;
+                // The acid's constant and the one that the water's and the base's give bound the pH, but for where the
+                // acid's and the base's hold together and put the water's a little off.
+                const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
+                const auto [lowest, highest] =
+                    std::minmax(PhWorkedOutApart(Ka, volume, totalAcid, 0, charged, 0),
+                                PhWorkedOutApart(Ka / factor, volume, totalAcid, 0, charged, 0));
+                EXPECT_GE(Ph("V"), lowest - 0.03) << stage;
+                EXPECT_LE(Ph("V"), highest + 0.03) << stage;
+            }
+            Stop();
+        }
+    }
+    charge = [&] { return Moles("V", "H") - Moles("V", "OH") - Moles("V", "HB") - 2 * Moles("V", "B"); };
+    for (const double factor : {1.0, 1.1, 0.5, 10.0}) {
+        const std::string rules = WaterRule + Reaction("H2B = H + HB", "4.3e-7") + Reaction("HB = H + B", "4.8e-11") +
+                                  Reaction("H2B = 2 H + B", Format("{0}", 4.3e-7 * 4.8e-11 * factor));
+        const std::pair<const char*, double> portions[][2] = {{{"H2B", 0.01}, {"OH", 0}},
+                                                              {{"H2B", 0.01}, {"OH", 0.005}},
+                                                              {{"HB", 0.01}, {"OH", 0}},
+                                                              {{"B", 0.01}, {"OH", 0}},
+                                                              {{"H2B", 0.01}, {"OH", 0.015}}};
+        for (const auto& amounts : portions) {
+            const std::string name = Format("{0} with {1} mol of OH, the one-step constant {2} times the steps'",
+                                            amounts[0].first, amounts[1].second, factor);
+            StartScene(Vessel("V", {Water(1), {amounts[0].first, amounts[0].second}, {"OH", amounts[1].second}}),
+                       TypesWithADiproticAcidAndAHydroxide() + "<Rules>" + rules + "</Rules>");
+            const double total = Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B");
+            for (const std::string& stage : {name, name + " and a drop"}) {
+                if (stage != name) {
+                    In("V").Add(Find<SubstanceType>("H"), 1e-4);
+                }
+                const double charged = charge();
+                rests(stage);
+                EXPECT_NEAR(Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B"), total, 1e-12 * total) << stage;
+                EXPECT_NEAR(charge(), charged, 1e-12 * (total + std::abs(charged))) << stage;
+            }
+            Stop();
+        }
     }
 }
 

@@ -324,15 +324,13 @@ std::optional<SystemRest> EquilibriumSystem::Solve(std::span<const SystemSubstan
     if (independent.empty() || !Approach(state, substances, equilibria, independent)) {
         return std::nullopt;
     }
-    for (const SystemEquilibrium& equilibrium : equilibria) {
-        if (!(std::abs(Distance(equilibrium, state, substances)) <= share)) {
-            return std::nullopt;
-        }
-    }
     if (!(state.VolumeRatio > 0) || !std::ranges::all_of(state.Amounts, [](double amount) { return amount >= 0; })) {
         return std::nullopt;
     }
-    return SystemRest{std::move(state.Amounts), state.VolumeRatio};
+    const bool everyConstantHolds = std::ranges::all_of(equilibria, [&](const SystemEquilibrium& equilibrium) {
+        return std::abs(Distance(equilibrium, state, substances)) <= share;
+    });
+    return SystemRest{std::move(state.Amounts), state.VolumeRatio, everyConstantHolds};
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules

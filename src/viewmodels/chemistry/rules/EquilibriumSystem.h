@@ -23,6 +23,9 @@ struct SystemRest {
     std::vector<double> Amounts;
     /// The volume that they refer to now, over that before.
     double VolumeRatio = 1;
+    /// False where the constants of equilibria that depend on one another disagree by more than the share: the
+    /// amounts meet the constants of those that do not follow from the others, and no amounts could meet them all.
+    bool EveryConstantHolds = true;
 
     double ConcentrationOf(std::size_t substance) const { return Amounts[substance] / VolumeRatio; }
 };
@@ -49,9 +52,10 @@ public:
     /// Within the system's own precision, far below what a rule could measure.
     static constexpr double Precision = 1e-12;
 
-    /// The rest of all the equilibria, where every quotient lies within `share` of its constant; nothing where the
-    /// system has no such rest within reach, as where a substance in a quotient runs out, or the constants of
-    /// equilibria that depend on one another disagree by more than `share`.
+    /// The rest of all the equilibria, where every quotient lies within `share` of its constant, or, where the
+    /// constants of equilibria that depend on one another disagree by more than `share`, where those that do not
+    /// follow from the others meet theirs; nothing where the system has no such rest within reach, as where a
+    /// substance in a quotient runs out.
     static std::optional<SystemRest> Solve(std::span<const SystemSubstance> substances,
                                            std::span<const SystemEquilibrium> equilibria, double share);
 };

@@ -214,7 +214,10 @@ public:
     bool HasPartners() const { return _equilibria.size() > 1; }
 
     /// The concentrations of the rule's own reagents, reactants first, and the changes of every substance, at the rest
-    /// of all the equilibria together; nothing where they have none within reach.
+    /// of all the equilibria together; nothing where they have none within reach. Where the constants of equilibria
+    /// that follow from one another disagree, as a base's that is not the water's over its acid's, no amounts meet
+    /// them all, and each equilibrium on its own would take the mixture back from where the others left it in every
+    /// step for good: the rest is where those that can hold together do, and the others, run again, find it again.
     bool RestTogether(double share, std::vector<double>& ownResult) {
         CountVolumes();
         std::optional<SystemRest> rest = EquilibriumSystem::Solve(_substances, _equilibria, share);
