@@ -242,18 +242,32 @@ bool Approach(State& state, std::span<const SystemSubstance> substances, Equilib
     std::vector<double> matrix(n * n);
     std::vector<double> step(n);
     std::vector<double> change(state.Amounts.size());
+    std::vector<double> logs(state.Amounts.size());
     std::vector<double> dissolvedCoefficients(n);
     std::vector<double> volumeGrowth(n);
+    std::vector<double> logOfConstant(n);
     for (std::size_t k = 0; k < n; ++k) {
+        logOfConstant[k] = std::log(equilibria[independent[k]].Constant);
         for (const SystemEquilibrium::Term& term : equilibria[independent[k]].Terms) {
             dissolvedCoefficients[k] += substances[term.Substance].IgnoreConcentration ? 0 : term.Coefficient;
             volumeGrowth[k] += substances[term.Substance].VolumePerMole * term.Coefficient;
         }
     }
     for (int iteration = 0; iteration < MostNewtonSteps; ++iteration) {
+        // Each substance's logarithm once, however many quotients hold it; not a number for one that is absent.
+        for (std::size_t i = 0; i < logs.size(); ++i) {
+            logs[i] = state.Amounts[i] > 0 ? std::log(state.Amounts[i]) : std::numeric_limits<double>::quiet_NaN();
+        }
+        const double logOfVolume = std::log(state.VolumeRatio);
         double largest = 0;
         for (std::size_t k = 0; k < n; ++k) {
-            step[k] = -Distance(equilibria[independent[k]], state, substances);
+            double distance = -logOfConstant[k];
+            for (const SystemEquilibrium::Term& term : equilibria[independent[k]].Terms) {
+                if (!substances[term.Substance].IgnoreConcentration) {
+                    distance += term.Coefficient * (logs[term.Substance] - logOfVolume);
+                }
+            }
+            step[k] = -distance;
             if (std::isnan(step[k])) {
                 return false;
             }

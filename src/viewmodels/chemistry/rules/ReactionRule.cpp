@@ -125,17 +125,18 @@ public:
         Records.reserve(count);
         _reagents.reserve(count);
         for (const Ptr<Reagent> reagent : reagents) {
-            if (!reagent->GetSubstanceType()) {
+            _reagents.push_back({reagent->GetSubstanceType(), nullptr, 0, reagent->GetCoefficient()});
+            if (!_reagents.back().Type) {
                 // Which names the type that is missing, and the types there are.
                 SubstanceHelper::TypesOf(reagents);
             }
         }
-        for (const Ptr<Reagent> reagent : reagents) {
-            Substances::SubstanceType& type = *reagent->GetSubstanceType();
-            const Ptr<Substances::Substance> substance = contents.Find(type);
-            Records.push_back({SubstanceHelper::GetConcentration(substance, contents.ReactingVolume),
-                               reagent->GetCoefficient(), PhaseOf(mixture, substance, type) != Phase::Dissolved});
-            _reagents.push_back({type, substance, substance ? substance->GetMoles() : 0});
+        for (ReadReagent& read : _reagents) {
+            Substances::SubstanceType& type = *read.Type;
+            read.Substance = contents.Find(type);
+            read.Moles = read.Substance ? read.Substance->GetMoles() : 0;
+            Records.push_back({SubstanceHelper::GetConcentration(read.Substance, contents.ReactingVolume),
+                               read.Coefficient, PhaseOf(mixture, read.Substance, type) != Phase::Dissolved});
         }
     }
 
@@ -155,6 +156,7 @@ private:
         Ptr<Substances::SubstanceType> Type;
         Ptr<Substances::Substance> Substance;
         double Moles = 0;
+        int Coefficient = 1;
     };
 
     /// The reagent's own change or a handler of an earlier one may have added, taken away or retyped a substance.
@@ -255,22 +257,26 @@ public:
 private:
     /// False where the rule's equilibrium cannot take part.
     bool Take(const ReactionRule& rule, std::size_t position) {
-        if (!(rule.GetEquilibriumConstant() > 0) || !rule.GetReactants()->HasItems() ||
-            !rule.GetProducts()->HasItems()) {
+        const double constant = rule.GetEquilibriumConstant();
+        const Ptr<BaseCollection<Reagent>> reactants = rule.GetReactants();
+        const Ptr<BaseCollection<Reagent>> products = rule.GetProducts();
+        if (!(constant > 0) || !reactants->HasItems() || !products->HasItems()) {
             return false;
         }
-        SystemEquilibrium equilibrium{rule.GetEquilibriumConstant(), {}};
-        for (const auto& [reagents, sign] : {std::pair{rule.GetReactants(), -1}, std::pair{rule.GetProducts(), 1}}) {
+        SystemEquilibrium equilibrium{constant, {}};
+        equilibrium.Terms.reserve(static_cast<std::size_t>(reactants->GetCount() + products->GetCount()));
+        for (const auto& [reagents, sign] : {std::pair{reactants, -1}, std::pair{products, 1}}) {
             for (const Ptr<Reagent> reagent : *reagents) {
                 const Ptr<Substances::SubstanceType> type = reagent->GetSubstanceType();
-                if (!type || reagent->GetCoefficient() < 1) {
+                const int coefficient = reagent->GetCoefficient();
+                if (!type || coefficient < 1) {
                     return false;
                 }
                 const std::optional<std::size_t> index = IndexOf(*type);
                 if (!index) {
                     return false;
                 }
-                equilibrium.Terms.push_back({*index, sign * reagent->GetCoefficient()});
+                equilibrium.Terms.push_back({*index, sign * coefficient});
             }
         }
         _equilibria.push_back(std::move(equilibrium));
@@ -315,8 +321,9 @@ private:
     bool SharesADissolvedSubstance(const ReactionRule& rule) const {
         for (const auto reagents : {rule.GetReactants(), rule.GetProducts()}) {
             for (const Ptr<Reagent> reagent : *reagents) {
+                const Ptr<Substances::SubstanceType> type = reagent->GetSubstanceType();
                 for (std::size_t i = 0; i < _types.size(); ++i) {
-                    if (_types[i] == reagent->GetSubstanceType() && !_substances[i].IgnoreConcentration) {
+                    if (_types[i] == type && !_substances[i].IgnoreConcentration) {
                         return true;
                     }
                 }
@@ -533,7 +540,9 @@ std::unique_ptr<IReactionDeltaCalculator> ReactionRule::ChooseCalculator(const M
 }
 
 double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& calculator, ItemProgress progress) {
-    if (GetReactants()->IsEmpty() || GetProducts()->IsEmpty()) {
+    const Ptr<BaseCollection<Reagent>> reactantList = GetReactants();
+    const Ptr<BaseCollection<Reagent>> productList = GetProducts();
+    if (reactantList->IsEmpty() || productList->IsEmpty()) {
         throw InvalidOperationException(
             "ReactionRule is called with not defined Reactants or Products! This is not supported.");
     }
@@ -542,8 +551,8 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     std::pmr::monotonic_buffer_resource scratch(room.data(), room.size());
     const MixtureContents contents(mixture, scratch);
     const double volumeBefore = contents.ReactingVolume;
-    ReactionSide reactants(mixture, contents, *GetReactants(), scratch);
-    ReactionSide products(mixture, contents, *GetProducts(), scratch);
+    ReactionSide reactants(mixture, contents, *reactantList, scratch);
+    ReactionSide products(mixture, contents, *productList, scratch);
     if (calculator.HoldsWithin(reactants.Records, products.Records, MeasurableConcentrationChange)) {
         return 1;
     }

@@ -27,18 +27,29 @@ const DerivedProperty DerivedProperties[] = {
 } // namespace
 
 const Property<std::string> SubstanceType::NameProperty{{.Default = "", .Flags = Flag::EditorChangeable}};
-const Property<std::string> SubstanceType::ColorExpressionProperty{
-    {.Default = "255,255,255,0", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+const Property<std::string> SubstanceType::ColorExpressionProperty{{.Default = "255,255,255,0",
+                                                                    .Flags = Flag::EditorChangeable | Flag::NoBindings,
+                                                                    .Changed = &SubstanceType::ForgetPlainValues}};
 const Property<std::string> SubstanceType::MolarMassExpressionProperty{
-    {.Default = "0.0180232", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+    {.Default = "0.0180232",
+     .Flags = Flag::EditorChangeable | Flag::NoBindings,
+     .Changed = &SubstanceType::ForgetPlainValues}};
 const Property<std::string> SubstanceType::DensityExpressionProperty{
-    {.Default = "0.997", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+    {.Default = "0.997",
+     .Flags = Flag::EditorChangeable | Flag::NoBindings,
+     .Changed = &SubstanceType::ForgetPlainValues}};
 const Property<std::string> SubstanceType::StateOfMatterExpressionProperty{
-    {.Default = "Liquid", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+    {.Default = "Liquid",
+     .Flags = Flag::EditorChangeable | Flag::NoBindings,
+     .Changed = &SubstanceType::ForgetPlainValues}};
 const Property<std::string> SubstanceType::ColorStrengthExpressionProperty{
-    {.Default = "1.0", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+    {.Default = "1.0",
+     .Flags = Flag::EditorChangeable | Flag::NoBindings,
+     .Changed = &SubstanceType::ForgetPlainValues}};
 const Property<std::string> SubstanceType::IsSolventExpressionProperty{
-    {.Default = "False", .Flags = Flag::EditorChangeable | Flag::NoBindings}};
+    {.Default = "False",
+     .Flags = Flag::EditorChangeable | Flag::NoBindings,
+     .Changed = &SubstanceType::ForgetPlainValues}};
 
 void SubstanceType::Describe(TypeBuilder<SubstanceType>& type) {
     type.Property("Name", NameProperty)
@@ -98,20 +109,16 @@ void Substance::Init(Model::Substances::SubstanceModel& model, Ptr<IViewModel> p
 }
 
 std::optional<PlainSubstanceValues> Substance::GetValuesOfPlainType(const SubstanceType& type) {
-    std::vector<std::optional<std::string>> texts;
-    texts.reserve(std::size(DerivedProperties));
-    for (const DerivedProperty& derived : DerivedProperties) {
-        texts.push_back(type.GetValueAnyType(derived.Expression).As<std::optional<std::string>>());
-    }
-    if (texts == type._plainExpressions) {
-        return type._plainValues;
+    if (type._plainValues) {
+        return *type._plainValues;
     }
     PlainSubstanceValues values;
     // In the order in which a new substance takes them, so that the same text fails first.
-    for (std::size_t index = 0; index < texts.size(); ++index) {
-        const DependencyProperty& target = DerivedProperties[index].Target;
-        const Value text = texts[index];
+    for (const DerivedProperty& derived : DerivedProperties) {
+        const DependencyProperty& target = derived.Target;
+        const Value text = type.GetValueAnyType(derived.Expression);
         if (target.IsBindable() && Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text.GetText())) {
+            type._plainValues.emplace();
             return std::nullopt;
         }
         const Value value = Core::PropertyText::Parse(target, text);
@@ -123,7 +130,6 @@ std::optional<PlainSubstanceValues> Substance::GetValuesOfPlainType(const Substa
             values.StateOfMatter = value.As<Model::Enums::StateOfMatter>();
         }
     }
-    type._plainExpressions = std::move(texts);
     type._plainValues = values;
     return values;
 }

@@ -57,10 +57,11 @@ public:
 private:
     friend class Substance;
 
-    /// The expressions as a new substance last took them when none was a markup expression, and the values that
-    /// they gave.
-    mutable std::vector<std::optional<std::string>> _plainExpressions;
-    mutable PlainSubstanceValues _plainValues;
+    void ForgetPlainValues() { _plainValues.reset(); }
+
+    /// What a new substance takes from the expressions as they stand, or nothing when one of them is a markup
+    /// expression; unknown until asked for, and again after any of them changes.
+    mutable std::optional<std::optional<PlainSubstanceValues>> _plainValues;
 };
 
 /// An amount of one substance type in one mixture. Only its type and moles are saved; the rest follows from them.
