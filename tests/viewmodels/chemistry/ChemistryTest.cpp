@@ -499,7 +499,8 @@ TEST_F(ChemistryTest, ATitrationResumedAtAnyPortionEndsWhereAnUnbrokenOneEnds) {
 /// system can rest, it rests where as many quotients as there are independent equilibria meet their constants, every
 /// other lies within the share of its own, the amounts of every acid, the charge and the water with its hydroxide are
 /// what they were, and nothing is negative; where constants disagree beyond the share, the rest says so, and as many
-/// quotients as there are independent equilibria meet their constants all the same.
+/// quotients as there are independent equilibria meet their constants all the same. Solved again from its rest, a
+/// system whose constants agree stays there.
 TEST(EquilibriumSystem, RestsWhereTheQuotientsMeetTheirConstantsAndTheAmountsStayBalanced) {
     using Rules::EquilibriumSystem;
     using Rules::SystemEquilibrium;
@@ -563,6 +564,21 @@ TEST(EquilibriumSystem, RestsWhereTheQuotientsMeetTheirConstantsAndTheAmountsSta
         }
         EXPECT_EQ(rest->EveryConstantHolds, kind != 2) << name;
         EXPECT_GE(meeting, 1 + acids) << name;
+        if (kind == 2) {
+            continue;
+        }
+        // Solved again from where it rests, as a partner woken after the rule that wrote it solves it, the system
+        // moves no concentration by anything that a rule would write.
+        std::vector<SystemSubstance> rested = substances;
+        for (std::size_t i = 0; i < rested.size(); ++i) {
+            rested[i].Concentration = rest->ConcentrationOf(i);
+        }
+        const std::optional<Rules::SystemRest> again = EquilibriumSystem::Solve(rested, equilibria, Share);
+        ASSERT_TRUE(again) << name;
+        for (std::size_t i = 1; i < rested.size(); ++i) {
+            EXPECT_LE(std::abs(again->ConcentrationOf(i) - rested[i].Concentration), Share * rested[i].Concentration)
+                << name << " substance " << i;
+        }
         const auto before = [&](std::size_t i) { return substances[i].Concentration; };
         double charge = before(1) - before(2);
         double chargeAfter = after[1] - after[2];
@@ -2350,21 +2366,29 @@ namespace {
 /// constant is not the product of its two steps', so that no amounts meet every constant: each equilibrium on its own
 /// would take the mixture back from where the others left it in every step for good, by a trace whose volume is far
 /// below anything the lab could show, so that the limiter, which looks for a volume that has not changed, could not
-/// tell. The mixture rests at once where the equilibria that can hold together do, a drop of strong acid moves it and
-/// it rests again, and nothing is marked out of balance; the totals of each acid and the charge are kept, and the pH
-/// lies within a few hundredths of those that the acid's constant and the one that the water's and the base's give
-/// would make.
-TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldRestAtOnceWhereThoseThatCanDo) {
+/// tell. The mixture is brought at once to where the equilibria that can hold together do, and marked out of balance
+/// once, as one that will not settle is: nothing acts on it from then on; once the mark is cleared, as a pour between
+/// containers clears it, a drop of strong acid is taken in the same way. The totals of each acid and the charge are
+/// kept, and the pH lies within a few hundredths of those that the acid's constant and the one that the water's and
+/// the base's give would make. Where the constants agree, nothing is marked.
+TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldAreLeftAtOnceWhereThoseThatCanDo) {
     constexpr double Ka = 1.8e-5;
     constexpr int RestWithin = 3;
     constexpr int StepsAtRest = 100;
-    const auto rests = [&](const std::string& name) {
+    const auto count = [&](std::string_view text) {
+        return std::ranges::count_if(Log.Messages(),
+                                     [&](const std::string& line) { return Kit::Text::Contains(line, text); });
+    };
+    // What the log holds since the lab began, or since the drop.
+    const auto rests = [&](const std::string& name, bool canAllHold) {
         Step(RestWithin);
+        const auto marked = count("as Disbalanced (Internal)");
+        EXPECT_LE(marked, canAllHold ? 0 : 1) << name;
+        EXPECT_EQ(In("V").IsDisbalanced(), marked == 1) << name;
         Log.Clear();
         Step(StepsAtRest);
         EXPECT_FALSE(Log.Contains("Executing Rule")) << name;
         EXPECT_FALSE(Log.Contains("as Disbalanced")) << name;
-        EXPECT_FALSE(In("V").IsDisbalanced()) << name;
     };
     // Of the acetic acid's lab, or of the diprotic acid's.
     std::function<double()> charge = [&] { return Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"); };
@@ -2374,16 +2398,19 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldRestAtOnceWhereThoseT
         for (const auto& [mixture, litres, acid, salt, strongAcid, strongBase] : AcidBaseMixtures) {
             const std::string name =
                 Format("{0}, the base's constant {1} times the water's over the acid's", mixture, factor);
+            Log.Clear();
             StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
                      rules);
             const double totalAcid = Moles("V", "HA") + Moles("V", "A");
             for (const std::string& stage : {name, name + " and a drop"}) {
                 if (stage != name) {
+                    Log.Clear();
+                    In("V").SetIsDisbalanced(false);
                     In("V").Add(Find<SubstanceType>("H"),
                                 std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7));
                 }
                 const double charged = charge();
-                rests(stage);
+                rests(stage, factor == 1);
                 const double scale = totalAcid + std::abs(charged) + Moles("V", "H") + Moles("V", "OH");
                 EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
                 EXPECT_NEAR(charge(), charged, 1e-12 * scale) << stage;
@@ -2395,6 +2422,36 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldRestAtOnceWhereThoseT
                                 PhWorkedOutApart(Ka / factor, volume, totalAcid, 0, charged, 0));
                 EXPECT_GE(Ph("V"), lowest - 0.03) << stage;
                 EXPECT_LE(Ph("V"), highest + 0.03) << stage;
+            }
+            Stop();
+        }
+    }
+    // Both acids at once, where only the acetic base's constant is off, through every stage of their neutralization.
+    charge = [&] {
+        return Moles("V", "H") - Moles("V", "OH") - Moles("V", "A") - Moles("V", "HB") - 2 * Moles("V", "B");
+    };
+    for (const double factor : {1.0, 1.1, 0.5, 10.0}) {
+        const std::string rules = AceticRules.substr(0, AceticRules.rfind("<ReactionRule")) +
+                                  Reaction("A + Water = HA + OH", Format("{0}", 1e-14 / Ka * factor)) +
+                                  Reaction("H2B = H + HB", "4.3e-7") + Reaction("HB = H + B", "4.8e-11");
+        for (const double base : {0.0, 0.005, 0.01, 0.015, 0.02, 0.025, 0.03, 0.04}) {
+            const std::string name = Format("acetic and a diprotic acid with {0} mol of OH, the base's constant {1} "
+                                            "times the water's over the acid's",
+                                            base, factor);
+            Log.Clear();
+            StartScene(Vessel("V", {Water(1), {"HA", 0.01}, {"H2B", 0.01}, {"OH", base}}),
+                       TypesWithADiproticAcidAndAHydroxide() + "<Rules>" + rules + "</Rules>");
+            for (const std::string& stage : {name, name + " and a drop"}) {
+                if (stage != name) {
+                    Log.Clear();
+                    In("V").SetIsDisbalanced(false);
+                    In("V").Add(Find<SubstanceType>("H"), 1e-4);
+                }
+                const double charged = charge();
+                rests(stage, factor == 1);
+                EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), 0.01, 1e-12) << stage;
+                EXPECT_NEAR(Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B"), 0.01, 1e-12) << stage;
+                EXPECT_NEAR(charge(), charged, 1e-12) << stage;
             }
             Stop();
         }
@@ -2411,15 +2468,18 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldRestAtOnceWhereThoseT
         for (const auto& amounts : portions) {
             const std::string name = Format("{0} with {1} mol of OH, the one-step constant {2} times the steps'",
                                             amounts[0].first, amounts[1].second, factor);
+            Log.Clear();
             StartScene(Vessel("V", {Water(1), {amounts[0].first, amounts[0].second}, {"OH", amounts[1].second}}),
                        TypesWithADiproticAcidAndAHydroxide() + "<Rules>" + rules + "</Rules>");
             const double total = Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B");
             for (const std::string& stage : {name, name + " and a drop"}) {
                 if (stage != name) {
+                    Log.Clear();
+                    In("V").SetIsDisbalanced(false);
                     In("V").Add(Find<SubstanceType>("H"), 1e-4);
                 }
                 const double charged = charge();
-                rests(stage);
+                rests(stage, factor == 1);
                 EXPECT_NEAR(Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B"), total, 1e-12 * total) << stage;
                 EXPECT_NEAR(charge(), charged, 1e-12 * (total + std::abs(charged))) << stage;
             }

@@ -216,10 +216,8 @@ public:
     bool HasPartners() const { return _equilibria.size() > 1; }
 
     /// The concentrations of the rule's own reagents, reactants first, and the changes of every substance, at the rest
-    /// of all the equilibria together; nothing where they have none within reach. Where the constants of equilibria
-    /// that follow from one another disagree, as a base's that is not the water's over its acid's, no amounts meet
-    /// them all, and each equilibrium on its own would take the mixture back from where the others left it in every
-    /// step for good: the rest is where those that can hold together do, and the others, run again, find it again.
+    /// of all the equilibria together, or where those that can hold together do; nothing where they have none within
+    /// reach.
     bool RestTogether(double share, std::vector<double>& ownResult) {
         CountVolumes();
         std::optional<SystemRest> rest = EquilibriumSystem::Solve(_substances, _equilibria, share);
@@ -233,6 +231,12 @@ public:
         }
         return true;
     }
+
+    /// Whether the rest meets every constant. Where constants of equilibria that follow from one another disagree, as
+    /// a base's that is not the water's over its acid's, no amounts meet them all: each equilibrium on its own would
+    /// take the mixture back from where the others left it in every step for good, and a rest where only some hold
+    /// depends on where the solve began, so that solved again from there it lies elsewhere.
+    bool CanAllHold() const { return _rest.EveryConstantHolds; }
 
     std::pair<double, double> RangeOfChanges() const {
         std::pair range{std::numeric_limits<double>::infinity(), 0.0};
@@ -591,6 +595,12 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     mixture.SetLeftBy(_rememberedAs, std::move(result));
     if (_ruleLimiter) {
         _ruleLimiter->Report(*this, mixture, smallestDelta, largestDelta);
+    }
+    if (shared && !shared->CanAllHold()) {
+        // The equilibria would battle over the mixture by a trace whose volume the limiter cannot tell from no change
+        // at all; they are done with it where those that can hold together do, as with one that will not settle.
+        MarkDisbalanced(mixture, "Internal");
+        return 1;
     }
 
     const double volumeChange =
