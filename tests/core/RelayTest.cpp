@@ -129,6 +129,16 @@ void Dial::Describe(TypeBuilder<Dial>& type) {
     type.Property("Span", SpanProperty).Property("Reach", ReachProperty);
 }
 
+/// A thing that tells whether the handlers of one of its properties are running.
+class Probe : public Thing {
+    OBJECT(Probe, Thing)
+
+public:
+    using DependencyObject::InvokingChangedHandlers;
+};
+
+void Probe::Describe(TypeBuilder<Probe>& /*type*/) {}
+
 struct Shape {
     const char* Name;
     /// Whether a change must go through a relay where relays are allowed, which shows that the short cut is taken.
@@ -352,6 +362,57 @@ const std::vector<Shape>& Shapes() {
              }
              SetVolumes(play, *looped[0], {7, 8});
          }},
+        {"the links whose handlers run while the tail's do", true,
+         [](Play& play) {
+             std::vector<Ptr<Probe>> probes;
+             for (int link = 0; link < 6; ++link) {
+                 probes.push_back(play.engine->Add<Probe>(Format("P{0}", link)));
+                 play.things.push_back(*probes.back());
+                 if (link > 0) {
+                     play.Bind(*probes.back(), Thing::VolumeProperty,
+                               Format("{{Binding Volume, ElementId=P{0}}}", link - 1));
+                 }
+             }
+             probes.back()->AddHandler(
+                 Thing::VolumeProperty,
+                 {Owner(), [&play, probes](double volume) {
+                      std::string running;
+                      for (const Ptr<Probe> probe : probes) {
+                          running += probe->InvokingChangedHandlers(Thing::VolumeProperty) ? " " + probe->GetId() : "";
+                      }
+                      play.Note(Format("tail heard {0}, running:{1}", volume, running));
+                  }});
+             SetVolumes(play, *probes[0], {1, 2});
+         }},
+        {"chains longer than one frame takes, with a handler that fails and one that listens to all", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 150);
+             // A handler part way along ends one run of relays; the next begins after it.
+             play.Listen(*chain[100], Thing::VolumeProperty);
+             chain.back()->AddHandler(Thing::VolumeProperty,
+                                      {Owner(), [&play](double volume) {
+                                           play.Note(Format("tail heard {0}", volume));
+                                           if (volume == 3) {
+                                               throw InvalidOperationException("The tail fails.");
+                                           }
+                                           if (volume == 5) {
+                                               play.ListenToAll();
+                                           }
+                                       }});
+             SetVolumes(play, *chain[0], {1, 2, 3, 4, 3, 5, 6});
+             // A failure before the handler part way along, and a link paused there.
+             chain[20]->AddHandler(Thing::VolumeProperty, {Owner(), [](double volume) {
+                                                               if (volume == 8) {
+                                                                   throw InvalidOperationException("L20 fails.");
+                                                               }
+                                                           }});
+             SetVolumes(play, *chain[0], {7, 8, 9});
+             play.Do("L120 paused", [&] {
+                 const DependencyPropertyTransaction transaction({chain[120].Get()});
+                 chain[0]->Set(Thing::VolumeProperty, 10);
+             });
+             SetVolumes(play, *chain[0], {11});
+         }},
         {"a one-time link, weak objects and a link without a model", true,
          [](Play& play) {
              const auto chain = play.Chain(Thing::VolumeProperty, 5);
@@ -413,8 +474,11 @@ TEST_F(RelayTest, EveryShapeOfBindingsPlaysTheSameWithRelaysAndWithout) {
     }
 }
 
-// Changes, handlers, pauses, coerce callbacks and bindings given again, in random orders along one chain.
+// Changes, handlers (some of which fail), pauses, coerce callbacks and bindings given again, in random orders along
+// one chain.
 TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
+    // A binding given again takes its value at once, and a handler that fails then is logged.
+    Testing::ExpectLogged(HasSubstr("3.5 is refused."));
     constexpr int Links = 8;
     const double values[] = {1, 2, 2, std::nan(""), -0.0, 0.0, 3.5};
     std::uint64_t relayed = 0;
@@ -436,6 +500,14 @@ TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
                 const std::string what = Format("{0} on L{1} with {2}", kind, link, value);
                 play.Do(what, [&] {
                     switch (kind) {
+                    case 3:
+                        thing.AddHandler(Thing::VolumeProperty,
+                                         {Owner(), [](double volume) {
+                                              if (volume == 3.5) {
+                                                  throw InvalidOperationException("3.5 is refused.");
+                                              }
+                                          }});
+                        break;
                     case 4:
                         thing.Set(Thing::VolumeProperty, value);
                         break;

@@ -205,6 +205,7 @@ private:
     struct SlotExtrasDeleter;
     struct PendingChange;
     struct QueuedChange;
+    struct RelayedHop;
     struct ModelAttachment;
 
     /// Where the object keeps its slots. The first lie side by side in one block, as many as the objects of the
@@ -314,9 +315,12 @@ private:
     /// Stores the change of a slot whose one handler is a binding's relay into the property that the binding feeds,
     /// as the binding and its target would: false, with nothing done, where the relay does not hold.
     bool RelayChange(const Slot& slot);
+    /// Takes the change along the chain of relays that begins here, as far as they hold.
     bool TakeRelayedValue(const PropertyRelay& relay);
-    /// Publishes a change of a number that a relay stored, without making the change for handlers where only a
-    /// relay hears it.
+    /// Whether the relay that feeds the slot may store the value at the start of its chain as it lies.
+    bool TakesRelayedValue(const DependencyProperty& property, const Slot& slot, const Slot& source) const;
+    /// Publishes a change of a number that a relay stored, as any change is published, where no relay of the hops
+    /// in the same frame takes it further.
     void PublishRelayed(const DependencyProperty& property, Slot& slot, double oldValue, double newValue);
     bool CanStoreDirectly(const DependencyProperty& property, const Slot& slot) const;
     PendingChange StoreDirectly(const DependencyProperty& property, Slot& slot, const Value& value);

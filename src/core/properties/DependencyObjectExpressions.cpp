@@ -1,7 +1,9 @@
 #include "core/properties/DependencyObjectState.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace Zemra::Zarar::Core {
 
@@ -15,6 +17,9 @@ struct Relays {
 
 /// Only counts up, so it needs no reset.
 std::uint64_t relayedChanges = 0;
+
+/// Hops taken in one frame; a longer chain goes on in a frame of its own.
+constexpr int RelayedHopsInAFrame = 32;
 
 bool HaveSameValues(const DependencyProperty& first, const DependencyProperty& second) {
     return first.GetValueType() == second.GetValueType() && first.GetZeroValue() == second.GetZeroValue();
@@ -136,72 +141,128 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
     }
 }
 
-// A hop along a chain of relays: the frame that waits for the target's handlers, which relay the change on in turn.
-[[gnu::noinline]] bool DependencyObject::TakeRelayedValue(const PropertyRelay& relay) {
-    const DependencyProperty& property = *relay.TargetProperty;
-    Slot& slot = *static_cast<Slot*>(relay.TargetSlot);
-    const Slot& source = *static_cast<const Slot*>(relay.Source);
-    const Value* value = source.PeekHeld();
-    // A start that takes any value passes on only a value that the property takes as well.
-    if (!value || !source.IsSet || slot.IsReadingExpression || !slot.IsSet || slot.IsWeak || slot.IsFrozen ||
-        slot.HasCoerceCallback || slot.IsBeingMade || !_isPublishingChanges || IsExpired() ||
-        (slot.IsForwardedLoose && !IsOfPlainKind(*value, property.GetZeroValue()))) [[unlikely]] {
+// A change along a chain of relays is taken hop by hop in one frame, where each hop in a frame of its own would
+// keep the frames of all the hops before it on the stack. A hop stores into its target and, where the next relay
+// takes the change further, turns its handlers' bit on, as publication does; what each hop has left to do once the
+// hops after it are done is then done from the last hop back to the first, in the order in which the frames would
+// have returned. The last hop publishes as any change is published.
+[[gnu::noinline]] bool DependencyObject::TakeRelayedValue(const PropertyRelay& first) {
+    DependencyObject* target = this;
+    auto* slot = static_cast<Slot*>(first.TargetSlot);
+    const auto* source = static_cast<const Slot*>(first.Source);
+    const DependencyProperty* property = first.TargetProperty;
+    // Whether the start of a relay's chain holds a value that the relay may read where it lies.
+    const auto holdsValue = [](const Slot& start) { return start.IsSet && !start.IsWeak; };
+    if (!holdsValue(*source) || !TakesRelayedValue(*property, *slot, *source)) [[unlikely]] {
         return false;
     }
-    Value& held = slot._owned;
-    if (held.GetKind() != ValueKind::Double || value->GetKind() != ValueKind::Double) [[unlikely]] {
-        ++relayedChanges;
-        if (PendingChange pending = StoreDirectly(property, slot, *value); pending.IsToPublish) {
-            Publish(slot, pending.Change);
+    // Nothing but the hops runs until the last of them publishes, so the listeners are the same for all.
+    const std::uint64_t listeners = listenersVersion;
+    std::array<RelayedHop, RelayedHopsInAFrame> hops;
+    RelayedHop* const firstHop = hops.data();
+    RelayedHop* const lastHop = firstHop + hops.size() - 1;
+    // Past the hops whose handlers' bits are on.
+    RelayedHop* running = firstHop;
+    std::uint64_t taken = 1;
+    try {
+        for (const PropertyRelay* relay = &first;; ++taken) {
+            Value& held = slot->_owned;
+            const Value& value = source->_owned;
+            if (held.GetKind() != ValueKind::Double || value.GetKind() != ValueKind::Double) [[unlikely]] {
+                if (PendingChange pending = target->StoreDirectly(*property, *slot, value); pending.IsToPublish) {
+                    target->Publish(*slot, pending.Change);
+                }
+                break;
+            }
+            const double old = held.GetNumber();
+            const double next = value.GetNumber();
+            if (old == next || (std::isnan(old) && std::isnan(next))) {
+                break;
+            }
+            // A number owns nothing, so the one held is written over where it lies.
+            std::construct_at(&held, next);
+            const std::uint32_t storeCount = ++slot->StoreCount;
+            // The one handler of the slot is the binding of the next relay, the same as when this relay was filled
+            // in, since the listeners' version holds.
+            const PropertyRelay* following = relay->Next;
+            if (!following || !slot->IsRelayed || slot->IsInvokingChangedHandlers || running == lastHop ||
+                following->Version != listeners || !following->Target ||
+                // Along a chain the start is mostly the same for every relay, and holds a value for the next once
+                // it does for the first.
+                (following->Source != source && !holdsValue(*static_cast<const Slot*>(following->Source))) ||
+                !following->Target->TakesRelayedValue(*following->TargetProperty,
+                                                      *static_cast<const Slot*>(following->TargetSlot),
+                                                      *static_cast<const Slot*>(following->Source))) [[unlikely]] {
+                slot->IsInherited = false;
+                target->PublishRelayed(*property, *slot, old, next);
+                break;
+            }
+            slot->IsInherited = false;
+            slot->IsInvokingChangedHandlers = true;
+            *running++ = {target, slot, property, old, next, storeCount};
+            relay = following;
+            target = relay->Target;
+            slot = static_cast<Slot*>(relay->TargetSlot);
+            source = static_cast<const Slot*>(relay->Source);
+            property = relay->TargetProperty;
         }
-        return true;
+        relayedChanges += std::exchange(taken, 0);
+        while (running != firstHop) {
+            const RelayedHop& hop = running[-1];
+            if (listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers()) [[unlikely]] {
+                // The relays held, so there were none: one that a handler further on added.
+                DependencyPropertyChangedEventArgs change{*hop.Property, hop.OldValue, hop.NewValue};
+                Global<GlobalPropertyHandlers>().Changed(*hop.Target, change);
+            }
+            --running;
+            Slot& hopSlot = *hop.TargetSlot;
+            const DependencyProperty& hopProperty = *hop.Property;
+            const bool isStoredAgain = hopSlot.StoreCount != hop.StoreCount;
+            hopSlot.IsInvokingChangedHandlers = false;
+            // The slot holds no object, so nothing it holds can have gone.
+            if (isStoredAgain) [[unlikely]] {
+                DependencyPropertyChangedEventArgs change{hopProperty, hop.OldValue, hop.NewValue};
+                hop.Target->PublishWhatHandlersStored(hopSlot, change);
+            }
+            if (hopProperty.IsInheritable()) {
+                hop.Target->InvokeInheritance(hopProperty);
+            }
+        }
+    } catch (...) {
+        relayedChanges += taken;
+        // As a pass's bit does where a handler fails, those of the hops still running go off.
+        for (; running != firstHop; --running) {
+            running[-1].TargetSlot->IsInvokingChangedHandlers = false;
+        }
+        throw;
     }
-    const double old = held.GetNumber();
-    const double next = value->GetNumber();
-    ++relayedChanges;
-    if (old == next || (std::isnan(old) && std::isnan(next))) {
-        return true;
-    }
-    held = next;
-    ++slot.StoreCount;
-    slot.IsInherited = false;
-    PublishRelayed(property, slot, old, next);
     return true;
 }
 
-// The same steps as `Publish` and its pass, in the same order.
-[[gnu::always_inline]] inline void DependencyObject::PublishRelayed(const DependencyProperty& property, Slot& slot,
-                                                                    double oldValue, double newValue) {
-    if (property._behaviour.Converter || property._behaviour.Changed || slot.IsInvokingChangedHandlers ||
-        !slot.IsRelayed) [[unlikely]] {
-        DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
-        Publish(slot, change);
-        return;
+// What a relay checks before it stores: what can change without a change of the listeners' version. The rest was
+// found when the relay was filled in.
+[[gnu::always_inline]] inline bool DependencyObject::TakesRelayedValue(const DependencyProperty& property,
+                                                                       const Slot& slot, const Slot& source) const {
+    // Each byte of bits is read once.
+    if (!slot.IsSet) [[unlikely]] {
+        return false;
     }
-    const std::uint32_t storeCount = slot.StoreCount;
-    const std::uint64_t listeners = listenersVersion;
-    {
-        slot.IsInvokingChangedHandlers = true;
-        const Finally finish{[&] { slot.IsInvokingChangedHandlers = false; }};
-        if (!RelayChange(slot)) [[unlikely]] {
-            DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
-            slot.Extras->Changed(*this, change);
-            Global<GlobalPropertyHandlers>().Changed(*this, change);
-        } else if (listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers())
-            [[unlikely]] {
-            // The relay held, so there were none: one that a handler further on added.
-            DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
-            Global<GlobalPropertyHandlers>().Changed(*this, change);
+    if (slot.IsReadingExpression || slot.IsWeak || slot.IsFrozen || slot.IsBeingMade) [[unlikely]] {
+        return false;
+    }
+    if (slot.HasCoerceCallback || slot.IsForwardedLoose) [[unlikely]] {
+        // A start that takes any value passes on only a value that the property takes as well.
+        if (slot.HasCoerceCallback || !IsOfPlainKind(source._owned, property.GetZeroValue())) {
+            return false;
         }
     }
-    // The slot holds no object, so nothing it holds can have gone.
-    if (slot.StoreCount != storeCount) [[unlikely]] {
-        DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
-        PublishWhatHandlersStored(slot, change);
-    }
-    if (property.IsInheritable()) {
-        InvokeInheritance(property);
-    }
+    return _isPublishingChanges && !IsExpired();
+}
+
+[[gnu::noinline]] void DependencyObject::PublishRelayed(const DependencyProperty& property, Slot& slot, double oldValue,
+                                                        double newValue) {
+    DependencyPropertyChangedEventArgs change{property, oldValue, newValue};
+    Publish(slot, change);
 }
 
 void DependencyObject::OfferRelay(const DependencyProperty& property, MarkupExtension& binding, const Handler& heard,
@@ -236,6 +297,12 @@ void DependencyObject::OfferRelay(const DependencyProperty& property, MarkupExte
     relay.TargetProperty = &fed;
     relay.TargetSlot = &fedSlot;
     relay.Source = start;
+    // A change of the target goes on to the next relay only where nothing but its handlers hears it.
+    if (fedSlot.Extras && !fed._behaviour.Converter && !fed._behaviour.Changed) {
+        const auto next =
+            Cast<MarkupExtensions::Bindings::Binding>(Ptr<Object>(fedSlot.Extras->Changed.GetLoneTarget()));
+        relay.Next = next ? &next->GetRelay() : nullptr;
+    }
     source->IsRelayed = true;
 }
 

@@ -408,6 +408,16 @@ struct DependencyObject::PendingChange {
     return relay.Target->TakeRelayedValue(relay);
 }
 
+/// What a hop along a chain of relays has left to do once the hops after it are done.
+struct DependencyObject::RelayedHop {
+    DependencyObject* Target;
+    Slot* TargetSlot;
+    const DependencyProperty* Property;
+    double OldValue;
+    double NewValue;
+    std::uint32_t StoreCount;
+};
+
 /// Whether the store step would do no more with the value of the slot's expression than compare, store and
 /// publish it. Nothing is written back while an expression feeds the property, but a persistent property of an
 /// object without a model refuses every store.

@@ -26,6 +26,9 @@ struct PropertyRelay {
     void* TargetSlot = nullptr;
     /// Where the value that the target takes lies: the slot at the start of its chain of bindings.
     const void* Source = nullptr;
+    /// The relay of the binding that was the one handler of the target's property when this was filled in, so that a
+    /// change goes on along a chain of relays without a look at each target's handlers.
+    const PropertyRelay* Next = nullptr;
 };
 
 /// One change of one property.
