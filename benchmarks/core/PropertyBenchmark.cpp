@@ -149,7 +149,7 @@ RATIO(BindingHopAgainstFunctionCall, 5) {
 }
 
 // The shape in which other property systems are compared: set the head, read the tail, the median of seven runs, the
-// runs of the two chains in turn. The limit is the figure asked for, not yet reached (see docs/benchmarks.md).
+// runs of the two chains in turn. The limit is the figure asked for.
 RATIO(BindingHopSetHeadReadTail, 2.5) {
     constexpr int Runs = 7;
     BindingChain chain(false);
