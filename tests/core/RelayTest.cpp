@@ -170,6 +170,35 @@ const std::vector<Shape>& Shapes() {
                  play.Do(Format("any {0}", value), [&] { chain[0]->Set(Thing::AnyProperty, value); });
              }
          }},
+        {"one-way chains of whole numbers, truth values, floats, lists and any values", true,
+         [](Play& play) {
+             const auto counts = play.Chain(Thing::CountProperty, 5, "C");
+             play.Listen(*counts.back(), Thing::CountProperty);
+             for (const int count : {1, 2, 2, -3}) {
+                 play.Do(Format("count {0}", count), [&] { counts[0]->Set(Thing::CountProperty, count); });
+             }
+             const auto opens = play.Chain(Thing::IsOpenProperty, 5, "O");
+             play.Listen(*opens.back(), Thing::IsOpenProperty);
+             for (const bool isOpen : {true, true, false, true}) {
+                 play.Do(Format("open {0}", isOpen), [&] { opens[0]->Set(Thing::IsOpenProperty, isOpen); });
+             }
+             const auto weights = play.Chain(Thing::WeightProperty, 5, "W");
+             play.Listen(*weights.back(), Thing::WeightProperty);
+             for (const float weight : {1.5F, std::nanf(""), std::nanf(""), -0.0F, 0.0F, 2.5F}) {
+                 play.Do(Format("weight {0}", weight), [&] { weights[0]->Set(Thing::WeightProperty, weight); });
+             }
+             const auto tags = play.Chain(Thing::TagsProperty, 5, "T");
+             play.Listen(*tags.back(), Thing::TagsProperty);
+             for (const std::vector<std::string>& tagged : {std::vector<std::string>{"a"}, {"a"}, {"a", "b"}, {}}) {
+                 play.Do(Format("tags {0}", tagged.size()), [&] { tags[0]->Set(Thing::TagsProperty, tagged); });
+             }
+             const auto anys = play.Chain(Thing::AnyProperty, 5, "A");
+             play.Listen(*anys.back(), Thing::AnyProperty);
+             for (const Value& value :
+                  {Value("text"), Value("text"), Value(3), Value(2.5), Value(true), Value(), Value(2.5F), Value(6.0)}) {
+                 play.Do(Format("any {0}", value), [&] { anys[0]->Set(Thing::AnyProperty, value); });
+             }
+         }},
         {"two-way, written back through a binding", true,
          [](Play& play) {
              const auto chain = play.Chain(Thing::VolumeProperty, 5);

@@ -147,95 +147,111 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
 // hops after it are done is then done from the last hop back to the first, in the order in which the frames would
 // have returned. The last hop publishes as any change is published.
 [[gnu::noinline]] bool DependencyObject::TakeRelayedValue(const PropertyRelay& first) {
-    DependencyObject* target = this;
-    auto* slot = static_cast<Slot*>(first.TargetSlot);
-    const auto* source = static_cast<const Slot*>(first.Source);
-    const DependencyProperty* property = first.TargetProperty;
+    auto* firstSlot = static_cast<Slot*>(first.TargetSlot);
+    const auto* start = static_cast<const Slot*>(first.Source);
     // Whether the start of a relay's chain holds a value that the relay may read where it lies.
-    const auto holdsValue = [](const Slot& start) { return start.IsSet && !start.IsWeak; };
-    if (!holdsValue(*source) || !TakesRelayedValue(*property, *slot, *source)) [[unlikely]] {
+    const auto holdsValue = [](const Slot& at) { return at.IsSet && !at.IsWeak; };
+    if (!holdsValue(*start) || !TakesRelayedValue(*first.TargetProperty, *firstSlot, *start)) [[unlikely]] {
         return false;
     }
-    // Nothing but the hops runs until the last of them publishes, so the listeners are the same for all.
-    const std::uint64_t listeners = listenersVersion;
-    std::array<RelayedHop, RelayedHopsInAFrame> hops;
-    RelayedHop* const firstHop = hops.data();
-    RelayedHop* const lastHop = firstHop + hops.size() - 1;
-    // Past the hops whose handlers' bits are on.
-    RelayedHop* running = firstHop;
-    std::uint64_t taken = 1;
-    try {
-        for (const PropertyRelay* relay = &first;; ++taken) {
-            Value& held = slot->_owned;
-            const Value& value = source->_owned;
-            if (held.GetKind() != ValueKind::Double || value.GetKind() != ValueKind::Double) [[unlikely]] {
-                if (PendingChange pending = target->StoreDirectly(*property, *slot, value); pending.IsToPublish) {
-                    target->Publish(*slot, pending.Change);
-                }
-                break;
-            }
-            const double old = held.GetNumber();
-            const double next = value.GetNumber();
-            if (old == next || (std::isnan(old) && std::isnan(next))) {
-                break;
-            }
-            // A number owns nothing, so the one held is written over where it lies.
-            std::construct_at(&held, next);
-            const std::uint32_t storeCount = ++slot->StoreCount;
-            // The one handler of the slot is the binding of the next relay, the same as when this relay was filled
-            // in, since the listeners' version holds.
-            const PropertyRelay* following = relay->Next;
-            if (!following || !slot->IsRelayed || slot->IsInvokingChangedHandlers || running == lastHop ||
-                following->Version != listeners || !following->Target ||
-                // Along a chain the start is mostly the same for every relay, and holds a value for the next once
-                // it does for the first.
-                (following->Source != source && !holdsValue(*static_cast<const Slot*>(following->Source))) ||
-                !following->Target->TakesRelayedValue(*following->TargetProperty,
-                                                      *static_cast<const Slot*>(following->TargetSlot),
-                                                      *static_cast<const Slot*>(following->Source))) [[unlikely]] {
-                slot->IsInherited = false;
-                target->PublishRelayed(*property, *slot, old, next);
-                break;
-            }
-            slot->IsInherited = false;
-            slot->IsInvokingChangedHandlers = true;
-            *running++ = {target, slot, property, old, next, storeCount};
-            relay = following;
-            target = relay->Target;
-            slot = static_cast<Slot*>(relay->TargetSlot);
-            source = static_cast<const Slot*>(relay->Source);
-            property = relay->TargetProperty;
+    if (firstSlot->_owned.GetKind() != ValueKind::Double || start->_owned.GetKind() != ValueKind::Double) [[unlikely]] {
+        // Other values are published the whole way at each hop, which then takes a frame of its own, so that this
+        // frame stays small and the room for the hops of numbers lies in theirs.
+        ++relayedChanges;
+        if (PendingChange pending = StoreDirectly(*first.TargetProperty, *firstSlot, start->_owned);
+            pending.IsToPublish) {
+            Publish(*firstSlot, pending.Change);
         }
-        relayedChanges += std::exchange(taken, 0);
-        while (running != firstHop) {
-            const RelayedHop& hop = running[-1];
-            if (listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers()) [[unlikely]] {
-                // The relays held, so there were none: one that a handler further on added.
-                DependencyPropertyChangedEventArgs change{*hop.Property, hop.OldValue, hop.NewValue};
-                Global<GlobalPropertyHandlers>().Changed(*hop.Target, change);
-            }
-            --running;
-            Slot& hopSlot = *hop.TargetSlot;
-            const DependencyProperty& hopProperty = *hop.Property;
-            const bool isStoredAgain = hopSlot.StoreCount != hop.StoreCount;
-            hopSlot.IsInvokingChangedHandlers = false;
-            // The slot holds no object, so nothing it holds can have gone.
-            if (isStoredAgain) [[unlikely]] {
-                DependencyPropertyChangedEventArgs change{hopProperty, hop.OldValue, hop.NewValue};
-                hop.Target->PublishWhatHandlersStored(hopSlot, change);
-            }
-            if (hopProperty.IsInheritable()) {
-                hop.Target->InvokeInheritance(hopProperty);
-            }
-        }
-    } catch (...) {
-        relayedChanges += taken;
-        // As a pass's bit does where a handler fails, those of the hops still running go off.
-        for (; running != firstHop; --running) {
-            running[-1].TargetSlot->IsInvokingChangedHandlers = false;
-        }
-        throw;
+        return true;
     }
+    const auto takeNumbers = [&]() __attribute__((noinline)) {
+        DependencyObject* target = this;
+        Slot* slot = firstSlot;
+        const Slot* source = start;
+        const DependencyProperty* property = first.TargetProperty;
+        // Nothing but the hops runs until the last of them publishes, so the listeners are the same for all.
+        const std::uint64_t listeners = listenersVersion;
+        std::array<RelayedHop, RelayedHopsInAFrame> hops;
+        RelayedHop* const firstHop = hops.data();
+        RelayedHop* const lastHop = firstHop + hops.size() - 1;
+        // Past the hops whose handlers' bits are on.
+        RelayedHop* running = firstHop;
+        std::uint64_t taken = 1;
+        try {
+            for (const PropertyRelay* relay = &first;; ++taken) {
+                Value& held = slot->_owned;
+                const Value& value = source->_owned;
+                if (held.GetKind() != ValueKind::Double || value.GetKind() != ValueKind::Double) [[unlikely]] {
+                    if (PendingChange pending = target->StoreDirectly(*property, *slot, value); pending.IsToPublish) {
+                        target->Publish(*slot, pending.Change);
+                    }
+                    break;
+                }
+                const double old = held.GetNumber();
+                const double next = value.GetNumber();
+                if (old == next || (std::isnan(old) && std::isnan(next))) {
+                    break;
+                }
+                // A number owns nothing, so the one held is written over where it lies.
+                std::construct_at(&held, next);
+                const std::uint32_t storeCount = ++slot->StoreCount;
+                // The one handler of the slot is the binding of the next relay, the same as when this relay was filled
+                // in, since the listeners' version holds.
+                const PropertyRelay* following = relay->Next;
+                if (!following || !slot->IsRelayed || slot->IsInvokingChangedHandlers || running == lastHop ||
+                    following->Version != listeners || !following->Target ||
+                    // Along a chain the start is mostly the same for every relay, and holds a value for the next once
+                    // it does for the first.
+                    (following->Source != source && !holdsValue(*static_cast<const Slot*>(following->Source))) ||
+                    !following->Target->TakesRelayedValue(*following->TargetProperty,
+                                                          *static_cast<const Slot*>(following->TargetSlot),
+                                                          *static_cast<const Slot*>(following->Source))) [[unlikely]] {
+                    slot->IsInherited = false;
+                    target->PublishRelayed(*property, *slot, old, next);
+                    break;
+                }
+                slot->IsInherited = false;
+                slot->IsInvokingChangedHandlers = true;
+                *running++ = {target, slot, property, old, next, storeCount};
+                relay = following;
+                target = relay->Target;
+                slot = static_cast<Slot*>(relay->TargetSlot);
+                source = static_cast<const Slot*>(relay->Source);
+                property = relay->TargetProperty;
+            }
+            relayedChanges += std::exchange(taken, 0);
+            while (running != firstHop) {
+                const RelayedHop& hop = running[-1];
+                if (listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers())
+                    [[unlikely]] {
+                    // The relays held, so there were none: one that a handler further on added.
+                    DependencyPropertyChangedEventArgs change{*hop.Property, hop.OldValue, hop.NewValue};
+                    Global<GlobalPropertyHandlers>().Changed(*hop.Target, change);
+                }
+                --running;
+                Slot& hopSlot = *hop.TargetSlot;
+                const DependencyProperty& hopProperty = *hop.Property;
+                const bool isStoredAgain = hopSlot.StoreCount != hop.StoreCount;
+                hopSlot.IsInvokingChangedHandlers = false;
+                // The slot holds no object, so nothing it holds can have gone.
+                if (isStoredAgain) [[unlikely]] {
+                    DependencyPropertyChangedEventArgs change{hopProperty, hop.OldValue, hop.NewValue};
+                    hop.Target->PublishWhatHandlersStored(hopSlot, change);
+                }
+                if (hopProperty.IsInheritable()) {
+                    hop.Target->InvokeInheritance(hopProperty);
+                }
+            }
+        } catch (...) {
+            relayedChanges += taken;
+            // As a pass's bit does where a handler fails, those of the hops still running go off.
+            for (; running != firstHop; --running) {
+                running[-1].TargetSlot->IsInvokingChangedHandlers = false;
+            }
+            throw;
+        }
+    };
+    takeNumbers();
     return true;
 }
 
