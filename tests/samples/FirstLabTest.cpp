@@ -999,6 +999,53 @@ protected:
     static bool AreOverlapping(Kelvo::Rect a, Kelvo::Rect b) {
         return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
     }
+    /// The rectangle of the pixels that the tablet changes, frame and all, seen with the card put away: the picture
+    /// with the tablet against the one without it.
+    Kelvo::Rect WhereTheTabletIsDrawn() {
+        Kelvo::GameObject& card = ObjectOf("TaskCard");
+        Kelvo::GameObject& tablet = ObjectOf("Tablet");
+        card.SetActive(false);
+        const Kelvo::Image with = Draw();
+        tablet.SetActive(false);
+        const Kelvo::Image without = Draw();
+        tablet.SetActive(true);
+        card.SetActive(true);
+        RunFrames(2);
+        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 high = -low;
+        for (int y = 0; y < with.Height; ++y) {
+            for (int x = 0; x < with.Width; ++x) {
+                const Kelvo::Color32 a = with.At(x, y);
+                const Kelvo::Color32 b = without.At(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) {
+                    low = Vector2::Min(low, {static_cast<float>(x), static_cast<float>(y)});
+                    high = Vector2::Max(high, {static_cast<float>(x + 1), static_cast<float>(y + 1)});
+                }
+            }
+        }
+        return low.x > high.x ? Kelvo::Rect{} : Kelvo::Rect::FromMinMax(low, high);
+    }
+    /// Raised, the tablet stands whole in the view, frame and all, under no card of the lab: each card, put on the card
+    /// in turn, leaves every pixel of the tablet in view, by mouse and by keys, whose cards are longer, in each
+    /// language that the lab ships.
+    void ExpectNoCardOverTheRaisedTablet(const std::string& language) {
+        const std::filesystem::path settings =
+            Testing::TempFolder() / (IsByKeys() ? "first-lab-keys-window" : "first-lab-bench") / "Settings.xml";
+        File::Write(settings.string(), Text::Replace(File::ReadAllText(settings.string()), R"(Language="en_US")",
+                                                     "Language=\"" + language + "\""));
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        RunSeconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+        ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
+        Picture(Format("raised-framing-{0}-{1}", IsByKeys() ? "keys" : "mouse", language));
+        const Kelvo::Rect tablet = WhereTheTabletIsDrawn();
+        ASSERT_GT(tablet.width * tablet.height, 0) << "the raised tablet is not drawn";
+        ForEachCard([&](const std::string& card, Kelvo::Rect shown) {
+            EXPECT_FALSE(AreOverlapping(shown, tablet)) << "the card \"" << card << "\" at " << shown.ToString()
+                                                        << " covers the raised tablet drawn at " << tablet.ToString();
+        });
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
@@ -1380,23 +1427,16 @@ TEST_P(FirstLabWindowTest, ThePouredWaterShowsInTheBeaker) {
 
 /// Raised, the tablet is read whole: no card that the lab can show lies over its screen, in a window of every shape.
 TEST_P(FirstLabFramingTest, NoCardCoversTheRaisedTablet) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(0.5);
-    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
-    ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
-    Picture("raised-framing");
-    Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vector2 high = -low;
-    for (const Vector3 corner : CornersOfTheScreen()) {
-        low = Vector2::Min(low, PixelOf(corner));
-        high = Vector2::Max(high, PixelOf(corner));
-    }
-    const Kelvo::Rect tablet = Kelvo::Rect::FromMinMax(low, high);
-    ForEachCard([&](const std::string& card, Kelvo::Rect shown) {
-        EXPECT_FALSE(AreOverlapping(shown, tablet)) << "the card \"" << card << "\" at " << shown.ToString()
-                                                    << " covers the raised tablet's screen at " << tablet.ToString();
-    });
+    ExpectNoCardOverTheRaisedTablet("en_US");
+}
+TEST_P(FirstLabFramingTest, NoArabicCardCoversTheRaisedTablet) {
+    ExpectNoCardOverTheRaisedTablet("ar");
+}
+TEST_P(FirstLabFramingByKeysTest, NoCardCoversTheRaisedTablet) {
+    ExpectNoCardOverTheRaisedTablet("en_US");
+}
+TEST_P(FirstLabFramingByKeysTest, NoArabicCardCoversTheRaisedTablet) {
+    ExpectNoCardOverTheRaisedTablet("ar");
 }
 
 namespace {
