@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "accessibility/KeyboardNavigationController.h"
@@ -842,6 +843,159 @@ protected:
         }
     }
 
+    /// The pixels where two pictures of one view part: where what one draws and the other leaves out is drawn.
+    static std::vector<bool> ChangedPixels(const Kelvo::Image& with, const Kelvo::Image& without) {
+        std::vector<bool> changed(static_cast<size_t>(with.Width) * with.Height);
+        for (int y = 0; y < with.Height; ++y) {
+            for (int x = 0; x < with.Width; ++x) {
+                const Kelvo::Color32 a = with.At(x, y);
+                const Kelvo::Color32 b = without.At(x, y);
+                changed[static_cast<size_t>(y) * with.Width + x] =
+                    std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+            }
+        }
+        return changed;
+    }
+
+    /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
+    /// few pixels, or over the bare backdrop: a collider that reaches past what it stands for, over a neighbour or a
+    /// rack or stand beside it, names and takes the clicks of a thing that the learner does not point at. Returns how
+    /// many points found a thing.
+    int ExpectEachThingFoundOnlyWhereItIsDrawn(const std::string& bench) {
+        const auto benchView = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView());
+        const Kelvo::Image all = Draw();
+        const int width = all.Width;
+        const int height = all.Height;
+        // Where each thing's own meshes are drawn: the picture with them against the one without them.
+        struct Drawn {
+            Ptr<ViewModels::Element> Element;
+            std::vector<bool> Pixels;
+        };
+        std::vector<Drawn> things;
+        for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+             Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+            const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
+            Kelvo::GameObject& object = root->GetGameObject();
+            if (!element || &object == benchView->GetGameObject().Get() || !object.IsActiveInHierarchy() ||
+                !object.GetTransform().IsChildOf(benchView->GetGameObject()->GetTransform())) {
+                continue;
+            }
+            std::vector<Ptr<Kelvo::Renderer>> own;
+            for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+                if (renderer->IsEnabled() &&
+                    renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() == root.Get()) {
+                    own.push_back(renderer);
+                }
+            }
+            for (const Ptr<Kelvo::Renderer>& renderer : own) {
+                renderer->SetEnabled(false);
+            }
+            const Kelvo::Image without = Draw();
+            for (const Ptr<Kelvo::Renderer>& renderer : own) {
+                renderer->SetEnabled(true);
+            }
+            things.push_back({element, ChangedPixels(all, without)});
+        }
+        // The bench's own small pieces, as the pipette's rack and the burette's stand, which take no click: the room
+        // and the bench's top behind them are the backdrop, where a collider's corner misleads nobody.
+        std::vector<bool> furniture;
+        {
+            const Ptr<Helpers::Ploma::WexaRootContext> benchRoot =
+                benchView->GetGameObject()->GetComponent<Helpers::Ploma::WexaRootContext>();
+            std::vector<Ptr<Kelvo::Renderer>> pieces;
+            for (const Ptr<Kelvo::Renderer>& renderer :
+                 benchView->GetGameObject()->GetComponentsInChildren<Kelvo::Renderer>()) {
+                const Kelvo::Rect drawn = ScreenRectOfObject(renderer->GetGameObject());
+                if (renderer->IsEnabled() &&
+                    renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>() == benchRoot &&
+                    drawn.width * drawn.height < static_cast<float>(width * height) / 16) {
+                    pieces.push_back(renderer);
+                }
+            }
+            for (const Ptr<Kelvo::Renderer>& renderer : pieces) {
+                renderer->SetEnabled(false);
+            }
+            const Kelvo::Image without = Draw();
+            for (const Ptr<Kelvo::Renderer>& renderer : pieces) {
+                renderer->SetEnabled(true);
+            }
+            furniture = ChangedPixels(all, without);
+        }
+        // A finger's slack around what is drawn.
+        const int slack = std::max(3, height / 100);
+        const auto isDrawnNear = [&](const Drawn& thing, int x, int y) {
+            for (int dy = -slack; dy <= slack; ++dy) {
+                for (int dx = -slack; dx <= slack; ++dx) {
+                    const int px = x + dx;
+                    const int py = y + dy;
+                    if (px >= 0 && py >= 0 && px < width && py < height &&
+                        thing.Pixels[static_cast<size_t>(py) * width + px]) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        std::map<std::string, std::pair<int, std::string>> strays;
+        int found = 0;
+        const int step = std::max(6, height / 60);
+        for (int y = step / 2; y < height; y += step) {
+            for (int x = step / 2; x < width; x += step) {
+                Kelvo::InputFeed::MoveMouse({static_cast<float>(x), static_cast<float>(y)});
+                RunFrames(2);
+                for (const Drawn& thing : things) {
+                    if (!thing.Element->IsMouseOver()) {
+                        continue;
+                    }
+                    ++found;
+                    if (isDrawnNear(thing, x, y)) {
+                        continue;
+                    }
+                    const size_t at = static_cast<size_t>(y) * width + x;
+                    // What a thing stands in, as the pipette's rack, is pointed at with it within its outline.
+                    const bool isInItsOutline =
+                        ScreenRectOf(thing.Element->GetId()).Contains({static_cast<float>(x), static_cast<float>(y)});
+                    std::string there = furniture[at] && !isInItsOutline ? "a rack or stand of the bench" : "";
+                    const auto isPartOf = [](const ViewModels::Element& part, const ViewModels::Element& whole) {
+                        for (Ptr<ViewModels::Element> up = part.GetParent<ViewModels::Element>(); up;
+                             up = up->GetParent<ViewModels::Element>()) {
+                            if (up.Get() == &whole) {
+                                return true;
+                            }
+                        }
+                        return false;
+                    };
+                    for (const Drawn& other : things) {
+                        // A part of a thing, as the tap of the burette, is one thing with it.
+                        const bool isOne =
+                            isPartOf(*thing.Element, *other.Element) || isPartOf(*other.Element, *thing.Element);
+                        // Drawn there, and not only lit otherwise by what it shines or casts.
+                        if (other.Pixels[at] && !isOne &&
+                            ScreenRectOf(other.Element->GetId())
+                                .Contains({static_cast<float>(x), static_cast<float>(y)})) {
+                            there = other.Element->GetId();
+                        }
+                    }
+                    if (there.empty()) {
+                        continue;
+                    }
+                    auto& [count, first] = strays[thing.Element->GetId() + " over " + there];
+                    if (count++ == 0) {
+                        first = Format("{0}, {1}", x, y);
+                    }
+                }
+            }
+        }
+        for (const auto& [what, points] : strays) {
+            ADD_FAILURE() << width << "x" << height << ": the pointer finds the " << what << " at " << points.first
+                          << " points, the first at " << points.second;
+        }
+        Kelvo::InputFeed::MoveMouse({2, static_cast<float>(height) / 2});
+        RunSeconds(0.5);
+        return found;
+    }
+
     /// Once the hands are at rest, what the hand took shows in the view; the picture is kept.
     void LookAtWhatTheHandHolds(const std::string& id) {
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
@@ -895,6 +1049,25 @@ TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandAtTheSecondBenchShowsT
 
 /// The tab that the card names next stands out, as the tablet that it names is lit, until the learner has used it: the
 /// card asks for the tablet and then Theory, and the Theory tab stands in a frame that the Lab tab beside it lacks.
+/// At each bench, wherever the pointer rests, what it finds and names is the thing drawn under it.
+TEST_P(TitrationPointerSizeTest, AtTheFirstBenchThePointerFindsOnlyWhatIsDrawnUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    RunSeconds(1);
+    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("TitrationBench"), 100);
+    // With the pipette in the hand, its rack stands bare beside the bin.
+    ClickUntilTheTaskEnds("Pipette");
+    RunSeconds(1);
+    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("TitrationBench"), 100);
+}
+
+TEST_P(TitrationPointerSizeTest, AtTheSecondBenchThePointerFindsOnlyWhatIsDrawnUnderIt) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("SolutionsBench"), 100);
+}
+
 TEST_F(TitrationPointerTest, TheTabThatTheCardNamesStandsOutUntilItIsClicked) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));

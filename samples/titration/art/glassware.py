@@ -53,9 +53,11 @@ def closure(height, is_facing_down=False):
 
 
 def vessel(name, parts, content, radius, height, grip, mouth=None):
-    """`grip` is the radius and the height at which the fist closes."""
+    """`grip` is the radius and the height at which the fist closes; `radius` that of the body that the learner
+    points at. What takes its clicks reaches a few millimetres past it, and no farther: a box that reaches over a
+    neighbour on a crowded bench names and takes the neighbour's clicks."""
     bounds = box_collider((2 * radius, height, 2 * radius), (0, height / 2, 0))
-    reach = box_collider((2 * radius + 0.02, height, 2 * radius + 0.02), (0, height / 2, 0))
+    reach = box_collider((2 * radius + 0.006, height, 2 * radius + 0.006), (0, height / 2, 0))
     marker = component("QuintorElement", Type="Container", ExaminableOption="ForceDoNotExamine")
     return Node(name, components=[marker, reach], children=[
         Node("Mesh", parts, components=[bounds]),
@@ -129,7 +131,9 @@ def pipette():
         PLASTIC: filler.painted("#e2543e") + cylinder(0.0043, 0.18, 0.183, 12).painted("#1f6fd0"),
     }
     content = lathe([(0, 0.07), *((r - 0.001, *rest) for r, *rest in body[2:6]), (0.0028, 0.18), (0, 0.18)], 20)
-    template = vessel("Pipette", parts, content, 0.024, 0.278, grip=(0.022, 0.235), mouth=closure(0.045, is_facing_down=True))
+    # Pointed at by its bulb, a little within it: a box as wide as its filler along the whole pipette would stand far
+    # out beside the thin stem, over the bin and the rack.
+    template = vessel("Pipette", parts, content, 0.0105, 0.278, grip=(0.022, 0.235), mouth=closure(0.045, is_facing_down=True))
     template.children = [child for child in template.children if child.name != "Shadow"]
     return template
 
