@@ -1470,6 +1470,10 @@ TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceOnlyWhenItGoesBa
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     const Kelvo::Rect place = RectOfThing("Jug");
+    // The jug standing at its place, unlit, for how much the jug itself stands out from the bench there.
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    RunSeconds(0.5);
+    const Kelvo::Image standing = Draw();
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
     // Off the things, so that nothing is lit or named.
     Kelvo::InputFeed::MoveMouse({4, 4});
@@ -1507,7 +1511,13 @@ TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceOnlyWhenItGoesBa
     const Kelvo::Image empty = Testing::CapturePicture(
         Format("first-lab-{0}x{1}-jug-place-empty", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
     drawn->SetEnabled(true);
-    EXPECT_GT(Difference(outlined, empty, place), 3) << "the outline at the jug's place does not show";
+    const float outlineItself = Difference(outlined, empty, place);
+    EXPECT_GT(outlineItself, 3) << "the outline at the jug's place does not show";
+    const float jugItself = Difference(standing, empty, place);
+    // An outline, fainter than the jug: one that stands out from the bench as much as the jug did, or more, reads as
+    // the jug still standing there.
+    EXPECT_LT(outlineItself, jugItself) << "the outline at the jug's place stands out by " << outlineItself
+                                        << ", the jug itself by " << jugItself;
 }
 
 /// A jug taken goes back only when the card asks for it: before the water is poured, clicks at its place leave it in

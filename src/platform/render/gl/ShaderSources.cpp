@@ -343,7 +343,11 @@ void main() {
 #ifdef MAIN_MAP
     color *= texture(_MainTex, normal.xy * 0.5 + 0.5).rgb;
 #endif
-    result = vec4(color + 0.4 * rim * rim + _HiColor.rgb * _Highlight, (0.25 + 0.7 * rim * rim) * scan * _Color.a);
+    // Read as an outline, not as a copy of the thing: the faces that look at the eye are a faint veil of plain deep
+    // blue, and only where the surface turns away toward the silhouette does it glow light, with its texture.
+    vec3 veil = vec3(0.1, 0.35, 1.0);
+    result = vec4(mix(veil, color + 0.4 * rim * rim, rim) + _HiColor.rgb * _Highlight,
+                  (0.125 + 0.8 * rim * rim * rim) * scan * _Color.a);
 }
 )";
 
