@@ -585,9 +585,12 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
         Do(id);
         ASSERT_FALSE(HasFailure());
-        // The card that says all of the salt has dissolved comes when the meter says so.
-        if (OpenTask() == "SaturateWater") {
+        // The card that says all of the salt has dissolved comes when the meter says so, and the beaker's box
+        // names no salt left undissolved.
+        if (OpenTask() == "SaturateWater" && id == std::string("Brine")) {
             EXPECT_THAT(ShownOn("SaltMeter"), testing::Contains("30.0 g"));
+            EXPECT_FALSE(Text::Contains(Find<ViewModels::Element>("Brine").GetTooltip(), "Salt"))
+                << Find<ViewModels::Element>("Brine").GetTooltip();
         }
     }
     // The question about the layers waits for the learner to look at them and raise the tablet, as the card says.
