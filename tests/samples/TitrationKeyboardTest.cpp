@@ -605,6 +605,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     // The film can be skipped from the keyboard; then the last question and the result on the raised tablet.
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
     Run(3);
+    ExpectToBeToldToPressTabAndReturnFor("Skip the film");
     for (int step = 0; step < 4 && (Selected.empty() || Selected.back() != "SkipButton"); ++step) {
         Press(KeyCode::Tab);
     }
