@@ -127,6 +127,13 @@ void PrepareTheProgramFor(const std::string& name, bool isAccessibility) {
     Program::RegisterStartScenes(options);
 }
 
+/// Sets the lab made under that name to the language given, in place of the English it is made with.
+void SetTheLanguageOf(const std::string& name, const std::string& language) {
+    const std::string settings = (Testing::TempFolder() / name / "Settings.xml").string();
+    File::Write(settings,
+                Text::Replace(File::ReadAllText(settings), R"(Language="en_US")", "Language=\"" + language + "\""));
+}
+
 /// Plays the lab by the program itself, headless, along the history given.
 Testing::CommandOutcome Play(const std::filesystem::path& lab, const std::filesystem::path& history) {
     return Testing::RunCommand({Bin + "quintor", lab.string(), "--headless", "--data-dir",
@@ -727,9 +734,7 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
 /// to left: each line shaped into the letters' joined forms and turned into the order of display, and aligned to the
 /// right.
 TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
-    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-bench";
-    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
-    File::Write((lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="ar")"));
+    SetTheLanguageOf("first-lab-bench", "ar");
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     RunSeconds(0.5);
@@ -753,9 +758,7 @@ TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
 /// in the launcher's words for a lab without the learner's language, over the bench and in front of all; Ok puts the
 /// notice away, and the lab goes on in English.
 TEST_P(FirstLabBenchTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
-    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-bench";
-    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
-    File::Write((lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="de_DE")"));
+    SetTheLanguageOf("first-lab-bench", "de_DE");
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     RunSeconds(1);
@@ -1292,14 +1295,10 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
-/// The jug's place, chosen by keys while the jug is held, has only its spoken text "Place Jug of water here" and no
-/// name to show: no empty card shows beside it, as none does for the pointer.
 /// By keys, a notice over the bench, here of a language that the lab is not translated into, says which keys put it
 /// away, since the arrows and Return that the card names do not reach past it; and those keys put it away.
 TEST_F(FirstLabKeyboardTest, ANoticeOverTheBenchSaysWhichKeysPutItAway) {
-    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-keys";
-    const std::string settings = File::ReadAllText((lab / "Settings.xml").string());
-    File::Write((lab / "Settings.xml").string(), Text::Replace(settings, R"(Language="en_US")", R"(Language="de_DE")"));
+    SetTheLanguageOf("first-lab-keys", "de_DE");
     StartLab();
     ASSERT_TRUE(Read("MessageDialog.IsVisible").As<bool>()) << "no notice of the language";
     const auto notice = Cast<Views::ViewableView>(
@@ -1322,6 +1321,8 @@ TEST_F(FirstLabKeyboardTest, ANoticeOverTheBenchSaysWhichKeysPutItAway) {
     EXPECT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 5)) << OpenTask();
 }
 
+/// The jug's place, chosen by keys while the jug is held, has only its spoken text "Place Jug of water here" and no
+/// name to show: no empty card shows beside it, as none does for the pointer.
 TEST_F(FirstLabKeyboardTest, ThePlaceOfAThingHeldChosenByKeysShowsNoEmptyLabel) {
     StartLab();
     for (const char* id : {"Bench", "Jug", "Beaker"}) {
