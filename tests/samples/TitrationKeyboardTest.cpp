@@ -8,6 +8,7 @@
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/FocusManager.h"
+#include "engine/managers/MessageDialog.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/environment/KelvoAudioSource.h"
@@ -700,6 +701,36 @@ TEST_F(TitrationKeyboardTest, ANoticeOverTheRoomSaysWhichKeysPutItAway) {
 
 /// A button on the tablet chosen by keys is lit until the learner's pointer takes over, as a thing of the bench is:
 /// once the pointer moves, only what it lies on is lit, and the next Tab gives the keys their say again.
+/// By keys, whatever notice the player shows next, over the raised tablet or over one that is being lowered, in
+/// place of one still up or after one put away, is put away by Tab and Return on its own Ok.
+TEST_F(TitrationKeyboardTest, EachNoticeInARowIsPutAwayByTabAndReturnOnItsOwnOk) {
+    enum class When { AfterTheLastWentAway, OverTheLastStillUp, WhileTheTabletIsLowered };
+    StartLab();
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10)) << "the greeting raises no tablet";
+    Run(2);
+    for (const When when : {When::AfterTheLastWentAway, When::OverTheLastStillUp, When::AfterTheLastWentAway,
+                            When::WhileTheTabletIsLowered}) {
+        Interfaces::IMessageDialog& dialog = *GetEngine().GetMessageDialog();
+        const std::string title = Format("Notice {0}", static_cast<int>(when));
+        if (when == When::OverTheLastStillUp) {
+            dialog.Show("Notice before", "Put away by the next one.", Model::Enums::MessageDialogButtons::Ok, {});
+            Run(1);
+        } else if (when == When::WhileTheTabletIsLowered) {
+            Press(KeyCode::Space);
+            RunFrames(2);
+        }
+        dialog.Show(title, "Tab chooses its Ok.", Model::Enums::MessageDialogButtons::Ok, {});
+        Run(2);
+        const size_t clicks = Clicked.size();
+        Press(KeyCode::Tab);
+        Press(KeyCode::Return);
+        ASSERT_EQ(Clicked.size(), clicks + 1) << title << ": Tab chose nothing for Return to press";
+        EXPECT_EQ(Find<ViewModels::GUI::GUIButton>(Clicked.back()).GetName(), "Ok") << title << ": " << Clicked.back();
+        EXPECT_TRUE(RunUntil([] { return !ReadValue("MessageDialog.IsVisible").As<bool>(); }, 2)) << title;
+        Run(1);
+    }
+}
+
 TEST_F(TitrationKeyboardTest, ATabletButtonChosenByKeysGoesDarkWhenThePointerTakesOver) {
     StartLab();
     const auto objectOf = [](const Ptr<ViewModels::GUI::GUIButton>& button) {
