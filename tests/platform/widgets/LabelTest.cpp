@@ -162,6 +162,9 @@ TEST_F(Label, NoLetterOfOneLineMeetsOneOfTheNext) {
         {"Japanese", "漢字の練習です\n日本語を読む"},
         {"Korean", "한국어를 읽기\n실험실에서"},
         {"Mixed", "pH " + ArabicShaper::Shape("جيم") + " gy\n" + ArabicShaper::Shape("إلى") + " Ä"},
+        {"Bold", "[b]gypsy jumping quay[/b]\n[b]ÄÖÜ Übung Öl[/b]"},
+        {"Scripts", "SO[sub]4[/sub][sup]2-[/sup] gy H[sub]2[/sub]\n[sup]2+[/sup]Ä x[sup]2[/sup]"},
+        {"Blank lines", arabic({"جيم عين", "", "إلى أحمد"}) + "\n   \nÄÖÜ"},
     };
     for (const auto& [script, text] : scripts) {
         for (const int size : {12, 16, 18, 20, 24, 33, 38, 55}) {
@@ -170,10 +173,16 @@ TEST_F(Label, NoLetterOfOneLineMeetsOneOfTheNext) {
             RunFrames();
             const auto lines = InkOfEachLine(label);
             ASSERT_GE(lines.size(), 2u) << script;
+            // A line without ink leaves the one above it to meet the next that has some.
+            std::size_t above = 0;
             for (std::size_t row = 1; row < lines.size(); ++row) {
-                EXPECT_LE(lines[row].first, lines[row - 1].second + 1)
+                if (lines[row].first == -Mathf::Infinity) {
+                    continue;
+                }
+                EXPECT_LE(lines[row].first, lines[above].second + 1)
                     << script << " at " << size << ": line " << row + 1 << " reaches " << lines[row].first
-                    << " and the one above it down to " << lines[row - 1].second;
+                    << " and line " << above + 1 << " above it down to " << lines[above].second;
+                above = row;
             }
             label.GetGameObject().SetActive(false);
         }
