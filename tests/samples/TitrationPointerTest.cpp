@@ -2217,6 +2217,62 @@ TEST_P(TitrationFramingTest, NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAn
     }
 }
 
+/// Raised, the tablet stands whole in the view, frame and all, under no card that the lab can show, in each window,
+/// language and mode.
+TEST_P(TitrationFramingTest, NoCardCoversTheRaisedTabletInAWindowOfAnyShape) {
+    SetLanguage(GetParam().Language);
+    if (GetParam().IsByKeys) {
+        ASSERT_NO_FATAL_FAILURE(StartByKeys());
+        Press(Kelvo::KeyCode::Space);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+        Click("Tablet");
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(1.5);
+    const auto objectOf = [](const std::string& id) -> Kelvo::GameObject& {
+        return *Cast<Views::ViewableView>(
+                    CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView())
+                    ->GetGameObject();
+    };
+    for (const Vector2 size : GetParam().Windows) {
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        RunFrames(3);
+        const std::string window = Format("{0}x{1}", size.x, size.y);
+        Testing::CapturePicture(Format("framing-{0}-{1}-{2}-raised-tablet", GetParam().Language, window,
+                                       GetParam().IsByKeys ? "keys" : "mouse"));
+        // What the tablet draws: the picture with it against the one without it, with the card put away.
+        Kelvo::GameObject& card = objectOf("TaskCard");
+        Kelvo::GameObject& tablet = objectOf("Tablet");
+        card.SetActive(false);
+        const Kelvo::Image with = Draw();
+        tablet.SetActive(false);
+        const Kelvo::Image without = Draw();
+        tablet.SetActive(true);
+        card.SetActive(true);
+        RunFrames(2);
+        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 high = -low;
+        for (int y = 0; y < with.Height; ++y) {
+            for (int x = 0; x < with.Width; ++x) {
+                const Kelvo::Color32 a = with.At(x, y);
+                const Kelvo::Color32 b = without.At(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) {
+                    low = Vector2::Min(low, {static_cast<float>(x), static_cast<float>(y)});
+                    high = Vector2::Max(high, {static_cast<float>(x + 1), static_cast<float>(y + 1)});
+                }
+            }
+        }
+        ASSERT_LT(low.x, high.x) << window << ": the raised tablet is not drawn";
+        const Kelvo::Rect drawn = Kelvo::Rect::FromMinMax(low, high);
+        for (const auto& [text, place] : EveryCardsPlace()) {
+            EXPECT_FALSE(Overlap(place, drawn)) << window << ": the card \"" << text << "\" at " << place.ToString()
+                                                << " covers the raised tablet drawn at " << drawn.ToString();
+        }
+    }
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 /// At the second bench, come to by the lab itself after the titration: no card covers the salt meter or the things on
 /// the bench, and the meter is read from where the learner stands.
 class TitrationSecondBenchFramingTest : public TitrationFramingTest {};
