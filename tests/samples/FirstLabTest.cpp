@@ -34,6 +34,7 @@
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
+#include "support/PictureDifference.h"
 #include "support/SceneTest.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
@@ -1014,19 +1015,7 @@ protected:
         tablet.SetActive(true);
         card.SetActive(true);
         RunFrames(2);
-        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-        Vector2 high = -low;
-        for (int y = 0; y < with.Height; ++y) {
-            for (int x = 0; x < with.Width; ++x) {
-                const Kelvo::Color32 a = with.At(x, y);
-                const Kelvo::Color32 b = without.At(x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) {
-                    low = Vector2::Min(low, {static_cast<float>(x), static_cast<float>(y)});
-                    high = Vector2::Max(high, {static_cast<float>(x + 1), static_cast<float>(y + 1)});
-                }
-            }
-        }
-        return low.x > high.x ? Kelvo::Rect{} : Kelvo::Rect::FromMinMax(low, high);
+        return Testing::BoxWherePicturesDiffer(with, without);
     }
     /// Raised, the tablet stands whole in the view, frame and all, under no card of the lab: each card, put on the card
     /// in turn, leaves every pixel of the tablet in view, by mouse and by keys, whose cards are longer, in each

@@ -37,6 +37,7 @@
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
 #include "support/FullDisk.h"
+#include "support/PictureDifference.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/Trigger.h"
@@ -2251,20 +2252,8 @@ TEST_P(TitrationFramingTest, NoCardCoversTheRaisedTabletInAWindowOfAnyShape) {
         tablet.SetActive(true);
         card.SetActive(true);
         RunFrames(2);
-        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-        Vector2 high = -low;
-        for (int y = 0; y < with.Height; ++y) {
-            for (int x = 0; x < with.Width; ++x) {
-                const Kelvo::Color32 a = with.At(x, y);
-                const Kelvo::Color32 b = without.At(x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) {
-                    low = Vector2::Min(low, {static_cast<float>(x), static_cast<float>(y)});
-                    high = Vector2::Max(high, {static_cast<float>(x + 1), static_cast<float>(y + 1)});
-                }
-            }
-        }
-        ASSERT_LT(low.x, high.x) << window << ": the raised tablet is not drawn";
-        const Kelvo::Rect drawn = Kelvo::Rect::FromMinMax(low, high);
+        const Kelvo::Rect drawn = Testing::BoxWherePicturesDiffer(with, without);
+        ASSERT_GT(drawn.width * drawn.height, 0) << window << ": the raised tablet is not drawn";
         for (const auto& [text, place] : EveryCardsPlace()) {
             EXPECT_FALSE(Overlap(place, drawn)) << window << ": the card \"" << text << "\" at " << place.ToString()
                                                 << " covers the raised tablet drawn at " << drawn.ToString();
