@@ -23,6 +23,7 @@
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/Content.h"
+#include "viewmodels/scene/containers/ContentKindHelper.h"
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -2486,6 +2487,97 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldAreLeftAtOnceWhereTho
             Stop();
         }
     }
+}
+
+/// A layer marked because its equilibria cannot all hold is marked as one that the limiter stops: a pour into it or out
+/// of it clears the mark, after which it is taken up and marked again at once, where it rests; the mark is saved, so
+/// that a resumed lab leaves the layer alone; and a forward reaction still acts on it.
+TEST_F(ChemistryTest, ALayerWhoseEquilibriaCannotAllHoldIsMarkedUntilAPourAndStaysMarkedThroughAResume) {
+    constexpr double Ka = 1.8e-5;
+    const auto count = [&](std::string_view text) {
+        return std::ranges::count_if(Log.Messages(),
+                                     [&](const std::string& line) { return Kit::Text::Contains(line, text); });
+    };
+    const auto pour = [&](const std::string& from, const std::string& to) {
+        Container::ContentKindHelper::TransferMixturesTo(Find<Container>(from), Find<Container>(to), 0.005,
+                                                         &Container::ContentKindHelper::EvenlyGoThruMixtures);
+    };
+    for (const double factor : {1.0, 10.0, 0.5}) {
+        const bool canAllHold = factor == 1;
+        const std::string rules = WaterRule + Reaction("HA = H + A", Format("{0}", Ka)) +
+                                  Reaction("A + Water = HA + OH", Format("{0}", 1e-14 / Ka * factor)) +
+                                  Reaction("Na + Cl = NaCl");
+        for (const std::string change : {"a pour in", "a pour out", "a resume", "a forward reaction"}) {
+            const std::string name =
+                Format("{0}, the base's constant {1} times the water's over the acid's", change, factor);
+            Log.Clear();
+            StartLab(Vessel("V", {Water(0.0375), {"HA", 0.0025}, {"OH", 0.00125}}) +
+                         Vessel("S", {Water(0.025), {"HA", 0.0025}}) + Vessel("E", {Water(0.001)}),
+                     rules);
+            Step(3);
+            ASSERT_EQ(In("V").IsDisbalanced(), !canAllHold) << name;
+            Log.Clear();
+            if (change == "a pour in") {
+                pour("S", "V");
+                EXPECT_FALSE(In("V").IsDisbalanced()) << name;
+            } else if (change == "a pour out") {
+                pour("V", "E");
+                EXPECT_FALSE(In("V").IsDisbalanced()) << name;
+            } else if (change == "a resume") {
+                Resume(Save());
+                EXPECT_EQ(In("V").IsDisbalanced(), !canAllHold) << name;
+            } else {
+                In("V").Add(Find<SubstanceType>("Na"), 0.001);
+                In("V").Add(Find<SubstanceType>("Cl"), 0.001);
+            }
+            Step(3);
+            const bool takenUpAgain = change == "a pour in" || change == "a pour out";
+            EXPECT_EQ(count("Mixture [VMixture] as Disbalanced (Internal)"), !canAllHold && takenUpAgain ? 1 : 0)
+                << name;
+            EXPECT_EQ(In("V").IsDisbalanced(), !canAllHold) << name;
+            if (change == "a resume" && !canAllHold) {
+                EXPECT_FALSE(Log.Contains("Executing Rule")) << name;
+            }
+            if (change == "a forward reaction") {
+                EXPECT_NEAR(Moles("V", "NaCl"), 0.001, 1e-15) << name;
+                EXPECT_EQ(Moles("V", "Na"), 0) << name;
+            }
+            Log.Clear();
+            Step(100);
+            EXPECT_FALSE(Log.Contains("Executing Rule")) << name;
+            EXPECT_FALSE(Log.Contains("as Disbalanced")) << name;
+            Stop();
+        }
+    }
+}
+
+/// A salt whose molar mass a setter changes while the lab runs crystallizes out of a layer that lacks it, where the
+/// rule weighs what it lacks as a new substance of the type would be, as in a lab that gave the salt that molar mass
+/// from the start.
+TEST_F(ChemistryTest, ASaltThatASetterReweighsCrystallizesAsOneThatWeighedSoFromTheStart) {
+    std::optional<double> crystallized[2];
+    for (const bool reweighed : {true, false}) {
+        StartLab(Vessel("V", {Water(0.1), {"Na", 0.9}, {"Cl", 0.9}}) + Vessel("W", {Water(0.1)}),
+                 SaltRuleWith(R"(MaximumSolubilityExpression="0.45")"),
+                 Script(R"(<Setter Id="Reweigh" Target="{Binding MolarMassExpression, ElementId=NaCl}" Value="0.1"/>
+                           <ModifyMixture Id="MoreNa" TargetMixture="WMixture" Mode="Add" Type="Na" Moles="0.9"/>
+                           <ModifyMixture Id="MoreCl" TargetMixture="WMixture" Mode="Add" Type="Cl" Moles="0.9"/>)"));
+        if (!reweighed) {
+            Find<Action>("Reweigh").Invoke();
+        }
+        RunFor(20);
+        if (reweighed) {
+            Find<Action>("Reweigh").Invoke();
+        }
+        for (const char* action : {"MoreNa", "MoreCl"}) {
+            Find<Action>(action).Invoke();
+        }
+        RunFor(20);
+        crystallized[reweighed] = Moles("W", "NaCl");
+        EXPECT_GT(*crystallized[reweighed], 0);
+        Stop();
+    }
+    EXPECT_EQ(crystallized[true], crystallized[false]);
 }
 
 } // namespace
