@@ -460,6 +460,74 @@ const std::vector<Shape>& Shapes() {
              SetVolumes(play, *chain[0], {3, 4});
              play.Note(Format("gauge {0}", gauge->Get(Gauge::ReadingProperty)));
          }},
+        {"chains about as long as one frame takes, the tail setting the head again", true,
+         [](Play& play) {
+             for (const int length : {31, 32, 33, 34, 64, 65, 66}) {
+                 std::vector<Ptr<Probe>> probes;
+                 const std::string prefix = Format("S{0}_", length);
+                 for (int link = 0; link < length; ++link) {
+                     probes.push_back(play.engine->Add<Probe>(Format("{0}{1}", prefix, link)));
+                     if (link > 0) {
+                         play.Bind(*probes.back(), Thing::VolumeProperty,
+                                   Format("{{Binding Volume, ElementId={0}{1}}}", prefix, link - 1));
+                     }
+                 }
+                 probes.back()->AddHandler(Thing::VolumeProperty,
+                                           {Owner(), [&play, probes](double volume) {
+                                                int running = 0;
+                                                for (const Ptr<Probe> probe : probes) {
+                                                    running += probe->InvokingChangedHandlers(Thing::VolumeProperty);
+                                                }
+                                                play.Note(Format("tail heard {0}, {1} running", volume, running));
+                                                if (volume < 3) {
+                                                    probes[0]->Set(Thing::VolumeProperty, volume + 1);
+                                                }
+                                            }});
+                 play.Do(Format("length {0}", length), [&] { probes[0]->Set(Thing::VolumeProperty, 1); });
+                 play.Note(Format("tail {0}", probes.back()->Get(Thing::VolumeProperty)));
+             }
+         }},
+        {"a tail that reshapes the links the change came through", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 8);
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             chain.back()->AddHandler(Thing::VolumeProperty, {Owner(), [&play, chain](double volume) {
+                                                                  if (volume == 2) {
+                                                                      // Bound again, past the link before it.
+                                                                      play.Bind(*chain[3], Thing::VolumeProperty,
+                                                                                "{Binding Volume, ElementId=L1}");
+                                                                  } else if (volume == 3) {
+                                                                      chain[5]->ClearLocalValue(Thing::VolumeProperty);
+                                                                  } else if (volume == 4) {
+                                                                      chain[2]->Set(Thing::VolumeProperty, 40);
+                                                                  } else if (volume == 5) {
+                                                                      play.Bind(*chain[4], Thing::VolumeProperty,
+                                                                                "{Binding Volume, ElementId=L3, "
+                                                                                "Mode=OneTime}");
+                                                                  }
+                                                              }});
+             SetVolumes(play, *chain[0], {1, 2, 3, 4, 5, 6});
+             SetVolumes(play, *chain[1], {7, 8});
+             SetVolumes(play, *chain[3], {9});
+             // A handler and a coerce callback added to targets once their relays were filled in.
+             play.Listen(*chain[2], Thing::VolumeProperty);
+             chain[1]->AddCoerceCallback(Thing::VolumeProperty, {Owner(), [](double volume) { return -volume; }});
+             SetVolumes(play, *chain[0], {10, 11});
+         }},
+        {"numbers and values of any kind along one chain, and a ring of plain links", true,
+         [](Play& play) {
+             const auto chain = play.Chain(Thing::VolumeProperty, 7, "K");
+             play.Bind(*chain[2], Thing::AnyProperty, "{Binding Volume, ElementId=K1}");
+             play.Bind(*chain[3], Thing::VolumeProperty, "{Binding Any, ElementId=K2}");
+             play.Listen(*chain[2], Thing::AnyProperty);
+             play.Listen(*chain.back(), Thing::VolumeProperty);
+             SetVolumes(play, *chain[0], {1, 2.5, 2.5, 3, -4});
+             const auto ring = play.Chain(Thing::VolumeProperty, 3, "W");
+             play.Bind(*ring[0], Thing::VolumeProperty, "{Binding Volume, ElementId=W2}");
+             play.Listen(*ring[2], Thing::VolumeProperty);
+             SetVolumes(play, *ring[1], {6, 7});
+             SetVolumes(play, *ring[2], {8});
+         }},
         {"a ring that feeds itself is stopped and named", false,
          [](Play& play) {
              Testing::ExpectLogged(HasSubstr("the Volume of Base 'R0' feeds itself through its bindings"));
@@ -472,6 +540,11 @@ const std::vector<Shape>& Shapes() {
              const auto plain = play.Chain(Thing::VolumeProperty, 4, "P");
              play.Bind(*plain[0], Thing::VolumeProperty, "{Binding Volume, ElementId=P3}");
              play.Do("plain ring set", [&] { plain[1]->Set(Thing::VolumeProperty, 5); });
+             // A ring that turns its value over at one link never settles.
+             Testing::ExpectLogged(HasSubstr("the IsOpen of Base 'N0' feeds itself through its bindings"));
+             const auto turned = play.Chain(Thing::IsOpenProperty, 4, "N");
+             play.Bind(*turned[0], Thing::IsOpenProperty, "{Binding IsOpen, ElementId=N3, Converter=Invert}");
+             play.Do("turned ring set", [&] { turned[2]->Set(Thing::IsOpenProperty, true); });
          }},
     };
     return shapes;
@@ -591,6 +664,46 @@ TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
         EXPECT_EQ(traces[true], traces[false]);
     }
     EXPECT_GT(relayed, 100U);
+}
+
+// However the relays split a long chain into runs, the change goes no deeper into the stack than it does the whole
+// way through every binding and target.
+TEST_F(RelayTest, ALongChainTakesNoMoreOfTheStackWithRelaysThanWithout) {
+    struct Case {
+        const DependencyProperty& Property;
+        Value Set;
+        Value Next;
+        int HeardEvery;
+    };
+    const Case cases[] = {{Thing::VolumeProperty, 1.0, 2.0, 0},          {Thing::VolumeProperty, 1.0, 2.0, 2},
+                          {Thing::VolumeProperty, 1.0, 2.0, 3},          {Thing::VolumeProperty, 1.0, 2.0, 33},
+                          {Thing::CountProperty, Value(1), Value(2), 0}, {Thing::CountProperty, Value(1), Value(2), 2}};
+    constexpr int Links = 1000;
+    for (const Case& shape : cases) {
+        SCOPED_TRACE(Format("{0}, heard every {1}", shape.Property.GetName(), shape.HeardEvery));
+        std::ptrdiff_t depths[2] = {};
+        for (const bool areRelaysAllowed : {true, false}) {
+            Play play(areRelaysAllowed);
+            const auto chain = play.Chain(shape.Property, Links);
+            for (int link = 1; shape.HeardEvery > 0 && link < Links - 1; link += shape.HeardEvery) {
+                chain[link]->AddHandler(shape.Property,
+                                        {Owner(), [](DependencyObject&, const DependencyPropertyChangedEventArgs&) {}});
+            }
+            const char top = 0;
+            std::ptrdiff_t& depth = depths[areRelaysAllowed];
+            chain.back()->AddHandler(shape.Property,
+                                     {Owner(), [&](DependencyObject&, const DependencyPropertyChangedEventArgs&) {
+                                          const char bottom = 0;
+                                          depth = &top - &bottom;
+                                      }});
+            // The first change fills the relays in; the second takes them.
+            chain[0]->SetValueAnyType(shape.Property, shape.Set);
+            chain[0]->SetValueAnyType(shape.Property, shape.Next);
+            EXPECT_EQ(chain.back()->GetValueAnyType(shape.Property), shape.Next);
+        }
+        EXPECT_GT(depths[false], 0);
+        EXPECT_LE(depths[true], depths[false]);
+    }
 }
 
 } // namespace

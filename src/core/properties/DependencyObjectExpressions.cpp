@@ -18,8 +18,8 @@ struct Relays {
 /// Only counts up, so it needs no reset.
 std::uint64_t relayedChanges = 0;
 
-/// Hops taken in one frame; a longer chain goes on in a frame of its own.
-constexpr int RelayedHopsInAFrame = 32;
+/// Hops in flight at once; a hop past them goes on in a frame of its own.
+constexpr std::size_t RelayedHopsInFlight = 1024;
 
 bool HaveSameValues(const DependencyProperty& first, const DependencyProperty& second) {
     return first.GetValueType() == second.GetValueType() && first.GetZeroValue() == second.GetZeroValue();
@@ -145,7 +145,9 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
 // keep the frames of all the hops before it on the stack. A hop stores into its target and, where the next relay
 // takes the change further, turns its handlers' bit on, as publication does; what each hop has left to do once the
 // hops after it are done is then done from the last hop back to the first, in the order in which the frames would
-// have returned. The last hop publishes as any change is published.
+// have returned. The last hop publishes as any change is published. What the hops leave to do lies off the stack,
+// in a list that the runs nested in one another share, each past the hops of the run that called it, so that a chain
+// split into many short runs by the links that others hear takes no more of the stack than it takes the whole way.
 [[gnu::noinline]] bool DependencyObject::TakeRelayedValue(const PropertyRelay& first) {
     auto* firstSlot = static_cast<Slot*>(first.TargetSlot);
     const auto* start = static_cast<const Slot*>(first.Source);
@@ -154,9 +156,10 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
     if (!holdsValue(*start) || !TakesRelayedValue(*first.TargetProperty, *firstSlot, *start)) [[unlikely]] {
         return false;
     }
-    if (firstSlot->_owned.GetKind() != ValueKind::Double || start->_owned.GetKind() != ValueKind::Double) [[unlikely]] {
-        // Other values are published the whole way at each hop, which then takes a frame of its own, so that this
-        // frame stays small and the room for the hops of numbers lies in theirs.
+    if (firstSlot->_owned.GetKind() != ValueKind::Double || start->_owned.GetKind() != ValueKind::Double ||
+        !first.Next || first.Next->Version != listenersVersion) [[unlikely]] {
+        // Other values, and a change that goes no further than this hop, are published the whole way, which then
+        // takes a frame of its own, so that this frame stays small.
         ++relayedChanges;
         if (PendingChange pending = StoreDirectly(*first.TargetProperty, *firstSlot, start->_owned);
             pending.IsToPublish) {
@@ -171,11 +174,11 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
         const DependencyProperty* property = first.TargetProperty;
         // Nothing but the hops runs until the last of them publishes, so the listeners are the same for all.
         const std::uint64_t listeners = listenersVersion;
-        std::array<RelayedHop, RelayedHopsInAFrame> hops;
-        RelayedHop* const firstHop = hops.data();
-        RelayedHop* const lastHop = firstHop + hops.size() - 1;
-        // Past the hops whose handlers' bits are on.
-        RelayedHop* running = firstHop;
+        // The hops whose handlers' bits are on lie past the first of this run; a run nested in a handler that
+        // this one calls adds its own and takes them off before it returns.
+        static std::array<RelayedHop, RelayedHopsInFlight> hops;
+        static std::size_t inFlight = 0;
+        const std::size_t firstHop = inFlight;
         std::uint64_t taken = 1;
         try {
             for (const PropertyRelay* relay = &first;; ++taken) {
@@ -198,7 +201,7 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                 // The one handler of the slot is the binding of the next relay, the same as when this relay was filled
                 // in, since the listeners' version holds.
                 const PropertyRelay* following = relay->Next;
-                if (!following || !slot->IsRelayed || slot->IsInvokingChangedHandlers || running == lastHop ||
+                if (!following || !slot->IsRelayed || slot->IsInvokingChangedHandlers || inFlight == hops.size() ||
                     following->Version != listeners || !following->Target ||
                     // Along a chain the start is mostly the same for every relay, and holds a value for the next once
                     // it does for the first.
@@ -212,7 +215,7 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                 }
                 slot->IsInherited = false;
                 slot->IsInvokingChangedHandlers = true;
-                *running++ = {target, slot, property, old, next, storeCount};
+                hops[inFlight++] = {target, slot, property, old, next, storeCount};
                 relay = following;
                 target = relay->Target;
                 slot = static_cast<Slot*>(relay->TargetSlot);
@@ -220,15 +223,16 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                 property = relay->TargetProperty;
             }
             relayedChanges += std::exchange(taken, 0);
-            while (running != firstHop) {
-                const RelayedHop& hop = running[-1];
+            while (inFlight != firstHop) {
+                // Copied, since a run that the hop's finishing calls takes its place.
+                const RelayedHop hop = hops[inFlight - 1];
                 if (listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers())
                     [[unlikely]] {
                     // The relays held, so there were none: one that a handler further on added.
                     DependencyPropertyChangedEventArgs change{*hop.Property, hop.OldValue, hop.NewValue};
                     Global<GlobalPropertyHandlers>().Changed(*hop.Target, change);
                 }
-                --running;
+                --inFlight;
                 Slot& hopSlot = *hop.TargetSlot;
                 const DependencyProperty& hopProperty = *hop.Property;
                 const bool isStoredAgain = hopSlot.StoreCount != hop.StoreCount;
@@ -245,8 +249,8 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
         } catch (...) {
             relayedChanges += taken;
             // As a pass's bit does where a handler fails, those of the hops still running go off.
-            for (; running != firstHop; --running) {
-                running[-1].TargetSlot->IsInvokingChangedHandlers = false;
+            for (; inFlight != firstHop; --inFlight) {
+                hops[inFlight - 1].TargetSlot->IsInvokingChangedHandlers = false;
             }
             throw;
         }
