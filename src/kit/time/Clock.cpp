@@ -18,7 +18,20 @@ public:
 
     DateTime GetUtcNow() const override { return DateTime::UnixEpoch() + ReadTicks<std::chrono::system_clock>(); }
     TimeSpan GetMonotonicTime() const override { return ReadTicks<std::chrono::steady_clock>(); }
-    std::string GetStandardZoneName() const override { return tzname[0]; }
+    /// Not read from `tzname`: every thread that turns a time into local time rewrites it, and leaves it empty for a
+    /// moment. A turn of one's own names the zone safely, at a moment outside daylight saving time.
+    std::string GetStandardZoneName() const override {
+        constexpr std::time_t HalfAYear = 183 * 86'400;
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        for (const std::time_t moment : {now, now + HalfAYear}) {
+            localtime_r(&moment, &local);
+            if (local.tm_isdst <= 0) {
+                break;
+            }
+        }
+        return local.tm_zone ? local.tm_zone : "";
+    }
 
     TimeSpan GetUtcOffset(DateTime utc) const override {
         const std::time_t seconds = (utc - DateTime::UnixEpoch()).GetTicks() / TimeSpan::TicksPerSecond;
