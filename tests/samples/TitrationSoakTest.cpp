@@ -724,7 +724,12 @@ protected:
     void ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
                           const std::string& why) {
         File::Write(Checkpoint.string(), saved);
+        const std::size_t errorsBefore = _errors.size();
         Open(true, true);
+        if (!(ViewModels::Engine::HasDefault() && GetEngine().IsInitialized()) || _errors.size() > errorsBefore) {
+            KeepUnstartedResume(saved, why);
+            return;
+        }
         // A list that waited for the view takes up its arrival at the first step.
         std::string started = Save();
         for (int frame = 0; frame < 5 && HasArrivalDue(started); ++frame) {
@@ -734,6 +739,23 @@ protected:
         ++_resumes;
         EXPECT_EQ(DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival), "")
             << "Resumed from a save made " << why << "." << Trail();
+    }
+
+    /// A save that a lab could not be resumed from is a lab lost, and it seldom comes again with its seed: the lab is
+    /// kept with that save as its checkpoint, where the program can resume it again (`quintor FOLDER --resume`).
+    /// QUINTOR_SOAK_KEPT names the folder that holds such labs; without it they go beside the build's own logs.
+    void KeepUnstartedResume(const std::string& saved, const std::string& why) {
+        const char* keptRoot = std::getenv("QUINTOR_SOAK_KEPT");
+        const std::filesystem::path kept =
+            std::filesystem::path(keptRoot && *keptRoot ? keptRoot : QUINTOR_BUILD_DIR "/soak-kept") /
+            ("seed-" + std::to_string(_seed) + "-resume-" + std::to_string(_resumes + 1));
+        std::filesystem::remove_all(kept);
+        std::filesystem::create_directories(kept.parent_path());
+        std::filesystem::copy(Lab, kept, std::filesystem::copy_options::recursive);
+        File::Write((kept / Checkpoint.filename()).string(), saved);
+        std::fprintf(stderr, "The save that could not be resumed is kept in %s\n", kept.string().c_str());
+        ADD_FAILURE() << "The lab could not be resumed from a save made " << why
+                      << ". The lab and that save are kept: quintor " << kept.string() << " --resume" << Trail();
     }
 
     /// The restless learner seldom gets as far as the lab's drips, pours and film: the lab's walkthrough takes it
