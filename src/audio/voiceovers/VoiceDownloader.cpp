@@ -308,13 +308,36 @@ bool VoiceDownloader::IsContinueDownloading() const {
 }
 
 void VoiceDownloader::Enqueue(ILoadRequest& request, void (VoiceDownloader::*onCompleted)(ILoadRequest&)) {
+    Enqueue(request, {this, onCompleted});
+}
+
+void VoiceDownloader::Enqueue(ILoadRequest& request, const Zarar::Interfaces::LoadRequestEventHandler& onCompleted) {
     const Ptr<Zarar::Interfaces::ILoadController> queue = _loadController.Get();
     if (!queue) {
         return;
     }
     request.SetParent(queue);
-    request.DownloadCompleted += {this, onCompleted};
+    // It leaves the requests in flight before the caller hears of it, so that a clear from the caller's handler
+    // cancels nothing that has ended.
+    request.DownloadCompleted += {this, &VoiceDownloader::OnRequestEnded};
+    request.DownloadCompleted += onCompleted;
+    _requestsInFlight.emplace_back(request);
     queue->Add(request, false);
+}
+
+void VoiceDownloader::OnRequestEnded(ILoadRequest& loadRequest) {
+    std::erase_if(_requestsInFlight, [&](const Ref<ILoadRequest>& request) { return request.Get() == &loadRequest; });
+}
+
+void VoiceDownloader::CancelRequestsInFlight() {
+    // Every counted service request, cache-file load and audio download is among them.
+    for (const Ref<ILoadRequest>& request : std::exchange(_requestsInFlight, {})) {
+        request->DownloadCompleted.RemoveAllOf(*this);
+        request->SetIsDisposable(true);
+        request->CancelAndDispose();
+    }
+    _urlRequestsInProgress = 0;
+    DownloadsInProgress = 0;
 }
 
 void VoiceDownloader::SendRequest() {

@@ -114,10 +114,15 @@ public:
     using VoiceDownloaderBase::Enqueue;
     /// Adds a request to the queue, with completion going to `onCompleted`.
     void Enqueue(ILoadRequest& request, void (VoiceDownloader::*onCompleted)(ILoadRequest&));
+    /// Adds a request to the queue, with completion going to `onCompleted`, as one of this downloader's own.
+    void Enqueue(ILoadRequest& request, const Delegate<void(ILoadRequest&)>& onCompleted);
     /// The first handler of a service reply or a file load.
     void OnVoiceUrlDownloadCompleted(ILoadRequest& loadRequest);
 
 protected:
+    /// Cancels every request of this downloader that has not completed, and frees the slots that they held: what
+    /// they would have brought was asked for before, and nothing of it arrives any more.
+    void CancelRequestsInFlight();
     /// A download of audio that carries the address as the service gave it.
     Ref<ILoadRequest> MakeAudioRequest(const std::string& url, bool isDisposable);
     void HandOver(ILoadRequest& loadRequest, Ptr<VoicedPhrase> phrase);
@@ -132,6 +137,12 @@ protected:
     bool _isInitialized = false;
     int _urlRequestsInProgress = 0;
     std::optional<bool> _isOffline;
+
+private:
+    void OnRequestEnded(ILoadRequest& loadRequest);
+
+    /// Every request in the queue whose completion this downloader waits for, in the order they were added.
+    std::vector<Ref<ILoadRequest>> _requestsInFlight;
 };
 
 /// Keeps each downloaded phrase on disk, named by a digest of its id, text, voice and language, and in later runs

@@ -218,16 +218,18 @@ void PortixVoiceDownloader::LoadSavedPhrases(const PhraseTexts& phrases) {
         }
         const Ref<VoicedPhrase> phrase = MakePhrase(id, *text);
         const Ref<ILoadRequest> request = CreateCachedFileLoadRequest(*phrase);
-        request->DownloadCompleted += {*this, [this, phrase](ILoadRequest& loaded) {
-                                           if (!HasClipFor(*phrase) && !loaded.HasError()) {
-                                               _phraseAudioClips.emplace_back(phrase, loaded.GetResultAsAudio());
-                                           }
-                                       }};
-        _loadController->Add(*request, false);
+        Enqueue(*request, {*this, [this, phrase](ILoadRequest& loaded) {
+                               if (!HasClipFor(*phrase) && !loaded.HasError()) {
+                                   _phraseAudioClips.emplace_back(phrase, loaded.GetResultAsAudio());
+                               }
+                           }});
     }
 }
 
 void PortixVoiceDownloader::ClearAllPhrases() {
+    // A reply, a clip or a saved file that was on its way belongs to the lines as they were asked for before: let
+    // in, it would speak a line in the language that it had then, or write it to the cache again.
+    CancelRequestsInFlight();
     for (const std::string& fileName :
          Zemra::Zarar::Helpers::FileIoHelper::Default().GetAllFilenamesWithSpecificExtensions(GetCacheFolder(),
                                                                                               ".mp3")) {

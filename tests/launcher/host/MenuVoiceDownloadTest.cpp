@@ -10,6 +10,7 @@
 #include "platform/system/PlayerPrefs.h"
 #include "support/NetworkTest.h"
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +39,14 @@ protected:
             for (size_t i = 0; i < body["text"].size(); ++i) {
                 urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf(Format("/audio/{0}.mp3", _addresses++))));
             }
-            const bool isHeld = _heldReplies.fetch_sub(1) > 0;
-            return Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}", .IsHeld = isHeld};
+            const size_t reply = _serviceReplies++;
+            return Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}", .IsLet = [this, reply] {
+                             const bool isLet = reply >= _isServiceReplyHeld.size() || !_isServiceReplyHeld[reply];
+                             if (isLet && reply < _wasServiceReplyLet.size()) {
+                                 _wasServiceReplyLet[reply] = true;
+                             }
+                             return isLet;
+                         }};
         });
         _downloader =
             Make<PortixVoiceDownloader>(&*_setup, ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance(),
@@ -67,9 +74,54 @@ protected:
             lines, [&](const auto& line) { return _downloader->GetPhraseAudioClip(line.first) != nullptr; });
     }
 
+    /// Lines in twos: as first asked for, and as asked for again after a change of their texts.
+    static std::pair<PortixVoiceDownloader::PhraseTexts, PortixVoiceDownloader::PhraseTexts> LinesBeforeAndAfter(
+        size_t count) {
+        std::pair<PortixVoiceDownloader::PhraseTexts, PortixVoiceDownloader::PhraseTexts> lines;
+        for (size_t i = 0; i < count; ++i) {
+            lines.first[Format("Line{0}", i)] = Format("The first text of line {0}.", i);
+            lines.second[Format("Line{0}", i)] = Format("The second text of line {0}.", i);
+        }
+        return lines;
+    }
+    /// Serves the clips of the addresses from `first` on, each one held while `isHeld` is up; `let` counts those
+    /// that the server has begun to send.
+    void ServeClips(size_t first, size_t count, const std::string& clip, std::atomic<bool>* isHeld = nullptr,
+                    std::atomic<int>* let = nullptr) {
+        for (size_t i = first; i < first + count; ++i) {
+            Server.On(Format("/audio/{0}.mp3", i), {{.Body = clip, .IsLet = [isHeld, let] {
+                                                         const bool isLet = !isHeld || !isHeld->load();
+                                                         if (isLet && let) {
+                                                             ++*let;
+                                                         }
+                                                         return isLet;
+                                                     }}});
+        }
+    }
+    std::vector<std::string> CachedFiles() const {
+        std::vector<std::string> files;
+        const auto folder = Testing::TempFolder() / "data/Cache/Portix/Tts";
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            files.push_back(entry.path().filename().string());
+        }
+        std::ranges::sort(files);
+        return files;
+    }
+    std::vector<std::string> FilesOf(const PortixVoiceDownloader::PhraseTexts& lines) const {
+        std::vector<std::string> files;
+        for (const auto& [id, text] : lines) {
+            files.push_back(Zemra::Zarar::Core::VoiceOvers::VoiceOverExtensions::GetHashedFilename(
+                *PortixVoiceDownloader::MakePhrase(id, text), *_setup));
+        }
+        std::ranges::sort(files);
+        return files;
+    }
+
     std::atomic<int> _addresses = 0;
-    /// How many of the next replies of the service wait for `Release`.
-    std::atomic<int> _heldReplies = 0;
+    std::atomic<size_t> _serviceReplies = 0;
+    /// Whether the service's n-th reply waits, and whether the server has begun to send it.
+    std::array<std::atomic<bool>, 4> _isServiceReplyHeld{};
+    std::array<std::atomic<bool>, 4> _wasServiceReplyLet{};
     Ptr<Zemra::Zarar::Settings::Setup> _setup;
     Ref<PortixVoiceDownloader> _downloader;
 };
@@ -176,12 +228,10 @@ TEST_F(MenuVoiceDownloadTest, AskingAgainFetchesNothingUntilTheCacheIsClearedAnd
 }
 
 TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesAreAskedForRequestsThemAgainAtOnceAndAfterEveryLaterClear) {
-    // The first request to the service is answered only when released; every later one at once.
-    _heldReplies = 1;
+    // The first request to the service is answered only once the lines have been asked for again.
+    _isServiceReplyHeld[0] = true;
     const PortixVoiceDownloader::PhraseTexts lines = ThreeLines();
-    for (int i = 0; i < 12; ++i) {
-        Server.Serve(Format("/audio/{0}.mp3", i), Testing::SpokenClip());
-    }
+    ServeClips(0, 12, Testing::SpokenClip());
     const auto allCached = [&] { return AllCached(lines); };
 
     _downloader->EnsurePhrasesCached(lines);
@@ -190,18 +240,132 @@ TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesAreAskedForRequestsThemAgainAtOn
     _downloader->EnsurePhrasesCached(lines);
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == 2; }))
         << "the lines that were being asked for when the cache was cleared are asked for again";
-
-    Server.Release();
+    _isServiceReplyHeld[0] = false;
     ASSERT_TRUE(Testing::AwaitNetwork(allCached));
-    // The late answer to the first request is only noted: its lines have their addresses already.
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("Already have phrase"); }));
-    RunFrames(5);
+    EXPECT_EQ(AudioRequests(3), 0) << "the answer to the request from before the clear is not heard";
+
     const size_t sent = Server.RequestsTo("/tts").size();
     _downloader->ClearAllPhrases();
     TakeWarnings();
     _downloader->EnsurePhrasesCached(lines);
     ASSERT_TRUE(Testing::AwaitNetwork(allCached)) << "no line stays silent after a later clear";
     EXPECT_EQ(Server.RequestsTo("/tts").size(), sent + 1);
+    TakeWarnings();
+}
+
+/// What is on its way when the cache is cleared.
+enum class OnItsWay { ServiceReply, EveryClip, LastClips };
+
+TEST_F(MenuVoiceDownloadTest, NothingThatWasOnItsWayWhenTheCacheWasClearedSpeaksOrIsKeptAndEveryLineComesAgain) {
+    // As many lines as clips may download at once: a slot that a clear leaves taken silences the lines after it.
+    constexpr size_t Count = PortixVoiceDownloader::MaxParallelAudioDownloads;
+    const auto [before, after] = LinesBeforeAndAfter(Count);
+    // Two clips in one file: a clip of the texts asked for after the clear is twice as long as one of before.
+    const std::string clipBefore = Testing::SpokenClip();
+    const std::string clipAfter = Testing::SpokenClip() + Testing::SpokenClip();
+    for (const OnItsWay onItsWay : {OnItsWay::ServiceReply, OnItsWay::EveryClip, OnItsWay::LastClips}) {
+        for (const bool isLetGoFirst : {true, false}) {
+            SCOPED_TRACE(Format("on its way: {0}, let go {1}", static_cast<int>(onItsWay),
+                                isLetGoFirst ? "before the lines are answered again" : "after they arrived again"));
+            _downloader->ClearAllPhrases();
+            _addresses = 0;
+            _serviceReplies = 0;
+            std::atomic<bool> isBeforeHeld = true;
+            std::atomic<int> clipsBeforeLet = 0;
+            _isServiceReplyHeld[0] = onItsWay == OnItsWay::ServiceReply;
+            _isServiceReplyHeld[1] = isLetGoFirst;
+            _isServiceReplyHeld[2] = true;
+            for (std::atomic<bool>& wasLet : _wasServiceReplyLet) {
+                wasLet = false;
+            }
+            const size_t arrivedBefore = onItsWay == OnItsWay::LastClips ? 2 : 0;
+            ServeClips(0, arrivedBefore, clipBefore);
+            ServeClips(arrivedBefore, Count - arrivedBefore, clipBefore, &isBeforeHeld, &clipsBeforeLet);
+            ServeClips(Count, Count + 1, clipAfter);
+            const size_t requestsBefore = Server.RequestsTo("/tts").size();
+            const size_t audioAtStart = AudioRequests(Count);
+
+            _downloader->EnsurePhrasesCached(before);
+            ASSERT_TRUE(Testing::AwaitNetwork([&] {
+                return onItsWay == OnItsWay::ServiceReply
+                           ? Server.RequestsTo("/tts").size() == requestsBefore + 1
+                           : AudioRequests(Count) == audioAtStart + Count &&
+                                 (arrivedBefore == 0 || (_downloader->GetPhraseAudioClip("Line0") != nullptr &&
+                                                         _downloader->GetPhraseAudioClip("Line1") != nullptr));
+            }));
+            const size_t audioBefore = AudioRequests(Count);
+            _downloader->ClearAllPhrases();
+            ASSERT_EQ(CachedFiles(), std::vector<std::string>());
+            _downloader->EnsurePhrasesCached(after);
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/tts").size() == requestsBefore + 2; }));
+            // What was on its way goes out before the reply that comes after it, whichever that is.
+            const auto letGo = [&] {
+                _isServiceReplyHeld[0] = false;
+                isBeforeHeld = false;
+                ASSERT_TRUE(Testing::AwaitNetwork([&] {
+                    return onItsWay == OnItsWay::ServiceReply
+                               ? _wasServiceReplyLet[0].load()
+                               : clipsBeforeLet == static_cast<int>(Count - arrivedBefore);
+                })) << "the server let "
+                    << clipsBeforeLet << " clips from before the clear go";
+            };
+            if (isLetGoFirst) {
+                letGo();
+                _isServiceReplyHeld[1] = false;
+            }
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return AllCached(after); }));
+            // One more line is answered only after what was on its way: once its clip is in, all of that is too.
+            if (!isLetGoFirst) {
+                letGo();
+            }
+            _isServiceReplyHeld[2] = false;
+            _downloader->EnsurePhrasesCached({{"Last", "The last line."}});
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return _downloader->GetPhraseAudioClip("Last") != nullptr; }));
+
+            const float lengthBefore = Kelvo::AudioClip::Decode(clipBefore)->GetLength();
+            for (const auto& [id, text] : after) {
+                const Ptr<Kelvo::AudioClip> clip = _downloader->GetPhraseAudioClip(id);
+                ASSERT_TRUE(clip) << id;
+                EXPECT_GT(clip->GetLength(), 1.5f * lengthBefore) << id;
+            }
+            EXPECT_EQ(AudioRequests(Count), audioBefore) << "no address from before the clear is fetched after it";
+            PortixVoiceDownloader::PhraseTexts kept = after;
+            kept["Last"] = "The last line.";
+            EXPECT_EQ(CachedFiles(), FilesOf(kept)) << "only the lines as asked for after the clear are kept";
+            for (const std::string& file : FilesOf(before)) {
+                EXPECT_FALSE(Kelvo::PlayerPrefs::HasKey(file)) << file;
+            }
+            EXPECT_EQ(_downloader->DownloadsInProgress, 0);
+            TakeWarnings();
+        }
+    }
+}
+
+TEST_F(MenuVoiceDownloadTest, ClearingWhileSavedLinesAreReadKeepsNoneOfThem) {
+    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    languages.UpdateSetupLanguage(*_setup);
+    const auto folder = Testing::TempFolder() / "data/Cache/Portix/Tts";
+    std::filesystem::create_directories(folder);
+    const PortixVoiceDownloader::PhraseTexts lines = ThreeLines();
+    for (const std::string& fileName : FilesOf(lines)) {
+        std::ofstream(folder / fileName, std::ios::binary) << Testing::SpokenClip();
+    }
+    for (const auto& [id, text] : lines) {
+        Kelvo::PlayerPrefs::SetString(Zemra::Zarar::Core::VoiceOvers::VoiceOverExtensions::GetHashedFilename(
+                                          *PortixVoiceDownloader::MakePhrase(id, text), *_setup),
+                                      id);
+    }
+    _downloader = Make<PortixVoiceDownloader>(&*_setup, languages, Queue,
+                                              *Make<Zemra::Zarar::Core::VoiceOvers::RequestProcessor>());
+
+    // A saved file is read as its load starts, and handed over in a later frame.
+    _downloader->LoadSavedPhrases(lines);
+    _downloader->ClearAllPhrases();
+    RunFrames(10);
+    for (const auto& [id, text] : lines) {
+        EXPECT_FALSE(_downloader->GetPhraseAudioClip(id)) << id;
+    }
+    EXPECT_EQ(CachedFiles(), std::vector<std::string>());
     TakeWarnings();
 }
 
