@@ -689,13 +689,14 @@ TEST_F(RelayTest, ALongChainTakesNoMoreOfTheStackWithRelaysThanWithout) {
                 chain[link]->AddHandler(shape.Property,
                                         {Owner(), [](DependencyObject&, const DependencyPropertyChangedEventArgs&) {}});
             }
-            const char top = 0;
+            // Frames, not locals, which an address checker may keep elsewhere.
+            const auto* const top = static_cast<const char*>(__builtin_frame_address(0));
             std::ptrdiff_t& depth = depths[areRelaysAllowed];
-            chain.back()->AddHandler(shape.Property,
-                                     {Owner(), [&](DependencyObject&, const DependencyPropertyChangedEventArgs&) {
-                                          const char bottom = 0;
-                                          depth = &top - &bottom;
-                                      }});
+            chain.back()->AddHandler(
+                shape.Property, {Owner(), [&](DependencyObject&, const DependencyPropertyChangedEventArgs&) {
+                                     const auto* const bottom = static_cast<const char*>(__builtin_frame_address(0));
+                                     depth = top - bottom;
+                                 }});
             // The first change fills the relays in; the second takes them.
             chain[0]->SetValueAnyType(shape.Property, shape.Set);
             chain[0]->SetValueAnyType(shape.Property, shape.Next);
