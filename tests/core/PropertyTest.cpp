@@ -23,18 +23,34 @@ public:
     static const Property<float> BrightnessProperty;
     static const Property<std::string> LabelProperty;
 
+    /// The number of the lamp's own follower of its brightness.
+    static constexpr int BrightnessFollower = 1;
+
     using DependencyObject::AddMarkupExtension;
     using DependencyObject::AttachModel;
+    using DependencyObject::FollowOwnProperty;
+    using DependencyObject::UnfollowOwnProperty;
 
     void OnNothing() { Calls.push_back("nothing"); }
+    void OnOwnBrightness() { Calls.push_back("own"); }
     void OnChange(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
         Calls.push_back(change.Property.GetName());
     }
 
     std::vector<std::string> Calls;
 
+protected:
+    void OnFollowerInPlace(int follower) override {
+        if (follower == BrightnessFollower) {
+            OnOwnBrightness();
+        }
+    }
+
 private:
-    void OnBrightnessChanged(float oldValue, float newValue) { Calls.push_back(Format("{0}>{1}", oldValue, newValue)); }
+    void OnBrightnessChanged(float oldValue, float newValue) {
+        Calls.push_back(Format("{0}>{1}", oldValue, newValue));
+        RunFollowerInPlace(BrightnessFollower);
+    }
 };
 
 const Property<float> Lamp::BrightnessProperty{
@@ -534,6 +550,74 @@ TEST_F(PropertyTest, ALoneHandlerKeepsItsPlaceWhenOthersComeAndGo) {
     thing.AddHandler(Thing::CountProperty, second);
     thing.Set(Thing::CountProperty, 4);
     EXPECT_THAT(calls, ElementsAre("first", "first", "second", "second", "first", "second", "second"));
+}
+
+// An object's own follower of its property runs where a handler added at the same moment would: after the handlers
+// that were on the property before it, before those added later, once for each follow, and no more once its object
+// let go of everything. Follows and others' handlers come and go in random orders, against a plain list of handlers.
+TEST_F(PropertyTest, AnOwnFollowerRunsWhereItsHandlerWouldHoweverOthersComeAndGo) {
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto lamp = Make<Lamp>();
+        const DependencyObject::Handler own{lamp, &Lamp::OnOwnBrightness};
+        const std::map<std::string, DependencyObject::Handler> others{
+            {"a", {Owner(), [&] { lamp->Calls.emplace_back("a"); }}},
+            {"b", {Owner(), [&] { lamp->Calls.emplace_back("b"); }}}};
+        std::vector<std::string> handlers;
+        const auto removeFirst = [&](const std::string& name) {
+            if (const auto found = std::ranges::find(handlers, name); found != handlers.end()) {
+                handlers.erase(found);
+            }
+        };
+        float brightness = 1;
+        const auto changeAndCompare = [&](const std::vector<std::string>& heard) {
+            std::vector<std::string> expected{Format("{0}>{1}", brightness, brightness + 1)};
+            expected.insert(expected.end(), heard.begin(), heard.end());
+            lamp->Calls.clear();
+            lamp->Set(Lamp::BrightnessProperty, ++brightness);
+            EXPECT_EQ(lamp->Calls, expected);
+        };
+        for (int step = 0; step < 300 && !HasFailure(); ++step) {
+            SCOPED_TRACE(step);
+            const std::string other = random() % 2 ? "a" : "b";
+            switch (random() % 6) {
+            case 0:
+            case 1:
+                lamp->FollowOwnProperty(Lamp::BrightnessFollower, Lamp::BrightnessProperty, own);
+                handlers.emplace_back("own");
+                break;
+            case 2:
+                lamp->UnfollowOwnProperty(Lamp::BrightnessFollower, Lamp::BrightnessProperty, own);
+                removeFirst("own");
+                break;
+            case 3:
+                lamp->AddHandler(Lamp::BrightnessProperty, others.at(other));
+                handlers.push_back(other);
+                break;
+            case 4:
+                lamp->RemoveHandler(Lamp::BrightnessProperty, others.at(other));
+                removeFirst(other);
+                break;
+            default:
+                changeAndCompare(handlers);
+            }
+        }
+        // Once it follows in place as well as not, whatever came before.
+        for (const std::string& name : std::exchange(handlers, {})) {
+            if (name == "own") {
+                lamp->UnfollowOwnProperty(Lamp::BrightnessFollower, Lamp::BrightnessProperty, own);
+            } else {
+                lamp->RemoveHandler(Lamp::BrightnessProperty, others.at(name));
+            }
+        }
+        changeAndCompare({});
+        lamp->FollowOwnProperty(Lamp::BrightnessFollower, Lamp::BrightnessProperty, own);
+        lamp->FollowOwnProperty(Lamp::BrightnessFollower, Lamp::BrightnessProperty, own);
+        changeAndCompare({"own", "own"});
+        lamp->ReleaseReferences();
+        changeAndCompare({});
+    }
 }
 
 // A slot that has handlers alone keeps less than one fed by an expression or coerced by the object, and takes the

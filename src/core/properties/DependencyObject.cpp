@@ -59,6 +59,7 @@ void DependencyObject::ReleaseReferences() {
     _unpublishedChanges.clear();
     _attachedValues = nullptr;
     _inheritors.Clear();
+    _followersInPlace = 0;
     InvalidateForwardedProperties();
 }
 
@@ -478,6 +479,25 @@ void DependencyObject::RemoveAllHandlers(const DependencyProperty& property) {
         slot->IsRelayed = false;
         slot->Extras->Changed.Clear();
     }
+}
+
+void DependencyObject::FollowOwnProperty(int follower, const DependencyProperty& property, const Handler& handler) {
+    const auto bit = static_cast<std::uint8_t>(1U << follower);
+    if (!(_followersInPlace & bit) && ChangedHandlersCount(property) == 0) {
+        Validate(property);
+        _followersInPlace |= bit;
+        return;
+    }
+    AddHandler(property, handler);
+}
+
+void DependencyObject::UnfollowOwnProperty(int follower, const DependencyProperty& property, const Handler& handler) {
+    const auto bit = static_cast<std::uint8_t>(1U << follower);
+    if (_followersInPlace & bit) {
+        _followersInPlace &= static_cast<std::uint8_t>(~bit);
+        return;
+    }
+    RemoveHandler(property, handler);
 }
 
 int DependencyObject::ChangedHandlersCount(const DependencyProperty& property) const {

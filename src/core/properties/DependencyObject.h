@@ -196,6 +196,27 @@ protected:
     /// Called when the object's id is already taken in its scope.
     virtual void ThrowNotRegisteredException(const std::string& message);
 
+    // A handler of the object's own property that it adds before anything else follows the property runs first after
+    // the property's class callback. The class callback may then run it in its place, through `RunFollowerInPlace`
+    // and `OnFollowerInPlace`, and the slot keeps no room for handlers: most objects are followed so by their own
+    // classes alone. Each follower has a number below 8 that its classes agree on. It is the class's own: it follows
+    // until it is stopped or the object lets go of everything, whoever removes all the handlers of the property.
+
+    /// Follows in place where no handler is on the property yet, and adds the handler anywhere else, so that it
+    /// runs where it would have run as a handler.
+    void FollowOwnProperty(int follower, const DependencyProperty& property, const Handler& handler);
+    /// Stops one follow: the one in place first, as a removal takes the first equal handler.
+    void UnfollowOwnProperty(int follower, const DependencyProperty& property, const Handler& handler);
+    /// For a class callback, after its own work.
+    void RunFollowerInPlace(int follower) {
+        if ((_followersInPlace >> follower) & 1U) {
+            OnFollowerInPlace(follower);
+        }
+    }
+    virtual void OnFollowerInPlace(int /*follower*/) {}
+    /// The follower of the id, which the id's class callback runs.
+    static constexpr int IdFollower = 0;
+
 private:
     friend class AttachedPropertyStorages::AttachedValues;
 
@@ -355,6 +376,8 @@ private:
     const MarkupExtensions::MarkupExtension* _onlyMarkupExtension = nullptr;
     std::unique_ptr<ModelAttachment> _modelAttachment;
     bool _isPublishingChanges = true;
+    /// One bit for each follower that runs in place.
+    std::uint8_t _followersInPlace = 0;
     std::span<const DependencyProperty* const> _properties;
     SlotStore _slots;
     std::shared_ptr<const PropertyTable> _table;

@@ -55,14 +55,14 @@ void DependencyObject::Describe(TypeBuilder<DependencyObject>& type) {
 }
 
 void DependencyObject::IdChangedHandler(const std::string& oldId, const std::string& newId) {
-    const Ptr<HierarchicalDictionary> scope = GetLookupToRegisterSelf();
-    if (!scope || !ShouldBeRegistered(RuntimeType())) {
-        return;
+    if (const Ptr<HierarchicalDictionary> scope = GetLookupToRegisterSelf();
+        scope && ShouldBeRegistered(RuntimeType())) {
+        Unregister(*scope, oldId, *this);
+        if (!newId.empty()) {
+            scope->Add(newId, *this);
+        }
     }
-    Unregister(*scope, oldId, *this);
-    if (!newId.empty()) {
-        scope->Add(newId, *this);
-    }
+    RunFollowerInPlace(IdFollower);
 }
 
 void DependencyObject::LookupToRegisterSelfChangedHandler(Ptr<HierarchicalDictionary> oldScope,

@@ -98,12 +98,16 @@ public:
     Event<Base&> Deactivated;
 
 protected:
+    /// The numbers of the view models' followers of their own properties.
+    enum OwnFollower : int { ParentFollower = IdFollower + 1, IsVisibleFollower, IsFocusableFollower };
+
     virtual void AttachModel();
     /// Runs once, at the first activation.
     virtual void OnLoad();
     virtual void UnregisterFromEngine();
     virtual void ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent);
     void ThrowNotRegisteredException(const std::string& message) override;
+    void OnFollowerInPlace(int follower) override;
 
     /// These fill a property with view models made from the model's member of the same name, and write changes
     /// back until `Destroy`. Include "viewmodels/base/sync/Synchronize.h" to call them.

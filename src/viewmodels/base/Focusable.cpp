@@ -166,6 +166,7 @@ void Focusable::OnIsFocusableChanged(bool wasFocusable, bool isFocusable) {
         SetListedAsFocusable(isFocusable);
         UpdateFocusability();
     }
+    RunFollowerInPlace(IsFocusableFollower);
 }
 
 void Focusable::IsFocusedChangedHandler(bool wasFocused, bool isFocused) {

@@ -74,9 +74,17 @@ void Scopeable::Describe(TypeBuilder<Scopeable>& type) {
 
 void Scopeable::Init(Model::ScopeableModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    AddHandler(ParentProperty, {this, &Scopeable::FollowScopeOfParent});
+    FollowOwnProperty(ParentFollower, ParentProperty, {this, &Scopeable::FollowScopeOfParent});
     MakeValueWhenNeeded(MessageHandlersProperty, !IsNullOrEmpty(model.MessageHandlers));
     MakeValueWhenNeeded(FieldsProperty, !IsNullOrEmpty(model.Fields));
+}
+
+void Scopeable::OnFollowerInPlace(int follower) {
+    if (follower == ParentFollower) {
+        FollowScopeOfParent();
+    } else {
+        Super::OnFollowerInPlace(follower);
+    }
 }
 
 void Scopeable::MakeValue(const DependencyProperty& property) {

@@ -61,6 +61,7 @@ public:
 
 protected:
     void MakeValue(const DependencyProperty& property) override;
+    void OnFollowerInPlace(int follower) override;
 
 private:
     void OpenScope();

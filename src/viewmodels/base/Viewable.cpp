@@ -9,7 +9,7 @@
 namespace Zemra::Zarar::ViewModels {
 
 const Property<bool> Viewable::IsVisibleProperty{
-    {.Default = true, .Flags = Flag::EditorChangeable, .Changed = &Viewable::UpdateIsVisibleInHierarchy}};
+    {.Default = true, .Flags = Flag::EditorChangeable, .Changed = &Viewable::OnIsVisibleChanged}};
 const Property<bool> Viewable::IsVisibleInHierarchyProperty{
     {.Default = true, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<bool> Viewable::WasShownProperty{{.Flags = Flag::WriteProtected}};
@@ -109,6 +109,11 @@ void Viewable::FollowVisibilityOf(Ptr<IViewModel> parent) {
         viewable->AddHandler(IsVisibleInHierarchyProperty, {this, &Viewable::UpdateIsVisibleInHierarchy});
         UpdateIsVisibleInHierarchy();
     }
+}
+
+void Viewable::OnIsVisibleChanged() {
+    UpdateIsVisibleInHierarchy();
+    RunFollowerInPlace(IsVisibleFollower);
 }
 
 void Viewable::UpdateIsVisibleInHierarchy() {

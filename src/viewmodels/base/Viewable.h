@@ -75,6 +75,7 @@ protected:
 private:
     void FollowVisibilityOf(Ptr<IViewModel> parent);
     void UpdateIsVisibleInHierarchy();
+    void OnIsVisibleChanged();
     void ForgetWasShownWhenHidden(bool isShown);
     void OnTagsChanged(const std::vector<std::string>& oldTags, const std::vector<std::string>& newTags);
 

@@ -349,8 +349,18 @@ void Element::OnLoad() {
     Super::OnLoad();
     UpdateClickAndDragStates();
     SetIsShadowVisible(false);
-    AddHandler(IsVisibleProperty, {this, &Element::UpdateClickAndDragStates});
+    FollowOwnProperty(IsVisibleFollower, IsVisibleProperty, {this, &Element::UpdateClickAndDragStates});
     _isFollowingClicks = true;
+}
+
+void Element::OnFollowerInPlace(int follower) {
+    if (follower == IsVisibleFollower) {
+        UpdateClickAndDragStates();
+    } else if (follower == IsFocusableFollower) {
+        IsFocusablePropertyChangedHandler();
+    } else {
+        Super::OnFollowerInPlace(follower);
+    }
 }
 
 bool Element::IsAwaitingItsState() {
@@ -371,7 +381,7 @@ void Element::Activate() {
     FollowEngine(true);
     FollowParentElement(true);
     OnHoldingElementsChanged();
-    AddHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
+    FollowOwnProperty(IsFocusableFollower, IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
     _isFollowingTemperature = true;
     // A resumed lab has the temperature that the element had, which a script may have set in place of its parent's.
     const IEngine& engine = *GetEngineRoot();
@@ -416,7 +426,7 @@ void Element::Deactivate() {
         _totalMassMonitor->StopMonitoring();
     }
     _isFollowingTemperature = false;
-    RemoveHandler(IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
+    UnfollowOwnProperty(IsFocusableFollower, IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
     RemoveCoerceCallback(TooltipProperty);
     RemoveCoerceCallback(ExtendedTooltipProperty);
     DeactivateChildren();

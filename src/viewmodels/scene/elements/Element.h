@@ -298,6 +298,7 @@ public:
 
 protected:
     void OnLoad() override;
+    void OnFollowerInPlace(int follower) override;
     void MakeValue(const DependencyProperty& property) override;
     void OnShow() override;
     void OnHide() override;

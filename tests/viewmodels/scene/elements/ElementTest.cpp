@@ -218,6 +218,44 @@ TEST_F(ElementTest, RefusesClicksWhilePausedHiddenOrIntercepted) {
     EXPECT_EQ(cup.GetClickCount(), 1);
 }
 
+// An element answers its own visibility and focusability in its click state, each time before whatever follows them
+// after it and after whatever followed them before it came back, and an id it is given later is checked as the first.
+TEST_F(ElementTest, AnswersItsOwnVisibilityAndFocusabilityInTurnWithTheirOtherFollowers) {
+    StartLab(R"(<Element Id="Cup" IsClickable="false"/>)");
+    auto& cup = Find<Element>("Cup");
+    std::vector<std::string> heard;
+    const auto follower = [&](std::string name) {
+        return DependencyObject::Handler{cup,
+                                         [&, name] { heard.push_back(Format("{0}:{1}", name, cup.IsClickEnabled())); }};
+    };
+    // Delegates of lambdas are equal only to their copies, so that each is made once.
+    const DependencyObject::Handler before = follower("before");
+    const DependencyObject::Handler after = follower("after");
+    const auto turn = [&](const Property<bool>& property) {
+        heard.clear();
+        cup.Set(property, !cup.Get(property));
+        return heard;
+    };
+    cup.AddHandler(Element::IsFocusableProperty, after);
+    EXPECT_THAT(turn(Element::IsFocusableProperty), ElementsAre("after:True"));
+    cup.AddHandler(Element::IsVisibleProperty, after);
+    EXPECT_THAT(turn(Element::IsVisibleProperty), ElementsAre("after:False"));
+    EXPECT_THAT(turn(Element::IsVisibleProperty), ElementsAre("after:True"));
+    EXPECT_THAT(turn(Element::IsFocusableProperty), ElementsAre("after:False"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        cup.Deactivate();
+        cup.RemoveHandler(Element::IsFocusableProperty, after);
+        cup.AddHandler(Element::IsFocusableProperty, before);
+        cup.Activate();
+        cup.AddHandler(Element::IsFocusableProperty, after);
+        EXPECT_THAT(turn(Element::IsFocusableProperty), ElementsAre("before:False", "after:True"));
+        EXPECT_THAT(turn(Element::IsFocusableProperty), ElementsAre("before:True", "after:False"));
+        cup.RemoveHandler(Element::IsFocusableProperty, before);
+    }
+    EXPECT_THAT(FailureOf([&] { cup.SetId("Cup/2"); }), HasSubstr("Invalid Id ('Cup/2')"));
+}
+
 // An element follows the engine's focus and its parent's visibility from its activation to its deactivation, once
 // however often it comes and goes, and answers them as before after each return.
 TEST_F(ElementTest, FollowsTheEngineAndItsParentOnceWhileActiveHoweverOftenItComesAndGoes) {
