@@ -256,10 +256,18 @@ void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
 
 Core::Command& Element::GetGotoStateCommand() {
     // Made when a binding first reads it: few elements are ever sent to a state through it.
-    if (!_gotoStateCommand) {
-        _gotoStateCommand = Core::Command::Create<std::string>({this, &Element::GotoState});
+    Ref<Core::Command>& command = GetOccasional().GotoStateCommand;
+    if (!command) {
+        command = Core::Command::Create<std::string>({this, &Element::GotoState});
     }
-    return *_gotoStateCommand;
+    return *command;
+}
+
+Element::Occasional& Element::GetOccasional() {
+    if (!_occasional) {
+        _occasional = std::make_unique<Occasional>();
+    }
+    return *_occasional;
 }
 
 void Element::CreateChildren() {
@@ -586,8 +594,10 @@ void Element::Explode(Ptr<Actions::ExplodeAction> explodeAction) {
 void Element::ReleaseReferences() {
     _isFollowingClicks = false;
     _isFollowingTemperature = false;
-    _notificationRoutine.Stop();
-    _tooltipScreen = nullptr;
+    if (_occasional) {
+        _occasional->NotificationRoutine.Stop();
+        _occasional->TooltipScreen = nullptr;
+    }
     Super::ReleaseReferences();
 }
 

@@ -353,12 +353,20 @@ private:
     Routine HideNotificationTooltipAfter(float seconds);
     void EndNotificationTooltip();
 
-    Ref<Core::Command> _gotoStateCommand;
+    /// What an element needs only once something asks for it: most elements of a lab are never sent to a state by
+    /// a binding, show no tooltip or notification and wait for no trigger's actions.
+    struct Occasional {
+        Ref<Core::Command> GotoStateCommand;
+        Ref<Screen> TooltipScreen;
+        Routine NotificationRoutine;
+        /// A trigger can be here more than once.
+        std::vector<Weak<Triggers::Trigger>> InvokingTriggers;
+    };
+    Occasional& GetOccasional();
+    bool IsAwaitingTriggers() const { return _occasional && !_occasional->InvokingTriggers.empty(); }
+
     Ref<Utils::CollectionDependencyPropertyMonitor> _totalMassMonitor;
-    Ref<Screen> _tooltipScreen;
-    Routine _notificationRoutine;
-    /// A trigger can be here more than once.
-    std::vector<Weak<Triggers::Trigger>> _invokingTriggers;
+    std::unique_ptr<Occasional> _occasional;
     bool _areChildrenActive = false;
     /// From the step of the activation at which the child elements are activated, to that of the deactivation.
     bool _areElementsActive = false;

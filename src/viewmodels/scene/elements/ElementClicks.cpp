@@ -210,30 +210,35 @@ void Element::SubscribeToTriggerCompletion(Model::Enums::Event eventType) {
         for (const Ptr<Triggers::Trigger> trigger : *triggers) {
             if (const auto eventTrigger = Cast<Triggers::EventTrigger>(trigger);
                 eventTrigger && eventTrigger->GetEvent() == eventType) {
-                _invokingTriggers.emplace_back(trigger);
+                GetOccasional().InvokingTriggers.emplace_back(trigger);
                 trigger->NoteAwaitedByElement();
             }
         }
     }
-    SetIsTriggerActionInvoking(!_invokingTriggers.empty());
+    SetIsTriggerActionInvoking(IsAwaitingTriggers());
 }
 
 void Element::RemoveInvokingTrigger(Triggers::Trigger& trigger) {
-    const auto position = std::find(_invokingTriggers.begin(), _invokingTriggers.end(), &trigger);
-    if (position != _invokingTriggers.end()) {
-        _invokingTriggers.erase(position);
+    if (!_occasional) {
+        return;
+    }
+    std::vector<Weak<Triggers::Trigger>>& triggers = _occasional->InvokingTriggers;
+    if (const auto position = std::find(triggers.begin(), triggers.end(), &trigger); position != triggers.end()) {
+        triggers.erase(position);
         CheckInvokingTriggers();
     }
 }
 
 void Element::CheckInvokingTriggers() {
-    if (_invokingTriggers.empty()) {
+    if (!IsAwaitingTriggers()) {
         SetIsTriggerActionInvoking(false);
     }
 }
 
 void Element::CancelEvent() {
-    _invokingTriggers.clear();
+    if (_occasional) {
+        _occasional->InvokingTriggers.clear();
+    }
     SetIsTriggerActionInvoking(false);
 }
 

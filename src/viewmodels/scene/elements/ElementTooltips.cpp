@@ -61,9 +61,10 @@ void Element::ShowNotificationTooltip(const std::string& message) {
     SetTooltip(message);
     SetExtendedTooltip("");
 
-    _notificationRoutine.Stop();
-    _notificationRoutine = HideNotificationTooltipAfter(CalculateTooltipShowDuration(message));
-    GetEngineRoot()->StartCoroutine(_notificationRoutine);
+    Routine& routine = GetOccasional().NotificationRoutine;
+    routine.Stop();
+    routine = HideNotificationTooltipAfter(CalculateTooltipShowDuration(message));
+    GetEngineRoot()->StartCoroutine(routine);
 }
 
 Routine Element::HideNotificationTooltipAfter(float seconds) {
@@ -74,7 +75,9 @@ Routine Element::HideNotificationTooltipAfter(float seconds) {
 // A notification hidden early ends its wait as well, which would otherwise hide the tooltip again later, even one
 // that the pointer has brought back meanwhile.
 void Element::HideNotificationTooltip() {
-    _notificationRoutine.Stop();
+    if (_occasional) {
+        _occasional->NotificationRoutine.Stop();
+    }
     EndNotificationTooltip();
 }
 
@@ -85,14 +88,15 @@ void Element::EndNotificationTooltip() {
 }
 
 Screen& Element::GetTooltipScreen() {
-    if (!_tooltipScreen) {
-        _tooltipScreen = Make<Screen>(*Make<Model::ScreenModel>(), this);
-        _tooltipScreen->SetForceTreatAsNonPersistent(true);
-        _tooltipScreen->SetGameObjectId("TooltipScreen");
-        _tooltipScreen->SetType(Model::ScreenType::Tooltip);
-        _tooltipScreen->Activate();
+    Ref<Screen>& screen = GetOccasional().TooltipScreen;
+    if (!screen) {
+        screen = Make<Screen>(*Make<Model::ScreenModel>(), this);
+        screen->SetForceTreatAsNonPersistent(true);
+        screen->SetGameObjectId("TooltipScreen");
+        screen->SetType(Model::ScreenType::Tooltip);
+        screen->Activate();
     }
-    return *_tooltipScreen;
+    return *screen;
 }
 
 } // namespace Zemra::Zarar::ViewModels
