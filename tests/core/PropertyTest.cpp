@@ -368,6 +368,62 @@ TEST_F(PropertyTest, AValueIsInheritedUntilAnotherOneIsSet) {
     EXPECT_EQ(level(), 0);
 }
 
+// Objects that move between sources in any order hear each inheritable change of the source they have, once and in
+// the order in which they came to it, and nothing of one they left; against a plain list of each source's
+// inheritors.
+TEST_F(PropertyTest, InheritorsThatComeAndGoHearTheirSourceInTheOrderTheyCame) {
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        Thing* sources[] = {&Add(), &Add()};
+        std::vector<Thing*> children;
+        std::vector<std::string> heard;
+        std::vector<int> at;
+        for (int index = 0; index < 40; ++index) {
+            Thing& child = Add("", *sources[0]);
+            child.AddHandler(Thing::LevelProperty,
+                             {Owner(), [&heard, index] { heard.push_back(std::to_string(index)); }});
+            children.push_back(&child);
+            at.push_back(0);
+        }
+        std::vector<int> lists[2];
+        for (int index = 0; index < 40; ++index) {
+            lists[0].push_back(index);
+        }
+        int level = 0;
+        for (int step = 0; step < 400 && !HasFailure(); ++step) {
+            SCOPED_TRACE(step);
+            if (random() % 4 != 0) {
+                const auto index = static_cast<int>(random() % children.size());
+                const auto to = static_cast<int>(random() % 3) - 1;
+                // An object moved to the source it has stays where it is.
+                if (to >= 0 && to == at[index]) {
+                    children[index]->MoveTo(sources[to]);
+                    continue;
+                }
+                if (at[index] >= 0) {
+                    std::erase(lists[at[index]], index);
+                }
+                if (to >= 0) {
+                    lists[to].push_back(index);
+                }
+                at[index] = to;
+                children[index]->MoveTo(to >= 0 ? sources[to] : nullptr);
+                continue;
+            }
+            const auto source = static_cast<int>(random() % 2);
+            heard.clear();
+            sources[source]->Set(Thing::LevelProperty, ++level % 99 + 1);
+            std::vector<std::string> expected;
+            for (const int index : lists[source]) {
+                expected.push_back(std::to_string(index));
+            }
+            EXPECT_EQ(heard, expected);
+            EXPECT_EQ(sources[source]->InheritorsCount(), static_cast<int>(lists[source].size()));
+        }
+    }
+}
+
 // A coerced property of a link of a chain whose value came out as its default has no place of its own: the link goes
 // on inheriting what its source holds, its inheritors and handlers hear each change in turn, a value set on it holds
 // its place against the source's, coerced, and its clearing gives back the source's; the default set where the source

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/properties/IDependencyObject.h"
+#include "core/properties/InheritorList.h"
 
 #include <memory>
 
@@ -26,7 +27,6 @@ class DependencyObject : public Object, public virtual Interfaces::IDependencyOb
 
 public:
     using Handler = DependencyPropertyChangedEventHandler;
-    using InheritablePropertyChangedHandler = Delegate<void(const DependencyProperty&)>;
 
     /// The default source of the object's bindings.
     static const Property<Weak<DependencyObject>> DataContextProperty;
@@ -130,8 +130,8 @@ public:
     // Inheritance
 
     bool IsPropertyValueInherited(const DependencyProperty& property) const final;
-    void AddInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler);
-    void RemoveInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler);
+    /// The objects that inherit from this one.
+    int InheritorsCount() const { return _inheritors.GetCount(); }
 
     /// Drops objects, expressions and handlers without telling anybody.
     void ReleaseReferences() override;
@@ -177,7 +177,7 @@ protected:
     void InheritPropertyValueFrom(Interfaces::IDependencyObject& source, const DependencyProperty& property);
     void OnInheritanceSourcePropertyChanged(const DependencyProperty& property);
     /// Lets the inheritors take the property again.
-    void InvokeInheritance(const DependencyProperty& property) { _inheritors(property); }
+    void InvokeInheritance(const DependencyProperty& property) { _inheritors.Tell(property); }
 
     /// Links each persistent property to the model's member of the same name, and loads it from there.
     void AttachModel(Object& model, Ptr<IEngineContext> engine);
@@ -219,6 +219,7 @@ protected:
 
 private:
     friend class AttachedPropertyStorages::AttachedValues;
+    friend class InheritorList;
 
     struct Slot;
     struct SlotExtras;
@@ -378,6 +379,8 @@ private:
     bool _isPublishingChanges = true;
     /// One bit for each follower that runs in place.
     std::uint8_t _followersInPlace = 0;
+    /// Where the object lies in its inheritance source's list of inheritors.
+    std::uint32_t _inheritorPosition = 0;
     std::span<const DependencyProperty* const> _properties;
     SlotStore _slots;
     std::shared_ptr<const PropertyTable> _table;
@@ -385,7 +388,7 @@ private:
     std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;
     std::vector<QueuedChange> _unpublishedChanges;
     Ref<AttachedPropertyStorages::AttachedValues> _attachedValues;
-    Event<const DependencyProperty&> _inheritors;
+    InheritorList _inheritors;
     Weak<DependencyObject> _inheritanceSource;
     Weak<MarkupExtensions::IMarkupExtensionFactory> _markupExtensionFactory;
     Weak<IEngineContext> _engine;

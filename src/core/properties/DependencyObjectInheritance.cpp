@@ -16,25 +16,16 @@ bool DependencyObject::CanInherit(const DependencyProperty& property) const {
     return IsUnsetOrInherited(property) && _inheritanceSource && _inheritanceSource->HasProperty(property);
 }
 
-void DependencyObject::AddInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler) {
-    _inheritors += handler;
-}
-
-void DependencyObject::RemoveInheritablePropertyChangedHandler(const InheritablePropertyChangedHandler& handler) {
-    _inheritors -= handler;
-}
-
 void DependencyObject::SetInheritanceSource(Ptr<Interfaces::IDependencyObject> source) {
     if (source && source == _inheritanceSource) {
         return;
     }
-    const InheritablePropertyChangedHandler handler{this, &DependencyObject::OnInheritanceSourcePropertyChanged};
     if (_inheritanceSource) {
-        _inheritanceSource->RemoveInheritablePropertyChangedHandler(handler);
+        _inheritanceSource->_inheritors.Remove(*this);
     }
     _inheritanceSource = source ? &source->AsDependencyObject() : nullptr;
     if (_inheritanceSource) {
-        _inheritanceSource->AddInheritablePropertyChangedHandler(handler);
+        _inheritanceSource->_inheritors.Add(*this);
     }
     for (const DependencyProperty* property : _table->GetInheritableProperties()) {
         if (ReadsDefaultsOnBothSides(*property)) {
