@@ -1006,16 +1006,10 @@ protected:
     /// The rectangle of the pixels that the tablet changes, frame and all, seen with the card put away: the picture
     /// with the tablet against the one without it.
     Kelvo::Rect WhereTheTabletIsDrawn() {
-        Kelvo::GameObject& card = ObjectOf("TaskCard");
-        Kelvo::GameObject& tablet = ObjectOf("Tablet");
-        card.SetActive(false);
-        const Kelvo::Image with = Draw();
-        tablet.SetActive(false);
-        const Kelvo::Image without = Draw();
-        tablet.SetActive(true);
-        card.SetActive(true);
+        const Kelvo::Rect drawn =
+            Testing::BoxWhereItIsDrawn(ObjectOf("Tablet"), ObjectOf("TaskCard"), [this] { return Draw(); });
         RunFrames(2);
-        return Testing::BoxWherePicturesDiffer(with, without);
+        return drawn;
     }
     /// Raised, the tablet stands whole in the view, frame and all, under no card of the lab: each card, put on the card
     /// in turn, leaves every pixel of the tablet in view, by mouse and by keys, whose cards are longer, in each

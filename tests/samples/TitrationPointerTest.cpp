@@ -2243,16 +2243,9 @@ TEST_P(TitrationFramingTest, NoCardCoversTheRaisedTabletInAWindowOfAnyShape) {
         Testing::CapturePicture(Format("framing-{0}-{1}-{2}-raised-tablet", GetParam().Language, window,
                                        GetParam().IsByKeys ? "keys" : "mouse"));
         // What the tablet draws: the picture with it against the one without it, with the card put away.
-        Kelvo::GameObject& card = objectOf("TaskCard");
-        Kelvo::GameObject& tablet = objectOf("Tablet");
-        card.SetActive(false);
-        const Kelvo::Image with = Draw();
-        tablet.SetActive(false);
-        const Kelvo::Image without = Draw();
-        tablet.SetActive(true);
-        card.SetActive(true);
+        const Kelvo::Rect drawn =
+            Testing::BoxWhereItIsDrawn(objectOf("Tablet"), objectOf("TaskCard"), [this] { return Draw(); });
         RunFrames(2);
-        const Kelvo::Rect drawn = Testing::BoxWherePicturesDiffer(with, without);
         ASSERT_GT(drawn.width * drawn.height, 0) << window << ": the raised tablet is not drawn";
         for (const auto& [text, place] : EveryCardsPlace()) {
             EXPECT_FALSE(Overlap(place, drawn)) << window << ": the card \"" << text << "\" at " << place.ToString()

@@ -21,4 +21,15 @@ Kelvo::Rect BoxWherePicturesDiffer(const Kelvo::Image& with, const Kelvo::Image&
     return low.x > high.x ? Kelvo::Rect{} : Kelvo::Rect::FromMinMax(low, high);
 }
 
+Kelvo::Rect BoxWhereItIsDrawn(Kelvo::GameObject& thing, Kelvo::GameObject& putAway,
+                              const std::function<Kelvo::Image()>& draw) {
+    putAway.SetActive(false);
+    const Kelvo::Image with = draw();
+    thing.SetActive(false);
+    const Kelvo::Image without = draw();
+    thing.SetActive(true);
+    putAway.SetActive(true);
+    return BoxWherePicturesDiffer(with, without);
+}
+
 } // namespace Testing

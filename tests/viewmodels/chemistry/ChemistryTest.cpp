@@ -2393,6 +2393,21 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldAreLeftAtOnceWhereTho
     };
     // Of the acetic acid's lab, or of the diprotic acid's.
     std::function<double()> charge = [&] { return Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"); };
+    // Rests at once, and again after a drop of strong acid once the mark is cleared, as a pour clears it; `holds`
+    // checks each stage against the charge that it began with.
+    const auto restsAndAfterADrop = [&](const std::string& name, bool canAllHold, double drop,
+                                        const std::function<void(const std::string&, double)>& holds) {
+        for (const std::string& stage : {name, name + " and a drop"}) {
+            if (stage != name) {
+                Log.Clear();
+                In("V").SetIsDisbalanced(false);
+                In("V").Add(Find<SubstanceType>("H"), drop);
+            }
+            const double charged = charge();
+            rests(stage, canAllHold);
+            holds(stage, charged);
+        }
+    };
     for (const double factor : {1.0, 1.01, 0.99, 1.1, 0.9, 2.0, 0.5, 10.0, 0.1}) {
         const std::string rules = WaterRule + Reaction("HA = H + A", Format("{0}", Ka)) +
                                   Reaction("A + Water = HA + OH", Format("{0}", 1e-14 / Ka * factor));
@@ -2403,15 +2418,8 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldAreLeftAtOnceWhereTho
             StartLab(Vessel("V", {Water(litres), {"HA", acid}, {"A", salt}, {"H", strongAcid}, {"OH", strongBase}}),
                      rules);
             const double totalAcid = Moles("V", "HA") + Moles("V", "A");
-            for (const std::string& stage : {name, name + " and a drop"}) {
-                if (stage != name) {
-                    Log.Clear();
-                    In("V").SetIsDisbalanced(false);
-                    In("V").Add(Find<SubstanceType>("H"),
-                                std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7));
-                }
-                const double charged = charge();
-                rests(stage, factor == 1);
+            const double drop = std::max(0.01 * (acid + salt + strongAcid + strongBase), 1e-7);
+            restsAndAfterADrop(name, factor == 1, drop, [&](const std::string& stage, double charged) {
                 const double scale = totalAcid + std::abs(charged) + Moles("V", "H") + Moles("V", "OH");
                 EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
                 EXPECT_NEAR(charge(), charged, 1e-12 * scale) << stage;
@@ -2423,7 +2431,7 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldAreLeftAtOnceWhereTho
                                 PhWorkedOutApart(Ka / factor, volume, totalAcid, 0, charged, 0));
                 EXPECT_GE(Ph("V"), lowest - 0.03) << stage;
                 EXPECT_LE(Ph("V"), highest + 0.03) << stage;
-            }
+            });
             Stop();
         }
     }
@@ -2442,18 +2450,11 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldAreLeftAtOnceWhereTho
             Log.Clear();
             StartScene(Vessel("V", {Water(1), {"HA", 0.01}, {"H2B", 0.01}, {"OH", base}}),
                        TypesWithADiproticAcidAndAHydroxide() + "<Rules>" + rules + "</Rules>");
-            for (const std::string& stage : {name, name + " and a drop"}) {
-                if (stage != name) {
-                    Log.Clear();
-                    In("V").SetIsDisbalanced(false);
-                    In("V").Add(Find<SubstanceType>("H"), 1e-4);
-                }
-                const double charged = charge();
-                rests(stage, factor == 1);
+            restsAndAfterADrop(name, factor == 1, 1e-4, [&](const std::string& stage, double charged) {
                 EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), 0.01, 1e-12) << stage;
                 EXPECT_NEAR(Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B"), 0.01, 1e-12) << stage;
                 EXPECT_NEAR(charge(), charged, 1e-12) << stage;
-            }
+            });
             Stop();
         }
     }
@@ -2473,17 +2474,10 @@ TEST_F(ChemistryTest, EquilibriaWhoseConstantsCannotAllHoldAreLeftAtOnceWhereTho
             StartScene(Vessel("V", {Water(1), {amounts[0].first, amounts[0].second}, {"OH", amounts[1].second}}),
                        TypesWithADiproticAcidAndAHydroxide() + "<Rules>" + rules + "</Rules>");
             const double total = Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B");
-            for (const std::string& stage : {name, name + " and a drop"}) {
-                if (stage != name) {
-                    Log.Clear();
-                    In("V").SetIsDisbalanced(false);
-                    In("V").Add(Find<SubstanceType>("H"), 1e-4);
-                }
-                const double charged = charge();
-                rests(stage, factor == 1);
+            restsAndAfterADrop(name, factor == 1, 1e-4, [&](const std::string& stage, double charged) {
                 EXPECT_NEAR(Moles("V", "H2B") + Moles("V", "HB") + Moles("V", "B"), total, 1e-12 * total) << stage;
                 EXPECT_NEAR(charge(), charged, 1e-12 * (total + std::abs(charged))) << stage;
-            }
+            });
             Stop();
         }
     }
