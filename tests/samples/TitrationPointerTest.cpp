@@ -740,16 +740,7 @@ protected:
         for (const Ptr<Kelvo::GameObject>& object : ware) {
             object->SetActive(true);
         }
-        std::vector<bool> drawn(static_cast<size_t>(with.Width) * with.Height);
-        for (int y = 0; y < with.Height; ++y) {
-            for (int x = 0; x < with.Width; ++x) {
-                const Kelvo::Color32 a = with.At(x, y);
-                const Kelvo::Color32 b = without.At(x, y);
-                drawn[static_cast<size_t>(y) * with.Width + x] =
-                    std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
-            }
-        }
-        return drawn;
+        return Testing::PixelsWherePicturesDiffer(with, without, 30);
     }
 
     /// The card names a thing: it flashes where the learner sees it, by the thing the card places it by, and nothing
@@ -846,16 +837,7 @@ protected:
 
     /// The pixels where two pictures of one view part: where what one draws and the other leaves out is drawn.
     static std::vector<bool> ChangedPixels(const Kelvo::Image& with, const Kelvo::Image& without) {
-        std::vector<bool> changed(static_cast<size_t>(with.Width) * with.Height);
-        for (int y = 0; y < with.Height; ++y) {
-            for (int x = 0; x < with.Width; ++x) {
-                const Kelvo::Color32 a = with.At(x, y);
-                const Kelvo::Color32 b = without.At(x, y);
-                changed[static_cast<size_t>(y) * with.Width + x] =
-                    std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
-            }
-        }
-        return changed;
+        return Testing::PixelsWherePicturesDiffer(with, without, 30);
     }
 
     /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
