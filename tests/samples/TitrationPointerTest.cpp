@@ -839,6 +839,17 @@ protected:
     static std::vector<bool> ChangedPixels(const Kelvo::Image& with, const Kelvo::Image& without) {
         return Testing::PixelsWherePicturesDiffer(with, without, 30);
     }
+    /// The pixels of the picture `all` that `renderers` draw: it against one drawn with them put out.
+    std::vector<bool> WhereTheyAreDrawn(const Kelvo::Image& all, const std::vector<Ptr<Kelvo::Renderer>>& renderers) {
+        for (const Ptr<Kelvo::Renderer>& renderer : renderers) {
+            renderer->SetEnabled(false);
+        }
+        const Kelvo::Image without = Draw();
+        for (const Ptr<Kelvo::Renderer>& renderer : renderers) {
+            renderer->SetEnabled(true);
+        }
+        return ChangedPixels(all, without);
+    }
 
     /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
     /// few pixels, or over the bare backdrop: a collider that reaches past what it stands for, over a neighbour or a
@@ -871,14 +882,7 @@ protected:
                     own.push_back(renderer);
                 }
             }
-            for (const Ptr<Kelvo::Renderer>& renderer : own) {
-                renderer->SetEnabled(false);
-            }
-            const Kelvo::Image without = Draw();
-            for (const Ptr<Kelvo::Renderer>& renderer : own) {
-                renderer->SetEnabled(true);
-            }
-            things.push_back({element, ChangedPixels(all, without)});
+            things.push_back({element, WhereTheyAreDrawn(all, own)});
         }
         // The bench's own small pieces, as the pipette's rack and the burette's stand, which take no click: the room
         // and the bench's top behind them are the backdrop, where a collider's corner misleads nobody.
@@ -896,14 +900,7 @@ protected:
                     pieces.push_back(renderer);
                 }
             }
-            for (const Ptr<Kelvo::Renderer>& renderer : pieces) {
-                renderer->SetEnabled(false);
-            }
-            const Kelvo::Image without = Draw();
-            for (const Ptr<Kelvo::Renderer>& renderer : pieces) {
-                renderer->SetEnabled(true);
-            }
-            furniture = ChangedPixels(all, without);
+            furniture = WhereTheyAreDrawn(all, pieces);
         }
         // A finger's slack around what is drawn.
         const int slack = std::max(3, height / 100);
