@@ -755,10 +755,17 @@ TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
     EXPECT_EQ(font.GetName(), "NotoSansArabic-Regular") << "the label is not drawn with the sample's Arabic font";
 }
 
+/// The bench in the window shapes of the learners, wide and square, tall and low.
+class FirstLabEveryWindowTest : public FirstLabBenchTest {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEveryWindowTest,
+                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{1024, 600}, Vector2{800, 600}),
+                         NameOfWindowSize);
+
 /// A teacher who sets the lab to a language that it is not translated into, or mistypes one, is told so on the screen,
 /// in the launcher's words for a lab without the learner's language, over the bench and in front of all; Ok puts the
 /// notice away, and the lab goes on in English.
-TEST_P(FirstLabBenchTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
+TEST_P(FirstLabEveryWindowTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
     SetTheLanguageOf("first-lab-bench", "de_DE");
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
@@ -938,6 +945,90 @@ TEST_P(FirstLabByKeysWindowTest, APointerToldOfOnlyAfterTheStartStaysDarkUntilCh
     Kelvo::InputFeed::MoveMouse({GetParam().x / 2 + 3, GetParam().y / 2});
     RunSeconds(1.5);
     EXPECT_TRUE(bench.IsTooltipShown());
+}
+
+/// By the window's own keys alone the lab is played to its end in a window of every shape: Right names the next thing
+/// of the bench and Return presses what was named, and on the raised tablet each button that Tab chooses stands out
+/// from how it looked before as another colour does, so that a learner who sees the screen knows which one Return
+/// will press.
+TEST_P(FirstLabByKeysWindowTest, IsPlayedToItsEndByTheWindowsKeysAndShowsWhatTheyChose) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
+    // Each choice as it was made: its id, the name of a button, and the face of a button where it is drawn.
+    struct Choice {
+        std::string Id;
+        std::string Name;
+        std::optional<Vector2> Face;
+    };
+    std::vector<Choice> selected;
+    std::vector<std::string> clicked;
+    navigation.SubscribeToSelected(
+        {Testing::Owner(), [&](ViewModels::Viewable& viewable) {
+             const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
+             std::optional<Vector2> face;
+             const auto view = button ? Cast<Views::ViewableView>(button->GetView()) : nullptr;
+             if (view && view->GetGameObject()) {
+                 // The middle of its left end, on its face and clear of its words.
+                 const std::array<Vector3, 4> corners = CornersOf(*view->GetGameObject());
+                 face = PixelOf(Vector3::Lerp((corners[0] + corners[1]) / 2, (corners[2] + corners[3]) / 2, 0.04f));
+             }
+             selected.push_back({viewable.GetId(), button ? button->GetName() : "", face});
+         }});
+    navigation.SubscribeToClicked(
+        {Testing::Owner(), [&](ViewModels::Viewable& viewable) { clicked.push_back(viewable.GetId()); }});
+    RunSeconds(2);
+    std::vector<std::string> faint;
+    int moment = 0;
+    const auto picture = [&] {
+        return Testing::CapturePicture(Format("first-lab-{0}x{1}-keys-{2}", GetParam().x, GetParam().y, ++moment));
+    };
+    // Presses the key until what it chooses is the thing, or the button whose name ends so, then Return, which must
+    // press it.
+    const auto choose = [&](const std::string& idOrName, Kelvo::KeyCode key) {
+        const auto isNamed = [&] {
+            return !selected.empty() && (selected.back().Id == idOrName || selected.back().Name == idOrName ||
+                                         selected.back().Name.ends_with(" " + idOrName));
+        };
+        for (int press = 0; press < 12 && !isNamed(); ++press) {
+            const Kelvo::Image before = picture();
+            const size_t selections = selected.size();
+            PressOnKeyboard(key);
+            RunSeconds(key == Kelvo::KeyCode::Tab ? 0.3 : 1);
+            if (selected.size() > selections && selected.back().Face) {
+                const Kelvo::Image after = picture();
+                const auto x = static_cast<int>(selected.back().Face->x);
+                const auto y = static_cast<int>(selected.back().Face->y);
+                const float difference = Testing::ColorDifference(before.At(x, y).ToColor(), after.At(x, y).ToColor());
+                if (difference < 30) {
+                    faint.push_back(Format("{0} ({1:F0})", selected.back().Name, difference));
+                }
+            }
+        }
+        ASSERT_TRUE(isNamed()) << idOrName << " is never chosen";
+        const size_t clicks = clicked.size();
+        PressOnKeyboard(Kelvo::KeyCode::Return);
+        RunSeconds(0.5);
+        ASSERT_EQ(clicked.size(), clicks + 1) << "Return pressed nothing after " << idOrName << " was chosen";
+        EXPECT_EQ(clicked.back(), selected.back().Id);
+    };
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(choose(id, Kelvo::KeyCode::RightArrow));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << "Return on " << id << " left " << task;
+    }
+    ASSERT_EQ(OpenTask(), "Answer");
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(choose("100 mL", Kelvo::KeyCode::Tab));
+    RunSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(choose("Continue", Kelvo::KeyCode::Tab));
+    ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5)) << OpenTask();
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(choose("Leave the lab", Kelvo::KeyCode::Tab));
+    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
+    EXPECT_THAT(faint, testing::IsEmpty()) << "chosen by Tab, these buttons hardly change their look";
 }
 
 /// In a window of every shape, each card that the lab can show, put on the card at the bench, covers none of the

@@ -6,7 +6,10 @@
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/window/WindowLibrary.h"
 
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <map>
 
 namespace Testing {
 
@@ -98,6 +101,20 @@ void DrawingTest::EraseOnKeyboard(int count) {
     }
 }
 
+void DrawingTest::PressOnKeyboard(KeyCode key) {
+    static const std::map<KeyCode, SDL_Keycode> keys{
+        {KeyCode::LeftArrow, SDLK_LEFT}, {KeyCode::RightArrow, SDLK_RIGHT},   {KeyCode::UpArrow, SDLK_UP},
+        {KeyCode::DownArrow, SDLK_DOWN}, {KeyCode::Return, SDLK_RETURN},      {KeyCode::Tab, SDLK_TAB},
+        {KeyCode::Space, SDLK_SPACE},    {KeyCode::Backspace, SDLK_BACKSPACE}};
+    const SDL_Keycode sym = keys.at(key);
+    PushKey(sym, true);
+    _window->PumpEvents();
+    RunFrames(1);
+    PushKey(sym, false);
+    _window->PumpEvents();
+    RunFrames(1);
+}
+
 Image CapturePicture(std::string_view name) {
     Image picture = Graphics::CaptureScreen().value();
     if (const char* folder = std::getenv("QUINTOR_PICTURES")) {
@@ -108,6 +125,31 @@ Image CapturePicture(std::string_view name) {
 
 int CountPixels(const Image& picture, const std::function<bool(Color32)>& isWanted) {
     return static_cast<int>(std::ranges::count_if(picture.Pixels, isWanted));
+}
+
+namespace {
+
+/// The CIE L*a*b* value of an sRGB colour under daylight.
+std::array<float, 3> ToLab(Color color) {
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    const float r = linear(color.r);
+    const float g = linear(color.g);
+    const float b = linear(color.b);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+} // namespace
+
+float ColorDifference(Color first, Color second) {
+    const std::array<float, 3> a = ToLab(first);
+    const std::array<float, 3> b = ToLab(second);
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 Color DrawingTest::ColorAt(Vector3 point) const {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/input/KeyCode.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/textures/Image.h"
@@ -38,6 +39,9 @@ protected:
     void TypeOnKeyboard(std::string_view text);
     /// Presses and releases the backspace key on the desktop's keyboard, that many times.
     void EraseOnKeyboard(int count);
+    /// Presses and releases one key of the desktop's keyboard that walks a lab by keys (the arrows, Return, Tab, Space
+    /// and Backspace), as the window hears it: down in one frame, up in the next.
+    void PressOnKeyboard(Kelvo::KeyCode key);
 
 private:
     Ref<Kelvo::Window> _window;
@@ -49,6 +53,10 @@ private:
 Kelvo::Image CapturePicture(std::string_view name);
 /// How many pixels of a picture are wanted.
 int CountPixels(const Kelvo::Image& picture, const std::function<bool(Kelvo::Color32)>& isWanted);
+
+/// How far apart two colours look to the eye: the distance of their CIE L*a*b* values. About 2 is the least that an
+/// eye tells apart, and above 30 they read as two colours.
+float ColorDifference(Kelvo::Color first, Kelvo::Color second);
 
 /// Compares red, green and blue.
 testing::Matcher<Kelvo::Color> Looks(Kelvo::Color expected, float tolerance = 0.03f);
