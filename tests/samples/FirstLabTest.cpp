@@ -5,6 +5,7 @@
 #include <set>
 
 #include "accessibility/KeyboardNavigationController.h"
+#include "accessibility/ScreenReaderVoiceManager.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
@@ -34,6 +35,7 @@
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
+#include "support/LogCapture.h"
 #include "support/PictureDifference.h"
 #include "support/SceneTest.h"
 #include "support/Testing.h"
@@ -1215,6 +1217,7 @@ TEST_P(FirstLabBenchTest, AThingWithoutANameShowsNoLabel) {
 }
 
 using Accessibility::KeyboardNavigationController;
+using Accessibility::ScreenReaderVoiceManager;
 using Kelvo::KeyCode;
 
 /// The lab in accessibility mode, played by keys alone, headless: ray casts, bounds and the tablet's moves are real.
@@ -1235,13 +1238,22 @@ protected:
     void StartLab() {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                                              Selected.push_back(viewable.GetId());
-                                              const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
-                                              Names.push_back(button ? button->GetName() : "");
-                                          }});
-        Navigation().SubscribeToClicked(
-            {Testing::Owner(), [this](ViewModels::Viewable& viewable) { Clicked.push_back(viewable.GetId()); }});
+        Navigation().SubscribeToSelected(
+            {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                 Selected.push_back(viewable.GetId());
+                 const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
+                 Names.push_back(button ? button->GetName() : "");
+                 if (!ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(viewable))) {
+                     Wordless.push_back("chosen " + viewable.GetId());
+                 }
+             }});
+        Navigation().SubscribeToClicked({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                                             Clicked.push_back(viewable.GetId());
+                                             if (!ScreenReaderVoiceManager::PreProcessPhrase(
+                                                     ScreenReaderVoiceManager::ExtractClickText(viewable))) {
+                                                 Wordless.push_back("pressed " + viewable.GetId());
+                                             }
+                                         }});
         RunSeconds(3);
     }
     void Press(KeyCode key, double seconds = 1) {
@@ -1306,7 +1318,10 @@ protected:
     /// The name of each button selected, as it was then.
     std::vector<std::string> Names;
     std::vector<std::string> Clicked;
+    /// What the keys chose or pressed that the screen reader has no words for.
+    std::vector<std::string> Wordless;
     const Testing::FailedActions Failed;
+    const Testing::LogCapture Log;
 };
 
 TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedLast) {
@@ -1367,6 +1382,15 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
     // Each step of the lab's own scripts on the way did what it was written for.
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+    // The screen reader has words for each thing and button that the keys chose and pressed, and so wants none.
+    EXPECT_THAT(Wordless, testing::IsEmpty());
+    std::vector<std::string> unread;
+    for (const std::string& warning : Log.Warnings()) {
+        if (Text::Contains(warning, "to read out")) {
+            unread.push_back(warning);
+        }
+    }
+    EXPECT_THAT(unread, testing::IsEmpty());
 }
 
 /// By keys, a notice over the bench, here of a language that the lab is not translated into, says which keys put it

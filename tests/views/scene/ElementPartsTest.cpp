@@ -7,6 +7,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/widgets/WidgetTypes.h"
 #include "platform/widgets/events/UICamera.h"
+#include "support/LogCapture.h"
 #include "support/WidgetTest.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/states/State.h"
@@ -226,6 +227,23 @@ TEST_F(ElementPartsTest, OnlyDecalsWithAViewModelShowAndTheyLoadTheirPicture) {
     EXPECT_EQ(picture->Path, "ImageUrl");
     EXPECT_EQ(label.GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>()->GetDataContext()->GetId(),
               "Sticker");
+}
+
+/// A decal that names no part of its element gives only the words that describe the element: it takes no part of the
+/// element's object for a picture, not even one without a name, and nothing is wrong with it.
+TEST_F(ElementPartsTest, ADecalOfWordsAloneTakesNoPartOfItsElement) {
+    const Testing::LogCapture log;
+    GameObject& flask = MakeBox("Flask", {0.1f, 0.2f, 0.1f});
+    GameObject& unnamed = GameObject::Create("", flask.GetTransform());
+    StartScene(R"(<Element Id="Flask" GameObjectId="Flask"><Decals>
+        <Decal Id="Words" AltText="A flask of water."/></Decals></Element>)");
+    for (const GameObject* object : {&flask, &unnamed}) {
+        const auto context = object->GetComponent<Helpers::Ploma::WexaRootContext>();
+        EXPECT_FALSE(object->GetComponent<Helpers::Ploma::CachedExternalTextureBinding>()) << object->GetName();
+        EXPECT_FALSE(context && context->GetDataContext() && context->GetDataContext()->GetId() == "Words")
+            << object->GetName();
+    }
+    EXPECT_THAT(log.Warnings(), testing::IsEmpty());
 }
 
 } // namespace

@@ -25,6 +25,11 @@ Decal& DecalView::GetDecal() const {
 
 void DecalView::Show() {
     Super::Show();
+    // A decal that names no part has no picture to show: it only gives its element the words that the screen reader
+    // says when the element is pressed.
+    if (GetDecal().GetGameObjectId().empty()) {
+        return;
+    }
     const Ptr<ElementView> parent = _parentView;
     const Ptr<Kelvo::GameObject> element = parent ? parent->GetGameObject() : nullptr;
     const Ptr<Kelvo::GameObject> object = element ? Helpers::Extensions::KelvoExtensions::FindDescendantBreadthFirst(
