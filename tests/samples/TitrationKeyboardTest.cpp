@@ -639,13 +639,11 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
             << text;
     }
     EXPECT_THAT(Unspoken, IsEmpty());
-    // Every button chosen and pressed has words to be read out: the tablet's tabs and its Continue too.
+    // Everything chosen and pressed has words to be read out: each thing of the benches, the tablet's tabs and its
+    // Continue too.
     std::vector<std::string> wordless;
     for (const std::string& warning : Log.Warnings()) {
-        const size_t colon = warning.rfind(" : ");
-        const std::string id = colon == std::string::npos ? "" : warning.substr(colon + 3);
-        if (Text::Contains(warning, "to read out") &&
-            Is<ViewModels::GUI::GUIButton>(GetEngine().GetLookup()->Find(id))) {
+        if (Text::Contains(warning, "to read out")) {
             wordless.push_back(warning);
         }
     }
