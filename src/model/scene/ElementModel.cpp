@@ -194,13 +194,15 @@ void AssistantModel::Describe(TypeBuilder<AssistantModel>& type) {
 void DecalModel::Describe(TypeBuilder<DecalModel>& type) {
     DescribeElement(type, "A picture on a part of an element, such as the label of a bottle.");
     type.Attribute("GameObjectId", &DecalModel::GameObjectId)
-        .With(DescriptionAttribute{"The name of the object of the 3D scene that the decal is drawn on.", "Label"});
+        .With(DescriptionAttribute{"The name of the object of the 3D scene that the decal is drawn on. A decal without "
+                                   "one shows no picture and gives its element only its `AltText`.",
+                                   "Label"});
     type.Attribute("ImageUrl", &DecalModel::ImageUrl)
         .With(DescriptionAttribute{"The file or address of the decal's picture.", "Images/HClLabel.png"});
     type.Attribute("AltText", &DecalModel::AltText)
         .With(DescriptionAttribute{
-            "What the screen reader says for the decal; in accessibility mode it also makes its element one "
-            "that keyboard navigation offers.",
+            "What the screen reader says for the decal, and for its element when the learner presses it by keys; "
+            "in accessibility mode it also makes its element one that keyboard navigation offers.",
             "Hydrochloric acid."});
 }
 
