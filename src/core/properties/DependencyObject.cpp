@@ -399,6 +399,8 @@ void DependencyObject::PublishWhatHandlersStored(Slot& slot, DependencyPropertyC
 }
 
 Value DependencyObject::Coerce(const DependencyProperty& property, Slot& slot, const Value& oldValue, Value value) {
+    // The store goes on in the slot once the callbacks are done, whatever they let go of.
+    const FreeingHold hold;
     slot.IsFrozen = true;
     const Finally thaw{[&] { slot.IsFrozen = false; }};
     if (property._behaviour.Coerce) {
@@ -511,6 +513,7 @@ bool DependencyObject::InvokingChangedHandlers(const DependencyProperty& propert
 }
 
 void DependencyObject::InvokePropertyChangedHandlersOnce(const DependencyProperty& property) {
+    const FreeingHold hold;
     const Value value = GetValueAnyType(property);
     RunPublicationPass(GetOrCreateSlot(property), {property, value, value});
 }

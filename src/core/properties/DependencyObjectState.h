@@ -7,6 +7,7 @@
 #include "core/properties/DependencyObject.h"
 #include "core/properties/DependencyPropertyRegistry.h"
 #include "core/properties/HandlerList.h"
+#include "kit/object/FreeingHold.h"
 
 #include <cmath>
 
@@ -339,6 +340,9 @@ inline Value DependencyObject::ApplyConverter(const DependencyProperty& property
 }
 
 [[gnu::always_inline]] inline void DependencyObject::Publish(Slot& slot, DependencyPropertyChangedEventArgs& change) {
+    // Handlers may let go of the object, of the links that the change runs through and of those that inherit it, all of
+    // which are read again on the way back: nothing is freed until the publication is over.
+    const FreeingHold hold;
     const DependencyProperty& property = change.Property;
     if (!property._behaviour.Converter && !slot.IsInvokingChangedHandlers) [[likely]] {
         const std::uint32_t storeCount = slot.StoreCount;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/Exception.h"
+#include "kit/object/FreeingHold.h"
 #include "kit/object/Type.h"
 
 namespace Kit {
@@ -84,6 +85,10 @@ void Object::QueueForFreeing() const {
 }
 
 void FreeUnreferencedObjects() {
+    // Calls in progress under a hold keep plain pointers to objects; what has no owner goes once the last hold is gone.
+    if (IsFreeingHeld()) {
+        return;
+    }
     // Freeing queues the object's children in turn, so a deep tree needs no deep stack.
     std::vector<const Object*>& queue = Unreferenced();
     while (!queue.empty()) {

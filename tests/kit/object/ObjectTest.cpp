@@ -1,3 +1,4 @@
+#include "kit/object/FreeingHold.h"
 #include "support/Testing.h"
 
 #include <random>
@@ -58,6 +59,26 @@ TEST(Object, StaysValidUntilTheEndOfTheFrameAndCanBeTakenBack) {
     FreeUnreferencedObjects();
     EXPECT_FALSE(weak);
     EXPECT_THROW(weak->GetName(), NullReferenceException);
+}
+
+TEST(Object, WaitsWhileAFreeingHoldIsInPlaceAndGoesAtTheFirstFreeingAfterTheLastHold) {
+    Ref<Node> owner = Make<Node>("a");
+    const Weak<Node> weak = owner;
+    {
+        const FreeingHold outer;
+        {
+            const FreeingHold inner;
+            owner = nullptr;
+            FreeUnreferencedObjects();
+            EXPECT_TRUE(weak);
+        }
+        // The inner hold is gone, the outer one still holds.
+        FreeUnreferencedObjects();
+        EXPECT_TRUE(weak);
+        EXPECT_EQ(weak->GetName(), "a");
+    }
+    FreeUnreferencedObjects();
+    EXPECT_FALSE(weak);
 }
 
 TEST(Object, ReadsAsNullAtOnceWhenDestroyed) {
