@@ -193,13 +193,15 @@ private:
 
     Ptr<Link> At() const { return Of(_shape.At); }
 
+    /// The freer belongs to the victim, as a handler of a view model that removes its own owner does.
     void AddFreer() {
         if (std::exchange(_hasFreer, true)) {
             return;
         }
+        Link& owner = *Of(_shape.Freed);
         switch (_shape.When) {
         case Moment::Global:
-            _everything = {Owner(), [this](DependencyObject& sender, const DependencyPropertyChangedEventArgs&) {
+            _everything = {owner, [this](DependencyObject& sender, const DependencyPropertyChangedEventArgs&) {
                                if (&sender == At().Get()) {
                                    FreeVictim();
                                }
@@ -207,7 +209,7 @@ private:
             DependencyObject::AddGlobalHandler(*_everything);
             return;
         case Moment::Coerce:
-            At()->AddCoerceCallback(Link::FlowProperty, {Owner(), [this](double oldFlow, double newFlow) {
+            At()->AddCoerceCallback(Link::FlowProperty, {owner, [this](double oldFlow, double newFlow) {
                                                              Note("coerced", oldFlow, newFlow);
                                                              FreeVictim();
                                                              return newFlow;
@@ -215,7 +217,7 @@ private:
             return;
         case Moment::Before:
         case Moment::After:
-            At()->AddHandler(Link::FlowProperty, {Owner(), [this](double oldFlow, double newFlow) {
+            At()->AddHandler(Link::FlowProperty, {owner, [this](double oldFlow, double newFlow) {
                                                       Note("heard", oldFlow, newFlow);
                                                       FreeVictim();
                                                   }});
