@@ -289,8 +289,8 @@ TEST_F(PublicationLifetimeTest, WhatAChangeRunsThroughIsFreedOnlyOnceItsPublicat
         }
         EXPECT_EQ(traces[true], traces[false]);
     }
-    // Where the victim is one of the hops that a relayed change takes in one go, or an object that such a hop's
-    // finishing tells, and the tail's handlers let it go.
+    // Among them a hop that the change took in one go with the next, let go of by the tail (L1 by L4), and objects
+    // that the hops' finishing tells once the tail is done (the inheritor of L2, the item bound to it).
     EXPECT_THAT(relayedShapes, testing::IsSupersetOf({"L1 freed by L4 after", "L2 freed by L4 coerce",
                                                       "I freed by Item after", "L0 freed by I after"}));
 }
