@@ -968,13 +968,9 @@ TEST_P(FirstLabByKeysWindowTest, IsPlayedToItsEndByTheWindowsKeysAndShowsWhatThe
     navigation.SubscribeToSelected(
         {Testing::Owner(), [&](ViewModels::Viewable& viewable) {
              const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
-             std::optional<Vector2> face;
              const auto view = button ? Cast<Views::ViewableView>(button->GetView()) : nullptr;
-             if (view && view->GetGameObject()) {
-                 // The middle of its left end, on its face and clear of its words.
-                 const std::array<Vector3, 4> corners = CornersOf(*view->GetGameObject());
-                 face = PixelOf(Vector3::Lerp((corners[0] + corners[1]) / 2, (corners[2] + corners[3]) / 2, 0.04f));
-             }
+             const std::optional<Vector2> face =
+                 view && view->GetGameObject() ? Testing::FaceOfButton(*view->GetGameObject()) : std::nullopt;
              selected.push_back({viewable.GetId(), button ? button->GetName() : "", face});
          }});
     navigation.SubscribeToClicked(

@@ -2001,6 +2001,61 @@ TEST_P(TitrationKeyboardWindowTest, EachTabOnATabletJustRaisedMovesTheChoiceOnce
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// On the raised tablet each button that Tab chooses, pressed on the window's own keyboard, turns another colour than
+/// it had: the tabs, Continue, Put away and Leave the lab, so that a learner who sees the screen knows which one Return
+/// will press.
+TEST_P(TitrationKeyboardWindowTest, EachTabletButtonThatTabChoosesTurnsAnotherColour) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(2);
+    std::vector<std::string> chosen;
+    std::vector<std::string> faint;
+    int moment = 0;
+    const auto picture = [&] {
+        return Testing::CapturePicture(Format("titration-{0}x{1}-tab-{2}", GetParam().x, GetParam().y, ++moment));
+    };
+    // Tab until the button is chosen, or the given number of times, each choice looked at before and after.
+    const auto tabUntil = [&](const std::string& id, int presses) {
+        for (int press = 0; press < presses; ++press) {
+            const Kelvo::Image before = picture();
+            PressOnKeyboard(Kelvo::KeyCode::Tab);
+            RunSeconds(0.4);
+            const auto button = Navigation().GetCurrentKivtabButton();
+            const auto view = button ? Cast<Views::ViewableView>(button->GetView()) : nullptr;
+            const std::optional<Vector2> face =
+                view && view->GetGameObject() ? Testing::FaceOfButton(*view->GetGameObject()) : std::nullopt;
+            if (!face) {
+                continue;
+            }
+            const Kelvo::Image after = picture();
+            const auto x = static_cast<int>(face->x);
+            const auto y = static_cast<int>(face->y);
+            const float difference = Testing::ColorDifference(before.At(x, y).ToColor(), after.At(x, y).ToColor());
+            chosen.push_back(button->GetId());
+            if (difference < 30) {
+                faint.push_back(Format("{0} ({1:F0})", button->GetId(), difference));
+            }
+            if (button->GetId() == id) {
+                return;
+            }
+        }
+    };
+    for (int page = 0; page < 2; ++page) {
+        tabUntil("NextButton", 6);
+        ASSERT_EQ(chosen.back(), "NextButton");
+        PressOnKeyboard(Kelvo::KeyCode::Return);
+        RunSeconds(1.5);
+    }
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    PressOnKeyboard(Kelvo::KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(3);
+    // Once round the raised tablet's buttons.
+    tabUntil("", 6);
+    EXPECT_THAT(chosen, testing::IsSupersetOf({"LabTab", "TheoryTab", "NextButton", "PutAwayButton", "LeaveLabButton"}));
+    EXPECT_THAT(faint, testing::IsEmpty()) << "chosen by Tab, these buttons hardly change their look";
+}
+
 /// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768.
 const std::vector<Vector2> LearnersWindows = {Vector2{800, 600},   Vector2{960, 540},  Vector2{1024, 768},
                                               Vector2{1280, 720},  Vector2{1280, 800}, Vector2{1366, 768},

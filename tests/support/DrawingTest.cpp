@@ -4,6 +4,8 @@
 #include "platform/render/components/Renderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/pipeline/Graphics.h"
+#include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/window/WindowLibrary.h"
 
 #include <array>
@@ -150,6 +152,27 @@ float ColorDifference(Color first, Color second) {
     const std::array<float, 3> a = ToLab(first);
     const std::array<float, 3> b = ToLab(second);
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+std::optional<Vector2> FaceOfButton(const GameObject& button) {
+    std::optional<std::array<Vector3, 4>> largest;
+    float largestArea = 0;
+    for (const Ptr<UIWidget>& widget : button.GetComponentsInChildren<UIWidget>()) {
+        const std::array<Vector3, 4> corners = widget->GetWorldCorners();
+        const float area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]).Magnitude();
+        if (area > largestArea) {
+            largest = corners;
+            largestArea = area;
+        }
+    }
+    const Ptr<UICamera> events = UICamera::FindCameraForLayer(button.GetLayer());
+    const Ptr<Camera> camera = events ? events->GetGameObject().GetComponent<Camera>() : Camera::GetMain();
+    if (!largest || !camera) {
+        return std::nullopt;
+    }
+    const auto& corners = *largest;
+    const Vector3 point = Vector3::Lerp((corners[0] + corners[1]) / 2, (corners[2] + corners[3]) / 2, 0.04f);
+    return camera->WorldToScreenPoint(point).XY();
 }
 
 Color DrawingTest::ColorAt(Vector3 point) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "platform/input/KeyCode.h"
@@ -57,6 +58,10 @@ int CountPixels(const Kelvo::Image& picture, const std::function<bool(Kelvo::Col
 /// How far apart two colours look to the eye: the distance of their CIE L*a*b* values. About 2 is the least that an
 /// eye tells apart, and above 30 they read as two colours.
 float ColorDifference(Kelvo::Color first, Kelvo::Color second);
+
+/// Where a button of the widget kit shows its face clear of its words, near the middle of its left end: the pixel of
+/// the screen where the camera that draws the button's layer sees that point of its largest widget.
+std::optional<Kelvo::Vector2> FaceOfButton(const Kelvo::GameObject& button);
 
 /// Compares red, green and blue.
 testing::Matcher<Kelvo::Color> Looks(Kelvo::Color expected, float tolerance = 0.03f);
