@@ -1,5 +1,6 @@
 #include "accessibility/ScreenReader.h"
 
+#include "accessibility/ScreenReaderVoiceManager.h"
 #include "audio/voiceovers/VoiceManager.h"
 #include "core/collections/ObservableCollection.h"
 #include "engine/IEngine.h"
@@ -243,13 +244,18 @@ void ScreenReader::StopIfPlaying() {
 // What each event speaks
 
 void ScreenReader::OnSelected(ViewModels::Viewable& viewable) {
+    _chosen = &viewable;
+    _chosenClickWords =
+        ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable)).value_or("");
     StopIfPlaying();
     Play(viewable);
 }
 
 void ScreenReader::OnClicked(ViewModels::Viewable& viewable) {
     StopIfPlaying();
-    const Clip clip = _voiceManager->GetClickPhraseAudioClip(viewable);
+    const bool isPressedAsNamed = _chosen.Get() == &viewable && !_chosenClickWords.empty();
+    const Clip clip = isPressedAsNamed ? _voiceManager->GetPhraseAudioClip(_chosenClickWords, "")
+                                       : _voiceManager->GetClickPhraseAudioClip(viewable);
     if (clip && _isImageTextsPlaying) {
         _isImageTextsPlaying = false;
     }

@@ -123,6 +123,11 @@ private:
     std::unordered_map<const ViewModels::Viewable*, std::string> _askedWords;
     bool _isAskingForChangedWords = false;
     bool _haveWordsChanged = false;
+    /// What the keys chose last, and the words that pressing it says as they were when it was named: a press can
+    /// change a button's own words at once (an answer goes with its question), and the learner hears it pressed as
+    /// it was named.
+    Weak<ViewModels::Viewable> _chosen;
+    std::string _chosenClickWords;
     std::vector<Clip> _playedTheoryAudios;
     Ptr<Interfaces::IAudioClip> _lastStartedClip;
     Clip _lastStartedClipRef;

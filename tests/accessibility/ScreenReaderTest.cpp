@@ -13,6 +13,7 @@
 #include "support/ChemistryDocument.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/chemistry/substances/Substance.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -251,6 +252,35 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletFromItsFirstPressAndAShortcutCli
     Selected.clear();
     Press(KeyCode::Tab, 0.05);
     EXPECT_THAT(Selected, ElementsAre("Media"));
+}
+
+/// A button whose own words change as it is pressed, as an answer goes with its question, is said pressed as it was
+/// named when the keys chose it: the words it has after the press were never asked for, and would leave it silent.
+TEST_F(ScreenReaderTest, AButtonWhoseWordsGoWithThePressIsSaidPressedAsItWasNamed) {
+    SceneRoots::Current().Prepare(false);
+    Views::GUI::RegisterGUIViewMappings(GetRegistry());
+    StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
+             R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
+                  <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI"><GUIPage Id="Home" IsDefault="true">
+                    <GUIButton Id="Start" Name="Start" Text="Start" Position="20,20" Size="100,30"><Triggers>
+                      <EventTrigger Event="Click"><Actions>
+                        <Setter Target="{Binding Text, ElementId=Start}" Value="Stop"/></Actions></EventTrigger></Triggers></GUIButton>
+                  </GUIPage></GUIScreen></Screen></Screens></CurrentElement>)");
+    auto& view = CastOrThrow<Views::HandView>(Find<ViewModels::Hand>("LeftHand").GetView());
+    bool hasSettled = false;
+    view.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { hasSettled = true; }};
+    Press(KeyCode::Space, 0);
+    ASSERT_TRUE(RunUntil([&] { return hasSettled; }, 5));
+    Step(60);
+    ASSERT_TRUE(AwaitAudio("Clicked Start"));
+    Press(KeyCode::Tab, 0.05);
+    ASSERT_THAT(Selected, ElementsAre("Start"));
+    RunFor(1.5);
+    Press(KeyCode::Return, 0);
+    ASSERT_THAT(Clicked, ElementsAre("Start"));
+    EXPECT_EQ(Find<ViewModels::GUI::GUIButton>("Start").GetText(), "Stop") << "the press did not change the words";
+    Step();
+    EXPECT_EQ(Playing(), "Clicked Start");
 }
 
 // What the keys reach is asked for before the learner reaches it, however it came to be reached: a popup's buttons,

@@ -2052,7 +2052,8 @@ TEST_P(TitrationKeyboardWindowTest, EachTabletButtonThatTabChoosesTurnsAnotherCo
     RunSeconds(3);
     // Once round the raised tablet's buttons.
     tabUntil("", 6);
-    EXPECT_THAT(chosen, testing::IsSupersetOf({"LabTab", "TheoryTab", "NextButton", "PutAwayButton", "LeaveLabButton"}));
+    EXPECT_THAT(chosen,
+                testing::IsSupersetOf({"LabTab", "TheoryTab", "NextButton", "PutAwayButton", "LeaveLabButton"}));
     EXPECT_THAT(faint, testing::IsEmpty()) << "chosen by Tab, these buttons hardly change their look";
 }
 
