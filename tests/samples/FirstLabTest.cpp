@@ -38,6 +38,7 @@
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
 #include "support/SceneTest.h"
+#include "support/SpeechService.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
@@ -1234,29 +1235,61 @@ protected:
     void StartLab() {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-        Navigation().SubscribeToSelected(
+        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                                              Selected.push_back(viewable.GetId());
+                                              const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
+                                              Names.push_back(button ? button->GetName() : "");
+                                              NoteTheWords(ScreenReaderVoiceManager::ExtractText(viewable), Words,
+                                                           "chosen " + viewable.GetId());
+                                              // A press is said as what was pressed was named, whatever the press does
+                                              // to its words.
+                                              WordsOfAPress = ScreenReaderVoiceManager::ExtractClickText(viewable);
+                                          }});
+        Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                 Selected.push_back(viewable.GetId());
-                 const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
-                 Names.push_back(button ? button->GetName() : "");
-                 if (!ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(viewable))) {
-                     Wordless.push_back("chosen " + viewable.GetId());
-                 }
+                 const bool isTheChoice = !Selected.empty() && Selected.back() == viewable.GetId();
+                 Clicked.push_back(viewable.GetId());
+                 NoteTheWords(isTheChoice ? WordsOfAPress : ScreenReaderVoiceManager::ExtractClickText(viewable),
+                              ClickWords, "pressed " + viewable.GetId());
              }});
-        Navigation().SubscribeToClicked({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                                             Clicked.push_back(viewable.GetId());
-                                             if (!ScreenReaderVoiceManager::PreProcessPhrase(
-                                                     ScreenReaderVoiceManager::ExtractClickText(viewable))) {
-                                                 Wordless.push_back("pressed " + viewable.GetId());
-                                             }
-                                         }});
-        RunSeconds(3);
+        Speech.Run(3);
     }
+    /// What the screen reader is to say, as it cleans the text; what has nothing to say is noted.
+    void NoteTheWords(const std::string& text, std::vector<std::string>& words, const std::string& what) {
+        const std::optional<std::string> cleaned = ScreenReaderVoiceManager::PreProcessPhrase(text);
+        words.push_back(cleaned.value_or(""));
+        if (!cleaned) {
+            Wordless.push_back(what);
+        }
+    }
+    /// A key pressed for one frame, and the lab run on. A listening learner first waits for the voice of what the
+    /// keys can reach to have come, and then hears what the key chose and what it pressed said.
     void Press(KeyCode key, double seconds = 1) {
+        if (IsListening) {
+            Speech.AwaitFetches();
+        }
+        const size_t selections = Selected.size();
+        const size_t clicks = Clicked.size();
+        const size_t spoken = Speech.GetSpoken().size();
         Kelvo::InputFeed::SetKey(key, true);
         RunFrames(1);
+        Speech.Listen();
         Kelvo::InputFeed::SetKey(key, false);
-        RunSeconds(seconds);
+        Speech.Run(seconds);
+        if (!IsListening) {
+            return;
+        }
+        const auto expectToHear = [&](const std::string& what, const std::string& words) {
+            if (!Speech.AwaitSpoken(words, spoken)) {
+                Unheard.push_back(what + ": " + words);
+            }
+        };
+        if (Selected.size() > selections) {
+            expectToHear("chosen " + Selected.back(), Words.back());
+        }
+        if (Clicked.size() > clicks) {
+            expectToHear("pressed " + Clicked.back(), ClickWords.back());
+        }
     }
     /// Presses the key until the thing is named, or anything at all for an empty text, then Return, which must press
     /// what was named last. A button on the tablet may be given by the end of its name: the options of a question come
@@ -1314,8 +1347,16 @@ protected:
     /// The name of each button selected, as it was then.
     std::vector<std::string> Names;
     std::vector<std::string> Clicked;
+    /// What the screen reader is to say of each choice and each press, in their order.
+    std::vector<std::string> Words;
+    std::vector<std::string> ClickWords;
+    std::string WordsOfAPress;
     /// What the keys chose or pressed that the screen reader has no words for.
     std::vector<std::string> Wordless;
+    /// Whether the test hears what the screen reader says, and what it did not hear said.
+    bool IsListening = false;
+    std::vector<std::string> Unheard;
+    Testing::SpeechService Speech;
     const Testing::FailedActions Failed;
     const Testing::LogCapture Log;
 };
@@ -1380,6 +1421,37 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
     // The screen reader has words for each thing and button that the keys chose and pressed, and so wants none.
     EXPECT_THAT(Wordless, testing::IsEmpty());
+    std::vector<std::string> unread;
+    for (const std::string& warning : Log.Warnings()) {
+        if (Text::Contains(warning, "to read out")) {
+            unread.push_back(warning);
+        }
+    }
+    EXPECT_THAT(unread, testing::IsEmpty());
+}
+
+/// A learner who cannot see the lab hears each thing and button that the keys choose named, and each one pressed said,
+/// from the bench to Leave the lab, in the voice of the speech service that the settings name.
+TEST_F(FirstLabKeyboardTest, EachThingAndButtonThatTheKeysChooseOrPressIsSpoken) {
+    IsListening = true;
+    StartLab();
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    Speech.Run(2);
+    ASSERT_NO_FATAL_FAILURE(Choose("100 mL", KeyCode::Tab, 0.3));
+    ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
+    ASSERT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    Speech.Run(2);
+    ASSERT_NO_FATAL_FAILURE(Choose("LeaveButton", KeyCode::Tab, 0.3));
+    EXPECT_THAT(Wordless, testing::IsEmpty());
+    EXPECT_THAT(Unheard, testing::IsEmpty()) << testing::PrintToString(Speech.GetSpoken());
+    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("A clear jug for water."));
+    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
     std::vector<std::string> unread;
     for (const std::string& warning : Log.Warnings()) {
         if (Text::Contains(warning, "to read out")) {

@@ -32,9 +32,9 @@
 #include "settings/SetupModel.h"
 #include "support/FailedActions.h"
 #include "support/LogCapture.h"
-#include "support/LoopbackServer.h"
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
+#include "support/SpeechService.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUIPage.h"
@@ -62,16 +62,6 @@ using testing::IsEmpty;
 class TitrationKeyboardTest : public Testing::SceneTest {
 protected:
     void SetUp() override {
-        Server.Serve("/audio.mp3", Testing::SpokenClip());
-        Server.Respond("/tts", [this](const Testing::LoopbackServer::Request& request) {
-            std::vector<std::string> urls;
-            const Json body = ParseJson(request.Body);
-            for (const auto& text : body["text"]) {
-                const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
-                urls.push_back(Format(R"({{"url": "{0}?{1}"}})", Server.UrlOf("/audio.mp3"), query));
-            }
-            return Testing::LoopbackServer::Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
-        });
         Modules::RegisterTypes();
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
@@ -80,15 +70,6 @@ protected:
         options.DataDirectory = (Testing::TempFolder() / "titration-keyboard").string();
         options.IsAccessibility = true;
         Program::ApplyOptionsToSettings(options);
-        // The lab plays offline; only the screen reader asks the speech service here for its words.
-        Settings::Setup::Default().OnLoadSettings += {Testing::Owner(), [this](Settings::SetupModel& model) {
-                                                          model.Server->Url = Server.UrlOf();
-                                                          auto tts = Make<Settings::ServerAPIModel>();
-                                                          tts->Id = Model::Enums::Api::Tts;
-                                                          tts->Path = "tts";
-                                                          tts->CatchError = false;
-                                                          model.Server->ServerAPI->Add(tts);
-                                                      }};
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(true);
     }
@@ -106,62 +87,46 @@ protected:
                                               const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
                                                   ScreenReaderVoiceManager::ExtractText(viewable));
                                               ToBeSpoken.push_back(phrase.value_or(""));
-                                              IsKnown.push_back(HasAudio(phrase.value_or("")));
+                                              IsKnown.push_back(Testing::SpeechService::HasAudio(phrase.value_or("")));
+                                              // A press is said as what was pressed was named.
+                                              WordsOfAPress = ScreenReaderVoiceManager::PreProcessPhrase(
+                                                                  ScreenReaderVoiceManager::ExtractClickText(viewable))
+                                                                  .value_or("");
                                           }});
         Navigation().SubscribeToClicked(
-            {Testing::Owner(), [this](ViewModels::Viewable& viewable) { Clicked.push_back(viewable.GetId()); }});
+            {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                 const bool isTheChoice = !Selected.empty() && Selected.back() == viewable.GetId();
+                 Clicked.push_back(viewable.GetId());
+                 ToBeSaidPressed.push_back(isTheChoice ? WordsOfAPress
+                                                       : ScreenReaderVoiceManager::PreProcessPhrase(
+                                                             ScreenReaderVoiceManager::ExtractClickText(viewable))
+                                                             .value_or(""));
+             }});
         Run(3);
     }
 
     /// Runs the lab, noting each clip that the screen reader's source starts to play.
-    void Run(double seconds) {
-        RunUntil(
-            [this] {
-                NoteSpeech();
-                return false;
-            },
-            seconds);
-    }
-    void NoteSpeech() {
-        const Ptr<Kelvo::GameObject> object = Kelvo::GameObject::Find("ScreenReaderAudioSource");
-        const Ptr<Kelvo::AudioSource> source = object ? object->GetComponent<Kelvo::AudioSource>() : nullptr;
-        const Ptr<Kelvo::AudioClip> clip = source && source->IsPlaying() ? source->GetClip() : nullptr;
-        if (clip && (clip != _lastClip || source->GetTime() < _lastTime)) {
-            Spoken.push_back(clip->GetName());
-        }
-        _lastClip = clip;
-        _lastTime = source ? source->GetTime() : 0;
-    }
+    void Run(double seconds) { Speech.Run(seconds); }
 
     /// A key pressed for one frame; the lab runs on until what it selected has been spoken and the camera stands.
     void Press(KeyCode key) {
-        AwaitFetches();
+        Speech.AwaitFetches();
         NoteWhatIsRead();
         const size_t selections = Selected.size();
-        const size_t spoken = Spoken.size();
+        const size_t clicks = Clicked.size();
+        const size_t spoken = Speech.GetSpoken().size();
         const bool isArrow = key == KeyCode::LeftArrow || key == KeyCode::RightArrow;
         if (isArrow && !Navigation().IsCameraAnimating() && !LeftHand().IsKivtabEnlarged()) {
             NoteTheOrderAcrossTheView();
         }
         Kelvo::InputFeed::SetKey(key, true);
         RunFrames(1);
-        NoteSpeech();
+        Speech.Listen();
         Kelvo::InputFeed::SetKey(key, false);
         Run(0.1);
         if (Selected.size() > selections) {
             const std::string phrase = ToBeSpoken.back();
-            const bool isSpoken = RunUntil(
-                [&] {
-                    NoteSpeech();
-                    const bool isHeard = std::find(Spoken.begin() + static_cast<std::ptrdiff_t>(spoken), Spoken.end(),
-                                                   phrase) != Spoken.end();
-                    if (!isHeard && !IsKnown.back()) {
-                        // New words come from the speech service, which answers in real time.
-                        AwaitReply();
-                    }
-                    return isHeard;
-                },
-                3);
+            const bool isSpoken = Speech.AwaitSpoken(phrase, spoken);
             if (!isSpoken) {
                 if (IsKnown.back()) {
                     Unspoken.push_back(Selected.back() + ": " + phrase);
@@ -169,6 +134,9 @@ protected:
                     NewWords.push_back(phrase);
                 }
             }
+        }
+        if (Clicked.size() > clicks && !Speech.AwaitSpoken(ToBeSaidPressed.back(), spoken)) {
+            UnsaidPresses.push_back(Clicked.back() + ": " + ToBeSaidPressed.back());
         }
         RunUntil([] { return !KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
         Run(0.2);
@@ -383,45 +351,6 @@ protected:
     static Value ReadValue(const std::string& path) {
         return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue();
     }
-    static ScreenReaderVoiceManager& Voice() {
-        return CastOrThrow<ScreenReaderVoiceManager>(*Accessibility::ScreenReader::GetInstance()->GetVoiceManager());
-    }
-    /// Whether the audio of the words has arrived from the speech service.
-    static bool HasAudio(const std::string& phrase) {
-        if (phrase.empty() || std::ranges::count(Voice().GetKnownTexts(), phrase) == 0) {
-            return false;
-        }
-        const auto clip = Cast<Helpers::KelvoAudioClip>(Voice().GetPhraseAudioClip(phrase, ""));
-        return clip && clip->GetClip();
-    }
-    /// The service answers in real time, however fast the lab's clock runs: on a busy machine a frame waits until a
-    /// reply has come, up to a moment, so that the lab's seconds are not spent before the service could answer.
-    static void AwaitReply() { Kelvo::WebRequest::WaitForActivity(Kit::TimeSpan::FromMilliseconds(20)); }
-    /// Lets the speech service deliver what the screen reader asked for, as a learner waits for the voice.
-    void AwaitFetches() {
-        RunUntil(
-            [this] {
-                NoteSpeech();
-                const bool isDone = std::ranges::all_of(Voice().GetKnownTexts(), &HasAudio);
-                if (!isDone) {
-                    AwaitReply();
-                }
-                return isDone;
-            },
-            10);
-    }
-    /// Whether the screen reader asked the speech service for the words.
-    bool WasAsked(const std::string& phrase) const {
-        for (const auto& request : Server.RequestsTo("/tts")) {
-            const Json body = ParseJson(request.Body);
-            for (const auto& text : body["text"]) {
-                if (text.get<std::string>() == phrase) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
     /// Where the player's camera shows the middle of what is drawn of the element, in the view's units (0 to 1 across
     /// and up, in front of the eye when z is positive).
     static std::optional<Kelvo::Vector3> InTheView(const ViewModels::Element& element) {
@@ -486,13 +415,12 @@ protected:
     static bool IsLit(const std::string& id) { return Find<ViewModels::Element>(id).IsTooltipShown(); }
     static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
 
-    Testing::LoopbackServer Server;
+    Testing::SpeechService Speech;
     /// The arrow keys that the last selection and click took.
     int Arrows = 0;
     std::vector<std::string> Selected;
     std::vector<std::string> ToBeSpoken;
     std::vector<std::string> Clicked;
-    std::vector<std::string> Spoken;
     std::vector<bool> IsKnown;
     /// What the arrows selected away from the bench in front of the learner, across the room.
     std::vector<std::string> ElsewhereInTheRoom;
@@ -506,12 +434,12 @@ protected:
     /// Selections that were not spoken although the audio of their words had arrived before.
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
+    /// What pressing the last choice says, as it was named; what each press is to say, and the presses not said.
+    std::string WordsOfAPress;
+    std::vector<std::string> ToBeSaidPressed;
+    std::vector<std::string> UnsaidPresses;
     const Testing::FailedActions Failed;
     const Testing::LogCapture Log;
-
-private:
-    Ptr<Kelvo::AudioClip> _lastClip;
-    float _lastTime = 0;
 };
 
 TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoken) {
@@ -639,6 +567,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
             << text;
     }
     EXPECT_THAT(Unspoken, IsEmpty());
+    EXPECT_THAT(UnsaidPresses, IsEmpty());
     // Everything chosen and pressed has words to be read out: each thing of the benches, the tablet's tabs and its
     // Continue too.
     std::vector<std::string> wordless;
@@ -648,15 +577,15 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
         }
     }
     EXPECT_THAT(wordless, IsEmpty());
-    EXPECT_THAT(Spoken, testing::Contains("Clicked Continue"));
-    EXPECT_THAT(Spoken, testing::Contains("Clicked Theory"));
+    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
+    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Theory"));
     // Whatever the keys reach had its words asked for before the learner got there: when it joined the list, when
     // its words changed while listed (a vessel being filled), when a place began to show where the held thing goes,
     // when a popup showed its buttons. A selection whose audio had not arrived would be silent.
     EXPECT_GT(Selected.size(), 100u);
     EXPECT_THAT(NewWords, IsEmpty());
     for (const std::string& phrase : NewWords) {
-        EXPECT_TRUE(WasAsked(phrase)) << phrase;
+        EXPECT_TRUE(Speech.WasAsked(phrase)) << phrase;
     }
     // Each step of the lab's own scripts on the way did what it was written for.
     EXPECT_THAT(Failed.Get(), IsEmpty());
