@@ -17,17 +17,11 @@ std::string ScreenReaderVoiceDownloader::KeyOf(const VoicedPhrase& phrase) {
 }
 
 void ScreenReaderVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
-    const Kit::Value parameter = loadRequest.GetParameter();
-    const std::string url = parameter.Is<std::string>() ? parameter.As<std::string>() : loadRequest.GetRawUrl();
-    Ptr<VoicedPhrase> phrase;
-    for (const auto& [key, entry] : _textToUrlDictionary) {
-        if (entry.second == url) {
-            phrase = entry.first;
-            break;
-        }
-    }
+    const Ptr<VoicedPhrase> phrase = FindPhraseForDownload(loadRequest);
     if (!phrase) {
-        throw PlatformException("No phrases for url: " + url);
+        // Counted as finished before it fails with "No phrases for url".
+        Super::AudioDownloadCompleted(loadRequest);
+        return;
     }
     const Ref<VoicedPhrase> kept = phrase;
     // A failed download is no audio: kept, it would silence the phrase for good and tell of an arrival.
@@ -43,25 +37,13 @@ void ScreenReaderVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadReque
     // without it every later phrase would wait for ever.
     Super::AudioDownloadCompleted(loadRequest);
     if (isNew || loadRequest.HasError()) {
-        ForgetAddress(*kept, url);
+        ForgetAddress(*kept);
     }
     if (!isNew) {
         return;
     }
     if (VoiceDownloadCompleted.HasHandlers()) {
         VoiceDownloadCompleted(*kept);
-    }
-}
-
-void ScreenReaderVoiceDownloader::ForgetAddress(const VoicedPhrase& phrase, const std::string& url) {
-    _textToUrlDictionary.erase(KeyOf(phrase));
-    _urlToPhrase.erase(url);
-    // Another phrase that the service gave the same address still finds its download.
-    for (const auto& [key, entry] : _textToUrlDictionary) {
-        if (entry.second == url) {
-            _urlToPhrase.emplace(url, entry.first);
-            break;
-        }
     }
 }
 

@@ -36,8 +36,6 @@ public:
 
 private:
     static std::string KeyOf(const VoicedPhrase& phrase);
-    /// Forgets the phrase's address, so that it could be asked for again.
-    void ForgetAddress(const VoicedPhrase& phrase, const std::string& url);
 
     OrderedMap<std::string, std::pair<Ref<VoicedPhrase>, Ref<Kelvo::AudioClip>>> _phraseClips;
 };

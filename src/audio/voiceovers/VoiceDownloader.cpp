@@ -43,6 +43,12 @@ bool IsFileUrl(std::string_view url) {
     return url.starts_with("file://") || url.starts_with("jar:file://");
 }
 
+/// The address of an audio download as the service gave it.
+std::string AddressOf(const ILoadRequest& loadRequest) {
+    const Value parameter = loadRequest.GetParameter();
+    return parameter.Is<std::string>() ? parameter.As<std::string>() : loadRequest.GetRawUrl();
+}
+
 Ref<ILoadRequest> MakeLoadRequest(bool isDisposable) {
     return Make<Components::LoadRequest>(isDisposable, 3);
 }
@@ -419,7 +425,7 @@ void VoiceDownloader::FinishedGettingUrl(VoicedPhrase& phrase, const std::string
         return;
     }
     _textToUrlDictionary.emplace(key, std::pair{Ref<VoicedPhrase>(phrase), url});
-    _urlToPhrase.emplace(url, phrase);
+    _urlToPhrase[url].emplace_back(phrase);
     RemoveInProgress({&phrase});
     UrlsToDownload.push_back(url);
 }
@@ -449,13 +455,8 @@ void VoiceDownloader::DownloadAudioFromUrl(const std::string& url) {
 }
 
 Ptr<VoicedPhrase> VoiceDownloader::FindPhraseForDownload(const ILoadRequest& loadRequest) const {
-    const Value parameter = loadRequest.GetParameter();
-    const std::string url = parameter.Is<std::string>() ? parameter.As<std::string>() : loadRequest.GetRawUrl();
-    const auto found = _urlToPhrase.find(url);
-    if (found == _urlToPhrase.end()) {
-        throw PlatformException("No phrases for url: " + url);
-    }
-    return found->second;
+    const auto found = _urlToPhrase.find(AddressOf(loadRequest));
+    return found == _urlToPhrase.end() ? nullptr : Ptr<VoicedPhrase>(found->second.front());
 }
 
 void VoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
@@ -464,7 +465,18 @@ void VoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
     if (_voiceAudioManager && _voiceAudioManager->IsEmpty()) {
         DefaultMaxDownloadThreads = MaxDownloadThreads;
     }
-    const Ptr<VoicedPhrase> phrase = FindPhraseForDownload(loadRequest);
+    const std::string url = AddressOf(loadRequest);
+    const auto found = _urlToPhrase.find(url);
+    if (found == _urlToPhrase.end()) {
+        // Counted as finished all the same: a download that kept its slot would hold back every phrase after it.
+        PredownloadFromQueueIfNotEmpty();
+        throw PlatformException("No phrases for url: " + url);
+    }
+    const Ref<VoicedPhrase> phrase = std::move(found->second.front());
+    found->second.pop_front();
+    if (found->second.empty()) {
+        _urlToPhrase.erase(found);
+    }
     if (!CheckForEmptyFile(loadRequest, *phrase)) {
         HandOver(loadRequest, phrase);
     }
@@ -475,6 +487,10 @@ void VoiceDownloader::HandOver(ILoadRequest& loadRequest, Ptr<VoicedPhrase> phra
     if (_voiceAudioManager) {
         _voiceAudioManager->AddAudioSourceFromLoadRequest(loadRequest, phrase);
     }
+}
+
+void VoiceDownloader::ForgetAddress(const VoicedPhrase& phrase) {
+    _textToUrlDictionary.erase(ClipKey(phrase));
 }
 
 // The disk cache
@@ -592,7 +608,7 @@ void CachedVoiceDownloader::DownloadAudioFromUrl(const std::string& url) {
 
 void CachedVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
     const Ptr<VoicedPhrase> phrase = FindPhraseForDownload(loadRequest);
-    if (!loadRequest.HasError()) {
+    if (phrase && !loadRequest.HasError()) {
         const Bytes bytes = loadRequest.GetResultAsBytes();
         // Only a sound is kept: an empty, failed or unreadable file would silence the phrase in the next run too.
         if (!bytes.empty() && Setup && Kelvo::AudioClip::Decode(bytes)) {

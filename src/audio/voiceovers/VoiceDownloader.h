@@ -107,7 +107,9 @@ public:
     /// The offline audio of a phrase; null, logged, when its id is absent or leads out of the voice folder.
     Ref<ILoadRequest> CreateLocalFileLoadRequest(const VoicedPhrase& phrase);
     void PredownloadFromQueueIfNotEmpty();
-    /// The phrase whose audio the service gave at this address, as the download carries it.
+    /// The phrase that this download of an address serves, as the download carries it: the service may give one
+    /// address to several phrases, and each of its downloads serves the next of them. None for an address that no
+    /// phrase waits for.
     Ptr<VoicedPhrase> FindPhraseForDownload(const ILoadRequest& loadRequest) const;
 
 public:
@@ -126,11 +128,14 @@ protected:
     /// A download of audio that carries the address as the service gave it.
     Ref<ILoadRequest> MakeAudioRequest(const std::string& url, bool isDisposable);
     void HandOver(ILoadRequest& loadRequest, Ptr<VoicedPhrase> phrase);
+    /// Forgets the phrase's address, so that it could be asked for again.
+    void ForgetAddress(const VoicedPhrase& phrase);
 
     Weak<Zarar::Interfaces::ILoadController> _loadController;
     /// By text and external voice: the phrase and the address of its audio.
     std::unordered_map<std::string, std::pair<Ref<VoicedPhrase>, std::string>> _textToUrlDictionary;
-    std::unordered_map<std::string, Ref<VoicedPhrase>> _urlToPhrase;
+    /// By address: the phrases that wait for a download of it, in the order the service gave it to them.
+    std::unordered_map<std::string, std::deque<Ref<VoicedPhrase>>> _urlToPhrase;
     Weak<Interfaces::IVoiceAudioManager> _voiceAudioManager;
     Ptr<Zarar::Interfaces::ILoaderHelper> _loaderHelper;
     Ref<Interfaces::IRequestProcessor> _requestProcessor;

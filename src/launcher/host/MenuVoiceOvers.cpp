@@ -173,17 +173,13 @@ void PortixVoiceDownloader::DownloadUrls() {
 }
 
 void PortixVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
-    const Value parameter = loadRequest.GetParameter();
-    const std::string url = parameter.Is<std::string>() ? parameter.As<std::string>() : loadRequest.GetRawUrl();
-    Ref<VoicedPhrase> phrase;
-    for (const auto& [key, entry] : _textToUrlDictionary) {
-        if (entry.second == url) {
-            phrase = entry.first;
-            break;
-        }
-    }
+    // The line that the engine downloader saves the file for, so that its name, its preferences entry and its clip
+    // are one line's, also when the service gave several lines this address.
+    const Ref<VoicedPhrase> phrase = FindPhraseForDownload(loadRequest);
     if (!phrase) {
-        throw Zemra::Zarar::PlatformException("No phrases for url: " + url);
+        // Counted as finished before it fails with "No phrases for url".
+        Super::AudioDownloadCompleted(loadRequest);
+        return;
     }
     const bool isEmpty = loadRequest.HasError() || loadRequest.GetResultAsBytes().empty();
     const bool hasClip = HasClipFor(*phrase);
@@ -194,8 +190,7 @@ void PortixVoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
     // The download is counted as finished in every case, so that the queue goes on; only the first clip is kept.
     Super::AudioDownloadCompleted(loadRequest);
     if (!isEmpty && !hasClip) {
-        std::erase_if(_textToUrlDictionary, [&](const auto& entry) { return entry.second.second == url; });
-        _urlToPhrase.erase(url);
+        ForgetAddress(*phrase);
     }
 }
 

@@ -233,6 +233,40 @@ TEST_F(VoiceDownloaderTest, EscapesTextsAndSendsEachClipOnce) {
     EXPECT_TRUE(Log.Contains("Already have phrase \"Same; Voice: 1F1\""));
 }
 
+TEST_F(VoiceDownloaderTest, PhrasesThatTheServiceGivesOneAddressEachGetItsAudioOnce) {
+    AnswerWithAddresses();
+    // More phrases than downloads may run at once, in more than one batch.
+    std::vector<Ref<VoicedPhrase>> phrases;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 7; ++i) {
+        texts.push_back(Format("Shared {0}", i));
+        phrases.push_back(Phrase(texts.back(), "1F1", Format("s{0}", i)));
+    }
+    for (const bool isCached : {false, true}) {
+        SCOPED_TRACE(isCached ? "cached" : "plain");
+        Collector = Make<ClipCollector>();
+        const size_t fetched = Server.RequestsTo("/audio/0.mp3").size();
+        const Ref<VoiceDownloader> downloader = isCached ? Ref<VoiceDownloader>(MakeCached()) : MakePlain();
+        downloader->EnsurePhrasesCached(phrases);
+        ASSERT_TRUE(AwaitClips(phrases.size()));
+        RunFrames(5);
+
+        std::vector<std::string> handedOver;
+        for (const auto& [text, length] : Collector->Clips) {
+            handedOver.push_back(text);
+        }
+        EXPECT_THAT(handedOver, testing::UnorderedElementsAreArray(texts));
+        EXPECT_EQ(Server.RequestsTo("/audio/0.mp3").size() - fetched, phrases.size());
+        EXPECT_EQ(downloader->DownloadsInProgress, 0);
+        for (const auto& phrase : phrases) {
+            EXPECT_EQ(std::filesystem::exists(Testing::TempFolder() / "Cache/Tts" /
+                                              VoiceOverExtensions::GetHashedFilename(*phrase, *_setup)),
+                      isCached)
+                << phrase->Phrase;
+        }
+    }
+}
+
 TEST_F(VoiceDownloaderTest, GivesUpAFailingBatchAfterThreeRetriesAndLaterOnesAtOnce) {
     Testing::ExpectLogged("Adding phrases to the queue again.");
     Testing::ExpectLogged("Phrase with error: First");

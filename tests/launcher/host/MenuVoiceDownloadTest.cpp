@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -37,7 +38,8 @@ protected:
             const Json body = ParseJson(request.Body);
             std::vector<std::string> urls;
             for (size_t i = 0; i < body["text"].size(); ++i) {
-                urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf(Format("/audio/{0}.mp3", _addresses++))));
+                const int address = _addresses++ / _linesPerAddress;
+                urls.push_back(Format(R"({{"url": "{0}"}})", Server.UrlOf(Format("/audio/{0}.mp3", address))));
             }
             const size_t reply = _serviceReplies++;
             return Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}", .IsLet = [this, reply] {
@@ -118,6 +120,8 @@ protected:
     }
 
     std::atomic<int> _addresses = 0;
+    /// How many texts in a row the service gives one address.
+    std::atomic<int> _linesPerAddress = 1;
     std::atomic<size_t> _serviceReplies = 0;
     /// Whether the service's n-th reply waits, and whether the server has begun to send it.
     std::array<std::atomic<bool>, 4> _isServiceReplyHeld{};
@@ -251,6 +255,66 @@ TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesAreAskedForRequestsThemAgainAtOn
     ASSERT_TRUE(Testing::AwaitNetwork(allCached)) << "no line stays silent after a later clear";
     EXPECT_EQ(Server.RequestsTo("/tts").size(), sent + 1);
     TakeWarnings();
+}
+
+TEST_F(MenuVoiceDownloadTest, LinesThatTheServiceGivesOneAddressEachGetItsClipInEveryOrderTheDownloadsArrive) {
+    // Up to more shared addresses than downloads may run at once: a download that found no line and kept its slot
+    // silences every line after it.
+    struct Sharing {
+        int Lines;
+        int PerAddress;
+    };
+    // By address of each case: how many of its later downloads the server has begun to send.
+    std::deque<std::atomic<int>> laterSent;
+    for (const Sharing sharing : {Sharing{2, 2}, Sharing{5, 5}, Sharing{12, 2}, Sharing{10, 3}}) {
+        for (const bool isLaterSentFirst : {false, true}) {
+            SCOPED_TRACE(Format("{0} lines, {1} to an address, {2}", sharing.Lines, sharing.PerAddress,
+                                isLaterSentFirst ? "the first download of each sent last" : "sent as asked"));
+            _downloader->ClearAllPhrases();
+            _addresses = 0;
+            _linesPerAddress = sharing.PerAddress;
+            const int addresses = (sharing.Lines + sharing.PerAddress - 1) / sharing.PerAddress;
+            // The first download of an address waits until the server has begun to send all its others.
+            for (int address = 0; address < addresses; ++address) {
+                const int shares = std::min(sharing.PerAddress, sharing.Lines - address * sharing.PerAddress);
+                std::atomic<int>& sent = laterSent.emplace_back(0);
+                std::vector<Reply> replies;
+                replies.push_back({.Body = Testing::SpokenClip(), .IsLet = [&sent, shares, isLaterSentFirst] {
+                                       return !isLaterSentFirst || sent == shares - 1;
+                                   }});
+                for (int later = 1; later < shares; ++later) {
+                    replies.push_back({.Body = Testing::SpokenClip(), .IsLet = [&sent] {
+                                           ++sent;
+                                           return true;
+                                       }});
+                }
+                Server.On(Format("/audio/{0}.mp3", address), std::move(replies));
+            }
+            const size_t audioBefore = AudioRequests(addresses);
+            PortixVoiceDownloader::PhraseTexts lines;
+            for (int i = 0; i < sharing.Lines; ++i) {
+                lines[Format("Shared{0}", i)] = Format("Shared line {0} of {1}.", i, sharing.Lines);
+            }
+
+            _downloader->EnsurePhrasesCached(lines);
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return AllCached(lines); }))
+                << "every line has its clip, and no download of an address keeps its slot";
+            EXPECT_EQ(AudioRequests(addresses) - audioBefore, static_cast<size_t>(sharing.Lines));
+            EXPECT_EQ(_downloader->DownloadsInProgress, 0);
+            // Each file is named for the line that its preferences entry names.
+            EXPECT_EQ(CachedFiles(), FilesOf(lines));
+            for (const auto& [id, text] : lines) {
+                EXPECT_EQ(Kelvo::PlayerPrefs::GetString(FilesOf({{id, text}}).front(), ""), id);
+            }
+            EXPECT_FALSE(Log.Contains("No phrases for url"));
+            _linesPerAddress = 1;
+            _addresses = addresses;
+            Server.Serve(Format("/audio/{0}.mp3", addresses), Testing::SpokenClip());
+            _downloader->EnsurePhrasesCached({{"Next", "The next line."}});
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return _downloader->GetPhraseAudioClip("Next") != nullptr; }));
+            TakeWarnings();
+        }
+    }
 }
 
 /// What is on its way when the cache is cleared.
