@@ -4,6 +4,7 @@
 #include "launcher/api/DataController.h"
 #include "launcher/menu/LauncherScene.h"
 #include "launcher/menu/MenuTest.h"
+#include "net/http/WebRequest.h"
 #include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
 #include "support/Downloads.h"
@@ -101,12 +102,15 @@ TEST_F(AsyncImageLoaderTest, ANewBatchReplacesTheOneThatRunsAndAFailedPictureKee
     AddSimulation("Titration", {slow, red, broken});
     Loader.PopulateWithDefaultImgs();
     Loader.DownloadBatch({slow, red});
-    RunFrames(3);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/slow.png").empty(); }));
     Loader.DownloadBatch({broken});
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/broken.png").empty(); }));
-    RunFrames(5);
     Server.Release();
-    RunFrames(10);
+    // Once no transfer is left, the slow picture has come to a batch that still waited for it, and that batch
+    // resumes in the next frame: what arrives late has arrived by then.
+    ASSERT_TRUE(
+        Testing::AwaitNetwork([] { return !Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0)); }));
+    RunFrames(2);
     EXPECT_TRUE(Server.RequestsTo("/red.png").empty());
     EXPECT_TRUE(Arrivals.empty());
     EXPECT_EQ(Store.SimulationToTextureDictionary.Find("Titration")->at(2), Store.defaultThumbnailTexture);
