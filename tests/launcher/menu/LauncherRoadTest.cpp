@@ -82,6 +82,10 @@ protected:
         settings.DefaultBaseUrl = Api.BaseUrl();
         Quintor::Portix::LauncherSettings::Set(settings);
         Kelvo::Application::SetInternetReachable(true);
+        // What these tests see of the screen they see through its pictures. A frame drawn for nobody waits in the
+        // software rasterizer's queue, and the window's close waits for all of them: minutes of a loaded machine
+        // after a wait that ran thousands of frames.
+        GetWindow().SetDrawsOnlyWhenCaptured(true);
         Api.AddAccount(Email, Password);
         Kelvo::SceneManager::RegisterScene("MainSceneZurozu",
                                            {Testing::Owner(), [this](Kelvo::Scene&) { ++SimulationScenes; }});
