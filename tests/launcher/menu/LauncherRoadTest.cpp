@@ -115,6 +115,18 @@ protected:
 
     void ClickOn(const GameObject& object) { Click(OnScreen(object)); }
 
+    /// Lets every transfer under way end before the next frame, which hears its reply: a frame drawn for nobody
+    /// takes no time, so the launcher's seconds would otherwise run ahead of the network. False after a minute.
+    static bool AwaitTransfersWithoutFrames() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(20))) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     /// Whether the whole of an object's widget lies on the screen.
     bool IsWhollyOnScreen(const GameObject& object) const {
         const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
@@ -1201,6 +1213,8 @@ TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnE
     Kelvo::Application::SetInternetReachable(false);
     CardNamed(*Controller->simulations, "ABC").GetComponentInChildren<Kelvo::UIButton>()->OnClick();
     EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
+    // The page's details are asked for all the same; their reply is heard offline, in the next frame.
+    ASSERT_TRUE(AwaitTransfersWithoutFrames());
     RunSeconds(5);
     Kelvo::Application::SetInternetReachable(true);
     RunSeconds(4.8);
@@ -1215,6 +1229,7 @@ TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnE
     Controller->description->backButton->OnClick();
     Kelvo::Application::SetInternetReachable(false);
     CardNamed(*Controller->simulations, "ABC").GetComponentInChildren<Kelvo::UIButton>()->OnClick();
+    ASSERT_TRUE(AwaitTransfersWithoutFrames());
     RunSeconds(12);
     EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...");
     Kelvo::Application::SetInternetReachable(true);
