@@ -2,6 +2,8 @@
 
 #include "model/Annotations.h"
 
+#include <algorithm>
+
 namespace Zemra::Zarar::Model {
 
 SceneModel::SceneModel() {
@@ -90,7 +92,8 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
     DescribeElement(type, "The lab's scenes, of which one is shown at a time.");
     type.Repeated("List", &SceneCollectionModel::List)
         .Item<SceneModel>("Scene")
-        .Item<ExplorationSceneModel>("ExplorationScene");
+        .Item<ExplorationSceneModel>("ExplorationScene")
+        .WrittenAs(&SceneCollectionModel::GetListSerialized);
     type.Attribute("CurrentSceneId", &SceneCollectionModel::CurrentSceneId)
         .With(DescriptionAttribute{"The `Id` of the scene that the learner is in, and so starts in; without it the "
                                    "lab starts in the first scene. A save keeps it.",
@@ -109,6 +112,21 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
 
 ModelLists SceneCollectionModel::GetChildModelCollections() const {
     return Appended(Super::GetChildModelCollections(), List);
+}
+
+Ref<ListBase> SceneCollectionModel::GetListSerialized() const {
+    const Ptr<Kit::List<SceneModel>> scenes = List.IfMade();
+    const auto isLoadingScreen = [](const auto& scene) { return scene && scene->IsLoadingScreen; };
+    if (!scenes || std::ranges::none_of(*scenes, isLoadingScreen)) {
+        return scenes;
+    }
+    auto rooms = Make<Kit::List<SceneModel>>();
+    for (const auto& scene : *scenes) {
+        if (!isLoadingScreen(scene)) {
+            rooms->Add(scene);
+        }
+    }
+    return rooms;
 }
 
 void AlwaysOnTopSceneModel::Describe(TypeBuilder<AlwaysOnTopSceneModel>& type) {

@@ -19,6 +19,8 @@ public:
     OptionalText AssetPath;
     OptionalText BuilderFocusedElement;
     OptionalText IsStartupScene = "false";
+    /// The scene that shows while the lab loads, which is no room of the lab: no document that is written keeps it.
+    bool IsLoadingScreen = false;
 
     /// Makes the scene focusable again, as it starts.
     void PostConstructor();
@@ -79,6 +81,9 @@ public:
     OptionalText BackgroundFocusedElementId;
 
     ModelLists GetChildModelCollections() const override;
+
+private:
+    Ref<ListBase> GetListSerialized() const;
 };
 
 } // namespace Zemra::Zarar::Model

@@ -12,6 +12,8 @@ public:
     /// From 0 to 1.
     static const Property<float> LoadProgressProperty;
 
+    void Init(Model::SceneModel& model, Ptr<IViewModel> parent);
+
     float GetLoadProgress() const { return Get(LoadProgressProperty); }
     void SetLoadProgress(float value) { Set(LoadProgressProperty, value); }
 

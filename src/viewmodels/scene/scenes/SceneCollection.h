@@ -99,6 +99,11 @@ private:
     Ptr<Scene> FindBackgroundKeptWith(const Scene& covered) const;
     /// The ordinary scene that the learner has visited first in the document's order, else its first ordinary scene.
     Ptr<Scene> FindRoomUnderExplorations() const;
+    /// The scene that a lab whose document names none opens on.
+    Ptr<Scene> FindFirstRoom() const;
+    void NameDestinationInSaves(const Scene& scene);
+    /// What a save names; the properties keep what is shown.
+    void WriteIntoModel(const std::string& current, const std::string& background, const std::string& focus);
     void OnCurrentSceneChanged(Ptr<Scene> scene);
     void OnBackgroundSceneChanged(Ptr<Scene> scene);
 
@@ -125,6 +130,7 @@ private:
     bool _isSwitching = false;
     bool _isUnloaded = false;
     std::uint64_t _lastRequest = 0;
+    Ref<Model::SceneCollectionModel> _model;
     std::string _defaultSceneId;
     Weak<Scene> _defaultScene;
     std::string _previousSceneFocusedElementId;

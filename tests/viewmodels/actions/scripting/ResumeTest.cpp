@@ -1,5 +1,12 @@
+#include "foundation/files/PathHelper.h"
+#include "foundation/files/WWWLoaderHelper.h"
+#include "kit/io/File.h"
+#include "net/http/WebRequest.h"
 #include "support/CatalogueTest.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 
+#include <filesystem>
 #include <regex>
 
 namespace Zemra::Zarar::ViewModels::Actions {
@@ -167,6 +174,222 @@ TEST_F(ResumeTest, AResumedLabIsTheSavedOneWhenItHasOpened) {
             EXPECT_EQ(
                 FirstTimelessDifference(std::regex_replace(saved, clock, ""), std::regex_replace(Save(), clock, "")),
                 "");
+        }
+    }
+}
+
+// A lab saved again as it opens from a save, before the learner is in it, is the first save once more, with or without
+// views: what it scripts waits behind the loader both times, and the loader, which shows while the lab opens, is
+// neither the scene the lab opens on nor one of its scenes.
+TEST_F(ResumeTest, ALabSavedAgainAsItOpensFromASaveIsTheFirstSave) {
+    const std::string document =
+        Fields() + R"(<Scenes><Scene Id="Lab"/></Scenes><GUI><GUIPanel Id="Tablet" DataContext="Box"><Triggers>
+        <Trigger><Conditions>)" +
+        Flag("A") + "</Conditions><Actions>" + Note("a") + R"(<Wait Duration="0.28"/>)" + Note("b") +
+        R"(<CompositeAction><Wait Duration="0.1"/>)" + Note("c") +
+        "</CompositeAction></Actions></Trigger></Triggers></GUIPanel></GUI>";
+    static const std::regex clock{R"re( SecondsSinceIteration="[^"]*")re"};
+    for (const bool views : {false, true}) {
+        for (const int moment : {0, 3, 13, 14, 20}) {
+            SCOPED_TRACE(
+                Format("{0}, saved {1} steps after the list began", views ? "with views" : "without views", moment));
+            IsKelvoAvailable = true;
+            HasViews = views;
+            Start(document);
+            Raise("A");
+            Step(moment);
+            const std::string first = Save();
+            ResumeNextStart();
+            Load(first);
+            GetEngine().StartInitialize();
+            ASSERT_FALSE(GetEngine().IsPlayerStart()) << "The lab opened at once, so that it was never saved opening";
+            const std::string again = Save();
+            ResumeNextStart();
+            Load(again);
+            GetEngine().StartInitialize();
+            for (int frame = 0; !GetEngine().IsInitialized() && frame < 100; ++frame) {
+                Step();
+            }
+            ASSERT_TRUE(GetEngine().IsInitialized());
+            EXPECT_EQ(
+                FirstTimelessDifference(std::regex_replace(first, clock, ""), std::regex_replace(Save(), clock, "")),
+                "");
+        }
+    }
+}
+
+// Whenever a save is taken while the lab is not on a scene of its own (the loader shows as it opens, fresh, from a save
+// or from a save a first try did not open, or it goes through the loader to another room later, or it is left on the
+// way) that save names the room that the lab is on its way to, and none but the lab's rooms. Saved again as it opens
+// from there, it is that save once more, and the lab it opens is in that room, with the way back from an exploration.
+TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWasGoingTo) {
+    const auto document = [](const std::string& current) {
+        return Fields() + "<Scenes" + current + R"(><Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/>
+            </Elements></Scene><Scene Id="Store"/><ExplorationScene Id="Cell"/></Scenes>
+            <GUI><GUIPanel Id="Tablet" DataContext="Box"><Triggers>
+            <Trigger><Conditions>)" +
+               Flag("A") + R"(</Conditions><Actions><ShowScene SceneId="Store"/></Actions></Trigger>
+            <Trigger><Conditions>)" +
+               Flag("B") + R"(</Conditions><Actions><ShowExplorationScene SceneId="Cell"/></Actions></Trigger>
+            <Trigger><Conditions>)" +
+               Flag("C") + R"(</Conditions><Actions><HideExplorationScene/></Actions></Trigger>
+            </Triggers></GUIPanel></GUI>)";
+    };
+    const auto isIn = [this](const std::string& room) {
+        const Ptr<Scene> current = GetEngine().GetScenes()->GetCurrentScene();
+        return GetEngine().IsInitialized() && GetEngine().IsPlayerStart() && current && current->GetId() == room &&
+               current->IsShown();
+    };
+    const auto arrive = [&](const std::string& id) {
+        ASSERT_TRUE(RunUntil([&] { return GetEngine().GetScenes()->GetCurrentSceneId() == id; }, 5));
+        Step();
+    };
+    const auto inStore = [&] {
+        Start(document(""));
+        Raise("A");
+        arrive("Store");
+        return Save();
+    };
+    const auto unload = [this] { GetEngine().StartCoroutine(GetEngine().GetScenes()->UnloadScene(nullptr)); };
+    // Without views a scene loads at once; these take three frames.
+    Callback finishLoad;
+    const auto loadSlowly = [&](const std::string& id) {
+        Find<Scene>(id).OnSceneLoad = {
+            Testing::Owner(), [&](const std::string&, const Callback& onDownloaded) { finishLoad = onDownloaded; }};
+    };
+    // Opens a document, or a save, whose room loads slowly; a room that is empty loads at once.
+    const auto open = [&](const std::string& document, const std::string& room, bool isResume) {
+        if (isResume) {
+            ResumeNextStart();
+        }
+        Load(document);
+        if (!room.empty()) {
+            loadSlowly(room);
+        }
+        GetEngine().StartInitialize();
+    };
+    const struct {
+        const char* Name;
+        /// Brings a lab to the moment from which each frame is saved.
+        std::function<void()> Begin;
+        std::string Room;
+        std::string Background;
+        /// Frames saved after the beginning; none until the lab has opened in its room.
+        int Frames = 0;
+    } moments[] = {
+        {"a fresh lab opens, its document naming no scene", [&] { open(document(""), "Lab", false); }, "Lab", ""},
+        {"a fresh lab opens in the scene that its document names",
+         [&] { open(document(R"( CurrentSceneId="Store")"), "Store", false); }, "Store", ""},
+        {"a lab opens from a save", [&] { open(inStore(), "Store", true); }, "Store", ""},
+        {"a lab opens from a save that a first try left unopened",
+         [&] {
+             const std::string saved = inStore();
+             open(saved, "", true);
+             Step(2);
+             Stop();
+             open(saved, "Store", true);
+         },
+         "Store", ""},
+        {"the lab goes through the loader to another room",
+         [&] {
+             Start(document(""));
+             loadSlowly("Store");
+             Raise("A");
+         },
+         "Store", ""},
+        {"the lab goes from a room into an exploration",
+         [&] {
+             Start(document(""));
+             loadSlowly("Cell");
+             Find<Element>("Bench").Focus(true);
+             Step();
+             Raise("B");
+         },
+         "Cell", "Lab"},
+        {"the lab is left while the loader shows as it opens",
+         [&] {
+             open(document(""), "", false);
+             unload();
+         },
+         "Lab", "", 6},
+        {"the lab is left on its way to another room",
+         [&] {
+             Start(document(""));
+             loadSlowly("Store");
+             Raise("A");
+             Step();
+             unload();
+         },
+         "Store", "", 6},
+    };
+    // The request for a scene is over once it is saved: the resumed lab opens in that scene.
+    static const std::regex overWhenSaved{
+        R"re((<(ShowScene|ShowExplorationScene|HideExplorationScene) [^>]*?) IsRunning="true")re"};
+    const auto timeless = [](const std::string& saved) {
+        static const std::regex clock{R"re( SecondsSinceIteration="[^"]*")re"};
+        return std::regex_replace(std::regex_replace(saved, clock, ""), overWhenSaved, "$1");
+    };
+    const auto autosave = [this] {
+        return Kelvo::WebRequest::ToLocalPath(Helpers::WWWLoaderHelper::Default().GenerateSaveGamePath(
+            GetEngine().GetPathHelper()->GetSimulationPath("") + std::string(ModelSavingInfo::AutosaveFileName)));
+    };
+    for (const auto& moment : moments) {
+        IsKelvoAvailable = true;
+        moment.Begin();
+        std::vector<std::string> saves;
+        for (int frame = 0; moment.Frames ? frame < moment.Frames : !isIn(moment.Room) && frame < 100; ++frame) {
+            // Every other one is the learner's own, which the engine writes as the autosave.
+            if (frame % 2 == 0) {
+                saves.push_back(Save());
+            } else {
+                const std::string forcedSave = autosave();
+                std::filesystem::remove(forcedSave);
+                GetEngine().SaveGame();
+                ASSERT_TRUE(std::filesystem::exists(forcedSave))
+                    << moment.Name << ", frame " << frame << ": " << Text::Join("\n", Log.Errors());
+                saves.push_back(File::ReadAllText(forcedSave));
+            }
+            Step();
+            if (finishLoad && frame == 2 && !moment.Frames) {
+                std::exchange(finishLoad, nullptr)();
+            }
+        }
+        finishLoad = nullptr;
+        ASSERT_GE(saves.size(), 2U) << moment.Name << ": the lab was in its room before both kinds of save were taken";
+        for (std::size_t frame = 0; frame < saves.size(); ++frame) {
+            SCOPED_TRACE(Format("{0}, saved {1} frames after", moment.Name, frame));
+            const std::string& saved = saves[frame];
+            const std::regex room{Format(R"(<Scenes[^>]* CurrentSceneId="{0}")", moment.Room)};
+            const bool namesTheRoom = std::regex_search(saved, room);
+            std::smatch written;
+            std::regex_search(saved, written, std::regex("<Scenes[^>]*>"));
+            EXPECT_TRUE(namesTheRoom) << written.str();
+            EXPECT_THAT(saved, testing::Not(testing::ContainsRegex(R"re(<Scene Id="[0-9a-f]{8}-)re")));
+            if (!namesTheRoom) {
+                continue;
+            }
+            ResumeNextStart();
+            Load(saved);
+            GetEngine().StartInitialize();
+            ASSERT_FALSE(GetEngine().IsPlayerStart());
+            const std::string again = Save();
+            EXPECT_EQ(FirstTimelessDifference(timeless(saved), timeless(again)), "");
+            ResumeNextStart();
+            Load(again);
+            GetEngine().StartInitialize();
+            const bool arrived = RunUntil([&] { return isIn(moment.Room); }, 5);
+            EXPECT_TRUE(arrived) << "The lab opened in " << GetEngine().GetScenes()->GetCurrentSceneId();
+            if (!arrived) {
+                continue;
+            }
+            Step();
+            const Collections::SceneCollection& scenes = *GetEngine().GetScenes();
+            EXPECT_EQ(scenes.GetBackgroundSceneId(), moment.Background);
+            if (!moment.Background.empty()) {
+                Raise("C");
+                EXPECT_TRUE(RunUntil([&] { return scenes.GetCurrentSceneId() == moment.Background; }, 5));
+                EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+            }
         }
     }
 }
