@@ -288,9 +288,9 @@ void EngineBase::FixedTick(double deltaTime) {
     }
     _ruleManager->Update(deltaTime);
     // A resumed lab's actions go on from where the save left them once the learner is in the lab, not behind the
-    // loader for as many frames as its opening takes; but for the moves of the view that the save broke into, which
-    // the resumed lab makes again as it opens, and during which the saved lab's actions went on.
-    if (!_setup->IsResume() || _isPlayerStart || _focusManager->IsMakingSavedMoves()) {
+    // loader for as many frames as its opening takes; or once the view takes up again the moves that the save broke
+    // into, during which the saved lab's actions went on, and on from there without a pause until the learner starts.
+    if (!_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves()) {
         _asyncManager->Update(deltaTime);
     }
     _pouringManager->Update(deltaTime);

@@ -31,8 +31,9 @@ public:
     virtual void ResumeSavedMoves(const std::function<Ptr<ViewModels::Focusable>(const std::string& id)>& find) = 0;
     /// Whether the saved game holds moves that `ResumeSavedMoves` has yet to make.
     virtual bool HasMovesToResume() const = 0;
-    /// Whether the view is on its way through the moves that `ResumeSavedMoves` made again.
-    virtual bool IsMakingSavedMoves() const = 0;
+    /// Whether the view has begun again the moves that the save broke into: from then on a resumed lab is where the
+    /// saved one was, whose lab went on while its view moved.
+    virtual bool HasResumedSavedMoves() const = 0;
 
     /// A hook is never registered twice.
     virtual void AddTransitionAction(const FocusTransitionDelegate& action) = 0;
@@ -85,7 +86,7 @@ public:
     bool HasMovesToResume() const override {
         return !_savedMoves.empty() || !_savedRepeats.empty() || !_movesToMake.empty() || !_repeatsToMake.empty();
     }
-    bool IsMakingSavedMoves() const override { return _hasMadeSavedMoves && IsFocusInProgress(); }
+    bool HasResumedSavedMoves() const override { return _hasMadeSavedMoves; }
 
     void AddTransitionAction(const Hook& action) override;
     void AddLookAtAction(const Hook& action) override;

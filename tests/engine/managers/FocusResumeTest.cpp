@@ -5,6 +5,8 @@
 
 #include "engine/managers/FocusManager.h"
 #include "platform/scene/Loop.h"
+#include "settings/ISetup.h"
+#include "viewmodels/actions/flow/WaitActions.h"
 #include "viewmodels/actions/lab/MoveTo.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -345,6 +347,61 @@ TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWh
         EXPECT_TRUE(camera.IsLate || test.IsFromAnOlderSave || savedAgainOnTheWay > 0)
             << name << ": no resumed lab was saved again while its view moved";
     }
+}
+
+// The saved lab's lists went on while its view moved, and a resumed lab's go on from the moment its view takes up the
+// moves that the save broke into: from then on they take every step, as the saved lab's did, also between the end of
+// those moves and the learner's start, and through the moves of the view that come after.
+TEST_P(FocusResumeAtEveryFrameTest, AResumedListThatHasGoneOnTakesEveryStepFromThen) {
+    const std::string document = Fields() + R"(<Scenes><Scene Id="Lab"><Elements>
+        <Element Id="Bench" IsFocusable="true"><Elements><Element Id="Flask" IsFocusable="true"/></Elements></Element>
+        <Element Id="Shelf" IsFocusable="true"/><Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" +
+                                 Flag("A") + R"(</Conditions><Actions><Wait Id="Long" Duration="3"/>)" + Note("done") +
+                                 "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
+    const Camera& camera = Cameras[GetParam()];
+    // The time left to the wait after each frame of the resumed lab, from its start.
+    std::vector<double> left;
+    bool isRecording = false;
+    Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Update,
+                           {Testing::Owner(), [&] {
+                                if (!isRecording || !ViewModels::Engine::HasDefault() ||
+                                    !ViewModels::Engine::GetDefault().GetSetup()->IsResume()) {
+                                    return;
+                                }
+                                const auto wait = Cast<ViewModels::Actions::WaitAction>(FindOrNull("Long"));
+                                left.push_back(wait && wait->IsRunning() ? wait->GetRemainingDuration() : -1);
+                            }});
+    int resumedOnTheWay = 0;
+    for (int moment = 3; moment < 3 + MoveFrames; ++moment) {
+        SCOPED_TRACE(Format("with a camera {0}, saved at frame {1}", camera.Name, moment));
+        left.clear();
+        isRecording = false;
+        const Played resumed = Play(
+            document,
+            [&](int frame) {
+                if (frame == 0) {
+                    Raise("A");
+                } else if (frame == 2) {
+                    Click("Bench");
+                } else if (frame == moment + 2) {
+                    Click("Shelf");
+                }
+                isRecording = frame >= moment - 1;
+            },
+            camera, moment);
+        resumedOnTheWay += resumed.IsResumedOnTheWay ? 1 : 0;
+        const auto wentOn = std::ranges::adjacent_find(left, std::greater<>());
+        ASSERT_NE(wentOn, left.end()) << "The resumed wait never went on";
+        std::vector<std::size_t> stood;
+        for (auto frame = wentOn + 1; frame + 1 != left.end() && *(frame + 1) >= 0; ++frame) {
+            if (*(frame + 1) >= *frame) {
+                stood.push_back(static_cast<std::size_t>(frame + 1 - left.begin()));
+            }
+        }
+        EXPECT_THAT(stood, testing::IsEmpty())
+            << "frames of the resumed lab in which the wait stood still, of " << left.size();
+    }
+    EXPECT_GT(resumedOnTheWay, 0) << "No save held the move under way";
 }
 
 std::string CameraName(const testing::TestParamInfo<int>& camera) {
