@@ -1,6 +1,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "core/collections/ObservableCollection.h"
 #include "core/properties/GlobalPropertyHandlers.h"
@@ -2572,6 +2573,56 @@ TEST_F(ChemistryTest, ASaltThatASetterReweighsCrystallizesAsOneThatWeighedSoFrom
         Stop();
     }
     EXPECT_EQ(crystallized[true], crystallized[false]);
+}
+
+/// Every substance of a type takes the type's expressions as they stand when it is made, also after a setter changed
+/// one of them while the lab ran, as a substance that was there before it takes the change, and as in a lab that
+/// gave the type the new text from the start.
+TEST_F(ChemistryTest, ASubstanceMadeAfterASetterChangedItsTypeTakesTheTypeAsItNowStands) {
+    const struct {
+        const char* Expression;
+        const char* Value;
+    } changes[] = {
+        {"MolarMassExpression", "0.5"},       {"DensityExpression", "2.5"},     {"ColorExpression", "255,0,0,255"},
+        {"StateOfMatterExpression", "Solid"}, {"ColorStrengthExpression", "3"}, {"IsSolventExpression", "True"},
+    };
+    const auto valuesOf = [](const Substances::Substance& substance) {
+        return std::tuple{substance.GetMolarMass(),     substance.GetDensity(),       substance.GetColor(),
+                          substance.GetStateOfMatter(), substance.GetColorStrength(), substance.IsSolvent(),
+                          substance.GetMass(),          substance.GetVolume()};
+    };
+    for (const auto& change : changes) {
+        const std::string name = change.Expression;
+        const std::string setter = Format(R"(<Setter Id="Change" Target="{{Binding {0}, ElementId=T}}" Value="{1}"/>
+                      <ModifyMixture Id="AddT" TargetMixture="WMixture" Mode="Add" Type="T" Moles="0.25"/>)",
+                                          change.Expression, change.Value);
+        std::string types = Doc::SubstanceTypes();
+        types.insert(types.find("</SubstanceTypes>"), R"(<SubstanceType Id="T" MolarMassExpression="0.25"
+            DensityExpression="1.25" ColorExpression="0,0,255,128" StateOfMatterExpression="Dissolved"
+            ColorStrengthExpression="0.5" IsSolventExpression="False"/>)");
+        std::optional<decltype(valuesOf(std::declval<Substances::Substance&>()))> fromTheStart;
+        for (const bool changedWhileRunning : {false, true}) {
+            StartScene(Vessel("V", {Water(0.1), {"T", 0.25}}) + Vessel("W", {Water(0.1)}), types + Script(setter));
+            if (!changedWhileRunning) {
+                Find<Action>("Change").Invoke();
+            }
+            RunFor(0.1);
+            if (changedWhileRunning) {
+                Find<Action>("Change").Invoke();
+            }
+            Find<Action>("AddT").Invoke();
+            const auto made = SubstanceHelper::FindSubstance(In("W"), Find<SubstanceType>("T"));
+            const auto before = SubstanceHelper::FindSubstance(In("V"), Find<SubstanceType>("T"));
+            ASSERT_TRUE(made && before) << name;
+            if (!changedWhileRunning) {
+                fromTheStart = valuesOf(*made);
+            } else {
+                EXPECT_EQ(valuesOf(*made), *fromTheStart) << name;
+                EXPECT_EQ(valuesOf(*before), *fromTheStart) << name;
+            }
+            Stop();
+        }
+    }
 }
 
 } // namespace

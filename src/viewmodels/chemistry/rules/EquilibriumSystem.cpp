@@ -232,6 +232,47 @@ bool SolveByElimination(std::vector<double>& matrix, std::vector<double>& right)
     return true;
 }
 
+/// The dissolved substances that two equilibria both hold, with the product of their two coefficients, for each pair
+/// of the independent equilibria, in the order of the first one's terms and then the second's: what the steps' matrix
+/// sums over, found once for all the steps.
+class SharedTerms {
+public:
+    struct Pair {
+        std::size_t Substance = 0;
+        double Coefficients = 0;
+    };
+
+    SharedTerms(std::span<const SystemSubstance> substances, Equilibria equilibria,
+                const std::vector<std::size_t>& independent)
+        : _count(independent.size()), _starts(_count * _count + 1) {
+        for (std::size_t k = 0; k < _count; ++k) {
+            for (std::size_t l = 0; l < _count; ++l) {
+                for (const SystemEquilibrium::Term& a : equilibria[independent[k]].Terms) {
+                    if (substances[a.Substance].IgnoreConcentration) {
+                        continue;
+                    }
+                    for (const SystemEquilibrium::Term& b : equilibria[independent[l]].Terms) {
+                        if (a.Substance == b.Substance) {
+                            _pairs.push_back({a.Substance, static_cast<double>(a.Coefficient) * b.Coefficient});
+                        }
+                    }
+                }
+                _starts[k * _count + l + 1] = _pairs.size();
+            }
+        }
+    }
+
+    std::span<const Pair> Of(std::size_t k, std::size_t l) const {
+        const std::size_t entry = k * _count + l;
+        return std::span(_pairs).subspan(_starts[entry], _starts[entry + 1] - _starts[entry]);
+    }
+
+private:
+    std::size_t _count;
+    std::vector<std::size_t> _starts;
+    std::vector<Pair> _pairs;
+};
+
 /// Newton's method on the extents of the independent equilibria. The logarithm of a quotient rises with an extent by
 /// the sum, over the substances in the quotients, of the product of their coefficients over their amount, less what
 /// the volume that the extent adds takes from each concentration; the steps are shortened so that no substance runs
@@ -253,6 +294,7 @@ bool Approach(State& state, std::span<const SystemSubstance> substances, Equilib
             volumeGrowth[k] += substances[term.Substance].VolumePerMole * term.Coefficient;
         }
     }
+    const SharedTerms shared(substances, equilibria, independent);
     for (int iteration = 0; iteration < MostNewtonSteps; ++iteration) {
         // Each substance's logarithm once, however many quotients hold it; not a number for one that is absent.
         for (std::size_t i = 0; i < logs.size(); ++i) {
@@ -279,15 +321,8 @@ bool Approach(State& state, std::span<const SystemSubstance> substances, Equilib
         for (std::size_t k = 0; k < n; ++k) {
             for (std::size_t l = 0; l < n; ++l) {
                 double sum = -dissolvedCoefficients[k] * volumeGrowth[l] / state.VolumeRatio;
-                for (const SystemEquilibrium::Term& a : equilibria[independent[k]].Terms) {
-                    if (substances[a.Substance].IgnoreConcentration) {
-                        continue;
-                    }
-                    for (const SystemEquilibrium::Term& b : equilibria[independent[l]].Terms) {
-                        if (a.Substance == b.Substance) {
-                            sum += static_cast<double>(a.Coefficient) * b.Coefficient / state.Amounts[a.Substance];
-                        }
-                    }
+                for (const SharedTerms::Pair& pair : shared.Of(k, l)) {
+                    sum += pair.Coefficients / state.Amounts[pair.Substance];
                 }
                 matrix[k * n + l] = sum;
             }

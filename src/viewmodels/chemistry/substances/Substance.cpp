@@ -109,29 +109,35 @@ void Substance::Init(Model::Substances::SubstanceModel& model, Ptr<IViewModel> p
 }
 
 std::optional<PlainSubstanceValues> Substance::GetValuesOfPlainType(const SubstanceType& type) {
+    const SubstanceType::PlainExpressions* plain = PlainExpressionsOf(type);
+    return plain ? std::optional(plain->Values) : std::nullopt;
+}
+
+const SubstanceType::PlainExpressions* Substance::PlainExpressionsOf(const SubstanceType& type) {
     if (type._plainValues) {
-        return *type._plainValues;
+        return type._plainValues->has_value() ? &**type._plainValues : nullptr;
     }
-    PlainSubstanceValues values;
+    SubstanceType::PlainExpressions plain;
     // In the order in which a new substance takes them, so that the same text fails first.
-    for (const DerivedProperty& derived : DerivedProperties) {
-        const DependencyProperty& target = derived.Target;
-        const Value text = type.GetValueAnyType(derived.Expression);
+    for (std::size_t i = 0; i < std::size(DerivedProperties); ++i) {
+        const DependencyProperty& target = DerivedProperties[i].Target;
+        const Value text = type.GetValueAnyType(DerivedProperties[i].Expression);
         if (target.IsBindable() && Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text.GetText())) {
             type._plainValues.emplace();
-            return std::nullopt;
+            return nullptr;
         }
-        const Value value = Core::PropertyText::Parse(target, text);
+        plain.Parsed[i] = Core::PropertyText::Parse(target, text);
+        const Value& value = plain.Parsed[i];
         if (&target == &MolarMassProperty) {
-            values.MolarMass = value.As<double>();
+            plain.Values.MolarMass = value.As<double>();
         } else if (&target == &IsSolventProperty) {
-            values.IsSolvent = value.As<bool>();
+            plain.Values.IsSolvent = value.As<bool>();
         } else if (&target == &StateOfMatterProperty) {
-            values.StateOfMatter = value.As<Model::Enums::StateOfMatter>();
+            plain.Values.StateOfMatter = value.As<Model::Enums::StateOfMatter>();
         }
     }
-    type._plainValues = values;
-    return values;
+    type._plainValues = std::move(plain);
+    return &**type._plainValues;
 }
 
 void Substance::Destroy() {
@@ -146,8 +152,22 @@ bool Substance::IsUnresolved(const DependencyProperty& property) const {
 }
 
 void Substance::Follow(Ptr<SubstanceType> type) {
-    for (const DerivedProperty& derived : DerivedProperties) {
-        if (type) {
+    if (!type) {
+        return;
+    }
+    // A type of plain texts gives every substance the same values, parsed once; a text that fails to parse fails
+    // below, where a substance takes it, as it would have without them.
+    const SubstanceType::PlainExpressions* plain = nullptr;
+    try {
+        plain = PlainExpressionsOf(*type);
+    } catch (const std::exception&) {
+    }
+    for (std::size_t i = 0; i < std::size(DerivedProperties); ++i) {
+        const DerivedProperty& derived = DerivedProperties[i];
+        if (plain) {
+            type->AddHandler(derived.Expression, {this, &Substance::OnExpressionChanged});
+            SetValueProtected(derived.Target, plain->Parsed[i]);
+        } else {
             type->AddHandlerAndInvokeOnce(derived.Expression, {this, &Substance::OnExpressionChanged});
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "model/Enums.h"
 #include "model/Interfaces.h"
 #include "model/values/Color.h"
@@ -57,11 +59,18 @@ public:
 private:
     friend class Substance;
 
+    /// The six expressions as a substance's own values, in the order in which a substance takes them, with what
+    /// the rules read of them.
+    struct PlainExpressions {
+        std::array<Value, 6> Parsed;
+        PlainSubstanceValues Values;
+    };
+
     void ForgetPlainValues() { _plainValues.reset(); }
 
     /// What a new substance takes from the expressions as they stand, or nothing when one of them is a markup
     /// expression; unknown until asked for, and again after any of them changes.
-    mutable std::optional<std::optional<PlainSubstanceValues>> _plainValues;
+    mutable std::optional<std::optional<PlainExpressions>> _plainValues;
 };
 
 /// An amount of one substance type in one mixture. Only its type and moles are saved; the rest follows from them.
@@ -104,6 +113,8 @@ public:
     void Destroy() override;
 
 private:
+    /// Null where an expression of the type is a markup expression; fails as taking the type fails.
+    static const SubstanceType::PlainExpressions* PlainExpressionsOf(const SubstanceType& type);
     bool IsUnresolved(const DependencyProperty& property) const;
     void Follow(Ptr<SubstanceType> type);
     void StopFollowing(Ptr<SubstanceType> type);
