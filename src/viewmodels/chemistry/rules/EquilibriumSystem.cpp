@@ -161,6 +161,8 @@ std::vector<std::size_t> IndependentOf(Equilibria equilibria, std::span<const Sy
     std::ranges::stable_sort(order, {}, [&](std::size_t k) { return steepness[k]; });
     std::vector<std::size_t> independent;
     std::vector<std::vector<double>> basis;
+    independent.reserve(equilibria.size());
+    basis.reserve(equilibria.size());
     for (const std::size_t k : order) {
         std::vector<double> row(substances.size());
         for (const SystemEquilibrium::Term& term : equilibria[k].Terms) {

@@ -170,6 +170,8 @@ private:
     std::pmr::vector<ReadReagent> _reagents;
 };
 
+constexpr std::size_t SubstancesForeseen = 8;
+
 /// A reaction's equilibrium with those of the other rules at work on the same mixture that share a dissolved
 /// substance with it, directly or through one another, and their substances as the mixture holds them. Only
 /// equilibria of dissolved substances and solvents take part: a solid's activity of 1 ends where it runs out.
@@ -177,10 +179,19 @@ class SharedEquilibria {
 public:
     SharedEquilibria(const ReactionRule& rule, Substances::Mixture& mixture, const MixtureContents& contents)
         : _mixture(mixture), _contents(contents) {
+        const Ptr<BaseCollection<Rule>> rules = rule.GetEngineRoot()->GetRules();
         std::vector<Ptr<ReactionRule>> others;
+        others.reserve(static_cast<std::size_t>(rules->GetCount()));
+        _equilibria.reserve(others.capacity());
+        _positions.reserve(others.capacity());
+        // Room for the substances of a few equilibria, so that gathering them seldom moves what it has gathered.
+        _types.reserve(SubstancesForeseen);
+        _read.reserve(SubstancesForeseen);
+        _moles.reserve(SubstancesForeseen);
+        _substances.reserve(SubstancesForeseen);
         std::size_t position = 0;
         std::size_t ownPosition = 0;
-        for (const Ptr<Rule> other : *rule.GetEngineRoot()->GetRules()) {
+        for (const Ptr<Rule> other : *rules) {
             const auto reaction = Cast<ReactionRule>(other);
             ownPosition = reaction == &rule ? position : ownPosition;
             const bool isPartner = reaction && reaction != &rule &&
