@@ -1,7 +1,9 @@
 #include "viewmodels/chemistry/rules/EquilibriumSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory_resource>
 #include <numeric>
 
 #include "foundation/Exceptions.h"
@@ -24,6 +26,10 @@ constexpr double TraceShare = 1e-3;
 constexpr double SmallestTrace = 1e-50;
 
 using Equilibria = std::span<const SystemEquilibrium>;
+/// What a solve works with lives only through it, in room on the stack unless the system is large.
+template <class T>
+using Scratch = std::pmr::vector<T>;
+using Room = std::pmr::memory_resource;
 
 bool IsPlain(std::span<const SystemSubstance> substances, Equilibria equilibria) {
     for (const SystemSubstance& substance : substances) {
@@ -53,7 +59,7 @@ bool IsPlain(std::span<const SystemSubstance> substances, Equilibria equilibria)
 /// The search of one equilibrium ends within 1e-15 of the extent, and may take a trace below that for none. Moved a
 /// thousandth of the way to using up what it would take, the equilibrium makes some of it, which Newton's steps then
 /// bring down to where it belongs.
-void GiveBackTraces(std::vector<double>& concentrations, std::span<const SystemSubstance> substances,
+void GiveBackTraces(Scratch<double>& concentrations, std::span<const SystemSubstance> substances,
                     const SystemEquilibrium& equilibrium) {
     for (const SystemEquilibrium::Term& trace : equilibrium.Terms) {
         if (substances[trace.Substance].IgnoreConcentration || concentrations[trace.Substance] >= SmallestTrace) {
@@ -77,8 +83,8 @@ void GiveBackTraces(std::vector<double>& concentrations, std::span<const SystemS
 
 /// Each equilibrium in which a substance of its quotient is absent acts in turn, as it would on its own, so that every
 /// such substance is present; from there Newton's steps take them all together.
-void TakeInTurn(std::vector<double>& concentrations, std::span<const SystemSubstance> substances,
-                Equilibria equilibria) {
+void TakeInTurn(Scratch<double>& concentrations, std::span<const SystemSubstance> substances, Equilibria equilibria,
+                Room& room) {
     for (const SystemEquilibrium& equilibrium : equilibria) {
         if (std::ranges::all_of(equilibrium.Terms, [&](const SystemEquilibrium::Term& term) {
                 return substances[term.Substance].IgnoreConcentration ||
@@ -86,8 +92,8 @@ void TakeInTurn(std::vector<double>& concentrations, std::span<const SystemSubst
             })) {
             continue;
         }
-        std::vector<CalculatorSubstance> reactants;
-        std::vector<CalculatorSubstance> products;
+        Scratch<CalculatorSubstance> reactants(&room);
+        Scratch<CalculatorSubstance> products(&room);
         for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
             (term.Coefficient < 0 ? reactants : products)
                 .push_back({concentrations[term.Substance], std::abs(term.Coefficient),
@@ -110,10 +116,10 @@ void TakeInTurn(std::vector<double>& concentrations, std::span<const SystemSubst
 
 /// The amounts as they stand in the solve, and the volume that they make.
 struct State {
-    std::vector<double> Amounts;
+    Scratch<double> Amounts;
     double VolumeRatio = 1;
 
-    void Move(std::span<const SystemSubstance> substances, const std::vector<double>& change, double length) {
+    void Move(std::span<const SystemSubstance> substances, std::span<const double> change, double length) {
         for (std::size_t i = 0; i < Amounts.size(); ++i) {
             Amounts[i] += length * change[i];
         }
@@ -146,9 +152,9 @@ double Distance(const SystemEquilibrium& equilibrium, const State& state, std::s
 /// least with their extents are taken first: several that each hold the same trace would make the steps' matrix
 /// nearly that trace's alone in every row, and its solution lost in the rounding. Where the constants of equilibria
 /// that depend on one another disagree, within the share, those taken meet theirs.
-std::vector<std::size_t> IndependentOf(Equilibria equilibria, std::span<const SystemSubstance> substances,
-                                       const std::vector<double>& amounts) {
-    std::vector<double> steepness(equilibria.size());
+Scratch<std::size_t> IndependentOf(Equilibria equilibria, std::span<const SystemSubstance> substances,
+                                   std::span<const double> amounts, Room& room) {
+    Scratch<double> steepness(equilibria.size(), &room);
     for (std::size_t k = 0; k < equilibria.size(); ++k) {
         for (const SystemEquilibrium::Term& term : equilibria[k].Terms) {
             if (!substances[term.Substance].IgnoreConcentration) {
@@ -156,19 +162,19 @@ std::vector<std::size_t> IndependentOf(Equilibria equilibria, std::span<const Sy
             }
         }
     }
-    std::vector<std::size_t> order(equilibria.size());
+    Scratch<std::size_t> order(equilibria.size(), &room);
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::stable_sort(order, {}, [&](std::size_t k) { return steepness[k]; });
-    std::vector<std::size_t> independent;
-    std::vector<std::vector<double>> basis;
+    Scratch<std::size_t> independent(&room);
+    Scratch<Scratch<double>> basis(&room);
     independent.reserve(equilibria.size());
     basis.reserve(equilibria.size());
     for (const std::size_t k : order) {
-        std::vector<double> row(substances.size());
+        Scratch<double> row(substances.size(), &room);
         for (const SystemEquilibrium::Term& term : equilibria[k].Terms) {
             row[term.Substance] = substances[term.Substance].IgnoreConcentration ? 0 : term.Coefficient;
         }
-        const auto length = [](const std::vector<double>& v) {
+        const auto length = [](const Scratch<double>& v) {
             double sum = 0;
             for (const double x : v) {
                 sum += x * x;
@@ -176,7 +182,7 @@ std::vector<std::size_t> IndependentOf(Equilibria equilibria, std::span<const Sy
             return std::sqrt(sum);
         };
         const double original = length(row);
-        for (const std::vector<double>& unit : basis) {
+        for (const Scratch<double>& unit : basis) {
             double projection = 0;
             for (std::size_t i = 0; i < row.size(); ++i) {
                 projection += row[i] * unit[i];
@@ -199,7 +205,7 @@ std::vector<std::size_t> IndependentOf(Equilibria equilibria, std::span<const Sy
 
 /// Solves `matrix` times x = `right` in place of `right`, by elimination with the largest pivot of each column; false
 /// where the matrix is singular.
-bool SolveByElimination(std::vector<double>& matrix, std::vector<double>& right) {
+bool SolveByElimination(Scratch<double>& matrix, Scratch<double>& right) {
     const std::size_t n = right.size();
     for (std::size_t column = 0; column < n; ++column) {
         std::size_t pivot = column;
@@ -245,8 +251,8 @@ public:
     };
 
     SharedTerms(std::span<const SystemSubstance> substances, Equilibria equilibria,
-                const std::vector<std::size_t>& independent)
-        : _count(independent.size()), _starts(_count * _count + 1) {
+                std::span<const std::size_t> independent, Room& room)
+        : _count(independent.size()), _starts(_count * _count + 1, &room), _pairs(&room) {
         for (std::size_t k = 0; k < _count; ++k) {
             for (std::size_t l = 0; l < _count; ++l) {
                 for (const SystemEquilibrium::Term& a : equilibria[independent[k]].Terms) {
@@ -271,8 +277,8 @@ public:
 
 private:
     std::size_t _count;
-    std::vector<std::size_t> _starts;
-    std::vector<Pair> _pairs;
+    Scratch<std::size_t> _starts;
+    Scratch<Pair> _pairs;
 };
 
 /// Newton's method on the extents of the independent equilibria. The logarithm of a quotient rises with an extent by
@@ -280,15 +286,15 @@ private:
 /// the volume that the extent adds takes from each concentration; the steps are shortened so that no substance runs
 /// out.
 bool Approach(State& state, std::span<const SystemSubstance> substances, Equilibria equilibria,
-              const std::vector<std::size_t>& independent) {
+              std::span<const std::size_t> independent, Room& room) {
     const std::size_t n = independent.size();
-    std::vector<double> matrix(n * n);
-    std::vector<double> step(n);
-    std::vector<double> change(state.Amounts.size());
-    std::vector<double> logs(state.Amounts.size());
-    std::vector<double> dissolvedCoefficients(n);
-    std::vector<double> volumeGrowth(n);
-    std::vector<double> logOfConstant(n);
+    Scratch<double> matrix(n * n, &room);
+    Scratch<double> step(n, &room);
+    Scratch<double> change(state.Amounts.size(), &room);
+    Scratch<double> logs(state.Amounts.size(), &room);
+    Scratch<double> dissolvedCoefficients(n, &room);
+    Scratch<double> volumeGrowth(n, &room);
+    Scratch<double> logOfConstant(n, &room);
     for (std::size_t k = 0; k < n; ++k) {
         logOfConstant[k] = std::log(equilibria[independent[k]].Constant);
         for (const SystemEquilibrium::Term& term : equilibria[independent[k]].Terms) {
@@ -296,7 +302,7 @@ bool Approach(State& state, std::span<const SystemSubstance> substances, Equilib
             volumeGrowth[k] += substances[term.Substance].VolumePerMole * term.Coefficient;
         }
     }
-    const SharedTerms shared(substances, equilibria, independent);
+    const SharedTerms shared(substances, equilibria, independent, room);
     for (int iteration = 0; iteration < MostNewtonSteps; ++iteration) {
         // Each substance's logarithm once, however many quotients hold it; not a number for one that is absent.
         for (std::size_t i = 0; i < logs.size(); ++i) {
@@ -359,20 +365,22 @@ std::optional<SystemRest> EquilibriumSystem::Solve(std::span<const SystemSubstan
     if (!IsPlain(substances, equilibria)) {
         return std::nullopt;
     }
-    State state;
+    std::array<std::byte, 4096> buffer;
+    std::pmr::monotonic_buffer_resource room(buffer.data(), buffer.size());
+    State state{Scratch<double>(&room)};
     state.Amounts.reserve(substances.size());
     for (const SystemSubstance& substance : substances) {
         state.Amounts.push_back(substance.Concentration);
     }
     try {
-        TakeInTurn(state.Amounts, substances, equilibria);
+        TakeInTurn(state.Amounts, substances, equilibria, room);
     } catch (const PlatformException&) {
         // An equilibrium that fails on its own fails when its rule runs it, and the others are left to themselves.
         return std::nullopt;
     }
-    state.Move(substances, std::vector<double>(substances.size()), 0);
-    const std::vector<std::size_t> independent = IndependentOf(equilibria, substances, state.Amounts);
-    if (independent.empty() || !Approach(state, substances, equilibria, independent)) {
+    state.Move(substances, Scratch<double>(substances.size(), &room), 0);
+    const Scratch<std::size_t> independent = IndependentOf(equilibria, substances, state.Amounts, room);
+    if (independent.empty() || !Approach(state, substances, equilibria, independent, room)) {
         return std::nullopt;
     }
     if (!(state.VolumeRatio > 0) || !std::ranges::all_of(state.Amounts, [](double amount) { return amount >= 0; })) {
@@ -381,7 +389,7 @@ std::optional<SystemRest> EquilibriumSystem::Solve(std::span<const SystemSubstan
     const bool everyConstantHolds = std::ranges::all_of(equilibria, [&](const SystemEquilibrium& equilibrium) {
         return std::abs(Distance(equilibrium, state, substances)) <= share;
     });
-    return SystemRest{std::move(state.Amounts), state.VolumeRatio, everyConstantHolds};
+    return SystemRest{{state.Amounts.begin(), state.Amounts.end()}, state.VolumeRatio, everyConstantHolds};
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules

@@ -177,10 +177,18 @@ constexpr std::size_t SubstancesForeseen = 8;
 /// equilibria of dissolved substances and solvents take part: a solid's activity of 1 ends where it runs out.
 class SharedEquilibria {
 public:
-    SharedEquilibria(const ReactionRule& rule, Substances::Mixture& mixture, const MixtureContents& contents)
-        : _mixture(mixture), _contents(contents) {
+    SharedEquilibria(const ReactionRule& rule, Substances::Mixture& mixture, const MixtureContents& contents,
+                     std::pmr::memory_resource& scratch)
+        : _mixture(mixture),
+          _contents(contents),
+          _types(&scratch),
+          _read(&scratch),
+          _moles(&scratch),
+          _substances(&scratch),
+          _equilibria(&scratch),
+          _positions(&scratch) {
         const Ptr<BaseCollection<Rule>> rules = rule.GetEngineRoot()->GetRules();
-        std::vector<Ptr<ReactionRule>> others;
+        std::pmr::vector<Ptr<ReactionRule>> others(&scratch);
         others.reserve(static_cast<std::size_t>(rules->GetCount()));
         _equilibria.reserve(others.capacity());
         _positions.reserve(others.capacity());
@@ -213,10 +221,11 @@ public:
             }
         }
         // In the order of the rules, so that the same equilibria solved together end alike whichever of them woke.
-        std::vector<std::size_t> order(_equilibria.size());
+        std::pmr::vector<std::size_t> order(_equilibria.size(), &scratch);
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::ranges::stable_sort(order, {}, [&](std::size_t i) { return _positions[i]; });
-        std::vector<SystemEquilibrium> sorted;
+        std::pmr::vector<SystemEquilibrium> sorted(&scratch);
+        sorted.reserve(_equilibria.size());
         for (const std::size_t i : order) {
             _own = _positions[i] == ownPosition ? sorted.size() : _own;
             sorted.push_back(std::move(_equilibria[i]));
@@ -349,13 +358,13 @@ private:
 
     Substances::Mixture& _mixture;
     const MixtureContents& _contents;
-    std::vector<Ptr<Substances::SubstanceType>> _types;
-    std::vector<Ptr<Substances::Substance>> _read;
-    std::vector<double> _moles;
-    std::vector<SystemSubstance> _substances;
-    std::vector<SystemEquilibrium> _equilibria;
+    std::pmr::vector<Ptr<Substances::SubstanceType>> _types;
+    std::pmr::vector<Ptr<Substances::Substance>> _read;
+    std::pmr::vector<double> _moles;
+    std::pmr::vector<SystemSubstance> _substances;
+    std::pmr::vector<SystemEquilibrium> _equilibria;
     /// Where each equilibrium's rule stands among the engine's rules.
-    std::vector<std::size_t> _positions;
+    std::pmr::vector<std::size_t> _positions;
     std::size_t _own = 0;
     SystemRest _rest;
 };
@@ -562,7 +571,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
             "ReactionRule is called with not defined Reactants or Products! This is not supported.");
     }
     // What is read of the mixture lives only through this run, in room on the stack unless it holds many substances.
-    std::array<std::byte, 2048> room;
+    std::array<std::byte, 4096> room;
     std::pmr::monotonic_buffer_resource scratch(room.data(), room.size());
     const MixtureContents contents(mixture, scratch);
     const double volumeBefore = contents.ReactingVolume;
@@ -585,7 +594,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
     // Where other equilibria share its substances, each on its own would move them from where the others left them.
     std::optional<SharedEquilibria> shared;
     if (GetType() == ReactionRuleType::Equilibrium) {
-        shared.emplace(*this, mixture, contents);
+        shared.emplace(*this, mixture, contents, scratch);
         if (!shared->HasPartners() || !shared->RestTogether(MeasurableConcentrationChange, result)) {
             shared.reset();
         }
