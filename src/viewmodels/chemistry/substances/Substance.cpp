@@ -118,6 +118,7 @@ const SubstanceType::PlainExpressions* Substance::PlainExpressionsOf(const Subst
         return type._plainValues->has_value() ? &**type._plainValues : nullptr;
     }
     SubstanceType::PlainExpressions plain;
+    static_assert(std::tuple_size_v<decltype(plain.Parsed)> == std::size(DerivedProperties));
     // In the order in which a new substance takes them, so that the same text fails first.
     for (std::size_t i = 0; i < std::size(DerivedProperties); ++i) {
         const DependencyProperty& target = DerivedProperties[i].Target;
@@ -156,17 +157,20 @@ void Substance::Follow(Ptr<SubstanceType> type) {
         return;
     }
     // A type of plain texts gives every substance the same values, parsed once; a text that fails to parse fails
-    // below, where a substance takes it, as it would have without them.
-    const SubstanceType::PlainExpressions* plain = nullptr;
+    // below, where a substance takes it, as it would have without them. They are copied, for a handler of what this
+    // substance takes may change the type.
+    std::optional<decltype(SubstanceType::PlainExpressions::Parsed)> parsed;
     try {
-        plain = PlainExpressionsOf(*type);
+        if (const SubstanceType::PlainExpressions* plain = PlainExpressionsOf(*type)) {
+            parsed = plain->Parsed;
+        }
     } catch (const std::exception&) {
     }
     for (std::size_t i = 0; i < std::size(DerivedProperties); ++i) {
         const DerivedProperty& derived = DerivedProperties[i];
-        if (plain) {
+        if (parsed) {
             type->AddHandler(derived.Expression, {this, &Substance::OnExpressionChanged});
-            SetValueProtected(derived.Target, plain->Parsed[i]);
+            SetValueProtected(derived.Target, (*parsed)[i]);
         } else {
             type->AddHandlerAndInvokeOnce(derived.Expression, {this, &Substance::OnExpressionChanged});
         }
