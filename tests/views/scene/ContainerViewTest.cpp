@@ -225,6 +225,21 @@ TEST_F(ContainerViewTest, GasesAreCloudyLayersAndSendUpSmokeOfTheirColour) {
     EXPECT_TRUE(LayersOf("Flask").empty());
 }
 
+TEST_F(ContainerViewTest, TheSmokeOfAGasStandsOnTheSurfaceAndFollowsItWhileTheLiquidRises) {
+    StartFlask(Chemistry::Mixture({Chemistry::Water(0.3)}, "Lower") + Chemistry::Mixture({{"CO2", 0.1}}, "Gas"));
+    const Ptr<Kelvo::ParticleSystem> smoke = ContainerViewOf("Flask").GetLiquid().GetSmoke();
+    ASSERT_TRUE(smoke);
+    Kelvo::LiquidRenderer& liquid = *ContainerViewOf("Flask").GetLiquidRenderer();
+    const float surface = liquid.GetSurfaceHeight();
+    MixtureOf("Lower").AddVolume(SubstanceTypeOf("Water"), 0.4);
+    RunFor(0.5);
+    ASSERT_TRUE(liquid.IsMoving());
+    EXPECT_NEAR(smoke->GetTransform().GetPosition().y, liquid.GetSurfaceHeight(), 0.02f) << "on its way";
+    RunFor(3);
+    EXPECT_GT(liquid.GetSurfaceHeight(), surface + 0.05f);
+    EXPECT_NEAR(smoke->GetTransform().GetPosition().y, liquid.GetSurfaceHeight(), 0.01f);
+}
+
 TEST_F(ContainerViewTest, ABurstOfChangesIsShownOnceALittleLater) {
     StartFlask();
     for (int change = 0; change < 10; ++change) {

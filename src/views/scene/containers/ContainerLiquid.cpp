@@ -343,8 +343,12 @@ Routine ContainerLiquid::FollowWithSmoke() {
         if (!_smoke || !_renderer || !_view || !_view->IsLayerMoving() || !_view->GetGameObject()) {
             co_return;
         }
-        const Kelvo::Vector3 at = _view->GetGameObject()->GetTransform().GetPosition();
-        _smoke->GetTransform().SetPosition({at.x, _renderer->GetSurfaceHeight(), at.z});
+        // A smoke that neither emits nor has a puff left shows nothing wherever it stands, and the search for the
+        // surface is the dearest thing a moving liquid asks for; gas that comes restarts this follower at once.
+        if (_smoke->IsPlaying()) {
+            const Kelvo::Vector3 at = _view->GetGameObject()->GetTransform().GetPosition();
+            _smoke->GetTransform().SetPosition({at.x, _renderer->GetSurfaceHeight(), at.z});
+        }
         co_yield WaitForSeconds{0.3f};
     }
 }
