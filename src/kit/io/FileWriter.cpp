@@ -2,6 +2,7 @@
 
 #include "kit/Exception.h"
 #include "kit/io/File.h"
+#include "kit/io/FolderFlusher.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,15 +51,6 @@ void DeleteLeftOvers(const std::string& path) {
     }
 }
 
-/// Makes a rename survive a power cut. Not every file system can, and the file is whole either way.
-void FlushFolder(const std::string& folder) {
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        fsync(descriptor);
-        close(descriptor);
-    }
-}
-
 } // namespace
 
 FileWriter::FileWriter(std::string_view path, Mode mode) : _path(path) {
@@ -96,7 +88,9 @@ void FileWriter::Commit() {
     if (isAtomic) {
         Require(std::rename(_temporaryPath.c_str(), _path.c_str()) == 0);
         _temporaryPath.clear();
-        FlushFolder(FolderOf(_path));
+        // The file is whole at its name from here on, for a kill at any moment; a power cut before the folder
+        // reaches the disk finds the file it named before, whole as well. Not every file system can keep a rename.
+        FolderFlusher::Add(FolderOf(_path));
     }
 }
 

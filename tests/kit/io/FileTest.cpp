@@ -4,14 +4,20 @@
 #include "kit/Guid.h"
 #include "kit/io/CheckedFiles.h"
 #include "kit/io/FileWriter.h"
+#include "kit/io/FolderFlusher.h"
 #include "kit/io/OpenedFile.h"
 #include "kit/io/Zip.h"
 
 #include "support/Testing.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <random>
+#include <thread>
 
 namespace Kit {
 namespace {
@@ -75,6 +81,52 @@ TEST_F(Files, AKillInMidWriteLeavesTheOldContent) {
     EXPECT_EQ(ListAll().size(), 3u);
     File::WriteAtomically(Save, "new");
     EXPECT_EQ(ListAll(), (Paths{Folder + "/other.xml", Save}));
+}
+
+/// A writer killed at any moment of a stream of saves, each made as soon as the one before it is in place, leaves one
+/// of them whole at the file's name, whether its folder has reached the disk yet or not, and at most its own cut
+/// write beside it. Each writer is a child forked while the folders of earlier saves may still be on their way, and
+/// must go on saving in the child: it is killed only once it has made saves of its own.
+TEST_F(Files, AKillAtAnyMomentOfAStreamOfSavesLeavesOneOfThemWhole) {
+    const auto version = [](int number) {
+        return std::string(40'000 + number % 7 * 5'000, static_cast<char>('a' + number % 26)) + "#" +
+               std::to_string(number);
+    };
+    const auto numberIn = [](const std::string& text) {
+        const std::size_t mark = text.rfind('#');
+        return mark == std::string::npos ? -1 : std::stoi(text.substr(mark + 1));
+    };
+    File::WriteAtomically(Save, version(0));
+    std::mt19937 random{11};
+    for (int round = 1; round <= 40; ++round) {
+        const int first = round * 1'000;
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            try {
+                for (int number = first;; ++number) {
+                    File::WriteAtomically(Save, version(number));
+                }
+            } catch (...) {
+                _exit(3);
+            }
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (numberIn(File::ReadAllText(Save)) < first + 3 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 4'000)(random)));
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own with " << status;
+
+        const std::string left = File::ReadAllText(Save);
+        ASSERT_GE(numberIn(left), first + 3) << "the writer of round " << round << " stopped saving";
+        EXPECT_EQ(left, version(numberIn(left))) << "round " << round;
+        EXPECT_LE(ListAll().size(), 2u) << "round " << round;
+    }
+    FolderFlusher::Wait();
 }
 
 TEST_F(Files, AnArchiveExtractsIntoItsFolder) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace Kit {
+
+/// Makes the renames in folders survive a power cut, on a thread of its own: a file renamed into place is whole at
+/// its name for every reader, and a kill at any moment leaves it so, long before its folder reaches the disk. A
+/// power cut before that finds the file that the folder named before, whole as well.
+namespace FolderFlusher {
+
+/// Flushes `folder` soon; one that is waiting to be flushed is flushed once.
+void Add(const std::string& folder);
+
+/// Waits until every folder added before has been flushed.
+void Wait();
+
+} // namespace FolderFlusher
+
+} // namespace Kit
