@@ -77,7 +77,14 @@ void MouseLook::OnStart() {
 
 void MouseLook::OnUpdate() {
     const Ptr<Kelvo::Camera> camera = _camera;
-    if (!camera || !camera->IsEnabled() || !FreeLookAllowed.AskLast(true)) {
+    if (!camera || !camera->IsEnabled()) {
+        return;
+    }
+    // Whether the look may turn is the dearest question here, and only a press, a drag or a touch can turn it.
+    if (!_isDragging && Kelvo::Input::GetTouches().empty() && !Kelvo::Input::GetMouseButtonDown(0)) {
+        return;
+    }
+    if (!FreeLookAllowed.AskLast(true)) {
         return;
     }
     std::vector<Kelvo::Touch> pressed;
