@@ -60,6 +60,24 @@ protected:
         RunFor(0.1);
         return isAsked && isReceived;
     }
+    /// A lab with a thing ahead and a tablet whose page holds the buttons given; the buttons have objects of their own,
+    /// for a click to reach them.
+    void StartLabWithATablet(const std::string& buttons) {
+        SceneRoots::Current().Prepare(false);
+        Views::GUI::RegisterGUIViewMappings(GetRegistry());
+        StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
+                 R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
+                      <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI"><GUIPage Id="Home" IsDefault="true">)" +
+                     buttons + "</GUIPage></GUIScreen></Screen></Screens></CurrentElement>");
+    }
+    /// Space, and the tablet's rise until it has settled.
+    bool RaiseTheTablet() {
+        auto& view = CastOrThrow<Views::HandView>(Find<ViewModels::Hand>("LeftHand").GetView());
+        bool hasSettled = false;
+        view.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { hasSettled = true; }};
+        Press(KeyCode::Space, 0);
+        return RunUntil([&] { return hasSettled; }, 5);
+    }
     bool AwaitAsked(const std::string& text) {
         return RunUntil([&] { return std::ranges::count(AskedTexts(), text + " / 1F1") > 0; }, 5);
     }
@@ -206,25 +224,15 @@ TEST_F(ScreenReaderTest, ReturnPicksUpTheSelectionAndSaysSo) {
 }
 
 TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletFromItsFirstPressAndAShortcutClicksItsButton) {
-    // The buttons need objects of their own for a click to reach them.
-    SceneRoots::Current().Prepare(false);
-    Views::GUI::RegisterGUIViewMappings(GetRegistry());
-    StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
-             R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
-                  <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI"><GUIPage Id="Home" IsDefault="true">
-                    <GUIButton Id="Theory" Name="Theory" Text="Theory" Position="20,20" Size="100,30"><Triggers>
-                      <EventTrigger Event="Click"><Actions><Debug Message="Theory"/></Actions></EventTrigger></Triggers></GUIButton>
-                    <GUIButton Id="Blank" Position="20,60" Size="100,30"/>
-                    <GUIButton Id="Media" Name="Media" Text="Media" ClickTriggerNumberKey="3" Position="20,100" Size="100,30"><Triggers>
-                      <EventTrigger Event="Click"><Actions><Debug Message="Media"/></Actions></EventTrigger></Triggers></GUIButton>
-                    <GUIDialogue Id="Question" IsVisible="false"/>
-                  </GUIPage></GUIScreen></Screen></Screens></CurrentElement>)");
+    StartLabWithATablet(R"(
+        <GUIButton Id="Theory" Name="Theory" Text="Theory" Position="20,20" Size="100,30"><Triggers>
+          <EventTrigger Event="Click"><Actions><Debug Message="Theory"/></Actions></EventTrigger></Triggers></GUIButton>
+        <GUIButton Id="Blank" Position="20,60" Size="100,30"/>
+        <GUIButton Id="Media" Name="Media" Text="Media" ClickTriggerNumberKey="3" Position="20,100" Size="100,30"><Triggers>
+          <EventTrigger Event="Click"><Actions><Debug Message="Media"/></Actions></EventTrigger></Triggers></GUIButton>
+        <GUIDialogue Id="Question" IsVisible="false"/>)");
     auto& hand = Find<ViewModels::Hand>("LeftHand");
-    auto& view = CastOrThrow<Views::HandView>(hand.GetView());
-    bool hasSettled = false;
-    view.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { hasSettled = true; }};
-    Press(KeyCode::Space, 0);
-    ASSERT_TRUE(RunUntil([&] { return hasSettled; }, 5));
+    ASSERT_TRUE(RaiseTheTablet());
     // The tablet's list is built 50 updates after it settled, or by the first Tab that comes before.
     Step(38);
     Press(KeyCode::Tab, 0);
@@ -257,20 +265,11 @@ TEST_F(ScreenReaderTest, TabWalksTheRaisedTabletFromItsFirstPressAndAShortcutCli
 /// A button whose own words change as it is pressed, as an answer goes with its question, is said pressed as it was
 /// named when the keys chose it: the words it has after the press were never asked for, and would leave it silent.
 TEST_F(ScreenReaderTest, AButtonWhoseWordsGoWithThePressIsSaidPressedAsItWasNamed) {
-    SceneRoots::Current().Prepare(false);
-    Views::GUI::RegisterGUIViewMappings(GetRegistry());
-    StartLab({{"Ahead", 0, 1.5f}}, R"(<Element Id="Ahead" GameObjectId="Ahead" Tooltip="Flask"/>)",
-             R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"><Screens>
-                  <Screen Id="PadScreen" GameObjectId="Display"><GUIScreen Id="PadGUI"><GUIPage Id="Home" IsDefault="true">
-                    <GUIButton Id="Start" Name="Start" Text="Start" Position="20,20" Size="100,30"><Triggers>
-                      <EventTrigger Event="Click"><Actions>
-                        <Setter Target="{Binding Text, ElementId=Start}" Value="Stop"/></Actions></EventTrigger></Triggers></GUIButton>
-                  </GUIPage></GUIScreen></Screen></Screens></CurrentElement>)");
-    auto& view = CastOrThrow<Views::HandView>(Find<ViewModels::Hand>("LeftHand").GetView());
-    bool hasSettled = false;
-    view.EnlargingKivtabMovementFinished += {Testing::Owner(), [&] { hasSettled = true; }};
-    Press(KeyCode::Space, 0);
-    ASSERT_TRUE(RunUntil([&] { return hasSettled; }, 5));
+    StartLabWithATablet(R"(
+        <GUIButton Id="Start" Name="Start" Text="Start" Position="20,20" Size="100,30"><Triggers>
+          <EventTrigger Event="Click"><Actions>
+            <Setter Target="{Binding Text, ElementId=Start}" Value="Stop"/></Actions></EventTrigger></Triggers></GUIButton>)");
+    ASSERT_TRUE(RaiseTheTablet());
     Step(60);
     ASSERT_TRUE(AwaitAudio("Clicked Start"));
     Press(KeyCode::Tab, 0.05);

@@ -1421,13 +1421,7 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
     // The screen reader has words for each thing and button that the keys chose and pressed, and so wants none.
     EXPECT_THAT(Wordless, testing::IsEmpty());
-    std::vector<std::string> unread;
-    for (const std::string& warning : Log.Warnings()) {
-        if (Text::Contains(warning, "to read out")) {
-            unread.push_back(warning);
-        }
-    }
-    EXPECT_THAT(unread, testing::IsEmpty());
+    EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
 }
 
 /// A learner who cannot see the lab hears each thing and button that the keys choose named, and each one pressed said,
@@ -1452,13 +1446,7 @@ TEST_F(FirstLabKeyboardTest, EachThingAndButtonThatTheKeysChooseOrPressIsSpoken)
     EXPECT_THAT(Unheard, testing::IsEmpty()) << testing::PrintToString(Speech.GetSpoken());
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("A clear jug for water."));
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
-    std::vector<std::string> unread;
-    for (const std::string& warning : Log.Warnings()) {
-        if (Text::Contains(warning, "to read out")) {
-            unread.push_back(warning);
-        }
-    }
-    EXPECT_THAT(unread, testing::IsEmpty());
+    EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
 }
 
 /// By keys, a notice over the bench, here of a language that the lab is not translated into, says which keys put it

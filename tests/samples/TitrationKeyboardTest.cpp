@@ -570,13 +570,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_THAT(UnsaidPresses, IsEmpty());
     // Everything chosen and pressed has words to be read out: each thing of the benches, the tablet's tabs and its
     // Continue too.
-    std::vector<std::string> wordless;
-    for (const std::string& warning : Log.Warnings()) {
-        if (Text::Contains(warning, "to read out")) {
-            wordless.push_back(warning);
-        }
-    }
-    EXPECT_THAT(wordless, IsEmpty());
+    EXPECT_THAT(Log.WarningsSaying("to read out"), IsEmpty());
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Theory"));
     // Whatever the keys reach had its words asked for before the learner got there: when it joined the list, when

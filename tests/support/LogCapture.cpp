@@ -32,6 +32,16 @@ bool LogCapture::Contains(std::string_view text) const {
                                [&](const std::string& message) { return message.find(text) != message.npos; });
 }
 
+std::vector<std::string> LogCapture::WarningsSaying(std::string_view text) const {
+    std::vector<std::string> found;
+    for (std::string& warning : Warnings()) {
+        if (warning.find(text) != std::string::npos) {
+            found.push_back(std::move(warning));
+        }
+    }
+    return found;
+}
+
 void LogCapture::Clear() {
     const std::scoped_lock lock(_lock);
     _records.clear();

@@ -25,6 +25,8 @@ public:
     std::vector<std::string> Warnings() const { return Messages(Kelvo::LogType::Warning); }
     /// Whether any record holds the text.
     bool Contains(std::string_view text) const;
+    /// The warnings that hold the text.
+    std::vector<std::string> WarningsSaying(std::string_view text) const;
     void Clear();
 
 private:
