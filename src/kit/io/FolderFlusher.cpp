@@ -32,6 +32,8 @@ struct State {
     std::uint64_t Added = 0;
     std::uint64_t Flushed = 0;
     bool HasThread = false;
+    /// In the child of a fork, the parent's, which stays reachable rather than leaked.
+    State* Parent = nullptr;
 };
 
 void Run(State& state) {
@@ -57,7 +59,12 @@ State* Current = nullptr;
 State& GetState() {
     static const bool isMade = [] {
         Current = new State();
-        pthread_atfork([] { Current->Lock.lock(); }, [] { Current->Lock.unlock(); }, [] { Current = new State(); });
+        pthread_atfork([] { Current->Lock.lock(); }, [] { Current->Lock.unlock(); },
+                       [] {
+                           auto* own = new State();
+                           own->Parent = Current;
+                           Current = own;
+                       });
         return true;
     }();
     static_cast<void>(isMade);
