@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "settings/Setup.h"
 #include "support/NetworkTest.h"
+#include "support/QuietNetwork.h"
 
 #include <gmock/gmock.h>
 #include <atomic>
@@ -203,7 +204,7 @@ TEST_F(VoiceDownloaderTest, KeepsTheOrderOfBatchesOverAMixedQueueAndAsksAgainOnl
     ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() >= 4; }));
     downloader->EnsurePhrasesCached({phrases.begin(), phrases.begin() + 10});
     ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() >= expected.size(); }));
-    RunFrames(20);
+    ASSERT_TRUE(Testing::AwaitQuietNetwork());
     EXPECT_THAT(Batches(), testing::ElementsAreArray(expected));
     EXPECT_TRUE(downloader->PhrasesToCache.empty());
 
@@ -213,7 +214,7 @@ TEST_F(VoiceDownloaderTest, KeepsTheOrderOfBatchesOverAMixedQueueAndAsksAgainOnl
     downloader->EnsurePhrasesCached(
         {Phrase("P20", "1F1", "other"), phrases[15], phrases[5], phrases[16], phrases[17], phrases[42]});
     ASSERT_TRUE(AwaitNetwork([&] { return Server.RequestsTo("/tts").size() > expected.size(); }));
-    RunFrames(20);
+    ASSERT_TRUE(Testing::AwaitQuietNetwork());
     EXPECT_THAT(Batches(expected.size()), ElementsAre("P15 P16 P17"));
 }
 
@@ -224,7 +225,7 @@ TEST_F(VoiceDownloaderTest, EscapesTextsAndSendsEachClipOnce) {
     downloader->EnsurePhrasesCached({Phrase(R"(C:\lab "tab"	end)", "1F1", "a"), Phrase("Same", "1F1", "x"),
                                      Phrase("Same", "1F1", "y"), Phrase("   ", "1F1")});
     ASSERT_TRUE(AwaitClips(2));
-    RunFrames(10);
+    ASSERT_TRUE(Testing::AwaitQuietNetwork());
     ASSERT_EQ(Server.RequestsTo("/tts").size(), 1u);
     const Json body = ParseJson(Server.RequestsTo("/tts")[0].Body);
     EXPECT_EQ(body["text"][0].get<std::string>(), "C:\\lab \"tab\"\tend");
@@ -249,7 +250,7 @@ TEST_F(VoiceDownloaderTest, PhrasesThatTheServiceGivesOneAddressEachGetItsAudioO
         const Ref<VoiceDownloader> downloader = isCached ? Ref<VoiceDownloader>(MakeCached()) : MakePlain();
         downloader->EnsurePhrasesCached(phrases);
         ASSERT_TRUE(AwaitClips(phrases.size()));
-        RunFrames(5);
+        ASSERT_TRUE(Testing::AwaitQuietNetwork());
 
         std::vector<std::string> handedOver;
         for (const auto& [text, length] : Collector->Clips) {

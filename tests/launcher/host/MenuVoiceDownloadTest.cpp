@@ -9,6 +9,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/PlayerPrefs.h"
 #include "support/NetworkTest.h"
+#include "support/QuietNetwork.h"
 
 #include <array>
 #include <atomic>
@@ -208,7 +209,7 @@ TEST_F(MenuVoiceDownloadTest, AskingAgainFetchesNothingUntilTheCacheIsClearedAnd
     EXPECT_EQ(Server.RequestsTo("/tts").size(), 1) << "all lines go in one request";
 
     _downloader->EnsurePhrasesCached(lines);
-    RunFrames(5);
+    ASSERT_TRUE(Testing::AwaitQuietNetwork());
     EXPECT_EQ(Server.RequestsTo("/tts").size(), 1);
     EXPECT_EQ(AudioRequests(6), 3);
 

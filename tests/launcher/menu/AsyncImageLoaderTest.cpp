@@ -4,13 +4,13 @@
 #include "launcher/api/DataController.h"
 #include "launcher/menu/LauncherScene.h"
 #include "launcher/menu/MenuTest.h"
-#include "net/http/WebRequest.h"
 #include "platform/render/textures/Image.h"
 #include "platform/render/textures/Texture.h"
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
 #include "support/LoopbackServer.h"
 #include "support/NetworkTest.h"
+#include "support/QuietNetwork.h"
 
 using namespace Quintor::Portix::Menu::Scripts;
 using DataAndAPI::DataController;
@@ -106,11 +106,8 @@ TEST_F(AsyncImageLoaderTest, ANewBatchReplacesTheOneThatRunsAndAFailedPictureKee
     Loader.DownloadBatch({broken});
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/broken.png").empty(); }));
     Server.Release();
-    // Once no transfer is left, the slow picture has come to a batch that still waited for it, and that batch
-    // resumes in the next frame: what arrives late has arrived by then.
-    ASSERT_TRUE(
-        Testing::AwaitNetwork([] { return !Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0)); }));
-    RunFrames(2);
+    // Once no transfer is left, the slow picture has come to a batch that still waited for it.
+    ASSERT_TRUE(Testing::AwaitQuietNetwork());
     EXPECT_TRUE(Server.RequestsTo("/red.png").empty());
     EXPECT_TRUE(Arrivals.empty());
     EXPECT_EQ(Store.SimulationToTextureDictionary.Find("Titration")->at(2), Store.defaultThumbnailTexture);
