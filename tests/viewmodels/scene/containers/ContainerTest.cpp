@@ -673,6 +673,33 @@ TEST_F(PouringTest, LeavesTheResidueAndKeepsTheLearnerAtThePour) {
     EXPECT_EQ(Pouring().GetTransferredMixtures()->GetTotalVolume(), 0);
 }
 
+// The pour is the learner's own and no save keeps it: a lab saved while the learner pours opens from that save with
+// what had been poured, and pours nothing more, neither behind the loader as it opens nor afterwards, until the learner
+// pours again.
+TEST_F(PouringTest, ALabSavedWhileTheLearnerPoursOpensWithWhatHadBeenPouredAndPoursNoMore) {
+    IsKelvoAvailable = true;
+    StartPouring(Water(200));
+    Pouring().SetTilt(1);
+    Step(3);
+    const double poured = VolumeIn("Cup");
+    ASSERT_GT(poured, 0);
+    ASSERT_LT(poured, 100);
+    const std::string saved = Save();
+    ResumeNextStart();
+    Load(saved);
+    GetEngine().StartInitialize();
+    int frames = 0;
+    for (; !GetEngine().IsInitialized() && frames < 100; ++frames) {
+        Step();
+        EXPECT_NEAR(VolumeIn("Cup"), poured, 1e-9) << "after " << frames + 1 << " frames of the opening";
+    }
+    ASSERT_GT(frames, 0) << "The lab opened without a frame behind the loader";
+    RunFor(1);
+    EXPECT_FALSE(Pouring().IsPouringModeActive());
+    EXPECT_NEAR(VolumeIn("Cup"), poured, 1e-9);
+    EXPECT_NEAR(VolumeIn("Jug"), 200 - poured, 1e-9);
+}
+
 TEST_F(PouringTest, EndsWhenAContainerIsDestroyed) {
     StartPouring(Water(100));
     Pouring().SetTilt(1);
