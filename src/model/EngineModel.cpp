@@ -75,6 +75,10 @@ void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
     type.Attribute("FullScreenImageURL", &MediaCenterModel::FullScreenImageURL)
         .With(DescriptionAttribute{"Kept by a save: the picture that the media centre shows on the whole screen.",
                                    "Images/Titration.png"});
+    type.Attribute("MediaUnderWay", &MediaCenterModel::MediaUnderWay)
+        .With(DescriptionAttribute{"Kept by a save: the `Source` of the media animation that was on its way or shown. "
+                                   "It is not shown again: once the learner is in the resumed lab, its end is told.",
+                                   "Film"});
 }
 
 EngineModel::EngineModel() = default;

@@ -80,6 +80,8 @@ public:
     OptionalText MediaList;
     /// Unset while no image is shown.
     OptionalText FullScreenImageURL;
+    /// Unset while no media item is on its way or shown.
+    OptionalText MediaUnderWay;
 };
 
 /// The root of an engine document: a whole simulation, and in a saved game also how far it has got.

@@ -38,6 +38,7 @@
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/progression/media/AudioCenter.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "viewmodels/scene/elements/TooltipController.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -344,6 +345,9 @@ void Engine::OnPlayerStart() {
     }
     if (const auto accessibility = GetIoCContainer()->GetInstance<Interfaces::IAccessibilitySwitch>()) {
         accessibility->SetWebGLKeyboard(true);
+    }
+    if (GetSetup()->IsResume()) {
+        GetMediaCenter()->EndMediaCaughtBySave();
     }
 }
 

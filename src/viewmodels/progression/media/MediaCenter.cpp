@@ -55,6 +55,8 @@ const Property<bool> MediaCenter::IsPausedProperty{
 const Property<std::optional<std::string>> MediaCenter::FullScreenImageURLProperty{{.Flags = Flag::WriteProtected}};
 const Property<bool> MediaCenter::IsKivtabVisibleProperty{{.Flags = Flag::NonPersistent}};
 const Property<std::string> MediaCenter::MediaListProperty{{.Flags = Flag::EditorChangeable}};
+const Property<std::optional<std::string>> MediaCenter::MediaUnderWayProperty{
+    {.Flags = Flag::WriteProtected | Flag::Internal}};
 
 void MediaCenter::Describe(TypeBuilder<MediaCenter>& type) {
     type.Property("IsResumeButtonVisible", IsResumeButtonVisibleProperty)
@@ -68,6 +70,7 @@ void MediaCenter::Describe(TypeBuilder<MediaCenter>& type) {
         .Property("FullScreenImageURL", FullScreenImageURLProperty)
         .Property("IsKivtabVisible", IsKivtabVisibleProperty)
         .Property("MediaList", MediaListProperty)
+        .Property("MediaUnderWay", MediaUnderWayProperty)
         .Member("CurrentShowMedia", &MediaCenter::GetCurrentShowMedia)
         .Member("MediaListElementsList", &MediaCenter::GetMediaListElementsList)
         .Member("StopAnimationCommand", &MediaCenter::_stopAnimationCommand)
@@ -87,6 +90,7 @@ void MediaCenter::Init(Model::MediaCenterModel& model, Ptr<IViewModel> parent) {
     _stopAnimationCommand = Command::Create({this, &MediaCenter::StopAnimation});
     _resumeAnimationCommand = Command::Create({this, &MediaCenter::ResumeAnimation});
     Super::Init(model, parent);
+    _mediaUnderWayAtSave = Get(MediaUnderWayProperty).value_or("");
 }
 
 void MediaCenter::Activate() {
@@ -132,6 +136,7 @@ void MediaCenter::PlayMedia(Actions::ShowMedia& showMedia) {
                             Set(IsCameraFadingProperty, false);
                             LoadMedia(*media);
                         }};
+    SetProtected(MediaUnderWayProperty, showMedia.GetSource());
     // A media left while paused would hold the next one still, with no resume button to go on.
     SetIsPaused(false);
     if (GetEngineRoot()->GetSetup()->IsOVRMode()) {
@@ -206,6 +211,7 @@ void MediaCenter::OnFinishPlayingMedia() {
         return;
     }
     const std::string source = std::exchange(_currentShowMedia, nullptr)->GetSource();
+    SetProtected(MediaUnderWayProperty, std::nullopt);
     SetEnabledMainCamera(true, nullptr);
     SetIsSkipButtonVisible(false);
     Set(IsResumeButtonVisibleProperty, false);
@@ -215,6 +221,20 @@ void MediaCenter::OnFinishPlayingMedia() {
     engine.BroadcastNotification(Notification::AnimationEnded);
     engine.GetAnalyticsManager()->GetSimState()->SendSceneUiFocusSignal(
         engine.GetScenes()->GetCurrentScene(), Cast<Element>(engine.GetFocusManager()->GetFocusedObject()));
+}
+
+// The item that the save broke into is not shown again, and nothing else would tell of its end: a list that waited for
+// it would wait for good. Its end is told as the saved lab's would have been, once the learner is in the lab; an item
+// begun since, as the lab opened, ends as any other does.
+void MediaCenter::EndMediaCaughtBySave() {
+    const std::string source = std::exchange(_mediaUnderWayAtSave, "");
+    if (source.empty() || _currentShowMedia || IsCameraFading() || IsShowMedia()) {
+        return;
+    }
+    SetProtected(MediaUnderWayProperty, std::nullopt);
+    IEngine& engine = *GetEngineRoot();
+    engine.GetPlayHistoryRecorder()->RecordMediaEnd(source);
+    engine.BroadcastNotification(Notification::AnimationEnded);
 }
 
 void MediaCenter::UpdateResumeButton() {

@@ -50,6 +50,9 @@ public:
     virtual void StopAnimation() = 0;
     virtual void CloseFullScreenImage() = 0;
     virtual void SetFullScreenImage(const std::string& url) = 0;
+    /// In a lab resumed from a save taken while an item was on its way or shown, which is not shown again: tells of
+    /// that item's end, so that what waited for it goes on. Once the learner is in the lab.
+    virtual void EndMediaCaughtBySave() = 0;
 
     Event<> FadeOutStarted;
 };
@@ -97,6 +100,8 @@ public:
     static const Property<std::optional<std::string>> FullScreenImageURLProperty;
     static const Property<bool> IsKivtabVisibleProperty;
     static const Property<std::string> MediaListProperty;
+    /// The source of the item from the fade before it until its end, for a save.
+    static const Property<std::optional<std::string>> MediaUnderWayProperty;
 
     /// "MediaId.Message" while an item is shown, otherwise the message alone.
     static std::string GetMediaMessageFormatted(const IMediaCenter& mediaCenter, std::string_view message);
@@ -131,6 +136,7 @@ public:
     void ResumeAnimation() { SetIsPaused(false); }
     void CloseFullScreenImage() override { SetProtected(FullScreenImageURLProperty, std::nullopt); }
     void SetFullScreenImage(const std::string& url) override { SetProtected(FullScreenImageURLProperty, url); }
+    void EndMediaCaughtBySave() override;
 
     void Activate() override;
     void Deactivate() override;
@@ -150,6 +156,8 @@ private:
 
     Ref<Interfaces::IMediaManager> _mediaManager;
     Ref<Actions::ShowMedia> _currentShowMedia;
+    /// The item that the resumed save was taken during, whose end is yet to be told.
+    std::string _mediaUnderWayAtSave;
     Ref<Tirnel::Collection<MediaListElement>> _mediaListElements;
     OrderedSet<std::string> _replayableSources;
     Ref<Core::Command> _stopAnimationCommand;

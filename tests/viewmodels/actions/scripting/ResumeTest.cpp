@@ -4,6 +4,7 @@
 #include "net/http/WebRequest.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
 #include <filesystem>
@@ -391,6 +392,36 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
                 EXPECT_TRUE(Find<Element>("Bench").IsFocused());
             }
         }
+    }
+}
+
+// A list that waits for the end of a film goes on when the film ends; saved while the film shows and resumed, the
+// lab does not show that film again and tells of its end once the learner is in it, so that the list goes on there too
+// and does not wait for good.
+TEST_F(ResumeTest, AListWaitingForTheEndOfAFilmSavedWhileItShowsGoesOnOnceResumed) {
+    IsKelvoAvailable = true;
+    const std::string document = Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box">
+        <Triggers><Trigger><Conditions>)" +
+                                 Flag("A") + R"(</Conditions><Actions><ShowMedia Source="film"/>
+        <WaitForNotification Notification="AnimationEnded"/>)" +
+                                 Note("after") +
+                                 "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
+    for (const bool isResumed : {false, true}) {
+        SCOPED_TRACE(isResumed ? "resumed during the film" : "played");
+        Start(document);
+        Raise("A");
+        Step(2);
+        ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia());
+        if (isResumed) {
+            Resume();
+            EXPECT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia());
+        } else {
+            RunFor(1);
+            GetEngine().GetMediaCenter()->SetIsShowMedia(false);
+        }
+        RunFor(0.5);
+        EXPECT_EQ(GetTrace(), ";after");
+        EXPECT_THAT(Save(), testing::Not(testing::HasSubstr("MediaUnderWay")));
     }
 }
 
