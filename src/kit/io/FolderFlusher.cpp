@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -16,7 +17,7 @@
 namespace Kit::FolderFlusher {
 namespace {
 
-void Flush(const std::string& folder) {
+void FlushToDisk(const std::string& folder) {
     const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         fsync(descriptor);
@@ -32,6 +33,7 @@ struct State {
     std::uint64_t Added = 0;
     std::uint64_t Flushed = 0;
     bool HasThread = false;
+    FlushFunction Flush = FlushToDisk;
     /// In the child of a fork, the parent's, which stays reachable rather than leaked.
     State* Parent = nullptr;
 };
@@ -42,8 +44,9 @@ void Run(State& state) {
         state.Changed.wait(lock, [&] { return !state.Waiting.empty(); });
         const std::vector<std::string> folders = std::exchange(state.Waiting, {});
         const std::uint64_t added = state.Added;
+        const FlushFunction flush = state.Flush;
         lock.unlock();
-        std::ranges::for_each(folders, Flush);
+        std::ranges::for_each(folders, flush);
         lock.lock();
         state.Flushed = added;
         state.Changed.notify_all();
@@ -65,6 +68,9 @@ State& GetState() {
                            own->Parent = Current;
                            Current = own;
                        });
+        // A program that ends after its last save has told its user that the save is made: the save's folder must
+        // reach the disk first, as it did when every save flushed its folder before it returned.
+        std::atexit(Wait);
         return true;
     }();
     static_cast<void>(isMade);
@@ -84,6 +90,12 @@ void Add(const std::string& folder) {
         std::thread{Run, std::ref(state)}.detach();
     }
     state.Changed.notify_all();
+}
+
+FlushFunction UseFlush(FlushFunction flush) {
+    State& state = GetState();
+    const std::scoped_lock lock{state.Lock};
+    return std::exchange(state.Flush, flush);
 }
 
 void Wait() {

@@ -12,8 +12,14 @@ namespace FolderFlusher {
 /// Flushes `folder` soon; one that is waiting to be flushed is flushed once.
 void Add(const std::string& folder);
 
-/// Waits until every folder added before has been flushed.
+/// Waits until every folder added before has been flushed. A program's exit waits as well.
 void Wait();
+
+using FlushFunction = void (*)(const std::string& folder);
+
+/// Flushes the folders from now on by `flush` in place of the disk's own, as a test's stand-in for a slow disk;
+/// gives the one before.
+FlushFunction UseFlush(FlushFunction flush);
 
 } // namespace FolderFlusher
 

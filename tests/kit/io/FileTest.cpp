@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -127,6 +129,45 @@ TEST_F(Files, AKillAtAnyMomentOfAStreamOfSavesLeavesOneOfThemWhole) {
         EXPECT_LE(ListAll().size(), 2u) << "round " << round;
     }
     FolderFlusher::Wait();
+}
+
+/// A program that ends just after a save, whose folder is still on its way to the disk, ends only once the folder is
+/// there. The writer's disk takes the folder's flush and holds it until the writer has begun to end: a program that
+/// ended at once would be gone with its exit's own code, before the flush could end it with another.
+TEST_F(Files, AProgramThatEndsAfterASaveEndsOnlyOnceItsFolderHasReachedTheDisk) {
+    static int exiting[2];
+    static int released[2];
+    ASSERT_EQ(pipe(exiting), 0);
+    ASSERT_EQ(pipe(released), 0);
+    std::fflush(nullptr);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        FolderFlusher::UseFlush([](const std::string&) {
+            char byte = 0;
+            if (read(released[0], &byte, 1) == 1) {
+                _exit(42);
+            }
+            _exit(43);
+        });
+        File::WriteAtomically(Save, "the last save");
+        const char byte = 'x';
+        if (write(exiting[1], &byte, 1) != 1) {
+            _exit(44);
+        }
+        std::exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(exiting[0], &byte, 1), 1);
+    ASSERT_EQ(write(released[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    for (const int descriptor : {exiting[0], exiting[1], released[0], released[1]}) {
+        close(descriptor);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 42) << "the writer ended before its folder's flush";
+    EXPECT_EQ(File::ReadAllText(Save), "the last save");
 }
 
 TEST_F(Files, AnArchiveExtractsIntoItsFolder) {
