@@ -2601,24 +2601,32 @@ TEST_F(ChemistryTest, ASubstanceMadeAfterASetterChangedItsTypeTakesTheTypeAsItNo
             DensityExpression="1.25" ColorExpression="0,0,255,128" StateOfMatterExpression="Dissolved"
             ColorStrengthExpression="0.5" IsSolventExpression="False"/>)");
         std::optional<decltype(valuesOf(std::declval<Substances::Substance&>()))> fromTheStart;
-        for (const bool changedWhileRunning : {false, true}) {
+        // The type changes before anything of it is made, while the lab runs, or before a save that the lab then
+        // resumes from, where the type is made again from what was saved of it.
+        for (const char* when : {"at the start", "while running", "before a resume"}) {
+            const std::string moment = when;
             StartScene(Vessel("V", {Water(0.1), {"T", 0.25}}) + Vessel("W", {Water(0.1)}), types + Script(setter));
-            if (!changedWhileRunning) {
+            if (moment == "at the start") {
                 Find<Action>("Change").Invoke();
             }
             RunFor(0.1);
-            if (changedWhileRunning) {
+            if (moment != "at the start") {
                 Find<Action>("Change").Invoke();
+            }
+            if (moment == "before a resume") {
+                RunFor(0.1);
+                Resume();
+                RunFor(0.1);
             }
             Find<Action>("AddT").Invoke();
             const auto made = SubstanceHelper::FindSubstance(In("W"), Find<SubstanceType>("T"));
             const auto before = SubstanceHelper::FindSubstance(In("V"), Find<SubstanceType>("T"));
-            ASSERT_TRUE(made && before) << name;
-            if (!changedWhileRunning) {
+            ASSERT_TRUE(made && before) << name << ", " << moment;
+            if (moment == "at the start") {
                 fromTheStart = valuesOf(*made);
             } else {
-                EXPECT_EQ(valuesOf(*made), *fromTheStart) << name;
-                EXPECT_EQ(valuesOf(*before), *fromTheStart) << name;
+                EXPECT_EQ(valuesOf(*made), *fromTheStart) << name << ", " << moment;
+                EXPECT_EQ(valuesOf(*before), *fromTheStart) << name << ", " << moment;
             }
             Stop();
         }
