@@ -5,6 +5,8 @@
 #include "support/CatalogueTest.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/scene/scenes/ExplorationMode.h"
+#include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
 #include <filesystem>
@@ -225,7 +227,9 @@ TEST_F(ResumeTest, ALabSavedAgainAsItOpensFromASaveIsTheFirstSave) {
 // from there, it is that save once more, and the lab it opens is in that room, with the way back from an exploration.
 TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWasGoingTo) {
     const auto document = [](const std::string& current) {
-        return Fields() + "<Scenes" + current + R"(><Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/>
+        std::string fields = Fields();
+        fields.insert(fields.find("</Fields>"), R"(<Field Id="D" Type="bool" Value="false"/>)");
+        return fields + "<Scenes" + current + R"(><Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/>
             </Elements></Scene><Scene Id="Store"/><ExplorationScene Id="Cell"/></Scenes>
             <GUI><GUIPanel Id="Tablet" DataContext="Box"><Triggers>
             <Trigger><Conditions>)" +
@@ -234,8 +238,17 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
                Flag("B") + R"(</Conditions><Actions><ShowExplorationScene SceneId="Cell"/></Actions></Trigger>
             <Trigger><Conditions>)" +
                Flag("C") + R"(</Conditions><Actions><HideExplorationScene/></Actions></Trigger>
+            <Trigger><Conditions>)" +
+               Flag("D") + R"(</Conditions><Actions><ShowScene SceneId="Lab"/></Actions></Trigger>
             </Triggers></GUIPanel></GUI>)";
     };
+    const auto withScenes = [&](const std::string& scenes) {
+        std::string shaped = document("");
+        const std::size_t begin = shaped.find("<Scene Id=");
+        shaped.replace(begin, shaped.find("</Scenes>") - begin, scenes);
+        return shaped;
+    };
+    const std::string bench = R"(<Elements><Element Id="Bench" IsFocusable="true"/></Elements>)";
     const auto isIn = [this](const std::string& room) {
         const Ptr<Scene> current = GetEngine().GetScenes()->GetCurrentScene();
         return GetEngine().IsInitialized() && GetEngine().IsPlayerStart() && current && current->GetId() == room &&
@@ -277,6 +290,8 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
         std::string Background;
         /// Frames saved after the beginning; none until the lab has opened in its room.
         int Frames = 0;
+        /// Whether the element focused in the background is focused again once the exploration is left.
+        bool RefocusesBackground = true;
     } moments[] = {
         {"a fresh lab opens, its document naming no scene", [&] { open(document(""), "Lab", false); }, "Lab", ""},
         {"a fresh lab opens in the scene that its document names",
@@ -307,6 +322,35 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
              Raise("B");
          },
          "Cell", "Lab"},
+        {"a fresh lab opens on its first scene, an exploration",
+         [&] {
+             open(withScenes(R"(<ExplorationScene Id="Cell"/><Scene Id="Lab">)" + bench + R"(</Scene>)"), "Cell",
+                  false);
+         },
+         "Cell", ""},
+        {"a fresh lab of one scene opens",
+         [&] { open(withScenes(R"(<Scene Id="Lab">)" + bench + "</Scene>"), "Lab", false); }, "Lab", ""},
+        {"the lab is asked for another room while one loads",
+         [&] {
+             Start(document(""));
+             loadSlowly("Store");
+             Raise("A");
+             Step();
+             loadSlowly("Lab");
+             Raise("D");
+         },
+         "Lab", ""},
+        {"the lab is asked for an exploration while a room loads",
+         [&] {
+             Start(document(""));
+             loadSlowly("Store");
+             Raise("A");
+             Step();
+             loadSlowly("Cell");
+             Raise("B");
+         },
+         // What lies behind an exploration is the scene current when it was asked for, which is the one left.
+         "Cell", "Lab", 0, false},
         {"the lab is left while the loader shows as it opens",
          [&] {
              open(document(""), "", false);
@@ -326,9 +370,13 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
     // The request for a scene is over once it is saved: the resumed lab opens in that scene.
     static const std::regex overWhenSaved{
         R"re((<(ShowScene|ShowExplorationScene|HideExplorationScene) [^>]*?) IsRunning="true")re"};
+    // Whether the learner explores follows the scene shown, which is the loader while the lab opens; the resumed lab
+    // is checked to explore again once it is in its room.
+    static const std::regex exploring{R"re((<ExplorationMode[^>]*?) IsExploring="true")re"};
     const auto timeless = [](const std::string& saved) {
         static const std::regex clock{R"re( SecondsSinceIteration="[^"]*")re"};
-        return std::regex_replace(std::regex_replace(saved, clock, ""), overWhenSaved, "$1");
+        return std::regex_replace(std::regex_replace(std::regex_replace(saved, clock, ""), overWhenSaved, "$1"),
+                                  exploring, "$1");
     };
     const auto autosave = [this] {
         return Kelvo::WebRequest::ToLocalPath(Helpers::WWWLoaderHelper::Default().GenerateSaveGamePath(
@@ -386,10 +434,11 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
             Step();
             const Collections::SceneCollection& scenes = *GetEngine().GetScenes();
             EXPECT_EQ(scenes.GetBackgroundSceneId(), moment.Background);
+            EXPECT_EQ(GetEngine().GetExplorationMode()->IsExploring(), Is<ExplorationScene>(scenes.GetCurrentScene()));
             if (!moment.Background.empty()) {
                 Raise("C");
                 EXPECT_TRUE(RunUntil([&] { return scenes.GetCurrentSceneId() == moment.Background; }, 5));
-                EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+                EXPECT_EQ(Find<Element>("Bench").IsFocused(), moment.RefocusesBackground);
             }
         }
     }
