@@ -33,14 +33,15 @@ void ItemIndex::Add(DependencyObject& item) {
         return;
     }
     Occurrence occurrence{.Item = &item, .Count = 1};
-    if (std::string id = item.GetId(); !id.empty()) {
-        occurrence.IdHash = HashOfId(id);
-        if (const DependencyObject* named = Find(id); !named) {
+    // The id's value shares its text with the item's, where a copy took a block of its own for a generated id.
+    if (Value id = item.GetValueAnyType(DependencyObject::IdProperty); !id.GetText().empty()) {
+        occurrence.IdHash = HashOfId(id.GetText());
+        if (const DependencyObject* named = Find(id.GetText()); !named) {
             occurrence.IsNamed = 1;
             const std::uint32_t text = KeepText(std::move(id));
             _names.Claim(occurrence.IdHash) = {&item, occurrence.IdHash, text};
         } else if (named != &item) {
-            _duplicatedIds.insert(std::move(id));
+            _duplicatedIds.insert(id.GetText());
         }
     }
     _occurrences.Claim(hash) = occurrence;
@@ -73,7 +74,7 @@ int ItemIndex::CountOf(const DependencyObject* item) const {
 DependencyObject* ItemIndex::Find(std::string_view id) const {
     const std::uint32_t hash = HashOfId(id);
     const Name* name =
-        _names.Find(hash, [&](const Name& slot) { return slot.IdHash == hash && _texts[slot.Text] == id; });
+        _names.Find(hash, [&](const Name& slot) { return slot.IdHash == hash && _texts[slot.Text].GetText() == id; });
     return name ? name->Item : nullptr;
 }
 
@@ -84,7 +85,7 @@ void ItemIndex::ForgetItems() {
     _freeTexts.clear();
 }
 
-std::uint32_t ItemIndex::KeepText(std::string text) {
+std::uint32_t ItemIndex::KeepText(Value text) {
     if (_freeTexts.empty()) {
         _texts.push_back(std::move(text));
         return static_cast<std::uint32_t>(_texts.size() - 1);

@@ -101,7 +101,7 @@ private:
 /// it came in; the index does not follow a renaming.
 ///
 /// The tables that a lookup lands in at random are kept small (16 bytes a slot); the ids' texts lie apart, in the
-/// order in which they came, and are read only where a hash matches.
+/// order in which they came, and are read only where a hash matches. Each shares its text with the item's id.
 class ItemIndex {
 public:
     /// Counts one more occurrence. The first names the item under its id, unless another item holds that id.
@@ -137,11 +137,11 @@ private:
         std::size_t Hash() const { return IdHash; }
     };
 
-    std::uint32_t KeepText(std::string text);
+    std::uint32_t KeepText(Value text);
 
     Detail::SlotTable<Occurrence> _occurrences;
     Detail::SlotTable<Name> _names;
-    std::vector<std::string> _texts;
+    std::vector<Value> _texts;
     std::vector<std::uint32_t> _freeTexts;
     std::unordered_set<std::string> _duplicatedIds;
 };
