@@ -6,10 +6,12 @@ namespace Zemra::Zarar::Utils {
 
 void CollectionDependencyPropertyMonitor::Init(Interfaces::IObservableCollection& collection,
                                                const DependencyProperty& dependencyProperty,
-                                               const ChangedHandler& onChangedHandler) {
+                                               const ChangedHandler& onChangedHandler,
+                                               const ItemFollower& itemFollower) {
     _collection = collection;
     _dependencyProperty = &dependencyProperty;
     _onChangedHandler = onChangedHandler;
+    _itemFollower = itemFollower;
 }
 
 void CollectionDependencyPropertyMonitor::StartMonitoring() {
@@ -23,8 +25,17 @@ void CollectionDependencyPropertyMonitor::StopMonitoring() {
     }
 }
 
+void CollectionDependencyPropertyMonitor::Follow(DependencyObject& item, bool isFollowing) {
+    if (_itemFollower) {
+        _itemFollower(item, isFollowing);
+    } else if (isFollowing) {
+        item.AddHandler(*_dependencyProperty, GetItemHandler());
+    } else {
+        item.RemoveHandler(*_dependencyProperty, GetItemHandler());
+    }
+}
+
 void CollectionDependencyPropertyMonitor::UpdateMonitoredItems() {
-    const DependencyPropertyChangedEventHandler handler{this, &Self::PropertyChangedHandler};
     const std::vector<Value> values = _collection->ToValues();
     std::vector<MonitoredItem> present;
     present.reserve(values.size());
@@ -49,14 +60,14 @@ void CollectionDependencyPropertyMonitor::UpdateMonitoredItems() {
         }
         const auto index = static_cast<std::size_t>(find(present, item->GetSerial()) - present.data());
         if (!isHandled[index] && !find(_monitoredItems, item->GetSerial())) {
-            item->AddHandler(*_dependencyProperty, handler);
+            Follow(*item, true);
         }
         isHandled[index] = true;
     }
     const std::vector<MonitoredItem> departed = std::exchange(_monitoredItems, std::move(present));
     for (const MonitoredItem& item : departed) {
         if (item.Item && !find(_monitoredItems, item.Serial)) {
-            item.Item->RemoveHandler(*_dependencyProperty, handler);
+            Follow(*item.Item, false);
         }
     }
 }

@@ -17,22 +17,35 @@ public:
     using ChangedHandler =
         Delegate<void(Ptr<DependencyObject> sender, const DependencyPropertyChangedEventArgs* change)>;
 
+    /// Starts (true) or stops (false) following the property of one item, for a class that follows its items in a
+    /// way of its own: it reports their changes through `ReportChange`, or adds `GetItemHandler()` to them.
+    using ItemFollower = Delegate<void(DependencyObject& item, bool isFollowing)>;
+
     void Init(Interfaces::IObservableCollection& collection, const DependencyProperty& dependencyProperty,
-              const ChangedHandler& onChangedHandler);
+              const ChangedHandler& onChangedHandler, const ItemFollower& itemFollower = {});
 
     void StartMonitoring();
 
     /// Stops following the collection; the items that are watched go on reporting.
     void StopMonitoring();
 
+    /// The handler that the monitor adds to an item that it follows.
+    DependencyPropertyChangedEventHandler GetItemHandler() { return {this, &Self::PropertyChangedHandler}; }
+    /// Reports a change of an item that its class follows for the monitor, as the item's handler would.
+    void ReportChange(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+        PropertyChangedHandler(sender, change);
+    }
+
 private:
     void UpdateMonitoredItems();
+    void Follow(DependencyObject& item, bool isFollowing);
     void CollectionChangedHandler();
     void PropertyChangedHandler(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
 
     Weak<Interfaces::IObservableCollection> _collection;
     const DependencyProperty* _dependencyProperty = nullptr;
     ChangedHandler _onChangedHandler;
+    ItemFollower _itemFollower;
     struct MonitoredItem {
         std::uint64_t Serial = 0;
         Weak<DependencyObject> Item;

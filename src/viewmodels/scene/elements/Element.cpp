@@ -69,7 +69,8 @@ const Property<Ref<BaseCollection<Decal>>> Element::DecalsProperty{
     {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
 const Property<Ref<BaseCollection<Parameter>>> Element::ParametersProperty{{.Flags = Flag::NonPersistentOnPurpose}};
 const Property<double> Element::MassProperty{{.Flags = Flag::EditorChangeable, .Changed = &Element::UpdateTotalMass}};
-const Property<double> Element::TotalMassProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
+const Property<double> Element::TotalMassProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Element::OnTotalMassChanged}};
 const Property<int> Element::ClickCountProperty;
 const Property<std::string> Element::TypeProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Element::IsShadowVisibleProperty{{.Flags = Flag::NonPersistent}};
@@ -341,15 +342,17 @@ void Element::MakeElements() {
     if (!elements) {
         return;
     }
-    _totalMassMonitor = Make<Utils::CollectionDependencyPropertyMonitor>(
+    Ref<Utils::CollectionDependencyPropertyMonitor>& monitor = GetOccasional().TotalMassMonitor;
+    monitor = Make<Utils::CollectionDependencyPropertyMonitor>(
         *elements, TotalMassProperty,
-        Utils::CollectionDependencyPropertyMonitor::ChangedHandler{this, &Element::SubElementTotalMassChangedHandler});
+        Utils::CollectionDependencyPropertyMonitor::ChangedHandler{this, &Element::SubElementTotalMassChangedHandler},
+        Utils::CollectionDependencyPropertyMonitor::ItemFollower{this, &Element::FollowSubElementMass});
     // Made after the element reached these steps of its activation, it catches up on them.
     if (_areElementsActive) {
         elements->Activate();
     }
     if (_isMassMonitored) {
-        _totalMassMonitor->StartMonitoring();
+        monitor->StartMonitoring();
     }
 }
 
@@ -399,8 +402,8 @@ void Element::Activate() {
     UpdateEmphasis();
     UpdateTotalMass();
     _isMassMonitored = true;
-    if (_totalMassMonitor) {
-        _totalMassMonitor->StartMonitoring();
+    if (const Ptr<Utils::CollectionDependencyPropertyMonitor> monitor = GetTotalMassMonitor()) {
+        monitor->StartMonitoring();
     }
 }
 
@@ -430,8 +433,8 @@ void Element::ActivateChildren() {
 void Element::Deactivate() {
     Super::Deactivate();
     _isMassMonitored = false;
-    if (_totalMassMonitor) {
-        _totalMassMonitor->StopMonitoring();
+    if (const Ptr<Utils::CollectionDependencyPropertyMonitor> monitor = GetTotalMassMonitor()) {
+        monitor->StopMonitoring();
     }
     _isFollowingTemperature = false;
     UnfollowOwnProperty(IsFocusableFollower, IsFocusableProperty, {this, &Element::IsFocusablePropertyChangedHandler});
@@ -592,6 +595,7 @@ void Element::Explode(Ptr<Actions::ExplodeAction> explodeAction) {
 }
 
 void Element::ReleaseReferences() {
+    _massFollower = Kit::Detail::WeakShare();
     _isFollowingClicks = false;
     _isFollowingTemperature = false;
     if (_occasional) {
@@ -705,6 +709,34 @@ void Element::UpdateTotalMass() {
 
 void Element::SubElementTotalMassChangedHandler() {
     UpdateTotalMass();
+}
+
+void Element::FollowSubElementMass(DependencyObject& item, bool isFollowing) {
+    CastOrThrow<Element>(item).FollowMassFor(*GetTotalMassMonitor(), isFollowing);
+}
+
+// The monitor follows in place where no handler is on the total mass yet, so that it runs first, where its handler
+// would; anywhere else it adds its handler. A stop takes the follow in place first, as a removal takes the first
+// equal handler.
+void Element::FollowMassFor(Utils::CollectionDependencyPropertyMonitor& monitor, bool isFollowing) {
+    if (isFollowing) {
+        if (!_massFollower.Get() && ChangedHandlersCount(TotalMassProperty) == 0) {
+            _massFollower = Kit::Detail::WeakShare(&monitor);
+        } else {
+            AddHandler(TotalMassProperty, monitor.GetItemHandler());
+        }
+    } else if (_massFollower.Get() == &monitor) {
+        _massFollower = Kit::Detail::WeakShare();
+    } else {
+        RemoveHandler(TotalMassProperty, monitor.GetItemHandler());
+    }
+}
+
+void Element::OnTotalMassChanged(const Core::DependencyPropertyChangedEventArgs& change) {
+    if (const Ptr<Utils::CollectionDependencyPropertyMonitor> monitor =
+            Cast<Utils::CollectionDependencyPropertyMonitor>(_massFollower.Get())) {
+        monitor->ReportChange(*this, change);
+    }
 }
 
 void Element::UpdateTemperature() {

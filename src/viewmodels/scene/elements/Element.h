@@ -327,6 +327,10 @@ private:
     void OnIsHoldingChanged();
     /// A child's total mass has changed, or the children have.
     void SubElementTotalMassChangedHandler();
+    /// The total-mass monitor's way to follow a child: in place where it comes first, as `FollowMassFor` says.
+    void FollowSubElementMass(DependencyObject& item, bool isFollowing);
+    void FollowMassFor(Utils::CollectionDependencyPropertyMonitor& monitor, bool isFollowing);
+    void OnTotalMassChanged(const Core::DependencyPropertyChangedEventArgs& change);
 
     bool IsClickIntercepted(Model::HandType handType, bool saveInPlayHistory) const;
     bool IsPositionMarkerClick() const;
@@ -361,12 +365,21 @@ private:
         Routine NotificationRoutine;
         /// A trigger can be here more than once.
         std::vector<Weak<Triggers::Trigger>> InvokingTriggers;
+        /// Follows the total mass of the child elements, which few elements have.
+        Ref<Utils::CollectionDependencyPropertyMonitor> TotalMassMonitor;
     };
     Occasional& GetOccasional();
     bool IsAwaitingTriggers() const { return _occasional && !_occasional->InvokingTriggers.empty(); }
 
-    Ref<Utils::CollectionDependencyPropertyMonitor> _totalMassMonitor;
+    Ptr<Utils::CollectionDependencyPropertyMonitor> GetTotalMassMonitor() const {
+        return _occasional ? _occasional->TotalMassMonitor.Get() : nullptr;
+    }
+
     std::unique_ptr<Occasional> _occasional;
+    /// The monitor of the parent's elements where it follows the total mass in place of a handler: the one that
+    /// comes first among its followers, which the total mass's class callback then tells. Most elements are
+    /// followed by that monitor alone.
+    Kit::Detail::WeakShare _massFollower;
     bool _areChildrenActive = false;
     /// From the step of the activation at which the child elements are activated, to that of the deactivation.
     bool _areElementsActive = false;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "LabTest.h"
 #include "engine/managers/FocusManager.h"
@@ -329,6 +331,124 @@ TEST_F(ElementTest, FollowsOnlyTheParentItHasHoweverItMovesComesAndGoes) {
         EXPECT_EQ(cup.ClickEnabledReasons(), "IsVisibleInHierarchy is false");
         parents[at]->SetIsVisible(true);
         EXPECT_TRUE(cup.IsClickEnabled());
+        Stop();
+    }
+}
+
+// A parent weighs its child in turn with the child's other followers of its total mass, however they and the child
+// come and go: the parent that follows first answers first, one that follows later answers after those before it.
+// Each step is followed by a change of the cup's mass, which each other follower hears with the parents' totals as
+// it finds them; a plain list of followers in the order they came says what each must find.
+TEST_F(ElementTest, WeighsAChildInTurnWithItsOtherFollowersHoweverTheyComeAndGo) {
+    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+        SCOPED_TRACE(seed);
+        StartLab(R"(<Element Id="Bench" Mass="10"><Elements><Element Id="Cup" Mass="1"/></Elements></Element>
+            <Element Id="Shelf" Mass="100"><Elements><Element Id="Jug" Mass="1000"/></Elements></Element>)");
+        auto& cup = Find<Element>("Cup");
+        Element* parents[] = {&Find<Element>("Bench"), &Find<Element>("Shelf")};
+        const double ownMasses[] = {10, 1100};
+        std::vector<std::string> heard;
+        const auto follower = [&](std::string name) {
+            return DependencyObject::Handler{cup, [&, name] {
+                                                 heard.push_back(Format("{0}:{1}:{2}", name, parents[0]->GetTotalMass(),
+                                                                        parents[1]->GetTotalMass()));
+                                             }};
+        };
+        // Delegates of lambdas are equal only to their copies, so that each is made once.
+        const std::map<std::string, DependencyObject::Handler> others{{"a", follower("a")}, {"b", follower("b")}};
+        // The cup's followers in order: the other handlers by name, and the parents by their number.
+        std::vector<std::string> order{"0"};
+        int at = 0;
+        double mass = 1;
+        std::mt19937 random(seed);
+        for (int step = 0; step < 200; ++step) {
+            SCOPED_TRACE(step);
+            const int move = std::uniform_int_distribution(0, 6)(random);
+            if (move <= 1) {
+                const std::string name = move == 0 ? "a" : "b";
+                cup.AddHandler(Element::TotalMassProperty, others.at(name));
+                order.push_back(name);
+            } else if (move <= 3) {
+                const std::string name = move == 2 ? "a" : "b";
+                const auto first = std::ranges::find(order, name);
+                cup.RemoveHandler(Element::TotalMassProperty, others.at(name));
+                if (first != order.end()) {
+                    order.erase(first);
+                }
+            } else if (move == 4) {
+                parents[at]->GetElements()->Remove(cup);
+                order.erase(std::ranges::find(order, std::to_string(at)));
+                at = 1 - at;
+                cup.UpdateParent(*parents[at]);
+                parents[at]->GetElements()->Add(cup);
+                order.push_back(std::to_string(at));
+            } else if (move == 5) {
+                parents[at]->Deactivate();
+                parents[at]->Activate();
+            } else {
+                cup.Deactivate();
+                cup.Activate();
+            }
+            const auto totals = [&](double cupMass, const std::set<int>& answered) {
+                std::vector<double> found;
+                for (const int parent : {0, 1}) {
+                    found.push_back(ownMasses[parent] +
+                                    (parent == at ? (answered.contains(parent) ? cupMass : mass) : 0));
+                }
+                return found;
+            };
+            ASSERT_EQ(std::vector({parents[0]->GetTotalMass(), parents[1]->GetTotalMass()}), totals(mass, {}));
+            const double next = mass + 1;
+            std::vector<std::string> expected;
+            std::set<int> answered;
+            for (const std::string& name : order) {
+                if (others.contains(name)) {
+                    const std::vector<double> found = totals(next, answered);
+                    expected.push_back(Format("{0}:{1}:{2}", name, found[0], found[1]));
+                } else {
+                    answered.insert(std::stoi(name));
+                }
+            }
+            heard.clear();
+            cup.SetMass(next);
+            mass = next;
+            ASSERT_EQ(heard, expected);
+            ASSERT_EQ(std::vector({parents[0]->GetTotalMass(), parents[1]->GetTotalMass()}), totals(mass, {at}));
+        }
+        Stop();
+    }
+}
+
+// A parent that stopped following its elements while inactive still follows the child that it had, and goes on
+// weighing it first when another parent that followed the child in the meantime lets it go.
+TEST_F(ElementTest, AParentThatFollowsAChildFirstWeighsItAfterAnotherParentLetsItGo) {
+    for (const bool isOtherFollowing : {false, true}) {
+        SCOPED_TRACE(isOtherFollowing);
+        StartLab(R"(<Element Id="Bench" Mass="10"><Elements><Element Id="Cup" Mass="1"/></Elements></Element>
+            <Element Id="Shelf" Mass="100"/>)");
+        auto& cup = Find<Element>("Cup");
+        auto& bench = Find<Element>("Bench");
+        auto& shelf = Find<Element>("Shelf");
+        std::vector<std::string> heard;
+        const DependencyObject::Handler other{cup, [&] { heard.push_back(Format("{0}", bench.GetTotalMass())); }};
+        if (isOtherFollowing) {
+            cup.AddHandler(Element::TotalMassProperty, other);
+        }
+        const auto move = [&](Element& from, Element& to) {
+            from.GetElements()->Remove(cup);
+            cup.UpdateParent(to);
+            to.GetElements()->Add(cup);
+        };
+        bench.Deactivate();
+        move(bench, shelf);
+        EXPECT_EQ(shelf.GetTotalMass(), 101);
+        move(shelf, bench);
+        bench.Activate();
+        EXPECT_EQ(bench.GetTotalMass(), 11);
+        cup.SetMass(5);
+        EXPECT_EQ(bench.GetTotalMass(), 15);
+        EXPECT_EQ(shelf.GetTotalMass(), 100);
+        EXPECT_EQ(heard, isOtherFollowing ? std::vector<std::string>{"15"} : std::vector<std::string>{});
         Stop();
     }
 }
