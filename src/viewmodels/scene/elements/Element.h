@@ -380,24 +380,24 @@ private:
     /// comes first among its followers, which the total mass's class callback then tells. Most elements are
     /// followed by that monitor alone.
     Kit::Detail::WeakShare _massFollower;
-    bool _areChildrenActive = false;
+    bool _areChildrenActive : 1 = false;
     /// From the step of the activation at which the child elements are activated, to that of the deactivation.
-    bool _areElementsActive = false;
+    bool _areElementsActive : 1 = false;
     /// Between the start of the total-mass monitor in the activation and its stop in the deactivation.
-    bool _isMassMonitored = false;
-    bool _isBeingDestroyed = false;
-    bool _isTriggerActionInvoking = false;
-    bool _isCreated = false;
-    bool _isNotificationTooltip = false;
-    bool _isAccessibilityTooltipAssigned = false;
+    bool _isMassMonitored : 1 = false;
+    bool _isBeingDestroyed : 1 = false;
+    bool _isTriggerActionInvoking : 1 = false;
+    bool _isCreated : 1 = false;
+    bool _isNotificationTooltip : 1 = false;
+    bool _isAccessibilityTooltipAssigned : 1 = false;
     /// From the end of its loading on.
-    bool _isFollowingClicks = false;
+    bool _isFollowingClicks : 1 = false;
     /// While active.
-    bool _isFollowingTemperature = false;
+    bool _isFollowingTemperature : 1 = false;
     /// From the activation's handlers on the engine's managers to their removal in the deactivation.
-    bool _isFollowingEngine = false;
+    bool _isFollowingEngine : 1 = false;
     /// Unless the handler on the parent element was taken off last; the parent may have changed since it was added.
-    bool _mayFollowParentElement = false;
+    bool _mayFollowParentElement : 1 = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

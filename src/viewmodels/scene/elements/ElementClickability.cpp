@@ -206,7 +206,8 @@ void Element::RefreshViewState() {
 
 void Element::FollowEngine(bool isFollowing) {
     const Ptr<IEngine> engine = GetEngineRoot();
-    const bool mayBeFollowing = std::exchange(_isFollowingEngine, isFollowing);
+    const bool mayBeFollowing = _isFollowingEngine;
+    _isFollowingEngine = isFollowing;
     FollowProperty(engine->GetFocusManager(), Core::FocusManager::FocusedObjectProperty,
                    {this, &Element::FocusedElementChangedHandler}, isFollowing, mayBeFollowing);
     FollowProperty(engine->GetPauseManager(), Helpers::PauseManager::StateProperty, {this, &Element::RefreshViewState},
@@ -223,7 +224,8 @@ void Element::FollowEngine(bool isFollowing) {
 }
 
 void Element::FollowParentElement(bool isFollowing) {
-    const bool mayBeFollowing = std::exchange(_mayFollowParentElement, isFollowing);
+    const bool mayBeFollowing = _mayFollowParentElement;
+    _mayFollowParentElement = isFollowing;
     FollowProperty(GetParentElement(), IsVisibleInHierarchyProperty, {this, &Element::RefreshViewState}, isFollowing,
                    mayBeFollowing);
 }
