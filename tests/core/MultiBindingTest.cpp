@@ -1,3 +1,4 @@
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -232,6 +233,61 @@ TEST_F(MultiBindingTest, AConditionalFilterPassesOnWhatHoldsThroughEveryOrderOfC
             items.ResumeChangedEvent();
         }
         ASSERT_EQ(IdsOf(output), expected()) << round;
+    }
+}
+
+/// A union passes each item that one of its members passes, once, whichever member's change it hears and however
+/// many items there are: few, which it compares one by one, or many, which it compares by hash.
+TEST_F(MultiBindingTest, AUnionPassesEachItemThatOneOfItsMembersPassesOnceThroughEveryChange) {
+    for (int item = 0; item < 30; ++item) {
+        AddItem(*engine, Format("I{0}", item), item % 3);
+    }
+    FilterBuilder builder(engine->Factory);
+    for (const char* condition :
+         {"GreaterThan, ConverterParameter=1", "LessThan, ConverterParameter=2", "GreaterThan, ConverterParameter=2"}) {
+        builder.AddOr(FilterFactory::GetFilter("Conditional"),
+                      "{Binding Volume, Converter=" + std::string(condition) + "}");
+    }
+    const Value output = Make<MultiBinding>(MarkupExtensionContext::CreateFromParameter(engine, engine->Items()),
+                                            "{MultiBinding}", nullptr, ReadyParameters{{"Filter", builder.GetFilter()}})
+                             ->GetValue();
+    auto& items = engine->Items();
+    const auto passed = [&] {
+        std::multiset<std::string> ids;
+        for (const Value& item : Cast<IObservableCollection>(output)->ToValues()) {
+            ids.insert(item.As<Ptr<Thing>>()->GetId());
+        }
+        return ids;
+    };
+    const auto expected = [&] {
+        std::multiset<std::string> ids;
+        for (int index = 0; index < items.GetCount(); ++index) {
+            if (!std::isnan(items.At(index)->Get(Thing::VolumeProperty))) {
+                ids.insert(items.At(index)->GetId());
+            }
+        }
+        return ids;
+    };
+    std::mt19937 random(60);
+    const auto pick = [&](int below) { return std::uniform_int_distribution(0, below - 1)(random); };
+    std::vector<Ref<Thing>> spare;
+    for (int round = 0; round < 1200; ++round) {
+        // The input shrinks to a few items and grows back to many, twice.
+        const bool isShrinking = round % 600 < 300;
+        if (pick(3) > 0) {
+            // 1.5 passes two members and 3 two others, so most changes move an item between members while the union
+            // keeps it; NaN passes none.
+            constexpr double Volumes[] = {0, 1.5, 3, std::numeric_limits<double>::quiet_NaN()};
+            items.At(pick(items.GetCount()))->Set(Thing::VolumeProperty, Volumes[pick(4)]);
+        } else if (items.GetCount() > 1 && (spare.empty() || isShrinking)) {
+            const int index = pick(items.GetCount());
+            spare.push_back(items.At(index));
+            items.RemoveAt(index);
+        } else if (!spare.empty()) {
+            items.Insert(pick(items.GetCount() + 1), spare.back());
+            spare.pop_back();
+        }
+        ASSERT_EQ(passed(), expected()) << items.GetCount() << " items, round " << round;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "core/debugging/DebugFormatHelper.h"
 #include "foundation/Exceptions.h"
 
+#include <algorithm>
+
 namespace Zemra::Zarar::Core::MarkupExtensions::Bindings::Filters {
 
 void FilterBase::Init(Ptr<DebugNode> parentDebugNode) {
@@ -40,7 +42,27 @@ Ptr<ISequence> FilterBase::GetInputSequence(Value& input) const {
     return Cast<ISequence>(input);
 }
 
+namespace {
+
+/// Whether `current` holds each of `wanted` and nothing else, as a change of one member of a union mostly leaves
+/// them. Plain searches, so it answers only for a few items; for more it says no and the caller compares by hash.
+bool HoldsJustThese(const std::vector<Value>& current, const std::vector<Value>& wanted) {
+    constexpr std::size_t Few = 16;
+    if (wanted.size() > Few || current.size() > Few) {
+        return false;
+    }
+    const auto within = [](const std::vector<Value>& items) {
+        return [&items](const Value& item) { return std::ranges::find(items, item) != items.end(); };
+    };
+    return std::ranges::all_of(wanted, within(current)) && std::ranges::all_of(current, within(wanted));
+}
+
+} // namespace
+
 void FilterBase::MatchOutputAsSet(const std::vector<Value>& items) {
+    if (HoldsJustThese(_output->ToValues(), items)) {
+        return;
+    }
     const ValueSet wanted(items.begin(), items.end());
     for (const Value& item : _output->ToValues()) {
         if (!wanted.contains(item) && _output->Contains(item)) {
