@@ -66,9 +66,19 @@ void UnionFilter::Invoke(Ptr<IObservableCollection> inputCollection, const Value
 }
 
 void UnionFilter::Recalculate() {
-    std::vector<Value> items;
+    std::vector<Ptr<IObservableCollection>> outputs;
+    outputs.reserve(GetFilters().size());
+    std::size_t count = 0;
     for (const Ref<IFilter>& filter : GetFilters()) {
-        std::ranges::move(filter->GetOutputCollection()->ToValues(), std::back_inserter(items));
+        outputs.push_back(filter->GetOutputCollection());
+        count += static_cast<std::size_t>(outputs.back()->GetCount());
+    }
+    std::vector<Value> items;
+    items.reserve(count);
+    for (const Ptr<IObservableCollection> output : outputs) {
+        for (int index = 0; index < output->GetCount(); ++index) {
+            items.push_back(output->GetValueAt(index));
+        }
     }
     MatchOutputAsSet(items);
 }
