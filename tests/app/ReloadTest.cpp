@@ -230,6 +230,32 @@ TEST_F(ReloadTest, LeavingAfterAFailedStartStillTearsDown) {
     EXPECT_FALSE(Engine::HasDefault());
 }
 
+/// An object whose freeing a test can see.
+struct FreeingWitness : Object {
+    bool* IsFreed = nullptr;
+    ~FreeingWitness() override { *IsFreed = true; }
+};
+
+// Retry after a start that failed before it made an engine starts again from the launcher's hand-over, and frees what
+// lost its owner only once the click is over: the calls under the click keep plain pointers to the screen and to what
+// they let go of.
+TEST_F(ReloadTest, RetryAfterAStartThatMadeNoEngineFreesNothingWhileTheClickIsAnswered) {
+    Testing::ExpectLogged("FATAL ERROR");
+    Testing::ExpectLogged("Simulation XML file migration is failed");
+    File::Write((Testing::TempFolder() / "least/Engine_ABC_Title.xml").string(), "<Engine><Unclosed>");
+    Components::BootstrapData::Create("", false);
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
+    ASSERT_FALSE(Engine::HasDefault());
+
+    bool isFreed = false;
+    Make<FreeingWitness>()->IsFreed = &isFreed;
+    Components::FatalError::GetDefault()->OnErrorButtonClicked();
+    EXPECT_FALSE(isFreed) << "An object that lost its owner was freed while the click was answered";
+    RunUntil([&] { return isFreed; });
+    EXPECT_TRUE(isFreed);
+}
+
 } // namespace
 
 namespace {

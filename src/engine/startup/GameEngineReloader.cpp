@@ -117,6 +117,10 @@ Routine GameEngineReloader::Restart() {
                         std::string("The scene could not be unloaded before the reload: ") + exception.what());
                 }
             }));
+    } else {
+        // Started by the call that asked for it (Retry on the fatal screen), whose callers keep plain pointers: the
+        // tear-down below frees what lost its owner, so it waits until that call is over.
+        co_yield NextFrame;
     }
     Kelvo::Time::SetTimeScale(0);
     DestroyCurrentEngine(!hasUnloaded || !Is<ViewModels::LoaderScene>(unloaded));
