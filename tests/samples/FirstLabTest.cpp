@@ -35,6 +35,7 @@
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
+#include "support/LabelReading.h"
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
 #include "support/SceneTest.h"
@@ -1696,4 +1697,134 @@ TEST_P(FirstLabWindowTest, TheJugGoesBackOnlyWhenTheCardAsksForIt) {
     ASSERT_EQ(OpenTask(), "ReturnJug");
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("JugSpot"));
     EXPECT_FALSE(jug.IsHolding());
+}
+
+/// At each step of the lab's road, each thing of the bench that shows a label shows it read as its own: beside it,
+/// nearer to it than to anything else, whole in the picture and over none of the other things, by the pointer resting
+/// on the thing and by the keys choosing it.
+class FirstLabLabelTest : public FirstLabFramingTest {
+protected:
+    /// The one label shown, if any, is read as the thing's and covers none of the others; returns whether one showed.
+    bool ExpectTheLabelReadAs(const std::string& id, const std::string& when) const {
+        const std::vector<Kelvo::Rect> labels = Testing::ShownLabelRects();
+        if (labels.empty()) {
+            return false;
+        }
+        Picture(Format("label-{0}-{1}-{2}", IsByKeys() ? "keys" : "mouse", when, id));
+        EXPECT_EQ(labels.size(), 1u) << when << ": labels shown for the " << id;
+        const Kelvo::Rect& label = labels[0];
+        const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+        EXPECT_TRUE(label.x >= 0 && label.y >= 0 && label.Max().x <= width && label.Max().y <= height)
+            << when << ": the label of the " << id << " is cut off at " << label.ToString();
+        EXPECT_THAT(Testing::WhyNotReadAsItsThings(label, id, RectOfThing(id), ObjectOf(id)), testing::IsEmpty())
+            << when;
+        for (const char* other : {"Jug", "Beaker", "JugSpot"}) {
+            const auto& element = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(other));
+            const bool isOfTheSame = ObjectOf(other).GetTransform().IsChildOf(ObjectOf(id).GetTransform()) ||
+                                     ObjectOf(id).GetTransform().IsChildOf(ObjectOf(other).GetTransform());
+            if (!isOfTheSame && element.IsClickEnabled() && element.IsVisibleInHierarchy()) {
+                EXPECT_FALSE(AreOverlapping(label, RectOfThing(other)))
+                    << when << ": the label of the " << id << " at " << label.ToString() << " covers the " << other
+                    << " at " << RectOfThing(other).ToString();
+            }
+        }
+        return true;
+    }
+    static void Press(Kelvo::KeyCode key) {
+        Kelvo::InputFeed::SetKey(key, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+        RunFrames(1);
+        RunUntil([] { return !Accessibility::KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
+        RunSeconds(0.6);
+    }
+    static std::string Chosen() {
+        const auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
+        const auto& listed = navigation.GetNavigatableElements();
+        const int index = navigation.GetSelectedIndex();
+        const Ptr<ViewModels::Element> element =
+            index >= 0 && index < static_cast<int>(listed.size()) ? listed[static_cast<size_t>(index)].Get() : nullptr;
+        return element ? element->GetId() : "";
+    }
+    /// By keys, Right through every thing listed, looking at the label of each; returns how many showed one.
+    int SweepByKeys(const std::string& when) const {
+        const size_t listed =
+            Accessibility::KeyboardNavigationController::GetInstance()->GetNavigatableElements().size();
+        int seen = 0;
+        for (size_t step = 0; step <= listed; ++step) {
+            Press(Kelvo::KeyCode::RightArrow);
+            const std::string id = Chosen();
+            seen += !id.empty() && ExpectTheLabelReadAs(id, when) ? 1 : 0;
+        }
+        return seen;
+    }
+    /// By the pointer, resting on each thing of the bench that takes a click; returns how many showed a label.
+    int SweepByThePointer(const std::string& when) const {
+        int seen = 0;
+        for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
+            const auto& element = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id));
+            if (!element.IsClickEnabled() || !element.IsVisibleInHierarchy() || !IsOnScreen(PixelOfThing(id))) {
+                continue;
+            }
+            Kelvo::InputFeed::MoveMouse(PixelOfThing(id));
+            RunSeconds(1);
+            RunFrames(1);
+            seen += ExpectTheLabelReadAs(id, when) ? 1 : 0;
+            Kelvo::InputFeed::MoveMouse({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+            RunSeconds(0.5);
+        }
+        return seen;
+    }
+    /// By keys, Right until the thing is chosen, and Return, until the open task ends. Right is pressed once at least:
+    /// what the list holds first is chosen only by a press.
+    static void DoByKeys(const std::string& id) {
+        const std::string task = OpenTask();
+        int step = 0;
+        do {
+            Press(Kelvo::KeyCode::RightArrow);
+        } while (Chosen() != id && ++step < 8);
+        ASSERT_EQ(Chosen(), id);
+        Press(Kelvo::KeyCode::Return);
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 10)) << id;
+        RunSeconds(1);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelTest,
+                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
+
+TEST_P(FirstLabLabelTest, EachLabelThatThePointerShowsAtEachStepIsReadAsItsThings) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    RunSeconds(1);
+    int seen = SweepByThePointer("at-the-bench");
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+    seen += SweepByThePointer("with-the-jug-taken");
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Beaker"));
+    seen += SweepByThePointer("with-the-water-poured");
+    EXPECT_GE(seen, 4);
+}
+
+class FirstLabLabelByKeysTest : public FirstLabLabelTest {
+protected:
+    bool IsByKeys() const override { return true; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelByKeysTest,
+                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
+
+TEST_P(FirstLabLabelByKeysTest, EachLabelThatTheKeysShowAtEachStepIsReadAsItsThings) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(DoByKeys("Bench"));
+    int seen = SweepByKeys("at-the-bench");
+    ASSERT_NO_FATAL_FAILURE(DoByKeys("Jug"));
+    seen += SweepByKeys("with-the-jug-taken");
+    ASSERT_NO_FATAL_FAILURE(DoByKeys("Beaker"));
+    seen += SweepByKeys("with-the-water-poured");
+    EXPECT_GE(seen, 4);
 }

@@ -37,6 +37,7 @@
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
 #include "support/FullDisk.h"
+#include "support/LabelReading.h"
 #include "support/PictureDifference.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -398,17 +399,8 @@ protected:
         return Kelvo::Rect::FromMinMax(min, max);
     }
 
-    /// The hover labels that show now, each where it is drawn: a label fades in and out as a whole panel.
-    static std::vector<Kelvo::Rect> ShownLabels() {
-        std::vector<Kelvo::Rect> shown;
-        for (const Ptr<Kelvo::UIPanel>& panel : Kelvo::FindObjectsOfType<Kelvo::UIPanel>()) {
-            if (panel->GetGameObject().IsActiveInHierarchy() && panel->GetAlpha() > 0.1f &&
-                panel->GetGameObject().GetName().find("_GUID_") != std::string::npos) {
-                shown.emplace_back(ScreenRectOfWidgets(panel->GetGameObject(), *Kelvo::Camera::GetMain()));
-            }
-        }
-        return shown;
-    }
+    /// The hover labels that show now, each where it is drawn.
+    static std::vector<Kelvo::Rect> ShownLabels() { return Testing::ShownLabelRects(); }
 
     /// Where the card with the open task is drawn over the scene.
     static Kelvo::Rect ScreenRectOfTheTaskCard() {
@@ -437,11 +429,7 @@ protected:
     }
 
     /// How far apart two rectangles lie on the screen, 0 where they touch or overlap.
-    static float Gap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
-        const float across = std::max({0.0f, a.x - b.Max().x, b.x - a.Max().x});
-        const float up = std::max({0.0f, a.y - b.Max().y, b.y - a.Max().y});
-        return std::sqrt(across * across + up * up);
-    }
+    static float Gap(const Kelvo::Rect& a, const Kelvo::Rect& b) { return Testing::GapBetween(a, b); }
     /// What stands this near a thing is seen as beside it: a tenth of the screen's height.
     static float BesideDistance() { return 0.1f * static_cast<float>(Kelvo::Screen::GetHeight()); }
     static bool Overlap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
@@ -475,21 +463,12 @@ protected:
         }
     }
 
-    /// A label is read as its thing's when it stands beside the thing, no farther from it than a finger's breadth, and
-    /// over, under or by a quarter of it or more: one that hangs off a corner is read as the neighbour's it stands
-    /// over.
+    /// Whether a label is read as its thing's (`Testing::WhyNotReadAsItsThings`).
     static void ExpectToReadAs(const Kelvo::Rect& label, const std::string& id) {
-        const Kelvo::Rect thing = ScreenRectOfTarget(id);
-        EXPECT_LE(Gap(label, thing), BesideDistance()) << "the label of " << id << " at " << label.ToString()
-                                                       << " stands off the " << id << " at " << thing.ToString();
-        const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
-            return std::min(to, thingTo) - std::max(from, thingFrom) >=
-                   0.25f * std::min(to - from, thingTo - thingFrom);
-        };
-        EXPECT_TRUE(isBeside(label.x, label.Max().x, thing.x, thing.Max().x) ||
-                    isBeside(label.y, label.Max().y, thing.y, thing.Max().y))
-            << "the label of " << id << " at " << label.ToString() << " hangs off a corner of the " << id << " at "
-            << thing.ToString();
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+        EXPECT_THAT(Testing::WhyNotReadAsItsThings(label, id, ScreenRectOfTarget(id), *view->GetGameObject()),
+                    testing::IsEmpty());
     }
 
     /// Over the middle where it is clicked, or over a third of it, a label hides a thing or is read as its.
@@ -1623,6 +1602,57 @@ TEST_P(TitrationPouringBoxTest, AtTheTitrationBenchTheFlasksBoxLeavesTheBottlesA
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// While the beaker pours, the flask stands where it stood: its box stays on one side of it from the moment that the
+/// beaker is ready until the flask has taken it all, frame by frame, whatever the hand does and however the list of
+/// what the flask holds grows, where it went from one side of the flask to another between one frame and the next.
+TEST_P(TitrationPouringBoxTest, TheFlasksBoxKeepsItsSideWhileTheFlaskStaysPut) {
+    ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask());
+    ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5));
+    RunSeconds(0.5);
+    const Kelvo::Rect flask = ScreenRectOfTarget("Flask");
+    std::vector<std::string> sides;
+    int looked = 0;
+    const auto look = [&] {
+        // The list that the flask shows while it is poured into, made from its own template, whatever other label
+        // the pointer raises on the way.
+        const std::vector<Kelvo::Rect> boxes = Testing::ShownLabelRects("RightTooltip");
+        if (boxes.size() != 1) {
+            return;
+        }
+        ++looked;
+        const std::string side = Testing::SideOf(boxes[0], flask);
+        if (sides.empty() || sides.back() != side) {
+            sides.push_back(side);
+            Testing::CapturePicture(Format("pouring-sides-{0}x{1}-{2}-{3}", Kelvo::Screen::GetWidth(),
+                                           Kelvo::Screen::GetHeight(), sides.size(), side));
+        }
+    };
+    const std::string task = OpenTask();
+    const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                        static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+    for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
+        Kelvo::InputFeed::MoveMouse(start);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= 20 && OpenTask() == task; ++step) {
+            Kelvo::InputFeed::MoveMouse(start - Vector2{300.0f * static_cast<float>(step) / 20, 0});
+            for (int frame = 0; frame < 3; ++frame) {
+                RunFrames(1);
+                look();
+            }
+        }
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        for (int frame = 0; frame < 30 && OpenTask() == task; ++frame) {
+            RunFrames(1);
+            look();
+        }
+    }
+    EXPECT_NE(OpenTask(), task);
+    EXPECT_GT(looked, 100);
+    EXPECT_EQ(ScreenRectOfTarget("Flask").ToString(), flask.ToString()) << "the flask moved";
+    EXPECT_EQ(sides.size(), 1u) << "the box of the flask went " << testing::PrintToString(sides);
+}
+
 TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInView) {
     ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
     ASSERT_EQ(OpenTask(), "PourOil");
@@ -1785,6 +1815,50 @@ TEST_P(TitrationKeyboardWindowTest, EachThingThatTheKeysChooseAtTheBenchShowsIts
     for (size_t step = 0; step <= listed.size(); ++step) {
         Press(Kelvo::KeyCode::RightArrow);
         ExpectTheChosenLabelAlone("Right");
+        chosen.push_back(Chosen());
+    }
+    EXPECT_THAT(chosen, testing::IsSupersetOf(listed));
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// By keys, at each step of the whole road of the first bench, every thing that Right chooses shows its label beside
+/// it, nearer to it than to anything else, and over none of the other things: the places left empty with their
+/// outlines, as the indicator's while its bottle is held and the tile that the flask goes to, as much as what stood
+/// there from the start.
+TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheFirstBenchEachLabelStandsBesideItsThing) {
+    ASSERT_NO_FATAL_FAILURE(StartByKeys());
+    ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
+    RunSeconds(1);
+    std::set<std::string> seen;
+    for (const char* id : {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", "Flask",
+                           "BeakerSpot", "Flask", "TileSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(Do(id));
+        RunSeconds(1);
+        const size_t listed = Listed().size();
+        for (size_t step = 0; step <= listed; ++step) {
+            Press(Kelvo::KeyCode::RightArrow);
+            ExpectTheChosenLabelAlone(Format("Right at the step after {0}", id));
+            seen.insert(Chosen());
+        }
+    }
+    // The places that take back what the hand holds were chosen on the way.
+    EXPECT_THAT(seen, testing::IsSupersetOf({"IndicatorSpot", "TileSpot", "BeakerSpot"}));
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// The same at the second bench, come back to from its checkpoint: each thing that Right chooses there shows its label
+/// beside it and over none of the others.
+TEST_P(TitrationKeyboardWindowTest, AtTheSecondBenchEachLabelStandsBesideItsThing) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(1);
+    const std::vector<std::string> listed = Listed();
+    ASSERT_GE(listed.size(), 4u);
+    std::vector<std::string> chosen;
+    for (size_t step = 0; step <= listed.size(); ++step) {
+        Press(Kelvo::KeyCode::RightArrow);
+        ExpectTheChosenLabelAlone("Right at the second bench");
         chosen.push_back(Chosen());
     }
     EXPECT_THAT(chosen, testing::IsSupersetOf(listed));
@@ -2385,8 +2459,9 @@ struct LabelSweep {
 
 /// The hover labels at a bench, in windows of every shape that learners have and in each language that the lab ships.
 /// Come to the bench, the learner's window takes each size in turn, and there the pointer rests on each thing that
-/// takes a click: its one label stands whole in the picture, read as its thing's and off the card, and over no other
-/// thing that takes a click now, no reading and no button of the overlay, by the whole rectangle that each is drawn in.
+/// takes a click: its one label stands whole in the picture, read as its thing's and off the card, over no reading, no
+/// button of the overlay and not the thing that the learner is asked to take next, by the whole rectangle that each is
+/// drawn in, and over no part of another thing that takes a click by which the learner clicks or knows it.
 class TitrationLabelSweepTest : public TitrationPointerTest, public testing::WithParamInterface<LabelSweep> {
 protected:
     TitrationLabelSweepTest() : TitrationPointerTest(1280, 720) {}
@@ -2478,11 +2553,24 @@ protected:
                 if (IsOfTheSame(hovered, other) || !(other.IsReading || other.Element->IsClickEnabled())) {
                     continue;
                 }
-                const Kelvo::Rect drawn = ScreenRectOfTarget(other.Element->GetId());
-                const Kelvo::Rect near{drawn.x - gap, drawn.y - gap, drawn.width + 2 * gap, drawn.height + 2 * gap};
+                const std::string otherId = other.Element->GetId();
+                const Kelvo::Rect drawn = ScreenRectOfTarget(otherId);
+                if (!other.IsReading && !other.Element->IsEmphasized()) {
+                    // Where the bench is crowded, a label that stands by its own thing may lie over the edge of one
+                    // beside it, but hides no part that the learner clicks or knows it by.
+                    SCOPED_TRACE(where);
+                    ExpectToCoverNoneOf(label, id, {otherId});
+                    continue;
+                }
+                // A reading is read whole. Beside the thing asked for next a label may graze the margin of its box,
+                // as where the bench leaves its own thing no other place within reach, but no deeper.
+                const float margin = other.IsReading ? -gap : 0.01f * height;
+                const Kelvo::Rect near{drawn.x + margin, drawn.y + margin, drawn.width - 2 * margin,
+                                       drawn.height - 2 * margin};
                 EXPECT_FALSE(Overlap(label, near))
                     << where << ": the label of " << id << " at " << label.ToString() << " covers the "
-                    << (other.IsReading ? "reading " : "") << other.Element->GetId() << " at " << drawn.ToString();
+                    << (other.IsReading ? "reading " : "thing asked for next, ") << otherId << " at "
+                    << drawn.ToString();
             }
             for (const Kelvo::Rect& button : TheOverlaysButtons()) {
                 EXPECT_FALSE(Overlap(label, button)) << where << ": the label of " << id << " at " << label.ToString()

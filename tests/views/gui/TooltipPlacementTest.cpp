@@ -81,6 +81,40 @@ INSTANTIATE_TEST_SUITE_P(
               .Gap = 10,
               .Reach = 40},
              {270, 370, 200, 30}},
+        // A small bottle between two taller ones, in a row on the bench, the label wider than the gaps between them:
+        // not above the row, where the tall neighbours stand nearer to it, but under the bottle, pointing at it.
+        Case{"ASmallThingAmongTallerOnesIsNamedUnderIt",
+             {.Thing = {270, 150, 30, 65},
+              .Label = {185, 280, 160, 50},
+              .Side = {0, 1},
+              .View = {0, 0, 800, 600},
+              .Others = {{210, 153, 50, 90}, {310, 150, 40, 110}},
+              .Gap = 9,
+              .Reach = 54},
+             {205, 91, 160, 50}},
+        // The flask's label stood right of it, and the flask has not moved: it stays there though above would do as
+        // well.
+        Case{"TheKeptSideIsKept",
+             {.Thing = {370, 240, 60, 120},
+              .Label = {300, 370, 200, 30},
+              .Side = {0, 1},
+              .View = {0, 0, 800, 600},
+              .Gap = 10,
+              .Reach = 40,
+              .KeptSide = Vector2{1, 0}},
+             {440, 285, 200, 30}},
+        // The same, but what the learner is asked to take next has come to stand all along its right and over it: the
+        // label gives way, to the left.
+        Case{"TheKeptSideGivesWayToTheThingAskedForNext",
+             {.Thing = {370, 240, 60, 120},
+              .Label = {300, 370, 200, 30},
+              .Side = {0, 1},
+              .View = {0, 0, 800, 600},
+              .Watched = {{445, 180, 60, 240}},
+              .Gap = 10,
+              .Reach = 40,
+              .KeptSide = Vector2{1, 0}},
+             {160, 285, 200, 30}},
         // At the right edge the right side leaves the picture: the label goes over the thing, slid left as far as it
         // must to lie whole in the picture.
         Case{"TheEdgeOfThePicture",
@@ -131,9 +165,22 @@ TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
         const Rect placed = Placed(placement);
         const auto near = [](float a, float b) { return std::abs(a - b) < 0.01f; };
         // On a side of the thing, a gap from it or farther out where that clears what stands beside it, within the
-        // pixel by which a label at the picture's edge is brought whole into it.
+        // pixel by which a label at the picture's edge is brought whole into it, and within reach of it by a fair part
+        // of it: where every such place is taken, what stands around may leave it pointing at another thing, but it
+        // never floats off.
         constexpr float Pixel = 1;
-        const bool isBeside = placement.IsReadAsTheThings(placed) &&
+        const auto isWithinReach = [&](const Rect& place) {
+            const auto shared = [](float from, float to, float thingFrom, float thingTo) {
+                return std::min(to, thingTo) - std::max(from, thingFrom) >=
+                       0.25f * std::min(to - from, thingTo - thingFrom);
+            };
+            const float across = std::max({0.0f, place.x - thing.Max().x, thing.x - place.Max().x});
+            const float up = std::max({0.0f, place.y - thing.Max().y, thing.y - place.Max().y});
+            return std::hypot(across, up) <= placement.Reach &&
+                   (shared(place.x, place.Max().x, thing.x, thing.Max().x) ||
+                    shared(place.y, place.Max().y, thing.y, thing.Max().y));
+        };
+        const bool isBeside = isWithinReach(placed) &&
                               (placed.y >= thing.Max().y + Gap - Pixel || placed.Max().y <= thing.y - Gap + Pixel ||
                                placed.x >= thing.Max().x + Gap - Pixel || placed.Max().x <= thing.x - Gap + Pixel);
         const bool isTheTemplates = near(placed.x, label.x) && near(placed.y, label.y);

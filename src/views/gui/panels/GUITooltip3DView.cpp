@@ -1,6 +1,7 @@
 #include "views/gui/panels/GUITooltip3DView.h"
 
 #include "engine/IEngine.h"
+#include "engine/managers/PouringManager.h"
 #include "foundation/Exceptions.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
@@ -11,11 +12,13 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UISprite.h"
 #include "settings/ISetup.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
@@ -42,6 +45,10 @@ constexpr int IgnoredLayer = 31;
 constexpr float ReferenceFieldOfView = 65;
 /// The world size of a widget pixel of a tooltip one metre away, at the reference field of view.
 constexpr float PixelSize = 0.002f;
+/// How long after a label of an element was placed the next one keeps to its side, in seconds: the list that a flask
+/// shows again after each stroke of a pour keeps its side; a label shown for a later step goes afresh where it is
+/// best read then.
+constexpr float KeptFor = 1.5f;
 /// The share of the screen's height at its top and its foot where a label goes only when no place beside its element
 /// is free.
 constexpr float ScreenBand = 0.15f;
@@ -145,6 +152,28 @@ std::vector<Kelvo::Rect>& WhatItIsToTheLearner(Ptr<DependencyObject> context, To
     return element->IsClickEnabled() ? placement.Others : placement.Idle;
 }
 
+/// What is drawn of what a thing stands on, as a bench, piece by piece: its racks, its stands and the tiles on them,
+/// but not its top or the room's walls, which lie under every place.
+void AddItsPieces(const Helpers::Ploma::WexaRootContext& underneath, const Kelvo::Camera& camera,
+                  TooltipPlacement& placement) {
+    const float most = placement.View.width * placement.View.height / 4;
+    for (const Ptr<Kelvo::Renderer>& renderer : underneath.GetGameObject().GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (!renderer->IsEnabled() || renderer->GetGameObject().GetLayer() == IgnoredLayer ||
+            renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() != &underneath) {
+            continue;
+        }
+        // What the thing hangs on, as a burette on its stand, is part of where it is seen.
+        const std::optional<Kelvo::Rect> drawn = ScreenRectOf(renderer->GetBounds(), camera);
+        const auto isAround = [&](const Kelvo::Rect& piece) {
+            return piece.x <= placement.Thing.x && piece.y <= placement.Thing.y &&
+                   piece.Max().x >= placement.Thing.Max().x && piece.Max().y >= placement.Thing.Max().y;
+        };
+        if (drawn && drawn->width * drawn->height < most && !isAround(*drawn)) {
+            placement.Pieces.push_back(*drawn);
+        }
+    }
+}
+
 /// The buttons and other widgets that take a click over the scene, where another camera than the player's draws them
 /// as the overlay's: a label over them would hide what the learner clicks next as a thing of the bench would.
 void AddTheOverlaysButtons(const Kelvo::Camera& player, TooltipPlacement& placement) {
@@ -228,6 +257,7 @@ float GUITooltip3DView::GetAlpha() const {
 }
 
 void GUITooltip3DView::AttachToUIScreen() {
+    _isAtItsPlace = false;
     Super::AttachToUIScreen();
     const Ptr<Kelvo::GameObject> object = GetGameObject();
     if (!object) {
@@ -282,7 +312,18 @@ void GUITooltip3DView::ThingAroundChangedHandler() {
 
 void GUITooltip3DView::HandsMovedHandler() {
     if (GetViewModel().GetScreen() && !GetEngineRoot().IsPlayerHandsAnimating()) {
+        // The side that the hands kept it to is free again, and it goes where it would go now.
+        ForgetTheKeptSide();
         MoveToItsPlace(false);
+    }
+}
+
+void GUITooltip3DView::ForgetTheKeptSide() {
+    // While a vessel pours, the hands move on and on: the list of what the other holds keeps its side all the while.
+    const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot().GetPouringManager();
+    const Ptr<ElementView> owner = _parentElementView.Get();
+    if (owner && (!pouring || !pouring->IsPouringModeActive())) {
+        owner->KeptLabelSide.reset();
     }
 }
 
@@ -373,9 +414,11 @@ Kelvo::Vector3 GUITooltip3DView::GetDefaultTooltipPosition() const {
 }
 
 void GUITooltip3DView::AdjustTooltipPosition() {
-    // Its label's text changed: one that came to say something, or to say nothing, is seen or hidden at once.
+    // Its label's text changed: one that came to say something, or to say nothing, is seen or hidden at once. Shown
+    // already, it moves from where it stands, as the list of what a vessel holds grows while it is poured into: glided
+    // in again from the template's place each time, it would leap from one side of the vessel to the other.
     OnTweenUpdate(_shownShare);
-    MoveToItsPlace(true);
+    MoveToItsPlace(!_isAtItsPlace);
 }
 
 void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
@@ -403,6 +446,7 @@ void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
         return;
     }
     // It is turned and sized for where it comes to rest, which is where it was measured, and glides there.
+    _isAtItsPlace = true;
     transform.SetPosition(target);
     FaceTheEye();
     Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
@@ -469,6 +513,9 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
         // What the thing stands on, as its bench or the room, is under every place beside it.
         const bool isUnderneath = drawn && element->GetTransform().IsChildOf(other->GetTransform()) &&
                                   drawn->width * drawn->height > placement.View.width * placement.View.height / 4;
+        if (isUnderneath) {
+            AddItsPieces(*other, camera, placement);
+        }
         if (drawn && !isUnderneath) {
             WhatItIsToTheLearner(other->GetDataContext(), placement).push_back(*drawn);
             if (const Ptr<ViewModels::Element> thing = Cast<ViewModels::Element>(other->GetDataContext())) {
@@ -478,7 +525,24 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
     }
     FollowTheThingsAround(around);
     AddTheOverlaysButtons(camera, placement);
+    // Drawn where it was, within a pixel or two, the element has not moved for the learner.
+    const float still = std::max(2.0f, 0.004f * height);
+    const auto isStill = [&](const Kelvo::Rect& was) {
+        return std::abs(was.x - placement.Thing.x) <= still && std::abs(was.y - placement.Thing.y) <= still &&
+               std::abs(was.Max().x - placement.Thing.Max().x) <= still &&
+               std::abs(was.Max().y - placement.Thing.Max().y) <= still;
+    };
+    const Ptr<ElementView> owner = _parentElementView.Get();
+    const float now = Kelvo::Time::GetTime();
+    if (hasThing && owner && owner->KeptLabelSide && isStill(owner->KeptLabelSide->Drawn) &&
+        now - owner->KeptLabelSide->At <= KeptFor) {
+        placement.KeptSide = owner->KeptLabelSide->Side;
+    }
     const Kelvo::Vector2 move = placement.Choose();
+    if (hasThing && owner) {
+        owner->KeptLabelSide = ElementView::LabelSide{
+            placement.Thing, TooltipPlacement::SideOf(placement.DrawnAt(move), placement.Thing), now};
+    }
     return move == Kelvo::Vector2::Zero ? point : shifted(move);
 }
 
@@ -516,8 +580,17 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
         const Kelvo::Vector3 seen = camera.GetTransform().InverseTransformPoint(corner);
         return Kelvo::Vector2{seen.x < 0 ? -Far : Far, seen.y < 0 ? -Far : Far};
     };
+    // What the learner sees of it is its card, which grows with its text, where it has one: its label's box keeps the
+    // width that the text wraps at, wider than a short text. Without a card, the boxes of its widgets.
+    std::vector<Ptr<Kelvo::UIWidget>> seen;
+    for (const Ptr<Kelvo::UISprite>& card : panel->GetGameObject().GetComponentsInChildren<Kelvo::UISprite>()) {
+        seen.emplace_back(card.Get());
+    }
+    if (seen.empty()) {
+        seen = panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>();
+    }
     std::optional<Kelvo::Rect> drawn;
-    for (const Ptr<Kelvo::UIWidget>& widget : panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>()) {
+    for (const Ptr<Kelvo::UIWidget>& widget : seen) {
         for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {
             const Kelvo::Vector2 pixel = pixelOf(corner);
             drawn = drawn ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(drawn->Min(), pixel),

@@ -54,6 +54,8 @@ private:
     void StopFollowingTheThingsAround();
     void ThingAroundChangedHandler();
     void HandsMovedHandler();
+    /// Once the hands are at rest, the label goes afresh where it would go now, but while a vessel pours.
+    void ForgetTheKeptSide();
     void LogMissingObject() const;
 
     void UIScreenChangedHandler();
@@ -66,6 +68,8 @@ private:
     Weak<ElementView> _parentElementView;
     /// How far it has grown in, 0 to 1, whether it is seen or not.
     float _shownShare = 0;
+    /// It has been placed beside its element since it was put on the element's screen.
+    bool _isAtItsPlace = false;
     std::vector<Weak<ViewModels::Element>> _thingsAround;
     Weak<ViewModels::Player> _player;
 };

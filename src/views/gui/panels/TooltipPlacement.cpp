@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -27,6 +28,16 @@ constexpr double Forbidden = 1e6;
 constexpr double IdleWeight = 1;
 constexpr double ClickableWeight = 20;
 constexpr double WatchedWeight = 60;
+/// What standing where the label is not read as its thing's weighs, for each pixel of it: more than lying over the edge
+/// of one thing that takes a click, less than hiding one, or lying over a reading or the thing that the learner is
+/// asked to take next. A label read as another thing's misleads for as long as it shows; one over the edge of a thing
+/// beside its own leaves that thing known and clicked where it was.
+constexpr double NotReadWeight = 30;
+/// What a label gives up to keep the side that it stood on while its thing stays put: it changes sides only for a place
+/// that covers one thing fewer that takes a click, or is read as its thing's where the kept side is not.
+constexpr double KeptSideWeight = 20;
+/// The share of a label up to which lying over the edge of another thing's box weighs by how much it covers.
+constexpr double SliverShare = 0.05;
 /// What coming within the gap of another thing weighs, for each pixel, against covering it: a label may graze the gap
 /// where it must, and stands amid the gap that two things leave.
 constexpr double GrazeWeight = 0.25;
@@ -46,6 +57,28 @@ double OverlapArea(const Rect& a, const Rect& b) {
     const double across = span(a.x, a.width, b.x, b.width);
     const double up = span(a.y, a.height, b.y, b.height);
     return across > 0 && up > 0 ? across * up : 0;
+}
+
+/// How far apart two boxes lie, 0 where they touch or overlap.
+float GapBetween(const Rect& a, const Rect& b) {
+    const float across = std::max({0.0f, a.x - b.Max().x, b.x - a.Max().x});
+    const float up = std::max({0.0f, a.y - b.Max().y, b.y - a.Max().y});
+    return std::sqrt(across * across + up * up);
+}
+
+/// How far a point lies from a box, 0 within it.
+float DistanceTo(Vector2 point, const Rect& box) {
+    const float across = std::max({0.0f, box.x - point.x, point.x - box.Max().x});
+    const float up = std::max({0.0f, box.y - point.y, point.y - box.Max().y});
+    return std::sqrt(across * across + up * up);
+}
+
+/// Whether a label there hides a thing: over the middle that the learner clicks, over the head by which the thing is
+/// known, as a pipette's bulb, or over a third of it.
+bool IsHidden(const Rect& label, const Rect& thing) {
+    const Vector2 head{thing.Center().x, thing.Max().y - 0.15f * thing.height};
+    return label.Contains(thing.Center()) || label.Contains(head) ||
+           3 * OverlapArea(label, thing) > static_cast<double>(thing.width) * thing.height;
 }
 
 /// The box grown by so much on every side, or shrunk where that is negative.
@@ -185,16 +218,18 @@ public:
     /// part of its drawn rectangle, weighed by what the thing is to the learner, where covering the middle that the
     /// learner clicks or the head by which a thing is known, as a pipette's bulb, costs a whole thing, and no less than
     /// the label, so that a small thing as a tap is not hidden for being small; then not being read as the thing's,
-    /// which costs as much as covering an idle thing its own size; then what of it lies in the bands beyond the view
+    /// which costs more than lying over the edge of one thing that takes a click and less than hiding it; then what of
+    /// it lies in the bands beyond the view
     /// and what grazes the gap around other things. Last, the template's preference for a side, for its middle and for
     /// standing near.
     double Cost(const Rect& place, double preference) const {
         const double area = static_cast<double>(place.width) * place.height;
         double total = Forbidden * (area - OverlapArea(place, _within) + (_hasThing ? OverlapArea(place, _thing) : 0));
         AddTheCostOfCovering(place, area, _placement.Idle, IdleWeight, total);
+        AddTheCostOfCovering(place, area, _placement.Pieces, IdleWeight, total);
         AddTheCostOfCovering(place, area, _placement.Others, ClickableWeight, total);
         AddTheCostOfCovering(place, area, _placement.Watched, WatchedWeight, total);
-        total += _hasThing && !_placement.IsReadAsTheThings(place) ? area : 0;
+        total += _hasThing && !_placement.IsReadAsTheThings(place) ? NotReadWeight * area : 0;
         total += area - OverlapArea(place, _placement.View);
         // As a share of the label, so that a place where it is drawn smaller does not win for that alone.
         return total / std::max(area, 1.0) + preference;
@@ -202,16 +237,22 @@ public:
 
     /// The sides in the order that the template's pivot prefers them: its own side first, up or down before across
     /// where it names both, and the side opposite it last.
-    std::array<Vector2, 4> SidesInTheirOrder() const {
+    std::vector<Vector2> SidesInTheirOrder() const {
         const Vector2 side = _placement.Side;
         const Vector2 upOrDown{0, side.y < 0 ? -1.0f : 1.0f};
         const Vector2 across{side.x < 0 ? -1.0f : 1.0f, 0};
-        return side.y != 0 || side.x == 0 ? std::array<Vector2, 4>{upOrDown, across, -across, -upOrDown}
-                                          : std::array<Vector2, 4>{across, upOrDown, -upOrDown, -across};
+        return side.y != 0 || side.x == 0 ? std::vector<Vector2>{upOrDown, across, -across, -upOrDown}
+                                          : std::vector<Vector2>{across, upOrDown, -upOrDown, -across};
+    }
+
+    /// Whether a label there leaves the picture or covers its thing, which it never does while it can help it.
+    bool IsForbidden(const Rect& place) const {
+        const double area = static_cast<double>(place.width) * place.height;
+        return OverlapArea(place, _within) < area - 1 || (_hasThing && OverlapArea(place, _thing) > 0);
     }
 
     /// Every place asked for on the sides, in their order.
-    std::vector<Wish> Wishes(const std::array<Vector2, 4>& sides) const {
+    std::vector<Wish> Wishes(const std::vector<Vector2>& sides) const {
         std::vector<Rect> around = _placement.Idle;
         around.insert(around.end(), _placement.Others.begin(), _placement.Others.end());
         around.insert(around.end(), _placement.Watched.begin(), _placement.Watched.end());
@@ -223,7 +264,7 @@ public:
     }
 
     /// The best of the places asked for, each settled where it is drawn, or the one given where none is better.
-    void TakeTheBestWish(const std::array<Vector2, 4>& sides, Place& best, double& least) const {
+    void TakeTheBestWish(const std::vector<Vector2>& sides, Place& best, double& least) const {
         const std::vector<Wish> wishes = Wishes(sides);
         const std::vector<Look> looks = FirstLooks(sides, wishes);
         for (size_t look = 0; look < std::min(Measured, looks.size()); ++look) {
@@ -262,11 +303,13 @@ private:
     void AddTheCostOfCovering(const Rect& place, double area, const std::vector<Rect>& things, double weight,
                               double& total) const {
         for (const Rect& other : things) {
-            const Vector2 head{other.Center().x, other.Max().y - 0.15f * other.height};
-            const bool isHidden = place.Contains(other.Center()) || place.Contains(head);
+            const bool isHidden = IsHidden(place, other);
             const double covered = OverlapArea(place, other);
             if (covered > 0 || isHidden) {
-                total += weight * (area + covered +
+                // A sliver over the edge of its box, where a slender thing draws little or nothing, weighs by how much
+                // it covers; from a twentieth of the label on, as much as covering the thing at all.
+                const double share = isHidden ? 1 : std::min(1.0, covered / (SliverShare * area));
+                total += weight * (share * area + covered +
                                    (isHidden ? std::max(static_cast<double>(other.width) * other.height, area) : 0));
             }
             total += GrazeWeight * (OverlapArea(place, Grown(other, _placement.Gap)) - covered);
@@ -323,7 +366,7 @@ private:
     /// A first look at each place asked for, by the label's size where it is drawn on its side of the thing, and then
     /// where that puts it; the best first. A label that faces the eye turns as it moves, so the box it is drawn in
     /// changes with every place.
-    std::vector<Look> FirstLooks(const std::array<Vector2, 4>& sides, const std::vector<Wish>& wishes) const {
+    std::vector<Look> FirstLooks(const std::vector<Vector2>& sides, const std::vector<Wish>& wishes) const {
         const Rect& label = _placement.Label;
         std::vector<Rect> sized(sides.size(), label);
         for (size_t rank = 0; rank < sides.size(); ++rank) {
@@ -365,18 +408,72 @@ bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
     const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
         return std::min(to, thingTo) - std::max(from, thingFrom) >= 0.25f * std::min(to - from, thingTo - thingFrom);
     };
-    const float across = std::max({0.0f, label.x - Thing.Max().x, Thing.x - label.Max().x});
-    const float up = std::max({0.0f, label.y - Thing.Max().y, Thing.y - label.Max().y});
-    return across * across + up * up <= Reach * Reach && (isBeside(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
-                                                          isBeside(label.y, label.Max().y, Thing.y, Thing.Max().y));
+    if (GapBetween(label, Thing) > Reach || !(isBeside(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
+                                              isBeside(label.y, label.Max().y, Thing.y, Thing.Max().y))) {
+        return false;
+    }
+    // It points at what lies nearest to the middle of its edge toward its thing: a label that hangs above the top of a
+    // taller neighbour, or reaches from beside its thing to stand under the next one, is read as the neighbour's, and
+    // so is one that hides the middle or the head of another thing. One that lies over the edge of a thing beside its
+    // own still points at its own, and is weighed as covering the other.
+    const Vector2 anchor = AnchorOf(label, Thing);
+    const float own = DistanceTo(anchor, Thing);
+    const float margin = Gap / 3;
+    // What is drawn around the thing, as a burette around its tap or the outline of the place that a bottle stands in,
+    // is no neighbour to point at instead.
+    const auto isAround = [&](const Rect& other) {
+        return other.x <= Thing.x + Slack && other.y <= Thing.y + Slack && other.Max().x >= Thing.Max().x - Slack &&
+               other.Max().y >= Thing.Max().y - Slack;
+    };
+    const auto isNearer = [&](const Rect& other) {
+        return !isAround(other) && (IsHidden(label, other) || DistanceTo(anchor, other) < own + margin);
+    };
+    return std::ranges::none_of(Others, isNearer) && std::ranges::none_of(Watched, isNearer) &&
+           std::ranges::none_of(Idle, isNearer);
+}
+
+Vector2 TooltipPlacement::AnchorOf(const Rect& label, const Rect& thing) {
+    const Vector2 side = SideOf(label, thing);
+    const Vector2 middle = label.Center();
+    if (side.x == 0) {
+        return {middle.x, side.y > 0 ? label.y : label.Max().y};
+    }
+    return {side.x > 0 ? label.x : label.Max().x, middle.y};
+}
+
+Vector2 TooltipPlacement::SideOf(const Rect& label, const Rect& thing) {
+    // By how far the label stands out beyond each edge of the thing; where it stands out as far on two sides, as off a
+    // corner, up or down before across.
+    const float above = label.y - thing.Max().y;
+    const float below = thing.y - label.Max().y;
+    const float right = label.x - thing.Max().x;
+    const float left = thing.x - label.Max().x;
+    const float most = std::max({above, below, right, left});
+    if (most == above) {
+        return {0, 1};
+    }
+    if (most == below) {
+        return {0, -1};
+    }
+    return {most == right ? 1.0f : -1.0f, 0};
 }
 
 Vector2 TooltipPlacement::Choose() const {
     const Placer placer(*this);
-    Place best{{0, 0}, placer.DrawnAt({0, 0})};
+    const Place given{{0, 0}, placer.DrawnAt({0, 0})};
+    Place best = given;
     double least = placer.Cost(best.Drawn, 0);
     if (placer.HasThing() && least > 0) {
         placer.TakeTheBestWish(placer.SidesInTheirOrder(), best, least);
+    }
+    if (placer.HasThing() && KeptSide && SideOf(best.Drawn, Thing) != *KeptSide) {
+        Place kept = given;
+        double keptCost = SideOf(given.Drawn, Thing) == *KeptSide ? placer.Cost(given.Drawn, 0)
+                                                                  : std::numeric_limits<double>::infinity();
+        placer.TakeTheBestWish({*KeptSide}, kept, keptCost);
+        if (!placer.IsForbidden(kept.Drawn) && keptCost <= least + KeptSideWeight) {
+            best = kept;
+        }
     }
     return placer.WholeInThePicture(best).Move;
 }

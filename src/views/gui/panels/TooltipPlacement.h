@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Geometry.h"
@@ -13,10 +14,11 @@ namespace Zemra::Zarar::Views {
 /// reads and off every other thing that the learner may click now, each by its whole drawn rectangle and a gap. The
 /// template's own place comes first; where it hangs off a corner, leaves the picture or covers something, the label
 /// goes to the side of the thing that its pivot names, then to the others, sliding along that side and standing
-/// farther out as far as it stays beside the thing, into each gap that the things around leave. Where every place
-/// covers something, it covers what takes no click now before what does, and what does before a reading or the thing
-/// that the learner is asked to take next; of those, the least, and the middle of a thing, where the learner clicks it,
-/// least of all. A label wider than the picture is read from its start.
+/// farther out as far as it stays beside the thing, into each gap that the things around leave. It is read as its
+/// thing's only where it points at it: no other thing lies nearer to the middle of its edge toward the thing. Where
+/// every place covers something, it covers what takes no click now before what does, the edge of a thing that does
+/// before standing where it is read as another's, and that before hiding a thing, a reading or the thing that the
+/// learner is asked to take next. A label wider than the picture is read from its start.
 struct TooltipPlacement {
     /// What is drawn of the thing in the picture, in pixels with the origin at the lower left; empty where none is.
     Kelvo::Rect Thing;
@@ -34,11 +36,18 @@ struct TooltipPlacement {
     std::vector<Kelvo::Rect> Watched;
     /// The things on the screen that take no click now.
     std::vector<Kelvo::Rect> Idle;
+    /// What is drawn of what the thing stands on, piece by piece, as the tile that a flask goes onto or a rack: none a
+    /// label is read as the label of, but each one that it would rather not hide, as an idle thing.
+    std::vector<Kelvo::Rect> Pieces;
     /// How far a label keeps from its thing, in pixels.
     float Gap = 0;
     /// How far from its thing a label may stand and still be read as its, in pixels: farther off, it is read as the
     /// label of what it stands over or next to.
     float Reach = std::numeric_limits<float>::infinity();
+    /// The side of the thing that the label stood on when it was placed last, while the thing has stayed where it stood
+    /// then: the label keeps to it unless another side is plainly better, so that it does not change sides under the
+    /// learner's eyes as its text grows or the things around it move a little.
+    std::optional<Kelvo::Vector2> KeptSide;
     /// Where the label is drawn when moved that far from the template's place. One that faces the eye is drawn larger
     /// toward the edges of the picture; without this, it keeps its size wherever it goes.
     std::function<Kelvo::Rect(Kelvo::Vector2)> DrawnAt;
@@ -46,8 +55,16 @@ struct TooltipPlacement {
     /// How far the label moves from the template's place.
     Kelvo::Vector2 Choose() const;
 
-    /// Whether a label at that place is read as the thing's.
+    /// Whether a label at that place is read as the thing's: near it, beside a fair part of it rather than off a
+    /// corner, hiding no other thing, and with no other thing as near to the middle of its edge toward the thing.
     bool IsReadAsTheThings(const Kelvo::Rect& label) const;
+
+    /// The point that a label points from at its thing: the middle of its edge toward the thing.
+    static Kelvo::Vector2 AnchorOf(const Kelvo::Rect& label, const Kelvo::Rect& thing);
+
+    /// The side of the thing that a label stands on, x and y each -1, 0 or 1 with one of them 0: the one beyond whose
+    /// edge it reaches farthest.
+    static Kelvo::Vector2 SideOf(const Kelvo::Rect& label, const Kelvo::Rect& thing);
 };
 
 } // namespace Zemra::Zarar::Views

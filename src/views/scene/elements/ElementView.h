@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/math/Geometry.h"
 #include "platform/math/Vector.h"
 #include "views/scene/base/DraggableView.h"
 
@@ -97,6 +100,16 @@ protected:
     void SetupBindings();
     /// Lets the bindings on the object find the element.
     void SetupRootContext();
+
+public:
+    /// Where a label of the element stood last, by which side of it, where the element was drawn then and when: its
+    /// labels keep to that side while it stays there, whichever of the tooltip's panels shows them.
+    struct LabelSide {
+        Kelvo::Rect Drawn;
+        Kelvo::Vector2 Side;
+        float At = 0;
+    };
+    std::optional<LabelSide> KeptLabelSide;
 
 private:
     Ptr<Kelvo::GameObject> FindUnder(Kelvo::GameObject& parentObject);
