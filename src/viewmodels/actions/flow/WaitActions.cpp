@@ -8,6 +8,7 @@
 #include "viewmodels/actions/conditions/DataCondition.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/actions/flow/NotificationFilter.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
@@ -119,6 +120,9 @@ void WaitForNotification::StartListening() {
     _isNotified = _isNotified || filter.AcceptsLastMessage(engine.GetLastShowMessageNotification());
     if (!_isNotified && GetNotification() == Notification::ShowMessage) {
         _isNotified = Helpers::MediaCenterHelper::CheckBroadcastedMessages(engine, GetParameter());
+    }
+    if (!_isNotified && GetNotification() == Notification::AnimationEnded) {
+        _isNotified = engine.GetMediaCenter()->HasToldEndOfSavedMedia();
     }
 }
 

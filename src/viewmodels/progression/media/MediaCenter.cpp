@@ -137,6 +137,7 @@ void MediaCenter::PlayMedia(Actions::ShowMedia& showMedia) {
                             LoadMedia(*media);
                         }};
     SetProtected(MediaUnderWayProperty, showMedia.GetSource());
+    _isSavedMediaEndTold = false;
     // A media left while paused would hold the next one still, with no resume button to go on.
     SetIsPaused(false);
     if (GetEngineRoot()->GetSetup()->IsOVRMode()) {
@@ -225,16 +226,22 @@ void MediaCenter::OnFinishPlayingMedia() {
 
 // The item that the save broke into is not shown again, and nothing else would tell of its end: a list that waited for
 // it would wait for good. Its end is told as the saved lab's would have been, once the learner is in the lab; an item
-// begun since, as the lab opened, ends as any other does.
+// begun since, as the lab opened, ends as any other does. When the item would have ended is not known, so its end
+// stands as told, in this lab and in its saves, until another item starts: a list that comes to its wait for the end
+// only later, as it would have while the item still showed, hears it too.
 void MediaCenter::EndMediaCaughtBySave() {
     const std::string source = std::exchange(_mediaUnderWayAtSave, "");
     if (source.empty() || _currentShowMedia || IsCameraFading() || IsShowMedia()) {
         return;
     }
-    SetProtected(MediaUnderWayProperty, std::nullopt);
+    _isSavedMediaEndTold = true;
     IEngine& engine = *GetEngineRoot();
     engine.GetPlayHistoryRecorder()->RecordMediaEnd(source);
     engine.BroadcastNotification(Notification::AnimationEnded);
+}
+
+bool MediaCenter::HasToldEndOfSavedMedia() const {
+    return _isSavedMediaEndTold && !_currentShowMedia && !IsCameraFading() && !IsShowMedia();
 }
 
 void MediaCenter::UpdateResumeButton() {

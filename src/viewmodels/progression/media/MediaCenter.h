@@ -53,6 +53,8 @@ public:
     /// In a lab resumed from a save taken while an item was on its way or shown, which is not shown again: tells of
     /// that item's end, so that what waited for it goes on. Once the learner is in the lab.
     virtual void EndMediaCaughtBySave() = 0;
+    /// Whether that item's end has been told, and no item has started since: a wait for its end has it already.
+    virtual bool HasToldEndOfSavedMedia() const = 0;
 
     Event<> FadeOutStarted;
 };
@@ -137,6 +139,7 @@ public:
     void CloseFullScreenImage() override { SetProtected(FullScreenImageURLProperty, std::nullopt); }
     void SetFullScreenImage(const std::string& url) override { SetProtected(FullScreenImageURLProperty, url); }
     void EndMediaCaughtBySave() override;
+    bool HasToldEndOfSavedMedia() const override;
 
     void Activate() override;
     void Deactivate() override;
@@ -158,6 +161,7 @@ private:
     Ref<Actions::ShowMedia> _currentShowMedia;
     /// The item that the resumed save was taken during, whose end is yet to be told.
     std::string _mediaUnderWayAtSave;
+    bool _isSavedMediaEndTold = false;
     Ref<Tirnel::Collection<MediaListElement>> _mediaListElements;
     OrderedSet<std::string> _replayableSources;
     Ref<Core::Command> _stopAnimationCommand;

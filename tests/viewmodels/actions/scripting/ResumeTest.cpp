@@ -446,31 +446,74 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
 
 // A list that waits for the end of a film goes on when the film ends; saved while the film shows and resumed, the
 // lab does not show that film again and tells of its end once the learner is in it, so that the list goes on there too
-// and does not wait for good.
-TEST_F(ResumeTest, AListWaitingForTheEndOfAFilmSavedWhileItShowsGoesOnOnceResumed) {
+// and does not wait for good. So too where two lists wait for its end, a film follows another, the save
+// is taken again as the lab opens from the first, and a list comes to its wait for the end only some time after the
+// film began, in the lab resumed or in one resumed again from a save taken before the list came to its wait. Each
+// lab, played or resumed, comes to the same trace.
+TEST_F(ResumeTest, EveryListThatWaitsForTheEndOfAFilmSavedWhileItShowsGoesOnOnceResumed) {
     IsKelvoAvailable = true;
-    const std::string document = Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box">
-        <Triggers><Trigger><Conditions>)" +
-                                 Flag("A") + R"(</Conditions><Actions><ShowMedia Source="film"/>
-        <WaitForNotification Notification="AnimationEnded"/>)" +
-                                 Note("after") +
-                                 "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
-    for (const bool isResumed : {false, true}) {
-        SCOPED_TRACE(isResumed ? "resumed during the film" : "played");
-        Start(document);
-        Raise("A");
-        Step(2);
-        ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia());
-        if (isResumed) {
-            Resume();
-            EXPECT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia());
-        } else {
+    const auto lab = [](const std::string& triggers) {
+        return Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box"><Triggers>)" +
+               triggers + "</Triggers></Element></Elements></Scene></Scenes>";
+    };
+    const auto list = [](const std::string& actions) {
+        return "<Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" + actions + "</Actions></Trigger>";
+    };
+    const std::string wait = R"(<WaitForNotification Notification="AnimationEnded"/>)";
+    const struct {
+        const char* Name;
+        std::string Document;
+        /// Films shown before the one that the save breaks into.
+        int EarlierFilms;
+        bool IsSavedAgainAsItOpens;
+        std::string Trace;
+    } cases[] = {
+        {"one list waits for the film", lab(list(R"(<ShowMedia Source="film"/>)" + wait + Note("after"))), 0, false,
+         ";after"},
+        {"two lists wait for one film",
+         lab(list(R"(<ShowMedia Source="film"/>)" + wait + Note("one")) + list(wait + Note("two"))), 0, false,
+         ";two;one"},
+        {"a film that follows another",
+         lab(list(R"(<ShowMedia Source="first"/>)" + wait + Note("first") + R"(<ShowMedia Source="second"/>)" + wait +
+                  Note("second"))),
+         1, false, ";first;second"},
+        {"saved again as the lab opens from the first save",
+         lab(list(R"(<ShowMedia Source="film"/>)" + wait + Note("after"))), 0, true, ";after"},
+        {"a list that comes to its wait later",
+         lab(list(R"(<ShowMedia Source="film"/><Wait Duration="0.5"/>)" + wait + Note("after"))), 0, false, ";after"},
+        {"a list that comes to its wait later, saved again before it does",
+         lab(list(R"(<ShowMedia Source="film"/><Wait Duration="0.5"/>)" + wait + Note("after"))), 0, true, ";after"},
+    };
+    for (const auto& variant : cases) {
+        for (const bool isResumed : {false, true}) {
+            SCOPED_TRACE(Format("{0}, {1}", variant.Name, isResumed ? "resumed during the film" : "played"));
+            Start(variant.Document);
+            Raise("A");
+            Step(2);
+            for (int earlier = 0; earlier < variant.EarlierFilms; ++earlier) {
+                GetEngine().GetMediaCenter()->SetIsShowMedia(false);
+                Step(2);
+            }
+            ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia());
+            if (isResumed) {
+                const std::string saved = Save();
+                ASSERT_THAT(saved, testing::HasSubstr("MediaUnderWay"));
+                ResumeNextStart();
+                Start(saved);
+                if (variant.IsSavedAgainAsItOpens) {
+                    Step();
+                    Resume();
+                }
+                EXPECT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia());
+            } else {
+                RunFor(1);
+                GetEngine().GetMediaCenter()->SetIsShowMedia(false);
+            }
             RunFor(1);
-            GetEngine().GetMediaCenter()->SetIsShowMedia(false);
+            EXPECT_EQ(GetTrace(), variant.Trace);
+            // A resumed lab's save keeps the film whose end it told, until another starts.
+            EXPECT_EQ(Save().find("MediaUnderWay") != std::string::npos, isResumed);
         }
-        RunFor(0.5);
-        EXPECT_EQ(GetTrace(), ";after");
-        EXPECT_THAT(Save(), testing::Not(testing::HasSubstr("MediaUnderWay")));
     }
 }
 
