@@ -1,5 +1,6 @@
 #include "accessibility/KeyboardNavigationController.h"
 
+#include "accessibility/SpokenPhrase.h"
 #include "core/bindings/Binding.h"
 #include "core/bindings/BindingHelper.h"
 #include "core/bindings/Nodes.h"
@@ -466,7 +467,7 @@ void KeyboardNavigationController::CalculatePlaceholderTooltip(Element& element)
     const Ptr<Element> held = engine ? engine->GetPlayerHoldingElement(Model::HandType::Primary) : nullptr;
     std::string text;
     if (!tags.empty() && held && Helpers::Extensions::ViewableTagExtensions::ContainsAnyTag(*held, tags)) {
-        text = Format(TagsPlacementFormat, held->GetDefaultTooltip());
+        text = SpokenPhrase::Translated(TagsPlacementFormat, held->GetDefaultTooltip());
     } else if (!tags.empty()) {
         text = Format(TagsPlacementFormat, Text::Join(" or ", tags));
     }

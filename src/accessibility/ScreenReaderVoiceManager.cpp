@@ -1,6 +1,7 @@
 #include "accessibility/ScreenReaderVoiceManager.h"
 
 #include "accessibility/ScreenReaderVoiceDownloader.h"
+#include "accessibility/SpokenPhrase.h"
 #include "audio/voiceovers/VoicedPhrase.h"
 #include "core/bindings/BindingHelper.h"
 #include "engine/IEngine.h"
@@ -54,7 +55,7 @@ std::string FirstNonEmpty(std::initializer_list<std::string> texts) {
 /// The placeholder phrase of an element, none without a name to put in it.
 std::string ElementPhrase(const char* format, const Element& element) {
     const std::string name = element.GetDefaultTooltip();
-    return name.empty() ? std::string() : Format(format, name);
+    return name.empty() ? std::string() : SpokenPhrase::Translated(format, name);
 }
 
 /// The text of a row's button comes from the view, which resolves the binding that the button keeps.
@@ -108,7 +109,7 @@ std::string ScreenReaderVoiceManager::ExtractText(const ViewModels::Viewable& vi
         const std::string a = FirstNonEmpty({element->GetDefaultTooltip(), element->GetTooltip()});
         const std::string b = FirstNonEmpty(
             {element->GetAccessibilityTooltip(), element->GetDefaultExtendedTooltip(), element->GetExtendedTooltip()});
-        return a + " " + b;
+        return SpokenPhrase::Joined({a, b});
     }
     if (const auto button = Cast<GUIButton>(&viewable)) {
         return GetGuiButtonTextOf(*button);
@@ -121,7 +122,7 @@ std::string ScreenReaderVoiceManager::ExtractText(const ViewModels::Viewable& vi
 
 std::string ScreenReaderVoiceManager::GetContainerText(const ViewModels::Container& container) {
     if (!container.GetAccessibilityTooltip().empty()) {
-        return container.GetDefaultTooltip() + " " + container.GetAccessibilityTooltip();
+        return SpokenPhrase::Joined({container.GetDefaultTooltip(), container.GetAccessibilityTooltip()});
     }
     using ViewModels::TooltipFormatters::ITooltipFormatter;
     Ptr<ITooltipFormatter> formatter = Cast<ITooltipFormatter>(container.GetTooltipFormatter());
@@ -133,13 +134,13 @@ std::string ScreenReaderVoiceManager::GetContainerText(const ViewModels::Contain
     const bool hasMixture = mixtures && mixtures->GetCount() > 0;
     std::string description = container.GetTooltip();
     if (formatter && hasMixture) {
-        description = "Contains: " + formatter->GetReadableTooltipText(container);
+        description = SpokenPhrase::Joined({"Contains:", formatter->GetReadableTooltipText(container)});
     }
     const auto contents = container.GetContents();
     if ((contents && contents->GetAmount() > 0) || hasMixture) {
-        return container.GetDefaultTooltip() + " " + description;
+        return SpokenPhrase::Joined({container.GetDefaultTooltip(), description});
     }
-    return container.GetDefaultTooltip() + " " + container.GetDefaultExtendedTooltip();
+    return SpokenPhrase::Joined({container.GetDefaultTooltip(), container.GetDefaultExtendedTooltip()});
 }
 
 std::optional<std::string> ScreenReaderVoiceManager::GetConversationOptionText(const GUIButton& button) {
@@ -147,7 +148,7 @@ std::optional<std::string> ScreenReaderVoiceManager::GetConversationOptionText(c
     if (!option) {
         return std::nullopt;
     }
-    return option->GetBullet() + " " + option->GetSentence();
+    return SpokenPhrase::Joined({option->GetBullet(), option->GetSentence()});
 }
 
 std::string ScreenReaderVoiceManager::GetGuiButtonText(const GUIButton& button) {
@@ -182,7 +183,7 @@ std::string ScreenReaderVoiceManager::ExtractClickText(const ViewModels::Viewabl
         const auto image = button->TryGetImage();
         if (!image) {
             const std::string text = GetGuiButtonTextOf(*button);
-            return text.empty() ? std::string() : "Clicked " + text;
+            return text.empty() ? std::string() : SpokenPhrase::Translated("Clicked {0}", text);
         }
         return image->GetAltText().empty() ? "Clicked " + image->GetTitle() : image->GetAltText();
     }

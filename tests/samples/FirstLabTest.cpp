@@ -13,6 +13,7 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
+#include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "platform/assets/BundleIndex.h"
 #include "platform/input/Input.h"
@@ -1320,8 +1321,10 @@ protected:
         EXPECT_EQ(Clicked.back(), named);
         RunSeconds(0.5);
     }
+    /// A translation may keep a number with its unit by a space that does not break.
     static bool IsOption(const std::string& name, const std::string& option) {
-        return name == option || name.ends_with(" " + option);
+        const std::string plain = Text::Replace(name, "\u00A0", " ");
+        return plain == option || plain.ends_with(" " + option);
     }
     static std::string ListedOnTheTablet() {
         std::string ids;
@@ -1448,6 +1451,56 @@ TEST_F(FirstLabKeyboardTest, EachThingAndButtonThatTheKeysChooseOrPressIsSpoken)
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("A clear jug for water."));
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
     EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
+}
+
+/// Whether a text that the screen reader says holds a word of Latin letters other than the names of keys and units that
+/// the translation keeps as they are.
+bool HasAnUntranslatedWord(const std::string& text) {
+    static const Kit::Regex word{R"(\p{Latin}+)"};
+    for (const Kit::RegexMatch& match : word.Matches(text)) {
+        const std::string& found = match.Value;
+        if (found != "mL" && found != "Tab" && found != "Return") {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// In Arabic, to which the lab is translated, the learner who listens hears each thing and button that the keys choose
+/// or press in Arabic, the presses of the tablet's buttons and of the things on the bench among them.
+TEST_F(FirstLabKeyboardTest, InArabicEachChoiceAndPressIsSpokenInArabic) {
+    SetTheLanguageOf("first-lab-keys", "ar");
+    IsListening = true;
+    StartLab();
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    Speech.Run(2);
+    // A wrong answer first, so that the answer that the question comes back with is pressed too.
+    ASSERT_NO_FATAL_FAILURE(Choose("200 mL", KeyCode::Tab, 0.3));
+    ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    Speech.Run(2);
+    ASSERT_NO_FATAL_FAILURE(Choose("100 mL", KeyCode::Tab, 0.3));
+    ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
+    ASSERT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    Speech.Run(2);
+    ASSERT_NO_FATAL_FAILURE(Choose("LeaveButton", KeyCode::Tab, 0.3));
+    EXPECT_THAT(Wordless, testing::IsEmpty());
+    EXPECT_THAT(Unheard, testing::IsEmpty()) << testing::PrintToString(Speech.GetSpoken());
+    std::vector<std::string> english;
+    for (const std::string& words : Speech.GetSpoken()) {
+        // What a vessel holds is told after "Contains:" by the lab's chemistry, in words of its own.
+        if (HasAnUntranslatedWord(words.substr(0, words.find("يحتوي على:")))) {
+            english.push_back(words);
+        }
+    }
+    EXPECT_THAT(english, testing::IsEmpty()) << "of all that was said: " << testing::PrintToString(Speech.GetSpoken());
+    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("إبريق شفاف للماء."));
 }
 
 /// By keys, a notice over the bench, here of a language that the lab is not translated into, says which keys put it
