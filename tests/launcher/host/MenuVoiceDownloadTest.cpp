@@ -318,6 +318,33 @@ TEST_F(MenuVoiceDownloadTest, LinesThatTheServiceGivesOneAddressEachGetItsClipIn
     }
 }
 
+TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesShareADownloadLetsNoneOfItInAndEveryLineComesAgain) {
+    // Three lines on one address, its downloads held by the server when the cache is cleared.
+    _linesPerAddress = 3;
+    std::atomic<bool> isHeld = true;
+    std::atomic<int> let = 0;
+    ServeClips(0, 1, Testing::SpokenClip(), &isHeld, &let);
+    ServeClips(1, 1, Testing::SpokenClip() + Testing::SpokenClip());
+    const PortixVoiceDownloader::PhraseTexts lines = ThreeLines();
+    _downloader->EnsurePhrasesCached(lines);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/audio/0.mp3").size() == 3; }));
+    _downloader->ClearAllPhrases();
+    _downloader->EnsurePhrasesCached(lines);
+    isHeld = false;
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return AllCached(lines); }));
+    ASSERT_TRUE(Testing::AwaitQuietNetwork());
+    EXPECT_EQ(Server.RequestsTo("/audio/1.mp3").size(), 3);
+    EXPECT_EQ(_downloader->DownloadsInProgress, 0);
+    EXPECT_EQ(CachedFiles(), FilesOf(lines));
+    // Each line speaks the clip asked for after the clear, twice as long as the one held from before it.
+    const float lengthBefore = Kelvo::AudioClip::Decode(Testing::SpokenClip())->GetLength();
+    for (const auto& [id, text] : lines) {
+        EXPECT_GT(_downloader->GetPhraseAudioClip(id)->GetLength(), 1.5f * lengthBefore) << id;
+    }
+    EXPECT_FALSE(Log.Contains("No phrases for url"));
+    TakeWarnings();
+}
+
 /// What is on its way when the cache is cleared.
 enum class OnItsWay { ServiceReply, EveryClip, LastClips };
 
