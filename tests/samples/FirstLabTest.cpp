@@ -760,51 +760,96 @@ TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
     EXPECT_EQ(font.GetName(), "NotoSansArabic-Regular") << "the label is not drawn with the sample's Arabic font";
 }
 
-/// The bench in the window shapes of the learners, wide and square, tall and low.
-class FirstLabEveryWindowTest : public FirstLabBenchTest {};
+/// The bench in the window shapes of the learners, wide and square, tall and low, with the lab started in a language
+/// that it is not translated into.
+class FirstLabNoticeTest : public FirstLabBenchTest {
+protected:
+    /// Starts the lab in German, which it has no translation for, and finds the notice that says so.
+    static Kelvo::UILabel& StartWithTheNotice() {
+        SetTheLanguageOf("first-lab-bench", "de_DE");
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        if (!RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60)) {
+            throw InvalidOperationException("The lab did not start");
+        }
+        RunSeconds(1);
+        const std::string notice =
+            "de_DE translations for this simulation are not yet supported. The simulation will be shown in English";
+        Ptr<Kelvo::UILabel> told;
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
+            if (label->GetText() == notice && label->IsEnabled() && panel && panel->GetFinalAlpha() > 0.9f) {
+                told = label;
+            }
+        }
+        if (!told) {
+            throw InvalidOperationException("Nothing on the screen tells of the language");
+        }
+        return *told;
+    }
+    /// Where a point of a widget lies in the window: drawn over the room, by the camera of the window's own widgets.
+    static Vector2 PixelOfWidget(const Kelvo::UIWidget& widget, Vector3 point) {
+        const Ptr<Kelvo::UICamera> overlay = Kelvo::UICamera::FindCameraForLayer(widget.GetGameObject().GetLayer());
+        return overlay->GetGameObject().GetComponent<Kelvo::Camera>()->WorldToScreenPoint(point).XY();
+    }
+    /// Where the largest widget under the object is drawn in the window.
+    static Kelvo::Rect RectOfWidgets(const Kelvo::UIWidget& widget, const Kelvo::GameObject& object) {
+        const std::array<Vector3, 4> corners = CornersOf(object);
+        const Vector2 one = PixelOfWidget(widget, corners[0]);
+        const Vector2 other = PixelOfWidget(widget, corners[2]);
+        return Kelvo::Rect::FromMinMax(Vector2::Min(one, other), Vector2::Max(one, other));
+    }
+    static void PressOk() {
+        Ptr<Kelvo::UILabel> ok;
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            ok = label->GetText() == "Ok" && label->GetGameObject().IsActiveInHierarchy() ? label : ok;
+        }
+        ASSERT_TRUE(ok) << "the notice has no Ok";
+        const std::array<Vector3, 4> button = CornersOf(ok->GetTransform().GetParent()->GetGameObject());
+        ClickAt(PixelOfWidget(*ok, (button[0] + button[2]) / 2));
+        ASSERT_TRUE(RunUntil([] { return !Read<bool>("MessageDialog.IsVisible"); }, 2)) << "Ok leaves the notice up";
+    }
+};
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEveryWindowTest,
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabNoticeTest,
                          testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{1024, 600}, Vector2{800, 600}),
                          NameOfWindowSize);
 
 /// A teacher who sets the lab to a language that it is not translated into, or mistypes one, is told so on the screen,
 /// in the launcher's words for a lab without the learner's language, over the bench and in front of all; Ok puts the
 /// notice away, and the lab goes on in English.
-TEST_P(FirstLabEveryWindowTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
-    SetTheLanguageOf("first-lab-bench", "de_DE");
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(1);
-    const std::string notice =
-        "de_DE translations for this simulation are not yet supported. The simulation will be shown in English";
-    Ptr<Kelvo::UILabel> told;
-    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
-        const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
-        if (label->GetText() == notice && label->IsEnabled() && panel && panel->GetFinalAlpha() > 0.9f) {
-            told = label;
-        }
-    }
-    ASSERT_TRUE(told) << "nothing on the screen tells of the language";
+TEST_P(FirstLabNoticeTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
+    const Kelvo::UILabel& told = StartWithTheNotice();
     Picture("language-notice");
-    // Drawn over the room, by the camera of the window's own widgets.
-    const auto pixelOf = [](const Kelvo::UIWidget& widget, Vector3 corner) {
-        const Ptr<Kelvo::UICamera> overlay = Kelvo::UICamera::FindCameraForLayer(widget.GetGameObject().GetLayer());
-        return overlay->GetGameObject().GetComponent<Kelvo::Camera>()->WorldToScreenPoint(corner).XY();
-    };
-    for (const Vector3 corner : told->GetWorldCorners()) {
-        EXPECT_TRUE(IsOnScreen(pixelOf(*told, corner))) << "the notice runs off the window";
+    for (const Vector3 corner : told.GetWorldCorners()) {
+        EXPECT_TRUE(IsOnScreen(PixelOfWidget(told, corner))) << "the notice runs off the window";
     }
-    Ptr<Kelvo::UILabel> ok;
-    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
-        ok = label->GetText() == "Ok" && label->GetGameObject().IsActiveInHierarchy() ? label : ok;
-    }
-    ASSERT_TRUE(ok) << "the notice has no Ok";
-    const std::array<Vector3, 4> button = CornersOf(ok->GetTransform().GetParent()->GetGameObject());
-    ClickAt(pixelOf(*ok, (button[0] + button[2]) / 2));
-    ASSERT_TRUE(RunUntil([] { return !Read<bool>("MessageDialog.IsVisible"); }, 2)) << "Ok leaves the notice up";
+    ASSERT_NO_FATAL_FAILURE(PressOk());
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     EXPECT_EQ(Read<std::string>("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
               "Click the jug to pick it up.");
+}
+
+/// The notice holds the lab until it is answered: a click on its words, over the bench that stands behind them, and one
+/// on the bench beside it, walk nowhere and leave the notice up; once Ok is pressed the bench takes the click.
+TEST_P(FirstLabNoticeTest, NothingBehindOrBesideTheNoticeTakesAClickUntilItIsAnswered) {
+    const Kelvo::UILabel& told = StartWithTheNotice();
+    const Vector2 onTheWords = RectOfWidgets(told, told.GetGameObject()).Center();
+    const Kelvo::Rect notice = RectOfWidgets(told, told.GetComponentInParent<Kelvo::UIPanel>()->GetGameObject());
+    // The bench's front, low in the window, where the notice in the middle does not reach.
+    const Kelvo::Bounds bench = ObjectOf("Bench").GetComponentInChildren<Kelvo::Collider>()->GetBounds();
+    const Vector2 besideIt = PixelOf({bench.Center.x, bench.Min().y + 0.15f * bench.Size.y, bench.Min().z});
+    ASSERT_TRUE(IsOnScreen(besideIt));
+    ASSERT_FALSE(notice.Contains(besideIt))
+        << "the bench's front at " << besideIt.x << ", " << besideIt.y << " lies under the notice";
+    for (const auto& [where, pixel] :
+         {std::pair{"on the notice's words", onTheWords}, {"beside the notice", besideIt}}) {
+        ClickAt(pixel);
+        RunSeconds(1.5);
+        EXPECT_EQ(OpenTask(), "GoToBench") << "a click " << where << " walked to the bench";
+        EXPECT_TRUE(Read<bool>("MessageDialog.IsVisible")) << "a click " << where << " put the notice away";
+    }
+    ASSERT_NO_FATAL_FAILURE(PressOk());
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
 }
 
 /// The same bench in three shapes of window, for what depends on where the tablet rises.

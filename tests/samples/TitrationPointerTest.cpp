@@ -13,6 +13,7 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/MessageDialog.h"
+#include "engine/managers/PopupManager.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/scene/SearchExtensions.h"
@@ -1025,6 +1026,53 @@ TEST_P(TitrationPointerSizeTest, AtTheSecondBenchThePointerFindsOnlyWhatIsDrawnU
     ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
     RunSeconds(2);
     EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("SolutionsBench"), 100);
+}
+
+/// The notice of a language that the lab is not shown in holds the lab until it is answered: Continue on the raised
+/// tablet beside it, the room and the lowered tablet take no click, and once Ok is pressed the greeting goes on.
+TEST_F(TitrationPointerTest, NothingBesideTheNoticeOfALanguageTakesAClickUntilItIsAnswered) {
+    static constexpr auto IsTheNoticeUp = [] { return GetEngine().GetMessageDialog()->IsVisible(); };
+    SetLanguage("ja_JP");
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    ASSERT_TRUE(IsTheNoticeUp());
+    static constexpr auto IsTheGreetingOnItsFirstPage = [] {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            if (Text::Contains(label->GetText(), "Somebody left a bottle") &&
+                label->GetGameObject().IsActiveInHierarchy()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(IsTheGreetingOnItsFirstPage());
+    for (const char* id : {"NextButton", "NextButton", "TitrationBench"}) {
+        Click(id);
+        EXPECT_TRUE(IsTheGreetingOnItsFirstPage()) << "a click on " << id << " turned the greeting under the notice";
+        EXPECT_EQ(OpenTask(), "Greet") << "a click on " << id << " went past the notice";
+        EXPECT_TRUE(IsTheNoticeUp()) << "a click on " << id << " put the notice away";
+    }
+    Ptr<Kelvo::UILabel> ok;
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        ok = label->GetText() == "Ok" && label->GetGameObject().IsActiveInHierarchy() ? label : ok;
+    }
+    ASSERT_TRUE(ok) << "the notice has no Ok";
+    const Kelvo::Camera& overlay = *Kelvo::UICamera::FindCameraForLayer(ok->GetGameObject().GetLayer())
+                                        ->GetGameObject()
+                                        .GetComponent<Kelvo::Camera>();
+    const std::array<Vector3, 4> corners = ok->GetWorldCorners();
+    Kelvo::InputFeed::MoveMouse(overlay.WorldToScreenPoint((corners[0] + corners[2]) / 2).XY());
+    RunFrames(2);
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    ASSERT_TRUE(RunUntil([] { return !IsTheNoticeUp(); }, 2)) << "Ok leaves the notice up";
+    for (int page = 0; page < 4 && OpenTask() == "Greet"; ++page) {
+        Click("NextButton");
+    }
+    EXPECT_EQ(OpenTask(), "OpenTheory") << "full-screen popups: '"
+                                        << GetEngine().GetPopupManager()->GetFullScreenPopupIdString() << "'";
 }
 
 TEST_F(TitrationPointerTest, TheTabThatTheCardNamesStandsOutUntilItIsClicked) {

@@ -72,7 +72,7 @@ void RegisterGUIViewMappings(Core::IoCContainer& registry) {
     MapView<GUITable, GUITableView>(registry);
     MapView<GUIPopup, GUIPopupView>(registry);
     MapView<GUIImageViewer, GUIPopupView>(registry);
-    MapView<ViewModels::GUIMessageDialog, GUIPopupView>(registry);
+    MapView<ViewModels::GUIMessageDialog, GUIMessageDialogView>(registry);
     MapView<GUIHelpPanel, GUIPopupView>(registry);
     MapView<GUIDialogue, GUIDialogueView>(registry);
     MapView<GUITooltip2D, GUITooltip2DView>(registry);

@@ -1,5 +1,6 @@
 #include "views/gui/panels/GUIPopupView.h"
 
+#include "platform/physics/Collider.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/widgets/controls/UITooltip.h"
@@ -11,6 +12,7 @@
 #include "viewmodels/gui/popups/GUITooltip2D.h"
 #include "viewmodels/gui/widgets/GUILabel.h"
 #include "views/common/TweenHelper.h"
+#include "views/gui/bindings/WexaUtils.h"
 #include "views/gui/widgets/GUILabelView.h"
 
 namespace Zemra::Zarar::Views {
@@ -24,6 +26,8 @@ namespace {
 constexpr float SlideDistance = 1.12f;
 constexpr float SlideSeconds = 0.7f;
 constexpr float FadeSeconds = 0.5f;
+/// Wider than any view, in the units of the popup: the catcher behind a modal box reaches past every edge.
+constexpr float BackdropSize = 100000;
 
 } // namespace
 
@@ -65,6 +69,22 @@ void GUIPopupView::Slide(float distance, Callback onComplete) {
     }
     Kelvo::Tween::MoveBy(*object, {distance, 0, 0},
                          {.Time = SlideSeconds, .Ease = Kelvo::EaseType::OutExpo, .OnComplete = onComplete});
+}
+
+void GUIMessageDialogView::OnShow() {
+    Super::OnShow();
+    const Ptr<Kelvo::GameObject> object = GetGameObject();
+    if (!object || _backdrop) {
+        return;
+    }
+    // A collider without a widget, in the box's own panel: its buttons rank above it, whatever lies behind below it.
+    Kelvo::GameObject& backdrop = Kelvo::GameObject::Create(object->GetName() + "_Backdrop");
+    backdrop.GetTransform().SetParent(object->GetTransform(), false);
+    backdrop.GetTransform().ResetLocal();
+    backdrop.SetLayer(object->GetLayer());
+    backdrop.AddComponent<Kelvo::BoxCollider>().SetSize({BackdropSize, BackdropSize, 0});
+    Helpers::Ploma::WexaUtils::SetWexaVisible(backdrop, GetViewModel().IsVisibleInHierarchy());
+    _backdrop = backdrop;
 }
 
 GUIDialogue& GUIDialogueView::GetViewModel() const {

@@ -22,6 +22,18 @@ private:
     void Slide(float distance, Callback onComplete);
 };
 
+/// The popup of the engine's message box, which is modal: behind it lies a catcher of clicks as wide as the view, so
+/// that a click on its words or beside them reaches neither the widgets nor the room behind it, only its own buttons.
+class GUIMessageDialogView : public GUIPopupView {
+    PLAIN_OBJECT(GUIMessageDialogView, GUIPopupView)
+
+protected:
+    void OnShow() override;
+
+private:
+    Weak<Kelvo::GameObject> _backdrop;
+};
+
 /// The popup of conversations and quizzes. When its countdown has run out, it fades and closes. Each page that it turns
 /// to is new to the learner, also where its buttons stay in place.
 class GUIDialogueView : public GUIPopupView {
