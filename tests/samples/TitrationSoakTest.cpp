@@ -645,6 +645,10 @@ protected:
     /// opening is compared.
     /// Gives the save that the resume was compared with, or nothing when none was.
     std::string SaveResumeAndSaveAgain(const std::string& why = "between actions", bool isDrivenByHistory = false) {
+        // Choosing the moment plays on, and the learner's last click may have left the lab meanwhile.
+        if (!ViewModels::Engine::HasDefault()) {
+            return "";
+        }
         if (GetEngine().GetPauseManager()->GetState() == Helpers::PauseState::Freeze) {
             GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
             RunFrames(5);
