@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -24,6 +25,21 @@ protected:
 
     static Value Reduce(const std::vector<Value>& items, Aggregate aggregate) {
         return AggregateHelper::CalculateAggregatedValue(*Make<ObservableCollection<Value>>(items), aggregate);
+    }
+
+    /// Takes an item that `pick` chooses out of the items into `spare`, or, where `takesOut` is false, puts the last
+    /// one taken out back at a place that `pick` chooses.
+    template <class Items>
+    static void TakeOutOrPutBack(Items& items, std::vector<Ref<Thing>>& spare, bool takesOut,
+                                 const std::function<int(int)>& pick) {
+        if (takesOut) {
+            const int index = pick(items.GetCount());
+            spare.push_back(items.At(index));
+            items.RemoveAt(index);
+        } else {
+            items.Insert(pick(items.GetCount() + 1), spare.back());
+            spare.pop_back();
+        }
     }
 };
 
@@ -219,13 +235,9 @@ TEST_F(MultiBindingTest, AConditionalFilterPassesOnWhatHoldsThroughEveryOrderOfC
                 break;
             }
             default:
-                if (items.GetCount() > 2 && (spare.empty() || pick(2) == 0)) {
-                    const int index = pick(items.GetCount());
-                    spare.push_back(items.At(index));
-                    items.RemoveAt(index);
-                } else if (!spare.empty()) {
-                    items.Insert(pick(items.GetCount() + 1), spare.back());
-                    spare.pop_back();
+                if (const bool takesOut = items.GetCount() > 2 && (spare.empty() || pick(2) == 0);
+                    takesOut || !spare.empty()) {
+                    TakeOutOrPutBack(items, spare, takesOut, pick);
                 }
             }
         }
@@ -279,13 +291,9 @@ TEST_F(MultiBindingTest, AUnionPassesEachItemThatOneOfItsMembersPassesOnceThroug
             // keeps it; NaN passes none.
             constexpr double Volumes[] = {0, 1.5, 3, std::numeric_limits<double>::quiet_NaN()};
             items.At(pick(items.GetCount()))->Set(Thing::VolumeProperty, Volumes[pick(4)]);
-        } else if (items.GetCount() > 1 && (spare.empty() || isShrinking)) {
-            const int index = pick(items.GetCount());
-            spare.push_back(items.At(index));
-            items.RemoveAt(index);
-        } else if (!spare.empty()) {
-            items.Insert(pick(items.GetCount() + 1), spare.back());
-            spare.pop_back();
+        } else if (const bool takesOut = items.GetCount() > 1 && (spare.empty() || isShrinking);
+                   takesOut || !spare.empty()) {
+            TakeOutOrPutBack(items, spare, takesOut, pick);
         }
         ASSERT_EQ(passed(), expected()) << items.GetCount() << " items, round " << round;
     }

@@ -1338,6 +1338,36 @@ protected:
             expectToHear("pressed " + Clicked.back(), ClickWords.back());
         }
     }
+    /// Does the bench by the arrows and Return, each thing as its card asks for it, until the question comes;
+    /// `onEachCard` is told before each choice.
+    void DoTheBenchByKeys(const std::function<void()>& onEachCard = {}) {
+        for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+            const std::string task = OpenTask();
+            if (onEachCard) {
+                onEachCard();
+            }
+            ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
+            ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
+        }
+    }
+    /// Once the tablet has risen and its page has been said, chooses the answer by Tab and presses Continue.
+    void AnswerByKeys(const std::string& answer) {
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+        Speech.Run(2);
+        ASSERT_NO_FATAL_FAILURE(Choose(answer, KeyCode::Tab, 0.3));
+        ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
+    }
+    /// Once the last question is answered, leaves the lab by Tab and Return from the tablet that the end raises, and
+    /// asks that each thing chosen or pressed on the way had words and was heard.
+    void LeaveByKeysHavingHeardEachThing() {
+        ASSERT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5))
+            << OpenTask();
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+        Speech.Run(2);
+        ASSERT_NO_FATAL_FAILURE(Choose("LeaveButton", KeyCode::Tab, 0.3));
+        EXPECT_THAT(Wordless, testing::IsEmpty());
+        EXPECT_THAT(Unheard, testing::IsEmpty()) << testing::PrintToString(Speech.GetSpoken());
+    }
     /// Presses the key until the thing is named, or anything at all for an empty text, then Return, which must press
     /// what was named last. A button on the tablet may be given by the end of its name: the options of a question come
     /// in an order of their own.
@@ -1424,12 +1454,7 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
         cards.push_back(
             Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay").As<std::string>());
     };
-    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
-        const std::string task = OpenTask();
-        readTheCard();
-        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
-    }
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys(readTheCard));
     // The question raises the tablet. A learner who presses Tab at once, while it rises, hears an answer only when
     // Return would press it.
     ASSERT_EQ(OpenTask(), "Answer");
@@ -1478,21 +1503,9 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
 TEST_F(FirstLabKeyboardTest, EachThingAndButtonThatTheKeysChooseOrPressIsSpoken) {
     IsListening = true;
     StartLab();
-    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
-        const std::string task = OpenTask();
-        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
-    }
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Speech.Run(2);
-    ASSERT_NO_FATAL_FAILURE(Choose("100 mL", KeyCode::Tab, 0.3));
-    ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
-    ASSERT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Speech.Run(2);
-    ASSERT_NO_FATAL_FAILURE(Choose("LeaveButton", KeyCode::Tab, 0.3));
-    EXPECT_THAT(Wordless, testing::IsEmpty());
-    EXPECT_THAT(Unheard, testing::IsEmpty()) << testing::PrintToString(Speech.GetSpoken());
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys());
+    ASSERT_NO_FATAL_FAILURE(AnswerByKeys("100 mL"));
+    ASSERT_NO_FATAL_FAILURE(LeaveByKeysHavingHeardEachThing());
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("A clear jug for water."));
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
     EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
@@ -1517,26 +1530,11 @@ TEST_F(FirstLabKeyboardTest, InArabicEachChoiceAndPressIsSpokenInArabic) {
     SetTheLanguageOf("first-lab-keys", "ar");
     IsListening = true;
     StartLab();
-    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
-        const std::string task = OpenTask();
-        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
-    }
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Speech.Run(2);
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys());
     // A wrong answer first, so that the answer that the question comes back with is pressed too.
-    ASSERT_NO_FATAL_FAILURE(Choose("200 mL", KeyCode::Tab, 0.3));
-    ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Speech.Run(2);
-    ASSERT_NO_FATAL_FAILURE(Choose("100 mL", KeyCode::Tab, 0.3));
-    ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
-    ASSERT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Speech.Run(2);
-    ASSERT_NO_FATAL_FAILURE(Choose("LeaveButton", KeyCode::Tab, 0.3));
-    EXPECT_THAT(Wordless, testing::IsEmpty());
-    EXPECT_THAT(Unheard, testing::IsEmpty()) << testing::PrintToString(Speech.GetSpoken());
+    ASSERT_NO_FATAL_FAILURE(AnswerByKeys("200 mL"));
+    ASSERT_NO_FATAL_FAILURE(AnswerByKeys("100 mL"));
+    ASSERT_NO_FATAL_FAILURE(LeaveByKeysHavingHeardEachThing());
     std::vector<std::string> english;
     for (const std::string& words : Speech.GetSpoken()) {
         // What a vessel holds is told after "Contains:" by the lab's chemistry, in words of its own.

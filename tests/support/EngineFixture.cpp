@@ -202,6 +202,21 @@ EngineFixture::Engine& EngineFixture::Load(std::string_view document) {
     return *_engine;
 }
 
+int EngineFixture::ResumeStepByStep(const std::string& saved, const std::function<void(int steps)>& afterEachStep) {
+    ResumeNextStart();
+    Load(saved);
+    _engine->StartInitialize();
+    int steps = 0;
+    while (!_engine->IsInitialized() && steps < 100) {
+        Step();
+        ++steps;
+        if (afterEachStep) {
+            afterEachStep(steps);
+        }
+    }
+    return steps;
+}
+
 void EngineFixture::Initialize() {
     _engine->StartInitialize();
     Await("The initialization", [&] { return _engine->IsInitialized(); });

@@ -56,6 +56,9 @@ protected:
     Engine& Resume(std::string_view savedDocument);
     /// Makes the next start a resume, for a fixture that serves its content between the load and the initialization.
     void ResumeNextStart() { _isResume = true; }
+    /// Resumes from `saved` one fixed step at a time, as long as the opening lasts and at most 100 steps, telling
+    /// `afterEachStep` after each how many have been taken; gives that number.
+    int ResumeStepByStep(const std::string& saved, const std::function<void(int steps)>& afterEachStep = {});
 
     /// Each is one fixed step and one frame of the same length. What the engine throws in them is thrown here.
     void Step(int count = 1);

@@ -163,13 +163,7 @@ TEST_F(ResumeTest, AResumedLabIsTheSavedOneWhenItHasOpened) {
             Raise("A");
             Step(moment);
             const std::string saved = Save();
-            ResumeNextStart();
-            Load(saved);
-            GetEngine().StartInitialize();
-            int frames = 0;
-            for (; !GetEngine().IsInitialized() && frames < 100; ++frames) {
-                Step();
-            }
+            const int frames = ResumeStepByStep(saved);
             ASSERT_TRUE(GetEngine().IsInitialized());
             ASSERT_GT(frames, 0) << "The lab opened without a frame, so that nothing could go on while it opened";
             // The clock begins in the frame in which the lab opens.
@@ -206,13 +200,7 @@ TEST_F(ResumeTest, ALabSavedAgainAsItOpensFromASaveIsTheFirstSave) {
             Load(first);
             GetEngine().StartInitialize();
             ASSERT_FALSE(GetEngine().IsPlayerStart()) << "The lab opened at once, so that it was never saved opening";
-            const std::string again = Save();
-            ResumeNextStart();
-            Load(again);
-            GetEngine().StartInitialize();
-            for (int frame = 0; !GetEngine().IsInitialized() && frame < 100; ++frame) {
-                Step();
-            }
+            ResumeStepByStep(Save());
             ASSERT_TRUE(GetEngine().IsInitialized());
             EXPECT_EQ(
                 FirstTimelessDifference(std::regex_replace(first, clock, ""), std::regex_replace(Save(), clock, "")),

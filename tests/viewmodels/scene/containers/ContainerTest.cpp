@@ -684,15 +684,9 @@ TEST_F(PouringTest, ALabSavedWhileTheLearnerPoursOpensWithWhatHadBeenPouredAndPo
     const double poured = VolumeIn("Cup");
     ASSERT_GT(poured, 0);
     ASSERT_LT(poured, 100);
-    const std::string saved = Save();
-    ResumeNextStart();
-    Load(saved);
-    GetEngine().StartInitialize();
-    int frames = 0;
-    for (; !GetEngine().IsInitialized() && frames < 100; ++frames) {
-        Step();
-        EXPECT_NEAR(VolumeIn("Cup"), poured, 1e-9) << "after " << frames + 1 << " frames of the opening";
-    }
+    const int frames = ResumeStepByStep(Save(), [&](int steps) {
+        EXPECT_NEAR(VolumeIn("Cup"), poured, 1e-9) << "after " << steps << " frames of the opening";
+    });
     ASSERT_GT(frames, 0) << "The lab opened without a frame behind the loader";
     RunFor(1);
     EXPECT_FALSE(Pouring().IsPouringModeActive());
