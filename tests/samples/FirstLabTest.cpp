@@ -152,6 +152,18 @@ std::string NameOfWindowSize(const testing::TestParamInfo<Vector2>& size) {
     return Format("{0}x{1}", size.param.x, size.param.y);
 }
 
+/// The three shapes of window that the learner's road is played in: 16:9, 4:3 and a small 4:3.
+auto ThreeWindowShapes() {
+    return testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600});
+}
+
+/// A test of a window's fixture played by keys alone.
+template <class Fixture>
+class ByKeys : public Fixture {
+protected:
+    bool IsByKeys() const override { return true; }
+};
+
 TEST(FirstLabTest, PlaysToItsEndAsTheDocumentsMakeIt) {
     const std::filesystem::path lab = MakeTheLab("first-lab");
     const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
@@ -855,8 +867,7 @@ TEST_P(FirstLabNoticeTest, NothingBehindOrBesideTheNoticeTakesAClickUntilItIsAns
 /// The same bench in three shapes of window, for what depends on where the tablet rises.
 class FirstLabWindowTest : public FirstLabBenchTest {};
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest,
-                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameOfWindowSize);
 
 /// A learner who goes on clicking the jug's place, three times a second without moving the mouse, while the question
 /// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it.
@@ -949,13 +960,9 @@ TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
 }
 
 /// The first lab played by keys in a window, with the pointer resting in its middle from before the program starts.
-class FirstLabByKeysWindowTest : public FirstLabBenchTest {
-protected:
-    bool IsByKeys() const override { return true; }
-};
+using FirstLabByKeysWindowTest = ByKeys<FirstLabBenchTest>;
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabByKeysWindowTest,
-                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabByKeysWindowTest, ThreeWindowShapes(), NameOfWindowSize);
 
 /// By keys, what the pointer rests on when the lab starts is not chosen: it stays dark and unnamed until the keys
 /// choose it, or the pointer moves onto it.
@@ -1195,10 +1202,7 @@ TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
 
 /// The same by keys: each card that the lab shows with `--accessibility`, put on the card at the bench and again in
 /// each view that choosing a thing there with Right turns to, covers none of the things on the bench.
-class FirstLabFramingByKeysTest : public FirstLabFramingTest {
-protected:
-    bool IsByKeys() const override { return true; }
-};
+using FirstLabFramingByKeysTest = ByKeys<FirstLabFramingTest>;
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingByKeysTest,
                          testing::Values(Vector2{800, 600}, Vector2{960, 540}, Vector2{1024, 768}, Vector2{1280, 720},
@@ -1887,8 +1891,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelTest,
-                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelTest, ThreeWindowShapes(), NameOfWindowSize);
 
 TEST_P(FirstLabLabelTest, EachLabelThatThePointerShowsAtEachStepIsReadAsItsThings) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
@@ -1904,13 +1907,9 @@ TEST_P(FirstLabLabelTest, EachLabelThatThePointerShowsAtEachStepIsReadAsItsThing
     EXPECT_GE(seen, 4);
 }
 
-class FirstLabLabelByKeysTest : public FirstLabLabelTest {
-protected:
-    bool IsByKeys() const override { return true; }
-};
+using FirstLabLabelByKeysTest = ByKeys<FirstLabLabelTest>;
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelByKeysTest,
-                         testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelByKeysTest, ThreeWindowShapes(), NameOfWindowSize);
 
 TEST_P(FirstLabLabelByKeysTest, EachLabelThatTheKeysShowAtEachStepIsReadAsItsThings) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
