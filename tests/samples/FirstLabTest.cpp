@@ -157,6 +157,13 @@ auto ThreeWindowShapes() {
     return testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600});
 }
 
+/// Opens the lab's scene as the program does, and tells whether the learner is in the lab within a minute.
+bool OpenTheLab() {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    return Testing::SceneTest::RunUntil(
+        [] { return ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsInitialized(); }, 60);
+}
+
 /// A test of a window's fixture played by keys alone.
 template <class Fixture>
 class ByKeys : public Fixture {
@@ -630,8 +637,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabBenchTest, testing::Values(Vector2{128
                          NameOfWindowSize);
 
 TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     // The walk to the bench, and the hand's moves, end before the next look.
     for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
@@ -710,8 +716,7 @@ std::vector<std::string> TextsOnTheTablet() {
 /// lab is done and offers to leave it, which ends a run that the command line started. On the way the tablet's
 /// screen is never blank: it says what to do.
 TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     const auto says = [](const std::string& text) { return testing::Contains(HasSubstr(text)); };
     EXPECT_THAT(TextsOnTheTablet(), says("Click the bench to walk to it.")) << "the tablet is blank at the start";
@@ -753,8 +758,7 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
 /// right.
 TEST_P(FirstLabBenchTest, InArabicTheTabletReadsFromRightToLeft) {
     SetTheLanguageOf("first-lab-bench", "ar");
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
     Picture("arabic");
@@ -779,8 +783,7 @@ protected:
     /// Starts the lab in German, which it has no translation for, and finds the notice that says so.
     static Kelvo::UILabel& StartWithTheNotice() {
         SetTheLanguageOf("first-lab-bench", "de_DE");
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        if (!RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60)) {
+        if (!OpenTheLab()) {
             throw InvalidOperationException("The lab did not start");
         }
         RunSeconds(1);
@@ -872,8 +875,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameO
 /// A learner who goes on clicking the jug's place, three times a second without moving the mouse, while the question
 /// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it.
 TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestionThatRisesUnderThem) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     for (const char* id : {"Bench", "Jug", "Beaker"}) {
         ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
@@ -940,8 +942,7 @@ std::vector<std::string> TooltipTexts() {
 
 /// Resting on a thing of the bench, the pointer shows its name beside it, and for a vessel what it holds under it.
 TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     for (const auto& [id, name, held] :
@@ -968,8 +969,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabByKeysWindowTest, ThreeWindowShapes(),
 /// choose it, or the pointer moves onto it.
 TEST_P(FirstLabByKeysWindowTest, WhatThePointerRestsOnAtTheStartStaysDarkUntilChosen) {
     Kelvo::InputFeed::MoveMouse({GetParam().x / 2, GetParam().y / 2});
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(2);
     const auto& bench = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Bench"));
     Picture("keys-start");
@@ -987,8 +987,7 @@ TEST_P(FirstLabByKeysWindowTest, WhatThePointerRestsOnAtTheStartStaysDarkUntilCh
 /// By keys, a pointer that the window system tells of only after the lab has started, when the event camera has
 /// looked for it several times, is found where it rested: that first report is no move onto what lies under it.
 TEST_P(FirstLabByKeysWindowTest, APointerToldOfOnlyAfterTheStartStaysDarkUntilChosen) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(1);
     ASSERT_FALSE(Kelvo::Input::HasMousePosition());
     Kelvo::InputFeed::MoveMouse({GetParam().x / 2, GetParam().y / 2});
@@ -1009,8 +1008,7 @@ TEST_P(FirstLabByKeysWindowTest, APointerToldOfOnlyAfterTheStartStaysDarkUntilCh
 /// from how it looked before as another colour does, so that a learner who sees the screen knows which one Return
 /// will press.
 TEST_P(FirstLabByKeysWindowTest, IsPlayedToItsEndByTheWindowsKeysAndShowsWhatTheyChose) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
     // Each choice as it was made: its id, the name of a button, and the face of a button where it is drawn.
     struct Choice {
@@ -1163,8 +1161,7 @@ protected:
             Testing::TempFolder() / (IsByKeys() ? "first-lab-keys-window" : "first-lab-bench") / "Settings.xml";
         File::Write(settings.string(), Text::Replace(File::ReadAllText(settings.string()), R"(Language="en_US")",
                                                      "Language=\"" + language + "\""));
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        ASSERT_TRUE(OpenTheLab());
         RunSeconds(0.5);
         ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
         ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
@@ -1185,8 +1182,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
                          NameOfWindowSize);
 
 TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     RunSeconds(1);
@@ -1211,8 +1207,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingByKeysTest,
                          NameOfWindowSize);
 
 TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKeysTurnTo) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     const auto press = [](Kelvo::KeyCode key) {
         Kelvo::InputFeed::SetKey(key, true);
@@ -1245,8 +1240,7 @@ TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKe
 /// Where a thing has nothing to be called by, as the place that the jug was taken from when the card asks to put it
 /// back there, no empty card shows beside it.
 TEST_P(FirstLabBenchTest, AThingWithoutANameShowsNoLabel) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     Kelvo::InputFeed::MoveMouse(PixelOfThing("Jug"));
@@ -1284,8 +1278,7 @@ protected:
     }
 
     void StartLab() {
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        ASSERT_TRUE(OpenTheLab());
         Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                                               Selected.push_back(viewable.GetId());
                                               const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
@@ -1630,8 +1623,7 @@ TEST_F(FirstLabKeyboardTest, AThingChosenByKeysIsNamedUntilTheModeIsSwitchedOff)
 /// What the learner pours shows: the water stands in the beaker that it was poured into, in a window of every shape.
 /// The beaker's pixels are compared before and after the pour, below its rim.
 TEST_P(FirstLabWindowTest, ThePouredWaterShowsInTheBeaker) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     // Off the things, so that nothing is lit or named.
@@ -1721,8 +1713,7 @@ float Difference(const Kelvo::Image& a, const Kelvo::Image& b, Kelvo::Rect withi
 /// of what is drawn of it; while the card asks to pour, its place shows no copy of it, as if it had never moved; then
 /// the outline shows there.
 TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceOnlyWhenItGoesBack) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     const Kelvo::Rect place = RectOfThing("Jug");
@@ -1779,8 +1770,7 @@ TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceOnlyWhenItGoesBa
 /// A jug taken goes back only when the card asks for it: before the water is poured, clicks at its place leave it in
 /// the hand and the card asking to pour; once poured, a click there puts it back.
 TEST_P(FirstLabWindowTest, TheJugGoesBackOnlyWhenTheCardAsksForIt) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     const Vector2 place = PixelOfThing("JugSpot");
@@ -1894,8 +1884,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelTest, ThreeWindowShapes(), NameOfWindowSize);
 
 TEST_P(FirstLabLabelTest, EachLabelThatThePointerShowsAtEachStepIsReadAsItsThings) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     RunSeconds(1);
@@ -1912,8 +1901,7 @@ using FirstLabLabelByKeysTest = ByKeys<FirstLabLabelTest>;
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelByKeysTest, ThreeWindowShapes(), NameOfWindowSize);
 
 TEST_P(FirstLabLabelByKeysTest, EachLabelThatTheKeysShowAtEachStepIsReadAsItsThings) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(DoByKeys("Bench"));
     int seen = SweepByKeys("at-the-bench");
