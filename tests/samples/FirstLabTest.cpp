@@ -1086,6 +1086,15 @@ TEST_P(FirstLabByKeysWindowTest, IsPlayedToItsEndByTheWindowsKeysAndShowsWhatThe
 /// things on the bench that the cards name, whole or in their middle where they are clicked.
 class FirstLabFramingTest : public FirstLabBenchTest {
 protected:
+    /// A key pressed for one frame, and the lab run on until the view has turned to what it chose and a little more.
+    static void Press(Kelvo::KeyCode key) {
+        Kelvo::InputFeed::SetKey(key, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+        RunFrames(1);
+        RunUntil([] { return !Accessibility::KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
+        RunSeconds(0.6);
+    }
     /// The rectangle of pixels that a thing's renderers fill, or a small square at the middle of an empty place.
     static Kelvo::Rect RectOfThing(const std::string& id) {
         std::optional<Kelvo::Bounds> bounds;
@@ -1209,16 +1218,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingByKeysTest,
 TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKeysTurnTo) {
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
-    const auto press = [](Kelvo::KeyCode key) {
-        Kelvo::InputFeed::SetKey(key, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetKey(key, false);
-        RunFrames(1);
-        RunUntil([] { return !Accessibility::KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
-        RunSeconds(0.6);
-    };
-    press(Kelvo::KeyCode::RightArrow);
-    press(Kelvo::KeyCode::Return);
+    Press(Kelvo::KeyCode::RightArrow);
+    Press(Kelvo::KeyCode::Return);
     ASSERT_TRUE(RunUntil([] { return OpenTask() != "GoToBench"; }, 10)) << "not at the bench by keys";
     RunSeconds(1);
     const auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
@@ -1233,7 +1234,7 @@ TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKe
                     << shown.ToString() << " covers the " << id << " at " << thing.ToString();
             }
         });
-        press(Kelvo::KeyCode::RightArrow);
+        Press(Kelvo::KeyCode::RightArrow);
     }
 }
 
@@ -1820,14 +1821,6 @@ protected:
             }
         }
         return true;
-    }
-    static void Press(Kelvo::KeyCode key) {
-        Kelvo::InputFeed::SetKey(key, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetKey(key, false);
-        RunFrames(1);
-        RunUntil([] { return !Accessibility::KeyboardNavigationController::GetInstance()->IsCameraAnimating(); }, 3);
-        RunSeconds(0.6);
     }
     static std::string Chosen() {
         const auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
