@@ -12,6 +12,7 @@
 #include "support/BareEngineHost.h"
 #include "support/Downloads.h"
 #include "support/LoopbackServer.h"
+#include "viewmodels/base/Fields.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/scenes/Scene.h"
@@ -477,3 +478,90 @@ TEST_F(SceneLoadingTest, OnA3DDeskTheCursorCollidersOfTheSceneAreSwitchedOff) {
 }
 
 } // namespace
+
+// A save may come at any frame of a room change: while the room left still unloads, while the next one loads, and
+// once it is there, also when the learner asks for yet another room on the way. Each resumes in the room the lab was
+// going to, having visited each room as often as the lab that went on did: the room that it was left to come into
+// counts its visit once, and a room asked for and then given up counts none.
+TEST_F(SceneLoadingTest, ALabSavedAtAnyFrameOfARoomChangeResumesWithItsVisitsCounted) {
+    const auto goTo = [](const std::string& flag, const std::string& room) {
+        return R"(<Trigger><Conditions><DataCondition Target="{Binding Value, ElementId=)" + flag +
+               R"(}" Value="true"/></Conditions><Actions><ShowScene SceneId=")" + room + R"("/></Actions></Trigger>)";
+    };
+    const std::string document =
+        R"(<Fields><Field Id="ToHall" Type="bool" Value="false"/><Field Id="ToAttic" Type="bool" Value="false"/>
+        <Field Id="ToLab" Type="bool" Value="false"/></Fields>
+        <Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/><Scene Id="Attic" AssetPath="attic"/>
+        </Scenes><GUI><GUIPanel Id="Tablet"><Triggers>)" +
+        goTo("ToHall", "Hall") + goTo("ToAttic", "Attic") + goTo("ToLab", "Lab") + "</Triggers></GUIPanel></GUI>";
+    const auto open = [&](const std::string& saved, bool isResume) {
+        // The lab waits for its room as on the platform, which looks for the bundles that the test hands over itself.
+        IsKelvoAvailable = true;
+        for (const char* path : {"lab", "hall", "attic", "fonts"}) {
+            Testing::ExpectLogged(Format(R"(AssetPath="{0}" is not in Assets.manifest)", path));
+        }
+        // A save holds the font's asset already.
+        if (isResume) {
+            ResumeNextStart();
+            Load(saved);
+            LoadFonts();
+        } else {
+            LoadWithFonts(saved);
+        }
+        for (const char* id : {"Lab", "Hall", "Attic"}) {
+            ServeBundle(id, PackScene(id, Cameras, "1"));
+        }
+        Initialize();
+    };
+    const auto isIn = [this](const std::string& room) {
+        const Ptr<Scene> current = GetEngine().GetScenes()->GetCurrentScene();
+        return current && current->GetId() == room && current->IsShown() && !GetEngine().IsLoadingScene();
+    };
+    const auto visits = [this] {
+        return Format("Lab {0}, Hall {1}, Attic {2}", Find<Scene>("Lab").GetVisit(), Find<Scene>("Hall").GetVisit(),
+                      Find<Scene>("Attic").GetVisit());
+    };
+    const struct {
+        const char* Name;
+        /// The flag raised first, and one raised a frame later while the room left still unloads, if any, before the
+        /// first save.
+        const char* First;
+        const char* Then;
+        const char* Room;
+        const char* Visits;
+    } changes[] = {
+        {"to the hall", "ToHall", nullptr, "Hall", "Lab 1, Hall 1, Attic 0"},
+        {"to the hall, then the attic on the way", "ToHall", "ToAttic", "Attic", "Lab 1, Hall 0, Attic 1"},
+        {"to the hall, then back to the lab on the way", "ToHall", "ToLab", "Lab", "Lab 2, Hall 0, Attic 0"},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.Name);
+        open(document, false);
+        Find<ViewModels::Field>(change.First).SetValue(true);
+        if (change.Then) {
+            Step();
+            ASSERT_TRUE(Find<Scene>("Lab").IsAssetLoaded());
+            Find<ViewModels::Field>(change.Then).SetValue(true);
+        }
+        std::vector<std::string> saves;
+        int unloadingFrames = 0;
+        for (int frame = 0; !(frame > 1 && isIn(change.Room)) && frame < 200; ++frame) {
+            saves.push_back(Save());
+            unloadingFrames += Find<Scene>("Lab").IsAssetLoaded() ? 1 : 0;
+            Step();
+        }
+        saves.push_back(Save());
+        ASSERT_TRUE(isIn(change.Room));
+        ASSERT_GT(unloadingFrames, 0) << "no save was taken while the room left still unloaded";
+        const std::string played = visits();
+        EXPECT_EQ(played, change.Visits);
+
+        for (std::size_t frame = 0; frame < saves.size(); ++frame) {
+            SCOPED_TRACE(Format("saved {0} frames into the change", frame));
+            open(saves[frame], true);
+            ASSERT_TRUE(RunUntil([&] { return isIn(change.Room); }, 10))
+                << "the lab opened in " << GetEngine().GetScenes()->GetCurrentSceneId();
+            EXPECT_EQ(visits(), played);
+        }
+    }
+}

@@ -343,13 +343,31 @@ void SceneCollection::StartLoading(Scene& scene) {
     if (!IsStereoMode()) {
         engine.SetIsLoadingScene(true);
     }
-    // The visit during which the game was saved has been counted already.
-    if (engine.IsInitialized() || !engine.GetSetup()->IsResume()) {
+    if (_destinationCountedInSaves == &scene) {
+        _destinationCountedInSaves = nullptr;
+    }
+    if (CountsVisits()) {
         scene.SetVisit(scene.GetVisit() + 1);
     }
     const Ptr<Focusable> focused = engine.GetFocusManager()->GetFocusedObject();
     _previousSceneFocusedElementId = focused ? focused->GetId() : "";
     scene.Activate();
+}
+
+bool SceneCollection::CountsVisits() const {
+    const IEngine& engine = *GetEngineRoot();
+    return engine.IsInitialized() || !engine.GetSetup()->IsResume();
+}
+
+void SceneCollection::CountVisitInSaves(Ptr<Scene> destination) {
+    if (const Ptr<Scene> before = _destinationCountedInSaves; before && before != destination) {
+        before->GetModel<Model::SceneModel>().Visit = before->GetVisit();
+    }
+    _destinationCountedInSaves = nullptr;
+    if (destination && CountsVisits()) {
+        destination->GetModel<Model::SceneModel>().Visit = destination->GetVisit() + 1;
+        _destinationCountedInSaves = destination;
+    }
 }
 
 bool SceneCollection::IsStereoMode() const {
@@ -500,8 +518,10 @@ void SceneCollection::DestroyPreviousScene(Scene& scene) {
 
 // From the request until the scene has loaded, the current scene is still the one before, or the loader. A save taken
 // meanwhile names the scene that the lab is on its way to, and what will lie behind it, which the resumed lab opens
-// on: the request that moved the learner on is over once it is saved, and the loader is no room of the lab.
-void SceneCollection::NameDestinationInSaves(const Scene& scene) {
+// on: the request that moved the learner on is over once it is saved, and the loader is no room of the lab. The resumed
+// lab does not count the visit that its opening begins, so the save holds it.
+void SceneCollection::NameDestinationInSaves(Scene& scene) {
+    CountVisitInSaves(scene);
     if (!Is<AlwaysOnTopScene>(scene)) {
         WriteIntoModel(scene.GetId(), "", "");
     } else if (const Ptr<Scene> previous = GetCurrentScene(); previous && !Is<LoaderScene>(previous)) {

@@ -101,7 +101,12 @@ private:
     Ptr<Scene> FindRoomUnderExplorations() const;
     /// The scene that a lab whose document names none opens on.
     Ptr<Scene> FindFirstRoom() const;
-    void NameDestinationInSaves(const Scene& scene);
+    void NameDestinationInSaves(Scene& scene);
+    /// Whether a scene's load begins a visit of it; the visit during which a resumed game was saved is in the save.
+    bool CountsVisits() const;
+    /// Writes into the scene's model the visit that its load will count, for a save taken before that; a scene that
+    /// is no longer on its way has its model written from its count again.
+    void CountVisitInSaves(Ptr<Scene> destination);
     /// What a save names; the properties keep what is shown.
     void WriteIntoModel(const std::string& current, const std::string& background, const std::string& focus);
     void OnCurrentSceneChanged(Ptr<Scene> scene);
@@ -134,6 +139,8 @@ private:
     std::string _defaultSceneId;
     Weak<Scene> _defaultScene;
     std::string _previousSceneFocusedElementId;
+    /// On its way, with its coming visit already in its model.
+    Weak<Scene> _destinationCountedInSaves;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Collections
