@@ -79,6 +79,11 @@ void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
         .With(DescriptionAttribute{"Kept by a save: the `Source` of the media animation that was on its way or shown. "
                                    "It is not shown again: once the learner is in the resumed lab, its end is told.",
                                    "Film"});
+    type.Attribute("IsMediaUnderWayEnded", &MediaCenterModel::IsMediaUnderWayEnded)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: a lab resumed before has told of the end of `MediaUnderWay`, "
+                                   "which is not told again.",
+                                   "true"});
 }
 
 EngineModel::EngineModel() = default;

@@ -82,6 +82,8 @@ public:
     OptionalText FullScreenImageURL;
     /// Unset while no media item is on its way or shown.
     OptionalText MediaUnderWay;
+    /// A resumed lab has told of that item's end already.
+    bool IsMediaUnderWayEnded = false;
 };
 
 /// The root of an engine document: a whole simulation, and in a saved game also how far it has got.

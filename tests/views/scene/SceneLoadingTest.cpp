@@ -482,7 +482,8 @@ TEST_F(SceneLoadingTest, OnA3DDeskTheCursorCollidersOfTheSceneAreSwitchedOff) {
 // A save may come at any frame of a room change: while the room left still unloads, while the next one loads, and
 // once it is there, also when the learner asks for yet another room on the way. Each resumes in the room the lab was
 // going to, having visited each room as often as the lab that went on did: the room that it was left to come into
-// counts its visit once, and a room asked for and then given up counts none.
+// counts its visit once, and a room asked for and then given up counts none. So too when that lab is saved again as it
+// opens and resumed.
 TEST_F(SceneLoadingTest, ALabSavedAtAnyFrameOfARoomChangeResumesWithItsVisitsCounted) {
     const auto goTo = [](const std::string& flag, const std::string& room) {
         return R"(<Trigger><Conditions><DataCondition Target="{Binding Value, ElementId=)" + flag +
@@ -494,7 +495,7 @@ TEST_F(SceneLoadingTest, ALabSavedAtAnyFrameOfARoomChangeResumesWithItsVisitsCou
         <Scenes><Scene Id="Lab" AssetPath="lab"/><Scene Id="Hall" AssetPath="hall"/><Scene Id="Attic" AssetPath="attic"/>
         </Scenes><GUI><GUIPanel Id="Tablet"><Triggers>)" +
         goTo("ToHall", "Hall") + goTo("ToAttic", "Attic") + goTo("ToLab", "Lab") + "</Triggers></GUIPanel></GUI>";
-    const auto open = [&](const std::string& saved, bool isResume) {
+    const auto load = [&](const std::string& saved, bool isResume) {
         // The lab waits for its room as on the platform, which looks for the bundles that the test hands over itself.
         IsKelvoAvailable = true;
         for (const char* path : {"lab", "hall", "attic", "fonts"}) {
@@ -511,6 +512,9 @@ TEST_F(SceneLoadingTest, ALabSavedAtAnyFrameOfARoomChangeResumesWithItsVisitsCou
         for (const char* id : {"Lab", "Hall", "Attic"}) {
             ServeBundle(id, PackScene(id, Cameras, "1"));
         }
+    };
+    const auto open = [&](const std::string& saved, bool isResume) {
+        load(saved, isResume);
         Initialize();
     };
     const auto isIn = [this](const std::string& room) {
@@ -558,10 +562,19 @@ TEST_F(SceneLoadingTest, ALabSavedAtAnyFrameOfARoomChangeResumesWithItsVisitsCou
 
         for (std::size_t frame = 0; frame < saves.size(); ++frame) {
             SCOPED_TRACE(Format("saved {0} frames into the change", frame));
-            open(saves[frame], true);
-            ASSERT_TRUE(RunUntil([&] { return isIn(change.Room); }, 10))
-                << "the lab opened in " << GetEngine().GetScenes()->GetCurrentSceneId();
-            EXPECT_EQ(visits(), played);
+            // Resumed, and resumed again from a save taken as that lab opened.
+            const std::string& saved = saves[frame];
+            load(saved, true);
+            GetEngine().StartInitialize();
+            Step();
+            ASSERT_FALSE(GetEngine().IsInitialized());
+            const std::string again = Save();
+            for (const std::string* resumed : {&saved, &again}) {
+                open(*resumed, true);
+                ASSERT_TRUE(RunUntil([&] { return isIn(change.Room); }, 10))
+                    << "the lab opened in " << GetEngine().GetScenes()->GetCurrentSceneId();
+                EXPECT_EQ(visits(), played) << (resumed == &again ? "saved again as it opened" : "");
+            }
         }
     }
 }

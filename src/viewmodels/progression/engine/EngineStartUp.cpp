@@ -212,6 +212,9 @@ Routine Engine::Initialize() {
     GetTime()->Start();
     Services::ExplorationInputScheme::Default().Initialize();
     OnInitialized();
+    if (GetSetup()->IsResume()) {
+        GetMediaCenter()->EndMediaCaughtBySave();
+    }
     TellOfLanguageNotShown();
     AnnounceReadiness();
     _initializationSteps.Log("Done engine Initialize");
@@ -345,9 +348,6 @@ void Engine::OnPlayerStart() {
     }
     if (const auto accessibility = GetIoCContainer()->GetInstance<Interfaces::IAccessibilitySwitch>()) {
         accessibility->SetWebGLKeyboard(true);
-    }
-    if (GetSetup()->IsResume()) {
-        GetMediaCenter()->EndMediaCaughtBySave();
     }
 }
 

@@ -57,6 +57,7 @@ const Property<bool> MediaCenter::IsKivtabVisibleProperty{{.Flags = Flag::NonPer
 const Property<std::string> MediaCenter::MediaListProperty{{.Flags = Flag::EditorChangeable}};
 const Property<std::optional<std::string>> MediaCenter::MediaUnderWayProperty{
     {.Flags = Flag::WriteProtected | Flag::Internal}};
+const Property<bool> MediaCenter::IsMediaUnderWayEndedProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 
 void MediaCenter::Describe(TypeBuilder<MediaCenter>& type) {
     type.Property("IsResumeButtonVisible", IsResumeButtonVisibleProperty)
@@ -71,6 +72,7 @@ void MediaCenter::Describe(TypeBuilder<MediaCenter>& type) {
         .Property("IsKivtabVisible", IsKivtabVisibleProperty)
         .Property("MediaList", MediaListProperty)
         .Property("MediaUnderWay", MediaUnderWayProperty)
+        .Property("IsMediaUnderWayEnded", IsMediaUnderWayEndedProperty)
         .Member("CurrentShowMedia", &MediaCenter::GetCurrentShowMedia)
         .Member("MediaListElementsList", &MediaCenter::GetMediaListElementsList)
         .Member("StopAnimationCommand", &MediaCenter::_stopAnimationCommand)
@@ -90,7 +92,9 @@ void MediaCenter::Init(Model::MediaCenterModel& model, Ptr<IViewModel> parent) {
     _stopAnimationCommand = Command::Create({this, &MediaCenter::StopAnimation});
     _resumeAnimationCommand = Command::Create({this, &MediaCenter::ResumeAnimation});
     Super::Init(model, parent);
-    _mediaUnderWayAtSave = Get(MediaUnderWayProperty).value_or("");
+    if (!Get(IsMediaUnderWayEndedProperty)) {
+        _mediaUnderWayAtSave = Get(MediaUnderWayProperty).value_or("");
+    }
 }
 
 void MediaCenter::Activate() {
@@ -137,7 +141,7 @@ void MediaCenter::PlayMedia(Actions::ShowMedia& showMedia) {
                             LoadMedia(*media);
                         }};
     SetProtected(MediaUnderWayProperty, showMedia.GetSource());
-    _isSavedMediaEndTold = false;
+    SetProtected(IsMediaUnderWayEndedProperty, false);
     // A media left while paused would hold the next one still, with no resume button to go on.
     SetIsPaused(false);
     if (GetEngineRoot()->GetSetup()->IsOVRMode()) {
@@ -213,6 +217,7 @@ void MediaCenter::OnFinishPlayingMedia() {
     }
     const std::string source = std::exchange(_currentShowMedia, nullptr)->GetSource();
     SetProtected(MediaUnderWayProperty, std::nullopt);
+    SetProtected(IsMediaUnderWayEndedProperty, false);
     SetEnabledMainCamera(true, nullptr);
     SetIsSkipButtonVisible(false);
     Set(IsResumeButtonVisibleProperty, false);
@@ -225,23 +230,24 @@ void MediaCenter::OnFinishPlayingMedia() {
 }
 
 // The item that the save broke into is not shown again, and nothing else would tell of its end: a list that waited for
-// it would wait for good. Its end is told as the saved lab's would have been, once the learner is in the lab; an item
-// begun since, as the lab opened, ends as any other does. When the item would have ended is not known, so its end
-// stands as told, in this lab and in its saves, until another item starts: a list that comes to its wait for the end
-// only later, as it would have while the item still showed, hears it too.
+// it would wait for good. Its end is told as the saved lab's would have been, once the lab has opened, when triggers
+// hear it too; an item begun since, as the lab opened, ends as any other does. When the item would have ended is not
+// known, so its end stands as told, in this lab and in its saves, until another item starts: a list that comes to its
+// wait for the end only later, as it would have while the item still showed, hears it too. A lab resumed again from
+// such a save does not tell it again, as the lab that went on saw the item end once.
 void MediaCenter::EndMediaCaughtBySave() {
     const std::string source = std::exchange(_mediaUnderWayAtSave, "");
     if (source.empty() || _currentShowMedia || IsCameraFading() || IsShowMedia()) {
         return;
     }
-    _isSavedMediaEndTold = true;
+    SetProtected(IsMediaUnderWayEndedProperty, true);
     IEngine& engine = *GetEngineRoot();
     engine.GetPlayHistoryRecorder()->RecordMediaEnd(source);
     engine.BroadcastNotification(Notification::AnimationEnded);
 }
 
 bool MediaCenter::HasToldEndOfSavedMedia() const {
-    return _isSavedMediaEndTold && !_currentShowMedia && !IsCameraFading() && !IsShowMedia();
+    return Get(IsMediaUnderWayEndedProperty) && !_currentShowMedia && !IsCameraFading() && !IsShowMedia();
 }
 
 void MediaCenter::UpdateResumeButton() {

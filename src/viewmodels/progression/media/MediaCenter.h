@@ -51,7 +51,8 @@ public:
     virtual void CloseFullScreenImage() = 0;
     virtual void SetFullScreenImage(const std::string& url) = 0;
     /// In a lab resumed from a save taken while an item was on its way or shown, which is not shown again: tells of
-    /// that item's end, so that what waited for it goes on. Once the learner is in the lab.
+    /// that item's end, so that what waited for it goes on. Once the lab has opened, and only once for that item
+    /// however often the lab is resumed.
     virtual void EndMediaCaughtBySave() = 0;
     /// Whether that item's end has been told, and no item has started since: a wait for its end has it already.
     virtual bool HasToldEndOfSavedMedia() const = 0;
@@ -104,6 +105,8 @@ public:
     static const Property<std::string> MediaListProperty;
     /// The source of the item from the fade before it until its end, for a save.
     static const Property<std::optional<std::string>> MediaUnderWayProperty;
+    /// Whether a resumed lab has told of that item's end, for a save.
+    static const Property<bool> IsMediaUnderWayEndedProperty;
 
     /// "MediaId.Message" while an item is shown, otherwise the message alone.
     static std::string GetMediaMessageFormatted(const IMediaCenter& mediaCenter, std::string_view message);
@@ -161,7 +164,6 @@ private:
     Ref<Actions::ShowMedia> _currentShowMedia;
     /// The item that the resumed save was taken during, whose end is yet to be told.
     std::string _mediaUnderWayAtSave;
-    bool _isSavedMediaEndTold = false;
     Ref<Tirnel::Collection<MediaListElement>> _mediaListElements;
     OrderedSet<std::string> _replayableSources;
     Ref<Core::Command> _stopAnimationCommand;

@@ -505,5 +505,75 @@ TEST_F(ResumeTest, EveryListThatWaitsForTheEndOfAFilmSavedWhileItShowsGoesOnOnce
     }
 }
 
+// A resumed lab tells of the end of the film that its save broke into once, as the lab that went on saw it end once:
+// a lab resumed again, from a save taken before or after that end was told, tells it no more, and a list that comes to
+// its wait for the end only later still goes on. A trigger notes each end told.
+TEST_F(ResumeTest, TheEndOfAFilmSavedWhileItShowsIsToldOnceHoweverOftenTheLabIsResumed) {
+    IsKelvoAvailable = true;
+    const auto lab = [](const std::string& actions) {
+        return Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box"><Triggers>
+            <NotificationTrigger Notification="AnimationEnded"><Actions>)" +
+               Note("end") + "</Actions></NotificationTrigger><Trigger><Conditions>" + Flag("A") +
+               "</Conditions><Actions>" + actions +
+               "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
+    };
+    const std::string wait = R"(<WaitForNotification Notification="AnimationEnded"/>)" + Note("after");
+    const struct {
+        const char* Name;
+        std::string Document;
+    } labs[] = {
+        {"a list waits for the film", lab(R"(<ShowMedia Source="film"/>)" + wait)},
+        {"a list comes to its wait later", lab(R"(<ShowMedia Source="film"/><Wait Duration="0.5"/>)" + wait)},
+    };
+    enum class Again { BeforeTheLearnerIsIn, OnceTheLearnerIsIn, ASecondLater };
+    const struct {
+        const char* Name;
+        std::vector<Again> Resumes;
+    } paths[] = {
+        {"resumed once", {}},
+        {"saved again behind the loader", {Again::BeforeTheLearnerIsIn}},
+        {"saved again once the learner is in", {Again::OnceTheLearnerIsIn}},
+        {"saved again a second later", {Again::ASecondLater}},
+        {"saved again three times", {Again::OnceTheLearnerIsIn, Again::BeforeTheLearnerIsIn, Again::ASecondLater}},
+    };
+    for (const auto& variant : labs) {
+        SCOPED_TRACE(variant.Name);
+        Start(variant.Document);
+        Raise("A");
+        Step(2);
+        ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia());
+        const std::string saved = Save();
+        RunFor(1);
+        GetEngine().GetMediaCenter()->SetIsShowMedia(false);
+        RunFor(1);
+        const std::string played = GetTrace();
+        ASSERT_EQ(played, ";end;after");
+
+        for (const auto& path : paths) {
+            SCOPED_TRACE(path.Name);
+            ResumeNextStart();
+            Start(saved);
+            for (const Again again : path.Resumes) {
+                if (again == Again::BeforeTheLearnerIsIn) {
+                    ResumeNextStart();
+                    Load(Save());
+                    GetEngine().StartInitialize();
+                    ASSERT_FALSE(GetEngine().IsPlayerStart());
+                    const std::string behindTheLoader = Save();
+                    ResumeNextStart();
+                    Start(behindTheLoader);
+                    continue;
+                }
+                if (again == Again::ASecondLater) {
+                    RunFor(1);
+                }
+                Resume();
+            }
+            RunFor(1);
+            EXPECT_EQ(GetTrace(), played);
+        }
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Actions
