@@ -12,6 +12,7 @@
 #include "platform/scene/Time.h"
 #include "platform/system/Application.h"
 #include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UIBasicSprite.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
@@ -208,6 +209,7 @@ void DescWindowView::InitializeDescPage(DataAndAPI::Simulation& sim) {
     LogPage("InitDescPage");
     UnhookSimulationObject();
     _currentSimulation = sim;
+    _shownState.reset();
     _isAwaitingSavePoints = false;
     _currentSimulationObject = DataController::Instance().GetSimulationObject(sim.name);
     HookSimulationObject();
@@ -338,6 +340,11 @@ void DescWindowView::ApplyState() {
         SetInteractable(mainButton, false);
         SetMainLabel("NOT AVAILABLE");
         break;
+    }
+    // The buttons mean something else where they stand: a learner still clicking at DOWNLOAD when it turns into
+    // START would start the lab unasked.
+    if (std::exchange(_shownState, _state) != _state) {
+        Kelvo::UICamera::RenewAim();
     }
 }
 

@@ -6,6 +6,8 @@
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
 
+#include <optional>
+
 namespace Kelvo {
 class UIBasicSprite;
 class UIButton;
@@ -137,6 +139,8 @@ private:
     Weak<SimulationObject> _currentSimulationObject;
     Ref<CheckNewAssetsResult> _checkResult = Make<CheckNewAssetsResult>();
     DisplayState _state = DisplayState::Loading;
+    /// The state that the buttons show, for this page's simulation; none before they show one.
+    std::optional<DisplayState> _shownState;
     DisplayState _nextState = DisplayState::Loading;
     bool _areListenersHooked = false;
     bool _isActive = true;

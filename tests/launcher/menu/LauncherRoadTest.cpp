@@ -2700,3 +2700,171 @@ TEST_F(LauncherRoadTest, TheRegionWindowsBackLeadsToTheFormAgain) {
     ClickOn(regions.regionButtons.at(0)->GetGameObject());
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
 }
+
+namespace {
+
+/// What the menu changes under a pointer that rests where the learner clicked to begin it: the same button with a new
+/// meaning, or a window or screen of new buttons over the one clicked or in its place.
+enum class InPlaceChange {
+    DownloadBecomesStart,
+    UpdateBecomesStart,
+    WrongPasswordBecomesTryAgain,
+    CategoryBecomesALab
+};
+
+class LauncherClicksInPlaceTest : public LauncherRoadTest, public testing::WithParamInterface<InPlaceChange> {
+protected:
+    /// A click where the pointer rests, as a learner who double-clicks, or goes on clicking while waiting, makes.
+    static void ClickInPlace() {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(2);
+        (void)AwaitTransfersWithoutFrames();
+    }
+
+    /// Brings the menu to the button that begins the change, and clicks it as a learner aims.
+    bool Begin() {
+        switch (GetParam()) {
+        case InPlaceChange::DownloadBecomesStart:
+            Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+            if (!OpenCategory("Chemistry")) {
+                return false;
+            }
+            ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+            if (!AwaitMainButton("DOWNLOAD")) {
+                return false;
+            }
+            break;
+        case InPlaceChange::UpdateBecomesStart: {
+            const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+            if (!DownloadFromItsPage(abc)) {
+                return false;
+            }
+            // The content moves to a new place, which the page offers to update to.
+            const std::string moved =
+                Text::Replace(Api.SettingsOf(abc), "content/abc/\" Asset", "content/abc-2/\" Asset");
+            Server.Serve("/content/abc/Settings.xml", moved);
+            Server.Serve("/content/abc-2/Engine_ABC_Lab.xml", abc.Files.at("Engine_ABC_Lab.xml"));
+            Server.Serve("/content/abc-2/Simulations.obb", Api.ContentArchiveOf(abc));
+            for (const auto& [path, bytes] : abc.Files) {
+                if (path.starts_with("Android/")) {
+                    Server.Serve("/content/abc-2/assets/" + path, bytes);
+                }
+            }
+            ClickOn(Controller->description->backButton->GetGameObject());
+            ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+            if (!AwaitMainButton("UPDATE")) {
+                return false;
+            }
+            break;
+        }
+        case InPlaceChange::WrongPasswordBecomesTryAgain:
+            Testing::ExpectLogged("ERROR on Email login request");
+            Testing::ExpectLogged("ParsingError");
+            SignIn("wrong");
+            return true;
+        case InPlaceChange::CategoryBecomesALab:
+            Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+            if (!OpenCategories()) {
+                return false;
+            }
+            ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+            return true;
+        }
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        return true;
+    }
+
+    /// The button that has come under the resting pointer.
+    GameObject& WhatCame() const {
+        switch (GetParam()) {
+        case InPlaceChange::WrongPasswordBecomesTryAgain:
+            return Controller->warningWindow->mainButton->GetGameObject();
+        case InPlaceChange::CategoryBecomesALab:
+            return CardNamed(*Controller->simulations, "ABC").GetGameObject();
+        default:
+            return Controller->description->mainButton->GetGameObject();
+        }
+    }
+
+    bool HasCome() const {
+        switch (GetParam()) {
+        case InPlaceChange::WrongPasswordBecomesTryAgain:
+            _hasWarned |= Controller->warningWindow->GetGameObject().IsActiveSelf();
+            return Controller->warningWindow->GetGameObject().IsActiveSelf();
+        case InPlaceChange::CategoryBecomesALab:
+            return Controller->simulations->GetGameObject().IsActiveSelf();
+        default:
+            return MainButtonText() == "START";
+        }
+    }
+
+    /// Whether what came has taken a click: the lab began, the warning was answered, the lab's page opened.
+    bool HasActed() const {
+        switch (GetParam()) {
+        case InPlaceChange::WrongPasswordBecomesTryAgain:
+            // TRY AGAIN leads back to the form.
+            return _hasWarned && !Controller->warningWindow->GetGameObject().IsActiveSelf();
+        case InPlaceChange::CategoryBecomesALab:
+            return Controller->description->GetGameObject().IsActiveSelf();
+        default:
+            return SimulationScenes > 0;
+        }
+    }
+
+    /// Whether the pointer rests on an object's widget.
+    bool IsUnderThePointer(const GameObject& object) const {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        // A card's widget may lie on a child of the object that the catalogue knows it by.
+        const Ptr<Kelvo::UIWidget> widget = object.GetComponent<Kelvo::UIWidget>()
+                                                ? object.GetComponent<Kelvo::UIWidget>()
+                                                : object.GetComponentInChildren<Kelvo::UIWidget>();
+        const auto corners = widget->GetWorldCorners();
+        const Kelvo::Vector3 low = camera.WorldToScreenPoint(corners[0]);
+        const Kelvo::Vector3 high = camera.WorldToScreenPoint(corners[2]);
+        const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
+        return pointer.x >= std::min(low.x, high.x) && pointer.x <= std::max(low.x, high.x) &&
+               pointer.y >= std::min(low.y, high.y) && pointer.y <= std::max(low.y, high.y);
+    }
+
+private:
+    /// Whether the warning has shown.
+    mutable bool _hasWarned = false;
+};
+
+std::string NameOfChange(const testing::TestParamInfo<InPlaceChange>& info) {
+    constexpr std::array<const char*, 4> names = {"DownloadBecomesStart", "UpdateBecomesStart",
+                                                  "WrongPasswordBecomesTryAgain", "CategoryBecomesALab"};
+    return names.at(static_cast<std::size_t>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceTest,
+                         testing::Values(InPlaceChange::DownloadBecomesStart, InPlaceChange::UpdateBecomesStart,
+                                         InPlaceChange::WrongPasswordBecomesTryAgain,
+                                         InPlaceChange::CategoryBecomesALab),
+                         NameOfChange);
+
+/// A learner who clicked DOWNLOAD, UPDATE, LOG IN or a category and goes on clicking without moving the mouse, as a
+/// double click or an impatient hand does, starts no lab, answers no warning and opens no page with what came under
+/// the pointer; the first click aimed at it does.
+TEST_P(LauncherClicksInPlaceTest, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
+    ASSERT_TRUE(Begin());
+    for (int click = 0; click < 200 && !HasCome(); ++click) {
+        ClickInPlace();
+        ASSERT_FALSE(HasActed()) << "a click in place took what came under the resting pointer as it came";
+    }
+    ASSERT_TRUE(HasCome());
+    RunFrames(3);
+    ASSERT_TRUE(IsUnderThePointer(WhatCame())) << "nothing came under the pointer: the case shows nothing";
+    for (int click = 0; click < 6; ++click) {
+        ClickInPlace();
+    }
+    EXPECT_FALSE(HasActed()) << "a click in place took what came under the resting pointer";
+    (void)Testing::CapturePicture("in-place-after-stream");
+
+    ClickOn(WhatCame());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); })) << "an aimed click takes it";
+}
+
+} // namespace
