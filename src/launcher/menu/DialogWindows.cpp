@@ -7,6 +7,7 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/UIScrollView.h"
 
@@ -140,6 +141,11 @@ void WarningWindowController::InitWarningWindow(WarningType warningType, const s
         }
     }
     ShowObject(backButton, false);
+    // A warning that takes the place of one still shown gives its buttons new meanings where they stand: a click meant
+    // for the first one's YES would answer the next one's GO TO SIMULATION.
+    if (GetGameObject().IsActiveSelf()) {
+        Kelvo::UICamera::RenewAim();
+    }
     GetGameObject().SetActive(true);
     _currentWarning = warningType;
     FillTexts(warningType, errorMessage);

@@ -2867,4 +2867,42 @@ TEST_P(LauncherClicksInPlaceTest, ClicksGoingOnWhereTheLearnerClickedTakeNothing
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); })) << "an aimed click takes it";
 }
 
+/// A warning that takes the place of another while the pointer rests on the first one's button takes no click there
+/// until the pointer has moved onto it: YES, which would have left the categories, turns into GO TO SIMULATION when
+/// the download fails meanwhile, and a click meant for YES opens no lab's page.
+TEST_F(LauncherClicksInPlaceTest, AWarningThatTakesThePlaceOfAnotherTakesNoClickMeantForTheOther) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Server.On("/content/abc/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsHeld = true, .IsCutOff = true}});
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOADING"));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    RunFrames(3);
+    ClickOn(Controller->simulations->returnButton->GetGameObject());
+    RunFrames(3);
+    ClickOn(Controller->categories->returnButton->GetGameObject());
+    ASSERT_TRUE(AwaitWarning("WARNING!"));
+    WarningWindowController& warning = *Controller->warningWindow;
+    Testing::Pointer::MoveTo(OnScreen(warning.mainButton->GetGameObject()));
+    RunFrames(3);
+
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return WarningShown() == "DOWNLOAD UNSUCCESSFUL"; })) << WarningShown();
+    RunFrames(3);
+    ASSERT_TRUE(IsUnderThePointer(warning.mainButton->GetGameObject()));
+    for (int click = 0; click < 3; ++click) {
+        ClickInPlace();
+    }
+    EXPECT_EQ(WarningShown(), "DOWNLOAD UNSUCCESSFUL") << "a click meant for YES answered the warning under it";
+    EXPECT_FALSE(Controller->description->GetGameObject().IsActiveSelf());
+    (void)Testing::CapturePicture("in-place-warning-after-clicks");
+
+    ClickOn(warning.mainButton->GetGameObject());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->description->GetGameObject().IsActiveSelf(); }))
+        << "an aimed click on GO TO SIMULATION opens the lab's page";
+}
+
 } // namespace
