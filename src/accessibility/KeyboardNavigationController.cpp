@@ -518,6 +518,8 @@ void KeyboardNavigationController::ToggleKivtab() {
 void KeyboardNavigationController::OnEngineUpdate(double /*deltaTime*/) {
     ++_frameCounter;
     DropTheChoiceOnceGone();
+    DropTheKivtabChoiceOnceGone();
+    ShowTheRoomChoiceAgainOnceThePopupIsGone();
     ApplyPendingLabRoomInput();
     if (IsKivtabNavigationMode() && _frameCounter > 0 && _frameCounter % KivtabNavigatableUpdateFrame == 0) {
         _frameCounter = 0;

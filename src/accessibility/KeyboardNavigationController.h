@@ -224,6 +224,14 @@ private:
     bool IsStillChoosable(const Element& element) const;
     /// Once the chosen element stopped being choosable, nothing is chosen.
     void DropTheChoiceOnceGone();
+    /// Once the popup that took the keys is gone, what was chosen in the room before it shows chosen again, or nothing
+    /// is chosen.
+    void ShowTheRoomChoiceAgainOnceThePopupIsGone();
+    /// Whether the tablet's or a popup's button is what Return may still press: shown, taking clicks, on a tablet
+    /// that stands raised or a popup that has the keys.
+    bool IsStillPressable(const GUIButton& button) const;
+    /// Once the chosen button of the tablet or a popup stopped being pressable, nothing there is chosen.
+    void DropTheKivtabChoiceOnceGone();
     void HandleKivtabInput(KeyboardNavigationInputEventType eventType);
     void ToggleKivtab();
     void TriggerShortcut(int number);
@@ -324,6 +332,8 @@ private:
     std::vector<Weak<Tirnel::CollectionBase>> _watchedTables;
     std::vector<Weak<ViewModels::GUI::GUIPopup>> _watchedGUIPopups;
     bool _isPopupUIDialogActive = false;
+    /// A popup took the keys and the light from the room's choice.
+    bool _isRoomChoiceHiddenByPopup = false;
 
     // The tablet.
     std::vector<Weak<GUIButton>> _navigatableKivtabButtons;

@@ -389,6 +389,7 @@ bool KeyboardNavigationController::CheckGUIPopup(Ptr<GUIPopup> popup) {
         return false;
     }
     RemoveAllElementHovers();
+    _isRoomChoiceHiddenByPopup = true;
     ResetPreviousKivtabObjectHighlighting(true);
     ClearKivtabButtons();
     for (const auto& button : active) {
@@ -577,6 +578,13 @@ void KeyboardNavigationController::EnsureValidKivtabNavigatables() {
     }
     _selectedKivtabIndex = -1;
     _navigatableKivtabButtons = found;
+    // A page that changed around the chosen button keeps it chosen where it stays: Tab goes on from it.
+    if (const Ptr<GUIButton> current = _currentKivtabButton) {
+        const auto at = std::ranges::find_if(found, [&](const Weak<GUIButton>& entry) { return entry == current; });
+        if (at != found.end()) {
+            _selectedKivtabIndex = static_cast<int>(at - found.begin());
+        }
+    }
     RegisterShortcuts(_navigatableKivtabButtons);
     if (!_navigatableKivtabButtons.empty()) {
         ProcessTheoryPageCallbacks(_navigatableKivtabButtons);
@@ -804,11 +812,47 @@ void KeyboardNavigationController::ClickCurrentKivtabObject() {
         _currentKivtabButton = nullptr;
         return;
     }
-    _selectedKivtabIndex = -1;
+    // What was pressed stays chosen, lit, and Return alone presses it again, as a pointer that rests on it: the
+    // greeting's Continue on each of its pages, a tab. What the press takes away leaves nothing chosen, once it goes.
     PerformGUIButtonClick(*button);
-    PerformGUIButtonHover(button, false);
     if (IsUIPopupNavigationMode()) {
         CheckCurrentTask();
+    }
+    DropTheKivtabChoiceOnceGone();
+    if (_currentKivtabButton == button && Helpers::KelvoHelper::IsKelvoAvailable()) {
+        PerformGUIButtonHover(button, true);
+    }
+}
+
+bool KeyboardNavigationController::IsStillPressable(const GUIButton& button) const {
+    if (!button.IsVisibleInHierarchy() || !button.IsClickable()) {
+        return false;
+    }
+    const bool isListed = std::ranges::any_of(_navigatableKivtabButtons,
+                                              [&](const Weak<GUIButton>& entry) { return entry.Get() == &button; });
+    return isListed && (IsUIPopupNavigationMode() || IsKivtabRaised());
+}
+
+void KeyboardNavigationController::DropTheKivtabChoiceOnceGone() {
+    const Ptr<GUIButton> chosen = _currentKivtabButton;
+    if (!chosen || IsStillPressable(*chosen)) {
+        return;
+    }
+    if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+        PerformGUIButtonHover(chosen, false);
+    }
+    _currentKivtabButton = nullptr;
+    _selectedKivtabObjectName.clear();
+    _selectedKivtabIndex = -1;
+}
+
+void KeyboardNavigationController::ShowTheRoomChoiceAgainOnceThePopupIsGone() {
+    if (!_isRoomChoiceHiddenByPopup || _isPopupUIDialogActive) {
+        return;
+    }
+    _isRoomChoiceHiddenByPopup = false;
+    if (_lastSelectedElement && _selectedIndex != NothingSelected && !_isInsideMachineUI) {
+        KeepOrResetTheChoice();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/MessageDialog.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Regex.h"
@@ -36,6 +37,7 @@
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
+#include "support/KeyboardChoice.h"
 #include "support/LabelReading.h"
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
@@ -1080,6 +1082,36 @@ TEST_P(FirstLabByKeysWindowTest, IsPlayedToItsEndByTheWindowsKeysAndShowsWhatThe
     ASSERT_NO_FATAL_FAILURE(choose("Leave the lab", Kelvo::KeyCode::Tab));
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
     EXPECT_THAT(faint, testing::IsEmpty()) << "chosen by Tab, these buttons hardly change their look";
+}
+
+/// By the window's own keys, whatever Return or Space presses stays chosen while it is still there, lit, and pressed
+/// again by Return alone: the beaker poured into; and where what was pressed goes, into the hand, off the bench, with
+/// a question's answers or with a notice, nothing shows chosen and Return presses nothing unseen, or what was chosen
+/// before the notice is chosen again.
+TEST_P(FirstLabByKeysWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsChosen) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(2);
+    using Kelvo::KeyCode;
+    const auto notice = [] {
+        GetEngine().GetMessageDialog()->Show("A notice", "Ok puts it away.", Model::Enums::MessageDialogButtons::Ok,
+                                             {});
+        RunSeconds(1);
+    };
+    const std::vector<Testing::KeyPress> road = {
+        {KeyCode::None, "", KeyCode::Space},
+        {KeyCode::Tab, "PutAwayButton", KeyCode::Return, false},
+        {KeyCode::RightArrow, "Bench", KeyCode::None},
+        {KeyCode::Tab, "Ok", KeyCode::Return, false, 1, "Bench", notice},
+        {KeyCode::None, "Bench", KeyCode::Return, false},
+        {KeyCode::RightArrow, "Jug", KeyCode::Return, false},
+        {KeyCode::RightArrow, "Beaker", KeyCode::Return, true},
+        {KeyCode::RightArrow, "JugSpot", KeyCode::Return, false},
+        {KeyCode::Tab, "200 mL", KeyCode::Return, false},
+        {KeyCode::Tab, "Continue", KeyCode::Return, false},
+        {KeyCode::Tab, "100 mL", KeyCode::Return, false},
+        {KeyCode::Tab, "Continue", KeyCode::Return, false},
+    };
+    EXPECT_THAT(Testing::PlayPresses(road, [this](KeyCode key) { PressOnKeyboard(key); }), testing::IsEmpty());
 }
 
 /// In a window of every shape, each card that the lab can show, put on the card at the bench, covers none of the

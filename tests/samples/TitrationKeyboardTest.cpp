@@ -463,8 +463,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     Run(3);
     TabAndClick("TheoryTab");
     EXPECT_EQ(OpenTask(), "ReadTheory");
-    // After a press on the tablet Tab starts again at its first button, so the card names the one key that puts the
-    // tablet away.
+    // The card names the one key that puts the tablet away.
     Run(2);
     const std::string card = Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay");
     EXPECT_TRUE(Text::Contains(card, "press Space to put your tablet away")) << card;

@@ -38,6 +38,7 @@
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
 #include "support/FullDisk.h"
+#include "support/KeyboardChoice.h"
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
 #include "support/SampleLabRun.h"
@@ -2177,6 +2178,37 @@ TEST_P(TitrationKeyboardWindowTest, EachTabletButtonThatTabChoosesTurnsAnotherCo
     EXPECT_THAT(chosen,
                 testing::IsSupersetOf({"LabTab", "TheoryTab", "NextButton", "PutAwayButton", "LeaveLabButton"}));
     EXPECT_THAT(faint, testing::IsEmpty()) << "chosen by Tab, these buttons hardly change their look";
+}
+
+/// By the window's own keys, whatever Return or Space presses stays chosen while it is still there, lit, and pressed
+/// again by Return alone: the greeting's Continue, a tab of the tablet, a thing of the bench that stays on it; and
+/// where what was pressed goes, with a page, into the hand or with a notice, nothing shows chosen and Return presses
+/// nothing unseen, or what was chosen before the notice is chosen again. Tab goes on from what it pressed.
+TEST_P(TitrationKeyboardWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsChosen) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(2);
+    using Kelvo::KeyCode;
+    const auto notice = [] {
+        GetEngine().GetMessageDialog()->Show("A notice", "Ok puts it away.", Model::Enums::MessageDialogButtons::Ok,
+                                             {});
+        RunSeconds(1);
+    };
+    const std::vector<Testing::KeyPress> road = {
+        {KeyCode::Tab, "NextButton", KeyCode::Return, true},
+        {KeyCode::None, "NextButton", KeyCode::Return, false},
+        {KeyCode::None, "", KeyCode::Space},
+        {KeyCode::Tab, "TheoryTab", KeyCode::Return, true},
+        {KeyCode::None, "TheoryTab", KeyCode::Return, true},
+        {KeyCode::Tab, "PutAwayButton", KeyCode::Return, false, 1},
+        {KeyCode::RightArrow, "TitrationBench", KeyCode::Return, false},
+        {KeyCode::RightArrow, "Pipette", KeyCode::None},
+        {KeyCode::Tab, "Ok", KeyCode::Return, false, 1, "Pipette", notice},
+        {KeyCode::None, "Pipette", KeyCode::Return, false},
+        {KeyCode::RightArrow, "Acid", KeyCode::Return, true},
+    };
+    EXPECT_THAT(Testing::PlayPresses(road, [this](KeyCode key) { PressOnKeyboard(key); }), testing::IsEmpty());
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 /// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768.

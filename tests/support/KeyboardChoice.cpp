@@ -1,0 +1,161 @@
+#include "support/KeyboardChoice.h"
+
+#include <algorithm>
+
+#include "accessibility/KeyboardNavigationController.h"
+#include "kit/text/Format.h"
+#include "kit/text/Text.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "support/SceneTest.h"
+#include "support/Testing.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "views/scene/base/ViewableView.h"
+
+namespace Testing {
+
+using namespace Zemra::Zarar;
+using Accessibility::KeyboardNavigationController;
+
+std::vector<std::string> LitByTheKeys() {
+    std::vector<std::string> lit;
+    for (const Ptr<Kelvo::UIButton>& button : Kelvo::FindObjectsOfType<Kelvo::UIButton>()) {
+        const std::string& name = button->GetGameObject().GetName();
+        if (button->GetGameObject().IsActiveInHierarchy() && button->GetState() == Kelvo::ButtonState::Hover &&
+            std::ranges::count(lit, name) == 0) {
+            lit.push_back(name);
+        }
+    }
+    if (const auto navigation = KeyboardNavigationController::GetInstance()) {
+        for (const Ptr<ViewModels::Element> element : navigation->GetNavigatableElements()) {
+            if (element && element->IsTooltipShown()) {
+                lit.push_back(element->GetId());
+            }
+        }
+    }
+    return lit;
+}
+
+std::string NameWhenLit(const ViewModels::Viewable& viewable) {
+    if (Is<ViewModels::GUI::GUIButton>(viewable)) {
+        const auto view = Cast<Views::ViewableView>(viewable.GetView());
+        return view && view->GetGameObject() ? view->GetGameObject()->GetName() : std::string();
+    }
+    return viewable.GetId();
+}
+
+bool IsStillThereToPress(const ViewModels::Viewable& viewable) {
+    const auto navigation = KeyboardNavigationController::GetInstance();
+    if (const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable)) {
+        // The keys reach the tablet's buttons only while it stands raised.
+        const bool isOnTheTablet = button->GetParent<ViewModels::Hand>() != nullptr;
+        return button->IsVisibleInHierarchy() && button->IsClickable() &&
+               (!isOnTheTablet || (navigation && navigation->IsKivtabRaised()));
+    }
+    return viewable.IsVisibleInHierarchy() && navigation &&
+           std::ranges::any_of(navigation->GetNavigatableElements(),
+                               [&](const Weak<ViewModels::Element>& listed) { return listed.Get() == &viewable; });
+}
+
+namespace {
+
+/// A viewable as the keys met it: its id, and a button's name then.
+struct Met {
+    std::string Id;
+    std::string Name;
+    Weak<ViewModels::Viewable> Viewable;
+
+    bool Is(const std::string& thing) const {
+        const std::string name = Text::Replace(Name, "\u00A0", " ");
+        return !thing.empty() && (Id == thing || name == thing || name.ends_with(" " + thing));
+    }
+};
+
+Met MeetingOf(ViewModels::Viewable& viewable) {
+    const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
+    return {viewable.GetId(), button ? button->GetName() : "", &viewable};
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    return names.empty() ? std::string("nothing") : Text::Join(", ", names);
+}
+
+} // namespace
+
+std::vector<std::string> PlayPresses(const std::vector<KeyPress>& presses,
+                                     const std::function<void(Kelvo::KeyCode)>& press) {
+    KeyboardNavigationController& navigation = *KeyboardNavigationController::GetInstance();
+    std::vector<Met> selected;
+    std::vector<Met> clicked;
+    navigation.SubscribeToSelected(
+        {Owner(), [&](ViewModels::Viewable& viewable) { selected.push_back(MeetingOf(viewable)); }});
+    navigation.SubscribeToClicked(
+        {Owner(), [&](ViewModels::Viewable& viewable) { clicked.push_back(MeetingOf(viewable)); }});
+    const auto pressAndWait = [&](Kelvo::KeyCode key) {
+        press(key);
+        SceneTest::RunUntil([&] { return !navigation.IsCameraAnimating(); }, 3);
+        SceneTest::RunSeconds(key == Kelvo::KeyCode::Tab ? 0.4 : 1);
+    };
+    std::vector<std::string> faults;
+    for (const KeyPress& step : presses) {
+        if (step.Before) {
+            step.Before();
+        }
+        const std::string what = step.Thing.empty() ? Format("{0}", step.Pressing) : step.Thing;
+        int choices = 0;
+        // A button's words may go with its press, as an answer's do: what is pressed is known by what was chosen.
+        std::string chosen;
+        if (step.Choosing != Kelvo::KeyCode::None) {
+            const size_t before = selected.size();
+            for (; choices < 16 && (selected.size() == before || !selected.back().Is(step.Thing)); ++choices) {
+                pressAndWait(step.Choosing);
+            }
+            if (selected.size() == before || !selected.back().Is(step.Thing)) {
+                faults.push_back(what + " is never chosen");
+                return faults;
+            }
+            chosen = selected.back().Id;
+            if (step.Choices > 0 && choices != step.Choices) {
+                faults.push_back(Format("{0} took {1} presses of {2} to choose, not {3}", what, choices, step.Choosing,
+                                        step.Choices));
+            }
+        }
+        if (step.Pressing == Kelvo::KeyCode::None) {
+            continue;
+        }
+        const size_t clicks = clicked.size();
+        pressAndWait(step.Pressing);
+        if (step.Thing.empty()) {
+            if (clicked.size() != clicks) {
+                faults.push_back(Format("{0} pressed {1}", what, clicked.back().Id));
+            }
+        } else if (clicked.size() == clicks ||
+                   (chosen.empty() ? !clicked.back().Is(step.Thing) : clicked.back().Id != chosen)) {
+            faults.push_back(Format("{0} pressed {1} where {2} was to be pressed", step.Pressing,
+                                    clicked.size() == clicks ? std::string("nothing") : clicked.back().Id, what));
+            return faults;
+        }
+        const Ptr<ViewModels::Viewable> thing = step.Thing.empty() ? nullptr : clicked.back().Viewable.Get();
+        const bool isThere = thing && IsStillThereToPress(*thing);
+        if (isThere != step.IsStillChosen) {
+            faults.push_back(Format("{0} is {1}there to press once pressed", what, isThere ? "" : "no longer "));
+        }
+        std::vector<std::string> shouldBeLit;
+        if (!step.LitAfter.empty()) {
+            shouldBeLit.push_back(step.LitAfter);
+        } else if (isThere) {
+            shouldBeLit.push_back(NameWhenLit(*thing));
+        }
+        const std::vector<std::string> lit = LitByTheKeys();
+        if (lit != shouldBeLit) {
+            faults.push_back(Format("after {0} was pressed, {1} showed chosen where {2} should", what, Joined(lit),
+                                    Joined(shouldBeLit)));
+        }
+    }
+    return faults;
+}
+
+} // namespace Testing
