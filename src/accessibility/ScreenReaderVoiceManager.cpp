@@ -120,9 +120,26 @@ std::string ScreenReaderVoiceManager::ExtractText(const ViewModels::Viewable& vi
     return {};
 }
 
+namespace {
+
+/// What names the vessel: its own tooltip; without one, a contents head that lists nothing, which is then its name
+/// on the screen.
+std::string NameOfVessel(const ViewModels::Container& container) {
+    using ViewModels::Container;
+    const std::string head = container.GetContentsTooltip();
+    if (!container.GetDefaultTooltip().empty() || head == Container::DefaultContentsTooltip ||
+        Text::Contains(head, Container::ContentTypesPlaceholder)) {
+        return container.GetDefaultTooltip();
+    }
+    return head;
+}
+
+} // namespace
+
 std::string ScreenReaderVoiceManager::GetContainerText(const ViewModels::Container& container) {
+    const std::string name = NameOfVessel(container);
     if (!container.GetAccessibilityTooltip().empty()) {
-        return SpokenPhrase::Joined({container.GetDefaultTooltip(), container.GetAccessibilityTooltip()});
+        return SpokenPhrase::Joined({name, container.GetAccessibilityTooltip()});
     }
     using ViewModels::TooltipFormatters::ITooltipFormatter;
     Ptr<ITooltipFormatter> formatter = Cast<ITooltipFormatter>(container.GetTooltipFormatter());
@@ -134,13 +151,16 @@ std::string ScreenReaderVoiceManager::GetContainerText(const ViewModels::Contain
     const bool hasMixture = mixtures && mixtures->GetCount() > 0;
     std::string description = container.GetTooltip();
     if (formatter && hasMixture) {
-        description = SpokenPhrase::Joined({"Contains:", formatter->GetReadableTooltipText(container)});
+        // A vessel whose mixture holds nothing, as an emptied pipette, is told as empty: "Contains:" and no more would
+        // leave the learner waiting for what.
+        const std::string held = formatter->GetReadableTooltipText(container);
+        description = Text::Trim(held).empty() ? std::string() : SpokenPhrase::Joined({"Contains:", held});
     }
     const auto contents = container.GetContents();
-    if ((contents && contents->GetAmount() > 0) || hasMixture) {
-        return SpokenPhrase::Joined({container.GetDefaultTooltip(), description});
+    if (!description.empty() && ((contents && contents->GetAmount() > 0) || hasMixture)) {
+        return SpokenPhrase::Joined({name, description});
     }
-    return SpokenPhrase::Joined({container.GetDefaultTooltip(), container.GetDefaultExtendedTooltip()});
+    return SpokenPhrase::Joined({name, container.GetDefaultExtendedTooltip()});
 }
 
 std::optional<std::string> ScreenReaderVoiceManager::GetConversationOptionText(const GUIButton& button) {

@@ -1567,8 +1567,7 @@ TEST_F(FirstLabKeyboardTest, InArabicEachChoiceAndPressIsSpokenInArabic) {
     ASSERT_NO_FATAL_FAILURE(LeaveByKeysHavingHeardEachThing());
     std::vector<std::string> english;
     for (const std::string& words : Speech.GetSpoken()) {
-        // What a vessel holds is told after "Contains:" by the lab's chemistry, in words of its own.
-        if (HasAnUntranslatedWord(words.substr(0, words.find("يحتوي على:")))) {
+        if (HasAnUntranslatedWord(words)) {
             english.push_back(words);
         }
     }

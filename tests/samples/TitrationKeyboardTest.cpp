@@ -12,7 +12,10 @@
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/environment/KelvoAudioSource.h"
+#include "foundation/text/StringExtensions.h"
+#include "kit/io/File.h"
 #include "kit/json/Json.h"
+#include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "net/http/WebRequest.h"
 #include "platform/audio/AudioClip.h"
@@ -39,11 +42,14 @@
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUIPage.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/scene/base/ViewableView.h"
+
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -66,7 +72,8 @@ protected:
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
         Program::ProgramOptions options;
-        options.SimulationFolder = Testing::CopySampleLab().string();
+        LabFolder = Testing::CopySampleLab();
+        options.SimulationFolder = LabFolder.string();
         options.DataDirectory = (Testing::TempFolder() / "titration-keyboard").string();
         options.IsAccessibility = true;
         Program::ApplyOptionsToSettings(options);
@@ -155,6 +162,14 @@ protected:
             const auto placeholder = Cast<ViewModels::Placeholder>(element);
             if (placeholder && placeholder->GetTooltip().empty()) {
                 Unlabelled.push_back(Selected.back());
+            }
+            // What is said of a vessel names it before what it holds, and "Contains:" is followed by what it holds.
+            if (Cast<ViewModels::Container>(element)) {
+                const std::string contains = Helpers::Extensions::StringExtensions::Localize("Contains:");
+                const std::string& spoken = ToBeSpoken.back();
+                if (spoken.starts_with(contains) || Text::TrimView(spoken).ends_with(contains)) {
+                    Nameless.push_back(Selected.back() + " said as: " + spoken);
+                }
             }
         }
         NoteWhatIsRead();
@@ -288,8 +303,10 @@ protected:
             Press(KeyCode::Space);
         }
         Run(3);
-        ExpectToBeToldToPressTabAndReturnFor("answer");
-        ExpectToBeToldToPressTabAndReturnFor("Continue");
+        if (IsInEnglish) {
+            ExpectToBeToldToPressTabAndReturnFor("answer");
+            ExpectToBeToldToPressTabAndReturnFor("Continue");
+        }
         if (!pointerOn.empty()) {
             EXPECT_TRUE(RestThePointerOn(pointerOn)) << "no option lit under the pointer";
         }
@@ -415,6 +432,9 @@ protected:
     static bool IsLit(const std::string& id) { return Find<ViewModels::Element>(id).IsTooltipShown(); }
     static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
 
+    std::filesystem::path LabFolder;
+    /// Whether the lab is played in English, whose cards the test reads.
+    bool IsInEnglish = true;
     Testing::SpeechService Speech;
     /// The arrow keys that the last selection and click took.
     int Arrows = 0;
@@ -430,6 +450,8 @@ protected:
     std::vector<std::string> OutOfView;
     /// Outlines selected whose label says nothing.
     std::vector<std::string> Unlabelled;
+    /// Vessels selected whose spoken words leave out their name, or tell that they hold and not what.
+    std::vector<std::string> Nameless;
     std::vector<std::string> WhatIsRead;
     /// Selections that were not spoken although the audio of their words had arrived before.
     std::vector<std::string> Unspoken;
@@ -559,6 +581,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     EXPECT_THAT(OutOfOrder, IsEmpty());
     EXPECT_THAT(OutOfView, IsEmpty());
     EXPECT_THAT(Unlabelled, IsEmpty());
+    EXPECT_THAT(Nameless, IsEmpty());
     // Nothing asks for a mouse.
     for (const std::string& text : WhatIsRead) {
         EXPECT_FALSE(Text::Contains(Text::ToLower(text), "click") || Text::Contains(Text::ToLower(text), "drag") ||
@@ -591,6 +614,110 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     RunFrames(1);
     EXPECT_EQ(Clicked.back(), "LeaveButton");
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
+}
+
+/// The words that the lab's translations into the language have only in English: the words of what they translate,
+/// without those of the translations.
+std::set<std::string> WordsOnlyInEnglish(const std::filesystem::path& lab, const std::string& language) {
+    static const Kit::Regex word{R"(\p{L}+)"};
+    std::set<std::string> english;
+    std::set<std::string> translated;
+    for (const auto& entry : std::filesystem::directory_iterator(lab / "Localizations")) {
+        if (!entry.path().stem().string().ends_with("_" + language)) {
+            continue;
+        }
+        for (const std::string& line : Text::Split(File::ReadAllText(entry.path().string()), '\n')) {
+            const size_t equals = line.find('=');
+            if (equals == std::string::npos) {
+                continue;
+            }
+            for (const Kit::RegexMatch& match : word.Matches(std::string_view(line).substr(0, equals))) {
+                english.insert(match.Value);
+            }
+            for (const Kit::RegexMatch& match : word.Matches(std::string_view(line).substr(equals + 1))) {
+                translated.insert(match.Value);
+            }
+        }
+    }
+    // A letter alone is a bullet, as "a)", or a unit, as "M", in either language.
+    std::erase_if(english, [&](const std::string& found) { return translated.contains(found) || found.size() == 1; });
+    return english;
+}
+
+/// In German, to which the lab is translated, the learner who listens hears each thing and button that the keys choose
+/// or press in German, from the greeting to Leave the lab: what each vessel holds among them, as it fills.
+TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
+    Settings::Setup::Default().OnLoadSettings +=
+        {Testing::Owner(), [](Settings::SetupModel& model) { model.Language = "de_DE"; }};
+    IsInEnglish = false;
+    StartLab();
+    TabAndClick("NextButton");
+    TabAndClick("NextButton");
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    Press(KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    Run(3);
+    TabAndClick("TheoryTab");
+    Press(KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    Run(2);
+    for (const char* id : {"TitrationBench", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot",
+                           "Beaker", "Flask", "BeakerSpot", "Flask", "TileSpot"}) {
+        Do(id);
+        ASSERT_FALSE(HasFailure());
+    }
+    SelectAndClick("Tap");
+    for (int presses = 1; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
+        Press(KeyCode::Return);
+        Run(1);
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10));
+    Answer("0,100 M");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
+    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
+        Do(id);
+        ASSERT_FALSE(HasFailure());
+    }
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
+    // The layers are looked at, and named, before the tablet rises for the question about them.
+    SelectAndClick("Brine");
+    Answer("Es mischt sich nicht mit Wasser und ist weniger dicht.");
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
+    Run(3);
+    for (int step = 0; step < 4 && (Selected.empty() || Selected.back() != "SkipButton"); ++step) {
+        Press(KeyCode::Tab);
+    }
+    ASSERT_EQ(Selected.back(), "SkipButton");
+    Press(KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 10)) << OpenTask();
+    Answer("Wasser mit gelöstem Kochsalz");
+    ASSERT_FALSE(HasFailure());
+    Run(3);
+    for (int step = 0; step < 12 && Selected.back() != "LeaveButton"; ++step) {
+        Press(KeyCode::Tab);
+    }
+    EXPECT_EQ(Selected.back(), "LeaveButton");
+
+    EXPECT_THAT(Unspoken, IsEmpty());
+    EXPECT_THAT(UnsaidPresses, IsEmpty());
+    EXPECT_THAT(Nameless, IsEmpty());
+    const std::set<std::string> english = WordsOnlyInEnglish(LabFolder, "de_DE");
+    ASSERT_TRUE(english.contains("Contains")) << "the translations hold no English to look for";
+    static const Kit::Regex word{R"(\p{L}+)"};
+    std::vector<std::string> inEnglish;
+    for (const std::string& words : Speech.GetSpoken()) {
+        for (const Kit::RegexMatch& match : word.Matches(words)) {
+            if (english.contains(match.Value)) {
+                inEnglish.push_back(match.Value + " in: " + words);
+                break;
+            }
+        }
+    }
+    EXPECT_THAT(inEnglish, IsEmpty()) << "of all that was said: " << testing::PrintToString(Speech.GetSpoken());
+    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Weiter gedrückt"));
+    EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
 /// By keys, a notice over the room, here of a language that the lab is not translated into, says which keys put it

@@ -75,6 +75,9 @@ bool IsFluid(Ptr<Substance> substance) {
 
 } // namespace
 
+/// The lines of a description. Spoken, a line is said in the lab's language wherever its translations hold the words:
+/// the line's format, the names of the substances, "and" and the phrase for traces; a learner who cannot see the
+/// screen would otherwise hear what a vessel holds in English in a translated lab.
 class ITooltipFormatter::Lines {
 public:
     explicit Lines(bool isSpoken) : _isSpoken(isSpoken) {}
@@ -82,10 +85,17 @@ public:
     template <class... Args>
     void Add(const LineFormat& format, const Args&... arguments) {
         if (!Text.empty()) {
-            Text += _isSpoken && format.IsListed ? " and \n" : "\n";
+            Text += _isSpoken && format.IsListed ? " " + Localize("and") + " \n" : "\n";
         }
-        Text += Format(_isSpoken ? format.Spoken : format.Shown, arguments...);
+        Text += Format(_isSpoken ? Localize(format.Spoken) : std::string(format.Shown), arguments...);
     }
+    /// The substance's name as the line gives it.
+    std::string NameOf(const Substance& substance) const {
+        const std::string name = GetSubstanceDisplayName(substance);
+        return _isSpoken ? Localize(name) : name;
+    }
+    /// An authored phrase, as the line gives it.
+    std::string Phrase(const std::string& text) const { return _isSpoken ? Localize(text) : text; }
 
     std::string Text;
 
@@ -170,15 +180,15 @@ bool RegularTooltipFormatter::ComposeLayer(const Mixture& layer, Lines& lines) c
         substances, [](Ptr<Substance> substance) { return substance->IsSolvent() && substance->GetVolume() > 0; });
     const bool hasSolvent = solvent != substances.end();
     if (hasSolvent) {
-        lines.Add(SolventLine, FormatVolume((*solvent)->GetVolume()), GetSubstanceDisplayName(**solvent));
+        lines.Add(SolventLine, FormatVolume((*solvent)->GetVolume()), lines.NameOf(**solvent));
         substances.erase(solvent);
     }
     const bool hasTraces = RemoveTraces(substances, layer.GetMass());
     for (const Ptr<Substance> substance : substances) {
-        lines.Add(AmountLine, GetSubstanceDisplayName(*substance), FormatAmount(layer, *substance));
+        lines.Add(AmountLine, lines.NameOf(*substance), FormatAmount(layer, *substance));
     }
     if (hasTraces) {
-        lines.Add(PlainLine, GetCombineTracesTresholdDescription());
+        lines.Add(PlainLine, lines.Phrase(GetCombineTracesTresholdDescription()));
     }
     return hasSolvent;
 }
@@ -221,10 +231,10 @@ void NoNumbersTooltipFormatter::Compose(const Container& container, Lines& lines
     std::vector<Ptr<Substance>> substances = AllSubstancesOf(container);
     const bool hasTraces = RemoveTraces(substances, container.GetMixtures()->GetTotalMass());
     for (const Ptr<Substance> substance : substances) {
-        lines.Add(NameLine, GetSubstanceDisplayName(*substance));
+        lines.Add(NameLine, lines.NameOf(*substance));
     }
     if (hasTraces) {
-        lines.Add(PlainLine, GetCombineTracesTresholdDescription());
+        lines.Add(PlainLine, lines.Phrase(GetCombineTracesTresholdDescription()));
     }
 }
 
@@ -242,7 +252,7 @@ void DetailedTooltipFormatter::Compose(const Container& container, Lines& lines)
     const Substances::MixtureCollection& layers = *container.GetMixtures();
     for (const Ptr<Mixture> layer : layers) {
         for (const Ptr<Substance> substance : *layer->GetSubstances()) {
-            lines.Add(DetailedLine, GetSubstanceDisplayName(*substance), FormatScientific(substance->GetMoles()),
+            lines.Add(DetailedLine, lines.NameOf(*substance), FormatScientific(substance->GetMoles()),
                       FormatScientific(GetConcentration(*layer, substance)));
         }
     }
