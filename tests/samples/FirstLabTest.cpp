@@ -11,7 +11,6 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
-#include "engine/managers/MessageDialog.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Regex.h"
@@ -1092,16 +1091,11 @@ TEST_P(FirstLabByKeysWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsChosen
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(2);
     using Kelvo::KeyCode;
-    const auto notice = [] {
-        GetEngine().GetMessageDialog()->Show("A notice", "Ok puts it away.", Model::Enums::MessageDialogButtons::Ok,
-                                             {});
-        RunSeconds(1);
-    };
     const std::vector<Testing::KeyPress> road = {
         {KeyCode::None, "", KeyCode::Space},
         {KeyCode::Tab, "PutAwayButton", KeyCode::Return, false},
         {KeyCode::RightArrow, "Bench", KeyCode::None},
-        {KeyCode::Tab, "Ok", KeyCode::Return, false, 1, "Bench", notice},
+        {KeyCode::Tab, "Ok", KeyCode::Return, false, 1, "Bench", Testing::ShowANotice},
         {KeyCode::None, "Bench", KeyCode::Return, false},
         {KeyCode::RightArrow, "Jug", KeyCode::Return, false},
         {KeyCode::RightArrow, "Beaker", KeyCode::Return, true},

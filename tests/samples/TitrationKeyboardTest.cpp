@@ -49,6 +49,7 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/scene/base/ViewableView.h"
 
+#include <functional>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -336,6 +337,34 @@ protected:
         EXPECT_NE(OpenTask(), task) << id;
     }
 
+    /// Each thing of the titration bench by the arrows and Return, as the cards ask, from coming to it to the tap.
+    void DoTheTitrationBench() {
+        for (const char* id : {"TitrationBench", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask",
+                               "IndicatorSpot", "Beaker", "Flask", "BeakerSpot", "Flask", "TileSpot"}) {
+            Do(id);
+            ASSERT_FALSE(HasFailure());
+        }
+    }
+    /// The same at the solutions bench, from the salt to the oil; `afterEach` is told of each thing done.
+    void DoTheSolutionsBench(const std::function<void(const std::string&)>& afterEach = {}) {
+        for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
+            Do(id);
+            ASSERT_FALSE(HasFailure());
+            if (afterEach) {
+                afterEach(id);
+            }
+        }
+    }
+    /// Tab to the film's Skip and Return, until the question after it is open.
+    void SkipTheFilm() {
+        for (int step = 0; step < 4 && (Selected.empty() || Selected.back() != "SkipButton"); ++step) {
+            Press(KeyCode::Tab);
+        }
+        ASSERT_EQ(Selected.back(), "SkipButton");
+        Press(KeyCode::Return);
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 10)) << OpenTask();
+    }
+
     static std::string Listed() {
         std::string ids;
         for (const auto& element : Navigation().GetNavigatableElements()) {
@@ -495,11 +524,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     Run(2);
 
     // The arrows walk the lab room and Return clicks; a click on the flask with the beaker pours it out.
-    for (const char* id : {"TitrationBench", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot",
-                           "Beaker", "Flask", "BeakerSpot", "Flask", "TileSpot"}) {
-        Do(id);
-        ASSERT_FALSE(HasFailure());
-    }
+    ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
     EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive());
     // The card says to choose the tap and press Return, four times: chosen once, the tap stays chosen and lit, and
     // Return alone presses it again and again, through every task that has the learner press it.
@@ -532,17 +557,15 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     ASSERT_FALSE(HasFailure());
 
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
-    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
-        Do(id);
-        ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench([](const std::string& id) {
         // The card that says all of the salt has dissolved comes when the meter says so, and the beaker's box
         // names no salt left undissolved.
-        if (OpenTask() == "SaturateWater" && id == std::string("Brine")) {
+        if (OpenTask() == "SaturateWater" && id == "Brine") {
             EXPECT_THAT(ShownOn("SaltMeter"), testing::Contains("30.0 g"));
             EXPECT_FALSE(Text::Contains(Find<ViewModels::Element>("Brine").GetTooltip(), "Salt"))
                 << Find<ViewModels::Element>("Brine").GetTooltip();
         }
-    }
+    }));
     // The question about the layers waits for the learner to look at them and raise the tablet, as the card says.
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
     Run(4);
@@ -556,12 +579,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
     Run(3);
     ExpectToBeToldToPressTabAndReturnFor("Skip the film");
-    for (int step = 0; step < 4 && (Selected.empty() || Selected.back() != "SkipButton"); ++step) {
-        Press(KeyCode::Tab);
-    }
-    ASSERT_EQ(Selected.back(), "SkipButton");
-    Press(KeyCode::Return);
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 10)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(SkipTheFilm());
     Answer("Water with dissolved table salt");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(RunUntil([] { return ReadValue("ActiveQuest.Missions.2.IsCompleted").As<bool>(); }, 10));
@@ -661,11 +679,7 @@ TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     Press(KeyCode::Space);
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
     Run(2);
-    for (const char* id : {"TitrationBench", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot",
-                           "Beaker", "Flask", "BeakerSpot", "Flask", "TileSpot"}) {
-        Do(id);
-        ASSERT_FALSE(HasFailure());
-    }
+    ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
     SelectAndClick("Tap");
     for (int presses = 1; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
         Press(KeyCode::Return);
@@ -675,10 +689,7 @@ TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     Answer("0,100 M");
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
-    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
-        Do(id);
-        ASSERT_FALSE(HasFailure());
-    }
+    ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
     // The layers are looked at, and named, before the tablet rises for the question about them.
     SelectAndClick("Brine");
@@ -686,12 +697,7 @@ TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
     Run(3);
-    for (int step = 0; step < 4 && (Selected.empty() || Selected.back() != "SkipButton"); ++step) {
-        Press(KeyCode::Tab);
-    }
-    ASSERT_EQ(Selected.back(), "SkipButton");
-    Press(KeyCode::Return);
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 10)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(SkipTheFilm());
     Answer("Wasser mit gelöstem Kochsalz");
     ASSERT_FALSE(HasFailure());
     Run(3);

@@ -2189,11 +2189,6 @@ TEST_P(TitrationKeyboardWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsCho
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
     RunSeconds(2);
     using Kelvo::KeyCode;
-    const auto notice = [] {
-        GetEngine().GetMessageDialog()->Show("A notice", "Ok puts it away.", Model::Enums::MessageDialogButtons::Ok,
-                                             {});
-        RunSeconds(1);
-    };
     const std::vector<Testing::KeyPress> road = {
         {KeyCode::Tab, "NextButton", KeyCode::Return, true},
         {KeyCode::None, "NextButton", KeyCode::Return, false},
@@ -2203,7 +2198,7 @@ TEST_P(TitrationKeyboardWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsCho
         {KeyCode::Tab, "PutAwayButton", KeyCode::Return, false, 1},
         {KeyCode::RightArrow, "TitrationBench", KeyCode::Return, false},
         {KeyCode::RightArrow, "Pipette", KeyCode::None},
-        {KeyCode::Tab, "Ok", KeyCode::Return, false, 1, "Pipette", notice},
+        {KeyCode::Tab, "Ok", KeyCode::Return, false, 1, "Pipette", Testing::ShowANotice},
         {KeyCode::None, "Pipette", KeyCode::Return, false},
         {KeyCode::RightArrow, "Acid", KeyCode::Return, true},
     };

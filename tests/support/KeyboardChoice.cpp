@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "accessibility/KeyboardNavigationController.h"
+#include "engine/managers/MessageDialog.h"
 #include "kit/text/Format.h"
 #include "kit/text/Text.h"
 #include "platform/scene/GameObject.h"
@@ -11,6 +12,7 @@
 #include "support/SceneTest.h"
 #include "support/Testing.h"
 #include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/scene/base/ViewableView.h"
@@ -84,6 +86,12 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 } // namespace
+
+void ShowANotice() {
+    ViewModels::Engine::GetDefault().GetMessageDialog()->Show("A notice", "Ok puts it away.",
+                                                              Model::Enums::MessageDialogButtons::Ok, {});
+    SceneTest::RunSeconds(1);
+}
 
 std::vector<std::string> PlayPresses(const std::vector<KeyPress>& presses,
                                      const std::function<void(Kelvo::KeyCode)>& press) {

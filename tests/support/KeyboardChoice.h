@@ -39,6 +39,9 @@ struct KeyPress {
     std::function<void()> Before;
 };
 
+/// Shows the player's notice of one Ok over whatever is up, and lets it come into view.
+void ShowANotice();
+
 /// Plays the presses in order by `press`, a key of the window's keyboard, each followed by a wait for the view to
 /// stand. After each press the thing pressed must show chosen alone where it is still there, so that Return alone
 /// presses it again, and nothing where it is gone, so that Return presses nothing that the learner cannot see
