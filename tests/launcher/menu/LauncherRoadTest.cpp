@@ -2709,7 +2709,8 @@ enum class InPlaceChange {
     DownloadBecomesStart,
     UpdateBecomesStart,
     WrongPasswordBecomesTryAgain,
-    CategoryBecomesALab
+    CategoryBecomesALab,
+    BackBecomesBack
 };
 
 class LauncherClicksInPlaceTest : public LauncherRoadTest, public testing::WithParamInterface<InPlaceChange> {
@@ -2771,6 +2772,17 @@ protected:
             }
             ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
             return true;
+        case InPlaceChange::BackBecomesBack:
+            Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+            if (!OpenCategory("Chemistry")) {
+                return false;
+            }
+            ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+            if (!AwaitMainButton("DOWNLOAD")) {
+                return false;
+            }
+            ClickOn(Controller->description->backButton->GetGameObject());
+            return true;
         }
         ClickOn(Controller->description->mainButton->GetGameObject());
         return true;
@@ -2783,6 +2795,8 @@ protected:
             return Controller->warningWindow->mainButton->GetGameObject();
         case InPlaceChange::CategoryBecomesALab:
             return CardNamed(*Controller->simulations, "ABC").GetGameObject();
+        case InPlaceChange::BackBecomesBack:
+            return Controller->simulations->returnButton->GetGameObject();
         default:
             return Controller->description->mainButton->GetGameObject();
         }
@@ -2794,6 +2808,7 @@ protected:
             _hasWarned |= Controller->warningWindow->GetGameObject().IsActiveSelf();
             return Controller->warningWindow->GetGameObject().IsActiveSelf();
         case InPlaceChange::CategoryBecomesALab:
+        case InPlaceChange::BackBecomesBack:
             return Controller->simulations->GetGameObject().IsActiveSelf();
         default:
             return MainButtonText() == "START";
@@ -2808,6 +2823,8 @@ protected:
             return _hasWarned && !Controller->warningWindow->GetGameObject().IsActiveSelf();
         case InPlaceChange::CategoryBecomesALab:
             return Controller->description->GetGameObject().IsActiveSelf();
+        case InPlaceChange::BackBecomesBack:
+            return Controller->categories->GetGameObject().IsActiveSelf();
         default:
             return SimulationScenes > 0;
         }
@@ -2834,20 +2851,21 @@ private:
 };
 
 std::string NameOfChange(const testing::TestParamInfo<InPlaceChange>& info) {
-    constexpr std::array<const char*, 4> names = {"DownloadBecomesStart", "UpdateBecomesStart",
-                                                  "WrongPasswordBecomesTryAgain", "CategoryBecomesALab"};
+    constexpr std::array<const char*, 5> names = {"DownloadBecomesStart", "UpdateBecomesStart",
+                                                  "WrongPasswordBecomesTryAgain", "CategoryBecomesALab",
+                                                  "BackBecomesBack"};
     return names.at(static_cast<std::size_t>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceTest,
                          testing::Values(InPlaceChange::DownloadBecomesStart, InPlaceChange::UpdateBecomesStart,
                                          InPlaceChange::WrongPasswordBecomesTryAgain,
-                                         InPlaceChange::CategoryBecomesALab),
+                                         InPlaceChange::CategoryBecomesALab, InPlaceChange::BackBecomesBack),
                          NameOfChange);
 
-/// A learner who clicked DOWNLOAD, UPDATE, LOG IN or a category and goes on clicking without moving the mouse, as a
-/// double click or an impatient hand does, starts no lab, answers no warning and opens no page with what came under
-/// the pointer; the first click aimed at it does.
+/// A learner who clicked DOWNLOAD, UPDATE, LOG IN, a category or BACK and goes on clicking without moving the mouse,
+/// as a double click or an impatient hand does, starts no lab, answers no warning, opens no page and goes back no
+/// further with what came under the pointer; the first click aimed at it does.
 TEST_P(LauncherClicksInPlaceTest, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
     ASSERT_TRUE(Begin());
     for (int click = 0; click < 200 && !HasCome(); ++click) {
