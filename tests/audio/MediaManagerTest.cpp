@@ -113,13 +113,16 @@ using Zemra::Zarar::Model::Enums::Notification;
 class ShowMediaTest : public Testing::ScriptFixture {
 protected:
     void StartWithFilm(const std::string& mode = "Standard") {
+        StartWithFilmAnd(On("show", Format(R"(<ShowMedia Id="Show" Source="film" Mode="{0}"/>)", mode)));
+    }
+    /// The same with these triggers in place of the one that shows the film at "show".
+    void StartWithFilmAnd(const std::string& triggers) {
         auto& manager = GetRegistry()
                             .RegisterFor<Zemra::Zarar::ViewModels::MediaCenter>()
                             .TypeOf<Zemra::Zarar::Interfaces::IMediaManager>();
         manager = {};
         manager.To<MediaManager>();
-        StartTriggers(On("show", Format(R"(<ShowMedia Id="Show" Source="film" Mode="{0}"/>)", mode)),
-                      R"(<Assets><Asset Id="Film" AssetPath="film"/></Assets>)");
+        StartTriggers(triggers, R"(<Assets><Asset Id="Film" AssetPath="film"/></Assets>)");
         GetEngine().Notification +=
             {Testing::Owner(), [this](Notification kind, const std::string&) {
                  if (kind == Notification::MediaAnimationStarted || kind == Notification::AnimationEnded) {
@@ -305,6 +308,67 @@ TEST_F(ShowMediaTest, StoppedWhileItsSceneLoadsItEndsOnceTheSceneHasComeWithoutS
     RunFor(2);
     EXPECT_EQ(fades.size(), 2u);
     EXPECT_THAT(Heard, testing::SizeIs(2));
+}
+
+/// A lab saved at any moment of a film, its list waiting for the film's end and a trigger hearing it, comes to that
+/// end once when resumed, as the lab that went on did: saved as the camera fades out before the film, while the film
+/// plays, as the film fades out once the learner has skipped it, and as the camera fades back in after its end.
+TEST_F(ShowMediaTest, ALabSavedAtAnyMomentOfAFilmComesToItsEndOnceWhenResumed) {
+    enum class Moment { FadingIn, Playing, FadingOutOnceSkipped, FadingBack };
+    const struct {
+        const char* Name;
+        Moment At;
+    } moments[] = {{"the camera fades out before the film", Moment::FadingIn},
+                   {"the film plays", Moment::Playing},
+                   {"the film fades out once the learner has skipped it", Moment::FadingOutOnceSkipped},
+                   {"the camera fades back in after the film", Moment::FadingBack}};
+    const std::string triggers =
+        On("show", R"(<ShowMedia Source="film" Mode="Standard" AllowSkip="true"/>
+            <WaitForNotification Notification="AnimationEnded"/><Debug Id="After" Message="-"/>)") +
+        R"(<NotificationTrigger Notification="AnimationEnded"><Actions><Debug Id="End" Message="-"/></Actions>
+        </NotificationTrigger>)";
+    const auto count = [](const std::string& completed, const std::string& id) {
+        const std::vector<std::string> ids = Text::Split(completed, ' ');
+        return std::ranges::count(ids, id);
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.Name);
+        StartWithFilmAnd(triggers);
+        std::vector<std::pair<bool, Callback>> fades;
+        GetEngine().GetPlayer()->OnFadeMainCamera += {Testing::Owner(), [&](bool isFadeIn, Callback onFinish) {
+                                                          fades.emplace_back(isFadeIn, std::move(onFinish));
+                                                      }};
+        Fire("show");
+        ASSERT_EQ(fades.size(), 1u);
+        if (moment.At != Moment::FadingIn) {
+            fades[0].second();
+            ASSERT_TRUE(RunUntil([&] { return Center().IsMediaPlaying(); }, 3));
+            ASSERT_TRUE(Center().IsSkipButtonVisible());
+        }
+        if (moment.At == Moment::FadingOutOnceSkipped || moment.At == Moment::FadingBack) {
+            // A film with a camera of its own fades it out before it ends.
+            Kelvo::GameObject::Create("FilmCamera", Center().GetMediaManager()->GetAnimRoot()->GetTransform())
+                .AddComponent<Kelvo::Camera>();
+            Center().StopAnimation();
+            ASSERT_EQ(fades.size(), 2u);
+            ASSERT_TRUE(Center().IsShowMedia());
+        }
+        if (moment.At == Moment::FadingBack) {
+            fades[1].second();
+            ASSERT_FALSE(Center().IsShowMedia());
+            ASSERT_EQ(fades.size(), 3u);
+            ASSERT_TRUE(fades[2].first);
+        }
+        const std::string played = Completed();
+        const std::string saved = Save();
+        Resume(saved);
+        RunFor(2);
+        const std::string resumed = Completed();
+        EXPECT_EQ(count(played, "End") + count(resumed, "End"), 1) << played << " | " << resumed;
+        EXPECT_EQ(count(played, "After") + count(resumed, "After"), 1) << played << " | " << resumed;
+        EXPECT_FALSE(Center().IsShowMedia());
+        Stop();
+    }
 }
 
 } // namespace

@@ -19,6 +19,10 @@ void WaitForNotificationModel::Describe(TypeBuilder<WaitForNotificationModel>& t
         .With(DescriptionAttribute{
             "The notification that ends the wait; `Parameter` narrows it to one that carries it. A `ShowMessage` "
             "whose message has been shown before in the run ends it at once."});
+    type.Attribute("IsNotified", &WaitForNotificationModel::IsNotified)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the wait has heard its notification and ends at its next step, "
+                                   "which a resumed game takes."});
 }
 
 void SetterModel::Describe(TypeBuilder<SetterModel>& type) {

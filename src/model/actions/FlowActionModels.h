@@ -26,6 +26,8 @@ class WaitForNotificationModel : public AsyncActionModel {
 
 public:
     Enums::Notification Notification = Enums::Notification::None;
+    /// A wait under way has heard its notification and ends at its next step, kept by a save.
+    bool IsNotified = false;
 };
 
 /// Sets or adjusts the bound property that `Target` names.

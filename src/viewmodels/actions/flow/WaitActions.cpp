@@ -80,8 +80,14 @@ void WaitForNotification::Describe(TypeBuilder<WaitForNotification>& type) {
 
 void WaitForNotification::HandleBroadcastedNotification(Notification notification, const std::string& parameter) {
     if (NotificationFilter{GetNotification(), GetParameter()}.Accepts(notification, parameter)) {
-        _isNotified = true;
+        SetIsNotified(true);
     }
+}
+
+// It ends only at its next step; a save taken before that keeps what it has heard, which nothing tells again.
+void WaitForNotification::SetIsNotified(bool isNotified) {
+    _isNotified = isNotified;
+    GetModel<Model::Actions::WaitForNotificationModel>().IsNotified = isNotified && IsRunning();
 }
 
 void WaitForNotification::Deactivate() {
@@ -91,16 +97,18 @@ void WaitForNotification::Deactivate() {
 
 void WaitForNotification::Complete() {
     StopListening();
+    GetModel<Model::Actions::WaitForNotificationModel>().IsNotified = false;
     Super::Complete();
 }
 
 void WaitForNotification::DoInvoke() {
-    _isNotified = false;
+    SetIsNotified(false);
     Super::DoInvoke();
     StartListening();
 }
 
 bool WaitForNotification::TryResume() {
+    _isNotified = GetModel<Model::Actions::WaitForNotificationModel>().IsNotified;
     StartListening();
     return true;
 }
@@ -117,13 +125,14 @@ void WaitForNotification::StartListening() {
     engine.Notification += {this, &WaitForNotification::HandleBroadcastedNotification};
 
     const NotificationFilter filter{GetNotification(), GetParameter()};
-    _isNotified = _isNotified || filter.AcceptsLastMessage(engine.GetLastShowMessageNotification());
-    if (!_isNotified && GetNotification() == Notification::ShowMessage) {
-        _isNotified = Helpers::MediaCenterHelper::CheckBroadcastedMessages(engine, GetParameter());
+    bool isNotified = _isNotified || filter.AcceptsLastMessage(engine.GetLastShowMessageNotification());
+    if (!isNotified && GetNotification() == Notification::ShowMessage) {
+        isNotified = Helpers::MediaCenterHelper::CheckBroadcastedMessages(engine, GetParameter());
     }
-    if (!_isNotified && GetNotification() == Notification::AnimationEnded) {
-        _isNotified = engine.GetMediaCenter()->HasToldEndOfSavedMedia();
+    if (!isNotified && GetNotification() == Notification::AnimationEnded) {
+        isNotified = engine.GetMediaCenter()->HasToldEndOfSavedMedia();
     }
+    SetIsNotified(isNotified);
 }
 
 void WaitForNotification::StopListening() {

@@ -75,6 +75,7 @@ protected:
 private:
     void StartListening();
     void StopListening();
+    void SetIsNotified(bool isNotified);
 
     bool _isNotified = false;
 };

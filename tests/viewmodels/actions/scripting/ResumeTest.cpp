@@ -575,5 +575,40 @@ TEST_F(ResumeTest, TheEndOfAFilmSavedWhileItShowsIsToldOnceHoweverOftenTheLabIsR
     }
 }
 
+// A wait that has heard its notification ends at its next step. A save taken between the two, as one taken by a
+// trigger on that same notification is, resumes with the wait ending at its first step, where nothing would tell it
+// again: for any notification, with or without the parameter that it must carry.
+TEST_F(ResumeTest, AWaitSavedAfterItHeardItsNotificationEndsOnceResumed) {
+    const struct {
+        const char* Name;
+        std::string Wait;
+        std::function<void(Engine&)> Tell;
+    } waits[] = {
+        {"a phase of that name", R"(<WaitForNotification Notification="PhaseCompleted" Parameter="weighed"/>)",
+         [](Engine& engine) { engine.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "weighed"); }},
+        {"any closed popup", R"(<WaitForNotification Notification="PopupClosed"/>)",
+         [](Engine& engine) { engine.BroadcastNotification(Model::Enums::Notification::PopupClosed, "Tablet"); }},
+        {"the end of a move of the view", R"(<WaitForNotification Notification="ZoomFinished"/>)",
+         [](Engine& engine) { engine.BroadcastNotification(Model::Enums::Notification::ZoomFinished, ""); }},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.Name);
+        StartScene(R"(<Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" + Flag("A") +
+                       "</Conditions><Actions>" + wait.Wait + Note("after") +
+                       "</Actions></Trigger></Triggers></Element>",
+                   Fields());
+        Raise("A");
+        Step(2);
+        ASSERT_EQ(GetTrace(), "");
+        wait.Tell(GetEngine());
+        const std::string saved = Save();
+        Step();
+        ASSERT_EQ(GetTrace(), ";after") << "the lab that went on";
+        Resume(saved);
+        RunFor(1);
+        EXPECT_EQ(GetTrace(), ";after");
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Actions
