@@ -477,6 +477,11 @@ void VoiceDownloader::AudioDownloadCompleted(ILoadRequest& loadRequest) {
     if (found->second.empty()) {
         _urlToPhrase.erase(found);
     }
+    // A download that failed through all its tries brought no audio. Its address kept would leave the phrase silent
+    // for good, as one whose audio is on its way: forgotten, the phrase is asked of the service when next wanted.
+    if (loadRequest.HasError()) {
+        ForgetAddress(*phrase);
+    }
     if (!CheckForEmptyFile(loadRequest, *phrase)) {
         HandOver(loadRequest, phrase);
     }

@@ -268,6 +268,37 @@ TEST_F(VoiceDownloaderTest, PhrasesThatTheServiceGivesOneAddressEachGetItsAudioO
     }
 }
 
+// A phrase whose audio fails to download through every try has no audio, is neither handed over nor cached, and is
+// asked of the service again the next time it is wanted, as the menu's lines are; the lab would otherwise stay silent
+// on it for the rest of the run.
+TEST_F(VoiceDownloaderTest, APhraseWhoseAudioFailsToDownloadIsAskedForAgainWhenNextWanted) {
+    AnswerWithAddresses();
+    for (const bool isCached : {false, true}) {
+        SCOPED_TRACE(isCached ? "cached" : "plain");
+        Collector = Make<ClipCollector>();
+        Server.On("/audio/0.mp3", {{.Status = 500, .Body = "No audio."}});
+        const Ref<VoiceDownloader> downloader = isCached ? Ref<VoiceDownloader>(MakeCached()) : MakePlain();
+        const Ref<VoicedPhrase> phrase = Phrase("Add water .", "1F2", "Task1");
+        const size_t asked = Server.RequestsTo("/tts").size();
+        downloader->EnsurePhrasesCached({phrase});
+        ASSERT_TRUE(AwaitNetwork([&] { return !Collector->Clips.empty(); }));
+        ASSERT_TRUE(Testing::AwaitQuietNetwork());
+        EXPECT_EQ(downloader->DownloadsInProgress, 0);
+        const auto spoken = [&] {
+            return std::ranges::count_if(Collector->Clips, [](const auto& clip) { return clip.second > 0; });
+        };
+        EXPECT_EQ(spoken(), 0);
+        EXPECT_FALSE(std::filesystem::exists(Testing::TempFolder() / "Cache/Tts" /
+                                             VoiceOverExtensions::GetHashedFilename(*phrase, *_setup)));
+
+        Server.Serve("/audio/0.mp3", Testing::SpokenClip());
+        downloader->EnsurePhrasesCached({phrase});
+        ASSERT_TRUE(AwaitNetwork([&] { return spoken() == 1; })) << "asked again";
+        EXPECT_EQ(Server.RequestsTo("/tts").size() - asked, 2U);
+        TakeWarnings();
+    }
+}
+
 TEST_F(VoiceDownloaderTest, GivesUpAFailingBatchAfterThreeRetriesAndLaterOnesAtOnce) {
     Testing::ExpectLogged("Adding phrases to the queue again.");
     Testing::ExpectLogged("Phrase with error: First");

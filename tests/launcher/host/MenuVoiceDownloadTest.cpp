@@ -5,6 +5,7 @@
 #include "kit/text/Text.h"
 #include "launcher/api/LanguageManager.h"
 #include "launcher/api/LauncherSettings.h"
+#include "net/queue/LoadRequestBase.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/system/Application.h"
 #include "platform/system/PlayerPrefs.h"
@@ -343,6 +344,56 @@ TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesShareADownloadLetsNoneOfItInAndE
     }
     EXPECT_FALSE(Log.Contains("No phrases for url"));
     TakeWarnings();
+}
+
+// Three lines on one address, one of whose downloads the server answers with an error, whichever of the three it
+// is. A download tries again at once: an error that does not last costs nothing, and every line speaks. One that
+// lasts through every try leaves that line without a clip or a file, is told, and keeps no slot, and the line is
+// fetched when asked for again; the two others speak their clips and are cached.
+TEST_F(MenuVoiceDownloadTest, ALineWhoseSharedDownloadFailsIsNotCachedAndComesWhenAskedAgain) {
+    for (const bool isLasting : {false, true}) {
+        for (int failed = 0; failed < 3; ++failed) {
+            SCOPED_TRACE(Format("download {0} of the address fails{1}", failed, isLasting ? " at every try" : " once"));
+            _downloader->ClearAllPhrases();
+            _addresses = 0;
+            _linesPerAddress = 3;
+            const std::string address = "/audio/0.mp3";
+            const Reply clip{.Body = Testing::SpokenClip()};
+            const Reply error{.Status = 500, .Body = "The clip could not be made."};
+            // Three downloads at once, then the failed one's next tries; the last reply answers every later request.
+            std::vector<Reply> replies(3, clip);
+            replies[failed] = error;
+            replies.push_back(isLasting ? error : clip);
+            Server.On(address, std::move(replies));
+            const size_t before = Server.RequestsTo(address).size();
+            const PortixVoiceDownloader::PhraseTexts lines = ThreeLines();
+            const size_t tries = isLasting ? 2 + Zemra::Zarar::Components::LoadRequestBase::DefaultRetryCount : 4;
+
+            _downloader->EnsurePhrasesCached(lines);
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo(address).size() == before + tries; }));
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return _downloader->DownloadsInProgress == 0; }))
+                << "no download keeps its slot";
+            ASSERT_TRUE(Testing::AwaitQuietNetwork());
+            PortixVoiceDownloader::PhraseTexts spoken;
+            for (const auto& [id, text] : lines) {
+                if (_downloader->GetPhraseAudioClip(id)) {
+                    spoken[id] = text;
+                }
+            }
+            EXPECT_EQ(spoken.GetCount(), isLasting ? 2 : 3);
+            EXPECT_EQ(CachedFiles(), FilesOf(spoken));
+            EXPECT_EQ(Log.Contains("500 Internal Server Error"), isLasting) << "a lasting failure is told";
+
+            _linesPerAddress = 1;
+            _addresses = 1;
+            Server.Serve("/audio/1.mp3", Testing::SpokenClip());
+            _downloader->EnsurePhrasesCached(lines);
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return AllCached(lines); }))
+                << "the failed line comes when asked again";
+            EXPECT_EQ(CachedFiles(), FilesOf(lines));
+            TakeWarnings();
+        }
+    }
 }
 
 /// What is on its way when the cache is cleared.
