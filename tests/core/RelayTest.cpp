@@ -289,6 +289,29 @@ const std::vector<Shape>& Shapes() {
              play.Note(Format("child {0}, grandchild {1}", child.Get(Dial::SpanProperty),
                               grandchild.Get(Dial::SpanProperty)));
          }},
+        {"an heir whose handler starts to hear every change while the change comes back along the chain", true,
+         [](Play& play) {
+             std::vector<Ptr<Dial>> dials;
+             for (int link = 0; link < 6; ++link) {
+                 dials.push_back(play.engine->Add<Dial>(Format("E{0}", link)));
+                 play.things.push_back(*dials.back());
+                 if (link > 0) {
+                     play.Bind(*dials.back(), Dial::SpanProperty, Format("{{Binding Span, ElementId=E{0}}}", link - 1));
+                 }
+             }
+             // The heir is told as its link's hop finishes; the links before it finish after, and are heard.
+             Dial& heir = play.engine->Add<Dial>("Heir", dials[3]);
+             heir.AddHandler(Dial::SpanProperty, {Owner(), [&play](double span) {
+                                                      play.Note(Format("heir heard {0}", span));
+                                                      if (span == 2) {
+                                                          play.ListenToAll();
+                                                      }
+                                                  }});
+             play.Listen(*dials.back(), Dial::SpanProperty);
+             for (const double span : {1.0, 2.0, 3.0}) {
+                 play.Do(Format("span {0}", span), [&] { dials[0]->Set(Dial::SpanProperty, span); });
+             }
+         }},
         {"a target also set and cleared locally", true,
          [](Play& play) {
              const auto chain = play.Chain(Thing::VolumeProperty, 6);

@@ -179,9 +179,11 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
         static std::array<RelayedHop, RelayedHopsInFlight> hops;
         static std::size_t inFlight = 0;
         const std::size_t firstHop = inFlight;
-        std::uint64_t taken = 1;
+        // Each relay taken but the last leaves a hop in flight.
+        const auto countTaken = [firstHop] { relayedChanges += inFlight - firstHop + 1; };
+        bool isCounted = false;
         try {
-            for (const PropertyRelay* relay = &first;; ++taken) {
+            for (const PropertyRelay* relay = &first;;) {
                 Value& held = slot->_owned;
                 const Value& value = source->_owned;
                 if (held.GetKind() != ValueKind::Double || value.GetKind() != ValueKind::Double) [[unlikely]] {
@@ -215,39 +217,56 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                 }
                 slot->IsInherited = false;
                 slot->IsInvokingChangedHandlers = true;
-                hops[inFlight++] = {target, slot, property, old, next, storeCount};
+                // The test above keeps it within the list.
+                hops.data()[inFlight++] = {target, slot, property, old, next, storeCount};
                 relay = following;
                 target = relay->Target;
                 slot = static_cast<Slot*>(relay->TargetSlot);
                 source = static_cast<const Slot*>(relay->Source);
                 property = relay->TargetProperty;
             }
-            relayedChanges += std::exchange(taken, 0);
-            while (inFlight != firstHop) {
-                // Copied, since a run that the hop's finishing calls takes its place.
-                const RelayedHop hop = hops[inFlight - 1];
-                if (listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers())
-                    [[unlikely]] {
-                    // The relays held, so there were none: one that a handler further on added.
+            countTaken();
+            isCounted = true;
+            // Global handlers hear the hops only where a handler further on added one, since the relays held: the
+            // question is asked again only after a hop's finishing has called out.
+            const auto isHeardByAll = [listeners] {
+                return listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers();
+            };
+            bool isHeard = isHeardByAll();
+            // The count of hops in flight is kept here as well, where a load of it would wait for the store of the
+            // hop before: a run that a hop's finishing calls leaves it as it found it, even when it fails.
+            for (std::size_t at = inFlight; at != firstHop;) {
+                const RelayedHop& hop = hops.data()[--at];
+                if (isHeard) [[unlikely]] {
+                    // A run that it calls lies past this hop.
                     DependencyPropertyChangedEventArgs change{*hop.Property, hop.OldValue, hop.NewValue};
                     Global<GlobalPropertyHandlers>().Changed(*hop.Target, change);
+                    isHeard = isHeardByAll();
                 }
-                --inFlight;
                 Slot& hopSlot = *hop.TargetSlot;
-                const DependencyProperty& hopProperty = *hop.Property;
                 const bool isStoredAgain = hopSlot.StoreCount != hop.StoreCount;
+                const bool isInherited = hop.Property->IsInheritable();
+                inFlight = at;
                 hopSlot.IsInvokingChangedHandlers = false;
-                // The slot holds no object, so nothing it holds can have gone.
-                if (isStoredAgain) [[unlikely]] {
-                    DependencyPropertyChangedEventArgs change{hopProperty, hop.OldValue, hop.NewValue};
-                    hop.Target->PublishWhatHandlersStored(hopSlot, change);
-                }
-                if (hopProperty.IsInheritable()) {
-                    hop.Target->InvokeInheritance(hopProperty);
+                if (isStoredAgain || isInherited) [[unlikely]] {
+                    // Copied, since a run that the hop's finishing calls takes its place.
+                    const RelayedHop finishing = hop;
+                    // The slot holds no object, so nothing it holds can have gone.
+                    if (isStoredAgain) {
+                        DependencyPropertyChangedEventArgs change{*finishing.Property, finishing.OldValue,
+                                                                  finishing.NewValue};
+                        finishing.Target->PublishWhatHandlersStored(hopSlot, change);
+                    }
+                    if (isInherited) {
+                        finishing.Target->InvokeInheritance(*finishing.Property);
+                    }
+                    isHeard = isHeardByAll();
                 }
             }
         } catch (...) {
-            relayedChanges += taken;
+            if (!isCounted) {
+                countTaken();
+            }
             // As a pass's bit does where a handler fails, those of the hops still running go off.
             for (; inFlight != firstHop; --inFlight) {
                 hops[inFlight - 1].TargetSlot->IsInvokingChangedHandlers = false;
