@@ -70,6 +70,7 @@ void Component::RefreshLife() {
         ComponentScheduler::Current().Enlist(*this);
         Debug::Guard([this] { OnEnable(); });
     } else {
+        ComponentScheduler::NoteLeaving();
         Debug::Guard([this] { OnDisable(); });
     }
 }

@@ -5,6 +5,17 @@
 
 namespace Kelvo {
 
+namespace {
+
+/// Only counts up, so it needs no reset.
+std::uint64_t leavings = 0;
+
+} // namespace
+
+void ComponentScheduler::NoteLeaving() {
+    ++leavings;
+}
+
 void ComponentScheduler::Enlist(Component& component) {
     for (std::size_t index = 0; index < _lists.size(); ++index) {
         const int bit = Component::BitOf(static_cast<Tick>(index));
@@ -32,16 +43,24 @@ void ComponentScheduler::RunStarts() {
 
 void ComponentScheduler::Run(Tick tick) {
     RunStarts();
-    std::vector<Ref<Component>>& list = _lists[static_cast<std::size_t>(tick)];
+    const auto index = static_cast<std::size_t>(tick);
+    std::vector<Ref<Component>>& list = _lists[index];
+    const int bit = Component::BitOf(tick);
+    // A component leaves the list when it is no longer live, which it notes, or when its hook declines, which it
+    // does only while it runs here.
+    bool isLeft = false;
     // Hooks may add to the list; those components wait for the next round.
-    for (std::size_t index = 0, count = list.size(); index < count; ++index) {
-        Component& component = *list[index];
+    for (std::size_t at = 0, count = list.size(); at < count; ++at) {
+        Component& component = *list[at];
         if (component._isLive) {
             Debug::Guard([&] { Call(component, tick); });
+            isLeft |= (component._declinedTicks & bit) != 0;
         }
     }
-
-    const int bit = Component::BitOf(tick);
+    if (!isLeft && _leavingsLookedAt[index] == leavings) {
+        return;
+    }
+    _leavingsLookedAt[index] = leavings;
     std::erase_if(list, [bit](const Ref<Component>& component) {
         const bool leaves = !component->_isLive || (component->_declinedTicks & bit) != 0;
         if (leaves) {

@@ -1,6 +1,7 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/scene/Cloner.h"
+#include "platform/scene/ComponentScheduler.h"
 #include "platform/scene/ObjectIndex.h"
 #include "platform/scene/ObjectOrigin.h"
 #include "platform/scene/SceneManager.h"
@@ -116,7 +117,9 @@ GameObject::~GameObject() {
     // A template is freed without being destroyed, and others may still hold its components.
     for (const Ref<Component>& component : _components) {
         component->_gameObject = nullptr;
-        component->_isLive = false;
+        if (std::exchange(component->_isLive, false)) {
+            ComponentScheduler::NoteLeaving();
+        }
         component->Expire();
     }
 }

@@ -64,6 +64,31 @@ public:
     }
 };
 
+/// A component that says its name in its update hook, into a list that several share, and does what it is given to
+/// do once at its next update or late hook.
+class Voice : public Component {
+    PLAIN_OBJECT(Voice, Component)
+
+public:
+    std::string Name;
+    std::vector<std::string>* Said = nullptr;
+    std::function<void()> OnceInUpdate;
+    std::function<void()> OnceInLateUpdate;
+
+protected:
+    void OnUpdate() override {
+        Said->push_back(Name);
+        if (const auto once = std::exchange(OnceInUpdate, nullptr)) {
+            once();
+        }
+    }
+    void OnLateUpdate() override {
+        if (const auto once = std::exchange(OnceInLateUpdate, nullptr)) {
+            once();
+        }
+    }
+};
+
 class FrameLoop : public SceneTest {
 protected:
     GameObject& Host = GameObject::Create("Host");
@@ -157,6 +182,92 @@ TEST_F(FrameLoop, ARepeatingTimerDoesNotDrift) {
         Loop::RunFrame(0.03);
     }
     EXPECT_EQ(counter.Count, 50);
+}
+
+// A component that leaves a hook's list and comes back after the list's next round joins its end; one that comes
+// back before that round keeps its place. However it leaves, the others keep their order.
+TEST_F(FrameLoop, AComponentThatComesBackAfterARoundOfItsHookIsHeardAfterThoseThatStayed) {
+    struct Way {
+        const char* Name;
+        /// Sets up how B leaves and comes back, given A, B and C in that order.
+        std::function<void(Voice& a, Voice& b, Voice& c)> Arrange;
+        /// Run between the frame that starts them and the two frames after it.
+        std::function<void(Voice& a, Voice& b, Voice& c)> Between;
+        std::vector<std::string> Heard;
+    };
+    const auto nothing = [](Voice&, Voice&, Voice&) {};
+    const std::vector<Way> ways{
+        {"disabled by an update before its own and enabled by a late hook",
+         [](Voice& a, Voice& b, Voice& c) {
+             a.OnceInUpdate = [&b] { b.SetEnabled(false); };
+             c.OnceInLateUpdate = [&b] { b.SetEnabled(true); };
+         },
+         nothing,
+         {"A", "C", "A", "C", "B"}},
+        {"disabled by its own update and enabled by a late hook",
+         [](Voice& a, Voice& b, Voice&) {
+             b.OnceInUpdate = [&b] { b.SetEnabled(false); };
+             a.OnceInLateUpdate = [&b] { b.SetEnabled(true); };
+         },
+         nothing,
+         {"A", "B", "C", "A", "C", "B"}},
+        {"its object made inactive and active again between frames",
+         nothing,
+         [](Voice&, Voice& b, Voice&) {
+             b.GetGameObject().SetActive(false);
+             b.GetGameObject().SetActive(true);
+         },
+         {"A", "B", "C", "A", "B", "C"}},
+        {"its object made inactive between frames and active again by the late hook of the frame after",
+         nothing,
+         [](Voice&, Voice& b, Voice& c) {
+             GameObject& object = b.GetGameObject();
+             object.SetActive(false);
+             c.OnceInLateUpdate = [&object] { object.SetActive(true); };
+         },
+         {"A", "C", "A", "C", "B"}},
+        {"disabled between frames and enabled by an update before its own",
+         nothing,
+         [](Voice& a, Voice& b, Voice&) {
+             b.SetEnabled(false);
+             a.OnceInUpdate = [&b] { b.SetEnabled(true); };
+         },
+         {"A", "B", "C", "A", "B", "C"}},
+        {"destroyed by an update before its own",
+         [](Voice& a, Voice& b, Voice&) {
+             GameObject& object = b.GetGameObject();
+             a.OnceInUpdate = [&object] { object.DestroyImmediate(); };
+         },
+         nothing,
+         {"A", "C", "A", "C"}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        std::vector<std::string> said;
+        std::vector<Ref<Voice>> voices;
+        std::vector<Weak<GameObject>> objects;
+        for (const char* name : {"A", "B", "C"}) {
+            GameObject& object = GameObject::Create(name);
+            objects.emplace_back(object);
+            Voice& voice = object.AddComponent<Voice>();
+            voice.Name = name;
+            voice.Said = &said;
+            voices.emplace_back(voice);
+        }
+        RunFrames();
+        EXPECT_THAT(said, ElementsAre("A", "B", "C"));
+        said.clear();
+        way.Arrange(*voices[0], *voices[1], *voices[2]);
+        way.Between(*voices[0], *voices[1], *voices[2]);
+        RunFrames(2);
+        EXPECT_EQ(said, way.Heard);
+        for (const Weak<GameObject>& object : objects) {
+            if (object) {
+                object->DestroyImmediate();
+            }
+        }
+        RunFrames();
+    }
 }
 
 } // namespace
