@@ -129,6 +129,20 @@ void Dial::Describe(TypeBuilder<Dial>& type) {
     type.Property("Span", SpanProperty).Property("Reach", ReachProperty);
 }
 
+/// Dials with the ids D0, D1 and so on, or another prefix, each but the first bound to the span of the one before.
+std::vector<Ptr<Dial>> DialChain(Play& play, int length, const std::string& prefix = "D") {
+    std::vector<Ptr<Dial>> dials;
+    for (int link = 0; link < length; ++link) {
+        dials.push_back(play.engine->Add<Dial>(Format("{0}{1}", prefix, link)));
+        play.things.push_back(*dials.back());
+        if (link > 0) {
+            play.Bind(*dials.back(), Dial::SpanProperty,
+                      Format("{{Binding Span, ElementId={0}{1}}}", prefix, link - 1));
+        }
+    }
+    return dials;
+}
+
 /// A thing that tells whether the handlers of one of its properties are running.
 class Probe : public Thing {
     OBJECT(Probe, Thing)
@@ -267,14 +281,7 @@ const std::vector<Shape>& Shapes() {
          }},
         {"an inheritable number passed along and inherited", true,
          [](Play& play) {
-             std::vector<Ptr<Dial>> dials;
-             for (int link = 0; link < 4; ++link) {
-                 dials.push_back(play.engine->Add<Dial>(Format("D{0}", link)));
-                 play.things.push_back(*dials.back());
-                 if (link > 0) {
-                     play.Bind(*dials.back(), Dial::SpanProperty, Format("{{Binding Span, ElementId=D{0}}}", link - 1));
-                 }
-             }
+             const auto dials = DialChain(play, 4);
              Dial& child = play.engine->Add<Dial>("Child", dials[2]);
              Dial& grandchild = play.engine->Add<Dial>("Grandchild", child);
              play.Listen(grandchild, Dial::SpanProperty);
@@ -291,14 +298,7 @@ const std::vector<Shape>& Shapes() {
          }},
         {"an heir whose handler starts to hear every change while the change comes back along the chain", true,
          [](Play& play) {
-             std::vector<Ptr<Dial>> dials;
-             for (int link = 0; link < 6; ++link) {
-                 dials.push_back(play.engine->Add<Dial>(Format("E{0}", link)));
-                 play.things.push_back(*dials.back());
-                 if (link > 0) {
-                     play.Bind(*dials.back(), Dial::SpanProperty, Format("{{Binding Span, ElementId=E{0}}}", link - 1));
-                 }
-             }
+             const auto dials = DialChain(play, 6, "E");
              // The heir is told as its link's hop finishes; the links before it finish after, and are heard.
              Dial& heir = play.engine->Add<Dial>("Heir", dials[3]);
              heir.AddHandler(Dial::SpanProperty, {Owner(), [&play](double span) {
