@@ -396,6 +396,43 @@ TEST_F(MenuVoiceDownloadTest, ALineWhoseSharedDownloadFailsIsNotCachedAndComesWh
     }
 }
 
+// The learner changes the language while three lines wait on one held download of the old language's clip: the
+// lines are asked for again in the new language, and each speaks its new clip and is cached under its new name;
+// nothing of the old download is let in once it arrives.
+TEST_F(MenuVoiceDownloadTest, ALanguageChangedWhileLinesShareADownloadSpeaksEveryLineInTheNewOne) {
+    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    languages.SetCurrentLanguageCode("en_US");
+    _linesPerAddress = 3;
+    std::atomic<bool> isHeld = true;
+    ServeClips(0, 1, Testing::SpokenClip(), &isHeld);
+    ServeClips(1, 1, Testing::SpokenClip() + Testing::SpokenClip());
+    const PortixVoiceDownloader::PhraseTexts english = ThreeLines();
+    PortixVoiceDownloader::PhraseTexts german;
+    for (const auto& [id, text] : english) {
+        german[id] = Format("Die Zeile {0}.", id);
+    }
+    _downloader->EnsurePhrasesCached(english);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo("/audio/0.mp3").size() == 3; }));
+
+    languages.SetCurrentLanguageCode("de_DE");
+    _downloader->ClearAllPhrases();
+    _downloader->EnsurePhrasesCached(german);
+    isHeld = false;
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return AllCached(german); }));
+    ASSERT_TRUE(Testing::AwaitQuietNetwork());
+    EXPECT_THAT(Server.RequestsTo("/tts").back().Body, testing::HasSubstr(R"("language": "de_DE")"));
+    EXPECT_EQ(Server.RequestsTo("/audio/1.mp3").size(), 3);
+    EXPECT_EQ(_downloader->DownloadsInProgress, 0);
+    EXPECT_EQ(_setup->GetLanguage(), "de_DE");
+    EXPECT_EQ(CachedFiles(), FilesOf(german));
+    const float lengthBefore = Kelvo::AudioClip::Decode(Testing::SpokenClip())->GetLength();
+    for (const auto& [id, text] : german) {
+        EXPECT_GT(_downloader->GetPhraseAudioClip(id)->GetLength(), 1.5f * lengthBefore) << id;
+    }
+    EXPECT_FALSE(Log.Contains("No phrases for url"));
+    TakeWarnings();
+}
+
 /// What is on its way when the cache is cleared.
 enum class OnItsWay { ServiceReply, EveryClip, LastClips };
 
