@@ -99,6 +99,52 @@ TEST_F(AudioManagerTest, AWaitingSoundCompletesAFifthOfASecondAfterItsClipEndsAl
     }
 }
 
+// A lab saved while a list waits for a sound to end does not play the sound again once resumed: it tells of the
+// sound's end once it has opened, so that the list goes on, a trigger on that end runs and another list waiting for
+// it goes on, each once, as in the lab that went on; a lab resumed again from a save taken after that tells it no more.
+TEST_F(AudioManagerTest, ALabSavedWhileAListWaitsForASoundComesToItsEndOnceWhenResumed) {
+    const std::string triggers =
+        On("go", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true"/><Debug Id="After" Message="-"/>)") +
+        On("listen", R"(<WaitForNotification Notification="SoundCompleted" Parameter="Click"/>
+            <Debug Id="Heard" Message="-"/>)") +
+        R"(<NotificationTrigger Notification="SoundCompleted" Parameter="Click"><Actions>
+            <Debug Id="End" Message="-"/></Actions></NotificationTrigger>)";
+    const auto count = [](const std::string& completed, const std::string& id) {
+        const std::vector<std::string> ids = Text::Split(completed, ' ');
+        return std::ranges::count(ids, id);
+    };
+    for (const bool isResumedAgain : {false, true}) {
+        SCOPED_TRACE(isResumedAgain ? "resumed again from a later save" : "resumed");
+        StartLab(triggers);
+        Fire("listen");
+        Fire("go");
+        RunFor(0.3);
+        ASSERT_EQ(Playing("TempAudio").size(), 1u);
+        const std::string saved = Save();
+        std::string completed = Completed();
+        ASSERT_EQ(completed, "");
+        RunFor(2);
+        const std::string played = Completed();
+        for (const char* id : {"Ring", "After", "End", "Heard"}) {
+            ASSERT_EQ(count(played, id), 1) << id << " in the lab that went on: " << played;
+        }
+
+        Resume(saved);
+        RunFor(2);
+        if (isResumedAgain) {
+            completed += " " + Completed();
+            Resume();
+            RunFor(2);
+        }
+        completed += " " + Completed();
+        for (const char* id : {"Ring", "After", "End", "Heard"}) {
+            EXPECT_EQ(count(completed, id), 1) << id << " in " << completed;
+        }
+        EXPECT_TRUE(Playing("TempAudio").empty()) << "the sound is not played again";
+        Stop();
+    }
+}
+
 TEST_F(AudioManagerTest, AWaitingSoundThatCannotPlayCompletesAtOnceWithoutANotification) {
     Testing::ExpectLogged("Can't find audio with ID: 'Missing'");
     Testing::ExpectLogged("Could not find sound effect with name 'Missing'.");

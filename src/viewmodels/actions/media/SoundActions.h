@@ -44,11 +44,12 @@ public:
 
 protected:
     bool NeedTargetElement() const override { return false; }
-    bool TryResume() override { return false; }
+    bool TryResume() override;
     void DoInvoke() override;
 
 private:
     void OnNotification(Model::Enums::Notification notification, const std::string& parameter);
+    void TellEndCaughtBySave();
     void StopWaiting();
 
     std::optional<std::string> _playingKey;

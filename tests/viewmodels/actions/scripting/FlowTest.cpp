@@ -236,16 +236,22 @@ TEST_F(FlowTest, AResumedGameGoesOnAtTheWaitThatWasRunning) {
     EXPECT_EQ(Completed(), "Wait After");
 }
 
+// A sound that the list was waiting for is not played again: its end is told once the lab has opened.
 TEST_F(FlowTest, AResumedListMovesPastAChildThatEndedOrCannotEnd) {
-    for (const char* third :
-         {R"(<Debug Id="C" Message="-"/>)", R"(<PlaySound Id="C" SoundId="Bell" Wait="true" IsRunning="true"/>)"}) {
+    const struct {
+        const char* Third;
+        const char* Completed;
+    } children[] = {{R"(<Debug Id="C" Message="-"/>)", "D"},
+                    {R"(<ShowScene Id="C" SceneId="Lab" IsRunning="true"/>)", "D"},
+                    {R"(<PlaySound Id="C" SoundId="Bell" Wait="true" IsRunning="true"/>)", "C D"}};
+    for (const auto& child : children) {
         StartTriggers(Format(R"(<EventTrigger Event="Click">
             <Actions IsRunning="true" ExecutionIndex="2" CurrentActionInvoked="true">
               <Debug Id="A" Message="-"/><Wait Id="B"/>{0}<Debug Id="D" Message="-"/>
             </Actions></EventTrigger>)",
-                             third));
+                             child.Third));
         Step();
-        EXPECT_EQ(Completed(), "D") << third;
+        EXPECT_EQ(Completed(), child.Completed) << child.Third;
     }
 }
 
