@@ -164,12 +164,17 @@ protected:
             if (placeholder && placeholder->GetTooltip().empty()) {
                 Unlabelled.push_back(Selected.back());
             }
-            // What is said of a vessel names it before what it holds, and "Contains:" is followed by what it holds.
-            if (Cast<ViewModels::Container>(element)) {
+            // What is said of a vessel names it before what it holds, and "Contains:" is followed by what it holds;
+            // its label, which the player heads with a bare "Contains:" unless the lab names the vessel there, names
+            // it too.
+            if (const auto vessel = Cast<ViewModels::Container>(element)) {
                 const std::string contains = Helpers::Extensions::StringExtensions::Localize("Contains:");
                 const std::string& spoken = ToBeSpoken.back();
                 if (spoken.starts_with(contains) || Text::TrimView(spoken).ends_with(contains)) {
                     Nameless.push_back(Selected.back() + " said as: " + spoken);
+                }
+                if (vessel->IsTooltipShown() && vessel->GetTooltip().starts_with("[66ffff]" + contains)) {
+                    Nameless.push_back(Selected.back() + " labelled: " + vessel->GetTooltip());
                 }
             }
         }
