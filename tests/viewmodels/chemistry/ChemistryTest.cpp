@@ -328,6 +328,89 @@ TEST_F(ChemistryTest, EquilibriaThatShareASubstanceRestTogetherInOneRun) {
     }
 }
 
+/// Titrations of a strong, a weak and a very weak acid at 1, 0.1 and 0.0001 M, with the base poured after the acid, the
+/// acid after the base, or the base in three portions: after each pour one run of the rule that it wakes brings the
+/// layer to the pH of its amounts and nothing acts after, each acid's total and the charge are what the pours made
+/// them, and a save taken there is the same once resumed.
+TEST_F(ChemistryTest, TitrationsOfAnyAcidStrengthConcentrationAndOrderOfPouringRestAtThePhOfTheirAmounts) {
+    const struct {
+        double Ka;
+        const char* Kb;
+    } acids[] = {{1e-2, "1e-12"}, {1.8e-5, "5.5556e-10"}, {6.2e-10, "1.6129e-5"}};
+    enum class Order { BaseAfterAcid, AcidAfterBase, BaseInThreePortions };
+    static const std::regex times{R"re( (CurrentTime|StartTime|ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
+    for (const auto& [ka, kb] : acids) {
+        const std::string rules =
+            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
+        for (const double molarity : {1.0, 0.1, 1e-4}) {
+            for (const double equivalents : {0.0, 0.5, 0.99, 1.0, 1.01, 1.5}) {
+                for (const Order order : {Order::BaseAfterAcid, Order::AcidAfterBase, Order::BaseInThreePortions}) {
+                    const double acid = molarity * 0.025;
+                    const double base = equivalents * acid;
+                    const std::string name = Format("Ka {0}, {1} M, {2} equivalents of base, order {3}", ka, molarity,
+                                                    equivalents, static_cast<int>(order));
+                    StartLab(Vessel("V", {Water(0.025 * (1 + equivalents))}), rules);
+                    RunFor(0.1);
+                    const auto pour = [&](const char* type, double moles, const std::string& stage) {
+                        if (!(moles > 0) || HasFailure()) {
+                            return;
+                        }
+                        In("V").Add(Find<SubstanceType>(type), moles);
+                        const double totalAcid = Moles("V", "HA") + Moles("V", "A");
+                        const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
+                        Log.Clear();
+                        Step();
+                        EXPECT_LE(std::ranges::count_if(Log.Messages(),
+                                                        [](const std::string& line) {
+                                                            return line.find("Executing Rule") != std::string::npos;
+                                                        }),
+                                  1)
+                            << stage;
+                        Log.Clear();
+                        Step(5);
+                        EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
+                        EXPECT_FALSE(HaveReactionsWork()) << stage;
+                        const double scale = totalAcid + std::abs(charge) + Moles("V", "H") + Moles("V", "OH");
+                        EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
+                        EXPECT_NEAR(Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"), charge, 1e-12 * scale)
+                            << stage;
+                        // Where the acid is nearly all taken up, what is left of it is written as a change of its
+                        // amount, and keeps the digits of that: its quotient lies within the rules' share. The water's
+                        // equilibrium on its own, before the acid is in, ends within its search's resolution of a
+                        // femtomole a litre.
+                        const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
+                        const double ph = PhWorkedOutApart(ka, volume, totalAcid, 0, charge, 0);
+                        if (totalAcid > 0) {
+                            EXPECT_NEAR(Ph("V"), ph, 1e-4) << stage;
+                        } else {
+                            EXPECT_NEAR(Concentration("V", "H"), std::pow(10.0, -ph), 2e-15) << stage;
+                        }
+
+                        const std::string saved = Save();
+                        Resume(saved);
+                        Log.Clear();
+                        Step(5);
+                        EXPECT_FALSE(Log.Contains("Executing Rule")) << stage << ", resumed";
+                        EXPECT_EQ(std::regex_replace(Save(), times, ""), std::regex_replace(saved, times, ""))
+                            << stage << ", resumed";
+                    };
+                    if (order == Order::AcidAfterBase) {
+                        pour("OH", base, name + ", the base");
+                        pour("HA", acid, name + ", the acid");
+                    } else {
+                        pour("HA", acid, name + ", the acid");
+                        const int portions = order == Order::BaseInThreePortions ? 3 : 1;
+                        for (int portion = 1; portion <= portions; ++portion) {
+                            pour("OH", base / portions, Format("{0}, portion {1} of the base", name, portion));
+                        }
+                    }
+                    Stop();
+                }
+            }
+        }
+    }
+}
+
 /// The substance types of the tests' documents with a diprotic acid H2B, its ions HB and B, and solid calcium
 /// hydroxide, whose hydroxide the water's and the acids' equilibria share.
 std::string TypesWithADiproticAcidAndAHydroxide() {

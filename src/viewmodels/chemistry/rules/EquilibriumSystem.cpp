@@ -24,6 +24,10 @@ constexpr double DependenceShare = 1e-9;
 /// or left so small that the reciprocal of its concentration, which Newton's steps take, would overflow.
 constexpr double TraceShare = 1e-3;
 constexpr double SmallestTrace = 1e-50;
+/// Rounds of equilibria resting alone in turn before Newton's steps, and how far from its constant, in the logarithm
+/// of the quotient, an equilibrium may lie for them to take it from there.
+constexpr int MostRoundsInTurn = 4;
+constexpr double NearEnough = 0.5;
 
 using Equilibria = std::span<const SystemEquilibrium>;
 /// What a solve works with lives only through it, in room on the stack unless the system is large.
@@ -81,6 +85,86 @@ void GiveBackTraces(Scratch<double>& concentrations, std::span<const SystemSubst
     }
 }
 
+/// An equilibrium whose quotient holds at most two dissolved substances on each side, each once: the water's, an
+/// acid's, its base's or a salt's. On its own it rests where a quadratic in its extent has its root.
+bool IsQuadratic(const SystemEquilibrium& equilibrium, std::span<const SystemSubstance> substances) {
+    int reactants = 0;
+    int products = 0;
+    for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+        if (substances[term.Substance].IgnoreConcentration) {
+            continue;
+        }
+        if (std::abs(term.Coefficient) != 1) {
+            return false;
+        }
+        (term.Coefficient < 0 ? reactants : products) += 1;
+    }
+    return reactants <= 2 && products <= 2;
+}
+
+/// Moves such an equilibrium on its own to where its quotient meets its constant, at volume unchanged; false where
+/// no extent can move it. The extent is measured from the end of its range that the rest lies nearer to, where a
+/// product or a reactant runs out, so that the substance that is left a trace there is worked out as the small root
+/// itself and not as what is left of a difference of two large numbers.
+bool RestAlone(Scratch<double>& concentrations, std::span<const SystemSubstance> substances,
+               const SystemEquilibrium& equilibrium) {
+    double lowest = -std::numeric_limits<double>::infinity();
+    double highest = std::numeric_limits<double>::infinity();
+    for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+        const double extent = concentrations[term.Substance] / std::abs(term.Coefficient);
+        (term.Coefficient < 0 ? highest : lowest) =
+            term.Coefficient < 0 ? std::min(highest, extent) : std::max(lowest, -extent);
+    }
+    if (!(lowest < highest) || !std::isfinite(lowest) || !std::isfinite(highest)) {
+        return false;
+    }
+    // The products' factor less the constant times the reactants' at an extent t from `from`, as a t^2 + b t + c.
+    const auto polynomial = [&](double from) {
+        std::array<double, 3> products{1, 0, 0};
+        std::array<double, 3> reactants{1, 0, 0};
+        const auto times = [](std::array<double, 3>& factor, double constant, double slope) {
+            factor = {factor[0] * constant, factor[1] * constant + factor[0] * slope,
+                      factor[2] * constant + factor[1] * slope};
+        };
+        for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+            if (substances[term.Substance].IgnoreConcentration) {
+                continue;
+            }
+            const double at = concentrations[term.Substance] + term.Coefficient * from;
+            term.Coefficient > 0 ? times(products, at, 1) : times(reactants, at, -1);
+        }
+        return std::array<double, 3>{products[2] - equilibrium.Constant * reactants[2],
+                                     products[1] - equilibrium.Constant * reactants[1],
+                                     products[0] - equilibrium.Constant * reactants[0]};
+    };
+    const auto root = [](const std::array<double, 3>& p, double low, double high) {
+        const auto [a, b, c] = p;
+        if (a == 0) {
+            return b == 0 ? std::numeric_limits<double>::quiet_NaN() : -c / b;
+        }
+        const double q = -0.5 * (b + std::copysign(std::sqrt(std::max(b * b - 4 * a * c, 0.0)), b));
+        const double first = q / a;
+        const double second = q == 0 ? 0 : c / q;
+        return first >= low && first <= high
+                   ? (second >= low && second <= high && std::abs(second) < std::abs(first) ? second : first)
+                   : second;
+    };
+    // The quotient rises with the extent, so the rest lies below the middle where it is above the constant there.
+    const double middle = 0.5 * (lowest + highest);
+    const std::array<double, 3> atMiddle = polynomial(middle);
+    const double from = atMiddle[2] > 0 ? lowest : highest;
+    const double extent =
+        std::clamp(root(polynomial(from), lowest - from, highest - from), lowest - from, highest - from);
+    if (!std::isfinite(extent)) {
+        return false;
+    }
+    for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+        double& concentration = concentrations[term.Substance];
+        concentration = std::max(concentration + term.Coefficient * from + term.Coefficient * extent, 0.0);
+    }
+    return true;
+}
+
 /// Each equilibrium in which a substance of its quotient is absent acts in turn, as it would on its own, so that every
 /// such substance is present; from there Newton's steps take them all together.
 void TakeInTurn(Scratch<double>& concentrations, std::span<const SystemSubstance> substances, Equilibria equilibria,
@@ -90,6 +174,10 @@ void TakeInTurn(Scratch<double>& concentrations, std::span<const SystemSubstance
                 return substances[term.Substance].IgnoreConcentration ||
                        concentrations[term.Substance] >= SmallestTrace;
             })) {
+            continue;
+        }
+        if (IsQuadratic(equilibrium, substances) && RestAlone(concentrations, substances, equilibrium)) {
+            GiveBackTraces(concentrations, substances, equilibrium);
             continue;
         }
         Scratch<CalculatorSubstance> reactants(&room);
@@ -111,6 +199,45 @@ void TakeInTurn(Scratch<double>& concentrations, std::span<const SystemSubstance
                 record.IsUsedUp() ? 0 : record.Concentration + record.CalculatedConcentrationDelta;
         }
         GiveBackTraces(concentrations, substances, equilibrium);
+    }
+}
+
+/// How far, at the volume that the amounts refer to, the logarithm of the quotient lies from that of the constant; not
+/// a number where a substance in the quotient is absent.
+double DistanceAtFirstVolume(const SystemEquilibrium& equilibrium, std::span<const double> concentrations,
+                             std::span<const SystemSubstance> substances) {
+    double distance = -std::log(equilibrium.Constant);
+    for (const SystemEquilibrium::Term& term : equilibrium.Terms) {
+        if (!substances[term.Substance].IgnoreConcentration) {
+            distance += term.Coefficient * std::log(concentrations[term.Substance]);
+        }
+    }
+    return distance;
+}
+
+/// Equilibria that share a substance pull it each its own way, and Newton's steps from far off, each of which may take
+/// a substance down to a tenth of what it was, take one for each tenfold that a trace must fall, as the hydroxide of a
+/// base poured into an acid must fall by millions. Those that rest alone where a quadratic has its root take turns,
+/// the ones that follow from the others too, as the acid's base takes up the hydroxide, until none lies far from its
+/// constant; it costs a square root each, and leaves Newton's steps the last few digits.
+void SettleInTurn(Scratch<double>& concentrations, std::span<const SystemSubstance> substances, Equilibria equilibria) {
+    for (int round = 0; round < MostRoundsInTurn; ++round) {
+        double farthest = 0;
+        for (const SystemEquilibrium& equilibrium : equilibria) {
+            if (!IsQuadratic(equilibrium, substances)) {
+                continue;
+            }
+            const double distance = DistanceAtFirstVolume(equilibrium, concentrations, substances);
+            if (!(std::abs(distance) <= NearEnough)) {
+                farthest = std::max(farthest, std::isnan(distance) ? NearEnough * 2 : std::abs(distance));
+                if (RestAlone(concentrations, substances, equilibrium)) {
+                    GiveBackTraces(concentrations, substances, equilibrium);
+                }
+            }
+        }
+        if (farthest <= NearEnough) {
+            return;
+        }
     }
 }
 
@@ -378,6 +505,7 @@ std::optional<SystemRest> EquilibriumSystem::Solve(std::span<const SystemSubstan
         // An equilibrium that fails on its own fails when its rule runs it, and the others are left to themselves.
         return std::nullopt;
     }
+    SettleInTurn(state.Amounts, substances, equilibria);
     state.Move(substances, Scratch<double>(substances.size(), &room), 0);
     const Scratch<std::size_t> independent = IndependentOf(equilibria, substances, state.Amounts, room);
     if (independent.empty() || !Approach(state, substances, equilibria, independent, room)) {
