@@ -411,6 +411,70 @@ TEST_F(ChemistryTest, TitrationsOfAnyAcidStrengthConcentrationAndOrderOfPouringR
     }
 }
 
+/// An acid poured into water at rest wakes the acid's rule, whose run brings the water's equilibrium and the base's to
+/// rest with its own: the water's rule, which runs before it and hears of its write, and the base's, whose first run it
+/// is, find nothing to do, and after that one step no rule has anything left to look at.
+TEST_F(ChemistryTest, AnAcidPouredIntoWaterRestsInTheStepInWhichItsRuleActs) {
+    for (const auto& [ka, kb] : WeakAcids) {
+        const std::string rules =
+            WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
+        for (const double moles : {0.0025, 0.25, 2.5e-6}) {
+            const std::string name = Format("{0} mol of the acid of Ka {1}", moles, ka);
+            StartLab(Vessel("V", {Water(0.025)}), rules);
+            RunFor(0.1);
+            In("V").Add(Find<SubstanceType>("HA"), moles);
+            Log.Clear();
+            Step();
+            EXPECT_EQ(Log.Messages().size(), 1) << name;
+            EXPECT_FALSE(HaveReactionsWork()) << name;
+            const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
+            EXPECT_NEAR(Ph("V"), PhWorkedOutApart(ka, volume, moles, 0, 0, 0), 1e-5) << name;
+            Stop();
+        }
+    }
+}
+
+/// A handler of the writes of a rest that the equilibria found together pours into the layer on the way, at the end of
+/// the writes or in the midst of them: the equilibria that rested with the one that wrote hear of the pour as of any
+/// other, and the layer comes to the pH of all its amounts.
+TEST_F(ChemistryTest, APourByAHandlerOfASharedRestsWritesWakesTheEquilibriaThatRestedTogether) {
+    const struct {
+        const char* Name;
+        bool InTheMidst;
+        const char* Poured;
+        double Moles;
+    } cases[] = {{"a strong acid at the end", false, "H", 1e-4}, {"a strong acid in the midst", true, "H", 1e-4},
+                 {"a weak acid at the end", false, "HA", 1e-3},  {"a weak acid in the midst", true, "HA", 1e-3},
+                 {"water at the end", false, "Water", 0.5},      {"water in the midst", true, "Water", 0.5}};
+    const auto& [ka, kb] = WeakAcids[0];
+    for (const auto& [name, inTheMidst, poured, pouredMoles] : cases) {
+        StartLab(Vessel("V", {Water(0.025), {"HA", 0.0025}}), AceticRules);
+        Step(5);
+        ASSERT_FALSE(HaveReactionsWork()) << name;
+        bool isDone = false;
+        const auto pour = [&] {
+            if (!std::exchange(isDone, true)) {
+                In("V").Add(Find<SubstanceType>(poured), pouredMoles);
+            }
+        };
+        if (inTheMidst) {
+            SubstanceHelper::FindSubstance(In("V"), Find<SubstanceType>("H"))
+                ->AddHandler(Substances::Substance::MolesProperty, {Testing::Owner(), pour});
+        } else {
+            In("V").AddHandler(Mixture::MassProperty, {Testing::Owner(), pour});
+        }
+        In("V").Add(Find<SubstanceType>("OH"), 0.00125);
+        Step(5);
+        ASSERT_TRUE(isDone) << name;
+        EXPECT_FALSE(HaveReactionsWork()) << name;
+        const double totalAcid = Moles("V", "HA") + Moles("V", "A");
+        const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
+        const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
+        EXPECT_NEAR(Ph("V"), PhWorkedOutApart(ka, volume, totalAcid, 0, charge, 0), 1e-4) << name;
+        Stop();
+    }
+}
+
 /// The substance types of the tests' documents with a diprotic acid H2B, its ions HB and B, and solid calcium
 /// hydroxide, whose hydroxide the water's and the acids' equilibria share.
 std::string TypesWithADiproticAcidAndAHydroxide() {

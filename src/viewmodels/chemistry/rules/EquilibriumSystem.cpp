@@ -514,10 +514,15 @@ std::optional<SystemRest> EquilibriumSystem::Solve(std::span<const SystemSubstan
     if (!(state.VolumeRatio > 0) || !std::ranges::all_of(state.Amounts, [](double amount) { return amount >= 0; })) {
         return std::nullopt;
     }
-    const bool everyConstantHolds = std::ranges::all_of(equilibria, [&](const SystemEquilibrium& equilibrium) {
-        return std::abs(Distance(equilibrium, state, substances)) <= share;
-    });
-    return SystemRest{{state.Amounts.begin(), state.Amounts.end()}, state.VolumeRatio, everyConstantHolds};
+    std::vector<double> distances;
+    distances.reserve(equilibria.size());
+    for (const SystemEquilibrium& equilibrium : equilibria) {
+        distances.push_back(Distance(equilibrium, state, substances));
+    }
+    const bool everyConstantHolds =
+        std::ranges::all_of(distances, [share](double distance) { return std::abs(distance) <= share; });
+    return SystemRest{
+        {state.Amounts.begin(), state.Amounts.end()}, state.VolumeRatio, everyConstantHolds, std::move(distances)};
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules

@@ -26,6 +26,8 @@ struct SystemRest {
     /// False where the constants of equilibria that depend on one another disagree by more than the share: the
     /// amounts meet the constants of those that do not follow from the others, and no amounts could meet them all.
     bool EveryConstantHolds = true;
+    /// How far the logarithm of each equilibrium's quotient lies from that of its constant, in their order.
+    std::vector<double> Distances;
 
     double ConcentrationOf(std::size_t substance) const { return Amounts[substance] / VolumeRatio; }
 };

@@ -171,26 +171,32 @@ private:
 };
 
 constexpr std::size_t SubstancesForeseen = 8;
+/// How far the volume that concentrations refer to may lie from what the rest made it, in rounding, for the mixture to
+/// stand as the rest was written.
+constexpr double StandsAsWrittenShare = 1e-12;
 
 /// A reaction's equilibrium with those of the other rules at work on the same mixture that share a dissolved
 /// substance with it, directly or through one another, and their substances as the mixture holds them. Only
 /// equilibria of dissolved substances and solvents take part: a solid's activity of 1 ends where it runs out.
 class SharedEquilibria {
 public:
-    SharedEquilibria(const ReactionRule& rule, Substances::Mixture& mixture, const MixtureContents& contents,
+    SharedEquilibria(ReactionRule& rule, Substances::Mixture& mixture, const MixtureContents& contents,
                      std::pmr::memory_resource& scratch)
         : _mixture(mixture),
           _contents(contents),
           _types(&scratch),
           _read(&scratch),
           _moles(&scratch),
+          _written(&scratch),
           _substances(&scratch),
           _equilibria(&scratch),
+          _rules(&scratch),
           _positions(&scratch) {
         const Ptr<BaseCollection<Rule>> rules = rule.GetEngineRoot()->GetRules();
         std::pmr::vector<Ptr<ReactionRule>> others(&scratch);
         others.reserve(static_cast<std::size_t>(rules->GetCount()));
         _equilibria.reserve(others.capacity());
+        _rules.reserve(others.capacity());
         _positions.reserve(others.capacity());
         // Room for the substances of a few equilibria, so that gathering them seldom moves what it has gathered.
         _types.reserve(SubstancesForeseen);
@@ -225,12 +231,16 @@ public:
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::ranges::stable_sort(order, {}, [&](std::size_t i) { return _positions[i]; });
         std::pmr::vector<SystemEquilibrium> sorted(&scratch);
+        std::pmr::vector<Ptr<ReactionRule>> sortedRules(&scratch);
         sorted.reserve(_equilibria.size());
+        sortedRules.reserve(_equilibria.size());
         for (const std::size_t i : order) {
             _own = _positions[i] == ownPosition ? sorted.size() : _own;
             sorted.push_back(std::move(_equilibria[i]));
+            sortedRules.push_back(_rules[i]);
         }
         _equilibria = std::move(sorted);
+        _rules = std::move(sortedRules);
     }
 
     bool HasPartners() const { return _equilibria.size() > 1; }
@@ -269,18 +279,60 @@ public:
 
     /// Writes the change of every substance, in the order in which the equilibria name them.
     void Apply(double reactingVolume) {
+        _listChangesWritten = _mixture.GetSubstanceListChanges();
+        _written.assign(_substances.size(), 0.0);
         for (std::size_t i = 0; i < _substances.size(); ++i) {
             const double before = _substances[i].Concentration;
             const double after = _rest.Amounts[i];
             const double molesDelta = after == 0 && before > 0 ? -_moles[i] : reactingVolume * (after - before);
-            SubstanceHelper::ChangeMoles(_mixture, PresentOf(_mixture, _contents, _read[i], *_types[i]), *_types[i],
-                                         molesDelta);
+            const Ptr<Substances::Substance> present = PresentOf(_mixture, _contents, _read[i], *_types[i]);
+            // What the change leaves where the substance stands as the rest read it, as the one place where amounts
+            // change works it out.
+            const double moles = _moles[i];
+            _written[i] =
+                molesDelta > 0 ? moles + molesDelta : (molesDelta < 0 ? std::max(moles + molesDelta, 0.0) : moles);
+            _listChangesWritten += (!_read[i] && molesDelta > 0) + (_read[i] && molesDelta < 0 && !(_written[i] > 0));
+            SubstanceHelper::ChangeMoles(_mixture, present, *_types[i], molesDelta);
         }
+    }
+
+    /// The other rules whose equilibria the rest meets to the system's own precision, where the mixture stands as the
+    /// rest was written: no handler of the writes has changed a substance of the equilibria, or the volume that their
+    /// concentrations refer to, on the way. Each of them would only find its equilibrium holding.
+    std::pmr::vector<Ptr<ReactionRule>> PartnersAtRest(double reactingVolumeBefore, double reactingVolume) const {
+        std::pmr::vector<Ptr<ReactionRule>> resting(_rules.get_allocator());
+        if (!_rest.EveryConstantHolds || _mixture.GetSubstanceListChanges() != _listChangesWritten ||
+            !(std::abs(reactingVolume - reactingVolumeBefore * _rest.VolumeRatio) <=
+              StandsAsWrittenShare * reactingVolume)) {
+            return resting;
+        }
+        std::size_t found = 0;
+        for (const Ptr<Substances::Substance> substance : *_mixture.GetSubstances()) {
+            const Ptr<Substances::SubstanceType> type = substance->GetType();
+            for (std::size_t i = 0; i < _types.size(); ++i) {
+                if (_types[i] == type) {
+                    if (substance->GetMoles() != _written[i]) {
+                        return resting;
+                    }
+                    ++found;
+                }
+            }
+        }
+        if (found !=
+            static_cast<std::size_t>(std::ranges::count_if(_written, [](double moles) { return moles > 0; }))) {
+            return resting;
+        }
+        for (std::size_t k = 0; k < _rules.size(); ++k) {
+            if (k != _own && std::abs(_rest.Distances[k]) <= EquilibriumSystem::Precision * 1000) {
+                resting.push_back(_rules[k]);
+            }
+        }
+        return resting;
     }
 
 private:
     /// False where the rule's equilibrium cannot take part.
-    bool Take(const ReactionRule& rule, std::size_t position) {
+    bool Take(ReactionRule& rule, std::size_t position) {
         const double constant = rule.GetEquilibriumConstant();
         const Ptr<BaseCollection<Reagent>> reactants = rule.GetReactants();
         const Ptr<BaseCollection<Reagent>> products = rule.GetProducts();
@@ -304,6 +356,7 @@ private:
             }
         }
         _equilibria.push_back(std::move(equilibrium));
+        _rules.push_back(rule);
         _positions.push_back(position);
         return true;
     }
@@ -361,8 +414,12 @@ private:
     std::pmr::vector<Ptr<Substances::SubstanceType>> _types;
     std::pmr::vector<Ptr<Substances::Substance>> _read;
     std::pmr::vector<double> _moles;
+    /// Each substance's moles as the rest was written, and the mixture's count of substances joining and leaving.
+    std::pmr::vector<double> _written;
+    int _listChangesWritten = 0;
     std::pmr::vector<SystemSubstance> _substances;
     std::pmr::vector<SystemEquilibrium> _equilibria;
+    std::pmr::vector<Ptr<ReactionRule>> _rules;
     /// Where each equilibrium's rule stands among the engine's rules.
     std::pmr::vector<std::size_t> _positions;
     std::size_t _own = 0;
@@ -423,13 +480,15 @@ std::pair<double, double> RangeOfDeltas(const ReactionSide& reactants, const Rea
 } // namespace
 
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ReactantsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ProductsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
 const Property<Ref<BaseCollection<RuleCondition>>> ReactionRule::ConditionsProperty{
     {.Flags = Flag::NonPersistentOnPurpose}};
-const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{{.Flags = Flag::EditorChangeable}};
-const Property<double> ReactionRule::EquilibriumConstantProperty{{.Flags = Flag::EditorChangeable}};
+const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
+const Property<double> ReactionRule::EquilibriumConstantProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
 const Property<Ref<Actions::CompositeAction>> ReactionRule::ActionProperty{
     {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
 
@@ -497,6 +556,7 @@ void ReactionRule::Revert(DependencyObject& item) {
     const Ref<Mixture> mixture = CastOrThrow<Mixture>(item);
     _inProgress.Remove(mixture);
     _changedFromOutside.Remove(mixture);
+    _restingAsLeft.Remove(mixture);
     mixture->ForgetLeftBy(_rememberedAs);
     if (_watched.Remove(mixture)) {
         mixture->RemoveHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
@@ -526,11 +586,23 @@ void ReactionRule::Update(double) {
     }
 }
 
-void ReactionRule::RunOn(Mixture& mixture) {
+void ReactionRule::Watch(Mixture& mixture) {
     if (_watched.Add(mixture)) {
         mixture.AddHandler(Mixture::MassProperty, {this, &ReactionRule::OnMassChanged});
         mixture.MassChangedOnTheWay += {this, &ReactionRule::OnAmountsChanged};
     }
+}
+
+void ReactionRule::TakeAsResting(Mixture& mixture) {
+    // Every change that it heard of before is one that the rest was worked out after, and from now on it hears of
+    // every other.
+    Watch(mixture);
+    _changedFromOutside.Remove(mixture);
+    _restingAsLeft.Add(mixture);
+}
+
+void ReactionRule::RunOn(Mixture& mixture) {
+    Watch(mixture);
     if (GetReactants()->HasItems() && GetProducts()->HasItems()) {
         ExecuteCalculator(mixture);
     }
@@ -542,10 +614,17 @@ void ReactionRule::ExecuteCalculator(Mixture& mixture) {
     if (!calculator) {
         return;
     }
+    const ItemProgress before = _inProgress.GetOr(mixture);
+    if (_restingAsLeft.Remove(mixture)) {
+        // Another rule's run left this equilibrium resting with its own, and nothing has changed the mixture since.
+        if (ItemProgress* record = _inProgress.Find(mixture)) {
+            *record = {1, before.Attempts + 1};
+        }
+        return;
+    }
     _underSelfUpdate = mixture;
     const Finally leave{[this] { _underSelfUpdate = nullptr; }};
 
-    const ItemProgress before = _inProgress.GetOr(mixture);
     const double progress = React(mixture, *calculator, before);
     if (ItemProgress* record = _inProgress.Find(mixture)) {
         *record = {progress, before.Attempts + 1};
@@ -623,8 +702,13 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
         return 1;
     }
 
-    const double volumeChange =
-        Helpers::MathHelper::GetRelativeDifference(SubstanceHelper::GetMixtureVolume(mixture), volumeBefore);
+    const double volume = SubstanceHelper::GetMixtureVolume(mixture);
+    if (shared) {
+        for (const Ptr<ReactionRule> partner : shared->PartnersAtRest(volumeBefore, volume)) {
+            partner->TakeAsResting(mixture);
+        }
+    }
+    const double volumeChange = Helpers::MathHelper::GetRelativeDifference(volume, volumeBefore);
     if (!(volumeChange > SettledVolumeChange)) {
         return 1;
     }
@@ -660,7 +744,12 @@ void ReactionRule::OnMassChanged(DependencyObject& mixture, const DependencyProp
 void ReactionRule::OnAmountsChanged(Mixture& mixture) {
     if (_underSelfUpdate != &mixture) {
         _changedFromOutside.Add(mixture);
+        _restingAsLeft.Remove(mixture);
     }
+}
+
+void ReactionRule::ForgetRests() {
+    _restingAsLeft.Clear();
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules

@@ -41,6 +41,9 @@ public:
     void SetAction(Ptr<Actions::CompositeAction> value) { Set(ActionProperty, value); }
     /// The rule manager hands it over before each update.
     void SetRuleLimiter(Ptr<Core::Rules::RuleLimiter> limiter);
+    /// Another rule's run has brought this rule's equilibrium to rest in the mixture together with its own: until
+    /// something changes the mixture, this one would only find it holding.
+    void TakeAsResting(Substances::Mixture& mixture);
 
     /// Whether an update has anything to do: a mixture that is still reacting, or one that something else changed.
     bool HasWork() const { return !_inProgress.IsEmpty() || !_changedFromOutside.IsEmpty(); }
@@ -57,6 +60,7 @@ protected:
 private:
     using Mixture = Substances::Mixture;
 
+    void Watch(Mixture& mixture);
     void RunOn(Mixture& mixture);
     void ExecuteCalculator(Mixture& mixture);
     std::unique_ptr<IReactionDeltaCalculator> ChooseCalculator(const Mixture& mixture) const;
@@ -70,11 +74,15 @@ private:
     /// Another rule's reaction may bring the mass back to what it was, and change what this one works on all the
     /// same.
     void OnAmountsChanged(Mixture& mixture);
+    /// A change of what the equilibrium is makes a rest that another rule found for it no rest of its own.
+    void ForgetRests();
 
     Weak<Core::Rules::RuleLimiter> _ruleLimiter;
     OrderedMap<Ref<Mixture>, ItemProgress> _inProgress;
     OrderedSet<Ref<Mixture>> _watched;
     OrderedSet<Ref<Mixture>> _changedFromOutside;
+    /// The mixtures in which another rule's run left this equilibrium resting, since when nothing has changed them.
+    OrderedSet<Ref<Mixture>> _restingAsLeft;
     Weak<Mixture> _underSelfUpdate;
     std::string _rememberedAs;
 };
