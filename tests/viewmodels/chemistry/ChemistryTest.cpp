@@ -100,6 +100,33 @@ protected:
         });
     }
 
+    struct AcidAndCharge {
+        double TotalAcid;
+        double Charge;
+    };
+
+    /// Steps through what was just poured into "V": the step runs at most one rule and the five after it none, no
+    /// rule is left with work, and the acid's total and the charge stay what the pour made them. Gives those.
+    AcidAndCharge StepThroughAPour(const std::string& stage) {
+        const double totalAcid = Moles("V", "HA") + Moles("V", "A");
+        const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
+        Log.Clear();
+        Step();
+        EXPECT_LE(std::ranges::count_if(
+                      Log.Messages(),
+                      [](const std::string& line) { return line.find("Executing Rule") != std::string::npos; }),
+                  1)
+            << stage;
+        Log.Clear();
+        Step(5);
+        EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
+        EXPECT_FALSE(HaveReactionsWork()) << stage;
+        const double scale = totalAcid + std::abs(charge) + Moles("V", "H") + Moles("V", "OH");
+        EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
+        EXPECT_NEAR(Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"), charge, 1e-12 * scale) << stage;
+        return {totalAcid, charge};
+    }
+
     /// 25 mL of a 0.1 M acid with so many millilitres of 0.1 M NaOH.
     static std::string Titrated(const std::string& id, const std::string& acid, double millilitres) {
         return Vessel(id, {Water(0.025 + millilitres / 1000), {acid, 0.0025}, {"OH", millilitres / 10000}});
@@ -296,24 +323,7 @@ TEST_F(ChemistryTest, EquilibriaThatShareASubstanceRestTogetherInOneRun) {
                             In("V").Add(Find<SubstanceType>(type), amount);
                         }
                     }
-                    const double totalAcid = Moles("V", "HA") + Moles("V", "A");
-                    const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
-                    Log.Clear();
-                    Step();
-                    EXPECT_LE(std::ranges::count_if(Log.Messages(),
-                                                    [](const std::string& line) {
-                                                        return line.find("Executing Rule") != std::string::npos;
-                                                    }),
-                              1)
-                        << stage;
-                    Log.Clear();
-                    Step(5);
-                    EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
-                    EXPECT_FALSE(HaveReactionsWork()) << stage;
-
-                    const double scale = totalAcid + std::abs(charge) + Moles("V", "H") + Moles("V", "OH");
-                    EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
-                    EXPECT_NEAR(Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"), charge, 1e-12 * scale) << stage;
+                    const auto [totalAcid, charge] = StepThroughAPour(stage);
                     // The water's equilibrium on its own ends within its search's resolution.
                     if (totalAcid > 0) {
                         const double volume = SubstanceHelper::GetMixtureVolume(In("V"));
@@ -356,24 +366,7 @@ TEST_F(ChemistryTest, TitrationsOfAnyAcidStrengthConcentrationAndOrderOfPouringR
                             return;
                         }
                         In("V").Add(Find<SubstanceType>(type), moles);
-                        const double totalAcid = Moles("V", "HA") + Moles("V", "A");
-                        const double charge = Moles("V", "H") - Moles("V", "OH") - Moles("V", "A");
-                        Log.Clear();
-                        Step();
-                        EXPECT_LE(std::ranges::count_if(Log.Messages(),
-                                                        [](const std::string& line) {
-                                                            return line.find("Executing Rule") != std::string::npos;
-                                                        }),
-                                  1)
-                            << stage;
-                        Log.Clear();
-                        Step(5);
-                        EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
-                        EXPECT_FALSE(HaveReactionsWork()) << stage;
-                        const double scale = totalAcid + std::abs(charge) + Moles("V", "H") + Moles("V", "OH");
-                        EXPECT_NEAR(Moles("V", "HA") + Moles("V", "A"), totalAcid, 1e-12 * scale) << stage;
-                        EXPECT_NEAR(Moles("V", "H") - Moles("V", "OH") - Moles("V", "A"), charge, 1e-12 * scale)
-                            << stage;
+                        const auto [totalAcid, charge] = StepThroughAPour(stage);
                         // Where the acid is nearly all taken up, what is left of it is written as a change of its
                         // amount, and keeps the digits of that: its quotient lies within the rules' share. The water's
                         // equilibrium on its own, before the acid is in, ends within its search's resolution of a
