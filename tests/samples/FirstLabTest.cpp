@@ -570,8 +570,8 @@ protected:
     }
 
     /// Kept where QUINTOR_PICTURES names a folder.
-    static void Picture(const std::string& moment) {
-        Testing::CapturePicture(
+    static Kelvo::Image Picture(const std::string& moment) {
+        return Testing::CapturePicture(
             Format("first-lab-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), moment));
     }
     static void ClickAt(Vector2 pixel) {
@@ -1213,7 +1213,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
                          testing::Values(Vector2{800, 600}, Vector2{960, 540}, Vector2{1024, 768}, Vector2{1280, 720},
                                          Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
-                                         Vector2{1920, 1080}),
+                                         Vector2{1440, 900}, Vector2{1920, 1080}),
                          NameOfWindowSize);
 
 TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
@@ -1221,7 +1221,8 @@ TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     RunSeconds(1);
-    Picture("framing");
+    // The lab fills the window, whatever its shape, with no bars above, below or beside it.
+    EXPECT_THAT(Testing::BlackBandsOf(Picture("framing")), testing::IsEmpty());
     ForEachCard([](const std::string& card, Kelvo::Rect shown) {
         for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
             const Kelvo::Rect thing = RectOfThing(id);
@@ -1238,7 +1239,7 @@ using FirstLabFramingByKeysTest = ByKeys<FirstLabFramingTest>;
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingByKeysTest,
                          testing::Values(Vector2{800, 600}, Vector2{960, 540}, Vector2{1024, 768}, Vector2{1280, 720},
                                          Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
-                                         Vector2{1920, 1080}),
+                                         Vector2{1440, 900}, Vector2{1920, 1080}),
                          NameOfWindowSize);
 
 TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKeysTurnTo) {

@@ -2206,10 +2206,10 @@ TEST_P(TitrationKeyboardWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsCho
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
-/// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768.
+/// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768, at two sizes of 16:10.
 const std::vector<Vector2> LearnersWindows = {Vector2{800, 600},   Vector2{960, 540},  Vector2{1024, 768},
                                               Vector2{1280, 720},  Vector2{1280, 800}, Vector2{1366, 768},
-                                              Vector2{1280, 1024}, Vector2{1920, 1080}};
+                                              Vector2{1280, 1024}, Vector2{1440, 900}, Vector2{1920, 1080}};
 
 /// A language of the lab, played by mouse or by keys, in some of those windows: the keys, which turn the view at each
 /// choice, take two runs for them all.
@@ -2384,7 +2384,11 @@ TEST_P(TitrationFramingTest, NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAn
         RunFrames(3);
         const std::string window = Format("{0}x{1}", size.x, size.y);
         ASSERT_EQ(Kelvo::Screen::GetWidth(), static_cast<int>(size.x));
-        Testing::CapturePicture(Format("framing-{0}-{1}-bench", GetParam().Language, window));
+        // The lab fills the window, whatever its shape, with no bars above, below or beside it.
+        EXPECT_THAT(Testing::BlackBandsOf(
+                        Testing::CapturePicture(Format("framing-{0}-{1}-bench", GetParam().Language, window))),
+                    testing::IsEmpty())
+            << window;
         const auto cards = EveryCardsPlace();
         // By keys, the view stands where the last choice in the window before turned it.
         ExpectNoCardOver(window + " at the bench", cards, bench, {"Meter", "Monitor"}, !GetParam().IsByKeys);
@@ -2459,7 +2463,10 @@ TEST_P(TitrationSecondBenchFramingTest, NoCardCoversTheSaltMeterOrItsThingInAWin
         GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
         RunFrames(3);
         const std::string window = Format("{0}x{1}", size.x, size.y);
-        Testing::CapturePicture(Format("framing-{0}-{1}-second-bench", GetParam().Language, window));
+        EXPECT_THAT(Testing::BlackBandsOf(
+                        Testing::CapturePicture(Format("framing-{0}-{1}-second-bench", GetParam().Language, window))),
+                    testing::IsEmpty())
+            << window;
         const auto cards = EveryCardsPlace();
         ExpectNoCardOver(window + " at the second bench", cards,
                          {"SaltMeter", "SaltJar", "OilBottle", "Brine", "WaterSpot"}, {"SaltMeter"},

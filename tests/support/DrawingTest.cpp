@@ -125,6 +125,46 @@ Image CapturePicture(std::string_view name) {
     return picture;
 }
 
+std::vector<std::string> BlackBandsOf(const Image& picture) {
+    // A band is a line of the picture's edge, a pixel in from it, that is black all along: no scene draws a row of
+    // pure black from one side of a lab to the other.
+    const auto isBlack = [](Color32 pixel) { return pixel.r < 8 && pixel.g < 8 && pixel.b < 8; };
+    const auto isBlackRow = [&](int y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            if (!isBlack(picture.At(x, y))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto isBlackColumn = [&](int x) {
+        for (int y = 0; y < picture.Height; ++y) {
+            if (!isBlack(picture.At(x, y))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<std::string> bands;
+    if (picture.Width < 3 || picture.Height < 3) {
+        return bands;
+    }
+    // Rows run from the bottom.
+    if (isBlackRow(picture.Height - 2)) {
+        bands.emplace_back("top");
+    }
+    if (isBlackRow(1)) {
+        bands.emplace_back("bottom");
+    }
+    if (isBlackColumn(1)) {
+        bands.emplace_back("left");
+    }
+    if (isBlackColumn(picture.Width - 2)) {
+        bands.emplace_back("right");
+    }
+    return bands;
+}
+
 int CountPixels(const Image& picture, const std::function<bool(Color32)>& isWanted) {
     return static_cast<int>(std::ranges::count_if(picture.Pixels, isWanted));
 }

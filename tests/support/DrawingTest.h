@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/input/KeyCode.h"
 #include "platform/render/components/Camera.h"
@@ -52,6 +54,9 @@ private:
 
 /// The screen as it stands, also saved as NAME.png in QUINTOR_PICTURES when that names a folder.
 Kelvo::Image CapturePicture(std::string_view name);
+/// Which edges of the picture are bands of black from end to end, as the bars of a picture drawn in a strip of another
+/// shape than the window: "top", "bottom", "left" or "right", none where the scene reaches every edge.
+std::vector<std::string> BlackBandsOf(const Kelvo::Image& picture);
 /// How many pixels of a picture are wanted.
 int CountPixels(const Kelvo::Image& picture, const std::function<bool(Kelvo::Color32)>& isWanted);
 
