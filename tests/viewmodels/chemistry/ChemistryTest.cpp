@@ -427,6 +427,47 @@ TEST_F(ChemistryTest, AnAcidPouredIntoWaterRestsInTheStepInWhichItsRuleActs) {
     }
 }
 
+/// The acid's and the base's rules, whose first runs come after the water's rule found a rest for all three, take that
+/// rest as theirs only while their equilibria are what the water's rule read: where a handler of its writes changes
+/// the acid's constant, its type, or a reagent's coefficient or substance, the acid's rule works its equilibrium out
+/// anew and acts.
+TEST_F(ChemistryTest, ARestFoundWithAnotherRuleServesOnlyTheEquilibriumThatItWasFoundFor) {
+    const struct {
+        const char* Name;
+        std::function<void(Rules::ReactionRule&)> Change;
+    } cases[] = {
+        {"nothing", nullptr},
+        {"its constant", [](Rules::ReactionRule& rule) { rule.SetEquilibriumConstant(1.8e-4); }},
+        {"a coefficient", [](Rules::ReactionRule& rule) { rule.GetProducts()->GetItem(1)->SetCoefficient(2); }},
+        {"a substance",
+         [this](Rules::ReactionRule& rule) {
+             rule.GetReactants()->GetItem(0)->SetSubstanceType(Find<SubstanceType>("Na"));
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        StartLab(Vessel("V", {Water(0.025), {"Na", 0.001}}), AceticRules);
+        RunFor(0.1);
+        const auto acid = Cast<Rules::ReactionRule>(GetEngine().GetRules()->GetItem(1));
+        ASSERT_TRUE(acid) << name;
+        In("V").Add(Find<SubstanceType>("HA"), 0.0025);
+        In("V").Add(Find<SubstanceType>("OH"), 0.00125);
+        bool isDone = false;
+        In("V").AddHandler(Mixture::MassProperty, {Testing::Owner(), [&] {
+                                                       if (change && !std::exchange(isDone, true)) {
+                                                           change(*acid);
+                                                       }
+                                                   }});
+        Log.Clear();
+        Step();
+        EXPECT_EQ(std::ranges::count_if(
+                      Log.Messages(),
+                      [](const std::string& line) { return line.find("Executing Rule") != std::string::npos; }),
+                  change ? 2 : 1)
+            << name;
+        Stop();
+    }
+}
+
 /// A handler of the writes of a rest that the equilibria found together pours into the layer on the way, at the end of
 /// the writes or in the midst of them: the equilibria that rested with the one that wrote hear of the pour as of any
 /// other, and the layer comes to the pH of all its amounts.

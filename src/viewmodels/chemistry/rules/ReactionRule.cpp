@@ -191,12 +191,14 @@ public:
           _substances(&scratch),
           _equilibria(&scratch),
           _rules(&scratch),
+          _equations(&scratch),
           _positions(&scratch) {
         const Ptr<BaseCollection<Rule>> rules = rule.GetEngineRoot()->GetRules();
         std::pmr::vector<Ptr<ReactionRule>> others(&scratch);
         others.reserve(static_cast<std::size_t>(rules->GetCount()));
         _equilibria.reserve(others.capacity());
         _rules.reserve(others.capacity());
+        _equations.reserve(others.capacity());
         _positions.reserve(others.capacity());
         // Room for the substances of a few equilibria, so that gathering them seldom moves what it has gathered.
         _types.reserve(SubstancesForeseen);
@@ -232,15 +234,19 @@ public:
         std::ranges::stable_sort(order, {}, [&](std::size_t i) { return _positions[i]; });
         std::pmr::vector<SystemEquilibrium> sorted(&scratch);
         std::pmr::vector<Ptr<ReactionRule>> sortedRules(&scratch);
+        std::pmr::vector<ReactionRule::Equation> sortedEquations(&scratch);
         sorted.reserve(_equilibria.size());
         sortedRules.reserve(_equilibria.size());
+        sortedEquations.reserve(_equilibria.size());
         for (const std::size_t i : order) {
             _own = _positions[i] == ownPosition ? sorted.size() : _own;
             sorted.push_back(std::move(_equilibria[i]));
             sortedRules.push_back(_rules[i]);
+            sortedEquations.push_back(std::move(_equations[i]));
         }
         _equilibria = std::move(sorted);
         _rules = std::move(sortedRules);
+        _equations = std::move(sortedEquations);
     }
 
     bool HasPartners() const { return _equilibria.size() > 1; }
@@ -296,15 +302,15 @@ public:
         }
     }
 
-    /// The other rules whose equilibria the rest meets to the system's own precision, where the mixture stands as the
-    /// rest was written: no handler of the writes has changed a substance of the equilibria, or the volume that their
-    /// concentrations refer to, on the way. Each of them would only find its equilibrium holding.
-    std::pmr::vector<Ptr<ReactionRule>> PartnersAtRest(double reactingVolumeBefore, double reactingVolume) const {
-        std::pmr::vector<Ptr<ReactionRule>> resting(_rules.get_allocator());
+    /// Tells the other rules whose equilibria, as they were read, the rest meets to the system's own precision that
+    /// the mixture rests for them, where it stands as the rest was written: no handler of the writes has changed a
+    /// substance of the equilibria, or the volume that their concentrations refer to, on the way. Each of them would
+    /// only find its equilibrium holding.
+    void TellPartnersAtRest(double reactingVolumeBefore, double reactingVolume) {
         if (!_rest.EveryConstantHolds || _mixture.GetSubstanceListChanges() != _listChangesWritten ||
             !(std::abs(reactingVolume - reactingVolumeBefore * _rest.VolumeRatio) <=
               StandsAsWrittenShare * reactingVolume)) {
-            return resting;
+            return;
         }
         std::size_t found = 0;
         for (const Ptr<Substances::Substance> substance : *_mixture.GetSubstances()) {
@@ -312,7 +318,7 @@ public:
             for (std::size_t i = 0; i < _types.size(); ++i) {
                 if (_types[i] == type) {
                     if (substance->GetMoles() != _written[i]) {
-                        return resting;
+                        return;
                     }
                     ++found;
                 }
@@ -320,14 +326,13 @@ public:
         }
         if (found !=
             static_cast<std::size_t>(std::ranges::count_if(_written, [](double moles) { return moles > 0; }))) {
-            return resting;
+            return;
         }
         for (std::size_t k = 0; k < _rules.size(); ++k) {
             if (k != _own && std::abs(_rest.Distances[k]) <= EquilibriumSystem::Precision * 1000) {
-                resting.push_back(_rules[k]);
+                _rules[k]->TakeAsResting(_mixture, std::move(_equations[k]));
             }
         }
-        return resting;
     }
 
 private:
@@ -341,6 +346,7 @@ private:
         }
         SystemEquilibrium equilibrium{constant, {}};
         equilibrium.Terms.reserve(static_cast<std::size_t>(reactants->GetCount() + products->GetCount()));
+        ReactionRule::Equation asRead{ReactionRuleType::Equilibrium, constant, {}};
         for (const auto& [reagents, sign] : {std::pair{reactants, -1}, std::pair{products, 1}}) {
             for (const Ptr<Reagent> reagent : *reagents) {
                 const Ptr<Substances::SubstanceType> type = reagent->GetSubstanceType();
@@ -353,9 +359,12 @@ private:
                     return false;
                 }
                 equilibrium.Terms.push_back({*index, sign * coefficient});
+                asRead.Reagents.emplace_back(type.Get(), coefficient);
             }
+            asRead.Reagents.emplace_back(nullptr, 0);
         }
         _equilibria.push_back(std::move(equilibrium));
+        _equations.push_back(std::move(asRead));
         _rules.push_back(rule);
         _positions.push_back(position);
         return true;
@@ -420,6 +429,8 @@ private:
     std::pmr::vector<SystemSubstance> _substances;
     std::pmr::vector<SystemEquilibrium> _equilibria;
     std::pmr::vector<Ptr<ReactionRule>> _rules;
+    /// Each equilibrium as its rule was read.
+    std::pmr::vector<ReactionRule::Equation> _equations;
     /// Where each equilibrium's rule stands among the engine's rules.
     std::pmr::vector<std::size_t> _positions;
     std::size_t _own = 0;
@@ -480,15 +491,13 @@ std::pair<double, double> RangeOfDeltas(const ReactionSide& reactants, const Rea
 } // namespace
 
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ReactantsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ProductsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
 const Property<Ref<BaseCollection<RuleCondition>>> ReactionRule::ConditionsProperty{
     {.Flags = Flag::NonPersistentOnPurpose}};
-const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{
-    {.Flags = Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
-const Property<double> ReactionRule::EquilibriumConstantProperty{
-    {.Flags = Flag::EditorChangeable, .Changed = &ReactionRule::ForgetRests}};
+const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{{.Flags = Flag::EditorChangeable}};
+const Property<double> ReactionRule::EquilibriumConstantProperty{{.Flags = Flag::EditorChangeable}};
 const Property<Ref<Actions::CompositeAction>> ReactionRule::ActionProperty{
     {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
 
@@ -593,12 +602,16 @@ void ReactionRule::Watch(Mixture& mixture) {
     }
 }
 
-void ReactionRule::TakeAsResting(Mixture& mixture) {
+void ReactionRule::TakeAsResting(Mixture& mixture, Equation asRead) {
+    // A handler of the writes may have changed the equilibrium since it was read.
+    if (asRead != EquationNow()) {
+        return;
+    }
     // Every change that it heard of before is one that the rest was worked out after, and from now on it hears of
     // every other.
     Watch(mixture);
     _changedFromOutside.Remove(mixture);
-    _restingAsLeft.Add(mixture);
+    _restingAsLeft[mixture] = std::move(asRead);
 }
 
 void ReactionRule::RunOn(Mixture& mixture) {
@@ -615,8 +628,7 @@ void ReactionRule::ExecuteCalculator(Mixture& mixture) {
         return;
     }
     const ItemProgress before = _inProgress.GetOr(mixture);
-    if (_restingAsLeft.Remove(mixture)) {
-        // Another rule's run left this equilibrium resting with its own, and nothing has changed the mixture since.
+    if (TakeRestAsLeft(mixture)) {
         if (ItemProgress* record = _inProgress.Find(mixture)) {
             *record = {1, before.Attempts + 1};
         }
@@ -704,9 +716,7 @@ double ReactionRule::React(Mixture& mixture, const IReactionDeltaCalculator& cal
 
     const double volume = SubstanceHelper::GetMixtureVolume(mixture);
     if (shared) {
-        for (const Ptr<ReactionRule> partner : shared->PartnersAtRest(volumeBefore, volume)) {
-            partner->TakeAsResting(mixture);
-        }
+        shared->TellPartnersAtRest(volumeBefore, volume);
     }
     const double volumeChange = Helpers::MathHelper::GetRelativeDifference(volume, volumeBefore);
     if (!(volumeChange > SettledVolumeChange)) {
@@ -748,8 +758,22 @@ void ReactionRule::OnAmountsChanged(Mixture& mixture) {
     }
 }
 
-void ReactionRule::ForgetRests() {
-    _restingAsLeft.Clear();
+bool ReactionRule::TakeRestAsLeft(Mixture& mixture) {
+    const Equation* rested = _restingAsLeft.Find(mixture);
+    const bool isOwn = rested && *rested == EquationNow();
+    _restingAsLeft.Remove(mixture);
+    return isOwn;
+}
+
+ReactionRule::Equation ReactionRule::EquationNow() const {
+    Equation equation{GetType(), GetEquilibriumConstant(), {}};
+    for (const Ptr<BaseCollection<Reagent>> reagents : {GetReactants(), GetProducts()}) {
+        for (const Ptr<Reagent> reagent : *reagents) {
+            equation.Reagents.emplace_back(reagent->GetSubstanceType().Get(), reagent->GetCoefficient());
+        }
+        equation.Reagents.emplace_back(nullptr, 0);
+    }
+    return equation;
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules
