@@ -286,11 +286,12 @@ void EngineBase::FixedTick(double deltaTime) {
     if (_playHistoryReplayer && !_isLegacyPhMode) {
         _playHistoryReplayer->Update(deltaTime);
     }
-    _ruleManager->Update(deltaTime);
-    // A resumed lab's actions go on from where the save left them once the learner is in the lab, not behind the
-    // loader for as many frames as its opening takes; or once the view takes up again the moves that the save broke
-    // into, during which the saved lab's actions went on, and on from there without a pause until the learner starts.
-    if (!_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves()) {
+    // A resumed lab's rules and actions go on from where the save left them once the learner is in the lab, not behind
+    // the loader for as many frames as its opening takes; or once the view takes up again the moves that the save
+    // broke into, during which the saved lab's went on, and on from there without a pause until the learner starts.
+    const bool goesOn = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
+    if (goesOn) {
+        _ruleManager->Update(deltaTime);
         _asyncManager->Update(deltaTime);
     }
     _pouringManager->Update(deltaTime);

@@ -25,6 +25,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/Content.h"
 #include "viewmodels/scene/containers/ContentKindHelper.h"
+#include "viewmodels/scene/scenes/Scene.h"
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -630,6 +631,41 @@ TEST_F(ChemistryTest, PolyproticAcidsSeveralAcidsAndASharedPrecipitateRestWhereE
             EXPECT_NEAR(sum(totals[i]), totalsBefore[i], 1e-12 * (totalsBefore[i] + 1e-30)) << name << ": total " << i;
         }
         Stop();
+    }
+}
+
+/// A drip saved midway and resumed in a lab whose room takes many frames to load goes on from the learner's start as
+/// the lab that went on did from the save: the rules on the fixed step do not run on behind the loader.
+TEST_F(ChemistryTest, ADripSavedMidwayGoesOnAfterTheResumeAsTheLabThatWentOn) {
+    // The lab waits for its room, as on the platform.
+    IsKelvoAvailable = true;
+    StartLab(Vessel("Tank", {Water(1)}) + Vessel("Sink", {}),
+             R"(<MixtureTransferRule Source="TankMixture" Destination="SinkMixture" TransferSpeed="0.001"/>)");
+    RunFor(1);
+    const std::string saved = Save();
+    const double atSave = In("Sink").GetVolume();
+    ASSERT_GT(atSave, 0);
+    RunFor(1);
+    const double played = In("Sink").GetVolume();
+
+    for (const int loadingFrames : {0, 40}) {
+        SCOPED_TRACE(Format("the room loads in {0} frames", loadingFrames));
+        ResumeNextStart();
+        Load(saved);
+        Callback finishLoad;
+        if (loadingFrames > 0) {
+            Find<Scene>("Lab").OnSceneLoad = {
+                Testing::Owner(), [&](const std::string&, const Callback& onDownloaded) { finishLoad = onDownloaded; }};
+        }
+        GetEngine().StartInitialize();
+        Step(loadingFrames);
+        if (finishLoad) {
+            finishLoad();
+        }
+        ASSERT_TRUE(RunUntil([&] { return GetEngine().IsPlayerStart(); }, 5));
+        EXPECT_NEAR(In("Sink").GetVolume(), atSave, 1e-12) << "behind the loader";
+        RunFor(1);
+        EXPECT_NEAR(In("Sink").GetVolume(), played, 1e-12);
     }
 }
 
