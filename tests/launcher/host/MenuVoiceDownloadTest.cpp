@@ -111,6 +111,17 @@ protected:
         std::ranges::sort(files);
         return files;
     }
+    /// Once every transfer has ended: each line speaks a clip twice as long as `Testing::SpokenClip()`, the one that
+    /// the tests serve for lines asked for again, and has its file; no download keeps its slot or found no line.
+    void ExpectEachLineSpeaksItsSecondClip(const PortixVoiceDownloader::PhraseTexts& lines) const {
+        EXPECT_EQ(_downloader->DownloadsInProgress, 0);
+        EXPECT_EQ(CachedFiles(), FilesOf(lines));
+        const float lengthOfOne = Kelvo::AudioClip::Decode(Testing::SpokenClip())->GetLength();
+        for (const auto& [id, text] : lines) {
+            EXPECT_GT(_downloader->GetPhraseAudioClip(id)->GetLength(), 1.5f * lengthOfOne) << id;
+        }
+        EXPECT_FALSE(Log.Contains("No phrases for url"));
+    }
     std::vector<std::string> FilesOf(const PortixVoiceDownloader::PhraseTexts& lines) const {
         std::vector<std::string> files;
         for (const auto& [id, text] : lines) {
@@ -335,14 +346,8 @@ TEST_F(MenuVoiceDownloadTest, ClearingWhileLinesShareADownloadLetsNoneOfItInAndE
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return AllCached(lines); }));
     ASSERT_TRUE(Testing::AwaitQuietNetwork());
     EXPECT_EQ(Server.RequestsTo("/audio/1.mp3").size(), 3);
-    EXPECT_EQ(_downloader->DownloadsInProgress, 0);
-    EXPECT_EQ(CachedFiles(), FilesOf(lines));
     // Each line speaks the clip asked for after the clear, twice as long as the one held from before it.
-    const float lengthBefore = Kelvo::AudioClip::Decode(Testing::SpokenClip())->GetLength();
-    for (const auto& [id, text] : lines) {
-        EXPECT_GT(_downloader->GetPhraseAudioClip(id)->GetLength(), 1.5f * lengthBefore) << id;
-    }
-    EXPECT_FALSE(Log.Contains("No phrases for url"));
+    ExpectEachLineSpeaksItsSecondClip(lines);
     TakeWarnings();
 }
 
@@ -422,14 +427,8 @@ TEST_F(MenuVoiceDownloadTest, ALanguageChangedWhileLinesShareADownloadSpeaksEver
     ASSERT_TRUE(Testing::AwaitQuietNetwork());
     EXPECT_THAT(Server.RequestsTo("/tts").back().Body, testing::HasSubstr(R"("language": "de_DE")"));
     EXPECT_EQ(Server.RequestsTo("/audio/1.mp3").size(), 3);
-    EXPECT_EQ(_downloader->DownloadsInProgress, 0);
     EXPECT_EQ(_setup->GetLanguage(), "de_DE");
-    EXPECT_EQ(CachedFiles(), FilesOf(german));
-    const float lengthBefore = Kelvo::AudioClip::Decode(Testing::SpokenClip())->GetLength();
-    for (const auto& [id, text] : german) {
-        EXPECT_GT(_downloader->GetPhraseAudioClip(id)->GetLength(), 1.5f * lengthBefore) << id;
-    }
-    EXPECT_FALSE(Log.Contains("No phrases for url"));
+    ExpectEachLineSpeaksItsSecondClip(german);
     TakeWarnings();
 }
 
