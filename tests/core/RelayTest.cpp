@@ -599,86 +599,18 @@ TEST_F(RelayTest, EveryShapeOfBindingsPlaysTheSameWithRelaysAndWithout) {
     }
 }
 
-// Changes, handlers (some of which fail), pauses, coerce callbacks and bindings given again, in random orders along
-// one chain.
-TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
-    // A binding given again takes its value at once, and a handler that fails then is logged.
-    Testing::ExpectLogged(HasSubstr("3.5 is refused."));
-    constexpr int Links = 8;
-    const double values[] = {1, 2, 2, std::nan(""), -0.0, 0.0, 3.5};
+/// Plays the steps once for each seed with relays and once without, expects the same traces, and tells how many
+/// changes took relays.
+std::uint64_t PlaySeedsWithRelaysAndWithout(unsigned seeds, const std::function<void(Play&, std::mt19937&)>& steps) {
     std::uint64_t relayed = 0;
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(seed);
         std::vector<std::string> traces[2];
         for (const bool areRelaysAllowed : {true, false}) {
             const std::uint64_t before = DependencyObject::GetRelayedChanges();
             Play play(areRelaysAllowed);
             std::mt19937 random(seed);
-            const auto chain = play.Chain(Thing::VolumeProperty, Links);
-            std::vector<bool> isPaused(Links);
-            std::vector<bool> isCoerced(Links);
-            for (int step = 0; step < 80; ++step) {
-                const auto link = static_cast<int>(random() % Links);
-                const unsigned kind = random() % 10;
-                const double value = values[random() % std::size(values)];
-                Thing& thing = *chain[link];
-                const std::string what = Format("{0} on L{1} with {2}", kind, link, value);
-                play.Do(what, [&] {
-                    switch (kind) {
-                    case 3:
-                        thing.AddHandler(Thing::VolumeProperty,
-                                         {Owner(), [](double volume) {
-                                              if (volume == 3.5) {
-                                                  throw InvalidOperationException("3.5 is refused.");
-                                              }
-                                          }});
-                        break;
-                    case 4:
-                        thing.Set(Thing::VolumeProperty, value);
-                        break;
-                    case 5:
-                        if (link > 0) {
-                            thing.SetValueFromString(Thing::VolumeProperty,
-                                                     Format("{{Binding Volume, ElementId=L{0}}}", link - 1));
-                        }
-                        break;
-                    case 6:
-                        play.Listen(thing, Thing::VolumeProperty);
-                        break;
-                    case 7:
-                        if (isPaused[link]) {
-                            thing.ResumeChangePublishing();
-                        } else {
-                            thing.PauseChangePublishing();
-                        }
-                        isPaused[link] = !isPaused[link];
-                        break;
-                    case 8:
-                        if (isCoerced[link]) {
-                            thing.RemoveCoerceCallback(Thing::VolumeProperty);
-                        } else {
-                            thing.AddCoerceCallback(Thing::VolumeProperty,
-                                                    {Owner(), [](double volume) { return volume + 0.5; }});
-                        }
-                        isCoerced[link] = !isCoerced[link];
-                        break;
-                    case 9:
-                        if (value == 2) {
-                            thing.ClearLocalValue(Thing::VolumeProperty);
-                        } else {
-                            thing.InvokePropertyChangedHandlersOnce(Thing::VolumeProperty);
-                        }
-                        break;
-                    default:
-                        chain[0]->Set(Thing::VolumeProperty, value);
-                    }
-                });
-            }
-            for (int link = 0; link < Links; ++link) {
-                if (isPaused[link]) {
-                    play.Do(Format("L{0} resumed", link), [&] { chain[link]->ResumeChangePublishing(); });
-                }
-            }
+            steps(play, random);
             traces[areRelaysAllowed] = std::move(play.trace);
             if (areRelaysAllowed) {
                 relayed += DependencyObject::GetRelayedChanges() - before;
@@ -686,6 +618,82 @@ TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
         }
         EXPECT_EQ(traces[true], traces[false]);
     }
+    return relayed;
+}
+
+// Changes, handlers (some of which fail), pauses, coerce callbacks and bindings given again, in random orders along
+// one chain.
+TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
+    // A binding given again takes its value at once, and a handler that fails then is logged.
+    Testing::ExpectLogged(HasSubstr("3.5 is refused."));
+    constexpr int Links = 8;
+    const double values[] = {1, 2, 2, std::nan(""), -0.0, 0.0, 3.5};
+    const std::uint64_t relayed = PlaySeedsWithRelaysAndWithout(40, [&](Play& play, std::mt19937& random) {
+        const auto chain = play.Chain(Thing::VolumeProperty, Links);
+        std::vector<bool> isPaused(Links);
+        std::vector<bool> isCoerced(Links);
+        for (int step = 0; step < 80; ++step) {
+            const auto link = static_cast<int>(random() % Links);
+            const unsigned kind = random() % 10;
+            const double value = values[random() % std::size(values)];
+            Thing& thing = *chain[link];
+            const std::string what = Format("{0} on L{1} with {2}", kind, link, value);
+            play.Do(what, [&] {
+                switch (kind) {
+                case 3:
+                    thing.AddHandler(Thing::VolumeProperty, {Owner(), [](double volume) {
+                                                                 if (volume == 3.5) {
+                                                                     throw InvalidOperationException("3.5 is refused.");
+                                                                 }
+                                                             }});
+                    break;
+                case 4:
+                    thing.Set(Thing::VolumeProperty, value);
+                    break;
+                case 5:
+                    if (link > 0) {
+                        thing.SetValueFromString(Thing::VolumeProperty,
+                                                 Format("{{Binding Volume, ElementId=L{0}}}", link - 1));
+                    }
+                    break;
+                case 6:
+                    play.Listen(thing, Thing::VolumeProperty);
+                    break;
+                case 7:
+                    if (isPaused[link]) {
+                        thing.ResumeChangePublishing();
+                    } else {
+                        thing.PauseChangePublishing();
+                    }
+                    isPaused[link] = !isPaused[link];
+                    break;
+                case 8:
+                    if (isCoerced[link]) {
+                        thing.RemoveCoerceCallback(Thing::VolumeProperty);
+                    } else {
+                        thing.AddCoerceCallback(Thing::VolumeProperty,
+                                                {Owner(), [](double volume) { return volume + 0.5; }});
+                    }
+                    isCoerced[link] = !isCoerced[link];
+                    break;
+                case 9:
+                    if (value == 2) {
+                        thing.ClearLocalValue(Thing::VolumeProperty);
+                    } else {
+                        thing.InvokePropertyChangedHandlersOnce(Thing::VolumeProperty);
+                    }
+                    break;
+                default:
+                    chain[0]->Set(Thing::VolumeProperty, value);
+                }
+            });
+        }
+        for (int link = 0; link < Links; ++link) {
+            if (isPaused[link]) {
+                play.Do(Format("L{0} resumed", link), [&] { chain[link]->ResumeChangePublishing(); });
+            }
+        }
+    });
     EXPECT_GT(relayed, 100U);
 }
 
@@ -694,127 +702,113 @@ TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
 TEST_F(RelayTest, HandlersThatChangeWhoHearsWhileAChangeRunsPlayTheSameWithRelaysAndWithout) {
     constexpr int Links = 7;
     const double spans[] = {1, 2, 2, 3, -0.0, 0.0, 4};
-    std::uint64_t relayed = 0;
-    for (unsigned seed = 1; seed <= 60; ++seed) {
-        SCOPED_TRACE(seed);
-        std::vector<std::string> traces[2];
-        for (const bool areRelaysAllowed : {true, false}) {
-            const std::uint64_t before = DependencyObject::GetRelayedChanges();
-            Play play(areRelaysAllowed);
-            std::mt19937 random(seed);
-            std::vector<Ptr<Dial>> dials = DialChain(play, Links);
-            for (int heir = 0; heir < 3; ++heir) {
-                const auto link = static_cast<std::size_t>(random() % Links);
-                dials.push_back(play.engine->Add<Dial>(Format("H{0}", heir), dials[link]));
-                play.things.push_back(*dials.back());
-            }
-            // Mostly heirs, which leave the chain's relays standing.
-            const auto anyDial = [&] {
-                return dials[random() % 3 == 0 ? random() % dials.size() : Links + random() % (dials.size() - Links)];
-            };
-            struct Heard {
-                Ptr<Dial> Target;
-                DependencyObject::Handler Handler;
-            };
-            std::vector<Heard> heard;
-            std::optional<DependencyObject::Handler> everything;
-            const auto rebind = [&] {
-                if (const auto link = random() % Links; link > 0) {
-                    dials[link]->SetValueFromString(Dial::SpanProperty,
-                                                    Format("{{Binding Span, ElementId=D{0}}}", link - 1));
-                }
-            };
-            int depth = 0;
-            // Each handler that reacts draws what it does in the order in which the handlers are heard, so the two
-            // plays draw alike for as long as they hear alike.
-            std::function<void(const std::string&)> react = [&](const std::string& who) {
-                const unsigned kind = random() % 10;
-                const Ptr<Dial> dial = anyDial();
-                const double span = spans[random() % std::size(spans)];
-                if (depth > 2) {
-                    return;
-                }
-                ++depth;
-                play.Note(Format("{0} does {1} on {2} with {3}", who, kind, dial->GetId(), span));
-                switch (kind) {
-                case 0:
-                case 1: {
-                    DependencyObject::Handler handler{
-                        Owner(), [&react, &play, id = dial->GetId()](DependencyObject&,
-                                                                     const DependencyPropertyChangedEventArgs& change) {
-                            play.Note(Format("{0} heard {1}>{2}", id, change.OldValue, change.NewValue));
-                            react(id);
-                        }};
-                    dial->AddHandler(Dial::SpanProperty, handler);
-                    heard.push_back({dial, handler});
-                    break;
-                }
-                case 2:
-                case 8:
-                    if (!heard.empty()) {
-                        const std::size_t at = random() % heard.size();
-                        if (heard[at].Target) {
-                            heard[at].Target->RemoveHandler(Dial::SpanProperty, heard[at].Handler);
-                        }
-                        heard.erase(heard.begin() + static_cast<std::ptrdiff_t>(at));
-                    }
-                    break;
-                case 3:
-                    if (everything) {
-                        DependencyObject::RemoveGlobalHandler(*everything);
-                        everything.reset();
-                    } else {
-                        everything = {Owner(), [&play](DependencyObject& sender,
-                                                       const DependencyPropertyChangedEventArgs& change) {
-                                          if (&change.Property == &Dial::SpanProperty) {
-                                              play.Note(Format("all: {0} {1}>{2}", sender.GetId(), change.OldValue,
-                                                               change.NewValue));
-                                          }
-                                      }};
-                        DependencyObject::AddGlobalHandler(*everything);
-                    }
-                    break;
-                case 4:
-                    dials[0]->Set(Dial::SpanProperty, span);
-                    break;
-                case 5:
-                    // A link given a value of its own ends its binding, until it is bound again.
-                    dials[random() % Links]->Set(Dial::SpanProperty, span);
-                    break;
-                case 6:
-                    rebind();
-                    break;
-                case 7:
-                    dial->ClearLocalValue(Dial::SpanProperty);
-                    break;
-                default:
-                    break;
-                }
-                --depth;
-            };
-            for (int step = 0; step < 60; ++step) {
-                const unsigned kind = random() % 6;
-                const double span = spans[random() % std::size(spans)];
-                play.Do(Format("{0} with {1}", kind, span), [&] {
-                    if (kind < 2) {
-                        react("step");
-                    } else if (kind == 2) {
-                        rebind();
-                    } else {
-                        dials[0]->Set(Dial::SpanProperty, span);
-                    }
-                });
-            }
-            if (everything) {
-                DependencyObject::RemoveGlobalHandler(*everything);
-            }
-            traces[areRelaysAllowed] = std::move(play.trace);
-            if (areRelaysAllowed) {
-                relayed += DependencyObject::GetRelayedChanges() - before;
-            }
+    const std::uint64_t relayed = PlaySeedsWithRelaysAndWithout(60, [&](Play& play, std::mt19937& random) {
+        std::vector<Ptr<Dial>> dials = DialChain(play, Links);
+        for (int heir = 0; heir < 3; ++heir) {
+            const auto link = static_cast<std::size_t>(random() % Links);
+            dials.push_back(play.engine->Add<Dial>(Format("H{0}", heir), dials[link]));
+            play.things.push_back(*dials.back());
         }
-        EXPECT_EQ(traces[true], traces[false]);
-    }
+        // Mostly heirs, which leave the chain's relays standing.
+        const auto anyDial = [&] {
+            return dials[random() % 3 == 0 ? random() % dials.size() : Links + random() % (dials.size() - Links)];
+        };
+        struct Heard {
+            Ptr<Dial> Target;
+            DependencyObject::Handler Handler;
+        };
+        std::vector<Heard> heard;
+        std::optional<DependencyObject::Handler> everything;
+        const auto rebind = [&] {
+            if (const auto link = random() % Links; link > 0) {
+                dials[link]->SetValueFromString(Dial::SpanProperty,
+                                                Format("{{Binding Span, ElementId=D{0}}}", link - 1));
+            }
+        };
+        int depth = 0;
+        // Each handler that reacts draws what it does in the order in which the handlers are heard, so the two
+        // plays draw alike for as long as they hear alike.
+        std::function<void(const std::string&)> react = [&](const std::string& who) {
+            const unsigned kind = random() % 10;
+            const Ptr<Dial> dial = anyDial();
+            const double span = spans[random() % std::size(spans)];
+            if (depth > 2) {
+                return;
+            }
+            ++depth;
+            play.Note(Format("{0} does {1} on {2} with {3}", who, kind, dial->GetId(), span));
+            switch (kind) {
+            case 0:
+            case 1: {
+                DependencyObject::Handler handler{
+                    Owner(), [&react, &play, id = dial->GetId()](DependencyObject&,
+                                                                 const DependencyPropertyChangedEventArgs& change) {
+                        play.Note(Format("{0} heard {1}>{2}", id, change.OldValue, change.NewValue));
+                        react(id);
+                    }};
+                dial->AddHandler(Dial::SpanProperty, handler);
+                heard.push_back({dial, handler});
+                break;
+            }
+            case 2:
+            case 8:
+                if (!heard.empty()) {
+                    const std::size_t at = random() % heard.size();
+                    if (heard[at].Target) {
+                        heard[at].Target->RemoveHandler(Dial::SpanProperty, heard[at].Handler);
+                    }
+                    heard.erase(heard.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                break;
+            case 3:
+                if (everything) {
+                    DependencyObject::RemoveGlobalHandler(*everything);
+                    everything.reset();
+                } else {
+                    everything = {
+                        Owner(), [&play](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+                            if (&change.Property == &Dial::SpanProperty) {
+                                play.Note(Format("all: {0} {1}>{2}", sender.GetId(), change.OldValue, change.NewValue));
+                            }
+                        }};
+                    DependencyObject::AddGlobalHandler(*everything);
+                }
+                break;
+            case 4:
+                dials[0]->Set(Dial::SpanProperty, span);
+                break;
+            case 5:
+                // A link given a value of its own ends its binding, until it is bound again.
+                dials[random() % Links]->Set(Dial::SpanProperty, span);
+                break;
+            case 6:
+                rebind();
+                break;
+            case 7:
+                dial->ClearLocalValue(Dial::SpanProperty);
+                break;
+            default:
+                break;
+            }
+            --depth;
+        };
+        for (int step = 0; step < 60; ++step) {
+            const unsigned kind = random() % 6;
+            const double span = spans[random() % std::size(spans)];
+            play.Do(Format("{0} with {1}", kind, span), [&] {
+                if (kind < 2) {
+                    react("step");
+                } else if (kind == 2) {
+                    rebind();
+                } else {
+                    dials[0]->Set(Dial::SpanProperty, span);
+                }
+            });
+        }
+        if (everything) {
+            DependencyObject::RemoveGlobalHandler(*everything);
+        }
+    });
     EXPECT_GT(relayed, 100U);
 }
 
