@@ -234,7 +234,7 @@ public:
         std::ranges::stable_sort(order, {}, [&](std::size_t i) { return _positions[i]; });
         std::pmr::vector<SystemEquilibrium> sorted(&scratch);
         std::pmr::vector<Ptr<ReactionRule>> sortedRules(&scratch);
-        std::pmr::vector<ReactionRule::Equation> sortedEquations(&scratch);
+        std::pmr::vector<int> sortedEquations(&scratch);
         sorted.reserve(_equilibria.size());
         sortedRules.reserve(_equilibria.size());
         sortedEquations.reserve(_equilibria.size());
@@ -242,7 +242,7 @@ public:
             _own = _positions[i] == ownPosition ? sorted.size() : _own;
             sorted.push_back(std::move(_equilibria[i]));
             sortedRules.push_back(_rules[i]);
-            sortedEquations.push_back(std::move(_equations[i]));
+            sortedEquations.push_back(_equations[i]);
         }
         _equilibria = std::move(sorted);
         _rules = std::move(sortedRules);
@@ -330,7 +330,7 @@ public:
         }
         for (std::size_t k = 0; k < _rules.size(); ++k) {
             if (k != _own && std::abs(_rest.Distances[k]) <= EquilibriumSystem::Precision * 1000) {
-                _rules[k]->TakeAsResting(_mixture, std::move(_equations[k]));
+                _rules[k]->TakeAsResting(_mixture, _equations[k]);
             }
         }
     }
@@ -346,7 +346,6 @@ private:
         }
         SystemEquilibrium equilibrium{constant, {}};
         equilibrium.Terms.reserve(static_cast<std::size_t>(reactants->GetCount() + products->GetCount()));
-        ReactionRule::Equation asRead{ReactionRuleType::Equilibrium, constant, {}};
         for (const auto& [reagents, sign] : {std::pair{reactants, -1}, std::pair{products, 1}}) {
             for (const Ptr<Reagent> reagent : *reagents) {
                 const Ptr<Substances::SubstanceType> type = reagent->GetSubstanceType();
@@ -359,12 +358,10 @@ private:
                     return false;
                 }
                 equilibrium.Terms.push_back({*index, sign * coefficient});
-                asRead.Reagents.emplace_back(type.Get(), coefficient);
             }
-            asRead.Reagents.emplace_back(nullptr, 0);
         }
         _equilibria.push_back(std::move(equilibrium));
-        _equations.push_back(std::move(asRead));
+        _equations.push_back(rule.GetEquationChanges());
         _rules.push_back(rule);
         _positions.push_back(position);
         return true;
@@ -429,8 +426,8 @@ private:
     std::pmr::vector<SystemSubstance> _substances;
     std::pmr::vector<SystemEquilibrium> _equilibria;
     std::pmr::vector<Ptr<ReactionRule>> _rules;
-    /// Each equilibrium as its rule was read.
-    std::pmr::vector<ReactionRule::Equation> _equations;
+    /// The count of each equilibrium's changes when its rule was read.
+    std::pmr::vector<int> _equations;
     /// Where each equilibrium's rule stands among the engine's rules.
     std::pmr::vector<std::size_t> _positions;
     std::size_t _own = 0;
@@ -491,13 +488,15 @@ std::pair<double, double> RangeOfDeltas(const ReactionSide& reactants, const Rea
 } // namespace
 
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ReactantsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::OnReagentsReplaced}};
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ProductsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::OnReagentsReplaced}};
 const Property<Ref<BaseCollection<RuleCondition>>> ReactionRule::ConditionsProperty{
     {.Flags = Flag::NonPersistentOnPurpose}};
-const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{{.Flags = Flag::EditorChangeable}};
-const Property<double> ReactionRule::EquilibriumConstantProperty{{.Flags = Flag::EditorChangeable}};
+const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &ReactionRule::NoteEquationChanged}};
+const Property<double> ReactionRule::EquilibriumConstantProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &ReactionRule::NoteEquationChanged}};
 const Property<Ref<Actions::CompositeAction>> ReactionRule::ActionProperty{
     {.Flags = Flag::NonPersistentOnPurpose | Flag::Internal}};
 
@@ -602,16 +601,16 @@ void ReactionRule::Watch(Mixture& mixture) {
     }
 }
 
-void ReactionRule::TakeAsResting(Mixture& mixture, Equation asRead) {
+void ReactionRule::TakeAsResting(Mixture& mixture, int equationChanges) {
     // A handler of the writes may have changed the equilibrium since it was read.
-    if (asRead != EquationNow()) {
+    if (equationChanges != _equationChanges) {
         return;
     }
     // Every change that it heard of before is one that the rest was worked out after, and from now on it hears of
     // every other.
     Watch(mixture);
     _changedFromOutside.Remove(mixture);
-    _restingAsLeft[mixture] = std::move(asRead);
+    _restingAsLeft[mixture] = equationChanges;
 }
 
 void ReactionRule::RunOn(Mixture& mixture) {
@@ -759,21 +758,20 @@ void ReactionRule::OnAmountsChanged(Mixture& mixture) {
 }
 
 bool ReactionRule::TakeRestAsLeft(Mixture& mixture) {
-    const Equation* rested = _restingAsLeft.Find(mixture);
-    const bool isOwn = rested && *rested == EquationNow();
+    const int* rested = _restingAsLeft.Find(mixture);
+    const bool isOwn = rested && *rested == _equationChanges;
     _restingAsLeft.Remove(mixture);
     return isOwn;
 }
 
-ReactionRule::Equation ReactionRule::EquationNow() const {
-    Equation equation{GetType(), GetEquilibriumConstant(), {}};
-    for (const Ptr<BaseCollection<Reagent>> reagents : {GetReactants(), GetProducts()}) {
-        for (const Ptr<Reagent> reagent : *reagents) {
-            equation.Reagents.emplace_back(reagent->GetSubstanceType().Get(), reagent->GetCoefficient());
-        }
-        equation.Reagents.emplace_back(nullptr, 0);
+void ReactionRule::OnReagentsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after) {
+    ++_equationChanges;
+    if (before) {
+        before->OnChanged -= {this, &ReactionRule::OnReagentsChanged};
     }
-    return equation;
+    if (after) {
+        after->OnChanged += {this, &ReactionRule::OnReagentsChanged};
+    }
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules

@@ -41,18 +41,15 @@ public:
     void SetAction(Ptr<Actions::CompositeAction> value) { Set(ActionProperty, value); }
     /// The rule manager hands it over before each update.
     void SetRuleLimiter(Ptr<Core::Rules::RuleLimiter> limiter);
-    /// What the rule's equilibrium is: a rest that another rule found for it is its own only while this stays.
-    struct Equation {
-        Model::Enums::ReactionRuleType Type = Model::Enums::ReactionRuleType::Equilibrium;
-        double Constant = 0;
-        /// Each reagent's type and coefficient, the reactants and then the products, each side ended by a null.
-        std::vector<std::pair<const Substances::SubstanceType*, int>> Reagents;
-
-        bool operator==(const Equation&) const = default;
-    };
-    /// Another rule's run has brought this rule's equilibrium, as it read it, to rest in the mixture together with its
-    /// own: until something changes the mixture or the equilibrium, this one would only find it holding.
-    void TakeAsResting(Substances::Mixture& mixture, Equation asRead);
+    /// Grows with every change of what the equilibrium is: its type, its constant, its reagents or any of theirs. A
+    /// rest that another rule found for it is its own only while this stays.
+    int GetEquationChanges() const { return _equationChanges; }
+    /// A reagent tells its rule of a change of its own.
+    void NoteEquationChanged() { ++_equationChanges; }
+    /// Another rule's run has brought this rule's equilibrium, as it read it at `equationChanges`, to rest in the
+    /// mixture together with its own: until something changes the mixture or the equilibrium, this one would only find
+    /// it holding.
+    void TakeAsResting(Substances::Mixture& mixture, int equationChanges);
 
     /// Whether an update has anything to do: a mixture that is still reacting, or one that something else changed.
     bool HasWork() const { return !_inProgress.IsEmpty() || !_changedFromOutside.IsEmpty(); }
@@ -83,7 +80,8 @@ private:
     /// Another rule's reaction may bring the mass back to what it was, and change what this one works on all the
     /// same.
     void OnAmountsChanged(Mixture& mixture);
-    Equation EquationNow() const;
+    void OnReagentsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after);
+    void OnReagentsChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems, Tirnel::ChangedItems) { ++_equationChanges; }
     /// Whether another rule's run left the equilibrium, as it still is, resting in the mixture, since when nothing has
     /// changed it; the rest serves this one run.
     bool TakeRestAsLeft(Mixture& mixture);
@@ -93,8 +91,9 @@ private:
     OrderedSet<Ref<Mixture>> _watched;
     OrderedSet<Ref<Mixture>> _changedFromOutside;
     /// The mixtures in which another rule's run left this equilibrium resting, since when nothing has changed them,
-    /// with the equilibrium as it was then.
-    OrderedMap<Ref<Mixture>, Equation> _restingAsLeft;
+    /// with the count of the equilibrium's changes then.
+    OrderedMap<Ref<Mixture>, int> _restingAsLeft;
+    int _equationChanges = 0;
     Weak<Mixture> _underSelfUpdate;
     std::string _rememberedAs;
 };

@@ -1,6 +1,7 @@
 #include "viewmodels/chemistry/rules/RuleParts.h"
 
 #include "model/chemistry/RuleModels.h"
+#include "viewmodels/chemistry/rules/ReactionRule.h"
 
 namespace Zemra::Zarar::ViewModels::Rules {
 
@@ -39,8 +40,9 @@ std::string RuleCondition::GetConditionalFilterParameter(const std::string& bind
 }
 
 const Property<Weak<Substances::SubstanceType>> Reagent::SubstanceTypeProperty{
-    {.Flags = Flag::Reference | Flag::EditorChangeable}};
-const Property<int> Reagent::CoefficientProperty{{.Default = 1, .Flags = Flag::EditorChangeable}};
+    {.Flags = Flag::Reference | Flag::EditorChangeable, .Changed = &Reagent::TellRule}};
+const Property<int> Reagent::CoefficientProperty{
+    {.Default = 1, .Flags = Flag::EditorChangeable, .Changed = &Reagent::TellRule}};
 
 void Reagent::Describe(TypeBuilder<Reagent>& type) {
     type.Property("SubstanceType", SubstanceTypeProperty).Property("Coefficient", CoefficientProperty);
@@ -52,6 +54,19 @@ Ref<Reagent> Reagent::Create(Ptr<IViewModel> parent) {
 
 void Reagent::Init(Model::Rules::ReagentModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+}
+
+void Reagent::TellRule() {
+    // The reagent's parent is its rule, or the rule's list that holds it.
+    for (Ptr<IViewModel> owner = GetParent(); owner; owner = owner->GetParent()) {
+        if (const auto rule = Cast<ReactionRule>(owner)) {
+            rule->NoteEquationChanged();
+            return;
+        }
+        if (!Cast<Collections::CollectionViewModel>(owner)) {
+            return;
+        }
+    }
 }
 
 } // namespace Zemra::Zarar::ViewModels::Rules

@@ -50,6 +50,10 @@ public:
     void SetSubstanceType(Ptr<Substances::SubstanceType> value) { Set(SubstanceTypeProperty, value); }
     int GetCoefficient() const { return Get(CoefficientProperty); }
     void SetCoefficient(int value) { Set(CoefficientProperty, value); }
+
+private:
+    /// A reaction's rest found by another rule is its own only while its reagents stay as they were.
+    void TellRule();
 };
 
 /// A collection that stands in a document by itself, over a model with a "List". Its items get its owner as parent.
