@@ -150,6 +150,59 @@ void Panel::Describe(TypeBuilder<Panel>& type) {
     type.Property("Partner", PartnerProperty).Property("Gauge", GaugeProperty);
 }
 
+/// Truth values of the kinds that most objects hold and few follow, and numbers whose slots take any room that those
+/// leave. Each board tells its changes in one log.
+class Switchboard : public DependencyObject {
+    OBJECT(Switchboard, DependencyObject)
+
+public:
+    static const Property<bool> OnProperty;
+    static const Property<bool> OffProperty;
+    static const Property<bool> QuietProperty;
+    static const Property<bool> LitProperty;
+    static constexpr std::size_t DialCount = 4;
+    static const std::array<Property<double>, DialCount> DialProperties;
+
+    using DependencyObject::AddMarkupExtension;
+    using DependencyObject::SetInheritanceSource;
+
+    std::string Name;
+    std::vector<std::string>* Log = nullptr;
+    /// Runs in the class's handler of the next change of On, before any other handler hears of it.
+    std::function<void()> OnNextOn;
+
+private:
+    void Tell(std::string_view property, bool oldValue, bool newValue) {
+        Log->push_back(Format("{0}.{1}:{2}>{3}", Name, property, oldValue, newValue));
+    }
+    void OnOnChanged(bool oldValue, bool newValue) {
+        Tell("On", oldValue, newValue);
+        if (const auto next = std::exchange(OnNextOn, nullptr)) {
+            next();
+        }
+    }
+    void OnOffChanged(bool oldValue, bool newValue) { Tell("Off", oldValue, newValue); }
+    void OnLitChanged(bool oldValue, bool newValue) { Tell("Lit", oldValue, newValue); }
+};
+
+const Property<bool> Switchboard::OnProperty{{.Flags = Flag::NonPersistent, .Changed = &Switchboard::OnOnChanged}};
+const Property<bool> Switchboard::OffProperty{
+    {.Default = true, .Flags = Flag::NonPersistent, .Changed = &Switchboard::OnOffChanged}};
+const Property<bool> Switchboard::QuietProperty{{.Flags = Flag::NonPersistent}};
+const Property<bool> Switchboard::LitProperty{
+    {.Flags = Flag::NonPersistent | Flag::Inheritable, .Changed = &Switchboard::OnLitChanged}};
+const std::array<Property<double>, Switchboard::DialCount> Switchboard::DialProperties =
+    MakeDials(std::make_index_sequence<Switchboard::DialCount>());
+
+void Switchboard::Describe(TypeBuilder<Switchboard>& type) {
+    type.Property("On", OnProperty).Property("Off", OffProperty).Property("Quiet", QuietProperty);
+    type.Property("Lit", LitProperty);
+    for (std::size_t index = 0; index < DialCount; ++index) {
+        static const std::array<std::string, DialCount> names{"Dial0", "Dial1", "Dial2", "Dial3"};
+        type.Property(names[index], DialProperties[index]);
+    }
+}
+
 using PropertyTest = CoreTest;
 
 TEST_F(PropertyTest, NumberingContinuesThatOfTheBaseAndSurvivesARestart) {
@@ -873,6 +926,211 @@ TEST_F(PropertyTest, ObjectsMadeAtOnceAndGivenValuesInTurnsKeepEachValueHandlerA
                 expected.push_back(Format("0>{0}", 1.0 + index));
             }
             EXPECT_EQ(changes[number], expected) << number;
+        }
+    }
+}
+
+// A truth value that an object holds without a slot while nothing follows it must read, change, publish, clear, bind
+// and inherit as one with a slot would, whatever comes to its object's other properties meanwhile. The oracle is a
+// plain model of the values, the handlers and the bindings of a few boards.
+TEST_F(PropertyTest, TruthValuesReadAndPublishTheSameWhetherTheyHaveASlotOrNot) {
+    const std::array<const Property<bool>*, 3> switches{&Switchboard::OnProperty, &Switchboard::OffProperty,
+                                                        &Switchboard::QuietProperty};
+    const std::array<std::string, 3> names{"On", "Off", "Quiet"};
+    const std::array<bool, 3> defaults{false, true, false};
+    constexpr std::size_t BoardCount = 5;
+    struct Switch {
+        bool Value = false;
+        std::optional<std::pair<std::size_t, std::size_t>> Source;
+        std::vector<DependencyObject::Handler> Handlers;
+    };
+    struct BoardModel {
+        std::array<Switch, 3> Switches;
+        std::optional<bool> Lit;
+        std::optional<std::size_t> Parent;
+        std::array<double, Switchboard::DialCount> Dials{};
+        std::array<int, Switchboard::DialCount> DialHandlers{};
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        std::vector<std::string> log;
+        std::vector<Ref<Switchboard>> boards;
+        std::vector<BoardModel> models(BoardCount);
+        for (std::size_t number = 0; number < BoardCount; ++number) {
+            boards.push_back(Make<Switchboard>());
+            boards.back()->Name = std::to_string(number);
+            boards.back()->Log = &log;
+            for (std::size_t index = 0; index < switches.size(); ++index) {
+                models[number].Switches[index].Value = defaults[index];
+            }
+        }
+        const auto valueOf = [&](auto& self, std::size_t number, std::size_t index) -> bool {
+            const Switch& model = models[number].Switches[index];
+            return model.Source ? self(self, model.Source->first, model.Source->second) : model.Value;
+        };
+        const auto litOf = [&](auto& self, std::size_t number) -> bool {
+            const BoardModel& model = models[number];
+            return model.Lit ? *model.Lit : model.Parent && self(self, *model.Parent);
+        };
+        const auto state = [&] {
+            std::map<std::string, bool> values;
+            for (std::size_t number = 0; number < BoardCount; ++number) {
+                for (std::size_t index = 0; index < switches.size(); ++index) {
+                    values[Format("{0}.{1}", number, names[index])] = valueOf(valueOf, number, index);
+                }
+                values[Format("{0}.Lit", number)] = litOf(litOf, number);
+            }
+            return values;
+        };
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            const std::size_t number = below(BoardCount);
+            Switchboard& board = *boards[number];
+            BoardModel& model = models[number];
+            const std::size_t index = below(switches.size());
+            const Property<bool>& property = *switches[index];
+            Switch& modelled = model.Switches[index];
+            const std::map<std::string, bool> before = state();
+            log.clear();
+            const std::size_t operation = below(11);
+            std::optional<std::map<std::string, bool>> between;
+            SCOPED_TRACE(Format("operation {0} on {1}.{2}", operation, number, names[index]));
+            switch (operation) {
+            case 0:
+            case 1: {
+                const bool value = below(2) == 1;
+                board.Set(property, value);
+                modelled = {value, std::nullopt, std::move(modelled.Handlers)};
+                break;
+            }
+            case 2:
+                board.ClearLocalValue(property);
+                modelled = {defaults[index], std::nullopt, std::move(modelled.Handlers)};
+                break;
+            case 3: {
+                const std::string name = Format("h {0}.{1}", number, names[index]);
+                modelled.Handlers.push_back({Owner(), [&log, name] { log.push_back(name); }});
+                board.AddHandler(property, modelled.Handlers.back());
+                break;
+            }
+            case 4:
+                if (!modelled.Handlers.empty()) {
+                    board.RemoveHandler(property, modelled.Handlers.back());
+                    modelled.Handlers.pop_back();
+                }
+                break;
+            case 5:
+                if (number > 0) {
+                    const std::size_t source = below(number);
+                    const std::size_t read = below(switches.size());
+                    board.AddMarkupExtension(property, Create(boards[source], "{Binding " + names[read] + "}"));
+                    modelled.Source = std::pair{source, read};
+                }
+                break;
+            case 6: {
+                const std::size_t dial = below(Switchboard::DialCount);
+                model.Dials[dial] = static_cast<double>(below(4));
+                board.Set(Switchboard::DialProperties[dial], model.Dials[dial]);
+                if (below(4) == 0) {
+                    board.AddHandler(Switchboard::DialProperties[dial], {Owner(), [] {}});
+                    ++model.DialHandlers[dial];
+                }
+                break;
+            }
+            case 7:
+                if (below(3) == 0) {
+                    board.ClearLocalValue(Switchboard::LitProperty);
+                    // A clear goes back to the default before it inherits.
+                    if (model.Lit.value_or(false)) {
+                        model.Lit = false;
+                        between = state();
+                    }
+                    model.Lit.reset();
+                } else {
+                    // A value equal to the one inherited leaves the property inheriting.
+                    const bool lit = below(2) == 1;
+                    if (lit != litOf(litOf, number)) {
+                        model.Lit = lit;
+                    }
+                    board.Set(Switchboard::LitProperty, lit);
+                }
+                break;
+            case 8: {
+                // The class's handler follows the property in the midst of its change, which the handlers after it
+                // hear then.
+                const std::string name = Format("h {0}.On", number);
+                const DependencyObject::Handler handler{Owner(), [&log, name] { log.push_back(name); }};
+                board.OnNextOn = [&board, handler] { board.AddHandler(Switchboard::OnProperty, handler); };
+                const bool on = !valueOf(valueOf, number, 0);
+                board.Set(Switchboard::OnProperty, on);
+                model.Switches[0] = {on, std::nullopt, std::move(model.Switches[0].Handlers)};
+                model.Switches[0].Handlers.push_back(handler);
+                break;
+            }
+            default:
+                model.Parent = number > 0 && below(3) != 0 ? std::optional(below(number)) : std::nullopt;
+                board.SetInheritanceSource(model.Parent ? boards[*model.Parent] : nullptr);
+                break;
+            }
+            std::vector<std::string> expected;
+            const auto expect = [&](const std::map<std::string, bool>& from, const std::map<std::string, bool>& to) {
+                for (const auto& [name, value] : to) {
+                    if (value == from.at(name)) {
+                        continue;
+                    }
+                    const std::size_t dot = name.find('.');
+                    const std::string property = name.substr(dot + 1);
+                    if (property != "Quiet") {
+                        expected.push_back(Format("{0}:{1}>{2}", name, from.at(name), value));
+                    }
+                    if (property != "Lit") {
+                        const std::size_t changed = std::stoul(name.substr(0, dot));
+                        const auto read = static_cast<std::size_t>(std::ranges::find(names, property) - names.begin());
+                        for (std::size_t count = 0; count < models[changed].Switches[read].Handlers.size(); ++count) {
+                            expected.push_back("h " + name);
+                        }
+                    }
+                }
+            };
+            const std::map<std::string, bool> after = state();
+            expect(before, between.value_or(after));
+            expect(between.value_or(after), after);
+            std::ranges::sort(expected);
+            std::ranges::sort(log);
+            ASSERT_EQ(log, expected);
+
+            for (std::size_t each = 0; each < BoardCount; ++each) {
+                const Switchboard& checked = *boards[each];
+                for (std::size_t read = 0; read < switches.size(); ++read) {
+                    const Switch& expectedSwitch = models[each].Switches[read];
+                    int readers = 0;
+                    for (const BoardModel& other : models) {
+                        for (const Switch& reading : other.Switches) {
+                            readers += reading.Source == std::pair{each, read} ? 1 : 0;
+                        }
+                    }
+                    ASSERT_EQ(checked.Get(*switches[read]), valueOf(valueOf, each, read)) << each << names[read];
+                    ASSERT_EQ(checked.ChangedHandlersCount(*switches[read]),
+                              std::ssize(expectedSwitch.Handlers) + readers)
+                        << each << names[read];
+                    ASSERT_EQ(checked.HasMarkupExtensionForProperty(*switches[read]),
+                              expectedSwitch.Source.has_value());
+                    ASSERT_FALSE(checked.IsPropertyValueInherited(*switches[read]));
+                }
+                ASSERT_EQ(checked.Get(Switchboard::LitProperty), litOf(litOf, each)) << each;
+                for (std::size_t dial = 0; dial < Switchboard::DialCount; ++dial) {
+                    ASSERT_EQ(checked.Get(Switchboard::DialProperties[dial]), models[each].Dials[dial]);
+                    ASSERT_EQ(checked.ChangedHandlersCount(Switchboard::DialProperties[dial]),
+                              models[each].DialHandlers[dial]);
+                }
+            }
+        }
+        for (const Ref<Switchboard>& board : boards) {
+            board->ReleaseReferences();
         }
     }
 }

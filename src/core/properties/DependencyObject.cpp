@@ -108,14 +108,29 @@ void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, std::size_t{255}}));
     const std::size_t slotBytes = _capacity * sizeof(Slot);
     const std::size_t bitBytes = (propertyCount + 7) / 8;
-    auto* block = static_cast<std::byte*>(::operator new(slotBytes + bitBytes + propertyCount));
+    // The bits of what is still to be made, then those of the values held as bits, then the numbers.
+    auto* block = static_cast<std::byte*>(::operator new(slotBytes + 2 * bitBytes + propertyCount));
     _first = reinterpret_cast<Slot*>(block);
-    _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes + bitBytes);
-    std::fill_n(GetLeftToMake(), bitBytes + propertyCount, std::uint8_t{0});
+    _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes + 2 * bitBytes);
+    std::fill_n(GetLeftToMake(), 2 * bitBytes + propertyCount, std::uint8_t{0});
 }
 
 std::uint8_t* DependencyObject::SlotStore::GetLeftToMake() const {
     return reinterpret_cast<std::uint8_t*>(_first + _capacity);
+}
+
+std::uint8_t* DependencyObject::SlotStore::GetFlags() const {
+    return GetLeftToMake() + (_numbers - GetLeftToMake()) / 2;
+}
+
+bool DependencyObject::SlotStore::HoldsFlag(int index) const {
+    return (GetFlags()[index / 8] >> (index % 8)) & 1;
+}
+
+void DependencyObject::SlotStore::SetFlag(int index, bool isHeld) {
+    const auto bit = static_cast<std::uint8_t>(1u << (index % 8));
+    std::uint8_t& bits = GetFlags()[index / 8];
+    bits = isHeld ? bits | bit : bits & ~bit;
 }
 
 bool DependencyObject::SlotStore::IsLeftToMake(int index) const {
@@ -123,7 +138,7 @@ bool DependencyObject::SlotStore::IsLeftToMake(int index) const {
 }
 
 void DependencyObject::SlotStore::ForgetLeftToMake() {
-    std::fill(GetLeftToMake(), _numbers, std::uint8_t{0});
+    std::fill(GetLeftToMake(), GetFlags(), std::uint8_t{0});
 }
 
 void DependencyObject::SlotStore::SetLeftToMake(int index, bool isLeft) {
@@ -133,6 +148,16 @@ void DependencyObject::SlotStore::SetLeftToMake(int index, bool isLeft) {
 }
 
 DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t slotsToAdd) {
+    if (_givenUp != 0) {
+        for (std::size_t number = 0; number < _count; ++number) {
+            if (Slot& slot = (*this)[number]; slot.IsGivenUp) {
+                slot.IsGivenUp = false;
+                --_givenUp;
+                _numbers[index] = static_cast<std::uint8_t>(number + 1);
+                return slot;
+            }
+        }
+    }
     if (_count == 255) [[unlikely]] {
         throw DependencyPropertyException("An object cannot give values to more than 255 of its properties.");
     }
@@ -168,7 +193,19 @@ bool DependencyObject::SlotStore::TakeBackUnused(int index) {
     return true;
 }
 
+void DependencyObject::SlotStore::GiveUp(int index) {
+    Slot& slot = (*this)[_numbers[index] - std::size_t{1}];
+    slot.~Slot();
+    new (&slot) Slot();
+    slot.IsGivenUp = true;
+    _numbers[index] = 0;
+    ++_givenUp;
+}
+
 DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& property) {
+    if (_slots.HasRoomGivenUp()) {
+        return _slots.Make(property.GetIndex(), 1);
+    }
     const std::size_t count = _slots.GetCount();
     const std::size_t known = _table->GetSlotsToReserve();
     if (_slots.IsFull()) {
@@ -179,6 +216,57 @@ DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& pro
     // before it grows by a quarter at a time, so that its blocks stay few. An object given one more slot in a later
     // turn, as each item of a collection that starts to follow them, takes room for that one alone, after the first.
     return _slots.Make(property.GetIndex(), known > count ? known - count : std::max<std::size_t>(1, count / 4));
+}
+
+DependencyObject::Slot* DependencyObject::FindSlotOfFlag(const DependencyProperty& property) const {
+    const int index = property.GetIndex();
+    if (!_slots.HoldsFlag(index)) {
+        return nullptr;
+    }
+    auto& self = const_cast<DependencyObject&>(*this);
+    self._slots.SetFlag(index, false);
+    Slot& slot = self.MakeSlot(property);
+    slot.Hold(!property.GetDefaultValue().As<bool>(), false);
+    slot.IsSet = true;
+    return &slot;
+}
+
+void DependencyObject::StoreValueInNewSlot(const DependencyProperty& property, Value& value, bool isInherited) {
+    if (property._behaviour.Coerce) [[unlikely]] {
+        StoreCoercedInNewSlot(property, value, isInherited);
+        return;
+    }
+    const bool isHeldAsFlag = property._isFlag && _slots.HoldsFlag(property.GetIndex());
+    // Either way the value is the one that the property has already.
+    if (!isHeldAsFlag && AreValuesEqual(property.GetDefaultValue(), value)) {
+        return;
+    }
+    if (isHeldAsFlag && !AreValuesEqual(property.GetDefaultValue(), value)) {
+        return;
+    }
+    StoreValue(property, isHeldAsFlag ? *FindSlotOfFlag(property) : MakeSlot(property), value, isInherited);
+    if (property._isFlag) {
+        HoldAsFlagWherePlain(property);
+    }
+}
+
+void DependencyObject::HoldAsFlagWherePlain(const DependencyProperty& property) {
+    // The slot was made by the store that has just ended, so nothing that began before it keeps the slot; what
+    // began with it or after it has ended too.
+    const Slot* slot = FindMadeSlot(property);
+    if (!slot || !slot->IsSet || slot->IsInherited || slot->Extras || slot->HasExpression || slot->HasCoerceCallback ||
+        slot->IsWeak || slot->IsInvokingChangedHandlers || slot->IsBeingMade || slot->IsFrozen ||
+        slot->IsReadingExpression) {
+        return;
+    }
+    const Value* held = slot->PeekHeld();
+    if (!held || held->GetKind() != ValueKind::Bool || AreValuesEqual(*held, property.GetDefaultValue())) {
+        return;
+    }
+    _slots.GiveUp(property.GetIndex());
+    _slots.SetFlag(property.GetIndex(), true);
+    // Nothing may keep the place of a slot given up, which another property's slot may take next.
+    InvalidateForwardedProperties();
 }
 
 DependencyObject::Slot& DependencyObject::GetOrCreateSlot(const DependencyProperty& property) {
@@ -219,12 +307,15 @@ void DependencyObject::MakeValueQuietly(const DependencyProperty& property) {
 }
 
 Value DependencyObject::GetValueAnyType(const DependencyProperty& property) const {
-    Slot* slot = FindSlot(property);
+    Slot* slot = FindMadeSlot(property);
     if ((!slot || !slot->IsSet) && property._isMadeWhenNeeded && IsStillToBeMade(property)) [[unlikely]] {
         const_cast<DependencyObject*>(this)->MakeValueQuietly(property);
         slot = FindSlot(property);
     }
     if (!slot) {
+        if (property._isFlag && _slots.HoldsFlag(property.GetIndex())) {
+            return !property.GetDefaultValue().As<bool>();
+        }
         return ApplyConverter(property, property.GetDefaultValue());
     }
     if (slot->HasExpression) {
@@ -297,7 +388,7 @@ void DependencyObject::PrepareSet(const DependencyProperty& property, bool isPro
             "Setting value of a write protected property with SetValue. SetValueProtected should be used instead.");
     }
     MakeValueBeforeItsFirstStore(property);
-    const Slot* slot = FindSlot(property);
+    const Slot* slot = FindMadeSlot(property);
     if (slot && slot->HasExpression) {
         RemoveMarkupExtension(property);
     }
@@ -424,7 +515,7 @@ void DependencyObject::AddCoerceCallback(const DependencyProperty& property,
 }
 
 void DependencyObject::RemoveCoerceCallback(const DependencyProperty& property) {
-    if (Slot* slot = FindSlot(property); slot && slot->HasCoerceCallback) {
+    if (Slot* slot = FindMadeSlot(property); slot && slot->HasCoerceCallback) {
         slot->GetExpressionExtras().CoerceCallback.reset();
         slot->HasCoerceCallback = false;
     }
@@ -470,14 +561,14 @@ void DependencyObject::AddHandlerAndInvokeOnce(const DependencyProperty& propert
 }
 
 void DependencyObject::RemoveHandler(const DependencyProperty& property, const Handler& handler) {
-    if (Slot* slot = FindSlot(property); slot && slot->Extras) {
+    if (Slot* slot = FindMadeSlot(property); slot && slot->Extras) {
         slot->IsRelayed = false;
         slot->Extras->Changed -= handler;
     }
 }
 
 void DependencyObject::RemoveAllHandlers(const DependencyProperty& property) {
-    if (Slot* slot = FindSlot(property); slot && slot->Extras) {
+    if (Slot* slot = FindMadeSlot(property); slot && slot->Extras) {
         slot->IsRelayed = false;
         slot->Extras->Changed.Clear();
     }
@@ -503,12 +594,12 @@ void DependencyObject::UnfollowOwnProperty(int follower, const DependencyPropert
 }
 
 int DependencyObject::ChangedHandlersCount(const DependencyProperty& property) const {
-    const Slot* slot = FindSlot(property);
+    const Slot* slot = FindMadeSlot(property);
     return slot && slot->Extras ? slot->Extras->Changed.GetCount() : 0;
 }
 
 bool DependencyObject::InvokingChangedHandlers(const DependencyProperty& property) const {
-    const Slot* slot = FindSlot(property);
+    const Slot* slot = FindMadeSlot(property);
     return slot && slot->IsInvokingChangedHandlers;
 }
 

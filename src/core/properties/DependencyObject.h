@@ -235,7 +235,7 @@ private:
     /// added as needed, each of as many slots as the objects of the class were seen to need beyond those the
     /// object has. Objects are mostly made all at once and then given values in turns (loaded, activated, shown),
     /// so that the first of them learns what each turn needs before the others take room for it. A slot stays where
-    /// it is for the life of the object.
+    /// it is while its property has it; a slot given up leaves its room to the next one made.
     class SlotStore {
     public:
         SlotStore() = default;
@@ -243,12 +243,17 @@ private:
         ~SlotStore();
 
         void Reserve(std::size_t propertyCount, std::size_t slotCount);
-        bool Has(int index) const { return _numbers[index] != 0; }
+        /// Whether the property has a slot or holds its value as a bit.
+        bool Has(int index) const { return _numbers[index] != 0 || HoldsFlag(index); }
         /// Whether the property's value is still to be made when needed: a bit for each property, beside the
         /// numbers.
         bool IsLeftToMake(int index) const;
         void SetLeftToMake(int index, bool isLeft);
         void ForgetLeftToMake();
+        /// Whether the property, which has no slot, holds the other value than its default: a bit for each
+        /// property, beside those above.
+        bool HoldsFlag(int index) const;
+        void SetFlag(int index, bool isHeld);
         Slot* Find(int index) const;
         /// The property has no slot yet. Where the slots that the object has room for are all taken, room is
         /// added for this many more at once.
@@ -256,6 +261,10 @@ private:
         /// Takes back the slot last made, where nothing has come to it: no value, handler, expression or coerce
         /// callback. Its room stays for the next.
         bool TakeBackUnused(int index);
+        /// Takes the property's slot back, whatever it holds; its room goes to the next slot made.
+        void GiveUp(int index);
+        bool HasRoomGivenUp() const { return _givenUp != 0; }
+        /// The slots made, those given up included.
         std::size_t GetCount() const { return _count; }
         bool IsFull() const { return _count >= _capacity; }
         Slot& operator[](std::size_t number) const;
@@ -267,6 +276,7 @@ private:
         Slot& GetFurther(std::size_t number) const;
         /// The bits lie between the slots of the first block and the numbers.
         std::uint8_t* GetLeftToMake() const;
+        std::uint8_t* GetFlags() const;
 
         Slot* _first = nullptr;
         /// One for each property: its slot's number plus one, or zero while it has none.
@@ -275,15 +285,28 @@ private:
         std::uint8_t _count = 0;
         /// The slots of all blocks but the first.
         std::uint8_t _furtherCapacity = 0;
+        /// Slots given up, whose room no property has.
+        std::uint8_t _givenUp = 0;
         FurtherBlock* _further = nullptr;
     };
 
     void Validate(const DependencyProperty& property) const;
     [[noreturn]] void ThrowInvalidProperty(const DependencyProperty& property) const;
+    /// Gives a property that holds its value as a bit a slot with that value first: whoever asks for the slot may
+    /// keep it, or change what it holds.
     Slot* FindSlot(const DependencyProperty& property) const;
+    /// The slot, where there is one, for what only reads whether it has a value, handlers or an expression: a value
+    /// held as a bit is left so.
+    Slot* FindMadeSlot(const DependencyProperty& property) const;
+    Slot* FindSlotOfFlag(const DependencyProperty& property) const;
     Slot& GetOrCreateSlot(const DependencyProperty& property);
     /// The property has no slot yet.
     Slot& MakeSlot(const DependencyProperty& property);
+    /// A property that has no slot is stored into.
+    void StoreValueInNewSlot(const DependencyProperty& property, Value& value, bool isInherited);
+    /// Holds the value of a slot that has nothing but the other value than the default as a bit, and gives the slot
+    /// up.
+    void HoldAsFlagWherePlain(const DependencyProperty& property);
 
     bool IsStillToBeMade(const DependencyProperty& property) const;
     void MakeValueQuietly(const DependencyProperty& property);

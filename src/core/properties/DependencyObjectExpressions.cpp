@@ -28,12 +28,12 @@ bool HaveSameValues(const DependencyProperty& first, const DependencyProperty& s
 } // namespace
 
 bool DependencyObject::HasMarkupExtensionForProperty(const DependencyProperty& property) const {
-    const Slot* slot = FindSlot(property);
+    const Slot* slot = FindMadeSlot(property);
     return slot && slot->HasExpression;
 }
 
 Ptr<MarkupExtension> DependencyObject::GetMarkupExtension(const DependencyProperty& property) const {
-    const Slot* slot = FindSlot(property);
+    const Slot* slot = FindMadeSlot(property);
     return slot ? slot->GetExpression() : nullptr;
 }
 
@@ -58,7 +58,7 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
 }
 
 void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property) {
-    Slot* slot = FindSlot(property);
+    Slot* slot = FindMadeSlot(property);
     if (!slot || !slot->HasExpression) {
         return;
     }
@@ -307,7 +307,7 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
 void DependencyObject::OfferRelay(const DependencyProperty& property, MarkupExtension& binding, const Handler& heard,
                                   PropertyRelay& relay) {
     relay = {.Version = listenersVersion};
-    Slot* source = FindSlot(property);
+    Slot* source = FindMadeSlot(property);
     if (!source || !source->Extras) {
         return;
     }

@@ -3,7 +3,7 @@
 namespace Zemra::Zarar::Core {
 
 bool DependencyObject::IsPropertyValueInherited(const DependencyProperty& property) const {
-    const Slot* slot = HasProperty(property) ? FindSlot(property) : nullptr;
+    const Slot* slot = HasProperty(property) ? FindMadeSlot(property) : nullptr;
     return slot && slot->IsInherited;
 }
 

@@ -163,6 +163,8 @@ struct DependencyObject::Slot {
     /// The one handler is that of a binding that was found to hand the value on as it is, whose relay may then hold:
     /// any change of the handlers turns this off.
     bool IsRelayed : 1 = false;
+    /// No property has the slot: its room waits for the next slot made.
+    bool IsGivenUp : 1 = false;
 
 private:
     [[gnu::noinline]] void HoldOwned(const Value& value) {
@@ -267,9 +269,17 @@ inline DependencyObject::Slot& DependencyObject::SlotStore::operator[](std::size
     return number == SIZE_MAX ? nullptr : &GetFurther(number);
 }
 
-inline DependencyObject::Slot* DependencyObject::FindSlot(const DependencyProperty& property) const {
+inline DependencyObject::Slot* DependencyObject::FindMadeSlot(const DependencyProperty& property) const {
     Validate(property);
     return _slots.Find(property.GetIndex());
+}
+
+inline DependencyObject::Slot* DependencyObject::FindSlot(const DependencyProperty& property) const {
+    Validate(property);
+    if (Slot* slot = _slots.Find(property.GetIndex())) [[likely]] {
+        return slot;
+    }
+    return property._isFlag ? FindSlotOfFlag(property) : nullptr;
 }
 
 inline Value DependencyObject::ApplyConverter(const DependencyProperty& property, const Value& value) const {
@@ -492,18 +502,15 @@ struct DependencyObject::RelayedHop {
 
 [[gnu::always_inline]] inline void DependencyObject::StoreValue(const DependencyProperty& property, Value value,
                                                                 bool isInherited) {
-    Slot* existing = FindSlot(property);
-    if (!existing) {
-        if (property._behaviour.Coerce) [[unlikely]] {
-            StoreCoercedInNewSlot(property, value, isInherited);
-            return;
-        }
-        if (AreValuesEqual(property.GetDefaultValue(), value)) {
-            return;
-        }
-        existing = &MakeSlot(property);
+    if (Slot* existing = FindMadeSlot(property)) [[likely]] {
+        StoreValue(property, *existing, value, isInherited);
+        return;
     }
-    StoreValue(property, *existing, value, isInherited);
+    // A default stores nothing where nothing can make another value of it, or hold the other value as a bit.
+    if (!property._behaviour.Coerce && !property._isFlag && AreValuesEqual(property.GetDefaultValue(), value)) {
+        return;
+    }
+    StoreValueInNewSlot(property, value, isInherited);
 }
 
 [[gnu::always_inline]] inline void DependencyObject::StoreValue(const DependencyProperty& property, Slot& slot,

@@ -6,7 +6,13 @@ namespace Zemra::Zarar::Core {
 
 DependencyProperty::DependencyProperty(const TypedOperations& typed, const Behaviour& behaviour, Value zeroValue,
                                        Value defaultValue)
-    : _typed(typed), _behaviour(behaviour), _zeroValue(std::move(zeroValue)), _defaultValue(std::move(defaultValue)) {}
+    : _isFlag(defaultValue.GetKind() == ValueKind::Bool &&
+              !HasFlag(behaviour.Flags, DependencyPropertyFlags::Inheritable) && !behaviour.Coerce &&
+              !behaviour.Converter && !typed.IsWeak),
+      _typed(typed),
+      _behaviour(behaviour),
+      _zeroValue(std::move(zeroValue)),
+      _defaultValue(std::move(defaultValue)) {}
 
 Value DependencyProperty::Normalize(const Value& value) const {
     if (value.IsNull()) {

@@ -96,6 +96,9 @@ private:
     /// Some object makes its value only when it is first read, so a read that finds no value asks whether it is
     /// still to be made. For every other property the object's list of such properties is not read at all.
     mutable bool _isMadeWhenNeeded = false;
+    /// A truth value that neither inherits, coerces nor converts: an object may hold it as a bit, with no slot, while
+    /// it holds the other value than the default and nothing else comes to it.
+    bool _isFlag = false;
     TypedOperations _typed;
     Behaviour _behaviour;
     Value _zeroValue;
