@@ -68,7 +68,9 @@ public:
     }
 
 private:
-    static constexpr std::size_t FewestSlots = 8;
+    /// Most collections hold an item or two, such as an element's one group of states of two: a table of two slots
+    /// takes one of them, of four two or three.
+    static constexpr std::size_t FewestSlots = 2;
 
     std::size_t Mask() const { return _slots.size() - 1; }
 
