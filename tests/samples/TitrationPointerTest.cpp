@@ -167,8 +167,9 @@ protected:
         }
     }
 
-    /// Plays the lab by mouse from its start until the beaker, held over the flask, is ready to pour.
-    void PourTheBeakerIntoTheFlask(bool isLookingAtLabels = false) const {
+    /// Plays the lab by mouse from its start until the beaker, held over the flask, is ready to pour; or only until the
+    /// beaker is in the hand.
+    void PourTheBeakerIntoTheFlask(bool isLookingAtLabels = false, bool isBroughtOverTheFlask = true) const {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
         RunSeconds(1);
@@ -192,6 +193,9 @@ protected:
                 ExpectTheLabelOfLeavesInView(id, next);
             }
             ClickUntilTheTaskEnds(id);
+        }
+        if (!isBroughtOverTheFlask) {
+            return;
         }
         // While pouring, the camera looks into the flask.
         Click("Flask");
@@ -305,29 +309,24 @@ protected:
         return bounds ? bounds->Center : object->GetTransform().GetPosition();
     }
 
-    /// Where the main camera draws the object: the rectangle around its renderers' bounds, in pixels.
+    /// Where the main camera draws the object: the rectangle around the outlines of its renderers, in pixels.
     static Kelvo::Rect ScreenRectOf(const std::string& id) {
         const auto view =
             Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
         return ScreenRectOfObject(*view->GetGameObject());
     }
     static Kelvo::Rect ScreenRectOfObject(const Kelvo::GameObject& object) {
-        std::optional<Kelvo::Bounds> bounds;
+        std::vector<Vector3> outline;
         for (const Ptr<Kelvo::Renderer> renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
-            if (!bounds) {
-                bounds = renderer->GetBounds();
-            } else {
-                bounds->Encapsulate(renderer->GetBounds());
-            }
+            renderer->AddOutline(outline);
+        }
+        if (outline.empty()) {
+            throw InvalidOperationException("{0} draws nothing", object.GetName());
         }
         const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
         Vector2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         Vector2 max = -min;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 extent = bounds.value().Extents();
-            const Vector3 point =
-                bounds->Center + Vector3{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
-                                         corner & 4 ? extent.z : -extent.z};
+        for (const Vector3 point : outline) {
             const Vector3 pixel = camera.WorldToScreenPoint(point);
             min = Vector2::Min(min, {pixel.x, pixel.y});
             max = Vector2::Max(max, {pixel.x, pixel.y});
@@ -1700,6 +1699,79 @@ TEST_P(TitrationPouringBoxTest, TheFlasksBoxKeepsItsSideWhileTheFlaskStaysPut) {
     EXPECT_GT(looked, 100);
     EXPECT_EQ(ScreenRectOfTarget("Flask").ToString(), flask.ToString()) << "the flask moved";
     EXPECT_EQ(sides.size(), 1u) << "the box of the flask went " << testing::PrintToString(sides);
+}
+
+/// The flask's box is read as the flask's at every frame of its pour, in windows of each shape: from the click that
+/// brings the beaker over it, while the hand tilts the beaker stroke by stroke and between the strokes, and when the
+/// pour ends.
+class TitrationPourFrameTest : public TitrationPouringBoxTest {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationPourFrameTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
+                                         Vector2{1280, 1024}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+TEST_P(TitrationPourFrameTest, TheFlasksBoxIsReadAsTheFlasksAtEveryFrameOfThePour) {
+    ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask(false, false));
+    const auto view =
+        Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("Flask")).GetView());
+    int looked = 0;
+    std::vector<std::string> faults;
+    const auto look = [&](const std::string& when) {
+        const std::vector<Kelvo::Rect> boxes = Testing::ShownLabelRects("RightTooltip");
+        if (boxes.size() != 1) {
+            return;
+        }
+        ++looked;
+        const std::vector<std::string> why =
+            Testing::WhyNotReadAsItsThings(boxes[0], "Flask", ScreenRectOfTarget("Flask"), *view->GetGameObject());
+        if (!why.empty() && faults.size() < 6) {
+            Testing::CapturePicture(
+                Format("pour-frame-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), faults.size()));
+            faults.push_back(when + ": " + why.front());
+        }
+    };
+    // The hand brings the beaker over the flask, and the view turns to look into it.
+    Kelvo::InputFeed::MoveMouse(ScreenPointOf("Flask"));
+    RunFrames(2);
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    for (int frame = 0; frame < 120 && !GetEngine().GetPouringManager()->IsReadyToPour(); ++frame) {
+        RunFrames(1);
+        look("as the beaker comes over the flask");
+    }
+    ASSERT_TRUE(GetEngine().GetPouringManager()->IsReadyToPour());
+    const std::string task = OpenTask();
+    const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                        static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+    for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
+        Kelvo::InputFeed::MoveMouse(start);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= 20 && OpenTask() == task; ++step) {
+            Kelvo::InputFeed::MoveMouse(start - Vector2{300.0f * static_cast<float>(step) / 20, 0});
+            for (int frame = 0; frame < 3; ++frame) {
+                RunFrames(1);
+                look(Format("drag {0}, step {1}", drag + 1, step));
+            }
+        }
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        for (int frame = 0; frame < 30 && OpenTask() == task; ++frame) {
+            RunFrames(1);
+            look(Format("after drag {0}", drag + 1));
+        }
+    }
+    EXPECT_NE(OpenTask(), task);
+    // The pour ends with a click, and the view turns back to the bench.
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        look("once the beaker is empty");
+    }
+    EXPECT_GT(looked, 100);
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInView) {

@@ -48,12 +48,10 @@ std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object) {
         if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy()) {
             continue;
         }
-        const Kelvo::Bounds box = renderer->GetBounds();
-        const Kelvo::Vector3 extent = box.Extents();
-        for (int corner = 0; corner < 8; ++corner) {
-            const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(
-                box.Center + Kelvo::Vector3{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
-                                            corner & 4 ? extent.z : -extent.z});
+        std::vector<Kelvo::Vector3> outline;
+        renderer->AddOutline(outline);
+        for (const Kelvo::Vector3 point : outline) {
+            const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(point);
             if (pixel.z <= camera.NearClipPlane) {
                 return std::nullopt;
             }
@@ -126,6 +124,12 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
                                   : side == "right" ? Kelvo::Vector2{label.x, middle.y}
                                                     : Kelvo::Vector2{label.Max().x, middle.y};
     const auto distance = [&](const Kelvo::Rect& box) { return GapBetween({anchor.x, anchor.y, 0, 0}, box); };
+    // A label that reaches toward its thing by a corner alone, its middle far off, is read as standing off it.
+    if (own <= 0.1f * static_cast<float>(Kelvo::Screen::GetHeight()) &&
+        distance(thing) > 0.1f * static_cast<float>(Kelvo::Screen::GetHeight())) {
+        faults.push_back(where + " points from " + anchor.ToString() + " at the " + id + " at " + thing.ToString() +
+                         " from " + std::to_string(distance(thing)) + " px off");
+    }
     for (const ThingDrawn& other : ThingsDrawnAround(object)) {
         if (distance(other.Drawn) + Slack < distance(thing)) {
             faults.push_back(where + " points from " + anchor.ToString() + " at the " + other.Id + " at " +

@@ -9,8 +9,8 @@
 
 namespace Testing {
 
-/// Where the main camera draws what the enabled renderers under an object show, the box around their bounds in pixels;
-/// none where nothing is drawn or a corner lies behind the camera.
+/// Where the main camera draws what the enabled renderers under an object show, the box around their outlines in
+/// pixels; none where nothing is drawn or a corner lies behind the camera.
 std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object);
 
 /// A thing of the scene that a label may stand beside, where the learner sees it.
@@ -33,8 +33,9 @@ float GapBetween(const Kelvo::Rect& a, const Kelvo::Rect& b);
 
 /// Why a label at that place is not read as the thing's drawn at `thing`, each reason told in a sentence; none where it
 /// is. It is read as its thing's where it stands beside the thing, no farther from it than a finger's breadth (a tenth
-/// of the screen's height), over, under or by a quarter of it or more, and points at it: no thing around lies nearer to
-/// the middle of the label's edge toward its thing than the thing itself. One that hangs off a corner is read as the
+/// of the screen's height), over, under or by a quarter of it or more, and points at it: the middle of the label's edge
+/// toward its thing lies within a finger's breadth of it too, and no thing around lies nearer to that point than the
+/// thing itself. One that hangs off a corner is read as the
 /// neighbour's it stands over, and one that points at a neighbour as that one's. What else a label lies over is for
 /// the checks of covering to weigh.
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,

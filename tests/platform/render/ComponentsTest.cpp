@@ -119,6 +119,37 @@ TEST_F(ComponentsTest, OwnMaterialsAndMeshesLeaveTheSharedOnesAlone) {
     EXPECT_TRUE(renderer.IsVisible()) << "without a window everything counts as seen";
 }
 
+/// A renderer's outline lies on what it draws, where the corners of its bounds stand off a round or turned thing; a
+/// mesh too large to walk is outlined by its own box, turned with it.
+TEST_F(ComponentsTest, AMeshIsOutlinedWhereItIsDrawnAndALargeOneByItsOwnTurnedBox) {
+    RegisterRenderTypes();
+    GameObject& ball = Primitives::Create(PrimitiveType::Sphere);
+    ball.GetTransform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(30, 45, 60));
+    const Renderer& round = *ball.GetComponent<Renderer>();
+    std::vector<Vector3> outline;
+    round.AddOutline(outline);
+    ASSERT_EQ(outline.size(), Primitives::GetMesh(PrimitiveType::Sphere).GetVertices().size());
+    for (const Vector3 point : outline) {
+        EXPECT_NEAR(Vector3::Distance(point, {1, 2, 3}), 0.5f, 1e-4f);
+    }
+    const Vector3 corner = round.GetBounds().Max();
+    EXPECT_GT(Vector3::Distance(corner, {1, 2, 3}), 0.8f) << "the bounds hug the ball as closely as its outline";
+
+    GameObject& rod = Primitives::Create(PrimitiveType::Cube);
+    std::vector<Vector3>& vertices = rod.GetComponent<MeshFilter>()->GetMesh().Edit().Vertices;
+    vertices.clear();
+    for (int each = 0; each <= 5000; ++each) {
+        vertices.push_back({static_cast<float>(each) / 2500 - 1, 0, 0});
+    }
+    rod.GetTransform().SetRotation(Quaternion::Euler(0, 0, 90));
+    outline.clear();
+    rod.GetComponent<Renderer>()->AddOutline(outline);
+    ASSERT_EQ(outline.size(), 8u);
+    for (const Vector3 point : outline) {
+        EXPECT_THAT(point, IsNear({0, point.y > 0 ? 1.0f : -1.0f, 0}, 1e-4f));
+    }
+}
+
 TEST_F(ComponentsTest, CombinedMeshesKeepTheirFacesOutward) {
     const auto mesh = Make<Mesh>();
     mesh->Combine(std::array{

@@ -126,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
              {600, 370, 200, 30}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+/// A label a little above its thing is read as its while the middle of its lower edge is near the thing too, not where
+/// only its end reaches over the thing and the rest of it stands over what lies beside.
+TEST(TooltipPlacementReadingTest, ALabelThatReachesTowardItsThingByItsEndAloneIsNotReadAsIts) {
+    const TooltipPlacement flask = Flask({}, {0, 1});
+    EXPECT_TRUE(flask.IsReadAsTheThings({300, 390, 200, 30}));
+    EXPECT_TRUE(flask.IsReadAsTheThings({240, 370, 200, 30}));
+    EXPECT_FALSE(flask.IsReadAsTheThings({200, 390, 200, 30}));
+    EXPECT_FALSE(flask.IsReadAsTheThings({410, 390, 200, 30}));
+}
+
 /// Things and labels of every size in every place: where one of the sides of the thing is free, the label stands on a
 /// free one, read as its thing's; and it is always the template's own place or one beside the thing, a gap or more from
 /// it.

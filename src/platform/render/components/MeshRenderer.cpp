@@ -25,6 +25,12 @@ Bounds MeshRenderer::GetBounds() const {
     return (mesh ? mesh->GetBounds() : Bounds{}).Transformed(GetTransform().GetLocalToWorldMatrix());
 }
 
+void MeshRenderer::AddOutline(std::vector<Vector3>& points) const {
+    if (const Ptr<Mesh> mesh = FindMesh()) {
+        AddMeshOutline(*mesh, points);
+    }
+}
+
 void MeshRenderer::Submit(DrawList& list) {
     const Ptr<Mesh> mesh = FindMesh();
     if (!mesh) {

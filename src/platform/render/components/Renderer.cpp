@@ -83,6 +83,37 @@ void Renderer::SubmitMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& pla
     }
 }
 
+namespace {
+
+void AddCorners(const Bounds& box, const Matrix4x4& toWorld, std::vector<Vector3>& points) {
+    const Vector3 extents = box.Extents();
+    for (int corner = 0; corner < 8; ++corner) {
+        points.push_back(toWorld.MultiplyPoint3x4(box.Center + Vector3{corner & 1 ? extents.x : -extents.x,
+                                                                       corner & 2 ? extents.y : -extents.y,
+                                                                       corner & 4 ? extents.z : -extents.z}));
+    }
+}
+
+} // namespace
+
+void Renderer::AddOutline(std::vector<Vector3>& points) const {
+    AddCorners(GetBounds(), Matrix4x4::Identity, points);
+}
+
+void Renderer::AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const {
+    // A large mesh, as a room's wall, is outlined by the corners of its own box, turned with it: its vertices would
+    // cost more than the few pixels they win.
+    constexpr size_t MostVertices = 4096;
+    const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
+    if (mesh.GetVertices().size() > MostVertices) {
+        AddCorners(mesh.GetBounds(), toWorld, points);
+        return;
+    }
+    for (const Vector3 vertex : mesh.GetVertices()) {
+        points.push_back(toWorld.MultiplyPoint3x4(vertex));
+    }
+}
+
 void Renderer::Prefetch(Reach reach) const {
     switch (reach) {
     case Reach::Self:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Math.h"
 #include "platform/render/materials/ShaderValues.h"
 #include "platform/scene/Component.h"
@@ -20,6 +22,11 @@ class Renderer : public Component {
 public:
     /// In world space; real also without a window.
     virtual Bounds GetBounds() const = 0;
+
+    /// Adds points in world space around which all that it draws lies: where a camera shows them is where the eye sees
+    /// it, which the corners of its bounds overstate for a round or a slanted thing seen from above or aside. The
+    /// corners of the bounds unless a subclass knows better.
+    virtual void AddOutline(std::vector<Vector3>& points) const;
 
     /// Adds this frame's draws. It is called for each camera that sees the bounds and the layer, and for shadows.
     virtual void Submit(DrawList& list) = 0;
@@ -79,6 +86,9 @@ protected:
 
     /// One draw for each material; those beyond the last sub-mesh draw that one again.
     void SubmitMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& placement) const;
+
+    /// The outline of a mesh drawn where this object is: its vertices.
+    void AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -65,6 +65,10 @@ const Mesh& SkinnedMeshRenderer::GetDeformedMesh() const {
     return *_deformed;
 }
 
+void SkinnedMeshRenderer::AddOutline(std::vector<Vector3>& points) const {
+    AddMeshOutline(GetDeformedMesh(), points);
+}
+
 Bounds SkinnedMeshRenderer::GetBounds() const {
     return GetDeformedMesh().GetBounds().Transformed(GetTransform().GetLocalToWorldMatrix());
 }

@@ -22,6 +22,7 @@ public:
     const Mesh& GetDeformedMesh() const;
 
     Bounds GetBounds() const override;
+    void AddOutline(std::vector<Vector3>& points) const override;
     void Submit(DrawList& list) override;
 
     /// One for each of the mesh's bind poses.

@@ -81,36 +81,6 @@ std::optional<Kelvo::Bounds> ColliderBox(const Kelvo::GameObject& object) {
     return KelvoExtensions::GetCollidersBounds(object, false, CountsForBounds);
 }
 
-/// The box around what is drawn of an element's object, without what the elements held within it draw; for an empty
-/// place, that draws nothing, the box of its colliders, also while they are off, as while a thing is poured from that
-/// goes back there after.
-std::optional<Kelvo::Bounds> DrawnBox(const Kelvo::GameObject& object, const Helpers::Ploma::WexaRootContext& owner) {
-    const auto isOwn = [&](const Kelvo::Component& part) {
-        return part.GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() == &owner;
-    };
-    std::optional<Kelvo::Bounds> box;
-    const auto add = [&](const Kelvo::Bounds& bounds) {
-        if (box) {
-            box->Encapsulate(bounds);
-        } else {
-            box = bounds;
-        }
-    };
-    for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
-        if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer && isOwn(*renderer)) {
-            add(renderer->GetBounds());
-        }
-    }
-    if (!box) {
-        return KelvoExtensions::GetCollidersBounds(object, false, [&](const Kelvo::Collider& collider) {
-            Kelvo::Vector3 size;
-            return collider.GetGameObject().GetLayer() != IgnoredLayer && isOwn(collider) &&
-                   KelvoExtensions::TryGetSize(&collider, size) && size != Kelvo::Vector3::Zero;
-        });
-    }
-    return box;
-}
-
 /// Where the camera draws the points, in pixels: the rectangle around them, or none where one lies behind the camera.
 std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera) {
     Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -138,6 +108,33 @@ std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::Bounds& box, const Kelvo::C
     return ScreenRectOf(corners, camera);
 }
 
+/// Where the camera draws what an element's object shows, without what the elements held within it draw: the rectangle
+/// around the outlines of its renderers, which hugs a round or slanted thing where the corners of its bounds stand off
+/// it. For an empty place, that draws nothing, the box of its colliders, also while they are off, as while a thing is
+/// poured from that goes back there after.
+std::optional<Kelvo::Rect> DrawnRect(const Kelvo::GameObject& object, const Helpers::Ploma::WexaRootContext& owner,
+                                     const Kelvo::Camera& camera) {
+    const auto isOwn = [&](const Kelvo::Component& part) {
+        return part.GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() == &owner;
+    };
+    std::vector<Kelvo::Vector3> outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer && isOwn(*renderer)) {
+            renderer->AddOutline(outline);
+        }
+    }
+    if (!outline.empty()) {
+        return ScreenRectOf(outline, camera);
+    }
+    const std::optional<Kelvo::Bounds> box =
+        KelvoExtensions::GetCollidersBounds(object, false, [&](const Kelvo::Collider& collider) {
+            Kelvo::Vector3 size;
+            return collider.GetGameObject().GetLayer() != IgnoredLayer && isOwn(collider) &&
+                   KelvoExtensions::TryGetSize(&collider, size) && size != Kelvo::Vector3::Zero;
+        });
+    return box ? ScreenRectOf(*box, camera) : std::nullopt;
+}
+
 /// The list of the things around a label that a thing of the scene belongs in: what the learner reads or is asked to
 /// take next, what takes a click now, or what takes none.
 std::vector<Kelvo::Rect>& WhatItIsToTheLearner(Ptr<DependencyObject> context, TooltipPlacement& placement) {
@@ -163,7 +160,9 @@ void AddItsPieces(const Helpers::Ploma::WexaRootContext& underneath, const Kelvo
             continue;
         }
         // What the thing hangs on, as a burette on its stand, is part of where it is seen.
-        const std::optional<Kelvo::Rect> drawn = ScreenRectOf(renderer->GetBounds(), camera);
+        std::vector<Kelvo::Vector3> outline;
+        renderer->AddOutline(outline);
+        const std::optional<Kelvo::Rect> drawn = ScreenRectOf(outline, camera);
         const auto isAround = [&](const Kelvo::Rect& piece) {
             return piece.x <= placement.Thing.x && piece.y <= placement.Thing.y &&
                    piece.Max().x >= placement.Thing.Max().x && piece.Max().y >= placement.Thing.Max().y;
@@ -288,6 +287,11 @@ void GUITooltip3DView::FollowTheThingsAround(const std::vector<Ptr<ViewModels::E
         player->IsHandAnimatingChanged += {this, &GUITooltip3DView::HandsMovedHandler};
         _player = player;
     }
+    // A vessel that pours falls back upright after each stroke, on its way for a while after the label was placed.
+    if (const Ptr<Core::PouringManager> pouring = Cast<Core::PouringManager>(GetEngineRoot().GetPouringManager())) {
+        pouring->AddHandler(Core::PouringManager::TiltProperty, {this, &GUITooltip3DView::TiltChangedHandler});
+        _pouring = pouring;
+    }
 }
 
 void GUITooltip3DView::StopFollowingTheThingsAround() {
@@ -301,6 +305,17 @@ void GUITooltip3DView::StopFollowingTheThingsAround() {
     }
     if (const Ptr<ViewModels::Player> player = std::exchange(_player, nullptr).Get()) {
         player->IsHandAnimatingChanged -= {this, &GUITooltip3DView::HandsMovedHandler};
+    }
+    if (const Ptr<Core::PouringManager> pouring = std::exchange(_pouring, nullptr).Get()) {
+        pouring->RemoveHandler(Core::PouringManager::TiltProperty, {this, &GUITooltip3DView::TiltChangedHandler});
+    }
+}
+
+void GUITooltip3DView::TiltChangedHandler() {
+    // Once it stands upright again, it stands where it rests.
+    const Ptr<Core::PouringManager> pouring = _pouring.Get();
+    if (pouring && !(pouring->GetTilt() > 0) && GetViewModel().GetScreen()) {
+        MoveToItsPlace(false);
     }
 }
 
@@ -478,9 +493,9 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
     const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
     const Ptr<Helpers::Ploma::WexaRootContext> root =
         element ? element->GetComponent<Helpers::Ploma::WexaRootContext>() : nullptr;
-    const std::optional<Kelvo::Bounds> box =
-        root ? DrawnBox(*element, *root) : (element ? ColliderBox(*element) : std::nullopt);
-    if (const std::optional<Kelvo::Rect> thing = box ? ScreenRectOf(*box, camera) : std::nullopt) {
+    const std::optional<Kelvo::Bounds> box = !root && element ? ColliderBox(*element) : std::nullopt;
+    if (const std::optional<Kelvo::Rect> thing =
+            root ? DrawnRect(*element, *root, camera) : (box ? ScreenRectOf(*box, camera) : std::nullopt)) {
         const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(thing->Min(), picture.Min()),
                                                          Kelvo::Vector2::Min(thing->Max(), picture.Max()));
         placement.Thing = seen.width > 0 && seen.height > 0 ? seen : Kelvo::Rect{};
@@ -508,8 +523,7 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
         if (&other->GetGameObject() == element.Get()) {
             continue;
         }
-        const std::optional<Kelvo::Bounds> its = DrawnBox(other->GetGameObject(), *other);
-        const std::optional<Kelvo::Rect> drawn = its ? ScreenRectOf(*its, camera) : std::nullopt;
+        const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera);
         // What the thing stands on, as its bench or the room, is under every place beside it.
         const bool isUnderneath = drawn && element->GetTransform().IsChildOf(other->GetTransform()) &&
                                   drawn->width * drawn->height > placement.View.width * placement.View.height / 4;

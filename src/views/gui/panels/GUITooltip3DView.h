@@ -2,6 +2,10 @@
 
 #include "views/gui/panels/GUIScreenView.h"
 
+namespace Zemra::Zarar::Core {
+class PouringManager;
+}
+
 namespace Zemra::Zarar::Views {
 
 /// A GUI screen that fades in beside its element. It faces the player, stays within the picture, and looks as large
@@ -48,12 +52,13 @@ private:
     void FaceTheEye();
     void HookLabelResizeBindings(bool isHooking);
     /// While it shows, the label moves again when a thing around it comes to take a click or stops, or becomes the
-    /// one that the learner is asked to take next, and when the hands have come to rest: what it may cover has
-    /// changed.
+    /// one that the learner is asked to take next, when the hands have come to rest, and when a vessel that pours
+    /// stands upright again: what it may cover has changed.
     void FollowTheThingsAround(const std::vector<Ptr<ViewModels::Element>>& things);
     void StopFollowingTheThingsAround();
     void ThingAroundChangedHandler();
     void HandsMovedHandler();
+    void TiltChangedHandler();
     /// Once the hands are at rest, the label goes afresh where it would go now, but while a vessel pours.
     void ForgetTheKeptSide();
     void LogMissingObject() const;
@@ -72,6 +77,7 @@ private:
     bool _isAtItsPlace = false;
     std::vector<Weak<ViewModels::Element>> _thingsAround;
     Weak<ViewModels::Player> _player;
+    Weak<Core::PouringManager> _pouring;
 };
 
 } // namespace Zemra::Zarar::Views

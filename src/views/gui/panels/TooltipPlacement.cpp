@@ -418,6 +418,10 @@ bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
     // own still points at its own, and is weighed as covering the other.
     const Vector2 anchor = AnchorOf(label, Thing);
     const float own = DistanceTo(anchor, Thing);
+    // One that reaches toward its thing by a corner alone, its middle far off, stands off it.
+    if (own > Reach) {
+        return false;
+    }
     const float margin = Gap / 3;
     // What is drawn around the thing, as a burette around its tap or the outline of the place that a bottle stands in,
     // is no neighbour to point at instead.

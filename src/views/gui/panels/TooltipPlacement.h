@@ -56,7 +56,8 @@ struct TooltipPlacement {
     Kelvo::Vector2 Choose() const;
 
     /// Whether a label at that place is read as the thing's: near it, beside a fair part of it rather than off a
-    /// corner, hiding no other thing, and with no other thing as near to the middle of its edge toward the thing.
+    /// corner, the middle of its edge toward the thing near it too, hiding no other thing, and with no other thing as
+    /// near to that point.
     bool IsReadAsTheThings(const Kelvo::Rect& label) const;
 
     /// The point that a label points from at its thing: the middle of its edge toward the thing.
