@@ -1428,6 +1428,60 @@ TEST_F(ScopeTest, OnlyTheRootTellsOfAnAddition) {
     EXPECT_EQ(innerCalls, 0);
 }
 
+/// Adds, removes and frees at random, in scopes of a few, some tens and some hundreds of ids, and holds the scope to
+/// a plain list of keys and weak links in the order they came: a key under its object's own id or another, an
+/// object that has gone keeps its place until its key is added again, and only a live entry refuses a new one.
+TEST_F(ScopeTest, AScopeFindsAndWalksItsIdsAsAPlainListInOrderWouldHoweverTheyComeAndGo) {
+    for (const auto [seed, keyCount] : {std::pair{1u, 6}, {2u, 40}, {3u, 400}}) {
+        SCOPED_TRACE(Format("seed {0}, {1} keys", seed, keyCount));
+        std::mt19937 random(seed);
+        const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const auto scope = Make<HierarchicalDictionary>();
+        std::vector<std::pair<std::string, Weak<Thing>>> expected;
+        const auto entryOf = [&](const std::string& key) {
+            return std::ranges::find(expected, key, &std::pair<std::string, Weak<Thing>>::first);
+        };
+        for (int step = 0; step < 30 * keyCount + 300; ++step) {
+            const std::string key = Format("k{0}", pick(keyCount));
+            const int choice = pick(10);
+            if (choice < 5) {
+                // Half of them under the object's own id, whose text the scope may share.
+                Thing& thing = Add(pick(2) == 0 ? key : "");
+                const auto held = entryOf(key);
+                if (held != expected.end() && held->second) {
+                    EXPECT_THROW(scope->Add(key, thing), ArgumentException);
+                    continue;
+                }
+                if (held != expected.end()) {
+                    expected.erase(held);
+                }
+                scope->Add(key, thing);
+                expected.emplace_back(key, thing);
+            } else if (choice < 9) {
+                scope->Remove(key);
+                if (const auto held = entryOf(key); held != expected.end()) {
+                    expected.erase(held);
+                }
+            } else if (const auto held = entryOf(key); held != expected.end() && held->second) {
+                Free(*held->second);
+            }
+
+            std::vector<Ptr<DependencyObject>> live;
+            for (const auto& [name, thing] : expected) {
+                if (thing) {
+                    live.emplace_back(thing.Get());
+                }
+                ASSERT_EQ(scope->FindOwn(name), thing.Get()) << "step " << step << ": " << name;
+            }
+            ASSERT_EQ(scope->GetValues(), live) << "step " << step;
+            const std::string absent = Format("k{0}", pick(keyCount));
+            if (entryOf(absent) == expected.end()) {
+                ASSERT_EQ(scope->FindOwn(absent), nullptr) << "step " << step << ": " << absent;
+            }
+        }
+    }
+}
+
 using AttachedTest = CoreTest;
 using namespace AttachedProperties;
 

@@ -45,9 +45,7 @@ void HierarchicalDictionary::SetParent(Ptr<HierarchicalDictionary> parent) {
     OrderedSet<std::string> keys;
     for (const Chain& scopes : {Without(oldChain, newChain), Without(newChain, oldChain)}) {
         for (const HierarchicalDictionary* scope : scopes) {
-            for (const auto& [key, object] : scope->_dictionary) {
-                keys.Add(key);
-            }
+            scope->_dictionary.ForEach([&](const IdTable::Entry& entry) { keys.Add(entry.Key.GetText()); });
         }
     }
     for (const std::string& key : keys) {
@@ -97,8 +95,8 @@ void HierarchicalDictionary::Unlink() {
 }
 
 Ptr<DependencyObject> HierarchicalDictionary::FindOwn(std::string_view key) const {
-    const Weak<DependencyObject>* object = _dictionary.Find(key);
-    return object ? object->Get() : nullptr;
+    const IdTable::Entry* entry = _dictionary.Find(key);
+    return entry ? entry->Item.Get() : nullptr;
 }
 
 Ptr<DependencyObject> HierarchicalDictionary::Find(std::string_view key) const {
@@ -107,13 +105,15 @@ Ptr<DependencyObject> HierarchicalDictionary::Find(std::string_view key) const {
 }
 
 void HierarchicalDictionary::Add(const std::string& key, DependencyObject& value) {
-    if (const Weak<DependencyObject>* held = _dictionary.Find(key)) {
-        if (held->Get()) {
+    if (const IdTable::Entry* held = _dictionary.Find(key)) {
+        if (held->Item) {
             throw ArgumentException("An item with the same key has already been added. Key: {0}", key);
         }
         _dictionary.Remove(key); // What was freed leaves its place, and the new object goes to the end.
     }
-    _dictionary.Add(key, value);
+    // A generated id is too long for a text's own room: its copy would take a block for each object of the scope.
+    Value id = value.GetValueAnyType(DependencyObject::IdProperty);
+    _dictionary.Add(id.IsText() && id.GetText() == key ? std::move(id) : Value(key), value);
     PublishChange(key);
     GetRoot().ItemAddedToSelfOrChild(key, value);
 }
@@ -166,11 +166,11 @@ void HierarchicalDictionary::PublishChange(const std::string& key) {
 
 Objects HierarchicalDictionary::GetValues() const {
     Objects values;
-    for (const auto& [key, object] : _dictionary) {
-        if (object) {
-            values.emplace_back(object);
+    _dictionary.ForEach([&](const IdTable::Entry& entry) {
+        if (entry.Item) {
+            values.emplace_back(entry.Item);
         }
-    }
+    });
     return values;
 }
 

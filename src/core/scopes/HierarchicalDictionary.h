@@ -2,6 +2,7 @@
 
 #include "core/collections/IObservableByKey.h"
 #include "core/properties/DependencyObject.h"
+#include "core/scopes/IdTable.h"
 
 #include <map>
 
@@ -32,7 +33,7 @@ public:
     bool ContainsKey(std::string_view key) const { return static_cast<bool>(Find(key)); }
     bool ContainsOwnKey(std::string_view key) const { return static_cast<bool>(FindOwn(key)); }
 
-    /// Refuses a key that this very scope holds.
+    /// Refuses a key that this very scope holds. Where the key is the object's id, the scope shares its text.
     void Add(const std::string& key, DependencyObject& value);
     void Remove(const std::string& key);
 
@@ -67,7 +68,7 @@ private:
 
     Ref<HierarchicalDictionary> _parent;
     Children _childDictionaries;
-    OrderedMap<std::string, Weak<DependencyObject>> _dictionary;
+    IdTable _dictionary;
     OrderedMap<std::string, Listeners> _listeners;
     std::uint64_t _positionInParent = 0;
     std::uint64_t _nextChildPosition = 0;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/properties/DependencyObject.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Zemra::Zarar::Core {
+
+/// The objects of one id scope under their ids, in the order in which they were added. An entry stays in its place
+/// until it is removed, also when its object has gone.
+///
+/// A scope of a large lab holds an entry for each of its objects, so the entries lie side by side in one vector,
+/// each key sharing its text with the value it was given, and are found through a table of 8-byte slots; a node of
+/// a list for each entry, a copy of each id and a table of 16-byte slots took twice the room.
+class IdTable {
+public:
+    struct Entry {
+        /// A text; null for an entry that was removed, which the walks pass over.
+        Value Key;
+        Weak<DependencyObject> Item;
+    };
+
+    bool IsEmpty() const { return _entries.size() == _removed; }
+
+    /// The entry of that key, or null. Adding an entry may move the others.
+    const Entry* Find(std::string_view key) const;
+    /// Appends an entry; the key must be a text that the table does not hold.
+    void Add(Value key, DependencyObject& object);
+    /// False when there was no entry of that key.
+    bool Remove(std::string_view key);
+
+    /// Calls `visit(const Entry&)` for each entry in order. The visitor must not change the table.
+    template <class Visitor>
+    void ForEach(Visitor&& visit) const {
+        for (const Entry& entry : _entries) {
+            if (!entry.Key.IsNull()) {
+                visit(entry);
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        static constexpr std::uint32_t Free = UINT32_MAX;
+
+        std::uint32_t Hash = 0;
+        std::uint32_t Position = Free;
+
+        bool IsFree() const { return Position == Free; }
+    };
+
+    static std::uint32_t HashOf(std::string_view key);
+
+    std::size_t Mask() const { return _slots.size() - 1; }
+    /// The slot that holds the key, or the number of slots.
+    std::size_t FindSlot(std::string_view key, std::uint32_t hash) const;
+    void Place(Slot slot);
+    void EraseSlot(std::size_t freed);
+    /// Makes the table of slots again, large enough for `count` entries.
+    void Rebuild(std::size_t count);
+    /// Leaves out the removed entries and finds the others again.
+    void Compact();
+
+    std::vector<Entry> _entries;
+    std::size_t _removed = 0;
+    std::vector<Slot> _slots;
+};
+
+} // namespace Zemra::Zarar::Core
