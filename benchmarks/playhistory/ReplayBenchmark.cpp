@@ -102,7 +102,7 @@ RATIO(ReplayKilobytesForEachHistoryStep, 1) {
 }
 
 /// The peak of the memory of reading a history and beginning to replay it, against the history's bytes.
-RATIO(ReplayPeakAgainstBytesOfTheHistory, 1000) {
+RATIO(ReplayPeakAgainstBytesOfTheHistory, 100) {
     const std::string history = RecordedLab().Record(10'000);
     Testing::EndTest();
     Testing::BeginTest();
