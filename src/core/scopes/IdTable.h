@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/properties/DependencyObject.h"
+#include "kit/collections/SlotTable.h"
 
 #include <cstdint>
 #include <string_view>
@@ -22,8 +23,6 @@ public:
         Weak<DependencyObject> Item;
     };
 
-    bool IsEmpty() const { return _entries.size() == _removed; }
-
     /// The entry of that key, or null. Adding an entry may move the others.
     const Entry* Find(std::string_view key) const;
     /// Appends an entry; the key must be a text that the table does not hold.
@@ -43,29 +42,23 @@ public:
 
 private:
     struct Slot {
-        static constexpr std::uint32_t Free = UINT32_MAX;
+        std::uint32_t Position = UINT32_MAX;
+        std::uint32_t KeyHash = 0;
 
-        std::uint32_t Hash = 0;
-        std::uint32_t Position = Free;
-
-        bool IsFree() const { return Position == Free; }
+        bool IsFree() const { return Position == UINT32_MAX; }
+        std::size_t Hash() const { return KeyHash; }
     };
 
     static std::uint32_t HashOf(std::string_view key);
 
-    std::size_t Mask() const { return _slots.size() - 1; }
-    /// The slot that holds the key, or the number of slots.
-    std::size_t FindSlot(std::string_view key, std::uint32_t hash) const;
-    void Place(Slot slot);
-    void EraseSlot(std::size_t freed);
-    /// Makes the table of slots again, large enough for `count` entries.
-    void Rebuild(std::size_t count);
+    /// Tells whether a slot holds the key of that hash.
+    auto Holding(std::string_view key, std::uint32_t hash) const;
     /// Leaves out the removed entries and finds the others again.
     void Compact();
 
     std::vector<Entry> _entries;
     std::size_t _removed = 0;
-    std::vector<Slot> _slots;
+    Kit::SlotTable<Slot> _slots;
 };
 
 } // namespace Zemra::Zarar::Core
