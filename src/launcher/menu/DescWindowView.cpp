@@ -344,7 +344,7 @@ void DescWindowView::ApplyState() {
     // The buttons mean something else where they stand: a learner still clicking at DOWNLOAD when it turns into
     // START would start the lab unasked.
     if (std::exchange(_shownState, _state) != _state) {
-        Kelvo::UICamera::RenewAim();
+        Kelvo::UICamera::RenewAim(GetGameObject());
     }
 }
 

@@ -144,7 +144,7 @@ void WarningWindowController::InitWarningWindow(WarningType warningType, const s
     // A warning that takes the place of one still shown gives its buttons new meanings where they stand: a click meant
     // for the first one's YES would answer the next one's GO TO SIMULATION.
     if (GetGameObject().IsActiveSelf()) {
-        Kelvo::UICamera::RenewAim();
+        Kelvo::UICamera::RenewAim(GetGameObject());
     }
     GetGameObject().SetActive(true);
     _currentWarning = warningType;

@@ -2923,4 +2923,125 @@ TEST_F(LauncherClicksInPlaceTest, AWarningThatTakesThePlaceOfAnotherTakesNoClick
         << "an aimed click on GO TO SIMULATION opens the lab's page";
 }
 
+/// How a learner holds a press: with the mouse, or with a finger on a touch screen.
+enum class HeldPress { Mouse, Touch };
+
+/// A button that takes a new meaning in place while a press on it is held: DOWNLOADING that turns into START, and
+/// the warning's YES that turns into GO TO SIMULATION when the download fails meanwhile.
+enum class HeldChange { DownloadingBecomesStart, YesBecomesGoToSimulation };
+
+class LauncherHeldPressTest : public LauncherRoadTest,
+                              public testing::WithParamInterface<std::tuple<HeldChange, HeldPress>> {
+protected:
+    static constexpr int FingerId = 3;
+
+    /// Brings the menu to the button held, with the change waiting on the archive's reply.
+    bool Begin() {
+        const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+        Api.AddSimulation(abc);
+        const std::shared_ptr<std::atomic<bool>> isLet = _isArchiveLet;
+        Server.On("/content/abc/Simulations.obb",
+                  {{.Body = _change == HeldChange::DownloadingBecomesStart ? Api.ContentArchiveOf(abc)
+                                                                           : std::string(200000, 'x'),
+                    .IsLet = [isLet] { return isLet->load(); },
+                    .IsCutOff = _change == HeldChange::YesBecomesGoToSimulation}});
+        if (!OpenCategory("Chemistry")) {
+            return false;
+        }
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        if (!AwaitMainButton("DOWNLOAD")) {
+            return false;
+        }
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        if (!AwaitMainButton("DOWNLOADING")) {
+            return false;
+        }
+        if (_change == HeldChange::DownloadingBecomesStart) {
+            return true;
+        }
+        Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+        ClickOn(Controller->description->backButton->GetGameObject());
+        RunFrames(3);
+        ClickOn(Controller->simulations->returnButton->GetGameObject());
+        RunFrames(3);
+        ClickOn(Controller->categories->returnButton->GetGameObject());
+        return AwaitWarning("WARNING!");
+    }
+
+    GameObject& Held() const {
+        return _change == HeldChange::DownloadingBecomesStart ? Controller->description->mainButton->GetGameObject()
+                                                              : Controller->warningWindow->mainButton->GetGameObject();
+    }
+
+    bool HasChanged() {
+        return _change == HeldChange::DownloadingBecomesStart
+                   ? AwaitMainButton("START")
+                   : Testing::AwaitNetwork([&] { return WarningShown() == "DOWNLOAD UNSUCCESSFUL"; });
+    }
+
+    /// Whether the button has taken a click in its new meaning: the lab began, or its page opened.
+    bool HasActed() const {
+        return _change == HeldChange::DownloadingBecomesStart ? SimulationScenes > 0
+                                                              : Controller->description->GetGameObject().IsActiveSelf();
+    }
+
+    void Press(Kelvo::Vector2 point) const {
+        if (_press == HeldPress::Mouse) {
+            Testing::Pointer::MoveTo(point);
+            RunFrames(3);
+            Kelvo::InputFeed::SetMouseButton(0, true);
+        } else {
+            Kelvo::InputFeed::SetTouch(FingerId, point, Kelvo::TouchPhase::Began);
+        }
+        RunFrames(2);
+    }
+    void LetGo(Kelvo::Vector2 point) const {
+        if (_press == HeldPress::Mouse) {
+            Kelvo::InputFeed::SetMouseButton(0, false);
+        } else {
+            Kelvo::InputFeed::SetTouch(FingerId, point, Kelvo::TouchPhase::Ended);
+        }
+        RunFrames(3);
+    }
+
+    const HeldChange _change = std::get<0>(GetParam());
+    const HeldPress _press = std::get<1>(GetParam());
+    const std::shared_ptr<std::atomic<bool>> _isArchiveLet = std::make_shared<std::atomic<bool>>(false);
+    const OpenAtTheEnd _openAtTheEnd{_isArchiveLet};
+};
+
+INSTANTIATE_TEST_SUITE_P(Pointers, LauncherHeldPressTest,
+                         testing::Combine(testing::Values(HeldChange::DownloadingBecomesStart,
+                                                          HeldChange::YesBecomesGoToSimulation),
+                                          testing::Values(HeldPress::Mouse, HeldPress::Touch)),
+                         [](const testing::TestParamInfo<std::tuple<HeldChange, HeldPress>>& info) {
+                             return std::string(std::get<0>(info.param) == HeldChange::DownloadingBecomesStart
+                                                    ? "DownloadingBecomesStart"
+                                                    : "YesBecomesGoToSimulation") +
+                                    (std::get<1>(info.param) == HeldPress::Mouse ? "ByMouse" : "ByTouch");
+                         });
+
+/// A press begun on a button before it took its new meaning in place and let go after takes no click, with the hand
+/// moved onto the button by a pixel, with the mouse or a finger; a press begun after the change does.
+TEST_P(LauncherHeldPressTest, APressHeldWhileItsButtonChangesMeaningTakesNoClickWhenLetGo) {
+    ASSERT_TRUE(Begin());
+    const Kelvo::Vector2 point = OnScreen(Held()) + Kelvo::Vector2{1, 0};
+    Press(point);
+    *_isArchiveLet = true;
+    ASSERT_TRUE(HasChanged());
+    RunFrames(3);
+    LetGo(point);
+    (void)AwaitTransfersWithoutFrames();
+    RunFrames(3);
+    ASSERT_FALSE(HasActed()) << "a press begun before the change took the button's new meaning when let go";
+    (void)Testing::CapturePicture("held-press-let-go");
+
+    Press(OnScreen(Held()));
+    LetGo(OnScreen(Held()));
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); })) << "a press begun after the change takes it";
+    if (_change == HeldChange::YesBecomesGoToSimulation) {
+        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << "the lab's page offers " << MainButtonText();
+    }
+}
+
 } // namespace

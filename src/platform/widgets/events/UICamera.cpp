@@ -187,8 +187,21 @@ void UICamera::NotifyHover(Ptr<GameObject> target, bool isOver) {
     }
 }
 
-void UICamera::RenewAim() {
-    PointerState::Get().MouseHit = nullptr;
+void UICamera::RenewAim(const GameObject& changed) {
+    PointerState& state = PointerState::Get();
+    state.MouseHit = nullptr;
+    // A press held there from before the change took aim at what it meant then: let go, it would click what it means
+    // now, as DOWNLOADING held until it has turned into START.
+    const auto dropClick = [&](MouseOrTouch& pointer) {
+        const Ptr<GameObject> pressed = pointer.pressed;
+        if (pressed && IsWidget(*pressed) && pressed->GetTransform().IsChildOf(changed.GetTransform())) {
+            pointer.clickNotification = ClickNotification::None;
+        }
+    };
+    std::ranges::for_each(state.Mouse, dropClick);
+    for (auto& [id, finger] : state.Touches) {
+        dropClick(finger);
+    }
 }
 
 void UICamera::YieldToKeys() {

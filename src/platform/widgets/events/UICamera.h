@@ -110,9 +110,10 @@ public:
     /// The keys choose now: what the resting pointer lit goes dark, and the pointer lights nothing until it moves or
     /// presses, so that one thing shows as chosen.
     static void YieldToKeys();
-    /// What lies under the resting mouse has changed in place, as the next page of a dialogue under its Continue
-    /// button: like a widget that came there, the mouse reaches it only once it has moved or the view has turned.
-    static void RenewAim();
+    /// What `changed` shows has changed in place, as the next page of a dialogue under its Continue button: like a
+    /// widget that came under the resting mouse, what lies there is reached only once the mouse has moved or the view
+    /// has turned, and a press held on a widget of `changed` since before clicks nothing when let go.
+    static void RenewAim(const GameObject& changed);
     static Ptr<GameObject> GetHoveredObject();
     static void SetHoveredObject(Ptr<GameObject> object);
     static Ptr<GameObject> GetSelectedObject();

@@ -140,7 +140,9 @@ void GUIDialogueView::IsVisibleChangedHandler() {
 
 void GUIDialogueView::OnConversationUpdated(GUIDialogue& /*dialogue*/) {
     // A learner still clicking where Continue was would turn the new page unread.
-    Kelvo::UICamera::RenewAim();
+    if (const Ptr<Kelvo::GameObject> object = GetGameObject()) {
+        Kelvo::UICamera::RenewAim(*object);
+    }
 }
 
 namespace GUI {
