@@ -29,6 +29,7 @@
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/graphics/UIBasicSprite.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/text/TextLayout.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 #include "support/Downloads.h"
@@ -327,11 +328,16 @@ TEST_F(LauncherPointerTest, ASignInFromAComputerThatCannotSendOverTheNetworkSays
     ::unsetenv("LD_LIBRARY_PATH");
 }
 
-/// Where nothing keeps a sign-in from one run to the next (tests never use the keyring), the form says so.
+/// Where nothing keeps a sign-in from one run to the next (tests never use the keyring), the form says what that costs:
+/// the menu asks at every start anyway, but a lab downloaded now and played in a later run plays offline. The line is
+/// drawn whole at its size, in two lines at most.
 TEST_F(LauncherPointerTest, WithoutAKeyringTheSignInFormSaysThatTheSignInIsNotKept) {
     ASSERT_TRUE(Controller);
-    EXPECT_EQ(Controller->signIn->statusText->GetText(),
-              "This computer has no keyring, so you sign in again next time.");
+    const Kelvo::UILabel& status = *Controller->signIn->statusText;
+    EXPECT_EQ(status.GetText(), "This computer has no keyring, so a lab you download keeps your sign-in for this run "
+                                "only.");
+    EXPECT_LE(status.GetLineCount(), 2);
+    EXPECT_EQ(status.GetLayout().GetFontSize(), static_cast<float>(status.GetFontSize())) << "shrunk to fit";
 }
 
 /// The sign-in in windows of three shapes, for what depends on where the warning's button comes up.

@@ -190,7 +190,7 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
     window.passwordInput = AddInput(screen, "Password", {{0, -26}, 440, 58}, "Password", true);
     window.signInButton =
         Translated(AddButton(screen, "SignInButton", {{0, -116}, 440, 62}, "LOG IN", Palette::Accent, 24));
-    window.statusText = AddText(screen, "Status", {{0, -190}, 460, 30}, "", 18, Palette::MutedText);
+    window.statusText = AddText(screen, "Status", {{0, -190}, 460, 44}, "", 18, Palette::MutedText);
     screen.SetActive(false);
     controller.signIn = window;
 }

@@ -67,11 +67,14 @@ void SignInWindow::Show(const std::string& status) {
     if (!statusText) {
         return;
     }
-    // Where nothing keeps a sign-in, the learner is told before typing the password that next time asks for again.
+    // The menu asks for the password at every start whatever the keyring; what a keyring keeps is the sign-in that a
+    // downloaded lab takes with it. Without one, the learner is told before signing in that such a lab played in a
+    // later run plays offline.
     statusText->SetText(!status.empty() || Kelvo::CredentialStore::KeepsAcrossRuns()
                             ? status
                             : Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
-                                  "This computer has no keyring, so you sign in again next time."));
+                                  "This computer has no keyring, so a lab you download keeps your sign-in for this "
+                                  "run only."));
 }
 
 void SignInWindow::Hide() {
