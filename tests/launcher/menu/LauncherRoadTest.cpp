@@ -2715,6 +2715,8 @@ enum class InPlaceChange {
 
 class LauncherClicksInPlaceTest : public LauncherRoadTest, public testing::WithParamInterface<InPlaceChange> {
 protected:
+    explicit LauncherClicksInPlaceTest(int width = 1280, int height = 720) : LauncherRoadTest(width, height) {}
+
     /// A click where the pointer rests, as a learner who double-clicks, or goes on clicking while waiting, makes.
     static void ClickInPlace() {
         Kelvo::InputFeed::SetMouseButton(0, true);
@@ -2845,6 +2847,26 @@ protected:
                pointer.y >= std::min(low.y, high.y) && pointer.y <= std::max(low.y, high.y);
     }
 
+    /// Begins the change, clicks in place until it has come and a few times more, and then clicks what came aimed.
+    void ClickOnWhileItChanges() {
+        ASSERT_TRUE(Begin());
+        for (int click = 0; click < 200 && !HasCome(); ++click) {
+            ClickInPlace();
+            ASSERT_FALSE(HasActed()) << "a click in place took what came under the resting pointer as it came";
+        }
+        ASSERT_TRUE(HasCome());
+        RunFrames(3);
+        ASSERT_TRUE(IsUnderThePointer(WhatCame())) << "nothing came under the pointer: the case shows nothing";
+        for (int click = 0; click < 6; ++click) {
+            ClickInPlace();
+        }
+        EXPECT_FALSE(HasActed()) << "a click in place took what came under the resting pointer";
+        (void)Testing::CapturePicture("in-place-after-stream");
+
+        ClickOn(WhatCame());
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); })) << "an aimed click takes it";
+    }
+
 private:
     /// Whether the warning has shown.
     mutable bool _hasWarned = false;
@@ -2857,32 +2879,36 @@ std::string NameOfChange(const testing::TestParamInfo<InPlaceChange>& info) {
     return names.at(static_cast<std::size_t>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceTest,
-                         testing::Values(InPlaceChange::DownloadBecomesStart, InPlaceChange::UpdateBecomesStart,
-                                         InPlaceChange::WrongPasswordBecomesTryAgain,
-                                         InPlaceChange::CategoryBecomesALab, InPlaceChange::BackBecomesBack),
-                         NameOfChange);
+constexpr std::array InPlaceChanges = {InPlaceChange::DownloadBecomesStart, InPlaceChange::UpdateBecomesStart,
+                                       InPlaceChange::WrongPasswordBecomesTryAgain, InPlaceChange::CategoryBecomesALab,
+                                       InPlaceChange::BackBecomesBack};
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceTest, testing::ValuesIn(InPlaceChanges), NameOfChange);
 
 /// A learner who clicked DOWNLOAD, UPDATE, LOG IN, a category or BACK and goes on clicking without moving the mouse,
 /// as a double click or an impatient hand does, starts no lab, answers no warning, opens no page and goes back no
 /// further with what came under the pointer; the first click aimed at it does.
 TEST_P(LauncherClicksInPlaceTest, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
-    ASSERT_TRUE(Begin());
-    for (int click = 0; click < 200 && !HasCome(); ++click) {
-        ClickInPlace();
-        ASSERT_FALSE(HasActed()) << "a click in place took what came under the resting pointer as it came";
-    }
-    ASSERT_TRUE(HasCome());
-    RunFrames(3);
-    ASSERT_TRUE(IsUnderThePointer(WhatCame())) << "nothing came under the pointer: the case shows nothing";
-    for (int click = 0; click < 6; ++click) {
-        ClickInPlace();
-    }
-    EXPECT_FALSE(HasActed()) << "a click in place took what came under the resting pointer";
-    (void)Testing::CapturePicture("in-place-after-stream");
+    ClickOnWhileItChanges();
+}
 
-    ClickOn(WhatCame());
-    EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); })) << "an aimed click takes it";
+/// The same in the two other shapes of window that the menu is laid out for, where what comes lies elsewhere.
+template <int Width, int Height>
+class LauncherClicksInPlaceInWindowTest : public LauncherClicksInPlaceTest {
+protected:
+    LauncherClicksInPlaceInWindowTest() : LauncherClicksInPlaceTest(Width, Height) {}
+};
+using LauncherClicksInPlaceAt800x600Test = LauncherClicksInPlaceInWindowTest<800, 600>;
+using LauncherClicksInPlaceAt1024x768Test = LauncherClicksInPlaceInWindowTest<1024, 768>;
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt800x600Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt1024x768Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
+
+TEST_P(LauncherClicksInPlaceAt800x600Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
+    ClickOnWhileItChanges();
+}
+TEST_P(LauncherClicksInPlaceAt1024x768Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
+    ClickOnWhileItChanges();
 }
 
 /// A warning that takes the place of another while the pointer rests on the first one's button takes no click there
