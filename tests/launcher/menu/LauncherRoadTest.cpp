@@ -2949,8 +2949,9 @@ TEST_F(LauncherClicksInPlaceTest, AWarningThatTakesThePlaceOfAnotherTakesNoClick
         << "an aimed click on GO TO SIMULATION opens the lab's page";
 }
 
-/// How a learner holds a press: with the mouse, or with a finger on a touch screen.
-enum class HeldPress { Mouse, Touch };
+/// How a learner presses: holding the mouse or a finger on a touch screen, or with Return, which presses what the last
+/// click chose.
+enum class HeldPress { Mouse, Touch, Return };
 
 /// A button that takes a new meaning in place while a press on it is held: DOWNLOADING that turns into START, and
 /// the warning's YES that turns into GO TO SIMULATION when the download fails meanwhile.
@@ -3012,6 +3013,9 @@ protected:
     }
 
     void Press(Kelvo::Vector2 point) const {
+        if (_press == HeldPress::Return) {
+            return;
+        }
         if (_press == HeldPress::Mouse) {
             Testing::Pointer::MoveTo(point);
             RunFrames(3);
@@ -3022,7 +3026,9 @@ protected:
         RunFrames(2);
     }
     void LetGo(Kelvo::Vector2 point) const {
-        if (_press == HeldPress::Mouse) {
+        if (_press == HeldPress::Return) {
+            Testing::Pointer::PressKey(Kelvo::KeyCode::Return);
+        } else if (_press == HeldPress::Mouse) {
             Kelvo::InputFeed::SetMouseButton(0, false);
         } else {
             Kelvo::InputFeed::SetTouch(FingerId, point, Kelvo::TouchPhase::Ended);
@@ -3036,19 +3042,25 @@ protected:
     const OpenAtTheEnd _openAtTheEnd{_isArchiveLet};
 };
 
-INSTANTIATE_TEST_SUITE_P(Pointers, LauncherHeldPressTest,
-                         testing::Combine(testing::Values(HeldChange::DownloadingBecomesStart,
-                                                          HeldChange::YesBecomesGoToSimulation),
-                                          testing::Values(HeldPress::Mouse, HeldPress::Touch)),
-                         [](const testing::TestParamInfo<std::tuple<HeldChange, HeldPress>>& info) {
-                             return std::string(std::get<0>(info.param) == HeldChange::DownloadingBecomesStart
-                                                    ? "DownloadingBecomesStart"
-                                                    : "YesBecomesGoToSimulation") +
-                                    (std::get<1>(info.param) == HeldPress::Mouse ? "ByMouse" : "ByTouch");
-                         });
+std::string NameOfHeldPress(const testing::TestParamInfo<std::tuple<HeldChange, HeldPress>>& info) {
+    const auto [change, press] = info.param;
+    return std::string(change == HeldChange::DownloadingBecomesStart ? "DownloadingBecomesStart"
+                                                                     : "YesBecomesGoToSimulation") +
+           std::array{"ByMouse", "ByTouch", "ByReturn"}.at(static_cast<std::size_t>(press));
+}
+
+// Return presses what the last click chose, which for the warning is the button under it that raised it.
+const std::array HeldPresses = {std::tuple{HeldChange::DownloadingBecomesStart, HeldPress::Mouse},
+                                std::tuple{HeldChange::DownloadingBecomesStart, HeldPress::Touch},
+                                std::tuple{HeldChange::DownloadingBecomesStart, HeldPress::Return},
+                                std::tuple{HeldChange::YesBecomesGoToSimulation, HeldPress::Mouse},
+                                std::tuple{HeldChange::YesBecomesGoToSimulation, HeldPress::Touch}};
+
+INSTANTIATE_TEST_SUITE_P(Pointers, LauncherHeldPressTest, testing::ValuesIn(HeldPresses), NameOfHeldPress);
 
 /// A press begun on a button before it took its new meaning in place and let go after takes no click, with the hand
-/// moved onto the button by a pixel, with the mouse or a finger; a press begun after the change does.
+/// moved onto the button by a pixel, with the mouse or a finger; nor does Return, which would press the button that
+/// the click before the change chose, now unseen with its new meaning. A press begun after the change does.
 TEST_P(LauncherHeldPressTest, APressHeldWhileItsButtonChangesMeaningTakesNoClickWhenLetGo) {
     ASSERT_TRUE(Begin());
     const Kelvo::Vector2 point = OnScreen(Held()) + Kelvo::Vector2{1, 0};
@@ -3062,8 +3074,12 @@ TEST_P(LauncherHeldPressTest, APressHeldWhileItsButtonChangesMeaningTakesNoClick
     ASSERT_FALSE(HasActed()) << "a press begun before the change took the button's new meaning when let go";
     (void)Testing::CapturePicture("held-press-let-go");
 
-    Press(OnScreen(Held()));
-    LetGo(OnScreen(Held()));
+    if (_press == HeldPress::Return) {
+        ClickOn(Held());
+    } else {
+        Press(OnScreen(Held()));
+        LetGo(OnScreen(Held()));
+    }
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); })) << "a press begun after the change takes it";
     if (_change == HeldChange::YesBecomesGoToSimulation) {
         EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << "the lab's page offers " << MainButtonText();

@@ -202,6 +202,12 @@ void UICamera::RenewAim(const GameObject& changed) {
     for (auto& [id, finger] : state.Touches) {
         dropClick(finger);
     }
+    // Return presses what the last click chose; chosen for what it meant then, it would press what it means now,
+    // unseen. A field being typed into keeps its keys.
+    const Ptr<GameObject> selected = GetSelectedObject();
+    if (selected && !HasInputFocus() && selected->GetTransform().IsChildOf(changed.GetTransform())) {
+        SetSelectedObject(nullptr);
+    }
 }
 
 void UICamera::YieldToKeys() {
