@@ -175,6 +175,16 @@ protected:
         return true;
     }
 
+    /// Signs in and opens the page of the lab "ABC" of the category "Chemistry", which offers its download; false when
+    /// a screen does not come.
+    bool OpenTheDownloadPage() {
+        if (!OpenCategory("Chemistry")) {
+            return false;
+        }
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        return AwaitMainButton("DOWNLOAD");
+    }
+
     /// Opens the category page's language button and clicks the language in its list; false when it is not listed.
     bool ChooseLanguage(std::string_view language, std::string_view picture = {}) {
         Kelvo::UIPopupList& button = *Controller->categories->languageDropdown;
@@ -790,9 +800,7 @@ TEST_F(LauncherRoadTest, ADownloadedSimulationStartsAndResumesWhenTheServerIsGon
         EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
             << Controller->warningWindow->windowLabel->GetText();
     };
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(OpenTheDownloadPage());
     ASSERT_TRUE(Testing::AwaitNetwork(showsTheScreenshot));
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(AwaitMainButton("START"));
@@ -942,9 +950,7 @@ TEST_F(LauncherRoadTest, ResumeClickedBeforeTheSavePointsHaveComeGoesOnOnceTheyC
     WatchSavesMadeElsewhere();
     Server.On("/api/simulation/sim-abc/attempt/1/save/",
               {{.Body = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])", .IsHeld = true}});
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(OpenTheDownloadPage());
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(AwaitMainButton("START"));
     ASSERT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf());
@@ -2172,9 +2178,7 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     Api.AddSimulation(abc);
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(OpenTheDownloadPage());
     // The replies go out in the order in which the requests come; the held one only once the test lets it go.
     const Testing::LoopbackServer::Reply held{.Body = Api.SettingsOf(abc), .IsHeld = true};
     const Testing::LoopbackServer::Reply prompt{.Body = Api.SettingsOf(abc)};
@@ -2534,9 +2538,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LauncherScreenShapeTest,
 
 TEST_P(LauncherScreenShapeTest, EveryButtonOfTheRoadToASimulationLiesOnTheScreenAndAnswersThePointer) {
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(OpenTheDownloadPage());
     (void)Testing::CapturePicture(Format("road-description-{0}x{1}", GetParam().first, GetParam().second));
     DescWindowView& description = *Controller->description;
     for (const Ptr<GameObject> object :
@@ -2562,9 +2564,7 @@ TEST_P(LauncherScreenShapeTest, TheMainButtonWithItsLongestLabelLiesOnTheScreenB
     Api.ContentBytesPerSecond = 2000;
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(OpenTheDownloadPage());
     ClickOn(Controller->description->mainButton->GetGameObject());
     ClickOn(Controller->description->backButton->GetGameObject());
     ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
@@ -2731,11 +2731,7 @@ protected:
         switch (GetParam()) {
         case InPlaceChange::DownloadBecomesStart:
             Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-            if (!OpenCategory("Chemistry")) {
-                return false;
-            }
-            ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-            if (!AwaitMainButton("DOWNLOAD")) {
+            if (!OpenTheDownloadPage()) {
                 return false;
             }
             break;
@@ -2776,11 +2772,7 @@ protected:
             return true;
         case InPlaceChange::BackBecomesBack:
             Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-            if (!OpenCategory("Chemistry")) {
-                return false;
-            }
-            ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-            if (!AwaitMainButton("DOWNLOAD")) {
+            if (!OpenTheDownloadPage()) {
                 return false;
             }
             ClickOn(Controller->description->backButton->GetGameObject());
@@ -2918,9 +2910,7 @@ TEST_F(LauncherClicksInPlaceTest, AWarningThatTakesThePlaceOfAnotherTakesNoClick
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     Server.On("/content/abc/Simulations.obb", {{.Body = std::string(200000, 'x'), .IsHeld = true, .IsCutOff = true}});
-    ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ASSERT_TRUE(OpenTheDownloadPage());
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(AwaitMainButton("DOWNLOADING"));
     ClickOn(Controller->description->backButton->GetGameObject());
@@ -2972,11 +2962,7 @@ protected:
                                                                            : std::string(200000, 'x'),
                     .IsLet = [isLet] { return isLet->load(); },
                     .IsCutOff = _change == HeldChange::YesBecomesGoToSimulation}});
-        if (!OpenCategory("Chemistry")) {
-            return false;
-        }
-        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-        if (!AwaitMainButton("DOWNLOAD")) {
+        if (!OpenTheDownloadPage()) {
             return false;
         }
         ClickOn(Controller->description->mainButton->GetGameObject());
