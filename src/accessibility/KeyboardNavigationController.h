@@ -232,6 +232,12 @@ private:
     bool IsStillPressable(const GUIButton& button) const;
     /// Once the chosen button of the tablet or a popup stopped being pressable, nothing there is chosen.
     void DropTheKivtabChoiceOnceGone();
+    /// Keeps where the chosen button stood among the listed ones, so that the next Tab goes on from there once it is
+    /// gone, as from an answer to the Continue that takes its place; nothing when it is not listed.
+    void KeepThePlaceOfTheGoneChoice(const GUIButton& button);
+    /// The index from which the next Tab walks, forward or back, once the chosen button is gone: after the last button
+    /// that stood before it and is still listed; none when no place is kept.
+    std::optional<int> StartAtThePlaceOfTheGoneChoice(bool reverse);
     void HandleKivtabInput(KeyboardNavigationInputEventType eventType);
     void ToggleKivtab();
     void TriggerShortcut(int number);
@@ -339,6 +345,7 @@ private:
     std::vector<Weak<GUIButton>> _navigatableKivtabButtons;
     int _selectedKivtabIndex = -1;
     Weak<GUIButton> _currentKivtabButton;
+    std::vector<Weak<GUIButton>> _buttonsBeforeTheGoneChoice;
     std::string _selectedKivtabObjectName;
     Weak<Views::IView> _kivtabScreenView;
     Weak<ViewModels::Hand> _kivtabHand;

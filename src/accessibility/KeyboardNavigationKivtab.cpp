@@ -513,6 +513,7 @@ void KeyboardNavigationController::OnHandViewOnEnlargingKivtabMovementFinished()
     if (IsKivtabRaised()) {
         _selectedKivtabIndex = -1;
         _frameCounter = -30;
+        _buttonsBeforeTheGoneChoice.clear();
         ResetPreviousKivtabObjectHighlighting(true);
         ClearKivtabButtons();
         // A modal popup shown while the tablet rose keeps the keys: its buttons, not the tablet's, are walked.
@@ -569,6 +570,10 @@ void KeyboardNavigationController::EnsureValidKivtabNavigatables() {
         }
     }
     CheckIfKivtabButtonsAreBlocked(found);
+    if (const Ptr<GUIButton> current = _currentKivtabButton;
+        current && std::ranges::none_of(found, [&](const Weak<GUIButton>& entry) { return entry == current; })) {
+        KeepThePlaceOfTheGoneChoice(*current);
+    }
     if (!SameItems(found, _navigatableKivtabButtons) ||
         static_cast<int>(_navigatableKivtabButtons.size()) < _selectedKivtabIndex) {
         ClearKivtabButtons();
@@ -620,6 +625,9 @@ void KeyboardNavigationController::SelectNextKivtabObject(bool reverse) {
     }
     const int count = static_cast<int>(_navigatableKivtabButtons.size());
     int start = reverse ? _selectedKivtabIndex - 1 : std::max(_selectedKivtabIndex + 1, 0);
+    if (const std::optional<int> place = StartAtThePlaceOfTheGoneChoice(reverse)) {
+        start = *place;
+    }
     if (reverse && start <= -2) {
         start = count - 1;
     }
@@ -647,6 +655,7 @@ void KeyboardNavigationController::SelectNextKivtabObject(bool reverse) {
             continue;
         }
         _selectedKivtabIndex = candidate;
+        _buttonsBeforeTheGoneChoice.clear();
         // A hyperlink or video chosen earlier would otherwise stay the target of Return.
         _currentHyperlinkButton = nullptr;
         _currentMarkdownVideoButton = nullptr;
@@ -841,9 +850,42 @@ void KeyboardNavigationController::DropTheKivtabChoiceOnceGone() {
     if (Helpers::KelvoHelper::IsKelvoAvailable()) {
         PerformGUIButtonHover(chosen, false);
     }
+    KeepThePlaceOfTheGoneChoice(*chosen);
     _currentKivtabButton = nullptr;
     _selectedKivtabObjectName.clear();
     _selectedKivtabIndex = -1;
+}
+
+void KeyboardNavigationController::KeepThePlaceOfTheGoneChoice(const GUIButton& button) {
+    const auto at = std::ranges::find_if(_navigatableKivtabButtons,
+                                         [&](const Weak<GUIButton>& entry) { return entry.Get() == &button; });
+    if (at != _navigatableKivtabButtons.end()) {
+        _buttonsBeforeTheGoneChoice.assign(_navigatableKivtabButtons.begin(), at);
+    }
+}
+
+std::optional<int> KeyboardNavigationController::StartAtThePlaceOfTheGoneChoice(bool reverse) {
+    if (_buttonsBeforeTheGoneChoice.empty() || _selectedKivtabIndex != -1 || _currentKivtabButton) {
+        return std::nullopt;
+    }
+    // The place is after the last button before the gone one that is still listed, as the Continue that follows the
+    // answers of a question stands after the tabs that stood before them.
+    int after = 0;
+    for (auto before = _buttonsBeforeTheGoneChoice.rbegin(); before != _buttonsBeforeTheGoneChoice.rend(); ++before) {
+        const Ptr<GUIButton> button = *before;
+        const auto at = std::ranges::find_if(_navigatableKivtabButtons,
+                                             [&](const Weak<GUIButton>& entry) { return button && entry == button; });
+        if (at != _navigatableKivtabButtons.end()) {
+            after = static_cast<int>(at - _navigatableKivtabButtons.begin()) + 1;
+            break;
+        }
+    }
+    _buttonsBeforeTheGoneChoice.clear();
+    const int count = static_cast<int>(_navigatableKivtabButtons.size());
+    if (reverse) {
+        return after > 0 ? after - 1 : count - 1;
+    }
+    return after < count ? after : 0;
 }
 
 void KeyboardNavigationController::ShowTheRoomChoiceAgainOnceThePopupIsGone() {

@@ -1086,7 +1086,7 @@ TEST_P(FirstLabByKeysWindowTest, IsPlayedToItsEndByTheWindowsKeysAndShowsWhatThe
 /// By the window's own keys, whatever Return or Space presses stays chosen while it is still there, lit, and pressed
 /// again by Return alone: the beaker poured into; and where what was pressed goes, into the hand, off the bench, with
 /// a question's answers or with a notice, nothing shows chosen and Return presses nothing unseen, or what was chosen
-/// before the notice is chosen again.
+/// before the notice is chosen again. After an answer one Tab chooses the Continue that took its place.
 TEST_P(FirstLabByKeysWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsChosen) {
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(2);
@@ -1101,9 +1101,9 @@ TEST_P(FirstLabByKeysWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsChosen
         {KeyCode::RightArrow, "Beaker", KeyCode::Return, true},
         {KeyCode::RightArrow, "JugSpot", KeyCode::Return, false},
         {KeyCode::Tab, "200 mL", KeyCode::Return, false},
-        {KeyCode::Tab, "Continue", KeyCode::Return, false},
+        {KeyCode::Tab, "Continue", KeyCode::Return, false, 1},
         {KeyCode::Tab, "100 mL", KeyCode::Return, false},
-        {KeyCode::Tab, "Continue", KeyCode::Return, false},
+        {KeyCode::Tab, "Continue", KeyCode::Return, false, 1},
     };
     EXPECT_THAT(Testing::PlayPresses(road, [this](KeyCode key) { PressOnKeyboard(key); }), testing::IsEmpty());
 }

@@ -2278,6 +2278,36 @@ TEST_P(TitrationKeyboardWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsCho
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// The last question's card says Tab chooses an answer and Continue is chosen the same way: once an answer is given
+/// and its buttons make way for Continue, the next Tab goes on from where the answer stood and chooses Continue, not
+/// the tabs at the top of the tablet again; after a wrong answer and after the right one.
+TEST_P(TitrationKeyboardWindowTest, AfterAnAnswerOneTabChoosesContinueAsTheCardSays) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    using Kelvo::KeyCode;
+    const auto theQuestionStandsAfterTheFilm = [this] {
+        for (int step = 0; step < 4 && OpenTask() == "WatchFilm"; ++step) {
+            PressOnKeyboard(KeyCode::Tab);
+            PressOnKeyboard(KeyCode::Return);
+            RunSeconds(1);
+        }
+        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 30))
+            << OpenTask();
+        RunSeconds(2);
+    };
+    const std::vector<Testing::KeyPress> road = {
+        {KeyCode::Tab, "Nothing but pure water", KeyCode::Return, false, 0, "", theQuestionStandsAfterTheFilm},
+        {KeyCode::Tab, "NextButton", KeyCode::Return, false, 1},
+        {KeyCode::Tab, "Water with dissolved table salt", KeyCode::Return, false},
+        {KeyCode::Tab, "NextButton", KeyCode::Return, false, 1},
+    };
+    EXPECT_THAT(Testing::PlayPresses(road, [this](KeyCode key) { PressOnKeyboard(key); }), testing::IsEmpty());
+    EXPECT_NE(OpenTask(), "AnswerReaction");
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 /// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768, at two sizes of 16:10.
 const std::vector<Vector2> LearnersWindows = {Vector2{800, 600},   Vector2{960, 540},  Vector2{1024, 768},
                                               Vector2{1280, 720},  Vector2{1280, 800}, Vector2{1366, 768},
