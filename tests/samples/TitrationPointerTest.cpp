@@ -2308,6 +2308,66 @@ TEST_P(TitrationKeyboardWindowTest, AfterAnAnswerOneTabChoosesContinueAsTheCardS
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// At the salt bench by keys, each card that asks for salt to be added is one that Return on the beaker obeys for as
+/// long as it shows: pressed at once, while the view turns and the salt pours, while it dissolves and just after the
+/// card changes. A card that asks for what the bench no longer allows is a card that lies.
+TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(Do("SaltJar"));
+    const auto card = [] {
+        const auto& label = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+        return label.IsVisibleInHierarchy() ? label.GetText() : std::string();
+    };
+    // What the beaker has taken of the salt, in grams: dissolved, and the moles that lie undissolved.
+    const auto salt = [] {
+        const auto field = [](const char* id) {
+            return GetEngine()
+                .GetMarkupExtensionFactory()
+                ->CreateBindingFromPath(GetEngine().GetLookup()->Find(id), "Value")
+                ->GetValue()
+                .TryAs<double>()
+                .value_or(0);
+        };
+        return field("DissolvedSalt") + field("UndissolvedSalt") * 58.44;
+    };
+    struct Moment {
+        std::string Name;
+        double Seconds;
+    };
+    const std::vector<Moment> moments = {{"at once", 0},
+                                         {"while the view turns", 0.1},
+                                         {"while it pours", 0.8},
+                                         {"while it dissolves", 3},
+                                         {"while it dissolves", 6},
+                                         {"while the last of it dissolves", 12}};
+    std::vector<std::string> lies;
+    int asked = 0;
+    for (const std::string task : {"DissolveSalt", "SaturateWater"}) {
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() == task && !card().empty(); }, 40)) << OpenTask();
+        for (const Moment& moment : moments) {
+            RunSeconds(moment.Seconds);
+            const std::string shown = card();
+            if (shown.find("30") == std::string::npos || OpenTask() != task) {
+                continue;
+            }
+            ++asked;
+            const double before = salt();
+            ChooseAndPress("Brine");
+            RunUntil([&] { return salt() > before + 1; }, 3);
+            if (salt() <= before + 1) {
+                lies.push_back(Format("{0}, {1}: the card said \"{2}\", and Return on the beaker added no salt", task,
+                                      moment.Name, shown));
+            }
+        }
+    }
+    EXPECT_THAT(lies, testing::IsEmpty());
+    EXPECT_GE(asked, 2) << "the cards never asked for salt";
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
 /// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768, at two sizes of 16:10.
 const std::vector<Vector2> LearnersWindows = {Vector2{800, 600},   Vector2{960, 540},  Vector2{1024, 768},
                                               Vector2{1280, 720},  Vector2{1280, 800}, Vector2{1366, 768},
