@@ -3,11 +3,12 @@
 
 #include <random>
 
-// Components are enabled, disabled, made inactive and active, destroyed at once or at the end of the frame and added,
-// from inside their own hooks, those of others and between frames, in random orders. The hooks they hear, and in
-// which order, must be those of a plain scheduler written out below: one that keeps a list for each hook in the order
-// in which components started or came back, calls the live ones that were listed when the round began, and after each
-// round takes out those that are no longer live or that declined the hook.
+// Components are enabled, disabled, made inactive and active with their objects or those above them, destroyed at once
+// or at the end of the frame with their objects or alone, and added, from inside their own hooks, those of others and
+// between frames, in random orders. The hooks they hear, and in which order, must be those of a plain scheduler written
+// out below: one that keeps a list for each hook in the order in which components started or came back, calls the live
+// ones that were listed when the round began, and after each round takes out those that are no longer live or that
+// declined the hook.
 
 using namespace Kelvo;
 using namespace Testing;
@@ -83,7 +84,9 @@ struct Act {
 /// What each actor does at each hook of each frame, and what is done between frames.
 struct Script {
     static constexpr int Frames = 10;
-    static constexpr int Objects = 4;
+    static constexpr int Objects = 6;
+    /// The object that each lies under, or -1: the last two lie one under the other, below the first.
+    static constexpr int ParentOf[Objects] = {-1, -1, -1, -1, 0, 4};
     static constexpr int MaxActors = 9;
 
     std::vector<int> FirstActors;
@@ -129,6 +132,11 @@ class Reference {
 public:
     explicit Reference(const Script& script)
         : _script(script), _isObjectActive(Script::Objects, true), _isObjectGone(Script::Objects, false) {
+        for (int object = 0; object < Script::Objects; ++object) {
+            if (const int parent = Script::ParentOf[object]; parent >= 0) {
+                _children[static_cast<std::size_t>(parent)].push_back(object);
+            }
+        }
         for (std::size_t actor = 0; actor < script.FirstActors.size(); ++actor) {
             Add(static_cast<int>(actor % Script::Objects), script.FirstActors[actor]);
         }
@@ -173,8 +181,7 @@ private:
 
     void Refresh(int id) {
         Actor& actor = _actors[static_cast<std::size_t>(id)];
-        const bool isLive = !actor.IsGone && _isObjectActive[static_cast<std::size_t>(actor.Object)] &&
-                            !_isObjectGone[static_cast<std::size_t>(actor.Object)] && actor.IsEnabled;
+        const bool isLive = !actor.IsGone && IsActiveInHierarchy(actor.Object) && actor.IsEnabled;
         if (std::exchange(actor.IsLive, isLive) != isLive && isLive) {
             Enlist(id);
         }
@@ -250,12 +257,31 @@ private:
         }
     }
 
-    /// Each component of an object, in the order in which they were added.
+    bool IsActiveInHierarchy(int object) const {
+        const int parent = Script::ParentOf[object];
+        return !_isObjectGone[static_cast<std::size_t>(object)] && _isObjectActive[static_cast<std::size_t>(object)] &&
+               (parent < 0 || IsActiveInHierarchy(parent));
+    }
+
+    /// Each component of an object, in the order in which they were added, then those of the objects under it.
     void RefreshObject(int object) {
         for (std::size_t id = 0; id < _actors.size(); ++id) {
             if (_actors[id].Object == object) {
                 Refresh(static_cast<int>(id));
             }
+        }
+        for (const int child : _children[static_cast<std::size_t>(object)]) {
+            RefreshObject(child);
+        }
+    }
+
+    void Forget(int object) {
+        _isObjectGone[static_cast<std::size_t>(object)] = true;
+        for (Actor& each : _actors) {
+            each.IsGone |= each.Object == object;
+        }
+        for (const int child : _children[static_cast<std::size_t>(object)]) {
+            Forget(child);
         }
     }
 
@@ -288,10 +314,7 @@ private:
             _destructions.push_back(act.Target);
             break;
         case Deed::DestroyObject:
-            _isObjectGone[object] = true;
-            for (Actor& each : _actors) {
-                each.IsGone |= each.Object == actor.Object;
-            }
+            Forget(actor.Object);
             RefreshObject(actor.Object);
             break;
         case Deed::Add:
@@ -302,6 +325,7 @@ private:
     const Script& _script;
     std::vector<bool> _isObjectActive;
     std::vector<bool> _isObjectGone;
+    std::array<std::vector<int>, Script::Objects> _children;
     std::vector<Actor> _actors;
     std::vector<int> _starting;
     std::array<std::vector<int>, Hooks> _lists;
@@ -316,7 +340,11 @@ protected:
     std::vector<std::string> PlayReally(const Script& script) {
         std::vector<Weak<GameObject>> objects;
         for (int object = 0; object < Script::Objects; ++object) {
-            objects.emplace_back(GameObject::Create(Format("O{0}", object)));
+            GameObject& made = GameObject::Create(Format("O{0}", object));
+            if (const int parent = Script::ParentOf[object]; parent >= 0) {
+                made.GetTransform().SetParent(objects[static_cast<std::size_t>(parent)]->GetTransform());
+            }
+            objects.emplace_back(made);
         }
         std::vector<Weak<Actor>> actors;
         std::vector<std::string> heard;
