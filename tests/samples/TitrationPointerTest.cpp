@@ -1623,6 +1623,32 @@ protected:
         return shown;
     }
 
+    /// Pours in drags to the left until the open task ends, as PourAndLook does, but calling `look` at every frame
+    /// with the moment that it is.
+    void PourFrameByFrame(const std::function<void(const std::string& when)>& look) const {
+        const std::string task = OpenTask();
+        const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                            static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+        for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
+            Kelvo::InputFeed::MoveMouse(start);
+            RunFrames(2);
+            Kelvo::InputFeed::SetMouseButton(0, true);
+            for (int step = 1; step <= 20 && OpenTask() == task; ++step) {
+                Kelvo::InputFeed::MoveMouse(start - Vector2{300.0f * static_cast<float>(step) / 20, 0});
+                for (int frame = 0; frame < 3; ++frame) {
+                    RunFrames(1);
+                    look(Format("drag {0}, step {1}", drag + 1, step));
+                }
+            }
+            Kelvo::InputFeed::SetMouseButton(0, false);
+            for (int frame = 0; frame < 30 && OpenTask() == task; ++frame) {
+                RunFrames(1);
+                look(Format("after drag {0}", drag + 1));
+            }
+        }
+        EXPECT_NE(OpenTask(), task);
+    }
+
     /// Pours in drags until the open task ends, looking at the box before the first drag and after each.
     void PourAndLook(const std::string& target, const std::string& source, const std::vector<std::string>& around) {
         ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5));
@@ -1675,27 +1701,7 @@ TEST_P(TitrationPouringBoxTest, TheFlasksBoxKeepsItsSideWhileTheFlaskStaysPut) {
                                            Kelvo::Screen::GetHeight(), sides.size(), side));
         }
     };
-    const std::string task = OpenTask();
-    const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
-                        static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
-    for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
-        Kelvo::InputFeed::MoveMouse(start);
-        RunFrames(2);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        for (int step = 1; step <= 20 && OpenTask() == task; ++step) {
-            Kelvo::InputFeed::MoveMouse(start - Vector2{300.0f * static_cast<float>(step) / 20, 0});
-            for (int frame = 0; frame < 3; ++frame) {
-                RunFrames(1);
-                look();
-            }
-        }
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        for (int frame = 0; frame < 30 && OpenTask() == task; ++frame) {
-            RunFrames(1);
-            look();
-        }
-    }
-    EXPECT_NE(OpenTask(), task);
+    PourFrameByFrame([&](const std::string&) { look(); });
     EXPECT_GT(looked, 100);
     EXPECT_EQ(ScreenRectOfTarget("Flask").ToString(), flask.ToString()) << "the flask moved";
     EXPECT_EQ(sides.size(), 1u) << "the box of the flask went " << testing::PrintToString(sides);
@@ -1704,7 +1710,51 @@ TEST_P(TitrationPouringBoxTest, TheFlasksBoxKeepsItsSideWhileTheFlaskStaysPut) {
 /// The flask's box is read as the flask's at every frame of its pour, in windows of each shape: from the click that
 /// brings the beaker over it, while the hand tilts the beaker stroke by stroke and between the strokes, and when the
 /// pour ends.
-class TitrationPourFrameTest : public TitrationPouringBoxTest {};
+class TitrationPourFrameTest : public TitrationPouringBoxTest {
+protected:
+    /// Clicks `target`, which brings the vessel in the hand over it, and pours in drags until the open task ends; at
+    /// every frame from the click until the view has turned back, the box of `target` is read as its own. The box is
+    /// the one shown from the template `box`, or the one shown at all. Gives each fault with the moment it was seen.
+    std::vector<std::string> PourLookingAtEveryFrame(const std::string& target, const std::string& box) {
+        const auto view = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(target)).GetView());
+        int looked = 0;
+        std::vector<std::string> faults;
+        const auto look = [&](const std::string& when) {
+            const std::vector<Kelvo::Rect> boxes = Testing::ShownLabelRects(box);
+            if (boxes.size() != 1) {
+                return;
+            }
+            ++looked;
+            const std::vector<std::string> why =
+                Testing::WhyNotReadAsItsThings(boxes[0], target, ScreenRectOfTarget(target), *view->GetGameObject());
+            if (!why.empty() && faults.size() < 6) {
+                Testing::CapturePicture(Format("pour-frame-{0}x{1}-{2}-{3}", Kelvo::Screen::GetWidth(),
+                                               Kelvo::Screen::GetHeight(), target, faults.size()));
+                faults.push_back(when + ": " + why.front());
+            }
+        };
+        // The hand brings the vessel over the target, and the view turns to look into it.
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf(target));
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        for (int frame = 0; frame < 120 && !GetEngine().GetPouringManager()->IsReadyToPour(); ++frame) {
+            RunFrames(1);
+            look("as the vessel comes over the " + target);
+        }
+        EXPECT_TRUE(GetEngine().GetPouringManager()->IsReadyToPour());
+        PourFrameByFrame(look);
+        // The pour ends, and the view turns back to the bench.
+        for (int frame = 0; frame < 90; ++frame) {
+            RunFrames(1);
+            look("once the pour has ended");
+        }
+        EXPECT_GT(looked, 100);
+        return faults;
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationPourFrameTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
@@ -1715,63 +1765,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationPourFrameTest,
 
 TEST_P(TitrationPourFrameTest, TheFlasksBoxIsReadAsTheFlasksAtEveryFrameOfThePour) {
     ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask(false, false));
-    const auto view =
-        Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("Flask")).GetView());
-    int looked = 0;
-    std::vector<std::string> faults;
-    const auto look = [&](const std::string& when) {
-        const std::vector<Kelvo::Rect> boxes = Testing::ShownLabelRects("RightTooltip");
-        if (boxes.size() != 1) {
-            return;
-        }
-        ++looked;
-        const std::vector<std::string> why =
-            Testing::WhyNotReadAsItsThings(boxes[0], "Flask", ScreenRectOfTarget("Flask"), *view->GetGameObject());
-        if (!why.empty() && faults.size() < 6) {
-            Testing::CapturePicture(
-                Format("pour-frame-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), faults.size()));
-            faults.push_back(when + ": " + why.front());
-        }
-    };
-    // The hand brings the beaker over the flask, and the view turns to look into it.
-    Kelvo::InputFeed::MoveMouse(ScreenPointOf("Flask"));
-    RunFrames(2);
-    Kelvo::InputFeed::SetMouseButton(0, true);
-    RunFrames(1);
-    Kelvo::InputFeed::SetMouseButton(0, false);
-    for (int frame = 0; frame < 120 && !GetEngine().GetPouringManager()->IsReadyToPour(); ++frame) {
-        RunFrames(1);
-        look("as the beaker comes over the flask");
-    }
-    ASSERT_TRUE(GetEngine().GetPouringManager()->IsReadyToPour());
-    const std::string task = OpenTask();
-    const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
-                        static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
-    for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
-        Kelvo::InputFeed::MoveMouse(start);
-        RunFrames(2);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        for (int step = 1; step <= 20 && OpenTask() == task; ++step) {
-            Kelvo::InputFeed::MoveMouse(start - Vector2{300.0f * static_cast<float>(step) / 20, 0});
-            for (int frame = 0; frame < 3; ++frame) {
-                RunFrames(1);
-                look(Format("drag {0}, step {1}", drag + 1, step));
-            }
-        }
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        for (int frame = 0; frame < 30 && OpenTask() == task; ++frame) {
-            RunFrames(1);
-            look(Format("after drag {0}", drag + 1));
-        }
-    }
-    EXPECT_NE(OpenTask(), task);
-    // The pour ends with a click, and the view turns back to the bench.
-    for (int frame = 0; frame < 90; ++frame) {
-        RunFrames(1);
-        look("once the beaker is empty");
-    }
-    EXPECT_GT(looked, 100);
-    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_THAT(PourLookingAtEveryFrame("Flask", "RightTooltip"), testing::IsEmpty());
+}
+
+TEST_P(TitrationPourFrameTest, TheBeakersBoxAtTheSecondBenchIsReadAsTheBeakersAtEveryFrameOfTheOilsPour) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
+    ASSERT_EQ(OpenTask(), "PourOil");
+    EXPECT_THAT(PourLookingAtEveryFrame("Brine", ""), testing::IsEmpty());
 }
 
 TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInView) {
