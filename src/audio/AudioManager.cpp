@@ -338,6 +338,7 @@ void AudioManager::OnAudioObjectDestroyed(GameObject& object) {
 Routine AudioManager::DelayBroadcastNotification(std::string param) {
     co_yield WaitForSeconds{CompletionDelay};
     if (_audioCenter) {
+        _audioCenter->NoteSoundEndTold(param);
         if (const auto engine = _audioCenter->GetEngineRoot()) {
             engine->BroadcastNotification(Model::Enums::Notification::SoundCompleted, param);
         }
@@ -366,7 +367,12 @@ void AudioManager::AddAudioSource(const std::string& id, Ptr<AudioSource> source
         return;
     }
     auto& sources = GetAudioSources();
-    if (const auto entry = sources.Find(id)) {
+    const auto entry = sources.Find(id);
+    // Music plays until it is stopped, and a resumed lab plays its own again.
+    if (audioType != AudioType::Music && (!entry || !*entry)) {
+        _audioCenter->NoteSoundUnderWay(id);
+    }
+    if (entry) {
         if (const Ptr<AudioSource> old = *entry) {
             // Its object goes too, silently: left empty, it would go on counting as a sound that plays there.
             GameObject& object = old->GetGameObject();

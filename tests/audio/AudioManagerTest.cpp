@@ -145,6 +145,66 @@ TEST_F(AudioManagerTest, ALabSavedWhileAListWaitsForASoundComesToItsEndOnceWhenR
     }
 }
 
+// The same for a sound that no list waits for as it plays: a list that waits for its end by notification, in the list
+// that played it or in another, and a trigger on that end go on once each in the resumed lab, as in the lab that went
+// on, however the save fell between the sound's start and the telling of its end.
+TEST_F(AudioManagerTest, ALabSavedWhileASoundPlaysTellsItsEndOnceWhenResumedToWhatWaitsForItByNotification) {
+    const std::string wait = R"(<WaitForNotification Notification="SoundCompleted" Parameter="Click"/>)";
+    const std::string trigger = R"(<NotificationTrigger Notification="SoundCompleted" Parameter="Click"><Actions>
+            <Debug Id="End" Message="-"/></Actions></NotificationTrigger>)";
+    struct Road {
+        const char* Name;
+        std::string Triggers;
+    };
+    const Road roads[] = {
+        {"the list that plays it waits for its end",
+         On("go", R"(<PlaySound Id="Ring" SoundId="Click"/>)" + wait + R"(<Debug Id="After" Message="-"/>)") + trigger},
+        {"another list waits for its end",
+         On("go", R"(<PlaySound Id="Ring" SoundId="Click"/><Debug Id="After" Message="-"/>)") +
+             On("listen", wait + R"(<Debug Id="Heard" Message="-"/>)") + trigger},
+        {"a waiting sound and another list that waits for its end",
+         On("go", R"(<PlaySound Id="Ring" SoundId="Click" Wait="true"/><Debug Id="After" Message="-"/>)") +
+             On("listen", wait + R"(<Debug Id="Heard" Message="-"/>)") + trigger},
+    };
+    const auto count = [](const std::string& completed, const std::string& id) {
+        return std::ranges::count(Text::Split(completed, ' '), id);
+    };
+    for (const Road& road : roads) {
+        // The last after the clip's end and before its end is told.
+        for (const double savedAt : {0.02, 0.5, 0.98, 1.1}) {
+            for (const bool isResumedAgain : {false, true}) {
+                SCOPED_TRACE(testing::Message() << road.Name << ", saved " << savedAt << " s into the sound"
+                                                << (isResumedAgain ? ", resumed again from a later save" : ""));
+                StartLab(road.Triggers);
+                Fire("listen");
+                Fire("go");
+                RunFor(savedAt);
+                ASSERT_EQ(Playing("TempAudio").size(), savedAt < 1 ? 1u : 0u);
+                const std::string saved = Save();
+                Completed();
+                RunFor(2);
+                const std::string played = Completed();
+                Resume(saved);
+                RunFor(2);
+                std::string completed;
+                if (isResumedAgain) {
+                    completed = Completed();
+                    Resume();
+                    RunFor(2);
+                }
+                completed += " " + Completed();
+                for (const char* id : {"Ring", "After", "End", "Heard"}) {
+                    EXPECT_EQ(count(completed, id), count(played, id))
+                        << id << " in " << completed << "; went on: " << played;
+                }
+                EXPECT_EQ(count(played, "End"), 1) << played;
+                EXPECT_TRUE(Playing("TempAudio").empty()) << "the sound is not played again";
+                Stop();
+            }
+        }
+    }
+}
+
 TEST_F(AudioManagerTest, AWaitingSoundThatCannotPlayCompletesAtOnceWithoutANotification) {
     Testing::ExpectLogged("Can't find audio with ID: 'Missing'");
     Testing::ExpectLogged("Could not find sound effect with name 'Missing'.");

@@ -300,14 +300,25 @@ enum class Since {
     Arrival,
 };
 
+/// A save without the sounds under way in it, whose ends a lab resumed from it tells once it has opened, where the lab
+/// left alone tells each at its own.
+std::string WithoutSoundsUnderWay(const std::string& saved) {
+    static const std::regex sounds{R"re(\n[ ]*<SoundsUnderWay>(\n[ ]*<Key>[^<]*</Key>)*\n[ ]*</SoundsUnderWay>)re"};
+    static const std::regex emptied{R"re(<AudioCenter([^>]*[^/])>\n[ ]*</AudioCenter>)re"};
+    return std::regex_replace(std::regex_replace(saved, sounds, ""), emptied, "<AudioCenter$1 />");
+}
+
 /// The first lines in which the save of a resumed lab differs from the save it was resumed from, or nothing when they
 /// say the same, but for what the lab left alone also did (`since`) and for the start actions that it runs again. Some
 /// things a resumed lab works out anew rather than takes from the save, and they do not count: the clock, which runs on
 /// while the lab opens, and the times by it at which tasks were completed; where the learner looks, which the camera
 /// takes back only when the focus lets it look around; the highlights, which the rules and the tablet's reminder set
-/// again; and the mixture that a reaction under way works on at that moment.
-std::string DifferenceOf(const std::string& first, const std::string& second, const std::string& alone = {},
-                         Since since = Since::Opening) {
+/// again; the mixture that a reaction under way works on at that moment; and the sounds under way.
+std::string DifferenceOf(const std::string& firstSaved, const std::string& secondSaved,
+                         const std::string& aloneSaved = {}, Since since = Since::Opening) {
+    const std::string first = WithoutSoundsUnderWay(firstSaved);
+    const std::string second = WithoutSoundsUnderWay(secondSaved);
+    const std::string alone = WithoutSoundsUnderWay(aloneSaved);
     static const std::set<std::string> workedOutAnew = {
         "CurrentTime",   "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",
         "CompletedTime", "CurrentLookAngle",      "EmphasisDuration"};

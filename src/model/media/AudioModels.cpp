@@ -30,6 +30,11 @@ void AudioCenterModel::Describe(TypeBuilder<AudioCenterModel>& type) {
     type.Attribute("IsVoiceEnabled", &AudioCenterModel::IsVoiceEnabled)
         .OmittedAt(true)
         .With(DescriptionAttribute{"Spoken texts play."});
+    type.List("SoundsUnderWay", &AudioCenterModel::SoundsUnderWay)
+        .Item<std::string>("Key")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{"Kept by a save: the sounds that played, by the key that tells of their end. They "
+                                   "are not played again: once the resumed lab has opened, their ends are told."});
 }
 
 ModelLists AudioCenterModel::GetChildModelCollections() const {

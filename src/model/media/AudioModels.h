@@ -25,6 +25,8 @@ public:
     bool IsSoundEnabled = true;
     bool IsMusicEnabled = true;
     bool IsVoiceEnabled = true;
+    /// The keys of the sounds that play, or whose end is still to be told, kept by a save.
+    OnDemand<List<std::string>> SoundsUnderWay;
 
     ModelLists GetChildModelCollections() const override;
 };

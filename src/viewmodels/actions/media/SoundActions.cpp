@@ -40,9 +40,8 @@ void PlaySound::DoInvoke() {
     }
 }
 
-// A saved game does not play again the sound that it was waiting for, and nothing else would tell of that sound's end:
-// this list, another that waits for the same end and a trigger on it would wait for good. The end is told once the
-// resumed lab has opened, as the audio manager tells it, under the sound's id, and this wait ends with it.
+// A saved game does not play again the sound that it was waiting for: the audio centre tells of that sound's end once
+// the resumed lab has opened, under the key it played it by, and this wait ends with it.
 bool PlaySound::TryResume() {
     if (!GetWait()) {
         return false;
@@ -51,20 +50,8 @@ bool PlaySound::TryResume() {
     _playingKey = GetSoundId();
     engine.Notification.RemoveAllOf(*this);
     engine.Notification += {this, &PlaySound::OnNotification};
-    if (engine.IsInitialized()) {
-        TellEndCaughtBySave();
-    } else {
-        engine.Initialized += {this, &PlaySound::TellEndCaughtBySave};
-    }
+    engine.GetAudioCenter()->KeepEndCaughtBySave(*_playingKey);
     return true;
-}
-
-void PlaySound::TellEndCaughtBySave() {
-    IEngine& engine = *GetEngineRoot();
-    engine.Initialized -= {this, &PlaySound::TellEndCaughtBySave};
-    if (IsRunning() && _playingKey) {
-        engine.BroadcastNotification(Model::Enums::Notification::SoundCompleted, *_playingKey);
-    }
 }
 
 void PlaySound::OnNotification(Model::Enums::Notification notification, const std::string& parameter) {

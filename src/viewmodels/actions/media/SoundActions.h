@@ -49,7 +49,6 @@ protected:
 
 private:
     void OnNotification(Model::Enums::Notification notification, const std::string& parameter);
-    void TellEndCaughtBySave();
     void StopWaiting();
 
     std::optional<std::string> _playingKey;

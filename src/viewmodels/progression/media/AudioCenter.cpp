@@ -52,6 +52,40 @@ void AudioCenter::Init(Model::AudioCenterModel& model, Ptr<IViewModel> parent) {
     for (const auto audioModel : *model.Audios) {
         audios->Add(Make<Audio>(audioModel, this));
     }
+    if (const auto keys = model.SoundsUnderWay.Get()) {
+        std::ranges::copy(*keys, std::back_inserter(_soundsCaughtBySave));
+    }
+    GetEngineRoot()->Initialized += {this, &AudioCenter::TellEndsCaughtBySave};
+}
+
+void AudioCenter::NoteSoundUnderWay(const std::string& key) {
+    GetModel<Model::AudioCenterModel>().SoundsUnderWay->Add(key);
+}
+
+void AudioCenter::KeepEndCaughtBySave(const std::string& key) {
+    if (GetModel<Model::AudioCenterModel>().SoundsUnderWay->Contains(key)) {
+        return;
+    }
+    NoteSoundUnderWay(key);
+    _soundsCaughtBySave.push_back(key);
+    if (GetEngineRoot()->IsInitialized()) {
+        TellEndsCaughtBySave();
+    }
+}
+
+void AudioCenter::NoteSoundEndTold(const std::string& key) {
+    GetModel<Model::AudioCenterModel>().SoundsUnderWay->Remove(key);
+}
+
+// Told as the audio manager tells it, to lists and triggers alike; a save taken behind the loader still holds them,
+// and a sound that the resumed lab began meanwhile is told at its own end.
+void AudioCenter::TellEndsCaughtBySave() {
+    IEngine& engine = *GetEngineRoot();
+    engine.Initialized -= {this, &AudioCenter::TellEndsCaughtBySave};
+    for (const std::string& key : std::exchange(_soundsCaughtBySave, {})) {
+        NoteSoundEndTold(key);
+        engine.BroadcastNotification(Model::Enums::Notification::SoundCompleted, key);
+    }
 }
 
 Ptr<BaseCollection<Audio>> AudioCenter::GetAudios() const {

@@ -58,6 +58,9 @@ public:
     virtual void StopSound(const std::string& id, AudioType audioType) = 0;
     virtual void StopAllSounds() = 0;
     virtual void UpdateVolumeIndividually(Ptr<Kelvo::GameObject> gameObject) = 0;
+    /// For a resumed wait for the end of a sound that the document does not hold as playing: that end is told once
+    /// the lab has opened, if it is not to be already.
+    virtual void KeepEndCaughtBySave(const std::string& key) = 0;
 };
 
 } // namespace Zemra::Zarar::Interfaces
@@ -105,6 +108,12 @@ public:
     void Activate() override;
     void ReleaseReferences() override;
 
+    /// From a sound's start until its end is told, for a save: a resumed lab does not play it again, and tells of its
+    /// end once it has opened, so that what waits for that end goes on.
+    void NoteSoundUnderWay(const std::string& key);
+    void NoteSoundEndTold(const std::string& key);
+    void KeepEndCaughtBySave(const std::string& key) override;
+
 private:
     float GetVolume(bool isEnabled) const;
     void Subscribe();
@@ -115,8 +124,11 @@ private:
     void UpdateVolumeInScene();
     void IsVoiceEnabledChanged();
     void OnSceneChanged(Ptr<Scene> scene);
+    void TellEndsCaughtBySave();
 
     AudioSourceMap _audioSources;
+    /// The sounds under way in the save that this lab resumes, whose ends are yet to be told.
+    std::vector<std::string> _soundsCaughtBySave;
     Ref<Interfaces::IAudioManager> _audioManager;
     Ref<TimeLapsePitchController> _pitchController;
     Weak<Scene> _currentScene;
