@@ -73,6 +73,10 @@ void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel
         .With(DescriptionAttribute{"The notification from which the condition matches, until it is started again."});
     type.Attribute("Parameter", &NotificationConditionModel::Parameter)
         .With(DescriptionAttribute{"The parameter that the notification must carry; empty takes any.", "Briefing"});
+    type.Attribute("IsNotified", &NotificationConditionModel::IsNotified)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the condition, active, has heard its notification and matches, "
+                                   "which a resumed game takes up again."});
 }
 
 void ConversationShownModel::Describe(TypeBuilder<ConversationShownModel>& type) {

@@ -101,6 +101,8 @@ public:
     Enums::Notification Notification = Enums::Notification::None;
     /// Empty matches any.
     OptionalText Parameter;
+    /// An active condition has heard its notification, kept by a save.
+    bool IsNotified = false;
 };
 
 /// A conversation has been shown.

@@ -19,26 +19,36 @@ void NotificationCondition::Describe(TypeBuilder<NotificationCondition>& type) {
     type.Property("Notification", NotificationProperty).Property("Parameter", ParameterProperty);
 }
 
+// Nothing tells again what a saved condition has heard: its first activation in a resumed game takes up the latch that
+// the save kept, where any later one starts it anew.
 void NotificationCondition::Activate() {
-    SetIsMatch(false);
+    const bool isLatchedBySave =
+        !std::exchange(_hasBeenActivated, true) && GetModel<Model::Conditions::NotificationConditionModel>().IsNotified;
+    SetIsLatched(isLatchedBySave);
     Super::Activate();
     IEngine& engine = *GetEngineRoot();
     engine.Notification += {this, &NotificationCondition::OnNotification};
     if (NotificationFilter{GetNotification(), GetParameter()}.AcceptsLastMessage(
             engine.GetLastShowMessageNotification())) {
-        SetIsMatch(true);
+        SetIsLatched(true);
     }
 }
 
 void NotificationCondition::Deactivate() {
     Super::Deactivate();
     GetEngineRoot()->Notification -= {this, &NotificationCondition::OnNotification};
+    GetModel<Model::Conditions::NotificationConditionModel>().IsNotified = false;
 }
 
 void NotificationCondition::OnNotification(Notification notification, const std::string& parameter) {
     if (NotificationFilter{GetNotification(), GetParameter()}.Accepts(notification, parameter)) {
-        SetIsMatch(true);
+        SetIsLatched(true);
     }
+}
+
+void NotificationCondition::SetIsLatched(bool isLatched) {
+    SetIsMatch(isLatched);
+    GetModel<Model::Conditions::NotificationConditionModel>().IsNotified = isLatched;
 }
 
 const Property<float> TimerCondition::PercentCompletedProperty{{.Flags = Flag::NonPersistent}};

@@ -27,6 +27,9 @@ public:
 
 private:
     void OnNotification(Model::Enums::Notification notification, const std::string& parameter);
+    void SetIsLatched(bool isLatched);
+
+    bool _hasBeenActivated = false;
 };
 
 /// A countdown in laboratory seconds, which deactivation only pauses. `IsActive` stays false throughout.

@@ -610,5 +610,46 @@ TEST_F(ResumeTest, AWaitSavedAfterItHeardItsNotificationEndsOnceResumed) {
     }
 }
 
+// What has heard a notification and is saved before it has gone on keeps what it heard, for every notification that
+// the engine tells: a list's wait, which ends at its next step, and a condition, which stays matched while it is
+// active, so that a trigger that waits for it and for another condition still runs once the other holds.
+TEST_F(ResumeTest, WhatHeardANotificationBeforeTheSaveGoesOnOnceResumedForEveryNotification) {
+    // In the order of their values, from 1.
+    const char* const notifications[] = {"ZoomedIn",           "ZoomedOut",   "ZoomFinished",   "MoveComplete",
+                                         "SliderValueChanged", "PopupOpened", "PopupClosed",    "AnimationEnded",
+                                         "SliderLocked",       "ShowMessage", "HideMessage",    "ShowConversation",
+                                         "ShowTitle",          "HideTitle",   "PhaseCompleted", "MediaAnimationStarted",
+                                         "SoundCompleted"};
+    for (int value = 1; value <= static_cast<int>(std::size(notifications)); ++value) {
+        const std::string name = notifications[value - 1];
+        const std::string heard = Format(R"(Notification="{0}" Parameter="p")", name);
+        const struct {
+            const char* Name;
+            std::string Trigger;
+        } roads[] = {
+            {"a wait", "<Trigger><Conditions>" + Flag("A") + "</Conditions><Actions><WaitForNotification " + heard +
+                           "/>" + Note("after") + "</Actions></Trigger>"},
+            {"a condition beside another", "<Trigger><Conditions><NotificationCondition " + heard + "/>" + Flag("B") +
+                                               "</Conditions><Actions>" + Note("after") + "</Actions></Trigger>"},
+        };
+        for (const auto& road : roads) {
+            SCOPED_TRACE(name + ", " + road.Name);
+            StartScene(R"(<Element Id="Box" DataContext="Box"><Triggers>)" + road.Trigger + "</Triggers></Element>",
+                       Fields());
+            Raise("A");
+            Step(2);
+            GetEngine().BroadcastNotification(static_cast<Model::Enums::Notification>(value), "p");
+            const std::string saved = Save();
+            Raise("B");
+            RunFor(1);
+            ASSERT_EQ(GetTrace(), ";after") << "the lab that went on";
+            Resume(saved);
+            Raise("B");
+            RunFor(1);
+            EXPECT_EQ(GetTrace(), ";after");
+        }
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Actions
