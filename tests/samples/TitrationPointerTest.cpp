@@ -24,6 +24,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/render/effects/LiquidRenderer.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -68,6 +69,7 @@
 #include "viewmodels/scene/states/StateGroup.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/scene/base/ViewableView.h"
+#include "views/scene/containers/ContainerView.h"
 
 namespace {
 
@@ -1139,7 +1141,8 @@ TEST_P(TitrationPointerSizeTest, EachGermanLabelOnTheBenchIsReadAsItsThings) {
 class TitrationGuidanceTest : public TitrationPointerSizeTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationGuidanceTest,
-                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
+                                         Vector2{1280, 1024}),
                          [](const testing::TestParamInfo<Vector2>& size) {
                              return Format("{0}x{1}", size.param.x, size.param.y);
                          });
@@ -1212,6 +1215,63 @@ TEST_P(TitrationGuidanceTest, ClicksGoingOnAtContinueLeaveTheNextPageToBeRead) {
     EXPECT_NE(OpenTask(), "Greet") << "a click after the pointer moved did not go on";
 }
 
+/// The beaker's layers as the learner sees them: high in each, on the glass's side toward the eye, the mean colour of a
+/// few pixels across; and how many rows of pixels each layer spans there. Lower down a clear layer shows what lies at
+/// the bottom through it.
+struct LayerAsSeen {
+    Kelvo::Color Color;
+    float Rows;
+};
+std::vector<LayerAsSeen> LayersAsSeen(const Kelvo::Image& picture, const Views::ContainerView& view) {
+    Kelvo::LiquidRenderer& liquid = *view.GetLiquidRenderer();
+    const Kelvo::Bounds body = liquid.GetGameObject().GetComponent<Kelvo::Renderer>()->GetBounds();
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    Vector3 toEye = eye.GetTransform().GetPosition() - body.Center;
+    toEye.y = 0;
+    const Vector3 front = body.Center + toEye.Normalized() * 0.7f * std::min(body.Extents().x, body.Extents().z);
+    const float bottom = body.Min().y;
+    const float height = liquid.GetSurfaceHeight() - bottom;
+    const float level = liquid.GetLevel();
+    const auto pixelAt = [&](float share) {
+        return eye.WorldToScreenPoint({front.x, bottom + height * share / level, front.z});
+    };
+    std::vector<LayerAsSeen> layers;
+    float below = 0;
+    for (const Kelvo::LiquidLayer& layer : liquid.Layers) {
+        const Vector3 middle = pixelAt(below + layer.Amount * 0.8f);
+        Kelvo::Color sum{0, 0, 0, 1};
+        constexpr int Count = 5;
+        for (int step = 0; step < Count; ++step) {
+            const Kelvo::Color color =
+                picture.At(static_cast<int>(middle.x) + 2 * (step - Count / 2), static_cast<int>(middle.y)).ToColor();
+            sum = {sum.r + color.r / Count, sum.g + color.g / Count, sum.b + color.b / Count, 1};
+        }
+        layers.push_back({sum, std::abs(pixelAt(below + layer.Amount).y - pixelAt(below).y)});
+        below += layer.Amount;
+    }
+    return layers;
+}
+
+/// Salt under water under oil: three layers, each a colour of its own that the eye tells from its neighbours.
+void ExpectThreeLayersToBeToldApart(const Kelvo::Image& picture, const Views::ContainerView& beaker) {
+    const std::vector<LayerAsSeen> layers = LayersAsSeen(picture, beaker);
+    ASSERT_EQ(layers.size(), 3U);
+    const auto describe = [](const LayerAsSeen& layer) {
+        return Format("({0}, {1}, {2}) over {3} rows", std::lround(layer.Color.r * 255),
+                      std::lround(layer.Color.g * 255), std::lround(layer.Color.b * 255), layer.Rows);
+    };
+    for (size_t i = 0; i + 1 < layers.size(); ++i) {
+        EXPECT_GT(Testing::ColorDifference(layers[i].Color, layers[i + 1].Color), 15)
+            << "layer " << i << " " << describe(layers[i]) << " looks like layer " << i + 1 << " "
+            << describe(layers[i + 1]);
+    }
+    EXPECT_GT(layers[0].Color.Grayscale(), layers[1].Color.Grayscale() + 0.08f)
+        << "the salt " << describe(layers[0]) << " is not the white under the water " << describe(layers[1]);
+    for (const LayerAsSeen& layer : layers) {
+        EXPECT_GE(layer.Rows, 3) << describe(layer) << " is too thin to see";
+    }
+}
+
 /// At the second bench, resumed there, each card's thing flashes alone too; and the card that asks the learner to look
 /// at the three layers leaves them in view until the learner raises the tablet for the question about them.
 TEST_P(TitrationGuidanceTest, AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion) {
@@ -1247,7 +1307,11 @@ TEST_P(TitrationGuidanceTest, AtTheSecondBenchTheLayersStayInViewUntilTheLearner
         ASSERT_FALSE(tablet.IsKivtabEnlarged()) << "the tablet rises over the beaker " << (moment + 1) * 0.5
                                                 << " s after the bottle went back, at " << OpenTask();
     }
-    Testing::CapturePicture(Format("layers-{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    const Kelvo::Image picture =
+        Testing::CapturePicture(Format("layers-{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    ASSERT_NO_FATAL_FAILURE(ExpectThreeLayersToBeToldApart(
+        picture, CastOrThrow<Views::ContainerView>(
+                     CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Brine")).GetView())));
     const Kelvo::Rect beaker = ScreenRectOf("Brine");
     const Kelvo::Rect card = ScreenRectOfTheTaskCard();
     EXPECT_FALSE(Overlap(beaker, card)) << "the card at " << card.ToString() << " covers the beaker";

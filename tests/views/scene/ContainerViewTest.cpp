@@ -389,12 +389,12 @@ TEST_F(ContainerViewTest, CrystalsThatSettleFromACoolingSolutionAreDrawnAsAWhite
     EXPECT_EQ(LayersOf("Flask")[0].Murkiness, 1);
     EXPECT_NEAR(LayersOf("Flask")[0].Amount, 0.0713f, 0.003f) << "29 g of crystals, 14 mL";
     const Picture cold = TakePicture("PotassiumNitrateCrystallisedAt10");
-    // The solution is a clear pale blue; the crystals are an opaque grey-white, lit and shaded as a solid.
+    // The solution is a clear pale blue; the crystals are an opaque white, lighter than the solution was.
     constexpr float Bottom = 0.008f;
     constexpr float Middle = 0.06f;
     const auto blueness = [](Kelvo::Color color) { return color.b - color.r; };
     EXPECT_LT(blueness(cold.Across(Bottom)), blueness(hot.Across(Bottom)) - 0.04f) << "white crystals at the bottom";
-    EXPECT_LT(cold.Across(Bottom).Grayscale(), hot.Across(Bottom).Grayscale() - 0.05f) << "and opaque";
+    EXPECT_GT(cold.Across(Bottom).Grayscale(), hot.Across(Bottom).Grayscale() + 0.05f) << "and light";
     EXPECT_NEAR(cold.Across(Middle).Grayscale(), hot.Across(Middle).Grayscale(), 0.03f) << "a clear solution above";
     EXPECT_NEAR(blueness(cold.Across(Middle)), blueness(hot.Across(Middle)), 0.02f);
 
@@ -404,6 +404,40 @@ TEST_F(ContainerViewTest, CrystalsThatSettleFromACoolingSolutionAreDrawnAsAWhite
     const Kelvo::Color again = TakePicture("PotassiumNitrateDissolvedAgain").Across(Bottom);
     EXPECT_NEAR(again.Grayscale(), hot.Across(Bottom).Grayscale(), 0.03f);
     EXPECT_NEAR(blueness(again), blueness(hot.Across(Bottom)), 0.02f);
+}
+
+/// Salt that sank under water with oil over it, in the colours a lab gives them: three layers that the eye tells
+/// apart. The salt is an opaque white powder, so it is drawn lighter than the water in front of the same background,
+/// lit on the side that looks away from the sun as well, and with a clear band of water between it and the oil.
+TEST_F(ContainerViewTest, SaltWaterAndOilAreThreeLayersThatTheEyeTellsApart) {
+    LookAtAGlass();
+    StartScene(R"(<Container Id="Flask" GameObjectId="Flask" MaxAmount="0.2"><Mixtures>)" +
+                   Chemistry::Mixture({{"Salt", 0.41}}, "Sunk") + Chemistry::Mixture({{"Water", 5.55}}, "Solution") +
+                   Chemistry::Mixture({{"Oil", 0.04}}, "OilOnTop") + "</Mixtures></Container>",
+               R"(<SubstanceTypes>
+        <SubstanceType Id="Water" MolarMassExpression="0.018" DensityExpression="1" ColorExpression="190,225,250,85"
+            IsSolventExpression="True"/>
+        <SubstanceType Id="Salt" MolarMassExpression="0.05844" DensityExpression="2.16" StateOfMatterExpression="Solid"
+            ColorExpression="255,255,255,255" ColorStrengthExpression="6"/>
+        <SubstanceType Id="Oil" MolarMassExpression="0.876" DensityExpression="0.92"
+            ColorExpression="250,195,40,205"/></SubstanceTypes>
+        <Rules><PhaseSeparationRule SeparationSpeed="1"><Phase1 Type="Salt"/><Phase2 Type="Water"/></PhaseSeparationRule>
+        <PhaseSeparationRule SeparationSpeed="1"><Phase1 Type="Water"/><Phase2 Type="Oil"/></PhaseSeparationRule>
+        </Rules>)");
+    RunFor(3);
+    ASSERT_EQ(LayersOf("Flask").size(), 3U);
+    const Picture picture = TakePicture("SaltWaterAndOil");
+    // 24 g of salt, 11 mL; 100 mL of water over it; 40 mL of oil on top.
+    const Kelvo::Color salt = picture.Across(0.006f);
+    const Kelvo::Color water = picture.Across(0.06f);
+    const Kelvo::Color oil = picture.Across(0.128f);
+    const Kelvo::Color background = picture.At({0.09f, 0.006f, -0.05f});
+    const auto blueness = [](Kelvo::Color color) { return color.b - color.r; };
+    EXPECT_GT(salt.Grayscale(), water.Grayscale() + 0.04f) << "white salt under the water";
+    EXPECT_GT(salt.Grayscale(), background.Grayscale()) << "lighter than what is behind it";
+    EXPECT_LT(std::abs(blueness(salt)), 0.04f) << "white, not the sky's blue";
+    EXPECT_GT(blueness(water), blueness(salt) + 0.03f) << "pale blue water";
+    EXPECT_GT(oil.r - oil.b, 0.25f) << "yellow oil";
 }
 
 /// Flames and steam over the same glass.

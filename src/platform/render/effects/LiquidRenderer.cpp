@@ -13,6 +13,12 @@ namespace {
 /// A layer this close to its amount has arrived.
 constexpr float SettledAmount = 0.0005f;
 
+/// A layer at least this murky hides what lies under it, and shows its top through a clearer layer over it.
+constexpr float OpaqueMurkiness = 0.5f;
+
+/// How far under its layer's top, in widths of the vessel, a floor lies: below where the colours of two layers blend.
+constexpr float FloorDepth = 0.01f;
+
 /// At an adjustment speed of 1, the gap shrinks to a third in about this many seconds.
 constexpr float ApproachSeconds = 10;
 
@@ -100,6 +106,10 @@ void LiquidRenderer::Paint(DrawList& list, const Mesh& mesh) {
     WriteLook();
     // The glass around a liquid has nearly the same centre, and must be drawn after it.
     const float bias = _shape.GetBounds().Extents().Magnitude();
+    // Draws of one renderer keep their order: what lies deepest goes first.
+    for (const Ref<Mesh>& floor : _floors) {
+        list.Add({.Geometry = &*floor, .Look = &*_surfaceLook, .Overrides = &_values, .DistanceBias = bias});
+    }
     list.Add({.Geometry = &*_surface, .Look = &*_surfaceLook, .Overrides = &_values, .DistanceBias = bias});
     for (int subMesh = 0; subMesh < mesh.GetSubMeshCount(); subMesh++) {
         list.Add({
@@ -160,6 +170,30 @@ void LiquidRenderer::RefreshLevels() {
     }
     if (hasChanged) {
         _shape.BuildSurface(_heights.back(), _surface->Edit());
+    }
+    RefreshFloors(hasChanged);
+}
+
+void LiquidRenderer::RefreshFloors(bool hasMoved) {
+    std::vector<size_t> opaque;
+    for (size_t i = 0; i + 1 < _heights.size(); i++) {
+        const bool isUnderAnother = _shares[i + 1] > _shares[i];
+        if (_shown[i].Murkiness >= OpaqueMurkiness && _shares[i] > (i > 0 ? _shares[i - 1] : 0) && isUnderAnother) {
+            opaque.push_back(i);
+        }
+    }
+    if (!hasMoved && opaque == _floorLayers) {
+        return;
+    }
+    _floorLayers = std::move(opaque);
+    _floors.resize(_floorLayers.size());
+    const Bounds& vessel = _shape.GetBounds();
+    const float width = std::max(std::min({vessel.Size.x, vessel.Size.y, vessel.Size.z}), 0.001f);
+    for (size_t floor = 0; floor < _floors.size(); floor++) {
+        if (!_floors[floor]) {
+            _floors[floor] = Make<Mesh>();
+        }
+        _shape.BuildSurface(_heights[_floorLayers[floor]] - FloorDepth * width, _floors[floor]->Edit());
     }
 }
 

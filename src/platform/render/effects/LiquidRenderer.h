@@ -111,6 +111,7 @@ protected:
 private:
     void RefreshShape();
     void RefreshLevels();
+    void RefreshFloors(bool hasMoved);
     void WriteLook();
 
     std::vector<LiquidLayer> _shown;
@@ -119,6 +120,10 @@ private:
     std::vector<float> _shares;
     std::vector<float> _heights;
     Ref<Mesh> _surface = Make<Mesh>();
+    /// The top of each opaque layer under another, a little below its height so that it takes that layer's colour: a
+    /// settled solid seen from above through the liquid over it. `_floorLayers` names the layers they belong to.
+    std::vector<Ref<Mesh>> _floors;
+    std::vector<size_t> _floorLayers;
     Ref<Material> _bodyLook;
     Ref<Material> _surfaceLook;
     ShaderValues _values;

@@ -421,6 +421,9 @@ void main() {
     vec3 specular;
     shade(s, ambient.rgb, diffuse, specular);
     diffuse = mix(diffuse, s.diffuse * (ambient.rgb + 0.45 * sunColor), 0.6 * (1.0 - look.y));
+    // A powder or a cloud scatters the light through itself, so that its sides that look away from the sun are lit
+    // too: a white solid reads as white, not as the grey of a white wall in shadow.
+    diffuse = mix(diffuse, max(diffuse, s.diffuse * (ambient.rgb + sunColor)), look.y);
 
     float meniscus = _IsSurface > 0.5 ? 0.06 : 0.3 * smoothstep(-0.025, 0.0, (vPosition.y - level) / _Vessel.w);
     float froth = max(bubbles(across * 7.0) * look.w * _BubbleLook.x, meniscus * min(alpha * 8.0, 1.0));
