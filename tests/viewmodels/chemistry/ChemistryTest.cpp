@@ -472,6 +472,83 @@ TEST_F(ChemistryTest, ARestFoundWithAnotherRuleServesOnlyTheEquilibriumThatItWas
     }
 }
 
+/// The water's rule, whose first run in a lab just started finds a rest for the acid's equilibrium too, changes that
+/// equilibrium in its own action: after the rest was handed over, and before the acid's rule, whose first run follows
+/// in the same step, takes it. The acid's rule works out the equilibrium as it now is, and the layer comes to rest
+/// where the changed equilibrium holds: its constant, its type or a coefficient.
+TEST_F(ChemistryTest, AnEquilibriumChangedByARulesActionAfterARestWasFoundForItComesToItsOwnRest) {
+    using Side = std::vector<std::pair<const char*, int>>;
+    const struct {
+        const char* Name;
+        const char* Target;
+        const char* Value;
+        double Constant; ///< 0 for a reaction that goes to completion.
+        Side Reactants;
+    } cases[] = {
+        {"nothing", "EquilibriumConstant", "1.8e-5", 1.8e-5, {{"HA", 1}}},
+        {"its constant", "EquilibriumConstant", "1.8e-3", 1.8e-3, {{"HA", 1}}},
+        {"its type", "Type", "Forward", 0, {{"HA", 1}}},
+        {"a coefficient", "Coefficient, ElementId=Dissociating", "2", 1.8e-5, {{"HA", 2}}},
+    };
+    const auto logOfQuotient = [this](const Side& reactants) {
+        double log = std::log10(Concentration("V", "H")) + std::log10(Concentration("V", "A"));
+        for (const auto& [type, coefficient] : reactants) {
+            log -= coefficient * std::log10(Concentration("V", type));
+        }
+        return log;
+    };
+    for (const auto& [name, target, value, constant, reactants] : cases) {
+        const std::string onTheAcid = std::string(target).find("ElementId") == std::string::npos
+                                          ? std::string(target) + ", ElementId=Acid"
+                                          : std::string(target);
+        const std::string rules =
+            Format(R"(<ReactionRule Type="Equilibrium" EquilibriumConstant="1e-14" Comments="water">
+                <Reactants><Reagent SubstanceType="Water"/></Reactants>
+                <Products><Reagent SubstanceType="H"/><Reagent SubstanceType="OH"/></Products>
+                <Action><Setter Target="{{Binding {0}}}" Value="{1}"/></Action></ReactionRule>)",
+                   onTheAcid, value) +
+            R"(<ReactionRule Id="Acid" Type="Equilibrium" EquilibriumConstant="1.8e-5" Comments="acid">
+                <Reactants><Reagent Id="Dissociating" SubstanceType="HA"/></Reactants>
+                <Products><Reagent SubstanceType="H"/><Reagent SubstanceType="A"/></Products></ReactionRule>)";
+        StartLab(Vessel("V", {Water(0.025), {"HA", 0.0025}}), rules);
+        Step(20);
+        EXPECT_FALSE(HaveReactionsWork()) << name;
+        if (constant > 0) {
+            EXPECT_NEAR(logOfQuotient(reactants), std::log10(constant), 1e-6) << name;
+        } else {
+            EXPECT_EQ(Moles("V", "HA"), 0) << name;
+        }
+        // The water's equilibrium, where the acid's rule acted last, ends within its search's resolution.
+        EXPECT_NEAR(Concentration("V", "OH"), 1e-14 / Concentration("V", "H"), 2e-15) << name;
+        Stop();
+    }
+}
+
+/// An acid poured into water at rest wakes the acid's rule, whose first run brings the water's equilibrium to rest with
+/// its own; its action then changes the water's equilibrium before the water's rule, which heard of the pour, runs. The
+/// water's rule works out its equilibrium as it now is, and the layer comes to rest where both hold.
+TEST_F(ChemistryTest, AnEquilibriumChangedAfterItTookARestFromAPartnerIsWorkedOutAgain) {
+    const std::string rules =
+        R"(<ReactionRule Type="Equilibrium" EquilibriumConstant="1.8e-5" Comments="acid">
+            <Reactants><Reagent SubstanceType="HA"/></Reactants>
+            <Products><Reagent SubstanceType="H"/><Reagent SubstanceType="A"/></Products>
+            <Action><Setter Target="{Binding EquilibriumConstant, ElementId=W}" Value="1e-12"/></Action></ReactionRule>
+        <ReactionRule Id="W" Type="Equilibrium" EquilibriumConstant="1e-14" Comments="water">
+            <Reactants><Reagent SubstanceType="Water"/></Reactants>
+            <Products><Reagent SubstanceType="H"/><Reagent SubstanceType="OH"/></Products></ReactionRule>)";
+    StartLab(Vessel("V", {Water(0.025)}), rules);
+    Step(5);
+    ASSERT_FALSE(HaveReactionsWork());
+    In("V").Add(Find<SubstanceType>("HA"), 0.0025);
+    Step(20);
+    EXPECT_FALSE(HaveReactionsWork());
+    EXPECT_NEAR(std::log10(Concentration("V", "H")) + std::log10(Concentration("V", "A")) -
+                    std::log10(Concentration("V", "HA")),
+                std::log10(1.8e-5), 1e-6);
+    EXPECT_NEAR(Concentration("V", "OH"), 1e-12 / Concentration("V", "H"), 2e-15);
+    Stop();
+}
+
 /// A handler of the writes of a rest that the equilibria found together pours into the layer on the way, at the end of
 /// the writes or in the midst of them: the equilibria that rested with the one that wrote hear of the pour as of any
 /// other, and the layer comes to the pH of all its amounts.

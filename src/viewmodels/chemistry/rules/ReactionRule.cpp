@@ -764,8 +764,17 @@ bool ReactionRule::TakeRestAsLeft(Mixture& mixture) {
     return isOwn;
 }
 
-void ReactionRule::OnReagentsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after) {
+void ReactionRule::NoteEquationChanged() {
     ++_equationChanges;
+    // Taking a rest may have dropped a look at a change that the rule had heard of. The rest no longer serves, so the
+    // look is owed again; when it comes, the count refuses the rest.
+    for (const Ref<Mixture>& mixture : _restingAsLeft.GetKeys()) {
+        _changedFromOutside.Add(mixture);
+    }
+}
+
+void ReactionRule::OnReagentsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after) {
+    NoteEquationChanged();
     if (before) {
         before->OnChanged -= {this, &ReactionRule::OnReagentsChanged};
     }

@@ -44,8 +44,9 @@ public:
     /// Grows with every change of what the equilibrium is: its type, its constant, its reagents or any of theirs. A
     /// rest that another rule found for it is its own only while this stays.
     int GetEquationChanges() const { return _equationChanges; }
-    /// A reagent tells its rule of a change of its own.
-    void NoteEquationChanged() { ++_equationChanges; }
+    /// A reagent tells its rule of a change of its own. The rule looks again at each mixture where it took a rest that
+    /// no longer serves.
+    void NoteEquationChanged();
     /// Another rule's run has brought this rule's equilibrium, as it read it at `equationChanges`, to rest in the
     /// mixture together with its own: until something changes the mixture or the equilibrium, this one would only find
     /// it holding.
@@ -81,7 +82,9 @@ private:
     /// same.
     void OnAmountsChanged(Mixture& mixture);
     void OnReagentsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after);
-    void OnReagentsChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems, Tirnel::ChangedItems) { ++_equationChanges; }
+    void OnReagentsChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems, Tirnel::ChangedItems) {
+        NoteEquationChanged();
+    }
     /// Whether another rule's run left the equilibrium, as it still is, resting in the mixture, since when nothing has
     /// changed it; the rest serves this one run.
     bool TakeRestAsLeft(Mixture& mixture);
