@@ -344,7 +344,11 @@ void DescWindowView::ApplyState() {
     // The buttons mean something else where they stand: a learner still clicking at DOWNLOAD when it turns into
     // START would start the lab unasked.
     if (std::exchange(_shownState, _state) != _state) {
-        Kelvo::UICamera::RenewAim(GetGameObject());
+        for (const Weak<Kelvo::UIButton>& button : {mainButton, secondaryButton, cancelButton}) {
+            if (button) {
+                Kelvo::UICamera::RenewAim(button->GetGameObject());
+            }
+        }
     }
 }
 

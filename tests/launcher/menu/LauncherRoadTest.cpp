@@ -3072,4 +3072,79 @@ TEST_P(LauncherHeldPressTest, APressHeldWhileItsButtonChangesMeaningTakesNoClick
     }
 }
 
+/// When the page of the other lab, left open behind the warning of a failed download, hears the answer of its own
+/// content check: at every step of the learner's click at GO TO SIMULATION.
+enum class CheckAnswered { BeforeTheFailure, BeforeThePointerMoves, WhileThePointerRests, WhileTheButtonIsHeld };
+
+class LauncherChangeBehindTest : public LauncherRoadTest, public testing::WithParamInterface<CheckAnswered> {};
+
+std::string NameOfMoment(const testing::TestParamInfo<CheckAnswered>& info) {
+    constexpr std::array<const char*, 4> names = {"BeforeTheFailure", "BeforeThePointerMoves", "WhileThePointerRests",
+                                                  "WhileTheButtonIsHeld"};
+    return names.at(static_cast<std::size_t>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LauncherChangeBehindTest,
+                         testing::Values(CheckAnswered::BeforeTheFailure, CheckAnswered::BeforeThePointerMoves,
+                                         CheckAnswered::WhileThePointerRests, CheckAnswered::WhileTheButtonIsHeld),
+                         NameOfMoment);
+
+/// A click aimed at the warning of a download that failed while the learner read another lab's page is taken, however
+/// the answer of that page's content check falls among the steps of the click: the page behind the warning changes
+/// its own button, which lies nowhere under the pointer. Once a click pressed on GO TO SIMULATION did nothing when the
+/// answer came between the pointer's coming and the release.
+TEST_P(LauncherChangeBehindTest, AClickAimedAtAWarningIsTakenWhateverThePageBehindItHearsMeanwhile) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    const auto isArchiveCut = std::make_shared<std::atomic<bool>>(false);
+    const auto isCheckAnswered = std::make_shared<std::atomic<bool>>(false);
+    const OpenAtTheEnd cutAtTheEnd{isArchiveCut};
+    const OpenAtTheEnd answerAtTheEnd{isCheckAnswered};
+    Server.On("/content/abc/Simulations.obb", {{.Body = std::string(200000, 'x'),
+                                                .IsLet = [isArchiveCut] { return isArchiveCut->load(); },
+                                                .IsCutOff = true}});
+    Server.On("/content/def/Settings.xml", {{.Body = Api.SettingsOf(Testing::WebApiStandIn::SmallLab("DEF")),
+                                             .IsLet = [isCheckAnswered] { return isCheckAnswered->load(); }}});
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOADING"));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("OTHER DOWNLOAD IN PROGRESS"));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/content/def/Settings.xml").empty(); }));
+
+    const CheckAnswered moment = GetParam();
+    const auto answers = [&] { return std::ranges::count(Log.Messages(), std::string("OnNewAssetsChecked")); };
+    const auto answerAt = [&, before = answers()](CheckAnswered now) {
+        if (moment != now) {
+            return;
+        }
+        *isCheckAnswered = true;
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return answers() > before; }));
+        RunFrames(3);
+    };
+    answerAt(CheckAnswered::BeforeTheFailure);
+    *isArchiveCut = true;
+    ASSERT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
+    ASSERT_EQ(MainButtonText(), moment == CheckAnswered::BeforeTheFailure ? "DOWNLOAD" : "RETRIEVING DATA...")
+        << "the page behind the warning heard its check at another moment";
+    answerAt(CheckAnswered::BeforeThePointerMoves);
+    const Kelvo::Vector2 goTo = OnScreen(Controller->warningWindow->mainButton->GetGameObject());
+    Testing::Pointer::MoveTo(goTo + Kelvo::Vector2{0, 40});
+    Testing::Pointer::MoveTo(goTo);
+    answerAt(CheckAnswered::WhileThePointerRests);
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    RunFrames(1);
+    answerAt(CheckAnswered::WhileTheButtonIsHeld);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    RunFrames(3);
+    EXPECT_EQ(WarningShown(), "") << "the click aimed at GO TO SIMULATION was lost";
+    ASSERT_TRUE(Controller->description->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, "ABC");
+    EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+}
+
 } // namespace

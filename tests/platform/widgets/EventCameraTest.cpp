@@ -206,6 +206,66 @@ TEST_F(EventCamera, AWidgetThatComesUnderTheRestingPointerTakesNoClickUntilThePo
     }
 }
 
+/// A widget that changes its meaning in place, as a button whose DOWNLOAD turns into START, takes a click only once the
+/// pointer has moved onto it again, at whatever step of a click the change comes; a change of another widget, or of a
+/// window beside the pointer, takes nothing of a click aimed meanwhile.
+TEST_F(EventCamera, AWidgetRenewedInPlaceTakesNoClickUntilThePointerMovesAndOneElsewhereLeavesTheAim) {
+    const Vector2 spot = OnScreen({});
+    Recorder& aimed = AddTarget({});
+    GameObject& window = GameObject::Create("Window");
+    window.SetLayer(Layers::GUI);
+    window.GetTransform().SetParent(Root->GetTransform(), false);
+    Recorder& other = AddHitArea(window, {300, 0}, 100, 100).AddComponent<Recorder>();
+    const struct {
+        const char* Moment;
+        /// Runs the step of the click at which the change comes.
+        std::function<void(const std::function<void()>&)> Click;
+    } moments[] = {
+        {"as the pointer comes to rest",
+         [&](const std::function<void()>& change) {
+             change();
+             RunFrames(3);
+             InputFeed::SetMouseButton(0, true);
+             RunFrames();
+             InputFeed::SetMouseButton(0, false);
+             RunFrames();
+         }},
+        {"with the button held",
+         [&](const std::function<void()>& change) {
+             InputFeed::SetMouseButton(0, true);
+             RunFrames();
+             change();
+             RunFrames(3);
+             InputFeed::SetMouseButton(0, false);
+             RunFrames();
+         }},
+    };
+    const struct {
+        const char* What;
+        std::function<void()> Change;
+        bool IsClickKept;
+    } changes[] = {
+        {"the widget under the pointer", [&] { UICamera::RenewAim(aimed.GetGameObject()); }, false},
+        {"a parent of it", [&] { UICamera::RenewAim(*Root); }, false},
+        {"another widget", [&] { UICamera::RenewAim(other.GetGameObject()); }, true},
+        {"a window beside it", [&] { UICamera::RenewAim(window); }, true},
+    };
+    for (const auto& [moment, click] : moments) {
+        for (const auto& [what, change, isClickKept] : changes) {
+            Pointer::MoveTo(spot + Vector2{0, 200});
+            Pointer::MoveTo(spot);
+            (void)aimed.Take();
+            click(change);
+            EXPECT_EQ(testing::Matches(Contains("click"))(aimed.Take()), isClickKept) << what << " changed " << moment;
+
+            Pointer::Click(spot + Vector2{1, 0});
+            EXPECT_THAT(aimed.Take(), Contains("click"))
+                << "a click aimed anew after " << what << " changed " << moment;
+        }
+    }
+    EXPECT_THAT(other.Take(), ElementsAre());
+}
+
 TEST_F(EventCamera, ATouchAKeyAndAThingOfTheSceneThatComeUnderTheRestingPointerNeedNoAim) {
     const Vector2 spot = OnScreen({});
     Pointer::MoveTo(spot);

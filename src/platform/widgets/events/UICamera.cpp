@@ -189,7 +189,11 @@ void UICamera::NotifyHover(Ptr<GameObject> target, bool isOver) {
 
 void UICamera::RenewAim(const GameObject& changed) {
     PointerState& state = PointerState::Get();
-    state.MouseHit = nullptr;
+    // A change elsewhere, as of a page behind the window in front, takes nothing of a click aimed at the window.
+    const Ptr<GameObject> hit = state.MouseHit;
+    if (hit && hit->GetTransform().IsChildOf(changed.GetTransform())) {
+        state.MouseHit = nullptr;
+    }
     // A press held there from before the change took aim at what it meant then: let go, it would click what it means
     // now, as DOWNLOADING held until it has turned into START.
     const auto dropClick = [&](MouseOrTouch& pointer) {
