@@ -360,12 +360,17 @@ protected:
             }
         }
     }
-    /// Tab to the film's Skip and Return, until the question after it is open.
-    void SkipTheFilm() {
-        for (int step = 0; step < 4 && (Selected.empty() || Selected.back() != "SkipButton"); ++step) {
+    /// Presses Tab until the button of that name is chosen, at most `most` times.
+    void TabUntilChosen(const std::string& id, int most) {
+        for (int step = 0; step < most && (Selected.empty() || Selected.back() != id); ++step) {
             Press(KeyCode::Tab);
         }
-        ASSERT_EQ(Selected.back(), "SkipButton");
+        ASSERT_FALSE(Selected.empty());
+        ASSERT_EQ(Selected.back(), id);
+    }
+    /// Tab to the film's Skip and Return, until the question after it is open.
+    void SkipTheFilm() {
+        ASSERT_NO_FATAL_FAILURE(TabUntilChosen("SkipButton", 4));
         Press(KeyCode::Return);
         ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 10)) << OpenTask();
     }
@@ -594,10 +599,7 @@ TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoke
     // The card is gone with the last task, so what the learner is told here stands on the tablet: it names the keys
     // that leave the lab, and doing as it says leaves it.
     ExpectToBeToldToPressTabAndReturnFor("Leave the lab");
-    for (int step = 0; step < 12 && Selected.back() != "LeaveButton"; ++step) {
-        Press(KeyCode::Tab);
-    }
-    EXPECT_EQ(Selected.back(), "LeaveButton");
+    ASSERT_NO_FATAL_FAILURE(TabUntilChosen("LeaveButton", 12));
 
     // The arrows keep to the bench in front of the learner, and what they select says what it is.
     EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
@@ -706,10 +708,7 @@ TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     Answer("Wasser mit gelöstem Kochsalz");
     ASSERT_FALSE(HasFailure());
     Run(3);
-    for (int step = 0; step < 12 && Selected.back() != "LeaveButton"; ++step) {
-        Press(KeyCode::Tab);
-    }
-    EXPECT_EQ(Selected.back(), "LeaveButton");
+    ASSERT_NO_FATAL_FAILURE(TabUntilChosen("LeaveButton", 12));
 
     EXPECT_THAT(Unspoken, IsEmpty());
     EXPECT_THAT(UnsaidPresses, IsEmpty());
