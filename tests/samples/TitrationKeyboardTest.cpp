@@ -360,6 +360,17 @@ protected:
             }
         }
     }
+    /// Raises the lowered tablet by Space, opens its theory tab by Tab and Return, and puts it away again.
+    void ReadTheTheoryByKeys() {
+        Press(KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+        Run(3);
+        TabAndClick("TheoryTab");
+        Run(2);
+        Press(KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        Run(2);
+    }
     /// Presses Tab until the button of that name is chosen, at most `most` times.
     void TabUntilChosen(const std::string& id, int most) {
         for (int step = 0; step < most && (Selected.empty() || Selected.back() != id); ++step) {
@@ -679,13 +690,7 @@ TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     TabAndClick("NextButton");
     TabAndClick("NextButton");
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    Press(KeyCode::Space);
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Run(3);
-    TabAndClick("TheoryTab");
-    Press(KeyCode::Space);
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    Run(2);
+    ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
     ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
     SelectAndClick("Tap");
     for (int presses = 1; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
@@ -834,14 +839,7 @@ TEST_P(TitrationKeyboardWindowShapeTest, EachQuickArrowMovesTheChoiceOncePlaceWh
     Run(1);
     TabAndClick("NextButton");
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    Press(KeyCode::Space);
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Run(3);
-    TabAndClick("TheoryTab");
-    Run(2);
-    Press(KeyCode::Space);
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    Run(2);
+    ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
     Do("TitrationBench");
     ASSERT_FALSE(HasFailure());
     Run(2);
