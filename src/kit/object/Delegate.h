@@ -25,12 +25,36 @@ public:
     /// The caller vouches for the signature, and that the delegate is alive.
     template <class R, class... Args>
     R Call(Args... arguments) const {
-        return reinterpret_cast<R (*)(const DelegateCore&, Args...)>(_thunk)(*this, static_cast<Args>(arguments)...);
+        return CallOn<R, Args...>(_raw, static_cast<Args>(arguments)...);
     }
+
+    /// The same call made on `target`, which stands for the delegate's own: a list that keeps one delegate for
+    /// many targets of one method calls it on each of them.
+    template <class R, class... Args>
+    R CallOn(Object* target, Args... arguments) const {
+        return reinterpret_cast<R (*)(const DelegateCore&, Object*, Args...)>(_thunk)(*this, target,
+                                                                                      static_cast<Args>(arguments)...);
+    }
+
+    /// The link by which the target is known; null for a free function.
+    const WeakShare& GetTargetShare() const { return _target; }
+    /// Whether the delegate calls the same code as `other`, whatever their targets.
+    bool HasSameCallAs(const DelegateCore& other) const;
+    bool HasClosure() const { return static_cast<bool>(_closure); }
+    /// The same call without a target, for a list that keeps the targets apart.
+    DelegateCore WithoutTarget() const {
+        DelegateCore call = *this;
+        call._target = {};
+        call._raw = nullptr;
+        return call;
+    }
+    /// The hash of a delegate of this call bound through `target`.
+    size_t GetHashWith(const WeakShare& target) const;
 
 private:
     template <class Signature>
     friend class Kit::Delegate;
+    friend class EventCore;
 
     using Thunk = void (*)();
 
@@ -92,7 +116,7 @@ public:
         Bind(ObjectOf(Detail::RawOf(owner)));
         _closure = {static_cast<void*>(new Lambda(std::move(lambda))),
                     +[](void* p) { delete static_cast<Lambda*>(p); }};
-        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
+        SetThunk([](const DelegateCore& core, Object*, Detail::Passed<Args>... arguments) -> R {
             // The lambda may overwrite the very delegate that holds it.
             const std::shared_ptr<void> closure = core._closure;
             return Detail::CallWithOrWithout<R>(*static_cast<Lambda*>(closure.get()), arguments...);
@@ -105,7 +129,7 @@ public:
                 (std::is_invocable_v<F&, Detail::Passed<Args>...> || std::is_invocable_v<F&>)
     Delegate(F function) {
         _method = Detail::Accessor(function);
-        SetThunk([](const DelegateCore& core, Detail::Passed<Args>... arguments) -> R {
+        SetThunk([](const DelegateCore& core, Object*, Detail::Passed<Args>... arguments) -> R {
             F bound = core._method.Load<F>();
             return Detail::CallWithOrWithout<R>(bound, arguments...);
         });
@@ -122,8 +146,8 @@ private:
     // The thunks depend on the method alone, not on the handle that named the owner, so that two delegates of
     // one owner and method compare equal however they were made.
     template <class Class, class Method>
-    static R CallMethod(const DelegateCore& core, Detail::Passed<Args>... arguments) {
-        Class& object = Detail::TargetAt<Class>(core._raw);
+    static R CallMethod(const DelegateCore& core, Object* target, Detail::Passed<Args>... arguments) {
+        Class& object = Detail::TargetAt<Class>(target);
         const auto bound = core._method.Load<Method Class::*>();
         if constexpr (requires { (object.*bound)(arguments...); }) {
             return static_cast<R>((object.*bound)(arguments...));
@@ -133,8 +157,8 @@ private:
     }
 
     template <class Class, class Method, class Adapter>
-    static R CallAdapted(const DelegateCore& core, Detail::Passed<Args>... arguments) {
-        return Adapter()(Detail::TargetAt<Class>(core._raw), core._method.Load<Method Class::*>(), arguments...);
+    static R CallAdapted(const DelegateCore& core, Object* target, Detail::Passed<Args>... arguments) {
+        return Adapter()(Detail::TargetAt<Class>(target), core._method.Load<Method Class::*>(), arguments...);
     }
 
     void Bind(const Object* target) {
@@ -145,7 +169,9 @@ private:
         _raw = const_cast<Object*>(target);
     }
 
-    void SetThunk(R (*thunk)(const DelegateCore&, Detail::Passed<Args>...)) { _thunk = reinterpret_cast<Thunk>(thunk); }
+    void SetThunk(R (*thunk)(const DelegateCore&, Object*, Detail::Passed<Args>...)) {
+        _thunk = reinterpret_cast<Thunk>(thunk);
+    }
 };
 
 /// The most common delegate: no arguments, no result.

@@ -30,17 +30,47 @@ struct EventCore::PositionIndex {
 
     // Half full at most: a long list that many objects join, such as one of an engine's, keeps an index of a few
     // bytes for each of them.
-    explicit PositionIndex(const std::vector<DelegateCore>& items) {
+    explicit PositionIndex(const Handlers& handlers) {
+        const size_t size = SizeOf(handlers);
         size_t capacity = 64;
-        while (capacity < items.size() * 2) {
+        while (capacity < size * 2) {
             capacity *= 2;
         }
         Entries.resize(capacity);
-        for (size_t position = 0; position < items.size(); ++position) {
-            if (items[position]) {
-                Insert(items[position].GetHash(), position);
+        for (size_t position = 0; position < size; ++position) {
+            if (IsLiveAt(handlers, position)) {
+                Insert(HashAt(handlers, position), position);
             }
         }
+    }
+
+    static size_t SizeOf(const Handlers& handlers) {
+        return handlers.Long ? handlers.Long->Entries.size() : handlers.Items.size();
+    }
+
+    static bool IsLive(const EventCore::Entry& entry) {
+        return entry.Call != NoCall && (entry.Target.Get() || !entry.Target.GetIdentity());
+    }
+
+    static bool IsLiveAt(const Handlers& handlers, size_t position) {
+        return handlers.Long ? IsLive(handlers.Long->Entries[position]) : static_cast<bool>(handlers.Items[position]);
+    }
+
+    static size_t HashAt(const Handlers& handlers, size_t position) {
+        if (!handlers.Long) {
+            return handlers.Items[position].GetHash();
+        }
+        const EventCore::Entry& entry = handlers.Long->Entries[position];
+        return handlers.Long->Calls[entry.Call].Call.GetHashWith(entry.Target);
+    }
+
+    static bool EqualsAt(const Handlers& handlers, size_t position, const DelegateCore& handler) {
+        if (!handlers.Long) {
+            return handlers.Items[position] == handler;
+        }
+        const EventCore::Entry& entry = handlers.Long->Entries[position];
+        return entry.Call != NoCall && entry.Target.GetIdentity() == handler.GetTargetShare().GetIdentity() &&
+               handlers.Long->Calls[entry.Call].Call.HasSameCallAs(handler);
     }
 
     /// Tells whether the table has room for one more entry; a full one is built again from the list.
@@ -69,13 +99,13 @@ struct EventCore::PositionIndex {
     }
 
     /// The first position of a handler equal to `handler`.
-    size_t FindFirst(const std::vector<DelegateCore>& items, const DelegateCore& handler, size_t hash) const {
+    size_t FindFirst(const Handlers& handlers, const DelegateCore& handler, size_t hash) const {
         const size_t mask = Entries.size() - 1;
         size_t first = NotFound;
         for (size_t slot = hash & mask; Entries[slot].Position != Empty; slot = (slot + 1) & mask) {
             const Entry& entry = Entries[slot];
             if (entry.Position != Vacated && entry.Hash == static_cast<uint32_t>(hash) && entry.Position < first &&
-                items[entry.Position] == handler) {
+                EqualsAt(handlers, entry.Position, handler)) {
                 first = entry.Position;
             }
         }
@@ -86,14 +116,35 @@ struct EventCore::PositionIndex {
     size_t Occupied = 0;
 };
 
+namespace {
+
+// A long list grows by a quarter, where the vector would double: lists that every element of a lab joins would
+// otherwise keep up to as much room again as they hold.
+template <class Item>
+void ReserveForOneMore(std::vector<Item>& items) {
+    if (items.size() == items.capacity() && items.size() > LongestScannedList) {
+        items.reserve(items.size() + items.size() / 4);
+    }
+}
+
+} // namespace
+
+bool DelegateCore::HasSameCallAs(const DelegateCore& other) const {
+    return _thunk == other._thunk && _closure == other._closure &&
+           std::memcmp(_method.Bytes, other._method.Bytes, sizeof(_method.Bytes)) == 0;
+}
+
 bool DelegateCore::operator==(const DelegateCore& other) const {
-    return _thunk == other._thunk && _target.GetIdentity() == other._target.GetIdentity() &&
-           _closure == other._closure && std::memcmp(_method.Bytes, other._method.Bytes, sizeof(_method.Bytes)) == 0;
+    return _target.GetIdentity() == other._target.GetIdentity() && HasSameCallAs(other);
 }
 
 size_t DelegateCore::GetHash() const {
+    return GetHashWith(_target);
+}
+
+size_t DelegateCore::GetHashWith(const WeakShare& target) const {
     const std::hash<const void*> hash;
-    uint64_t mixed = hash(_target.GetIdentity()) * 31 + hash(_closure.get()) +
+    uint64_t mixed = hash(target.GetIdentity()) * 31 + hash(_closure.get()) +
                      std::hash<std::string_view>()({_method.Bytes, sizeof(_method.Bytes)});
     // Targets are allocations, whose addresses share their lowest bits, and the index starts its search at the low
     // bits of the hash: without mixing the high bits into them, the handlers of a long list crowd into a few runs.
@@ -106,20 +157,46 @@ size_t DelegateCore::GetHash() const {
 }
 
 int EventCore::GetCount() const {
-    return _handlers ? static_cast<int>(std::ranges::count_if(_handlers->Items, IsLive)) : 0;
+    if (!_handlers) {
+        return 0;
+    }
+    const size_t size = PositionIndex::SizeOf(*_handlers);
+    int count = 0;
+    for (size_t position = 0; position < size; ++position) {
+        count += PositionIndex::IsLiveAt(*_handlers, position) ? 1 : 0;
+    }
+    return count;
 }
 
 bool EventCore::HasHandlers() const {
-    return _handlers && std::any_of(_handlers->Items.rbegin(), _handlers->Items.rend(), IsLive);
+    if (!_handlers) {
+        return false;
+    }
+    // From the end: a list's last handlers are the likeliest to be live.
+    for (size_t position = PositionIndex::SizeOf(*_handlers); position-- > 0;) {
+        if (PositionIndex::IsLiveAt(*_handlers, position)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void EventCore::RemoveAllOf(const Object& target) {
     if (!_handlers) {
         return;
     }
-    for (DelegateCore& handler : Unshared().Items) {
-        if (handler.GetTarget() == &target) {
-            handler = {};
+    Handlers& handlers = Unshared();
+    if (LongList* const list = handlers.Long.get()) {
+        for (Entry& entry : list->Entries) {
+            if (entry.Call != NoCall && entry.Target.Get() == &target) {
+                ReleaseCall(*list, std::exchange(entry, {}).Call);
+            }
+        }
+    } else {
+        for (DelegateCore& handler : handlers.Items) {
+            if (handler.GetTarget() == &target) {
+                handler = {};
+            }
         }
     }
     Compact();
@@ -130,21 +207,26 @@ void EventCore::Add(const DelegateCore& handler) {
         return;
     }
     Handlers& handlers = Unshared();
-    if (handlers.Items.size() >= handlers.CompactionSize) {
+    if (PositionIndex::SizeOf(handlers) >= handlers.CompactionSize) {
         Compact();
     }
+    if (!handlers.Long && handlers.Items.size() >= LongestScannedList) {
+        MakeLong(handlers);
+    }
     if (handlers.Index && handlers.Index->HasRoom()) {
-        handlers.Index->Insert(handler.GetHash(), handlers.Items.size());
+        handlers.Index->Insert(handler.GetHash(), PositionIndex::SizeOf(handlers));
     } else {
         handlers.Index.reset();
     }
-    // A long list grows by a quarter, where the vector would double: lists that every element of a lab joins
-    // would otherwise keep up to as much room again as they hold.
-    if (std::vector<DelegateCore>& items = handlers.Items;
-        items.size() == items.capacity() && items.size() > LongestScannedList) {
-        items.reserve(items.size() + items.size() / 4);
+    if (LongList* const list = handlers.Long.get()) {
+        const uint32_t call = CallFor(*list, handler);
+        ++list->Calls[call].Users;
+        ReserveForOneMore(list->Entries);
+        list->Entries.push_back({handler._target, call});
+    } else {
+        ReserveForOneMore(handlers.Items);
+        handlers.Items.push_back(handler);
     }
-    handlers.Items.push_back(handler);
 }
 
 bool EventCore::Remove(const DelegateCore& handler) {
@@ -158,8 +240,12 @@ bool EventCore::Remove(const DelegateCore& handler) {
     if (handlers.Index) {
         handlers.Index->Erase(handler.GetHash(), position);
     }
-    handlers.Items[position] = {};
-    if (++handlers.RemovedCount * 2 > handlers.Items.size()) {
+    if (LongList* const list = handlers.Long.get()) {
+        ReleaseCall(*list, std::exchange(list->Entries[position], {}).Call);
+    } else {
+        handlers.Items[position] = {};
+    }
+    if (++handlers.RemovedCount * 2 > PositionIndex::SizeOf(handlers)) {
         Compact();
     }
     return true;
@@ -179,6 +265,7 @@ EventCore::Handlers& EventCore::Unshared() {
     } else if (_handlers->Shares > 1) {
         --_handlers->Shares;
         _handlers = new Handlers{.Items = _handlers->Items,
+                                 .Long = _handlers->Long ? std::make_unique<LongList>(*_handlers->Long) : nullptr,
                                  .RemovedCount = _handlers->RemovedCount,
                                  .CompactionSize = _handlers->CompactionSize,
                                  .Index = std::move(_handlers->Index)};
@@ -187,25 +274,95 @@ EventCore::Handlers& EventCore::Unshared() {
 }
 
 void EventCore::Compact() {
-    std::erase_if(_handlers->Items, std::not_fn(IsLive));
+    if (LongList* const list = _handlers->Long.get()) {
+        std::vector<Entry>& entries = list->Entries;
+        size_t kept = 0;
+        for (Entry& entry : entries) {
+            if (PositionIndex::IsLive(entry)) {
+                entries[kept++] = std::move(entry);
+            } else if (entry.Call != NoCall) {
+                ReleaseCall(*list, std::exchange(entry, {}).Call);
+            }
+        }
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
+    } else {
+        std::erase_if(_handlers->Items, std::not_fn(IsLive));
+    }
     _handlers->RemovedCount = 0;
-    _handlers->CompactionSize = _handlers->Items.size() * 2 + 8;
+    _handlers->CompactionSize = PositionIndex::SizeOf(*_handlers) * 2 + 8;
     _handlers->Index.reset();
+}
+
+void EventCore::MakeLong(Handlers& handlers) {
+    auto list = std::make_unique<LongList>();
+    list->Entries.reserve(handlers.Items.size() + handlers.Items.size() / 4);
+    for (const DelegateCore& handler : handlers.Items) {
+        if (!handler._thunk) {
+            list->Entries.emplace_back();
+            continue;
+        }
+        const uint32_t call = CallFor(*list, handler);
+        ++list->Calls[call].Users;
+        list->Entries.push_back({handler._target, call});
+    }
+    handlers.Items = {};
+    handlers.Long = std::move(list);
+}
+
+uint32_t EventCore::CallFor(LongList& list, const DelegateCore& handler) {
+    // A lambda's closure is its own: it shares its call only with its copies, which are rare, so it takes a call
+    // of its own and gives it back when it leaves.
+    if (!handler.HasClosure()) {
+        for (const uint32_t shared : list.SharedCalls) {
+            if (list.Calls[shared].Call.HasSameCallAs(handler)) {
+                return shared;
+            }
+        }
+    }
+    uint32_t call = list.FirstFree;
+    if (call == NoCall) {
+        call = static_cast<uint32_t>(list.Calls.size());
+        list.Calls.emplace_back();
+    } else {
+        list.FirstFree = list.Calls[call].NextFree;
+    }
+    list.Calls[call] = {.Call = handler.WithoutTarget()};
+    if (!handler.HasClosure()) {
+        list.SharedCalls.push_back(call);
+    }
+    return call;
+}
+
+void EventCore::ReleaseCall(LongList& list, uint32_t call) {
+    CallSlot& slot = list.Calls[call];
+    if (--slot.Users > 0) {
+        return;
+    }
+    if (!slot.Call.HasClosure()) {
+        std::erase(list.SharedCalls, call);
+    }
+    // What a lambda holds is let go of as soon as its handler leaves, as it was with the delegate kept in place.
+    slot = {.NextFree = list.FirstFree};
+    list.FirstFree = call;
 }
 
 size_t EventCore::Find(const DelegateCore& handler) const {
     if (!_handlers || !handler) {
         return NotFound;
     }
-    const std::vector<DelegateCore>& items = _handlers->Items;
-    if (items.size() <= LongestScannedList) {
-        const auto found = std::find(items.begin(), items.end(), handler);
-        return found == items.end() ? NotFound : found - items.begin();
+    const size_t size = PositionIndex::SizeOf(*_handlers);
+    if (size <= LongestScannedList) {
+        for (size_t position = 0; position < size; ++position) {
+            if (PositionIndex::EqualsAt(*_handlers, position, handler)) {
+                return position;
+            }
+        }
+        return NotFound;
     }
     if (!_handlers->Index) {
-        _handlers->Index = std::make_unique<PositionIndex>(items);
+        _handlers->Index = std::make_unique<PositionIndex>(*_handlers);
     }
-    return _handlers->Index->FindFirst(items, handler, handler.GetHash());
+    return _handlers->Index->FindFirst(*_handlers, handler, handler.GetHash());
 }
 
 } // namespace Kit::Detail

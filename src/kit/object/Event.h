@@ -9,8 +9,23 @@ namespace Kit {
 
 namespace Detail {
 
+/// A handler as a list calls it: the call, and the target that it is made on.
+struct BoundHandler {
+    const DelegateCore& Code;
+    Object* Target;
+
+    template <class R, class... Args>
+    R Call(Args... arguments) const {
+        return Code.CallOn<R, Args...>(Target, static_cast<Args>(arguments)...);
+    }
+};
+
 /// The untyped handler list of an event. A raise shares the list instead of copying it; whoever changes a
 /// shared list copies it first.
+///
+/// A short list keeps its delegates as they are. A long one, such as those that every element of a lab joins,
+/// keeps each handler as its target and the number of its call (the method, function or lambda) in a table of
+/// the calls that its handlers make: a handler then costs two words, where a delegate costs seven.
 class EventCore {
 public:
     EventCore() = default;
@@ -35,7 +50,7 @@ protected:
     bool Remove(const DelegateCore& handler);
     bool Contains(const DelegateCore& handler) const;
 
-    /// The event may be destroyed by the handlers it calls.
+    /// Calls `visit` with a BoundHandler for each live handler. The event may be destroyed by the handlers it calls.
     /// Small, so that raising an event without handlers costs no call.
     template <class Visitor>
     void ForEach(Visitor visit) const {
@@ -47,27 +62,73 @@ protected:
 private:
     template <class Visitor>
     void Visit(Visitor& visit) const {
+        if (_handlers->Long) {
+            VisitLong(visit);
+            return;
+        }
         // A delegate is not read again once its call has begun, so a lone one needs no snapshot.
         if (const std::vector<DelegateCore>& items = _handlers->Items; items.size() == 1) {
             if (items.front()) {
-                visit(items.front());
+                visit(BoundHandler{items.front(), items.front()._raw});
             }
             return;
         }
         const Snapshot snapshot(_handlers);
         for (const DelegateCore& handler : snapshot.List->Items) {
             if (handler) {
-                visit(handler);
+                visit(BoundHandler{handler, handler._raw});
+            }
+        }
+    }
+
+    template <class Visitor>
+    void VisitLong(Visitor& visit) const {
+        const Snapshot snapshot(_handlers);
+        const LongList& list = *snapshot.List->Long;
+        for (const Entry& entry : list.Entries) {
+            if (entry.Call == NoCall) {
+                continue;
+            }
+            Object* const target = entry.Target.Get();
+            if (target || !entry.Target.GetIdentity()) {
+                visit(BoundHandler{list.Calls[entry.Call].Call, target});
             }
         }
     }
 
     struct PositionIndex;
 
+    static constexpr uint32_t NoCall = UINT32_MAX;
+
+    /// A handler of a long list. A removed one keeps no call until the next compaction.
+    struct Entry {
+        WeakShare Target;
+        uint32_t Call = NoCall;
+    };
+
+    /// A call that handlers of a long list make, with the number of those that make it; one that none makes is
+    /// free for the next new call.
+    struct CallSlot {
+        DelegateCore Call;
+        uint32_t Users = 0;
+        uint32_t NextFree = NoCall;
+    };
+
+    struct LongList {
+        std::vector<Entry> Entries;
+        std::vector<CallSlot> Calls;
+        /// The calls without a closure, which new handlers share: few, one for each method that follows the list.
+        std::vector<uint32_t> SharedCalls;
+        uint32_t FirstFree = NoCall;
+    };
+
     struct Handlers {
         uint32_t Shares = 1;
-        /// A removed handler leaves an empty delegate until the next compaction.
+        /// The handlers of a short list.
         std::vector<DelegateCore> Items;
+        /// The handlers of a list that grew long, which keeps its Items empty from then on.
+        std::unique_ptr<LongList> Long;
+        /// A removed handler leaves an empty delegate or entry until the next compaction.
         size_t RemovedCount = 0;
         size_t CompactionSize = 8;
         /// Positions by hash, kept only for long lists so that removal stays cheap.
@@ -89,6 +150,10 @@ private:
 
     Handlers& Unshared();
     void Compact();
+    static void MakeLong(Handlers& handlers);
+    /// The number of the call that `handler` makes in `list`, made for it where no handler makes it yet.
+    static uint32_t CallFor(LongList& list, const DelegateCore& handler);
+    static void ReleaseCall(LongList& list, uint32_t call);
     size_t Find(const DelegateCore& handler) const;
 
     Handlers* _handlers = nullptr;
@@ -112,15 +177,16 @@ public:
 
     /// Asks every handler and gives the last answer, or `fallback` without handlers.
     R AskLast(R fallback, Detail::Passed<Args>... arguments) const {
-        ForEach(
-            [&](const auto& handler) { fallback = handler.template Call<R, Detail::Passed<Args>...>(arguments...); });
+        ForEach([&](const Detail::BoundHandler& handler) {
+            fallback = handler.Call<R, Detail::Passed<Args>...>(arguments...);
+        });
         return fallback;
     }
 
     std::vector<R> AskAll(Detail::Passed<Args>... arguments) const {
         std::vector<R> answers;
-        ForEach([&](const auto& handler) {
-            answers.push_back(handler.template Call<R, Detail::Passed<Args>...>(arguments...));
+        ForEach([&](const Detail::BoundHandler& handler) {
+            answers.push_back(handler.Call<R, Detail::Passed<Args>...>(arguments...));
         });
         return answers;
     }
@@ -140,7 +206,7 @@ public:
 
     void operator()(Detail::Passed<Args>... arguments) const {
         ForEach(
-            [&](const Detail::DelegateCore& handler) { handler.Call<void, Detail::Passed<Args>...>(arguments...); });
+            [&](const Detail::BoundHandler& handler) { handler.Call<void, Detail::Passed<Args>...>(arguments...); });
     }
 
     /// Raises the event once and forgets its handlers first, so that they may subscribe anew.

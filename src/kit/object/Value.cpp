@@ -6,8 +6,16 @@
 
 namespace Kit {
 
-Value::Value(std::string text) : _kind(ValueKind::Text), _ownership(Ownership::Box) {
-    _data.Boxed = new Detail::BoxOf<std::string>(std::move(text));
+Value::Value(std::string text) : _kind(ValueKind::Text), _ownership(Ownership::Text) {
+    _data.TextBlock = OptionalText::Made(std::move(text));
+}
+
+Value::Value(const OptionalText& text) {
+    if (text) {
+        _data.TextBlock = OptionalText::Retained(text._block);
+        _kind = ValueKind::Text;
+        _ownership = Ownership::Text;
+    }
 }
 
 Value::Value(const char* text) : Value(text ? Value(std::string(text)) : Value()) {}
@@ -32,6 +40,8 @@ void Value::Hold(Object* object) {
 void Value::Retain() const {
     if (_ownership == Ownership::Object) {
         _data.Instance->AddReference();
+    } else if (_ownership == Ownership::Text) {
+        OptionalText::Retained(static_cast<OptionalText::Block*>(_data.TextBlock));
     } else {
         ++_data.Boxed->Count;
     }
@@ -40,6 +50,8 @@ void Value::Retain() const {
 void Value::Release() const {
     if (_ownership == Ownership::Object) {
         _data.Instance->RemoveReference();
+    } else if (_ownership == Ownership::Text) {
+        OptionalText::Release(static_cast<OptionalText::Block*>(_data.TextBlock));
     } else if (--_data.Boxed->Count == 0) {
         delete _data.Boxed;
     }
@@ -80,7 +92,19 @@ const std::string& Value::GetText() const {
     if (!IsText()) {
         ThrowNotA(typeid(std::string));
     }
-    return *static_cast<const std::string*>(_data.Boxed->Data);
+    return static_cast<const OptionalText::Block*>(_data.TextBlock)->Text;
+}
+
+OptionalText Value::GetSharedText() const {
+    OptionalText text;
+    if (IsNull()) {
+        return text;
+    }
+    if (!IsText()) {
+        ThrowNotA(typeid(std::string));
+    }
+    text._block = OptionalText::Retained(static_cast<OptionalText::Block*>(_data.TextBlock));
+    return text;
 }
 
 double Value::GetIntegerAsReal() const {

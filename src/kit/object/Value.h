@@ -100,7 +100,8 @@ public:
     Value(const H& handle) : Value(handle.Get()) {}
     template <class T>
     Value(const std::optional<T>& value) : Value(value ? Value(*value) : Value()) {}
-    Value(const OptionalText& text) : Value(text ? Value(*text) : Value()) {}
+    /// Shares the text's block.
+    Value(const OptionalText& text);
     /// Copies the items into an Array.
     template <class T>
     Value(const std::vector<T>& items) : Value(Detail::ArrayFrom(items)) {}
@@ -164,6 +165,8 @@ public:
 
     /// The text without a copy; empty for null.
     const std::string& GetText() const;
+    /// The text as an optional text that shares its block; unset for null.
+    OptionalText GetSharedText() const;
     /// Any number, as a double.
     double GetNumber() const {
         return _kind == ValueKind::Double || _kind == ValueKind::Float ? _data.Real : GetIntegerAsReal();
@@ -182,13 +185,15 @@ public:
     friend bool operator==(const Value& first, const Value& second) { return first.Equals(second); }
 
 private:
-    enum class Ownership : uint8_t { None, Box, Object };
+    /// A text is held as the block of an OptionalText, which texts made of it share.
+    enum class Ownership : uint8_t { None, Box, Object, Text };
 
     union Data {
         int64_t Integer;
         double Real;
         Object* Instance;
         Detail::Box* Boxed;
+        void* TextBlock;
         char Bytes[16];
     };
 
@@ -243,7 +248,7 @@ T Value::As() const {
     } else if constexpr (Detail::IsOptional<T>) {
         return IsNull() ? T() : T(As<typename T::value_type>());
     } else if constexpr (std::is_same_v<Plain, OptionalText>) {
-        return IsNull() ? OptionalText() : OptionalText(GetText());
+        return GetSharedText();
     } else if constexpr (Detail::Handle<T>) {
         return IsNull() ? T() : T(&As<typename T::Target&>());
     } else if constexpr (std::is_pointer_v<T>) {

@@ -89,6 +89,9 @@ public:
     }
 
 private:
+    // A text value shares the block of the text that it was made of, and gives it to a text made of it.
+    friend class Value;
+
     struct Block {
         std::atomic<std::size_t> Count;
         std::string Text;

@@ -388,6 +388,178 @@ TEST(Event, ALongListChangedAtRandomWhileItIsRaisedCallsWhatItHeldWhenEachRaiseB
     }
 }
 
+// What the handlers of the lists below hear: each names itself in the log of the raise.
+std::vector<std::string>* heardLog = nullptr;
+
+class Listener : public Object {
+    PLAIN_OBJECT(Listener, Object)
+
+public:
+    void Init(int number) { _number = number; }
+    void OnA(int value) { heardLog->push_back(Format("a{0}:{1}", _number, value)); }
+    void OnB(int value) { heardLog->push_back(Format("b{0}:{1}", _number, value)); }
+    void OnC() { heardLog->push_back(Format("c{0}", _number)); }
+
+private:
+    int _number = 0;
+};
+
+void HeardByFreeFunction(int value) {
+    heardLog->push_back(Format("f:{0}", value));
+}
+
+void HeardByOtherFreeFunction() {
+    heardLog->push_back("g");
+}
+
+// Many objects follow a list with a few methods each, beside free functions and lambdas, and come, go, die and are
+// taken out all at once at random, past the sizes at which a list grows long, shares its calls, builds its index
+// and compacts, both ways; some of it while the list is raised. Each raise calls what a plain list of the live
+// handlers in the order they came gives at its start, and finding, counting and removing give what that list gives.
+TEST(Event, HandlersOfManyObjectsAndFewMethodsBehaveAsAPlainListHoweverTheyComeAndGo) {
+    using Handler = Event<int>::Handler;
+    struct Held {
+        Handler Delegate;
+        std::string Name;
+        int Owner;
+    };
+    for (const unsigned seed : {7u, 8u, 9u, 10u}) {
+        std::mt19937 random(seed);
+        constexpr int Objects = 70;
+        std::vector<Ref<Listener>> listeners;
+        for (int number = 0; number < Objects; ++number) {
+            listeners.push_back(Make<Listener>(number));
+        }
+        std::vector<bool> isDead(Objects, false);
+        std::vector<Held> kinds;
+        for (int number = 0; number < Objects; ++number) {
+            kinds.push_back({{listeners[number], &Listener::OnA}, Format("a{0}", number), number});
+            kinds.push_back({{listeners[number], &Listener::OnB}, Format("b{0}", number), number});
+            kinds.push_back({{listeners[number], &Listener::OnC}, Format("c{0}", number), number});
+            if (number % 10 == 0) {
+                kinds.push_back({{listeners[number],
+                                  [number](int value) { heardLog->push_back(Format("l{0}:{1}", number, value)); }},
+                                 Format("l{0}", number),
+                                 number});
+            }
+        }
+        kinds.push_back({&HeardByFreeFunction, "f", -1});
+        kinds.push_back({&HeardByOtherFreeFunction, "g", -1});
+
+        Event<int> event;
+        std::vector<int> model;
+        const auto isLive = [&](int kind) { return kinds[kind].Owner < 0 || !isDead[kinds[kind].Owner]; };
+        const auto heardFrom = [&](const std::vector<int>& handlers, int value) {
+            std::vector<std::string> heard;
+            for (const int kind : handlers) {
+                if (!isLive(kind)) {
+                    continue;
+                }
+                const std::string& name = kinds[kind].Name;
+                heard.push_back(name == "g" || name[0] == 'c' ? name : Format("{0}:{1}", name, value));
+            }
+            return heard;
+        };
+        const auto change = [&](int steps, bool mayFree) {
+            for (int step = 0; step < steps; ++step) {
+                const int choice = static_cast<int>(random() % 100);
+                const int kind = static_cast<int>(random() % kinds.size());
+                if (choice < (model.size() < 300 ? 60 : 35)) {
+                    event += kinds[kind].Delegate;
+                    model.push_back(kind);
+                } else if (choice < 95) {
+                    // A handler whose object is gone is not looked for: it is only passed over.
+                    if (!isLive(kind)) {
+                        continue;
+                    }
+                    const auto first = std::ranges::find(model, kind);
+                    ASSERT_EQ(event -= kinds[kind].Delegate, first != model.end()) << kinds[kind].Name;
+                    if (first != model.end()) {
+                        model.erase(first);
+                    }
+                } else if (const int owner = kinds[kind].Owner; owner >= 0 && !isDead[owner]) {
+                    if (choice < 98 || !mayFree) {
+                        event.RemoveAllOf(*listeners[owner]);
+                        std::erase_if(model, [&](int held) { return kinds[held].Owner == owner; });
+                    } else {
+                        isDead[owner] = true;
+                        listeners[owner] = nullptr;
+                        FreeUnreferencedObjects();
+                    }
+                }
+            }
+        };
+
+        std::vector<std::string> log;
+        heardLog = &log;
+        for (int round = 0; round < 160; ++round) {
+            change(static_cast<int>(random() % 40), true);
+            if (round == 80) {
+                // Shrinking from here on.
+                while (model.size() > 3) {
+                    const auto at = model.begin() + static_cast<std::ptrdiff_t>(random() % model.size());
+                    if (!isLive(*at)) {
+                        model.erase(at);
+                        continue;
+                    }
+                    const int kind = *at;
+                    ASSERT_TRUE(event -= kinds[kind].Delegate);
+                    model.erase(std::ranges::find(model, kind));
+                }
+            }
+            const std::vector<int> atStart = model;
+            const int value = round;
+            // Now and then one of the handlers changes the list while it is raised.
+            Held changer{{Testing::Owner(),
+                          [&, round] {
+                              if (round % 3 == 0) {
+                                  change(static_cast<int>(random() % 30), false);
+                              }
+                          }},
+                         "changer",
+                         -1};
+            event += changer.Delegate;
+            log.clear();
+            event(value);
+            event -= changer.Delegate;
+            ASSERT_EQ(log, heardFrom(atStart, value)) << "seed " << seed << ", round " << round;
+            int live = 0;
+            for (const int kind : model) {
+                live += isLive(kind) ? 1 : 0;
+            }
+            ASSERT_EQ(event.GetCount(), live) << "seed " << seed << ", round " << round;
+            ASSERT_EQ(event.HasHandlers(), live > 0);
+            const int probe = static_cast<int>(random() % kinds.size());
+            if (isLive(probe)) {
+                ASSERT_EQ(event.Contains(kinds[probe].Delegate), std::ranges::count(model, probe) > 0);
+            }
+        }
+        heardLog = nullptr;
+    }
+}
+
+// A lambda's closure belongs to its handler: once the handler leaves a long list, what the lambda held is let go.
+TEST(Event, AHandlerThatLeavesALongListLetsGoOfWhatItsLambdaHeld) {
+    Event<> event;
+    std::vector<int> called;
+    const std::vector<Callback> others = AddNumberedHandlers(event, called, 40);
+    Weak<Node> held;
+    {
+        Ref<Node> node = Make<Node>("held");
+        held = node;
+        Callback handler{Testing::Owner(), [node] { node->Count(); }};
+        event += handler;
+        event();
+        EXPECT_EQ(node->Calls, 1);
+        EXPECT_TRUE(event -= handler);
+    }
+    FreeUnreferencedObjects();
+    EXPECT_FALSE(held);
+    called.clear();
+    event();
+    EXPECT_EQ(called.size(), 40u);
+}
+
 TEST(Query, GivesTheLastAnswerOrAll) {
     Query<int(int)> query;
     EXPECT_EQ(query.AskLast(-1, 2), -1);

@@ -1,5 +1,8 @@
 #include "kit/text/OptionalText.h"
 
+#include "kit/Exception.h"
+#include "kit/object/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,3 +51,28 @@ TEST(OptionalText, ComparesAsAnOptionalTextDoes) {
 
 } // namespace
 } // namespace Kit
+
+// A text value and the optional texts of models pass one text between them without copying it, and each keeps what
+// it was given when the other is given another text.
+TEST(OptionalText, SharesItsTextWithTheValuesMadeOfItAndTheTextsMadeOfThem) {
+    const std::string madeUp(36, 'd');
+    for (OptionalText text : {OptionalText(madeUp), OptionalText("true"), OptionalText(std::string())}) {
+        const std::string before = *text;
+        const Value value(text);
+        ASSERT_TRUE(value.IsText());
+        EXPECT_EQ(&value.GetText(), &*text);
+        const OptionalText back = value.As<OptionalText>();
+        EXPECT_EQ(&*back, &*text);
+        Value copy = value;
+        text = "other";
+        EXPECT_EQ(value.GetText(), before);
+        EXPECT_EQ(*back, before);
+        copy = Value(std::string("third"));
+        EXPECT_EQ(value.GetText(), before);
+        EXPECT_EQ(copy.As<OptionalText>(), "third");
+        EXPECT_EQ(*value.As<std::optional<std::string>>(), before);
+    }
+    EXPECT_TRUE(Value(OptionalText()).IsNull());
+    EXPECT_FALSE(Value().As<OptionalText>());
+    EXPECT_THROW(Value(3).As<OptionalText>(), InvalidCastException);
+}
