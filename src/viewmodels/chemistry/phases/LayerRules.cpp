@@ -1,12 +1,15 @@
 #include "viewmodels/chemistry/phases/LayerRules.h"
 
 #include "core/collections/ObservableCollection.h"
+#include "core/filters/Filter.h"
 #include "engine/IEngine.h"
 #include "model/chemistry/PhaseRuleModels.h"
 #include "viewmodels/chemistry/phases/PhaseSeparationRule.h"
 #include "viewmodels/chemistry/rules/RuleFilters.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 #include "viewmodels/scene/containers/Container.h"
+
+#include <unordered_set>
 
 namespace Zemra::Zarar::ViewModels::Rules::PhaseSeparation {
 
@@ -15,10 +18,105 @@ using Substances::Mixture;
 
 namespace {
 
+namespace Filters = Core::MarkupExtensions::Bindings::Filters;
+
+/// Passes the containers that hold more than one layer, as the expression
+/// "{Binding Mixtures.Count, Converter=GreaterThan, ConverterParameter=1}" over each container would, and hears of a
+/// change of a container's count of layers where that expression would. The expression, a binding of its own for
+/// every container of the lab in each of the two rules, took some 1.9 kB of each container; this takes a handler.
+class LayeredContainersFilter : public Filters::Filter {
+    PLAIN_OBJECT(LayeredContainersFilter, Filters::Filter)
+
+protected:
+    void LoadParameter(const Value& /*parameter*/) override {}
+    std::vector<Value> GetFilteredItems(std::vector<Value> input) override;
+    void OnInputCollectionChanged() override;
+
+private:
+    struct Followed {
+        Weak<Substances::MixtureCollection> Layers;
+        /// Whether the filter passed the container when it last looked.
+        bool Passed = false;
+    };
+
+    static Ptr<Substances::MixtureCollection> LayersOf(const Value& item);
+    static bool HasSeveralLayers(const Substances::MixtureCollection& layers) { return layers.GetCount() > 1; }
+    bool Passes(const Value& item);
+    void OnCountChanged(DependencyObject& layers, const DependencyPropertyChangedEventArgs& change);
+    /// Stops following the layers of containers that are no longer among `items`.
+    void FollowOnly(const std::vector<Value>& items);
+
+    /// By the serial of the container's layers, in the order in which they were first met.
+    OrderedMap<uint64_t, Followed> _followed;
+};
+
+Ptr<Substances::MixtureCollection> LayeredContainersFilter::LayersOf(const Value& item) {
+    const Ptr<Container> container = Cast<Container>(item.GetObject());
+    return container ? container->GetMixtures() : nullptr;
+}
+
+std::vector<Value> LayeredContainersFilter::GetFilteredItems(std::vector<Value> input) {
+    std::vector<Value> passed;
+    for (Value& item : input) {
+        if (LayersOf(item) && Passes(item)) {
+            passed.push_back(std::move(item));
+        }
+    }
+    return passed;
+}
+
+bool LayeredContainersFilter::Passes(const Value& item) {
+    Substances::MixtureCollection& layers = *LayersOf(item);
+    Followed& followed = _followed[layers.GetSerial()];
+    if (!followed.Layers) {
+        followed.Layers = &layers;
+        layers.AddHandler(Tirnel::CollectionBase::CountProperty, {this, &LayeredContainersFilter::OnCountChanged});
+    }
+    followed.Passed = HasSeveralLayers(layers);
+    return followed.Passed;
+}
+
+void LayeredContainersFilter::OnCountChanged(DependencyObject& layers, const DependencyPropertyChangedEventArgs&) {
+    const Followed* const followed = _followed.Find(layers.GetSerial());
+    if (!followed) {
+        return;
+    }
+    // A change of the input is told by the input itself, so only a change of the answer needs an update here.
+    const bool isAsSeen = followed->Passed == HasSeveralLayers(static_cast<Substances::MixtureCollection&>(layers));
+    if (!isAsSeen) {
+        Update();
+    }
+}
+
+void LayeredContainersFilter::OnInputCollectionChanged() {
+    FollowOnly(GetInputItems());
+}
+
+void LayeredContainersFilter::FollowOnly(const std::vector<Value>& items) {
+    std::unordered_set<uint64_t> kept;
+    for (const Value& item : items) {
+        if (const Ptr<Substances::MixtureCollection> layers = LayersOf(item)) {
+            kept.insert(layers->GetSerial());
+        }
+    }
+    std::vector<uint64_t> leaving;
+    for (const auto& [serial, followed] : _followed) {
+        if (!kept.contains(serial)) {
+            leaving.push_back(serial);
+        }
+    }
+    for (const uint64_t serial : leaving) {
+        if (const Ptr<Substances::MixtureCollection> layers = _followed.At(serial).Layers.Get()) {
+            layers->RemoveHandler(Tirnel::CollectionBase::CountProperty,
+                                  {this, &LayeredContainersFilter::OnCountChanged});
+        }
+        _followed.Remove(serial);
+    }
+}
+
 Ref<SubstanceHelper::MarkupExtension> CreateLayeredContainers(IEngine& engine) {
     const auto hasSeveralLayers = [](SubstanceHelper::FilterBuilder& builder) {
-        SubstanceHelper::RequireExpression(builder,
-                                           "{Binding Mixtures.Count, Converter=GreaterThan, ConverterParameter=1}");
+        builder.AddAnd(Make<LayeredContainersFilter>());
     };
     return SubstanceHelper::CreateMultiBindingForRuleConditions(engine, engine.GetContainers(), nullptr,
                                                                 hasSeveralLayers, "");
