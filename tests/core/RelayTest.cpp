@@ -436,6 +436,56 @@ const std::vector<Shape>& Shapes() {
                   }});
              SetVolumes(play, *probes[0], {1, 2});
          }},
+        {"a handler of every change, added while a change runs, that sends changes along another chain", true,
+         [](Play& play) {
+             std::vector<Ptr<Probe>> probes;
+             for (int link = 0; link < 6; ++link) {
+                 probes.push_back(play.engine->Add<Probe>(Format("P{0}", link)));
+                 play.things.push_back(*probes.back());
+                 if (link > 0) {
+                     play.Bind(*probes.back(), Thing::VolumeProperty,
+                               Format("{{Binding Volume, ElementId=P{0}}}", link - 1));
+                 }
+             }
+             const auto other = play.Chain(Thing::VolumeProperty, 6, "M");
+             play.Listen(*other.back(), Thing::VolumeProperty);
+             const auto running = [probes] {
+                 std::string names;
+                 for (const Ptr<Probe> probe : probes) {
+                     names += probe->InvokingChangedHandlers(Thing::VolumeProperty) ? " " + probe->GetId() : "";
+                 }
+                 return names;
+             };
+             // Heard as a link part way along the first chain finishes, it leaves, so that the other chain's relays
+             // hold again, and sends two changes along the other chain: the first fills its relays in, the second
+             // takes them while the first chain's hops before that link are still to be finished.
+             std::optional<DependencyObject::Handler> everything;
+             bool isAdded = false;
+             double sent = 0;
+             probes.back()->AddHandler(
+                 Thing::VolumeProperty,
+                 {Owner(), [&](double volume) {
+                      play.Note(Format("tail heard {0}", volume));
+                      if (volume != 2 || std::exchange(isAdded, true)) {
+                          return;
+                      }
+                      everything = {Owner(), [&](DependencyObject& sender, const DependencyPropertyChangedEventArgs&) {
+                                        if (sender.GetId() != "P3" || !everything) {
+                                            return;
+                                        }
+                                        play.Note(Format("all: {0}, running:{1}", sender.GetId(), running()));
+                                        DependencyObject::RemoveGlobalHandler(*std::exchange(everything, {}));
+                                        other[0]->Set(Thing::VolumeProperty, ++sent);
+                                        other[0]->Set(Thing::VolumeProperty, ++sent);
+                                    }};
+                      DependencyObject::AddGlobalHandler(*everything);
+                  }});
+             SetVolumes(play, *probes[0], {1, 2, 3, 4});
+             play.Do("running", [&] { play.Note("running:" + running()); });
+             if (everything) {
+                 DependencyObject::RemoveGlobalHandler(*everything);
+             }
+         }},
         {"chains longer than one frame takes, with a handler that fails and one that listens to all", true,
          [](Play& play) {
              const auto chain = play.Chain(Thing::VolumeProperty, 150);
@@ -697,8 +747,9 @@ TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
     EXPECT_GT(relayed, 100U);
 }
 
-// A chain of inheritable numbers with heirs, where handlers heard along the way add and take away handlers of links,
-// of heirs and of every change, set the head again, end links' bindings and bind them again, in random orders.
+// A chain of inheritable numbers with heirs, where handlers heard along the way, those of every change too, add and
+// take away handlers of links, of heirs and of every change, set the head again, end links' bindings and bind them
+// again, in random orders.
 TEST_F(RelayTest, HandlersThatChangeWhoHearsWhileAChangeRunsPlayTheSameWithRelaysAndWithout) {
     constexpr int Links = 7;
     const double spans[] = {1, 2, 2, 3, -0.0, 0.0, 4};
@@ -765,10 +816,13 @@ TEST_F(RelayTest, HandlersThatChangeWhoHearsWhileAChangeRunsPlayTheSameWithRelay
                     DependencyObject::RemoveGlobalHandler(*everything);
                     everything.reset();
                 } else {
+                    // Heard while the hops of a run are finished, it may start a run of its own.
                     everything = {
-                        Owner(), [&play](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
+                        Owner(),
+                        [&play, &react](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
                             if (&change.Property == &Dial::SpanProperty) {
                                 play.Note(Format("all: {0} {1}>{2}", sender.GetId(), change.OldValue, change.NewValue));
+                                react("all");
                             }
                         }};
                     DependencyObject::AddGlobalHandler(*everything);

@@ -183,18 +183,38 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
         const auto countTaken = [firstHop] { relayedChanges += inFlight - firstHop + 1; };
         bool isCounted = false;
         try {
+            // The count of hops in flight is kept here while the hops run, where nothing else reads it, and stored
+            // before anything is called that may start a run of its own.
+            std::size_t taken = inFlight;
+            // The number at the start is read again only where a relay starts elsewhere: nothing stores into a start
+            // while the hops run, since no expression feeds it.
+            const Slot* read = nullptr;
+            double next = 0;
+            // Another value, at the start or in the slot, is stored and published the whole way.
+            const auto storeTheWholeWay = [&](DependencyObject& at, const DependencyProperty& fed, Slot& into,
+                                              const Value& value) {
+                inFlight = taken;
+                if (PendingChange pending = at.StoreDirectly(fed, into, value); pending.IsToPublish) {
+                    at.Publish(into, pending.Change);
+                }
+            };
             for (const PropertyRelay* relay = &first;;) {
                 Value& held = slot->_owned;
-                const Value& value = source->_owned;
-                if (held.GetKind() != ValueKind::Double || value.GetKind() != ValueKind::Double) [[unlikely]] {
-                    if (PendingChange pending = target->StoreDirectly(*property, *slot, value); pending.IsToPublish) {
-                        target->Publish(*slot, pending.Change);
+                if (source != read) [[unlikely]] {
+                    if (source->_owned.GetKind() != ValueKind::Double) {
+                        storeTheWholeWay(*target, *property, *slot, source->_owned);
+                        break;
                     }
+                    read = source;
+                    next = source->_owned.GetNumber();
+                }
+                if (held.GetKind() != ValueKind::Double) [[unlikely]] {
+                    storeTheWholeWay(*target, *property, *slot, source->_owned);
                     break;
                 }
                 const double old = held.GetNumber();
-                const double next = value.GetNumber();
                 if (old == next || (std::isnan(old) && std::isnan(next))) {
+                    inFlight = taken;
                     break;
                 }
                 // A number owns nothing, so the one held is written over where it lies.
@@ -203,7 +223,7 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                 // The one handler of the slot is the binding of the next relay, the same as when this relay was filled
                 // in, since the listeners' version holds.
                 const PropertyRelay* following = relay->Next;
-                if (!following || !slot->IsRelayed || slot->IsInvokingChangedHandlers || inFlight == hops.size() ||
+                if (!following || !slot->IsRelayed || slot->IsInvokingChangedHandlers || taken == hops.size() ||
                     following->Version != listeners || !following->Target ||
                     // Along a chain the start is mostly the same for every relay, and holds a value for the next once
                     // it does for the first.
@@ -212,13 +232,14 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                                                           *static_cast<const Slot*>(following->TargetSlot),
                                                           *static_cast<const Slot*>(following->Source))) [[unlikely]] {
                     slot->IsInherited = false;
+                    inFlight = taken;
                     target->PublishRelayed(*property, *slot, old, next);
                     break;
                 }
                 slot->IsInherited = false;
                 slot->IsInvokingChangedHandlers = true;
                 // The test above keeps it within the list.
-                hops.data()[inFlight++] = {target, slot, property, old, next, storeCount};
+                hops.data()[taken++] = {target, slot, property, old, next, storeCount};
                 relay = following;
                 target = relay->Target;
                 slot = static_cast<Slot*>(relay->TargetSlot);
@@ -233,12 +254,13 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                 return listenersVersion != listeners && Global<GlobalPropertyHandlers>().Changed.HasHandlers();
             };
             bool isHeard = isHeardByAll();
-            // The count of hops in flight is kept here as well, where a load of it would wait for the store of the
-            // hop before: a run that a hop's finishing calls leaves it as it found it, even when it fails.
+            // As in the hops' run, the count of hops in flight is stored only before a call out, which may start a
+            // run of its own past it and leaves it as it found it, even when it fails.
             for (std::size_t at = inFlight; at != firstHop;) {
                 const RelayedHop& hop = hops.data()[--at];
                 if (isHeard) [[unlikely]] {
-                    // A run that it calls lies past this hop.
+                    // The hop is still in flight while they hear it, and a run that they call lies past it.
+                    inFlight = at + 1;
                     DependencyPropertyChangedEventArgs change{*hop.Property, hop.OldValue, hop.NewValue};
                     Global<GlobalPropertyHandlers>().Changed(*hop.Target, change);
                     isHeard = isHeardByAll();
@@ -246,9 +268,9 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                 Slot& hopSlot = *hop.TargetSlot;
                 const bool isStoredAgain = hopSlot.StoreCount != hop.StoreCount;
                 const bool isInherited = hop.Property->IsInheritable();
-                inFlight = at;
                 hopSlot.IsInvokingChangedHandlers = false;
                 if (isStoredAgain || isInherited) [[unlikely]] {
+                    inFlight = at;
                     // Copied, since a run that the hop's finishing calls takes its place.
                     const RelayedHop finishing = hop;
                     // The slot holds no object, so nothing it holds can have gone.
@@ -263,6 +285,7 @@ void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& pro
                     isHeard = isHeardByAll();
                 }
             }
+            inFlight = firstHop;
         } catch (...) {
             if (!isCounted) {
                 countTaken();
