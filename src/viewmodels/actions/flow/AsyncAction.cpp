@@ -22,6 +22,10 @@ void AsyncAction::Init(Model::Actions::AsyncActionModel& model, Ptr<IViewModel> 
 
 void AsyncAction::Update(double deltaTime) {
     try {
+        if (std::exchange(_isEndDueOnResume, false)) {
+            Complete();
+            return;
+        }
         InternalUpdate(deltaTime);
     } catch (const std::exception&) {
         Fail(std::current_exception());
@@ -36,12 +40,11 @@ void AsyncAction::Activate() {
     if (!IsRunning()) {
         return;
     }
-    if (TryResume()) {
-        CountRestoredInvocation();
-        GetAsyncManager().Add(*this);
-    } else {
-        SetIsRunning(false);
-    }
+    // One whose end can no longer come ends at the resumed lab's first step, as it ended in the lab that went on: the
+    // lab saved again as it opens still has it running, and whoever waits for its end hears it once.
+    CountRestoredInvocation();
+    GetAsyncManager().Add(*this);
+    _isEndDueOnResume = !TryResume();
 }
 
 void AsyncAction::Deactivate() {
@@ -52,6 +55,7 @@ void AsyncAction::Deactivate() {
 }
 
 void AsyncAction::Complete() {
+    _isEndDueOnResume = false;
     GetAsyncManager().Remove(*this);
     Super::Complete();
 }

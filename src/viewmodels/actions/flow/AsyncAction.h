@@ -40,12 +40,15 @@ protected:
     virtual void InternalUpdate(double deltaTime) {}
 
     /// Called at activation for an action that a saved game left running. One that ends by a notification
-    /// subscribes again here. One whose end can no longer come answers false, and is then no longer running.
+    /// subscribes again here. One whose end can no longer come answers false, and ends at the first step.
     virtual bool TryResume() { return true; }
 
     /// Refuses a step of an action that has ended.
     void CheckIsRunning() const;
     Interfaces::IAsyncManager& GetAsyncManager() const;
+
+private:
+    bool _isEndDueOnResume = false;
 };
 
 /// An asynchronous action on an element, which is its data context unless the document names one.

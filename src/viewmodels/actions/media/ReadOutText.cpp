@@ -51,18 +51,30 @@ void ReadOutText::Init(Model::Actions::ReadOutTextModel& model, Ptr<IViewModel> 
 }
 
 void ReadOutText::DoInvoke() {
-    const bool isSpoken = GetEngineRoot()->GetSetup()->IsAccessibilityMode();
-    _secondsWithoutAudio = 0;
-    _hasAudio = false;
-    _isWaitingForInstructions = isSpoken && FollowsSpokenInstructions();
+    const bool isWaitingForInstructions = WaitForInstructions();
     Super::DoInvoke();
-    if (!isSpoken) {
+    if (!GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
         Finish();
-    } else if (_isWaitingForInstructions) {
-        GetEngineRoot()->GetVoiceManager()->SubscribeToOnFinishPlaying({this, &ReadOutText::OnInstructionsSpoken});
-    } else {
+    } else if (!isWaitingForInstructions) {
         Play();
     }
+}
+
+// A lab saved while it read the text out reads it again from its start once resumed, at its first step, and its list
+// goes on only once it has been said: a learner who follows the lab by ear hears the whole of what it was saying.
+bool ReadOutText::TryResume() {
+    WaitForInstructions();
+    return true;
+}
+
+bool ReadOutText::WaitForInstructions() {
+    _secondsWithoutAudio = 0;
+    _hasAudio = false;
+    _isWaitingForInstructions = GetEngineRoot()->GetSetup()->IsAccessibilityMode() && FollowsSpokenInstructions();
+    if (_isWaitingForInstructions) {
+        GetEngineRoot()->GetVoiceManager()->SubscribeToOnFinishPlaying({this, &ReadOutText::OnInstructionsSpoken});
+    }
+    return _isWaitingForInstructions;
 }
 
 void ReadOutText::InternalUpdate(double deltaTime) {

@@ -47,13 +47,15 @@ public:
     void SetVoiceId(const std::string& value) { Set(VoiceIdProperty, value); }
 
 protected:
-    bool TryResume() override { return false; }
+    bool TryResume() override;
     void DoInvoke() override;
     void InternalUpdate(double deltaTime) override;
 
 private:
     bool FollowsSpokenInstructions() const;
     void OnInstructionsSpoken();
+    /// Begins a reading; tells whether it waits for the task's instructions to be spoken first.
+    bool WaitForInstructions();
     void Play();
     void Finish();
 

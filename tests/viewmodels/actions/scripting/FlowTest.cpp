@@ -236,13 +236,14 @@ TEST_F(FlowTest, AResumedGameGoesOnAtTheWaitThatWasRunning) {
     EXPECT_EQ(Completed(), "Wait After");
 }
 
-// A sound that the list was waiting for is not played again: its end is told once the lab has opened.
+// A sound that the list was waiting for is not played again: its end is told once the lab has opened. A scene asked
+// for before the save is the one the lab opens in, so that request ends at the first step, and is heard to end.
 TEST_F(FlowTest, AResumedListMovesPastAChildThatEndedOrCannotEnd) {
     const struct {
         const char* Third;
         const char* Completed;
     } children[] = {{R"(<Debug Id="C" Message="-"/>)", "D"},
-                    {R"(<ShowScene Id="C" SceneId="Lab" IsRunning="true"/>)", "D"},
+                    {R"(<ShowScene Id="C" SceneId="Lab" IsRunning="true"/>)", "C D"},
                     {R"(<PlaySound Id="C" SoundId="Bell" Wait="true" IsRunning="true"/>)", "C D"}};
     for (const auto& child : children) {
         StartTriggers(Format(R"(<EventTrigger Event="Click">

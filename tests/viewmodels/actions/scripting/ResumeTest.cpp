@@ -1,8 +1,14 @@
+#include "core/IoCContainer.h"
+#include "engine/services/ServiceFactories.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/files/WWWLoaderHelper.h"
 #include "kit/io/File.h"
+#include "kit/time/Clock.h"
 #include "net/http/WebRequest.h"
+#include "platform/scene/Loop.h"
+#include "settings/ISetup.h"
 #include "support/CatalogueTest.h"
+#include "viewmodels/actions/media/ReadOutText.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/scenes/ExplorationMode.h"
@@ -41,6 +47,19 @@ protected:
     /// The first line in which two saved games differ, or nothing.
     static std::string FirstTimelessDifference(const std::string& first, const std::string& second) {
         return FirstDifference(Timeless(first), Timeless(second));
+    }
+
+    /// The saved game without the part of the clock's iteration that it had begun, which a resumed lab begins again
+    /// as it opens.
+    static std::string Clockless(const std::string& saved) {
+        static const std::regex clock{R"re( SecondsSinceIteration="[^"]*")re"};
+        return std::regex_replace(saved, clock, "");
+    }
+
+    /// One frame of `seconds`, which takes a fixed step only once the frames since the last have made one up.
+    void Frame(double seconds) {
+        GetClock().Advance(TimeSpan::FromSeconds(seconds));
+        Kelvo::Loop::RunFrame(seconds);
     }
 };
 
@@ -648,6 +667,195 @@ TEST_F(ResumeTest, WhatHeardANotificationBeforeTheSaveGoesOnOnceResumedForEveryN
             RunFor(1);
             EXPECT_EQ(GetTrace(), ";after");
         }
+    }
+}
+
+// A drip is a list of waits and changes that a state runs, and frames come between its fixed steps: saved in a frame
+// that took no fixed step, in one that did, as a wait begins, ends or runs, and resumed there and once more a few
+// frames later, the lab drips on as the lab that was not saved: the same drops, against a beat of its own, and the
+// same state at the end.
+TEST_F(ResumeTest, ADripSavedAtAnyFrameBetweenOrAtItsFixedStepsDripsOnAsTheLabThatWentOn) {
+    const std::string document =
+        Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box">
+        <StateGroups><StateGroup Id="Tap" TransitionDuration="0"><States><State Id="Closed" IsDefault="true"/>
+        <State Id="Dripping"><Elements><Element Id="Drop"><Triggers><Trigger><Actions>)" +
+        Note("open") + R"(<Wait Duration="0.05"/><PlaySound SoundId="Drip"/>
+        <Setter Target="{Binding Value, ElementId=Level}" Adjustment="+1"/>)" +
+        Note("drop") + R"(<Wait Duration="0.07"/><Setter Target="{Binding Value, ElementId=Level}" Adjustment="+1"/>)" +
+        Note("drop") + R"(<Wait Duration="0.03"/>)" + Note("shut") +
+        R"(</Actions></Trigger></Triggers></Element></Elements></State></States></StateGroup></StateGroups>
+        <Triggers><Trigger><Conditions>)" +
+        Flag("A") + R"(</Conditions><Actions><GotoState TargetElement="Box" StateId="Dripping"/><Wait Duration="0.28"/>
+        <GotoState TargetElement="Box" StateId="Closed"/><Wait Duration="0.01"/>
+        <GotoState TargetElement="Box" StateId="Dripping"/><Wait Duration="0.2"/>
+        <GotoState TargetElement="Box" StateId="Closed"/>)" +
+        Note("closed") + "</Actions></Trigger>" + Beat(1) + "</Triggers></Element></Elements></Scene></Scenes>";
+    // Frames of a third of a fixed step, and some of half of one, so that fixed steps fall at each place in them.
+    const auto frameLength = [](int frame) { return frame % 5 == 4 ? 0.01 : FixedStep / 3; };
+    constexpr int Frames = 130;
+    Start(document);
+    Raise("A");
+    for (int frame = 0; frame < Frames; ++frame) {
+        Frame(frameLength(frame));
+    }
+    RunFor(1);
+    const std::string played = GetTrace();
+    const std::string playedSave = Save();
+    ASSERT_THAT(played, testing::HasSubstr(";open;drop;drop;shut"));
+    ASSERT_THAT(played, testing::HasSubstr(";closed"));
+    for (int moment = 0; moment < Frames - 10; ++moment) {
+        SCOPED_TRACE(Format("saved after {0} frames", moment));
+        Start(document);
+        Raise("A");
+        int frame = 0;
+        for (; frame < moment; ++frame) {
+            Frame(frameLength(frame));
+        }
+        Resume();
+        for (; frame < moment + 7; ++frame) {
+            Frame(frameLength(frame));
+        }
+        Resume();
+        for (; frame < Frames; ++frame) {
+            Frame(frameLength(frame));
+        }
+        RunFor(1);
+        EXPECT_EQ(GetTrace(), played);
+        EXPECT_EQ(FirstTimelessDifference(Clockless(playedSave), Clockless(Save())), "");
+        if (HasFailure()) {
+            break;
+        }
+    }
+}
+
+// Two films in a row, each waited for: saved at any frame, before, during or between them, resumed there and once
+// more at any later frame, the lab comes to the same trace as the lab that went on, and to the same state but for the
+// film whose end a resumed lab told itself.
+TEST_F(ResumeTest, TwoFilmsInARowSavedAtAnyFrameAndAgainLaterComeToTheSameEnd) {
+    IsKelvoAvailable = true;
+    const std::string document =
+        Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box"><Triggers>
+        <NotificationTrigger Notification="AnimationEnded"><Actions>)" +
+        Note("end") + "</Actions></NotificationTrigger><Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" +
+        Note("a") + R"(<ShowMedia Source="first"/><WaitForNotification Notification="AnimationEnded"/>)" + Note("b") +
+        R"(<Wait Duration="0.1"/><ShowMedia Source="second"/><WaitForNotification Notification="AnimationEnded"/>)" +
+        Note("c") + "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
+    constexpr int FilmSteps = 6;
+    constexpr int Steps = 40;
+    // A film that the lab shows ends after as many steps as any other.
+    int shownFor = 0;
+    const auto step = [&] {
+        auto& media = *GetEngine().GetMediaCenter();
+        shownFor = media.IsShowMedia() ? shownFor + 1 : 0;
+        if (shownFor > FilmSteps) {
+            media.SetIsShowMedia(false);
+        }
+        Step();
+    };
+    // Whether the film whose end a resumed lab told is kept as told is the resumed lab's own.
+    static const std::regex told{R"re( (MediaUnderWay|IsMediaUnderWayEnded)="[^"]*")re"};
+    const auto withoutTold = [](const std::string& saved) { return Clockless(std::regex_replace(saved, told, "")); };
+    Start(document);
+    Raise("A");
+    for (int count = 0; count < Steps; ++count) {
+        step();
+    }
+    const std::string played = GetTrace();
+    const std::string playedSave = withoutTold(Save());
+    ASSERT_EQ(played, ";a;end;b;end;c");
+    for (int first = 0; first < Steps - 10; ++first) {
+        for (int second = first; second < Steps - 10; second += 3) {
+            SCOPED_TRACE(Format("saved after {0} steps, and again {1} steps after the start", first, second));
+            Start(document);
+            Raise("A");
+            shownFor = 0;
+            int count = 0;
+            for (; count < first; ++count) {
+                step();
+            }
+            Resume();
+            shownFor = 0;
+            for (; count < second; ++count) {
+                step();
+            }
+            Resume();
+            shownFor = 0;
+            for (; count < Steps; ++count) {
+                step();
+            }
+            EXPECT_EQ(GetTrace(), played);
+            EXPECT_EQ(FirstTimelessDifference(playedSave, withoutTold(Save())), "");
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// An action that still runs when the lab is saved is running in the resumed lab as it opens, as in the saved one, and
+// its end is heard once, when its list goes on: a text read out is read again, and the list goes on once it has been
+// said; a hand's move, which a resumed lab does not make again, and whose end can no longer come, ends at the first
+// step. Each action whose resume is of its own kind is here.
+TEST_F(ResumeTest, AnActionRunningWhenSavedRunsInTheResumedLabUntilItsEndIsHeardOnce) {
+    const struct {
+        const char* Name;
+        std::string Action;
+        const char* Type;
+        std::function<void()> Prepare;
+        /// How long it runs, in seconds, in the lab that went on and in a resumed one.
+        double Seconds;
+        double SecondsOnceResumed;
+    } actions[] = {
+        {"a text read out that gets no audio", R"(<ReadOutText Text="Hello"/>)", "ReadOutText",
+         [this] {
+             Testing::ExpectLogged("ReadOutText got no audio for 'Hello', and goes on without it.");
+             // Without a screen reader nothing ever answers with audio.
+             GetRegistry().UnregisterFor<Interfaces::IAccessibilitySwitch>();
+             SettingsAttributes = R"(IsAccessibilityMode="true")";
+         },
+         ReadOutText::SecondsToWaitForAudio, ReadOutText::SecondsToWaitForAudio},
+        {"a hand that reaches for the box", R"(<AnimateHandTo TargetElement="Box"/>)", "AnimateHandTo",
+         [this] { AreHandsInstant = false; }, 1000, 0},
+        {"a hand that is sent back", R"(<AnimateHandTo IsReverse="true"/>)", "AnimateHandTo",
+         [this] { AreHandsInstant = false; }, 1000, 0},
+    };
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.Name);
+        const std::string document = Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box"
+            DataContext="Box"><Triggers><Trigger><Conditions>)" +
+                                     Flag("A") + "</Conditions><Actions>" + Note("a") + action.Action + Note("b") +
+                                     R"(</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>
+            <Player><Hands><Hand Id="Right" HandType="Primary"/></Hands></Player>)";
+        action.Prepare();
+        int ends = 0;
+        Action::WhenCompleted() += {Testing::Owner(), [&](const ActionEventArgs& event) {
+                                        ends += event.Action.RuntimeType().GetName() == action.Type ? 1 : 0;
+                                    }};
+        Start(document);
+        Raise("A");
+        const double moment = std::min(action.Seconds / 3, 1.0);
+        RunFor(moment);
+        ASSERT_EQ(GetTrace(), ";a");
+        const std::string saved = Save();
+        ASSERT_THAT(saved, testing::ContainsRegex(std::string("<") + action.Type + R"([^>]* IsRunning="true")"));
+        ResumeNextStart();
+        Load(saved);
+        GetEngine().StartInitialize();
+        const std::string opening = Save();
+        EXPECT_EQ(FirstTimelessDifference(Clockless(saved), Clockless(opening)), "");
+        ASSERT_TRUE(RunUntil([&] { return GetEngine().IsInitialized(); }, 5));
+        if (action.SecondsOnceResumed > 0) {
+            RunFor(action.SecondsOnceResumed - 1);
+            EXPECT_EQ(GetTrace(), ";a") << "The list went on before the action had done what it does";
+            EXPECT_EQ(ends, 0);
+        }
+        RunFor(2);
+        EXPECT_EQ(GetTrace(), ";a;b");
+        EXPECT_EQ(ends, 1);
+        Action::WhenCompleted().RemoveAllOf(Testing::Owner());
+        Stop();
+        AreHandsInstant = true;
+        SettingsAttributes.clear();
     }
 }
 
