@@ -859,5 +859,86 @@ TEST_F(ResumeTest, AnActionRunningWhenSavedRunsInTheResumedLabUntilItsEndIsHeard
     }
 }
 
+// What a list changes step by step outlasts a save at any of its steps, resumed there and again a few steps later, as
+// in the lab that went on: a timer entered three times with its state, the temperature that setters give an element
+// which inherits it from a parent that changes too, and the record of what an emptied container has held.
+TEST_F(ResumeTest, WhatAListChangesStepByStepOutlastsASaveAtAnyStepAndAnother) {
+    const std::string setTube = R"(<Setter Target="{Binding Temperature, ElementId=Tube}" )";
+    const std::string setRack = R"(<Setter Target="{Binding Temperature, ElementId=Rack}" )";
+    const std::string cup = R"(<ModifyContent TargetElement="Cup" )";
+    const struct {
+        const char* Name;
+        /// In the scene beside the element "Box", which holds the triggers.
+        std::string Elements;
+        /// The list that the flag "A" starts.
+        std::string Actions;
+        /// The triggers beside it.
+        std::string Triggers;
+        std::string Trace;
+    } cases[] = {
+        // The lab clock tells of its time once a second.
+        {"a timer entered three times with its state", "",
+         R"(<GotoState TargetElement="Box" StateId="Open"/><Wait Duration="1.2"/>
+            <GotoState TargetElement="Box" StateId="Closed"/><Wait Duration="0.5"/>
+            <GotoState TargetElement="Box" StateId="Open"/><Wait Duration="1.2"/>
+            <GotoState TargetElement="Box" StateId="Closed"/><Wait Duration="0.5"/>
+            <GotoState TargetElement="Box" StateId="Open"/><Wait Duration="2.5"/>)" +
+             Note("done"),
+         "", ";rang;rang;done"},
+        {"setters of an inherited temperature and of its parent's", R"(<Element Id="Rack" InheritTemperature="false"
+            Temperature="20"><Elements><Element Id="Tube"><Elements><Element Id="Cap"/></Elements></Element>
+            </Elements></Element>)",
+         setTube + R"(Value="80"/><Wait Duration="0.1"/>)" + setTube + R"(Adjustment="5"/><Wait Duration="0.1"/>)" +
+             setRack + R"(Value="37"/><Wait Duration="0.1"/>)" + setTube +
+             R"(Adjustment="-2"/><Wait Duration="0.1"/>)" + setRack + R"(Adjustment="1"/><Wait Duration="0.1"/>)" +
+             Note("done"),
+         "", ";done"},
+        {"an emptied container's record of what it held", R"(<Container Id="Cup"/>)",
+         cup + R"(Mode="Add" Type="Water" Amount="1"/><Wait Duration="0.1"/>)" + cup +
+             R"(Mode="Clear"/><Wait Duration="0.1"/>)" + cup + R"(Mode="Add" Type="Salt" Amount="2"/>
+            <Wait Duration="0.1"/>)" +
+             cup + R"(Mode="Remove" Type="Salt" Amount="2"/><Wait Duration="0.1"/>)" + Note("done"),
+         "", ";done"},
+    };
+    const std::string timerState = R"(<StateGroups><StateGroup Id="Tap" TransitionDuration="0"><States>
+        <State Id="Closed" IsDefault="true"/><State Id="Open"><Elements><Element Id="Clock"><Triggers><Trigger>
+        <Conditions><TimerCondition Time="1.5"/></Conditions><Actions>)" +
+                                   Note("rang") +
+                                   "</Actions></Trigger></Triggers></Element></Elements></State></States></StateGroup>"
+                                   "</StateGroups>";
+    constexpr int Steps = 320;
+    constexpr int Again = 5;
+    for (const auto& test : cases) {
+        const std::string document =
+            Fields() + R"(<ContentTypes><ContentType Id="Water"/><ContentType Id="Salt"/></ContentTypes>
+            <Scenes><Scene Id="Lab"><Elements>)" +
+            test.Elements + R"(<Element Id="Box" DataContext="Box">)" + timerState + "<Triggers><Trigger><Conditions>" +
+            Flag("A") + "</Conditions><Actions>" + test.Actions + "</Actions></Trigger>" + test.Triggers +
+            "</Triggers></Element></Elements></Scene></Scenes>";
+        Start(document);
+        Raise("A");
+        Step(Steps);
+        const std::string played = GetTrace();
+        const std::string playedSave = Clockless(Save());
+        ASSERT_EQ(played, test.Trace) << test.Name;
+        for (int moment = 0; moment < Steps - 2 * Again - 20; ++moment) {
+            SCOPED_TRACE(Format("{0}, saved after {1} steps and {2} steps later", test.Name, moment, Again));
+            Start(document);
+            Raise("A");
+            Step(moment);
+            Resume();
+            Step(Again);
+            Resume();
+            // Each resume took a step as it opened.
+            Step(Steps - moment - Again - 2);
+            EXPECT_EQ(GetTrace(), played);
+            EXPECT_EQ(FirstTimelessDifference(playedSave, Clockless(Save())), "");
+            if (HasFailure()) {
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Actions
