@@ -226,6 +226,10 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
     type.Attribute("LastActionId", &EngineModel::LastActionId)
         .With(DescriptionAttribute{"Kept by a save during a replay: the last action of the play history that was done.",
                                    "Pour1"});
+    type.List("ReplayShortfalls", &EngineModel::ReplayShortfalls)
+        .Item<std::string>("Shortfall")
+        .With(DescriptionAttribute{"Kept by a save during a replay: each step so far that did not happen as the play "
+                                   "history says, in the words of the verdict."});
     type.Attribute("TransifexProject", &EngineModel::TransifexProject)
         .With(DescriptionAttribute{"The project that the online translation service keeps the lab's texts under.",
                                    "first-lab"});

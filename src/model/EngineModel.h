@@ -141,6 +141,8 @@ public:
     int TheoryClicks = DefaultClicks;
     /// The last action that a replayed play history completed.
     OptionalText LastActionId;
+    /// What a replayed play history has seen not happen as it says, so far, for the verdict of a run resumed from here.
+    Ref<List<std::string>> ReplayShortfalls;
     /// The project key for the online translation service.
     OptionalText TransifexProject;
     OnDemand<List<DataSetModel>> DataSets;

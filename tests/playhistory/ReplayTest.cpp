@@ -23,6 +23,8 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/gui/GUIViewFixture.h"
 
+#include <regex>
+
 namespace Zemra::Zarar::Core::PlayHistory {
 namespace {
 
@@ -160,6 +162,93 @@ TEST_F(ReplayTest, AClickOnWhatIsNotThereDoesNotHoldTheReplayForEverButFailsIt) 
     EXPECT_THAT(verdict.Message, HasSubstr("its target could not be clicked: Target: {Binding ElementId=Ghost} is not "
                                            "found\n"));
     EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"Acid", 30}})) << "the clicks after it";
+}
+
+/// A replay resumed from a save taken at any step of it, and again some steps later, comes to the verdict and the lab
+/// of the replay that went on: for a history of every kind of step with an assert, and for histories with a step that
+/// never happens, whose failure a replay resumed after it must still tell.
+TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheReplayThatWentOn) {
+    const std::string visited = R"(<Conditions><DataCondition Target="{Binding Visit, ElementId=Cup}" Value="1"/>
+        </Conditions>)";
+    const struct {
+        const char* Name;
+        std::string History;
+    } histories[] = {
+        {"every kind of step",
+         Legacy(
+             ClickOn("Bell") + R"(<Wait Id="Pause" Duration="0.3"/><WaitForCondition Id="Rung">)" + visited +
+                 R"(</WaitForCondition><Setter Id="Warm" Target="{Binding SliderValue, ElementId=Heat}" Value="0.5"/>)" +
+                 ClickOn("Jug") + ClickOn("Cup") + ClickOn("Quizmaster") +
+                 R"(<AnswerQuiz Id="Answer" GUIDialogueId="Dialogue" IsCorrectAnswer="true"/>)",
+             R"(<Assert Target="{Binding Visit, ElementId=Cup}" Value="1"/>)")},
+        {"a click on what is not there", Legacy(ClickOn("Jug") + ClickOn("Ghost") + ClickOn("Cup"))},
+        {"a wait for what never holds", Legacy(ClickOn("Jug") + R"(<WaitForCondition Id="Never">)" + visited +
+                                               "</WaitForCondition>" + ClickOn("Cup"))},
+    };
+    static const std::regex drawn{
+        R"re( (Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"|(CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|Elapsed)="[^"]*"))re"};
+    // A resumed lab's document is its save, where what the verdict points to lies on lines of their own.
+    static const std::regex place{"(the engine document|autosave.xml), line [0-9]+"};
+    const auto timeless = [](const std::string& saved) {
+        return std::regex_replace(std::regex_replace(saved, drawn, ""), place, "the document");
+    };
+    const auto resume = [this](const std::string& history, const std::string& saved) {
+        Verdict.reset();
+        ReplayedHistory = PlayHistoryLoader::Read(history);
+        Resume(saved);
+        GetEngine().GetPlayHistoryReplayer()->Start(ReplayedHistory);
+    };
+    for (const auto& history : histories) {
+        SCOPED_TRACE(history.Name);
+        StartReplay(history.History);
+        int steps = 0;
+        while (!Verdict && steps < 20000) {
+            Step();
+            ++steps;
+        }
+        ASSERT_TRUE(Verdict.has_value());
+        const ReplayVerdict played = *Verdict;
+        const std::string playedSave = timeless(Save());
+        // Moments all along, closer together at the start and at the end, where steps are skipped for good.
+        std::vector<int> moments;
+        for (int moment = 1; moment < steps; moment += 1 + moment / 4) {
+            moments.push_back(moment);
+        }
+        for (int moment = std::max(1, steps - 12); moment < steps; ++moment) {
+            moments.push_back(moment);
+        }
+        for (const int moment : moments) {
+            SCOPED_TRACE(Format("saved after {0} steps of {1}, and again {2} steps later", moment, steps, moment / 3));
+            StartReplay(history.History);
+            Step(moment);
+            ASSERT_FALSE(Verdict.has_value());
+            resume(history.History, Save());
+            for (int again = 0; again < moment / 3 && !Verdict; ++again) {
+                Step();
+            }
+            if (!Verdict) {
+                resume(history.History, Save());
+            }
+            EXPECT_TRUE(RunUntil([this] { return Verdict.has_value(); }, 400));
+            if (!Verdict) {
+                break;
+            }
+            EXPECT_EQ(Verdict->ExitCode, played.ExitCode);
+            EXPECT_EQ(std::regex_replace(Verdict->Message, place, "the document"),
+                      std::regex_replace(played.Message, place, "the document"));
+            const std::vector<std::string> left = Text::Split(playedSave, '\n');
+            const std::vector<std::string> right = Text::Split(timeless(Save()), '\n');
+            const auto [differs, resumed] = std::ranges::mismatch(left, right);
+            EXPECT_TRUE(differs == left.end() && resumed == right.end())
+                << "the replay that went on:\n"
+                << (differs == left.end() ? "" : *differs) << "\nthe replay resumed, at line "
+                << (resumed - right.begin() + 1) << ":\n"
+                << (resumed == right.end() ? "" : *resumed);
+            if (HasFailure()) {
+                break;
+            }
+        }
+    }
 }
 
 /// A tab on a screen of real views, pressed by the learner's pointer or clicked by a replay.

@@ -100,6 +100,28 @@ void PlayHistoryActionRunner::Init(const Model::Actions::CompositeActionModel& m
     for (const Ref<Action>& action : _actions) {
         _serials.insert(action->GetSerial());
         _isUsingExtendFrameAction |= action->RuntimeType() == TypeOf<ExtendFrame>();
+        action->Completed = {this, &PlayHistoryActionRunner::OnStepCompleted};
+    }
+    // A run resumed from a save goes on with what the run before the save found, which its verdict tells too.
+    if (const auto& found = engine.GetModel()->ReplayShortfalls) {
+        _shortfalls = found->ToVector();
+    }
+}
+
+void PlayHistoryActionRunner::AddShortfall(const std::string& shortfall) {
+    _shortfalls.push_back(shortfall);
+    Ref<List<std::string>>& kept = _engine->GetModel()->ReplayShortfalls;
+    if (!kept) {
+        kept = Make<List<std::string>>();
+    }
+    kept->Add(shortfall);
+}
+
+// A step that ends in the engine's step after the runner's own, as a click does, is done from then on: a save taken
+// before the runner's next step resumes after it, where the resumed run would take it again, a click twice.
+void PlayHistoryActionRunner::OnStepCompleted() {
+    if (_executionIndex < _actions.size() && !_current.IsManipulatingKivtab && !GetCurrentAction().IsRunning()) {
+        NoteResumePoint(GetCurrentAction());
     }
 }
 
@@ -303,7 +325,7 @@ bool PlayHistoryActionRunner::IsTaskBegun() {
         found ? Format("The step {0} of the task {1} did not happen: the task never began.\n{2}", step.GetId(), task,
                        open.empty() ? "No task has begun that is not done.\n" : open)
               : UnknownTaskShortfall(step.GetId(), task);
-    _shortfalls.push_back(shortfall);
+    AddShortfall(shortfall);
     DebugHelper::LogWarning(LogCategory::PlayHistory, shortfall);
     DebugHelper::Log(LogCategory::Platform, "SimulationCompleted");
     Completed();
@@ -325,15 +347,15 @@ void PlayHistoryActionRunner::NoteStepsLeftByTheEnd() {
         if (!task.empty() && !(found && (found->IsUnlocked() || found->IsDone()))) {
             unbegun[task].push_back(step.GetId());
         } else if (Is<WaitForCondition>(step) && !step.IsConditionMatch()) {
-            _shortfalls.push_back(Format("The step {0} (WaitForCondition){1} waits for what never came: the lab was "
-                                         "complete, and its conditions do not hold at the end:\n{2}",
-                                         step.GetId(), task.empty() ? "" : " of the task " + task,
-                                         ListUnmatched(*_engine, step.GetConditions())));
+            AddShortfall(Format("The step {0} (WaitForCondition){1} waits for what never came: the lab was "
+                                "complete, and its conditions do not hold at the end:\n{2}",
+                                step.GetId(), task.empty() ? "" : " of the task " + task,
+                                ListUnmatched(*_engine, step.GetConditions())));
         }
     }
     for (const auto& [task, steps] : unbegun) {
         const std::string named = Text::Join(", ", steps);
-        _shortfalls.push_back(
+        AddShortfall(
             Cast<Task>(_engine->GetLookup()->Find(task))
                 ? Format("The step{0} {1} of the task {2} did not happen: the lab was complete, and the task had "
                          "never begun.\n",
@@ -353,8 +375,8 @@ void PlayHistoryActionRunner::NoteShortfall(const Action& action, const std::str
         return;
     }
     const std::string task = TaskOf(_executionIndex);
-    _shortfalls.push_back(Format("The step {0} ({1}){2} {3}", action.GetId(), action.RuntimeType().GetName(),
-                                 task.empty() ? "" : " of the task " + task, what));
+    AddShortfall(Format("The step {0} ({1}){2} {3}", action.GetId(), action.RuntimeType().GetName(),
+                        task.empty() ? "" : " of the task " + task, what));
 }
 
 void PlayHistoryActionRunner::NoteClickThatDidNothing(const Action& action) {
@@ -377,7 +399,7 @@ void PlayHistoryActionRunner::Abandon(const std::string& reason) {
         }
     }
     if (!unrun.empty()) {
-        _shortfalls.push_back(Format("{0} before these steps of the history ran:{1}\n", reason, unrun));
+        AddShortfall(Format("{0} before these steps of the history ran:{1}\n", reason, unrun));
     }
 }
 

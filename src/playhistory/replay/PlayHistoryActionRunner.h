@@ -75,6 +75,7 @@ private:
     void ForceInvokeAction(AsyncAction& action);
     void CheckIfWeShouldFail(AsyncAction& action);
     void NoteResumePoint(const Action& action) const;
+    void OnStepCompleted();
     void SwitchToNextAction();
     /// Whether the current action may begin: its task has begun, or it waits for none. Stops the run with a shortfall
     /// when the task has not begun within the action's waiting threshold.
@@ -87,6 +88,8 @@ private:
     void NoteStepsLeftByTheEnd();
     static std::string UnknownTaskShortfall(const std::string& steps, const std::string& task);
     void NoteShortfall(const Action& action, const std::string& what);
+    /// Kept in the engine's model too, for a save.
+    void AddShortfall(const std::string& shortfall);
     void NoteClickThatDidNothing(const Action& action);
 
     Weak<IEngine> _engine;
