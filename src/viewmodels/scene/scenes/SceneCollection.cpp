@@ -370,6 +370,22 @@ void SceneCollection::CountVisitInSaves(Ptr<Scene> destination) {
     }
 }
 
+void SceneCollection::KeepCoveredBackgroundInSaves(Ptr<Scene> destination) {
+    const auto write = [](ExplorationScene& covered, const std::string& background, const std::string& focus) {
+        auto& model = covered.GetModel<Model::ExplorationSceneModel>();
+        model.BackgroundSceneId = background;
+        model.BackgroundFocusedElementId = background.empty() ? "" : focus;
+    };
+    if (const Ptr<ExplorationScene> before = std::exchange(_coveredInSaves, nullptr)) {
+        write(*before, before->GetBackgroundSceneId(), before->GetBackgroundFocusedElementId());
+    }
+    const auto covered = Cast<ExplorationScene>(GetCurrentScene());
+    if (destination && Is<AlwaysOnTopScene>(destination) && covered && covered != destination) {
+        write(*covered, GetBackgroundSceneId(), GetBackgroundFocusedElementId());
+        _coveredInSaves = covered;
+    }
+}
+
 bool SceneCollection::IsStereoMode() const {
     const Ptr<Interfaces::ISetup> setup = GetEngineRoot()->GetSetup();
     return setup->IsOVRMode() || setup->IsZSpaceMode();
@@ -383,6 +399,7 @@ void SceneCollection::OnSceneLoadCompleted(Scene& scene) {
     // The loading scene leaves alone what a resumed game saved of the scene under an exploration.
     if (!Is<LoaderScene>(scene)) {
         UpdateBackgroundScene(scene);
+        KeepCoveredBackgroundInSaves(nullptr);
     }
     SetCurrentScene(scene);
     _isCurrentSceneTakenAway = false;
@@ -522,6 +539,7 @@ void SceneCollection::DestroyPreviousScene(Scene& scene) {
 // lab does not count the visit that its opening begins, so the save holds it.
 void SceneCollection::NameDestinationInSaves(Scene& scene) {
     CountVisitInSaves(scene);
+    KeepCoveredBackgroundInSaves(scene);
     if (!Is<AlwaysOnTopScene>(scene)) {
         WriteIntoModel(scene.GetId(), "", "");
     } else if (const Ptr<Scene> previous = GetCurrentScene(); previous && !Is<LoaderScene>(previous)) {

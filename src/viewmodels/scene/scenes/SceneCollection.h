@@ -7,6 +7,10 @@ namespace Zemra::Zarar::Model {
 class SceneCollectionModel;
 }
 
+namespace Zemra::Zarar::ViewModels {
+class ExplorationScene;
+}
+
 namespace Zemra::Zarar::ViewModels::Collections {
 
 /// The scenes of a simulation, and the switching between them, which alone activates and deactivates them.
@@ -107,6 +111,10 @@ private:
     /// Writes into the scene's model the visit that its load will count, for a save taken before that; a scene that
     /// is no longer on its way has its model written from its count again.
     void CountVisitInSaves(Ptr<Scene> destination);
+    /// Writes into the model of the exploration that the one on its way will cover what lies behind it, as the arrival
+    /// keeps it, for a save taken before that; one that is no longer to be covered has its model written from what it
+    /// keeps again.
+    void KeepCoveredBackgroundInSaves(Ptr<Scene> destination);
     /// What a save names; the properties keep what is shown.
     void WriteIntoModel(const std::string& current, const std::string& background, const std::string& focus);
     void OnCurrentSceneChanged(Ptr<Scene> scene);
@@ -141,6 +149,8 @@ private:
     std::string _previousSceneFocusedElementId;
     /// On its way, with its coming visit already in its model.
     Weak<Scene> _destinationCountedInSaves;
+    /// Covered by the one on its way, with what lies behind it already in its model.
+    Weak<ExplorationScene> _coveredInSaves;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Collections

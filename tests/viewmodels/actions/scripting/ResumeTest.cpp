@@ -231,13 +231,16 @@ TEST_F(ResumeTest, ALabSavedAgainAsItOpensFromASaveIsTheFirstSave) {
 // Whenever a save is taken while the lab is not on a scene of its own (the loader shows as it opens, fresh, from a save
 // or from a save a first try did not open, or it goes through the loader to another room later, or it is left on the
 // way) that save names the room that the lab is on its way to, and none but the lab's rooms. Saved again as it opens
-// from there, it is that save once more, and the lab it opens is in that room, with the way back from an exploration.
+// from there, it is that save once more, and the lab it opens is in that room, with the way back from an exploration:
+// from one opened over another too, back through that one to the room under both.
 TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWasGoingTo) {
     const auto document = [](const std::string& current) {
         std::string fields = Fields();
-        fields.insert(fields.find("</Fields>"), R"(<Field Id="D" Type="bool" Value="false"/>)");
+        fields.insert(fields.find("</Fields>"),
+                      R"(<Field Id="D" Type="bool" Value="false"/><Field Id="E" Type="bool" Value="false"/>)");
         return fields + "<Scenes" + current + R"(><Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/>
-            </Elements></Scene><Scene Id="Store"/><ExplorationScene Id="Cell"/></Scenes>
+            </Elements></Scene><Scene Id="Store"/><ExplorationScene Id="Cell"><Elements>
+            <Element Id="Slide" IsFocusable="true"/></Elements></ExplorationScene><ExplorationScene Id="Deep"/></Scenes>
             <GUI><GUIPanel Id="Tablet" DataContext="Box"><Triggers>
             <Trigger><Conditions>)" +
                Flag("A") + R"(</Conditions><Actions><ShowScene SceneId="Store"/></Actions></Trigger>
@@ -247,6 +250,8 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
                Flag("C") + R"(</Conditions><Actions><HideExplorationScene/></Actions></Trigger>
             <Trigger><Conditions>)" +
                Flag("D") + R"(</Conditions><Actions><ShowScene SceneId="Lab"/></Actions></Trigger>
+            <Trigger><Conditions>)" +
+               Flag("E") + R"(</Conditions><Actions><ShowExplorationScene SceneId="Deep"/></Actions></Trigger>
             </Triggers></GUIPanel></GUI>)";
     };
     const auto withScenes = [&](const std::string& scenes) {
@@ -299,6 +304,8 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
         int Frames = 0;
         /// Whether the element focused in the background is focused again once the exploration is left.
         bool RefocusesBackground = true;
+        /// The element focused in the background, or none where this test does not look at it.
+        std::string Focused = "Bench";
     } moments[] = {
         {"a fresh lab opens, its document naming no scene", [&] { open(document(""), "Lab", false); }, "Lab", ""},
         {"a fresh lab opens in the scene that its document names",
@@ -329,6 +336,34 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
              Raise("B");
          },
          "Cell", "Lab"},
+        {"the lab goes from an exploration into another",
+         [&] {
+             Start(document(""));
+             Find<Element>("Bench").Focus(true);
+             Step();
+             Raise("B");
+             arrive("Cell");
+             Find<Element>("Slide").Focus(true);
+             Step();
+             loadSlowly("Deep");
+             Raise("E");
+         },
+         // Whether the element focused in the covered exploration is focused again when a save taken on the way is
+         // resumed is a matter of the moves of the view that the resumed lab makes as it opens, held elsewhere.
+         "Deep", "Cell", 0, true, ""},
+        {"the lab goes from an exploration to another room",
+         [&] {
+             Start(document(""));
+             Find<Element>("Bench").Focus(true);
+             Step();
+             Raise("B");
+             arrive("Cell");
+             Find<Element>("Slide").Focus(true);
+             Step();
+             loadSlowly("Store");
+             Raise("A");
+         },
+         "Store", ""},
         {"a fresh lab opens on its first scene, an exploration",
          [&] {
              open(withScenes(R"(<ExplorationScene Id="Cell"/><Scene Id="Lab">)" + bench + R"(</Scene>)"), "Cell",
@@ -445,7 +480,17 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
             if (!moment.Background.empty()) {
                 Raise("C");
                 EXPECT_TRUE(RunUntil([&] { return scenes.GetCurrentSceneId() == moment.Background; }, 5));
-                EXPECT_EQ(Find<Element>("Bench").IsFocused(), moment.RefocusesBackground);
+                if (!moment.Focused.empty()) {
+                    EXPECT_EQ(Find<Element>(moment.Focused).IsFocused(), moment.RefocusesBackground);
+                }
+                // The way out of a covered exploration leads on to the room behind it, with its element focused.
+                if (moment.Background != "Lab") {
+                    Raise("C", false);
+                    Step();
+                    Raise("C");
+                    EXPECT_TRUE(RunUntil([&] { return scenes.GetCurrentSceneId() == "Lab"; }, 5));
+                    EXPECT_TRUE(Find<Element>("Bench").IsFocused());
+                }
             }
         }
     }
