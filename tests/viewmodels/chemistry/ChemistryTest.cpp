@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "core/collections/ObservableCollection.h"
+#include "core/properties/DependencyPropertyTransaction.h"
 #include "core/properties/GlobalPropertyHandlers.h"
 #include "kit/text/Text.h"
 #include "support/ChemistryDocument.h"
@@ -106,6 +107,44 @@ protected:
         double Charge;
     };
 
+    /// Each equilibrium at work on the vessel's layer, looking at it now, would find it holding, or change nothing by
+    /// more than a ten-thousandth of it: a rule that took the rest that another's run found as its own would have
+    /// changed nothing that it leaves unchanged.
+    void ExpectEveryEquilibriumOnToFindItHolding(const std::string& vessel, const std::string& stage) {
+        constexpr double Share = 1e-4;
+        Mixture& layer = In(vessel);
+        for (const Ptr<Rules::Rule> rule : *GetEngine().GetRules()) {
+            const auto reaction = Cast<Rules::ReactionRule>(rule);
+            if (!reaction || reaction->GetType() != Model::Enums::ReactionRuleType::Equilibrium ||
+                !reaction->IsAppliedTo(layer)) {
+                continue;
+            }
+            const auto records = [&](const BaseCollection<Rules::Reagent>& reagents) {
+                std::vector<Rules::CalculatorSubstance> side;
+                for (const Ptr<Rules::Reagent> reagent : reagents) {
+                    const auto substance = SubstanceHelper::FindSubstance(layer, *reagent->GetSubstanceType());
+                    side.push_back({SubstanceHelper::GetConcentration(layer, substance), reagent->GetCoefficient(),
+                                    substance && (substance->IsSolvent() || substance->GetStateOfMatter() ==
+                                                                                Model::Enums::StateOfMatter::Solid)});
+                }
+                return side;
+            };
+            std::vector<Rules::CalculatorSubstance> reactants = records(*reaction->GetReactants());
+            std::vector<Rules::CalculatorSubstance> products = records(*reaction->GetProducts());
+            const Rules::EquilibriumReactionDeltaCalculator calculator(reaction->GetEquilibriumConstant());
+            if (calculator.HoldsWithin(reactants, products, Share)) {
+                continue;
+            }
+            calculator.Calculate(reactants, products);
+            for (const auto* side : {&reactants, &products}) {
+                for (const Rules::CalculatorSubstance& record : *side) {
+                    EXPECT_LE(std::abs(record.CalculatedConcentrationDelta), Share * record.Concentration)
+                        << stage << ": the equilibrium of constant " << reaction->GetEquilibriumConstant();
+                }
+            }
+        }
+    }
+
     /// Steps through what was just poured into "V": the step runs at most one rule and the five after it none, no
     /// rule is left with work, and the acid's total and the charge stay what the pour made them. Gives those.
     AcidAndCharge StepThroughAPour(const std::string& stage) {
@@ -118,6 +157,7 @@ protected:
                       [](const std::string& line) { return line.find("Executing Rule") != std::string::npos; }),
                   1)
             << stage;
+        ExpectEveryEquilibriumOnToFindItHolding("V", stage);
         Log.Clear();
         Step(5);
         EXPECT_FALSE(Log.Contains("Executing Rule")) << stage;
@@ -2087,6 +2127,124 @@ TEST_F(ChemistryTest, ASolidThatALayerLacksIsWeighedAsAStandInThatAHandlerOfEver
         }
         amounts = now;
         Stop();
+    }
+}
+
+/// A rule works on every layer that holds some of each reagent of one of its sides, whatever brings the amounts there:
+/// amounts added and taken, a substance's moles set to nothing while it stays in the layer and set back, a type set to
+/// nothing or cleared with the layer, moles that pass nothing while their changes are held back and are told as one
+/// change from some to more, amounts poured between layers, layers added and taken away, and the rules' own steps.
+/// After each of 600 random changes, each rule's items are the active layers in which the first substance of each type
+/// of a side has more than no moles.
+TEST_F(ChemistryTest, ARuleWorksOnEveryLayerThatHoldsSomeOfEachReagentOfASideWhateverChangesItsAmounts) {
+    StartLab(Vessel("V0", {Water(0.3), {"Ag", 0.01}}) + Vessel("V1", {Water(0.2), Oil(0.1), {"HA", 0.01}}) +
+                 Vessel("V2", {{"NaCl", 0.5}, {"Cl", 0.01}}),
+             Reaction("Ag + Cl = AgCl") + Reaction("HA = H + A", "1.8e-5") + SaltRule + OilAndWaterRule);
+    const std::vector<std::vector<std::vector<std::string>>> sidesOfEachRule = {
+        {{"Ag", "Cl"}}, {{"HA"}, {"H", "A"}}, {{"NaCl", "Water"}, {"Na", "Cl"}}, {{"Water", "Oil"}}};
+    const char* const types[] = {"Water", "Oil", "NaCl", "AgCl", "H", "Na", "Cl", "Ag", "HA", "A"};
+    const auto holdsSome = [&](Mixture& layer, const std::string& type) {
+        const Ptr<Substances::Substance> first = Cast<Substances::Substance>(layer.GetSubstances()->GetValue(type));
+        return first && first->GetMoles() > 0;
+    };
+    const auto check = [&](const std::string& change) {
+        for (std::size_t rule = 0; rule < sidesOfEachRule.size(); ++rule) {
+            const Rules::Rule& underTest = *GetEngine().GetRules()->GetItem(static_cast<int>(rule));
+            std::set<const Mixture*> expected;
+            for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
+                if (std::ranges::any_of(sidesOfEachRule[rule], [&](const std::vector<std::string>& side) {
+                        return std::ranges::all_of(side,
+                                                   [&](const std::string& type) { return holdsSome(*layer, type); });
+                    })) {
+                    expected.insert(layer.Get());
+                }
+            }
+            std::set<const Mixture*> items;
+            for (const Value& item : underTest.GetItemsCollection()->ToValues()) {
+                items.insert(Cast<Mixture>(item).Get());
+                ASSERT_TRUE(underTest.IsAppliedTo(*Cast<Mixture>(item))) << change << ", rule " << rule;
+            }
+            ASSERT_EQ(items, expected) << change << ", rule " << rule;
+        }
+    };
+    std::mt19937 random(11);
+    const auto pick = [&](auto count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    const auto anyLayer = [&]() -> Mixture& {
+        const auto& layers = *GetEngine().GetMixtures();
+        return *layers.At(pick(layers.GetCount()));
+    };
+    const auto anyType = [&]() -> SubstanceType& { return Find<SubstanceType>(types[pick(std::size(types))]); };
+    const auto anySubstance = [&](Mixture& layer) {
+        const Ptr<Substances::SubstanceCollection> substances = layer.GetSubstances();
+        return substances->IsEmpty() ? nullptr : substances->GetItem(pick(substances->GetCount()));
+    };
+    check("at the start");
+    for (int change = 0; change < 600; ++change) {
+        Mixture& layer = anyLayer();
+        const double moles = 0.001 * (1 + pick(20));
+        std::string what;
+        switch (pick(10)) {
+        case 0:
+        case 1:
+            what = "an amount added";
+            layer.Add(anyType(), moles);
+            break;
+        case 2:
+            what = "an amount taken";
+            layer.Add(anyType(), -moles);
+            break;
+        case 3:
+            if (const Ptr<Substances::Substance> substance = anySubstance(layer)) {
+                what = "moles set to nothing and back";
+                substance->SetMoles(0);
+                check(Format("change {0}: moles set to nothing", change));
+                substance->SetMoles(moles);
+            }
+            break;
+        case 4:
+            what = "a type set to nothing";
+            layer.Set(anyType(), 0);
+            break;
+        case 5:
+            if (const Ptr<Substances::Substance> substance = anySubstance(layer)) {
+                // At nothing, then held back while it gains some twice: only the second gain is told, from some to
+                // more, and the moles passed nothing without a word of it.
+                what = "moles that pass nothing while held back";
+                substance->SetMoles(0);
+                check(Format("change {0}: moles set to nothing", change));
+                Core::DependencyPropertyTransaction held{substance};
+                substance->SetMoles(moles);
+                substance->SetMoles(2 * moles);
+            }
+            break;
+        case 6:
+            what = "a pour";
+            SubstanceHelper::TransferMixture(layer, anyLayer(), 0.001 * (1 + pick(100)), 1);
+            break;
+        case 7:
+            if (pick(4) == 0) {
+                what = "a layer cleared";
+                layer.Clear();
+            } else {
+                what = "a layer added";
+                Container& vessel = Find<Container>(Format("V{0}", pick(3)));
+                const Ref<Mixture> added = Mixture::Create(vessel);
+                added->Add(anyType(), moles);
+                added->Add(anyType(), moles);
+                vessel.GetMixtures()->Add(added);
+                added->Activate();
+            }
+            break;
+        case 8:
+            what = "empty layers taken away";
+            Find<Container>(Format("V{0}", pick(3))).GetMixtures()->EnsureNoEmptyMixtures();
+            break;
+        default:
+            what = "steps of the rules";
+            Step(1 + pick(30));
+            break;
+        }
+        check(Format("change {0}: {1}", change, what));
     }
 }
 
