@@ -85,23 +85,17 @@ public:
         }
     }
 
-    /// The steps in which a rule still acts after the pH has settled within 0.001.
-    int StepsActingAfterThePhSettled() {
+    /// The steps from the pour to the last in which a rule acts, or all of them where the rules have not come to rest
+    /// by then. It is never fewer than the steps in which a rule acts after the pH has settled.
+    int StepsToRestAfterThePour() {
         constexpr int Steps = 40;
-        std::vector<double> ph;
-        int lastActing = -1;
+        int steps = 0;
         for (int step = 0; step < Steps; ++step) {
             Log.Clear();
             Step();
-            lastActing = Log.Contains("Executing Rule") ? step : lastActing;
-            ph.push_back(-std::log10(Zemra::Zarar::Helpers::Substances::SubstanceHelper::GetConcentration(
-                Find<Mixture>("VMixture"), Find<Zemra::Zarar::ViewModels::Substances::SubstanceType>("H"))));
+            steps = Log.Contains("Executing Rule") ? step + 1 : steps;
         }
-        int settled = Steps - 1;
-        while (settled > 0 && std::abs(ph[settled - 1] - ph.back()) <= 0.001) {
-            --settled;
-        }
-        return std::max(lastActing - settled, 0);
+        return IsAtRest() ? steps : Steps;
     }
 
 private:
@@ -236,13 +230,14 @@ RATIO(AceticTitrationToRestAgainstOneBisection, 15) {
     return worst;
 }
 
+// The steps that each point of the titration takes to rest once its acid and base are poured; the worst point counts.
 RATIO(AceticTitrationStepsToRest, 2) {
     int worst = 0;
     for (const double millilitres : AceticTitration::Points) {
         Testing::EndTest();
         Testing::BeginTest();
         AceticTitration lab(millilitres);
-        worst = std::max(worst, lab.StepsActingAfterThePhSettled());
+        worst = std::max(worst, lab.StepsToRestAfterThePour());
     }
     return worst;
 }
