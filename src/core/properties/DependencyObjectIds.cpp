@@ -11,8 +11,9 @@ using Helpers::LookupHelper::ShouldBeRegistered;
 
 namespace {
 
-std::string IdCoerceCallback(const std::string& id) {
-    return id.empty() ? Guid::NewGuid().ToString() : id;
+/// An id that is given is kept as the value it came in, which shares its text with the model's.
+Value IdCoerceCallback(const Value& id) {
+    return id.GetText().empty() ? Value(Guid::NewGuid().ToString()) : id;
 }
 
 /// The children of an object that opens a scope register in that scope, not in the one around it.

@@ -104,7 +104,8 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
                 SetValueInternal(property, property.GetDefaultValue(), false);
             }
         } else if (!IsDefaultText(property, text) || _slots.Has(property.GetIndex()) || property._behaviour.Coerce) {
-            SetValueInternal(property, text ? Value(*text) : Value(), false);
+            // The value shares the model's text.
+            SetValueInternal(property, Value(text), false);
         }
         return;
     }

@@ -45,7 +45,7 @@ void HierarchicalDictionary::SetParent(Ptr<HierarchicalDictionary> parent) {
     OrderedSet<std::string> keys;
     for (const Chain& scopes : {Without(oldChain, newChain), Without(newChain, oldChain)}) {
         for (const HierarchicalDictionary* scope : scopes) {
-            scope->_dictionary.ForEach([&](const IdTable::Entry& entry) { keys.Add(entry.Key.GetText()); });
+            scope->_dictionary.ForEach([&](const IdTable::Entry& entry) { keys.Add(*entry.Key); });
         }
     }
     for (const std::string& key : keys) {

@@ -19,9 +19,7 @@ std::uint32_t IdTable::HashOf(std::string_view key) {
 }
 
 auto IdTable::Holding(std::string_view key, std::uint32_t hash) const {
-    return [this, key, hash](const Slot& slot) {
-        return slot.KeyHash == hash && _entries[slot.Position].Key.GetText() == key;
-    };
+    return [this, key, hash](const Slot& slot) { return slot.KeyHash == hash && *_entries[slot.Position].Key == key; };
 }
 
 const IdTable::Entry* IdTable::Find(std::string_view key) const {
@@ -31,11 +29,12 @@ const IdTable::Entry* IdTable::Find(std::string_view key) const {
 }
 
 void IdTable::Add(Value key, DependencyObject& object) {
-    const std::uint32_t hash = HashOf(key.GetText());
+    OptionalText text = key.As<OptionalText>();
+    const std::uint32_t hash = HashOf(*text);
     if (_entries.size() == _entries.capacity() && _entries.size() > ShortList) {
         _entries.reserve(_entries.size() + _entries.size() / 4);
     }
-    _entries.push_back({std::move(key), object});
+    _entries.push_back({std::move(text), object});
     _slots.Claim(hash) = {static_cast<std::uint32_t>(_entries.size() - 1), hash};
 }
 
@@ -55,12 +54,12 @@ bool IdTable::Remove(std::string_view key) {
 }
 
 void IdTable::Compact() {
-    std::erase_if(_entries, [](const Entry& entry) { return entry.Key.IsNull(); });
+    std::erase_if(_entries, [](const Entry& entry) { return !entry.Key; });
     _entries.shrink_to_fit();
     _removed = 0;
     _slots.Clear();
     for (std::size_t position = 0; position < _entries.size(); ++position) {
-        const std::uint32_t hash = HashOf(_entries[position].Key.GetText());
+        const std::uint32_t hash = HashOf(*_entries[position].Key);
         _slots.Claim(hash) = {static_cast<std::uint32_t>(position), hash};
     }
 }

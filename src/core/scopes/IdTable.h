@@ -13,13 +13,13 @@ namespace Zemra::Zarar::Core {
 /// until it is removed, also when its object has gone.
 ///
 /// A scope of a large lab holds an entry for each of its objects, so the entries lie side by side in one vector,
-/// each key sharing its text with the value it was given, and are found through a table of 8-byte slots; a node of
-/// a list for each entry, a copy of each id and a table of 16-byte slots took twice the room.
+/// each key a word that shares its text with the value it was given, and are found through a table of 8-byte
+/// slots; a node of a list for each entry, a copy of each id and a table of 16-byte slots took twice the room.
 class IdTable {
 public:
     struct Entry {
-        /// A text; null for an entry that was removed, which the walks pass over.
-        Value Key;
+        /// Unset for an entry that was removed, which the walks pass over.
+        OptionalText Key;
         Weak<DependencyObject> Item;
     };
 
@@ -34,7 +34,7 @@ public:
     template <class Visitor>
     void ForEach(Visitor&& visit) const {
         for (const Entry& entry : _entries) {
-            if (!entry.Key.IsNull()) {
+            if (entry.Key) {
                 visit(entry);
             }
         }

@@ -38,7 +38,7 @@ void ItemIndex::Add(DependencyObject& item) {
         occurrence.IdHash = HashOfId(id.GetText());
         if (const DependencyObject* named = Find(id.GetText()); !named) {
             occurrence.IsNamed = 1;
-            const std::uint32_t text = KeepText(std::move(id));
+            const std::uint32_t text = KeepText(id.As<OptionalText>());
             _names.Claim(occurrence.IdHash) = {&item, occurrence.IdHash, text};
         } else if (named != &item) {
             _duplicatedIds.insert(id.GetText());
@@ -74,7 +74,7 @@ int ItemIndex::CountOf(const DependencyObject* item) const {
 DependencyObject* ItemIndex::Find(std::string_view id) const {
     const std::uint32_t hash = HashOfId(id);
     const Name* name =
-        _names.Find(hash, [&](const Name& slot) { return slot.IdHash == hash && _texts[slot.Text].GetText() == id; });
+        _names.Find(hash, [&](const Name& slot) { return slot.IdHash == hash && *_texts[slot.Text] == id; });
     return name ? name->Item : nullptr;
 }
 
@@ -85,7 +85,7 @@ void ItemIndex::ForgetItems() {
     _freeTexts.clear();
 }
 
-std::uint32_t ItemIndex::KeepText(Value text) {
+std::uint32_t ItemIndex::KeepText(OptionalText text) {
     if (_freeTexts.empty()) {
         _texts.push_back(std::move(text));
         return static_cast<std::uint32_t>(_texts.size() - 1);

@@ -55,11 +55,11 @@ private:
         std::size_t Hash() const { return IdHash; }
     };
 
-    std::uint32_t KeepText(Value text);
+    std::uint32_t KeepText(OptionalText text);
 
     Kit::SlotTable<Occurrence> _occurrences;
     Kit::SlotTable<Name> _names;
-    std::vector<Value> _texts;
+    std::vector<OptionalText> _texts;
     std::vector<std::uint32_t> _freeTexts;
     std::unordered_set<std::string> _duplicatedIds;
 };
