@@ -164,9 +164,9 @@ TEST_F(ReplayTest, AClickOnWhatIsNotThereDoesNotHoldTheReplayForEverButFailsIt) 
     EXPECT_EQ(AmountsIn("Cup"), (Amounts{{"Acid", 30}})) << "the clicks after it";
 }
 
-/// A replay resumed from a save taken at any step of it, and again some steps later, comes to the verdict and the lab
-/// of the replay that went on: for a history of every kind of step with an assert, and for histories with a step that
-/// never happens, whose failure a replay resumed after it must still tell.
+/// A replay resumed from a save taken at any step of it, and twice again some steps later, comes to the verdict and the
+/// lab of the replay that went on: for a history of every kind of step with an assert, and for histories with a step
+/// that never happens, whose failure a replay resumed after it must still tell, and for a recorded run.
 TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheReplayThatWentOn) {
     const std::string visited = R"(<Conditions><DataCondition Target="{Binding Visit, ElementId=Cup}" Value="1"/>
         </Conditions>)";
@@ -184,9 +184,18 @@ TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheRe
         {"a click on what is not there", Legacy(ClickOn("Jug") + ClickOn("Ghost") + ClickOn("Cup"))},
         {"a wait for what never holds", Legacy(ClickOn("Jug") + R"(<WaitForCondition Id="Never">)" + visited +
                                                "</WaitForCondition>" + ClickOn("Cup"))},
+        {"a recorded run of clicks, a slider and a quiz", Record([this] {
+             Click("Bell");
+             Find<ViewModels::GUI::GUISlider>("Heat").UpdateSliderValue(1.0f / 3);
+             Click("Jug");
+             Click("Cup");
+             Click("Quizmaster");
+             Answer("Wrong");
+             Answer("Right");
+         })},
     };
     static const std::regex drawn{
-        R"re( (Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"|(CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|Elapsed)="[^"]*"))re"};
+        R"re( (Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"|(CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|Elapsed|EndTime)="[^"]*"))re"};
     // A resumed lab's document is its save, where what the verdict points to lies on lines of their own.
     static const std::regex place{"(the engine document|autosave.xml), line [0-9]+"};
     const auto timeless = [](const std::string& saved) {
@@ -195,8 +204,11 @@ TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheRe
     const auto resume = [this](const std::string& history, const std::string& saved) {
         Verdict.reset();
         ReplayedHistory = PlayHistoryLoader::Read(history);
+        IsLegacyPhMode = PlayHistoryLoader::IsLegacy(*ReplayedHistory);
         Resume(saved);
-        GetEngine().GetPlayHistoryReplayer()->Start(ReplayedHistory);
+        if (IsLegacyPhMode) {
+            GetEngine().GetPlayHistoryReplayer()->Start(ReplayedHistory);
+        }
     };
     for (const auto& history : histories) {
         SCOPED_TRACE(history.Name);
@@ -218,16 +230,20 @@ TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheRe
             moments.push_back(moment);
         }
         for (const int moment : moments) {
-            SCOPED_TRACE(Format("saved after {0} steps of {1}, and again {2} steps later", moment, steps, moment / 3));
+            SCOPED_TRACE(
+                Format("saved after {0} steps of {1}, and twice again {2} steps later", moment, steps, moment / 3));
             StartReplay(history.History);
             Step(moment);
             ASSERT_FALSE(Verdict.has_value());
             resume(history.History, Save());
-            for (int again = 0; again < moment / 3 && !Verdict; ++again) {
-                Step();
-            }
-            if (!Verdict) {
-                resume(history.History, Save());
+            // Twice more, each some steps after the one before.
+            for (int resumes = 0; resumes < 2 && !Verdict; ++resumes) {
+                for (int again = 0; again < moment / 3 && !Verdict; ++again) {
+                    Step();
+                }
+                if (!Verdict) {
+                    resume(history.History, Save());
+                }
             }
             EXPECT_TRUE(RunUntil([this] { return Verdict.has_value(); }, 400));
             if (!Verdict) {

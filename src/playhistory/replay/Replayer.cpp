@@ -25,8 +25,27 @@ void Replayer::Start(Ptr<Model::IPlayHistoryModel> playHistoryModel) {
             }
         }
     }
-    _isCompleted = _interactions.empty();
+    GoOnAfterTheSavedInteraction();
+    _isCompleted = _currentIndex >= _interactions.size();
     Subscribe();
+}
+
+// A run resumed from a save taken during the replay goes on after the last interaction that the save saw run, which
+// the resumed lab has done: taken again, a click would click twice. What that one set off before the save is done too.
+void Replayer::GoOnAfterTheSavedInteraction() {
+    const std::string last = _engine->GetLastActionId();
+    if (last.empty()) {
+        return;
+    }
+    for (size_t index = 0; index < _interactions.size(); ++index) {
+        if (_interactions[index].Action->GetId() == last) {
+            _currentIndex = index + 1;
+            if (_currentIndex < _interactions.size()) {
+                _interactions[_currentIndex].SatisfyUserActionRequirement(ActionEventType::Completed, last);
+            }
+            return;
+        }
+    }
 }
 
 void Replayer::Update(double deltaTime) {
@@ -119,6 +138,7 @@ void Replayer::ProcessInteraction() {
     // What the interaction sets off belongs to those after it, so the index moves first.
     const Ref<Model::Actions::ActionModel> model = _interactions[_currentIndex++].Action;
     _isCompleted = _currentIndex == _interactions.size();
+    _engine->SetLastActionId(model->GetId());
     _timeReady = 0;
     _timeWaiting = 0;
 

@@ -22,6 +22,7 @@ public:
     void Conclude(const std::string& reason) override;
 
 private:
+    void GoOnAfterTheSavedInteraction();
     void Subscribe();
     void Stop();
     void OnActionEvent(ActionEventType type, ViewModels::Action& action);
