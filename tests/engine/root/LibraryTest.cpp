@@ -14,6 +14,8 @@
 #include "viewmodels/progression/library/PlayHistory.h"
 #include "viewmodels/progression/library/Wiki.h"
 
+#include <atomic>
+
 namespace {
 
 using namespace Zemra::Zarar;
@@ -163,6 +165,53 @@ TEST_F(WikiTest, AMalformedArticleCountsAsAFailedDownload) {
     ASSERT_TRUE(RunUntil([&] { return Log.Contains("Error downloading Wiki `"); }));
     EXPECT_EQ(GetEngine().GetWiki("salts")->GetTitle(), "salts");
     EXPECT_FALSE(GetEngine().GetWiki("salts")->GetSavedDocument());
+}
+
+/// The article chosen last stays selected whatever order the articles come in: through a resume whose fetches come
+/// late, a choice made in the resumed lab while they are on their way, and a second resume before they came, with the
+/// choice made before the first resume or after it.
+TEST_F(WikiTest, TheArticleChosenLastStaysSelectedThroughResumesWhoseArticlesComeLate) {
+    std::atomic<bool> isLet = true;
+    const std::vector<std::string> articles = {"acids", "bases", "salts"};
+    for (const std::string& article : articles) {
+        Server.Respond("/wiki/" + article, [&isLet, article](const Testing::LoopbackServer::Request&) {
+            return Testing::LoopbackServer::Reply{.Body = Format(R"(<Article title="{0}"/>)", article),
+                                                  .IsLet = [&isLet] { return isLet.load(); }};
+        });
+    }
+    Server.Serve("/wiki/oxides", R"(<Article title="oxides"/>)");
+    const auto allCame = [this] {
+        return RunUntil(
+            [this] { return !GetEngine().GetWikis()->AnyItem([](auto wiki) { return !wiki->GetSavedDocument(); }); });
+    };
+    // The last is chosen in the resumed lab, while the others are on their way.
+    for (const std::string chosen : {"acids", "bases", "salts", "oxides"}) {
+        SCOPED_TRACE(chosen);
+        isLet = true;
+        Engine& engine = Start("");
+        for (const std::string& article : articles) {
+            engine.UnlockWiki(article);
+        }
+        ASSERT_TRUE(allCame());
+        if (chosen != "oxides") {
+            engine.GetWiki(chosen)->SetIsSelected(true);
+        }
+        isLet = false;
+        Resume();
+        Step(5);
+        if (chosen == "oxides") {
+            GetEngine().UnlockWiki("oxides");
+            ASSERT_TRUE(RunUntil([this] { return GetEngine().GetWiki("oxides")->GetSavedDocument().has_value(); }));
+        }
+        Resume();
+        Step(5);
+        isLet = true;
+        ASSERT_TRUE(allCame());
+        for (const Ptr<Wiki> wiki : *GetEngine().GetWikis()) {
+            EXPECT_EQ(wiki->IsSelected(), wiki->GetSlug() == chosen) << wiki->GetSlug();
+        }
+        Stop();
+    }
 }
 
 using PlayHistoryTest = Testing::EngineFixture;
