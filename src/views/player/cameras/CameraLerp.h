@@ -19,6 +19,8 @@ public:
     Kelvo::Vector3 GetTargetEulerAngles();
     /// Stops where it is and raises `Completed`; the caller destroys the component.
     void CancelAnimation();
+    /// Whether it has raised `Completed`.
+    bool IsFinished() const { return _isCompleted; }
     bool IsCopied() const override { return false; }
 
     Weak<Kelvo::Camera> TargetCamera;

@@ -168,13 +168,24 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
     if (!IsAlive(toCamera)) {
         throw PlatformException("Could not animate camera. No camera specified");
     }
+    const Ptr<Kelvo::Camera> target = toCamera->GetComponent<Kelvo::Camera>();
+    if (JoinMoveUnderWay(target, lookAtTarget, zoomTarget, instantFocus, onCompleted)) {
+        return;
+    }
     _zoomOrigin = isZoomOut ? nullptr : _zoomTarget.Get();
     _zoomTarget = zoomTarget;
 
+    // The end of the move under way may ask for a move of its own, as a focus that waited for it: one that goes where
+    // this one goes is this one, any other is over as this one begins. So one move at most is ever under way.
     Kelvo::GameObject& cameraObject = CameraTarget->GetGameObject();
-    if (const Ptr<Components::CameraLerp> running = cameraObject.GetComponent<Components::CameraLerp>()) {
+    while (const Ptr<Components::CameraLerp> running = cameraObject.GetComponent<Components::CameraLerp>()) {
         running->CancelAnimation();
-        running->DestroyImmediate();
+        if (IsAlive(running)) {
+            running->DestroyImmediate();
+        }
+        if (JoinMoveUnderWay(target, lookAtTarget, zoomTarget, instantFocus, onCompleted)) {
+            return;
+        }
     }
     StopTurns();
     IsCameraAnimating = true;
@@ -199,6 +210,19 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
     if (const Ptr<Components::CustomQuality> quality = toCamera->GetComponent<Components::CustomQuality>()) {
         quality->Apply();
     }
+}
+
+bool ClassicCameraController::JoinMoveUnderWay(Ptr<Kelvo::Camera> toCamera, Ptr<Kelvo::GameObject> lookAtTarget,
+                                               Ptr<Kelvo::GameObject> zoomTarget, bool instantFocus,
+                                               const Callback& onCompleted) {
+    const Ptr<Components::CameraLerp> running = CameraTarget->GetGameObject().GetComponent<Components::CameraLerp>();
+    if (!running || running->IsFinished() || instantFocus || running->InstantFocus ||
+        running->TargetCamera.Get() != toCamera || running->LookAtTarget.Get() != lookAtTarget ||
+        running->TargetGameObject.Get() != zoomTarget) {
+        return false;
+    }
+    running->Completed += {this, [onCompleted] { onCompleted(); }};
+    return true;
 }
 
 void ClassicCameraController::OnLerpUpdate() {

@@ -16,7 +16,8 @@ class IClassicCameraController {
 public:
     virtual ~IClassicCameraController() = default;
 
-    /// Flies to the pose and field of view of `toCamera`. A move that is under way calls back first.
+    /// Flies to the pose and field of view of `toCamera`. A move that is under way calls back first, unless it goes
+    /// there too: then this one ends with it.
     virtual void AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
                            Ptr<Kelvo::GameObject> lookAtTarget, Ptr<Kelvo::GameObject> zoomTarget, bool isZoomOut,
                            bool instantFocus, const Callback& onCompleted) = 0;
@@ -66,6 +67,9 @@ protected:
     virtual void StopTurns();
 
 private:
+    /// A move to where the move under way goes is that move: it ends as that one arrives. Tells whether it joined.
+    bool JoinMoveUnderWay(Ptr<Kelvo::Camera> toCamera, Ptr<Kelvo::GameObject> lookAtTarget,
+                          Ptr<Kelvo::GameObject> zoomTarget, bool instantFocus, const Callback& onCompleted);
     void OnLerpUpdate();
     void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted);
 

@@ -1,0 +1,268 @@
+#include "support/CatalogueTest.h"
+
+#include "engine/managers/FocusManager.h"
+#include "platform/assets/BundlePacker.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/components/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
+#include "support/Downloads.h"
+#include "support/ViewlessDrivers.h"
+#include "viewmodels/actions/flow/WaitActions.h"
+#include "viewmodels/progression/library/Asset.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/scenes/Scene.h"
+#include "views/scene/RecordingHandController.h"
+#include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/player/LabViewTypes.h"
+#include "views/scene/player/PlayerView.h"
+
+#include <map>
+#include <regex>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Kelvo::Vector3;
+using ViewModels::Element;
+using ViewModels::Focusable;
+
+/// A lab with its real scene views and the classic camera, saved at every frame of the moves of its view and resumed,
+/// once and again, plays on as the lab that was not saved: each list takes each step at the same moment of the lab's
+/// time, the focus changes then, and the camera stands where it stood.
+class ViewMoveResumeTest : public Testing::CatalogueTest {
+protected:
+    ViewMoveResumeTest() {
+        RegisterType<Testing::RecordingHandController>();
+        Testing::RegisterViewlessDrivers(GetRegistry(), Playback);
+        Views::RegisterSceneViewMappings(GetRegistry());
+        Views::RegisterLabViewMappings(GetRegistry());
+        SettingsAttributes = R"(NavigationMode="Classic")";
+        // The lab waits for its room as on the platform, which looks for the bundles that the test hands over itself.
+        IsKelvoAvailable = true;
+    }
+
+    /// What the lab is at the end of a frame. `At` is the lab's own time in steps, by a wait that runs from the start
+    /// to the end, so that a lab that stands still while it opens is compared moment by moment.
+    struct Moment {
+        long At = 0;
+        std::string Trace;
+        std::string Focused;
+        bool IsMoving = false;
+        Vector3 Eye;
+        Kelvo::Quaternion Look;
+        std::string Print() const {
+            return Format("at step {0}: trace \"{1}\", focus \"{2}\"{3}, eye {4} looking {5}", At, Trace, Focused,
+                          IsMoving ? " (moving)" : "", Eye.ToString(), Look.EulerAngles().ToString());
+        }
+    };
+
+    struct Played {
+        std::vector<Moment> Moments;
+        std::string Saved;
+        std::vector<int> Visits;
+        /// Whether a save that it resumed from held a move of the view under way.
+        bool IsResumedOnTheWay = false;
+        /// The first of `Moments` after the first resume.
+        std::optional<std::size_t> ResumedAt;
+    };
+
+    static constexpr long Steps = 260;
+
+    /// Plays the lab up to that step of its time, with `learner` acting once at each step of it, before the frame
+    /// that takes it; at step `resumeAt` it is saved and resumed from that save. With `savedAgainAfter`, the resumed
+    /// lab is saved again that many frames into its opening, and resumed from that save instead.
+    Played Play(const std::string& elements, const std::function<void(long)>& learner, long resumeAt = -1,
+                int savedAgainAfter = 0) {
+        Played played;
+        Open(elements, "");
+        long acted = -1;
+        for (int frame = 0; frame < 3 * Steps && Now().At < Steps; ++frame) {
+            if (resumeAt >= 0 && !played.ResumedAt && Now().At >= resumeAt) {
+                std::string saved = Save();
+                played.IsResumedOnTheWay = saved.find("<FocusMoves>") != std::string::npos;
+                if (savedAgainAfter > 0) {
+                    Open(elements, saved, savedAgainAfter);
+                    saved = Save();
+                }
+                Open(elements, saved);
+                played.ResumedAt = played.Moments.size();
+            }
+            for (; acted < Now().At; ++acted) {
+                learner(acted + 1);
+            }
+            Step();
+            played.Moments.push_back(Now());
+        }
+        played.Saved = Timeless(Save());
+        for (const char* id : {"Bench", "Flask", "Shelf"}) {
+            played.Visits.push_back(Find<Element>(id).GetVisit());
+        }
+        return played;
+    }
+
+    Moment Now() const {
+        const auto& clock = Find<ViewModels::Actions::WaitAction>("Clock");
+        const Ptr<Focusable> focused = GetEngine().GetFocusManager()->GetFocusedObject();
+        return {.At = std::lround((clock.GetDuration() - clock.GetRemainingDuration()) / FixedStep),
+                .Trace = GetTrace(),
+                .Focused = focused ? focused->GetId() : "",
+                .IsMoving = GetEngine().GetFocusManager()->IsFocusInProgress(),
+                .Eye = Views::PlayerView::Of(GetEngine())->GetCamera()->GetTransform().GetPosition(),
+                .Look = Views::PlayerView::Of(GetEngine())->GetCamera()->GetTransform().GetRotation()};
+    }
+
+    /// The save without the clock and the times by it, which run on while a lab opens, and without the identities
+    /// that each new game draws.
+    static std::string Timeless(const std::string& saved) {
+        static const std::regex times{
+            R"re( (CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
+        static const std::regex drawn{R"re( Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")re"};
+        return std::regex_replace(std::regex_replace(saved, times, ""), drawn, "");
+    }
+
+    /// The first moment after the resume at which the resumed lab is not where the played lab was at the same step
+    /// of its time, or nothing.
+    static std::string FirstMomentApart(const Played& played, const Played& resumed) {
+        std::map<long, Moment> playedAt;
+        for (const Moment& moment : played.Moments) {
+            playedAt.emplace(moment.At, moment);
+        }
+        for (std::size_t index = resumed.ResumedAt.value_or(0); index < resumed.Moments.size(); ++index) {
+            const Moment& b = resumed.Moments[index];
+            const auto a = playedAt.find(b.At);
+            if (a == playedAt.end() || a->second.Trace != b.Trace || a->second.Focused != b.Focused ||
+                a->second.IsMoving != b.IsMoving || Vector3::Distance(a->second.Eye, b.Eye) > 1e-3f ||
+                Kelvo::Quaternion::Angle(a->second.Look, b.Look) > 0.1f) {
+                return Format("the resumed lab's frame {0}:\n  played  {1}\n  resumed {2}", index,
+                              a == playedAt.end() ? "never there" : a->second.Print(), b.Print());
+            }
+        }
+        return "";
+    }
+
+    /// The learner's click on an element, as its input binding gives it.
+    void Click(const std::string& id) { Find<Element>(id).OnGameObjectClick(Model::HandType::Primary, false); }
+
+private:
+    /// Opens the lab, from `saved` when it is not empty; with `openingFrames`, takes only that many frames of its
+    /// opening.
+    void Open(const std::string& elements, const std::string& saved, int openingFrames = 0) {
+        // As the program does to resume: the lab before is gone, with the scene objects that it left moving.
+        Stop();
+        for (const Ptr<Kelvo::Scene> scene : Kelvo::SceneManager::GetScenes()) {
+            for (const Ptr<Kelvo::GameObject> root : scene->GetRootGameObjects()) {
+                root->DestroyImmediate();
+            }
+        }
+        if (const Ptr<Kelvo::GameObject> player = Kelvo::GameObject::Find("PlayerStub")) {
+            player->DestroyImmediate();
+        }
+        for (const char* path : {"lab", "templates"}) {
+            Testing::ExpectLogged(Format(R"(AssetPath="{0}" is not in Assets.manifest)", path));
+        }
+        if (saved.empty()) {
+            Load(Fields() + Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}
+                <Element Id="Box" GameObjectId="Box" DataContext="Box"><Triggers><Trigger><Conditions>{1}</Conditions>
+                    <Actions><Wait Id="Clock" Duration="1000"/></Actions></Trigger>{2}</Triggers></Element>
+                </Elements></Scene></Scenes>
+                <Assets><Asset Id="Templates" AssetPath="templates"/></Assets>
+                <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
+                    <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>)",
+                                   Room, Flag("C"), elements));
+        } else {
+            ResumeNextStart();
+            Load(saved);
+        }
+        WriteContent();
+        if (saved.empty()) {
+            Raise("C");
+        }
+        if (openingFrames > 0) {
+            GetEngine().StartInitialize();
+            for (int frame = 0; frame < openingFrames && !GetEngine().IsInitialized(); ++frame) {
+                Step();
+            }
+            return;
+        }
+        Initialize();
+        Raise("C", false);
+    }
+
+    /// The room and its bundle: a bench with a flask on it, and a shelf, each with the camera that the view flies to.
+    static constexpr std::string_view Room = R"(<Element Id="Bench" GameObjectId="Bench" IsFocusable="true"><Elements>
+            <Element Id="Flask" GameObjectId="Flask" IsFocusable="true"/></Elements></Element>
+        <Element Id="Shelf" GameObjectId="Shelf" IsFocusable="true"/>)";
+
+    void WriteContent() {
+        Testing::WriteTempFile("lab/index.json", R"({"scenes":["Lab.gltf"]})");
+        Testing::WriteTempFile("lab/Lab.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+            "nodes":[{"name":"SceneRoot","children":[1,2,3,7,9]},
+            {"name":"MainCamera","translation":[0,1.6,0],"extras":{"components":[{"type":"Camera"}]}},
+            {"name":"SceneCamera","translation":[0,2,-1],"extras":{"components":[{"type":"Camera","FieldOfView":55}]}},
+            {"name":"Bench","translation":[2,1,-3],"children":[4,5],
+             "extras":{"components":[{"type":"BoxCollider","Size":[1,0.1,0.5]}]}},
+            {"name":"SceneCamera","translation":[0,0.6,1.5],"extras":{"components":[{"type":"Camera","FieldOfView":45}]}},
+            {"name":"Flask","translation":[0.3,0.15,0],"children":[6],
+             "extras":{"components":[{"type":"BoxCollider","Size":[0.1,0.2,0.1]}]}},
+            {"name":"SceneCamera","translation":[0,0.2,0.5],"extras":{"components":[{"type":"Camera","FieldOfView":30}]}},
+            {"name":"Shelf","translation":[-2,1.5,-3],"children":[8],
+             "extras":{"components":[{"type":"BoxCollider","Size":[1,0.5,0.3]}]}},
+            {"name":"SceneCamera","translation":[0,0,1.2],"extras":{"components":[{"type":"Camera","FieldOfView":40}]}},
+            {"name":"Box","translation":[0,0,-6]}]})");
+        auto& scene = Find<ViewModels::Scene>("Lab");
+        scene.SetUrl(
+            Testing::WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "lab").string())));
+        scene.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                        return Testing::DownloadQueue().Add(url, onCompleted);
+                                    }};
+        Testing::WriteTempFile("templates/Hands.gltf", R"({"asset":{"version":"2.0"},"scene":0,
+            "scenes":[{"nodes":[0]}],"nodes":[{"name":"Hands","children":[1,2,3]},
+            {"name":"RightHand","translation":[0.2,-0.3,0.4]},{"name":"LeftHand","translation":[-0.2,-0.3,0.4]},
+            {"name":"OpenSansRegular","extras":{"components":[{"type":"UIFont"}]}}]})");
+        auto& templates = Find<ViewModels::Asset>("Templates");
+        templates.SetUrl(Testing::WriteTempFile(
+            "templates.kelvo3d", Kelvo::BundlePacker::Pack((Testing::TempFolder() / "templates").string())));
+        templates.OnDownloadFunction = {Testing::Owner(), [](const std::string& url, bool, const auto& onCompleted) {
+                                            return Testing::DownloadQueue().Add(url, onCompleted);
+                                        }};
+        templates.Download(false);
+        ASSERT_TRUE(RunUntil([&] { return templates.IsReady(); }));
+        for (const char* hand : {"RightHand", "LeftHand"}) {
+            GetEngine()
+                .FindAsset("Hands")
+                ->GetTransform()
+                .Find(hand)
+                ->GetGameObject()
+                .AddComponent<Testing::RecordingHandController>();
+        }
+    }
+};
+
+/// A click during a move of the view starts a move of its own at once and asks for it once more when the first has
+/// ended: each of those ends, once, as the camera arrives, and then no move is under way, which a later save would
+/// otherwise keep and a resume make again. So too a second click on where the view is going.
+TEST_F(ViewMoveResumeTest, EveryMoveThatAClickDuringAnotherAsksForEndsOnceAndLeavesNoneUnderWay) {
+    const struct {
+        const char* Target;
+        std::vector<int> Visits;
+    } clicks[] = {{"Shelf", {1, 0, 2}}, {"Bench", {3, 0, 0}}};
+    for (const auto& click : clicks) {
+        for (const long at : {3, 10, 20, 30, 38, 40}) {
+            SCOPED_TRACE(Format("a click on the {0} {1} steps into the move to the bench", click.Target, at));
+            const Played played = Play("", [&](long step) {
+                if (step == 1) {
+                    Click("Bench");
+                } else if (step == at) {
+                    Click(click.Target);
+                }
+            });
+            EXPECT_FALSE(played.Moments.back().IsMoving);
+            EXPECT_EQ(played.Moments.back().Focused, click.Target);
+            EXPECT_EQ(played.Visits, click.Visits);
+            EXPECT_EQ(played.Saved.find("FocusMove"), std::string::npos) << "a move is still under way";
+        }
+    }
+}
+
+} // namespace
