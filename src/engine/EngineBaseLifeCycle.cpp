@@ -265,6 +265,7 @@ void EngineBase::FrameTick(double deltaTime) {
 
     EngineUpdate(deltaTime);
     _simulationManager->Update();
+    _focusManager->AdvanceMoves(deltaTime);
 }
 
 void EngineBase::FixedTick(double deltaTime) {
@@ -287,8 +288,9 @@ void EngineBase::FixedTick(double deltaTime) {
         _playHistoryReplayer->Update(deltaTime);
     }
     // A resumed lab's rules and actions go on from where the save left them once the learner is in the lab, not behind
-    // the loader for as many frames as its opening takes; or once the view takes up again the moves that the save
-    // broke into, during which the saved lab's went on, and on from there without a pause until the learner starts.
+    // the loader for as many frames as its opening takes; or, when the save broke into moves of the view, during which
+    // the saved lab's went on, once the view has made those moves again as far as they had come at the save, and on
+    // from there without a pause until the learner starts.
     const bool goesOn = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
     if (goesOn) {
         _ruleManager->Update(deltaTime);

@@ -197,6 +197,13 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .With(DescriptionAttribute{
             "The `Id` of the element that the learner looks at closely; a save keeps it, and the lab resumes there.",
             "Bench"});
+    type.Attribute("FocusMoveSeconds", &EngineModel::FocusMoveSeconds)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the view moves to a new focus: how long, in seconds, the latest of the "
+            "`FocusMoves` had been under way. The resumed lab's lists and rules wait while its view makes that part "
+            "of the move again, and go on as the lab that went on did.",
+            "0.36"});
     type.List("FocusMoves", &EngineModel::FocusMoves)
         .Item<std::string>("Move")
         .OmittedWhen(IsEmptyWhileSaving)

@@ -136,6 +136,8 @@ public:
     /// began, empty for none; and those of the requests that run again once the move under way has ended.
     Ref<List<std::string>> FocusMoves;
     Ref<List<std::string>> RepeatedFocusMoves;
+    /// How long the latest of the moves under way had been under way, in seconds.
+    double FocusMoveSeconds = 0;
     OptionalText EventConversation = DefaultEventConversation;
     int ElementClicks = DefaultClicks;
     int TheoryClicks = DefaultClicks;

@@ -35,6 +35,7 @@ void FocusManager::Init(IEngine& engine, Model::EngineModel& engineModel) {
             }
         }
     }
+    _savedTimeOfLatestMove = _savedMoves.empty() ? 0 : std::max(engineModel.FocusMoveSeconds, 0.0);
 }
 
 void FocusManager::ReleaseReferences() {
@@ -74,6 +75,10 @@ void FocusManager::ResumeSavedMoves(const std::function<Ptr<Focusable>(const std
 void FocusManager::MakeSavedMoves() {
     FocusedElementChangingFinished -= {this, &FocusManager::MakeSavedMoves};
     _hasMadeSavedMoves = _hasMadeSavedMoves || !_movesToMake.empty() || !_repeatsToMake.empty();
+    // The lab that went on was as far into its latest move as the save says: the resumed lab goes on once its view is
+    // as far again, so that the move ends at the same moment of the lab's time. Without a view the moves end at once.
+    _timeToMakeAgain = _transitionHooks.HasHandlers() && !_movesToMake.empty() ? _savedTimeOfLatestMove : 0;
+    _savedTimeOfLatestMove = 0;
     const bool isHeldHere = !_transitionHooks.HasHandlers() && !std::exchange(_isHoldingMoves, true);
     const Finally release{[&] {
         if (isHeldHere) {
@@ -102,6 +107,29 @@ void FocusManager::MakeSavedMoves() {
         _heldMoves.pop_front();
         end();
     }
+}
+
+void FocusManager::AdvanceMoves(double deltaTime) {
+    if (_movesUnderWay.empty()) {
+        _timeToMakeAgain = 0;
+        return;
+    }
+    if (_timeToMakeAgain > 0) {
+        _timeToMakeAgain -= deltaTime;
+    }
+    for (Transition& move : _movesUnderWay) {
+        move.Elapsed += deltaTime;
+    }
+    if (_isFocusedElementIdSaved) {
+        _engineModel->FocusMoveSeconds = GetTimeOfLatestMove();
+    }
+}
+
+double FocusManager::GetTimeOfLatestMove() const {
+    if (_movesUnderWay.empty()) {
+        return _movesToMake.empty() ? 0 : _savedTimeOfLatestMove;
+    }
+    return _movesUnderWay.back().Elapsed + std::max(_timeToMakeAgain, 0.0);
 }
 
 void FocusManager::AddTransitionAction(const Hook& action) {
@@ -253,6 +281,7 @@ void FocusManager::SaveMoves() {
     };
     _engineModel->FocusMoves = idsOf(_movesUnderWay, _movesToMake);
     _engineModel->RepeatedFocusMoves = idsOf(_interruptingTransitions, _repeatsToMake);
+    _engineModel->FocusMoveSeconds = _engineModel->FocusMoves ? GetTimeOfLatestMove() : 0;
 }
 
 void FocusManager::LightFocus(Ptr<Focusable> focusable, const Callback& onCompleted) {

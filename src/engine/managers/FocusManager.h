@@ -31,9 +31,11 @@ public:
     virtual void ResumeSavedMoves(const std::function<Ptr<ViewModels::Focusable>(const std::string& id)>& find) = 0;
     /// Whether the saved game holds moves that `ResumeSavedMoves` has yet to make.
     virtual bool HasMovesToResume() const = 0;
-    /// Whether the view has begun again the moves that the save broke into: from then on a resumed lab is where the
-    /// saved one was, whose lab went on while its view moved.
+    /// Whether the view has taken up again the moves that the save broke into and made them again as far as they had
+    /// come at the save: from then on a resumed lab is where the saved one was, whose lab went on while its view moved.
     virtual bool HasResumedSavedMoves() const = 0;
+    /// Counts the time of a frame into the moves under way, as the view moves by it.
+    virtual void AdvanceMoves(double deltaTime) = 0;
 
     /// A hook is never registered twice.
     virtual void AddTransitionAction(const FocusTransitionDelegate& action) = 0;
@@ -86,7 +88,8 @@ public:
     bool HasMovesToResume() const override {
         return !_savedMoves.empty() || !_savedRepeats.empty() || !_movesToMake.empty() || !_repeatsToMake.empty();
     }
-    bool HasResumedSavedMoves() const override { return _hasMadeSavedMoves; }
+    bool HasResumedSavedMoves() const override { return _hasMadeSavedMoves && _timeToMakeAgain <= 0; }
+    void AdvanceMoves(double deltaTime) override;
 
     void AddTransitionAction(const Hook& action) override;
     void AddLookAtAction(const Hook& action) override;
@@ -113,6 +116,8 @@ private:
         Callback OnCompleted;
         /// Tells apart the moves under way.
         int Serial = 0;
+        /// How long it has been under way, by the frames that the view moved in.
+        double Elapsed = 0;
     };
 
     bool IsVetoed(Focusable& target) const;
@@ -121,6 +126,9 @@ private:
     void OnTransitionActionsCompleted(const Transition& transition);
     void MoveFocusTo(Ptr<Focusable> target);
     void SaveMoves();
+    /// How long the latest move under way has been under way in the lab's time, which a resumed move has yet to make
+    /// up again as far as the save had it.
+    double GetTimeOfLatestMove() const;
     void MakeSavedMoves();
     Routine StepBackOnceHandsRest();
 
@@ -139,6 +147,10 @@ private:
     std::vector<std::string> _savedRepeats;
     std::vector<Weak<Focusable>> _movesToMake;
     std::vector<Weak<Focusable>> _repeatsToMake;
+    /// How long the latest move under way of the saved game had been under way; and, once the view has taken up the
+    /// moves again, how long it has yet to move before it is where it was at the save.
+    double _savedTimeOfLatestMove = 0;
+    double _timeToMakeAgain = 0;
     /// The ends of the moves that a resume without a camera has begun, in the order they began.
     std::deque<Callback> _heldMoves;
     bool _isHoldingMoves = false;

@@ -265,4 +265,97 @@ TEST_F(ViewMoveResumeTest, EveryMoveThatAClickDuringAnotherAsksForEndsOnceAndLea
     }
 }
 
+/// Each case is a test of its own, so that they run side by side.
+class ViewMoveResumeAtEveryFrameTest : public ViewMoveResumeTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ViewMoveResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfItsViewResumesInStepWithTheLabThatWentOn) {
+    const auto list = [](const std::string& actions) {
+        return "<Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" + actions + "</Actions></Trigger>";
+    };
+    const auto raiseAt = [this](long at) {
+        return [this, at](long step) {
+            // Lowered at once, so that the list runs once, as a trigger whose condition still holds begins again.
+            Raise("A", step == at);
+        };
+    };
+    // A resumed lab opens once its view has arrived, so a click that came during a move in the played lab would come
+    // after it in a lab resumed before the click: such a case is saved only from the step after that click on.
+    const struct {
+        const char* Name;
+        std::string Triggers;
+        std::function<void(long)> Learner;
+        long From = 1;
+    } cases[] = {
+        {"a list that moves in, examines, steps back out and goes across, waiting for each move",
+         list(Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" + Note("c") +
+              "<ZoomOut/>" + Note("d") + R"(<MoveTo Element="Shelf"/>)" + Note("e")),
+         raiseAt(2)},
+        {"a list that sends the view on and does not wait for it",
+         list(Note("a") + R"(<MoveTo Element="Bench" Wait="false"/>)" + Note("b") + R"(<Wait Duration="0.5"/>)" +
+              Note("c") + R"(<MoveTo Element="Shelf" Wait="false"/><Wait Duration="1.1"/>)" + Note("d")),
+         raiseAt(2)},
+        {"the learner's clicks: in, further in to examine, and back out", "",
+         [this](long step) {
+             if (step == 1) {
+                 Click("Bench");
+             } else if (step == 60) {
+                 Click("Flask");
+             } else if (step == 120) {
+                 GetEngine().ZoomOut();
+             }
+         }},
+        {"a move to the bench that a click on the shelf interrupts", "",
+         [this](long step) {
+             if (step == 1) {
+                 Click("Bench");
+             } else if (step == 20) {
+                 Click("Shelf");
+             }
+         },
+         21},
+        {"a list's move that a click interrupts, and the list's next move",
+         list(R"(<MoveTo Element="Shelf"/>)" + Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b")),
+         [this](long step) {
+             Raise("A", step == 1);
+             if (step == 25) {
+                 Click("Bench");
+             }
+         },
+         26},
+        {"a list that moves in and back out to the room, twice, waiting for each move",
+         list(Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b") + "<ZoomOut/>" + Note("c") +
+              R"(<MoveTo Element="Shelf"/>)" + Note("d") + "<ZoomOut/>" + Note("e")),
+         raiseAt(2)},
+    };
+    const auto& test = cases[GetParam()];
+    const Played played = Play(test.Triggers, test.Learner);
+    ASSERT_FALSE(played.Moments.back().IsMoving) << test.Name << ": the view still moves at the end";
+    std::vector<long> moving;
+    for (const Moment& moment : played.Moments) {
+        if (moment.IsMoving && moment.At >= test.From) {
+            moving.push_back(moment.At);
+        }
+    }
+    ASSERT_GT(moving.size(), 30u) << test.Name << ": the view hardly moved";
+    int failures = 0;
+    for (std::size_t index = 0; index < moving.size() && failures < 3; ++index) {
+        const long moment = moving[index];
+        // Saved again as the resumed lab opens: while its view makes again the part of the move that the lab that
+        // went on had made, and later, while the lab goes on with it.
+        for (const int again : index % 4 == 0 ? std::vector{0, 5, 25} : std::vector{0}) {
+            SCOPED_TRACE(Format("{0}, saved at step {1}{2}", test.Name, moment,
+                                again ? Format(" and again {0} frames into its opening", again) : ""));
+            const Played resumed = Play(test.Triggers, test.Learner, moment, again);
+            EXPECT_TRUE(resumed.IsResumedOnTheWay);
+            const std::string difference = FirstMomentApart(played, resumed);
+            EXPECT_EQ(difference, "");
+            EXPECT_EQ(resumed.Visits, played.Visits);
+            EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
+            failures += !difference.empty() || resumed.Saved != played.Saved ? 1 : 0;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewMoveResumeAtEveryFrameTest, testing::Range(0, 6));
+
 } // namespace
