@@ -128,6 +128,17 @@ protected:
         ADD_FAILURE() << sentence << " is not on offer";
     }
 
+    /// Rings the bell, moves the slider, pours the jug into the cup and answers the quiz wrongly, then rightly.
+    void PlayTheWholeLab() {
+        Click("Bell");
+        Find<ViewModels::GUI::GUISlider>("Heat").UpdateSliderValue(1.0f / 3);
+        Click("Jug");
+        Click("Cup");
+        Click("Quizmaster");
+        Answer("Wrong");
+        Answer("Right");
+    }
+
     int Score() const { return GetEngine().GetScoreManager()->GetScore(); }
 
     std::optional<ReplayVerdict> Verdict;
@@ -184,15 +195,7 @@ TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheRe
         {"a click on what is not there", Legacy(ClickOn("Jug") + ClickOn("Ghost") + ClickOn("Cup"))},
         {"a wait for what never holds", Legacy(ClickOn("Jug") + R"(<WaitForCondition Id="Never">)" + visited +
                                                "</WaitForCondition>" + ClickOn("Cup"))},
-        {"a recorded run of clicks, a slider and a quiz", Record([this] {
-             Click("Bell");
-             Find<ViewModels::GUI::GUISlider>("Heat").UpdateSliderValue(1.0f / 3);
-             Click("Jug");
-             Click("Cup");
-             Click("Quizmaster");
-             Answer("Wrong");
-             Answer("Right");
-         })},
+        {"a recorded run of clicks, a slider and a quiz", Record([this] { PlayTheWholeLab(); })},
     };
     static const std::regex drawn{
         R"re( (Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"|(CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|Elapsed|EndTime)="[^"]*"))re"};
@@ -315,15 +318,7 @@ TEST_F(ReplayTest, AStuckStepGoesOnWhenTheRaisedTabletCannotBePutAway) {
 }
 
 TEST_F(ReplayTest, ARecordingRepeatsTheRun) {
-    const std::string history = Record([this] {
-        Click("Bell");
-        Find<ViewModels::GUI::GUISlider>("Heat").UpdateSliderValue(1.0f / 3);
-        Click("Jug");
-        Click("Cup");
-        Click("Quizmaster");
-        Answer("Wrong");
-        Answer("Right");
-    });
+    const std::string history = Record([this] { PlayTheWholeLab(); });
     EXPECT_THAT(history, HasSubstr(Format(R"(RandomSeed="{0}")", Helpers::RandomFactory::GetGlobalSeed())));
     EXPECT_EQ(Score(), 6);
     EXPECT_THAT(history, HasSubstr(R"(<AnswerQuiz )"));

@@ -276,6 +276,16 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
         arrive("Store");
         return Save();
     };
+    // In the exploration "Cell" with its "Slide" focused, from the room with its "Bench" focused.
+    const auto inTheCellFromTheBench = [&] {
+        Start(document(""));
+        Find<Element>("Bench").Focus(true);
+        Step();
+        Raise("B");
+        arrive("Cell");
+        Find<Element>("Slide").Focus(true);
+        Step();
+    };
     const auto unload = [this] { GetEngine().StartCoroutine(GetEngine().GetScenes()->UnloadScene(nullptr)); };
     // Without views a scene loads at once; these take three frames.
     Callback finishLoad;
@@ -338,13 +348,7 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
          "Cell", "Lab"},
         {"the lab goes from an exploration into another",
          [&] {
-             Start(document(""));
-             Find<Element>("Bench").Focus(true);
-             Step();
-             Raise("B");
-             arrive("Cell");
-             Find<Element>("Slide").Focus(true);
-             Step();
+             inTheCellFromTheBench();
              loadSlowly("Deep");
              Raise("E");
          },
@@ -353,13 +357,7 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
          "Deep", "Cell", 0, true, ""},
         {"the lab goes from an exploration to another room",
          [&] {
-             Start(document(""));
-             Find<Element>("Bench").Focus(true);
-             Step();
-             Raise("B");
-             arrive("Cell");
-             Find<Element>("Slide").Focus(true);
-             Step();
+             inTheCellFromTheBench();
              loadSlowly("Store");
              Raise("A");
          },
