@@ -1930,3 +1930,49 @@ TEST_P(FirstLabLabelByKeysTest, EachLabelThatTheKeysShowAtEachStepIsReadAsItsThi
     seen += SweepByKeys("with-the-water-poured");
     EXPECT_GE(seen, 4);
 }
+
+/// From now on notes, at each frame, the card shown while the hands move, with its step: the lab takes no click and no
+/// Return then, so a card shown asks for what the lab refuses.
+std::shared_ptr<std::vector<std::string>> WatchTheCardWhileTheHandsMove() {
+    auto seen = std::make_shared<std::vector<std::string>>();
+    ViewModels::Engine::GetDefault().EngineUpdate +=
+        {Testing::Owner(), [seen](double) {
+             auto& engine = ViewModels::Engine::GetDefault();
+             const auto player = engine.GetPlayer();
+             const auto label = Cast<ViewModels::GUI::GUILabel>(engine.GetLookup()->Find("Instructions"));
+             if (!player || !label || !player->IsHandsAnimating() || !label->IsVisibleInHierarchy() ||
+                 label->GetText().empty()) {
+                 return;
+             }
+             const std::string card = label->GetText();
+             if (std::ranges::find(*seen, card) == seen->end()) {
+                 seen->push_back(card);
+             }
+         }};
+    return seen;
+}
+
+/// While the hands move no card asks for a click: at every frame of the road by mouse, to the bench, taking the
+/// jug, pouring and putting it back, in windows of each shape, the card is put away until the hands rest.
+TEST_P(FirstLabLabelTest, NoCardAsksForAClickWhileTheHandsMove) {
+    ASSERT_TRUE(OpenTheLab());
+    const auto cards = WatchTheCardWhileTheHandsMove();
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    EXPECT_EQ(OpenTask(), "Answer");
+    EXPECT_THAT(*cards, testing::IsEmpty());
+}
+
+/// The same by keys.
+TEST_P(FirstLabLabelByKeysTest, NoCardAsksForAReturnWhileTheHandsMove) {
+    ASSERT_TRUE(OpenTheLab());
+    const auto cards = WatchTheCardWhileTheHandsMove();
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(DoByKeys(id));
+    }
+    EXPECT_EQ(OpenTask(), "Answer");
+    EXPECT_THAT(*cards, testing::IsEmpty());
+}

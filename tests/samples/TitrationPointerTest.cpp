@@ -32,6 +32,7 @@
 #include "platform/system/Screen.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
@@ -128,8 +129,7 @@ protected:
 
     /// Plays the lab by mouse from its start, through the greeting and the theory page, to the titration bench.
     void WalkToTheTitrationBench() const {
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        ASSERT_NO_FATAL_FAILURE(StartTheLab());
         RunSeconds(1);
         for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
             Click(id);
@@ -172,8 +172,7 @@ protected:
     /// Plays the lab by mouse from its start until the beaker, held over the flask, is ready to pour; or only until the
     /// beaker is in the hand.
     void PourTheBeakerIntoTheFlask(bool isLookingAtLabels = false, bool isBroughtOverTheFlask = true) const {
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        ASSERT_NO_FATAL_FAILURE(StartTheLab());
         RunSeconds(1);
         for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
             Click(id);
@@ -626,7 +625,43 @@ protected:
     void StartResumed() const {
         BeginResumed();
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        WatchWhatTheTestAsked();
     }
+
+    /// Loads the lab from its start and runs it until its engine has started.
+    void StartTheLab() const {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        WatchWhatTheTestAsked();
+    }
+
+    /// Asks that, once the lab has started, each card shown at a frame while the hands move be noted with its step:
+    /// the lab takes no click and no Return then, so a card shown asks for what the lab refuses. A pour's tilt, which
+    /// the learner drives, is no such move.
+    void WatchTheCardWhileTheHandsMove() { _isWatchingTheCard = true; }
+    void WatchWhatTheTestAsked() const {
+        if (!_isWatchingTheCard) {
+            return;
+        }
+        GetEngine().EngineUpdate += {Testing::Owner(), [this](double) {
+                                         const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+                                         const auto label = Cast<ViewModels::GUI::GUILabel>(
+                                             GetEngine().GetLookup()->Find("Instructions"));
+                                         // While a vessel is tilted over another, the hands move as the learner
+                                         // drags, and the pour takes the drag and the click that ends it.
+                                         const bool isTilting = GetEngine().GetPouringManager()->IsPouringModeActive();
+                                         if (!player || !label || !player->IsHandsAnimating() || isTilting ||
+                                             !label->IsVisibleInHierarchy() || label->GetText().empty()) {
+                                             return;
+                                         }
+                                         const std::string seen = Format("{0}: {1}", OpenTask(), label->GetText());
+                                         if (std::ranges::find(CardsWhileTheHandsMove, seen) ==
+                                             CardsWhileTheHandsMove.end()) {
+                                             CardsWhileTheHandsMove.push_back(seen);
+                                         }
+                                     }};
+    }
+    mutable std::vector<std::string> CardsWhileTheHandsMove;
 
     /// The thing that the open step names, which lights up: none while it names nothing.
     static Ptr<Kelvo::GameObject> TheNamedThing() {
@@ -782,6 +817,7 @@ protected:
 
 private:
     bool _isByKeys;
+    bool _isWatchingTheCard = false;
 };
 
 TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
@@ -978,6 +1014,38 @@ TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
     // At 4:3 the question rises over the tap.
     ExpectThatClicksGoingOnAtTheTapAnswerNothing();
+}
+
+/// While the hands move the lab takes no click, so no card asks for one then: at every frame of the road through the
+/// titration bench by mouse, from the pipette to the pink flask, in windows of each shape, the card is put away from
+/// the click that sets the hands going until they rest.
+TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheTitrationBench) {
+    WatchTheCardWhileTheHandsMove();
+    ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+    for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
+        Click("Tap");
+    }
+    EXPECT_EQ(OpenTask(), "FinishCurve");
+    EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// The same at the second bench, resumed there: taking the salt, adding it twice, putting it back, taking the oil,
+/// pouring it and putting it back.
+TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheSecondBench) {
+    WatchTheCardWhileTheHandsMove();
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
+    ASSERT_EQ(OpenTask(), "PourOil");
+    Click("Brine");
+    for (int drag = 0; drag < 8 && OpenTask() == "PourOil"; ++drag) {
+        DragLeft(300);
+    }
+    ASSERT_EQ(OpenTask(), "ReturnOil");
+    Click("OilSpot");
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
+    ClickUntilTheTaskEnds("OilSpot");
+    EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 /// What the learner takes into the hand shows in the hand, in a window of every shape: at rest, each thing held on the
@@ -1964,6 +2032,14 @@ protected:
         ASSERT_EQ(Chosen(), id);
         Press(Kelvo::KeyCode::Return);
     }
+    /// Right until the thing is chosen, and Return, with no look at the labels on the way.
+    static void ChooseAndPressAlone(const std::string& id) {
+        for (int step = 0; step < 16 && Chosen() != id; ++step) {
+            Press(Kelvo::KeyCode::RightArrow);
+        }
+        ASSERT_EQ(Chosen(), id);
+        Press(Kelvo::KeyCode::Return);
+    }
     /// The same, until the open task ends.
     void Do(const std::string& id) const {
         const std::string task = OpenTask();
@@ -2429,6 +2505,44 @@ TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt
     }
     EXPECT_THAT(lies, testing::IsEmpty());
     EXPECT_GE(asked, 2) << "the cards never asked for salt";
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// By keys too, no card asks for a Return while the hands move and the lab takes none: at every frame of the road
+/// through the titration bench, from the pipette to the pink flask, in windows of each shape.
+TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheTitrationBench) {
+    WatchTheCardWhileTheHandsMove();
+    ASSERT_NO_FATAL_FAILURE(StartByKeys());
+    WatchWhatTheTestAsked();
+    ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone("TitrationBench"));
+    for (const char* id : {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", "Flask",
+                           "BeakerSpot", "Flask", "TileSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 20)) << task << " after Return on " << id;
+    }
+    for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone("Tap"));
+    }
+    EXPECT_EQ(OpenTask(), "FinishCurve");
+    EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// The same at the second bench by keys, resumed there, from the salt jar to the oil bottle put back.
+TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheSecondBench) {
+    WatchTheCardWhileTheHandsMove();
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
+    }
+    EXPECT_EQ(OpenTask(), "LookAtLayers");
+    EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 

@@ -29,6 +29,7 @@ const Property<bool> Player::IsCursorVisibleProperty{{.Default = true, .Flags = 
 const Property<Weak<IViewModel>> Player::HoveredItemProperty{{.Flags = Flag::NonPersistent}};
 const Property<std::string> Player::KivtabTagProperty{{.Flags = Flag::WriteProtected}};
 const Property<bool> Player::IsFreeLookProperty{{.Flags = Flag::EditorChangeable}};
+const Property<bool> Player::IsHandsAnimatingProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 
 void Player::Describe(TypeBuilder<Player>& type) {
     type.Implements<Interfaces::ICharacter>();
@@ -53,7 +54,7 @@ void Player::Describe(TypeBuilder<Player>& type) {
         .Member("LeftHand", &Player::GetLeftHand)
         .Member("RightHand", &Player::GetRightHand)
         .Member("HandHoldingKivtab", &Player::GetHandHoldingKivtab)
-        .Member("IsHandsAnimating", &Player::IsHandsAnimating)
+        .Property("IsHandsAnimating", IsHandsAnimatingProperty)
         .Member("EventClickAsyncActionIsRunning", &Player::GetEventClickAsyncActionIsRunning)
         .Member("ResetCameraCommand", &Player::_resetCameraCommand);
 }

@@ -45,6 +45,8 @@ public:
     /// The tag that marks the tablet.
     static const Property<std::string> KivtabTagProperty;
     static const Property<bool> IsFreeLookProperty;
+    /// Whether a hand animation is running, kept for bindings: the lab takes no click while it is set.
+    static const Property<bool> IsHandsAnimatingProperty;
 
     void Init(Model::PlayerModel& model, Ptr<IViewModel> parent);
 
@@ -167,6 +169,7 @@ private:
                      const Callback& onDone);
     void OnBinClicked(Viewable& bin, Triggers::ClickEventArgs& args);
     void CheckStubsAllowed() const;
+    void OnHandAnimatingChanged() { SetProtected(IsHandsAnimatingProperty, IsHandsAnimating()); }
 
     void RestoreLookAngle();
     void OnIsFreeLookChanged();

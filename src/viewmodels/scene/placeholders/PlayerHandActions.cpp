@@ -81,6 +81,7 @@ void Player::ResetPlayerHandAnimation(IPlayerHandAnimation& playerHandAnimation)
     }
     ForwardRequestsOf(playerHandAnimation);
     _handAnimation = playerHandAnimation;
+    OnHandAnimatingChanged();
 }
 
 void Player::ForwardRequestsOf(IPlayerHandAnimation& animation) {
@@ -91,6 +92,7 @@ void Player::ForwardRequestsOf(IPlayerHandAnimation& animation) {
     Relay(animation.OnPrepareToPourContent, *this, OnPrepareToPourContent);
     Relay(animation.OnReverseHand, *this, OnReverseHand);
     Relay(animation.OnStreaking, *this, OnStreaking);
+    animation.IsHandAnimatingChanged += {this, &Player::OnHandAnimatingChanged};
     Relay(animation.IsHandAnimatingChanged, *this, IsHandAnimatingChanged);
     Relay(animation.OnCancelHandAnimation, *this, OnCancelHandAnimation);
 }
@@ -146,6 +148,7 @@ void Player::StartAnimateHandToStub(Object& instance) {
     }
     _stubInstances.emplace_back(instance);
     _handAnimation->InvokeIsHandAnimatingChangedHandlers();
+    OnHandAnimatingChanged();
 }
 
 void Player::StopAnimateHandToStub(Object& instance) {
@@ -154,6 +157,7 @@ void Player::StopAnimateHandToStub(Object& instance) {
         throw PlatformException("Hand is not animating.");
     }
     _handAnimation->InvokeIsHandAnimatingChangedHandlers();
+    OnHandAnimatingChanged();
 }
 
 void Player::CheckStubsAllowed() const {
