@@ -30,9 +30,9 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/events/UICamera.h"
-#include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
@@ -643,25 +643,34 @@ protected:
         if (!_isWatchingTheCard) {
             return;
         }
-        GetEngine().EngineUpdate += {Testing::Owner(), [this](double) {
-                                         const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
-                                         const auto label = Cast<ViewModels::GUI::GUILabel>(
-                                             GetEngine().GetLookup()->Find("Instructions"));
-                                         // While a vessel is tilted over another, the hands move as the learner
-                                         // drags, and the pour takes the drag and the click that ends it.
-                                         const bool isTilting = GetEngine().GetPouringManager()->IsPouringModeActive();
-                                         if (!player || !label || !player->IsHandsAnimating() || isTilting ||
-                                             !label->IsVisibleInHierarchy() || label->GetText().empty()) {
-                                             return;
-                                         }
-                                         const std::string seen = Format("{0}: {1}", OpenTask(), label->GetText());
-                                         if (std::ranges::find(CardsWhileTheHandsMove, seen) ==
-                                             CardsWhileTheHandsMove.end()) {
-                                             CardsWhileTheHandsMove.push_back(seen);
-                                         }
-                                     }};
+        GetEngine().EngineUpdate +=
+            {Testing::Owner(), [this](double) {
+                 const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+                 const auto label = Cast<ViewModels::GUI::GUILabel>(GetEngine().GetLookup()->Find("Instructions"));
+                 // While a vessel is tilted over another, the hands move as the learner
+                 // drags, and the pour takes the drag and the click that ends it.
+                 const bool isTilting = GetEngine().GetPouringManager()->IsPouringModeActive();
+                 if (!player || !label || !player->IsHandsAnimating() || isTilting || !label->IsVisibleInHierarchy() ||
+                     label->GetText().empty()) {
+                     return;
+                 }
+                 const std::string seen = Format("{0}: {1}", OpenTask(), label->GetText());
+                 if (std::ranges::find(CardsWhileTheHandsMove, seen) == CardsWhileTheHandsMove.end()) {
+                     CardsWhileTheHandsMove.push_back(seen);
+                 }
+             }};
     }
     mutable std::vector<std::string> CardsWhileTheHandsMove;
+
+    /// A picture of the step that the road has come to, once the hands rest, kept where the pictures of a run are
+    /// asked for.
+    void PictureOfTheStep(const std::string& road) const {
+        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+        RunSeconds(0.5);
+        Testing::CapturePicture(Format("road-{0}-{1}x{2}-{3:D2}-{4}", road, Kelvo::Screen::GetWidth(),
+                                       Kelvo::Screen::GetHeight(), ++_steps, OpenTask()));
+    }
+    mutable int _steps = 0;
 
     /// The thing that the open step names, which lights up: none while it names nothing.
     static Ptr<Kelvo::GameObject> TheNamedThing() {
@@ -1022,9 +1031,11 @@ TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
 TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheTitrationBench) {
     WatchTheCardWhileTheHandsMove();
     ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+    PictureOfTheStep("mouse");
     for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
         Click("Tap");
     }
+    PictureOfTheStep("mouse");
     EXPECT_EQ(OpenTask(), "FinishCurve");
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
@@ -1034,16 +1045,19 @@ TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheTitrat
 /// pouring it and putting it back.
 TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheSecondBench) {
     WatchTheCardWhileTheHandsMove();
-    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil([this](const std::string&) { PictureOfTheStep("mouse"); }));
     ASSERT_EQ(OpenTask(), "PourOil");
     Click("Brine");
+    PictureOfTheStep("mouse");
     for (int drag = 0; drag < 8 && OpenTask() == "PourOil"; ++drag) {
         DragLeft(300);
     }
     ASSERT_EQ(OpenTask(), "ReturnOil");
+    PictureOfTheStep("mouse");
     Click("OilSpot");
     ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
     ClickUntilTheTaskEnds("OilSpot");
+    PictureOfTheStep("mouse");
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
@@ -2520,10 +2534,12 @@ TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheTi
         const std::string task = OpenTask();
         ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 20)) << task << " after Return on " << id;
+        PictureOfTheStep("keys");
     }
     for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
         ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone("Tap"));
     }
+    PictureOfTheStep("keys");
     EXPECT_EQ(OpenTask(), "FinishCurve");
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
@@ -2540,10 +2556,128 @@ TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheSe
         const std::string task = OpenTask();
         ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
+        PictureOfTheStep("keys");
     }
     EXPECT_EQ(OpenTask(), "LookAtLayers");
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// The film after the question on the layers, played by keys in a window, with Tab first pressed at a forced moment
+/// after the Return on Continue that starts it: so many frames after that Return.
+class TitrationFilmByKeysTest : public TitrationByKeysTest,
+                                public testing::WithParamInterface<std::tuple<Vector2, int>> {
+protected:
+    TitrationFilmByKeysTest()
+        : TitrationByKeysTest(static_cast<int>(std::get<0>(GetParam()).x),
+                              static_cast<int>(std::get<0>(GetParam()).y)) {}
+
+    /// The film's Skip as it is drawn.
+    static Ptr<Kelvo::UIButton> SkipAsDrawn() {
+        const auto view = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("SkipButton")).GetView());
+        return view && view->GetGameObject() ? view->GetGameObject()->GetComponentInChildren<Kelvo::UIButton>()
+                                             : nullptr;
+    }
+    /// Whether Return would press Skip now.
+    static bool IsSkipPressable() {
+        const auto& skip = CastOrThrow<ViewModels::GUI::GUIButton>(*GetEngine().GetLookup()->Find("SkipButton"));
+        return skip.IsVisibleInHierarchy() && Navigation().IsUIPopupNavigationMode() &&
+               Navigation().GetCurrentKivtabButton() == &skip;
+    }
+    static bool IsSkipLit() {
+        const Ptr<Kelvo::UIButton> drawn = SkipAsDrawn();
+        return drawn && drawn->GetGameObject().IsActiveInHierarchy() &&
+               (drawn->GetState() == Kelvo::ButtonState::Hover || drawn->GetState() == Kelvo::ButtonState::Pressed);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowsAndMoments, TitrationFilmByKeysTest,
+                         testing::Combine(testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                                          testing::Values(1, 2, 4, 10, 30, 90)),
+                         [](const testing::TestParamInfo<std::tuple<Vector2, int>>& info) {
+                             return Format("{0}x{1}_Tab{2}", std::get<0>(info.param).x, std::get<0>(info.param).y,
+                                           std::get<1>(info.param));
+                         });
+
+/// By keys, at every frame from the Return that starts the film until Skip is pressed, the film's Skip is lit exactly
+/// while Return would press it, whenever the first Tab comes: a button that Return presses but that looks as any
+/// other, or one lit that Return leaves alone, tells the learner wrongly what the key will do.
+TEST_P(TitrationFilmByKeysTest, SkipIsLitExactlyWhileReturnWouldPressIt) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
+    }
+    ASSERT_EQ(OpenTask(), "LookAtLayers");
+    Press(Kelvo::KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(3);
+    for (int step = 0; step < 12; ++step) {
+        Press(Kelvo::KeyCode::Tab);
+        const auto current = Navigation().GetCurrentKivtabButton();
+        if (current && current->GetName().ends_with(" It does not mix with water and is less dense.")) {
+            break;
+        }
+    }
+    Press(Kelvo::KeyCode::Return);
+    RunSeconds(2);
+    for (int step = 0; step < 12; ++step) {
+        Press(Kelvo::KeyCode::Tab);
+        const auto current = Navigation().GetCurrentKivtabButton();
+        if (current && current->GetId() == "NextButton") {
+            break;
+        }
+    }
+    ASSERT_TRUE(Navigation().GetCurrentKivtabButton());
+    ASSERT_EQ(Navigation().GetCurrentKivtabButton()->GetId(), "NextButton");
+    std::vector<std::string> wrong;
+    const auto look = [&](const std::string& when) {
+        const bool isPressable = IsSkipPressable();
+        const bool isLit = IsSkipLit();
+        if (isPressable != isLit) {
+            wrong.push_back(Format("{0}: Skip {1}", when,
+                                   isPressable ? "is what Return presses, and dark" : "is lit, and Return leaves it"));
+        }
+    };
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Return, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Return, false);
+    const int tabAt = std::get<1>(GetParam());
+    for (int frame = 1; frame < tabAt; ++frame) {
+        RunFrames(1);
+        look(Format("{0} frames after the Return on Continue", frame));
+    }
+    const auto& skip = CastOrThrow<ViewModels::GUI::GUIButton>(*GetEngine().GetLookup()->Find("SkipButton"));
+    for (int tab = 0; tab < 4 && !IsSkipPressable(); ++tab) {
+        // The first Tab comes at its moment, whatever shows then; the others once Skip shows.
+        if (tab > 0) {
+            ASSERT_TRUE(RunUntil([&] { return skip.IsVisibleInHierarchy(); }, 10)) << OpenTask();
+        }
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Tab, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Tab, false);
+        for (int frame = 1; frame <= 40; ++frame) {
+            RunFrames(1);
+            look(Format("{0} frames after Tab {1}", frame, tab + 1));
+        }
+    }
+    Testing::CapturePicture(
+        Format("film-keys-{0}x{1}-tab{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), tabAt));
+    ASSERT_TRUE(IsSkipPressable()) << "Tab never chose Skip";
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Return, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Return, false);
+    for (int frame = 1; frame <= 60; ++frame) {
+        RunFrames(1);
+        look(Format("{0} frames after the Return on Skip", frame));
+    }
+    EXPECT_TRUE(RunUntil([&] { return OpenTask() != "WatchFilm"; }, 5)) << "Return on Skip skipped nothing";
+    EXPECT_THAT(wrong, testing::IsEmpty());
 }
 
 /// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768, at two sizes of 16:10.
