@@ -41,7 +41,7 @@ const Property<int> Container::MaxContentTypeProperty{
     {.Default = std::numeric_limits<int>::max(), .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<double> Container::DropAmountProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<Ref<Collections::ContentCollection>> Container::ContentsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose}};
+    {.Flags = Flag::NonPersistentOnPurpose, .Changed = &Container::OnOwnContentsChanged}};
 const Property<std::vector<std::string>> Container::ImpactsProperty;
 const Property<bool> Container::AllowContentTransferProperty{{.Default = true}};
 const Property<bool> Container::AllowContentPickupProperty{{.Default = true}};
@@ -51,14 +51,16 @@ const Property<std::string> Container::CanTransferContentToProperty{{.Default = 
 const Property<float> Container::PickupRateProperty{{.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<std::string> Container::DropoffRateProperty{
     {.Default = "0.1", .Flags = Flag::EditorChangeable | Flag::Internal}};
-const Property<std::string> Container::ContentsTooltipProperty{
-    {.Default = DefaultContentsTooltip, .Flags = Flag::EditorChangeable}};
+const Property<std::string> Container::ContentsTooltipProperty{{.Default = DefaultContentsTooltip,
+                                                                .Flags = Flag::EditorChangeable,
+                                                                .Changed = &Container::OnOwnContentsTooltipChanged}};
 const Property<float> Container::SurfaceRadiusProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<float> Container::SurfaceAreaMultiplierProperty{
     {.Default = 1, .Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<double> Container::MaxAmountProperty{{.Default = 100, .Flags = Flag::EditorChangeable}};
 const Property<double> Container::OverflowAmountProperty{{.Flags = Flag::EditorChangeable}};
-const Property<std::string> Container::AcceptableContentsProperty{{.Flags = Flag::EditorChangeable}};
+const Property<std::string> Container::AcceptableContentsProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &Container::OnOwnAcceptableContentsChanged}};
 const Property<double> Container::MinAmountProperty{{.Flags = Flag::EditorChangeable}};
 const Property<double> Container::MinAmountPortionProperty{{.Default = 0.001, .Flags = Flag::EditorChangeable}};
 const Property<float> Container::ContentHeightProperty{{.Flags = Flag::NonPersistent}};
@@ -199,9 +201,10 @@ void Container::OnLoad() {
                                        "good size for the surface area",
                                        GetId()));
     }
-    AddHandlerAndInvokeOnce(AcceptableContentsProperty, {this, &Container::OnAcceptableContentsChanged});
-    AddHandlerAndInvokeOnce(ContentsProperty, {this, &Container::OnContentsChanged});
-    AddHandlerAndInvokeOnce(ContentsTooltipProperty, {this, &Container::ResetTooltip});
+    _isFollowingOwnChanges = true;
+    OnAcceptableContentsChanged();
+    OnContentsChanged();
+    ResetTooltip();
     if (GetMaxAmount() > 0 && (GetMinAmount() < 0 || GetMinAmount() > GetMaxAmount())) {
         throw ElementException(this, "MinAmount of Container {0} has to be between 0 and MaxAmount.", GetId());
     }
@@ -249,9 +252,7 @@ void Container::Destroy() {
         GetContents()->RemoveHandler(ContentCollection::AmountProperty, {this, &Container::OnAmountChanged});
         GetContents()->Overflow -= {this, &Container::SetOverflowAmount};
         Helpers::ReactionHelper::StopTrackingObject(*GetMixtures(), std::string(RuntimeType().GetName()));
-        RemoveHandler(ContentsTooltipProperty, {this, &Container::ResetTooltip});
-        RemoveHandler(ContentsProperty, {this, &Container::OnContentsChanged});
-        RemoveHandler(AcceptableContentsProperty, {this, &Container::OnAcceptableContentsChanged});
+        _isFollowingOwnChanges = false;
         GetMixtures()->Destroy();
     }
     Super::Destroy();
@@ -349,6 +350,24 @@ void Container::OnContentsChanged() {
     }
     if (!_acceptableContents.empty()) {
         GetContents()->IsAcceptableInContainer = {this, &Container::AcceptableContentsTypeId};
+    }
+}
+
+void Container::OnOwnAcceptableContentsChanged() {
+    if (_isFollowingOwnChanges) {
+        OnAcceptableContentsChanged();
+    }
+}
+
+void Container::OnOwnContentsChanged() {
+    if (_isFollowingOwnChanges) {
+        OnContentsChanged();
+    }
+}
+
+void Container::OnOwnContentsTooltipChanged() {
+    if (_isFollowingOwnChanges) {
+        ResetTooltip();
     }
 }
 

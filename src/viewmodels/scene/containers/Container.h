@@ -191,6 +191,11 @@ private:
     void RebuildTransferChecker() { _transferChecker = CanTransferContentToChecker(GetCanTransferContentTo()); }
     void OnAcceptableContentsChanged();
     void OnContentsChanged();
+    // The class's handlers of its own properties, which answer from its load to its destruction, as far as
+    // `_isFollowingOwnChanges` says, so that no container needs handlers of its own for them.
+    void OnOwnAcceptableContentsChanged();
+    void OnOwnContentsChanged();
+    void OnOwnContentsTooltipChanged();
     Ptr<Content> FindUnacceptableContent(const Container& holder) const;
     void OnAmountChanged();
     void OnAmountOrMassChanged();
@@ -216,6 +221,7 @@ private:
     CanTransferContentToChecker _transferChecker;
     std::vector<std::string> _acceptableContents;
     Ref<Helpers::BindingExpression> _dropOffRate;
+    bool _isFollowingOwnChanges = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

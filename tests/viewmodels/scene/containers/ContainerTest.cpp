@@ -1,11 +1,15 @@
+#include <random>
+
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/Navigation.h"
 #include "engine/managers/PouringManager.h"
+#include "kit/text/Text.h"
 #include "model/scene/ContainerModels.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/scene/containers/BenchTest.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 
 namespace {
 
@@ -145,6 +149,85 @@ TEST_F(ContentsTest, TakePartInTheirSimulationUntilTheyAreUsedUp) {
     decay.TriggerIterations(3);
     EXPECT_THAT(AmountsIn("Cup"), IsEmpty());
     EXPECT_EQ(decay.GetTotalIterations(), 2);
+}
+
+/// A container that is made, loaded, activated and deactivated in turns and at last destroyed, while the types that
+/// it accepts, its collection of contents and the head of its tooltip change at random between those steps: from its
+/// load to its destruction, and only then, it answers each change as a plain model says, taking the types that it
+/// accepts from the new text, holding a new collection of contents to them and putting the new head in its tooltip.
+TEST_F(ContentsTest, AContainerAnswersChangesOfItsOwnSettingsFromItsLoadToItsDestruction) {
+    const std::vector<std::string> acceptable = {"", "A", "A;B", "B;A;Gel;"};
+    const std::vector<std::string> heads = {"Holds:", "Has:", "Contains:"};
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        StartBench("");
+        std::mt19937 random(seed);
+        const auto any = [&](const std::vector<std::string>& texts) {
+            return texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(random)];
+        };
+        const Ref<Container> cup = Container::Create(*GetEngine().GetScenes()->GetCurrentScene());
+        cup->GetContents()->AddContent("A", 1);
+        bool isLoaded = false;
+        bool isDestroyed = false;
+        std::vector<std::string> accepted;
+        for (int step = 0; step < 80; ++step) {
+            const bool isFollowing = isLoaded && !isDestroyed;
+            const std::string at = "seed " + std::to_string(seed) + ", step " + std::to_string(step);
+            switch (std::uniform_int_distribution(0, 5)(random)) {
+            case 0:
+            case 1: {
+                const std::string text = any(acceptable);
+                cup->SetAcceptableContents(text);
+                if (isFollowing) {
+                    accepted = text.empty() ? std::vector<std::string>() : Text::Split(text, ';');
+                }
+                break;
+            }
+            case 2: {
+                const auto contents = Make<ContentCollection>(*Make<Model::ContentsModel>(), cup.Get());
+                cup->SetContents(contents);
+                EXPECT_EQ(static_cast<bool>(contents->IsAcceptableInContainer), isFollowing && !accepted.empty()) << at;
+                break;
+            }
+            case 3: {
+                const std::string tooltip = cup->GetTooltip();
+                const std::string head = any(heads);
+                cup->SetContentsTooltip(head);
+                if (!isFollowing) {
+                    EXPECT_EQ(cup->GetTooltip(), tooltip) << at;
+                } else if (cup->IsActive() && cup->GetContents()->GetAmount() > 0) {
+                    EXPECT_THAT(cup->GetTooltip(), HasSubstr(head)) << at;
+                }
+                break;
+            }
+            case 4:
+                if (isDestroyed) {
+                    break;
+                }
+                if (cup->IsActive()) {
+                    cup->Deactivate();
+                } else {
+                    // The first activation loads it, which takes the settings as they are then.
+                    if (!isLoaded) {
+                        const std::string text = cup->GetAcceptableContents();
+                        accepted = text.empty() ? std::vector<std::string>() : Text::Split(text, ';');
+                    }
+                    cup->Activate();
+                    isLoaded = true;
+                }
+                break;
+            default:
+                if (!isDestroyed && !cup->IsActive() && std::uniform_int_distribution(0, 3)(random) == 0) {
+                    cup->Destroy();
+                    isDestroyed = true;
+                }
+            }
+            ASSERT_EQ(cup->GetAcceptableContentsCollection(), accepted) << at;
+        }
+        if (cup->IsActive()) {
+            cup->Deactivate();
+        }
+        Stop();
+    }
 }
 
 class TransferTest : public Testing::BenchTest {
