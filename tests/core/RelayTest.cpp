@@ -671,6 +671,24 @@ std::uint64_t PlaySeedsWithRelaysAndWithout(unsigned seeds, const std::function<
     return relayed;
 }
 
+/// Takes away the handler of every change where there is one, and otherwise adds one that writes down each change of
+/// the property and reacts to it.
+void ToggleHearingEveryChange(Play& play, std::optional<DependencyObject::Handler>& everything,
+                              const DependencyProperty& property, std::function<void(const std::string&)>& react) {
+    if (everything) {
+        DependencyObject::RemoveGlobalHandler(*std::exchange(everything, {}));
+        return;
+    }
+    everything = {Owner(), [&play, &react, &property](DependencyObject& sender,
+                                                      const DependencyPropertyChangedEventArgs& change) {
+                      if (&change.Property == &property) {
+                          play.Note(Format("all: {0} {1}>{2}", sender.GetId(), change.OldValue, change.NewValue));
+                          react("all");
+                      }
+                  }};
+    DependencyObject::AddGlobalHandler(*everything);
+}
+
 // Changes, handlers (some of which fail), pauses, coerce callbacks and bindings given again, in random orders along
 // one chain.
 TEST_F(RelayTest, RandomChangesAlongAChainPlayTheSameWithRelaysAndWithout) {
@@ -812,21 +830,8 @@ TEST_F(RelayTest, HandlersThatChangeWhoHearsWhileAChangeRunsPlayTheSameWithRelay
                 }
                 break;
             case 3:
-                if (everything) {
-                    DependencyObject::RemoveGlobalHandler(*everything);
-                    everything.reset();
-                } else {
-                    // Heard while the hops of a run are finished, it may start a run of its own.
-                    everything = {
-                        Owner(),
-                        [&play, &react](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
-                            if (&change.Property == &Dial::SpanProperty) {
-                                play.Note(Format("all: {0} {1}>{2}", sender.GetId(), change.OldValue, change.NewValue));
-                                react("all");
-                            }
-                        }};
-                    DependencyObject::AddGlobalHandler(*everything);
-                }
+                // Heard while the hops of a run are finished, it may start a run of its own.
+                ToggleHearingEveryChange(play, everything, Dial::SpanProperty, react);
                 break;
             case 4:
                 dials[0]->Set(Dial::SpanProperty, span);
@@ -864,6 +869,127 @@ TEST_F(RelayTest, HandlersThatChangeWhoHearsWhileAChangeRunsPlayTheSameWithRelay
         }
     });
     EXPECT_GT(relayed, 100U);
+}
+
+// Handlers of links and of every change, heard while the hops of a run are taken and finished, fail, set heads and
+// links again, bind links again, clear them and start or stop hearing every change, in random orders, along chains
+// of random lengths. Each play goes as it does without relays; and after it a chain that takes every hop in flight
+// that a run can hold still takes them all in one run, as it did before the play, so that no failure, nested run or
+// call out left a hop counted in flight.
+TEST_F(RelayTest, FailuresAndNestedRunsWhileHopsAreFinishedLeaveNoHopInFlight) {
+    Testing::ExpectLogged(HasSubstr("is refused while the hops finish."));
+    constexpr unsigned Chains = 3;
+    // Every hop that a run holds in flight, and the last relay, which publishes.
+    constexpr int AsLongAsARunHolds = 1026;
+    const double values[] = {1, 2, 2, 3, -0.0, 4, 5};
+    int measured = 0;
+    PlaySeedsWithRelaysAndWithout(30, [&](Play& play, std::mt19937& random) {
+        // Left out of what the play writes down, which would be a thousand lines a step.
+        std::vector<Ptr<Thing>> full;
+        for (int link = 0; link < AsLongAsARunHolds; ++link) {
+            full.push_back(play.engine->Add(Format("F{0}", link)));
+            if (link > 0) {
+                full.back()->SetValueFromString(Thing::VolumeProperty,
+                                                Format("{{Binding Volume, ElementId=F{0}}}", link - 1));
+            }
+        }
+        std::ptrdiff_t depth = 0;
+        const auto* const top = static_cast<const char*>(__builtin_frame_address(0));
+        full.back()->AddHandler(Thing::VolumeProperty,
+                                {Owner(), [&](DependencyObject&, const DependencyPropertyChangedEventArgs&) {
+                                     depth = top - static_cast<const char*>(__builtin_frame_address(0));
+                                 }});
+        double sent = 0;
+        // The first change fills the relays in, the second takes them; the depth of the second is written down.
+        const auto sendAlongTheFullChain = [&] {
+            full[0]->Set(Thing::VolumeProperty, ++sent);
+            full[0]->Set(Thing::VolumeProperty, ++sent);
+            EXPECT_EQ(full.back()->Get(Thing::VolumeProperty), sent);
+            return depth;
+        };
+        const std::ptrdiff_t before = sendAlongTheFullChain();
+
+        std::vector<std::vector<Ptr<Thing>>> chains;
+        for (unsigned chain = 0; chain < Chains; ++chain) {
+            chains.push_back(
+                play.Chain(Thing::VolumeProperty, static_cast<int>(3 + random() % 14), Format("C{0}_", chain)));
+        }
+        std::optional<DependencyObject::Handler> everything;
+        int nesting = 0;
+        std::function<void(const std::string&)> react = [&](const std::string& who) {
+            const unsigned kind = random() % 12;
+            const std::vector<Ptr<Thing>>& links = chains[random() % Chains];
+            const std::size_t link = random() % links.size();
+            const double value = values[random() % std::size(values)];
+            if (nesting > 2) {
+                return;
+            }
+            ++nesting;
+            const Finally done{[&] { --nesting; }};
+            play.Note(Format("{0} does {1} on {2} with {3}", who, kind, links[link]->GetId(), value));
+            switch (kind) {
+            case 0:
+            case 1:
+                throw InvalidOperationException(Format("{0} is refused while the hops finish.", who));
+            case 2:
+                links[0]->Set(Thing::VolumeProperty, value);
+                break;
+            case 3:
+                links[link]->Set(Thing::VolumeProperty, value);
+                break;
+            case 4:
+                if (link > 0) {
+                    links[link]->SetValueFromString(
+                        Thing::VolumeProperty, Format("{{Binding Volume, ElementId={0}}}", links[link - 1]->GetId()));
+                }
+                break;
+            case 5:
+            case 6:
+                ToggleHearingEveryChange(play, everything, Thing::VolumeProperty, react);
+                break;
+            case 7:
+                links[link]->AddHandler(
+                    Thing::VolumeProperty,
+                    {Owner(), [&play, &react, id = links[link]->GetId()](
+                                  DependencyObject&, const DependencyPropertyChangedEventArgs& change) {
+                         play.Note(Format("{0} heard {1}>{2}", id, change.OldValue, change.NewValue));
+                         react(id);
+                     }});
+                break;
+            case 8:
+                links[link]->ClearLocalValue(Thing::VolumeProperty);
+                break;
+            default:
+                break;
+            }
+        };
+        // Each tail reacts, so that what it does runs while the hops before it are still to be finished.
+        for (const std::vector<Ptr<Thing>>& links : chains) {
+            links.back()->AddHandler(Thing::VolumeProperty,
+                                     {Owner(), [&play, &react, id = links.back()->GetId()](double volume) {
+                                          play.Note(Format("{0} heard {1}", id, volume));
+                                          react(id);
+                                      }});
+        }
+        for (int step = 0; step < 60; ++step) {
+            const unsigned kind = random() % 4;
+            const unsigned chain = random() % Chains;
+            const double value = values[random() % std::size(values)];
+            play.Do(Format("{0} on C{1} with {2}", kind, chain, value), [&] {
+                if (kind == 0) {
+                    react("step");
+                } else {
+                    chains[chain][0]->Set(Thing::VolumeProperty, value);
+                }
+            });
+        }
+        if (everything) {
+            DependencyObject::RemoveGlobalHandler(*everything);
+        }
+        EXPECT_EQ(sendAlongTheFullChain(), before);
+        ++measured;
+    });
+    EXPECT_EQ(measured, 60);
 }
 
 // However the relays split a long chain into runs, the change goes no deeper into the stack than it does the whole
