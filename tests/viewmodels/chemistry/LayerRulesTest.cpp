@@ -1,10 +1,12 @@
 #include <random>
 
 #include "core/collections/ObservableCollection.h"
+#include "kit/Guid.h"
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/chemistry/phases/LayerRules.h"
 #include "viewmodels/chemistry/rules/RuleFilters.h"
+#include "viewmodels/chemistry/substances/Substance.h"
 #include "viewmodels/scene/containers/Container.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -125,6 +127,112 @@ TEST_F(LayerRulesTest, TheRulesFollowTheVesselsOfSeveralLayersAsABindingOverEach
         order->Deactivate();
         merge->Deactivate();
         Stop();
+    }
+}
+
+/// A container's layers, bottom to top: each under its id where the save `saved` holds it, as "new" where it was made
+/// since (its id was drawn by the lab that made it), with its substances in their order.
+struct LayerRecord {
+    std::string Id;
+    std::vector<std::string> Types;
+    std::vector<double> Moles;
+};
+
+std::vector<LayerRecord> LayersOf(const Container& container, const std::string& saved) {
+    std::vector<LayerRecord> layers;
+    for (const Ptr<Mixture> layer : *container.GetMixtures()) {
+        LayerRecord& record = layers.emplace_back();
+        record.Id = saved.find("\"" + layer->GetId() + "\"") != std::string::npos ? layer->GetId() : "new";
+        for (const Ptr<Substances::Substance> substance : *layer->GetSubstances()) {
+            record.Types.push_back(substance->GetType()->GetId());
+            record.Moles.push_back(substance->GetMoles());
+        }
+    }
+    return layers;
+}
+
+std::string Describe(const std::vector<LayerRecord>& layers) {
+    std::string text;
+    for (const LayerRecord& layer : layers) {
+        text += "\n  " + layer.Id + ":";
+        for (std::size_t index = 0; index < layer.Types.size(); ++index) {
+            text += " " + layer.Types[index] + "=" + std::to_string(layer.Moles[index]);
+        }
+    }
+    return text;
+}
+
+/// Layers of one density keep the order in which they lie, unless the author named them, whatever ids the lab drew
+/// for those it made, and a lab resumed from a save holds the ids that the lab that made them drew: a resumed lab
+/// sorts its layers as the lab that went on did, whichever ids were drawn (a sequence of ids of each seed) and at
+/// whichever action of the rules it was saved, with water or salt in layers written without ids or with some named.
+TEST_F(LayerRulesTest, ALabResumedSortsItsLayersOfOneDensityAsTheLabThatWentOnWhateverIdsWereDrawn) {
+    const std::string settles = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.359">
+        <UndissolvedSolute SubstanceType="NaCl"/>
+        <DissolvedSolute><Reagent SubstanceType="Na"/><Reagent SubstanceType="Cl"/></DissolvedSolute></SolutionRule>
+        <PhaseSeparationRule SeparationSpeed="1"><Phase1 Type="NaCl"/><Phase2 Type="Water"><AssociatedSubstances>
+        <AssociatedSubstance Type="Na"/><AssociatedSubstance Type="Cl"/></AssociatedSubstances></Phase2>
+        </PhaseSeparationRule>)";
+    const auto layered = [](const std::vector<std::string>& layers) {
+        std::string vessel = R"(<Container Id="V"><Mixtures>)";
+        for (const std::string& layer : layers) {
+            vessel += layer;
+        }
+        return vessel + "</Mixtures></Container>";
+    };
+    const struct {
+        const char* Name;
+        std::string Vessel;
+        std::string Rules;
+        int Steps;
+    } labs[] = {
+        {"water in five layers without ids",
+         layered({Doc::Mixture({Doc::Water(0.1)}), Doc::Mixture({Doc::Water(0.2)}), Doc::Mixture({Doc::Water(0.3)}),
+                  Doc::Mixture({Doc::Water(0.4)}), Doc::Mixture({Doc::Water(0.5)})}),
+         "", 40},
+        {"water in layers with and without ids",
+         layered({Doc::Mixture({Doc::Water(0.1)}), Doc::Mixture({Doc::Water(0.2)}, "B"),
+                  Doc::Mixture({Doc::Water(0.3)}), Doc::Mixture({Doc::Water(0.4)}, "A"),
+                  Doc::Mixture({Doc::Water(0.5)})}),
+         "", 40},
+        {"salt beneath a brine in layers without ids",
+         layered({Doc::Mixture({Doc::Water(0.1), {"NaCl", 0.05}}), Doc::Mixture({{"NaCl", 0.4}}),
+                  Doc::Mixture({{"NaCl", 0.6}}), Doc::Mixture({{"NaCl", 0.2}}, "Crust"),
+                  Doc::Mixture({{"NaCl", 0.3}})}),
+         settles, 60},
+    };
+    for (const auto& lab : labs) {
+        for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+            // Saved where every rule has just acted: a save keeps no time that a rule gathered towards its next
+            // action, so a lab saved between two would act later once resumed.
+            for (const int savedAt : {0, 25, 50, 75, 100}) {
+                SCOPED_TRACE(Format("{0}, ids of seed {1}, saved at step {2}", lab.Name, seed, savedAt));
+                const Kit::GuidSequence ids(seed);
+                StartScene(lab.Vessel, Doc::SubstanceTypes() + "<Rules>" + lab.Rules + "</Rules>");
+                Step(savedAt);
+                const std::string saved = Save();
+                Step(lab.Steps);
+                const std::vector<LayerRecord> wentOn = LayersOf(Find<Container>("V"), saved);
+                Resume(saved);
+                Step(lab.Steps);
+                const std::vector<LayerRecord> resumed = LayersOf(Find<Container>("V"), saved);
+                Stop();
+                ASSERT_EQ(resumed.size(), wentOn.size())
+                    << "went on:" << Describe(wentOn) << "\nresumed:" << Describe(resumed);
+                for (std::size_t index = 0; index < wentOn.size(); ++index) {
+                    EXPECT_EQ(resumed[index].Id, wentOn[index].Id) << "layer " << index;
+                    ASSERT_EQ(resumed[index].Types, wentOn[index].Types) << "layer " << index;
+                    for (std::size_t type = 0; type < wentOn[index].Moles.size(); ++type) {
+                        EXPECT_NEAR(resumed[index].Moles[type], wentOn[index].Moles[type],
+                                    1e-9 * wentOn[index].Moles[type])
+                            << "layer " << index << ", " << wentOn[index].Types[type];
+                    }
+                }
+                if (HasFailure()) {
+                    return;
+                }
+            }
+        }
     }
 }
 
