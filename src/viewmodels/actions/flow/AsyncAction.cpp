@@ -48,6 +48,8 @@ void AsyncAction::Activate() {
 }
 
 void AsyncAction::Deactivate() {
+    // The end that a resume left due belongs to the run that the save broke into: a run after this one is a new one.
+    _isEndDueOnResume = false;
     Super::Deactivate();
     if (const auto conditions = GetConditions(); conditions && conditions->IsActive()) {
         conditions->Deactivate();
@@ -61,6 +63,7 @@ void AsyncAction::Complete() {
 }
 
 void AsyncAction::DoInvoke() {
+    _isEndDueOnResume = false;
     Super::DoInvoke();
     GetAsyncManager().Add(*this);
     // A replay that has run out of patience forced the action: let it end now if it can.

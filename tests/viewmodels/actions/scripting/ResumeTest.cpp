@@ -983,5 +983,42 @@ TEST_F(ResumeTest, WhatAListChangesStepByStepOutlastsASaveAtAnyStepAndAnother) {
     }
 }
 
+// A hand's move that a save left running ends at the resumed lab's first step. Left before that step, by a state that
+// the lab leaves and enters again, it is a new move when the state runs it again: it runs as long as any other, and
+// its list waits for it, whether the state is left once or twice before the lab steps.
+TEST_F(ResumeTest, AHandMoveLeftBeforeTheResumedLabStepsRunsInFullWhenItRunsAgain) {
+    AreHandsInstant = false;
+    const std::string document =
+        Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box">
+        <StateGroups><StateGroup Id="Tap" TransitionDuration="0"><States><State Id="Closed" IsDefault="true"/>
+        <State Id="Open"><Elements><Element Id="Reach"><Triggers><Trigger><Actions>)" +
+        Note("a") + R"(<AnimateHandTo TargetElement="Box"/>)" + Note("b") +
+        R"(</Actions></Trigger></Triggers></Element></Elements></State></States></StateGroup></StateGroups>
+        <Triggers><Trigger><Conditions>)" +
+        Flag("A") + R"(</Conditions><Actions><GotoState TargetElement="Box" StateId="Open"/></Actions></Trigger>
+        </Triggers></Element></Elements></Scene></Scenes>
+        <Player><Hands><Hand Id="Right" HandType="Primary"/></Hands></Player>)";
+    for (const int leaves : {1, 2}) {
+        SCOPED_TRACE(Format("the state left {0} times", leaves));
+        Start(document);
+        Raise("A");
+        RunFor(0.5);
+        ASSERT_EQ(GetTrace(), ";a");
+        const std::string saved = Save();
+        ASSERT_THAT(saved, testing::ContainsRegex(R"(<AnimateHandTo[^>]* IsRunning="true")"));
+        ResumeNextStart();
+        Load(saved);
+        GetEngine().StartInitialize();
+        for (int leave = 0; leave < leaves; ++leave) {
+            Find<Element>("Box").GotoState("Closed");
+            Find<Element>("Box").GotoState("Open");
+        }
+        ASSERT_TRUE(RunUntil([&] { return GetEngine().IsInitialized(); }, 5));
+        RunFor(3);
+        EXPECT_THAT(GetTrace(), testing::Not(testing::HasSubstr(";b"))) << "The move run again ended at once";
+        EXPECT_THAT(Save(), testing::ContainsRegex(R"(<AnimateHandTo[^>]* IsRunning="true")"));
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Actions
