@@ -873,6 +873,39 @@ class FirstLabWindowTest : public FirstLabBenchTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameOfWindowSize);
 
+/// The jug's pour and its way back, played by mouse in windows of each shape, with every label looked at in every
+/// frame: from the click on the beaker that brings the jug over it until the jug stands in its place again, each label
+/// shown, fading, gliding or at rest, lies whole in the picture, is read as its thing's and covers no other thing's
+/// drawn outline and no button of the overlay.
+class FirstLabPourFrameTest : public FirstLabBenchTest {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPourFrameTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
+                                         Vector2{1280, 1024}),
+                         NameOfWindowSize);
+
+TEST_P(FirstLabPourFrameTest, EveryLabelAtEveryFrameOfThePourCoversNothingElse) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    Testing::EveryLabelAtEveryFrame watch;
+    for (const auto& [id, moment] : {std::pair{"Beaker", "the jug pours into the beaker"},
+                                     std::pair{"JugSpot", "the jug goes back to its place"}}) {
+        watch.Watch(moment);
+        // The pointer rests on the thing to click until its label shows, which stays while the hand moves.
+        Kelvo::InputFeed::MoveMouse(PixelOfThing(id));
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+        RunSeconds(1.5);
+    }
+    watch.Watch("");
+    EXPECT_GT(watch.Looked(), 20);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
 /// A learner who goes on clicking the jug's place, three times a second without moving the mouse, while the question
 /// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it.
 TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestionThatRisesUnderThem) {

@@ -1853,53 +1853,46 @@ TEST_P(TitrationPouringBoxTest, TheFlasksBoxKeepsItsSideWhileTheFlaskStaysPut) {
     EXPECT_EQ(sides.size(), 1u) << "the box of the flask went " << testing::PrintToString(sides);
 }
 
-/// The flask's box is read as the flask's at every frame of its pour, in windows of each shape: from the click that
-/// brings the beaker over it, while the hand tilts the beaker stroke by stroke and between the strokes, and when the
-/// pour ends.
+/// Every pour of the lab, played by mouse in windows of each shape, with every label looked at in every frame: from
+/// the click that brings a vessel over another, while the hand pours or the learner tilts it stroke by stroke and
+/// between the strokes, while the view turns to look into the vessel and back, and until the hands are at rest again,
+/// each label shown, fading, gliding or at rest, lies whole in the picture, is read as its thing's and covers no other
+/// thing's drawn outline and no button of the overlay.
 class TitrationPourFrameTest : public TitrationPouringBoxTest {
 protected:
-    /// Clicks `target`, which brings the vessel in the hand over it, and pours in drags until the open task ends; at
-    /// every frame from the click until the view has turned back, the box of `target` is read as its own. The box is
-    /// the one shown from the template `box`, or the one shown at all. Gives each fault with the moment it was seen.
-    std::vector<std::string> PourLookingAtEveryFrame(const std::string& target, const std::string& box) {
-        const auto view = Cast<Views::ViewableView>(
-            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(target)).GetView());
-        int looked = 0;
-        std::vector<std::string> faults;
-        const auto look = [&](const std::string& when) {
-            const std::vector<Kelvo::Rect> boxes = Testing::ShownLabelRects(box);
-            if (boxes.size() != 1) {
-                return;
-            }
-            ++looked;
-            const std::vector<std::string> why =
-                Testing::WhyNotReadAsItsThings(boxes[0], target, ScreenRectOfTarget(target), *view->GetGameObject());
-            if (!why.empty() && faults.size() < 6) {
-                Testing::CapturePicture(Format("pour-frame-{0}x{1}-{2}-{3}", Kelvo::Screen::GetWidth(),
-                                               Kelvo::Screen::GetHeight(), target, faults.size()));
-                faults.push_back(when + ": " + why.front());
-            }
-        };
-        // The hand brings the vessel over the target, and the view turns to look into it.
-        Kelvo::InputFeed::MoveMouse(ScreenPointOf(target));
-        RunFrames(2);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        for (int frame = 0; frame < 120 && !GetEngine().GetPouringManager()->IsReadyToPour(); ++frame) {
-            RunFrames(1);
-            look("as the vessel comes over the " + target);
-        }
-        EXPECT_TRUE(GetEngine().GetPouringManager()->IsReadyToPour());
-        PourFrameByFrame(look);
-        // The pour ends, and the view turns back to the bench.
-        for (int frame = 0; frame < 90; ++frame) {
-            RunFrames(1);
-            look("once the pour has ended");
-        }
-        EXPECT_GT(looked, 100);
-        return faults;
+    /// Clicks `id` and watches every frame until the hands are at rest, no vessel pours and the labels have settled.
+    void ClickWatching(const std::string& id, const std::string& moment) {
+        Watch.Watch(moment);
+        // The pointer rests on the thing to click until its label shows.
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf(id));
+        RunSeconds(1);
+        ClickUntilTheTaskEnds(id);
+        SettleWatching();
     }
+    void SettleWatching() {
+        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+        RunSeconds(1.5);
+        Watch.Watch("");
+    }
+
+    /// Clicks `target`, which brings the vessel in the hand over it, pours in drags until the open task ends, and ends
+    /// the pour by a plain click on `end`, which the next task asks for; every frame watched.
+    void PourInDragsWatching(const std::string& target, const std::string& end) {
+        Watch.Watch("as the vessel comes over the " + target);
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf(target));
+        RunSeconds(1);
+        Click(target);
+        ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5));
+        Watch.Watch("while the vessel pours into the " + target);
+        PourFrameByFrame([](const std::string&) {});
+        Watch.Watch("once the pour into the " + target + " has ended");
+        RunSeconds(1.5);
+        Watch.Watch("as the pour into the " + target + " is ended by a click on the " + end);
+        ClickUntilTheTaskEnds(end);
+        SettleWatching();
+    }
+
+    Testing::EveryLabelAtEveryFrame Watch;
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationPourFrameTest,
@@ -1909,15 +1902,43 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationPourFrameTest,
                              return Format("{0}x{1}", size.param.x, size.param.y);
                          });
 
-TEST_P(TitrationPourFrameTest, TheFlasksBoxIsReadAsTheFlasksAtEveryFrameOfThePour) {
-    ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask(false, false));
-    EXPECT_THAT(PourLookingAtEveryFrame("Flask", "RightTooltip"), testing::IsEmpty());
+TEST_P(TitrationPourFrameTest, AtTheTitrationBenchEveryLabelAtEveryFrameOfEachPourCoversNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    ClickUntilTheTaskEnds("Pipette");
+    ClickWatching("Acid", "the pipette draws the acid");
+    ClickWatching("Flask", "the pipette fills the flask");
+    ClickUntilTheTaskEnds("Bin");
+    ClickUntilTheTaskEnds("Indicator");
+    ClickWatching("Flask", "the indicator drips into the flask");
+    ClickUntilTheTaskEnds("IndicatorSpot");
+    ClickUntilTheTaskEnds("Beaker");
+    ASSERT_NO_FATAL_FAILURE(PourInDragsWatching("Flask", "BeakerSpot"));
+    EXPECT_GT(Watch.Looked(), 300);
+    EXPECT_THAT(Watch.Faults(), testing::IsEmpty());
 }
 
-TEST_P(TitrationPourFrameTest, TheBeakersBoxAtTheSecondBenchIsReadAsTheBeakersAtEveryFrameOfTheOilsPour) {
-    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
+TEST_P(TitrationPourFrameTest, AtTheSecondBenchEveryLabelAtEveryFrameOfEachPourCoversNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    ClickUntilTheTaskEnds("SaltJar");
+    for (const char* task : {"DissolveSalt", "SaturateWater"}) {
+        ASSERT_TRUE(RunUntil([this, task] { return OpenTask() == task; }, 30)) << OpenTask();
+        Watch.Watch(Format("the salt is poured into the water ({0})", task));
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf("Brine"));
+        RunSeconds(1);
+        ClickAndWaitUntilTheTaskEnds("Brine");
+        SettleWatching();
+    }
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "ReturnSalt"; }, 30)) << OpenTask();
+    ClickUntilTheTaskEnds("SaltSpot");
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeOil"; }, 30)) << OpenTask();
+    ClickUntilTheTaskEnds("OilBottle");
     ASSERT_EQ(OpenTask(), "PourOil");
-    EXPECT_THAT(PourLookingAtEveryFrame("Brine", ""), testing::IsEmpty());
+    ASSERT_NO_FATAL_FAILURE(PourInDragsWatching("Brine", "OilSpot"));
+    EXPECT_GT(Watch.Looked(), 300);
+    EXPECT_THAT(Watch.Faults(), testing::IsEmpty());
 }
 
 TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInView) {

@@ -4,14 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UISprite.h"
+#include "support/DrawingTest.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/gui/bindings/WexaDataContext.h"
@@ -63,7 +68,10 @@ std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object) {
     return drawn;
 }
 
-std::vector<ThingDrawn> ThingsDrawnAround(const Kelvo::GameObject& thing) {
+namespace {
+
+/// The things drawn around one, as `ThingsDrawnAround` gives them, with or without what a hand carries.
+std::vector<ThingDrawn> ThingsDrawnNear(const Kelvo::GameObject& thing, bool isWithTheCarried) {
     const Kelvo::Transform& own = thing.GetTransform();
     const Kelvo::Rect screen{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
                              static_cast<float>(Kelvo::Screen::GetHeight())};
@@ -73,8 +81,8 @@ std::vector<ThingDrawn> ThingsDrawnAround(const Kelvo::GameObject& thing) {
         const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
         const Kelvo::GameObject& object = root->GetGameObject();
         if (!element || !object.IsActiveInHierarchy() || !element->IsVisibleInHierarchy() ||
-            Cast<ViewModels::Hand>(element) || IsCarried(*element) || object.GetTransform().IsChildOf(own) ||
-            own.IsChildOf(object.GetTransform())) {
+            Cast<ViewModels::Hand>(element) || (!isWithTheCarried && IsCarried(*element)) ||
+            object.GetTransform().IsChildOf(own) || own.IsChildOf(object.GetTransform())) {
             continue;
         }
         const std::optional<Kelvo::Rect> drawn = DrawnRectOf(object);
@@ -84,6 +92,48 @@ std::vector<ThingDrawn> ThingsDrawnAround(const Kelvo::GameObject& thing) {
         }
     }
     return things;
+}
+
+/// Where the main camera draws a label's card, or its widgets where it has none: the box of its label keeps the width
+/// that it wraps at.
+Kelvo::Rect DrawnRectOfLabel(const Kelvo::UIPanel& panel) {
+    const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Kelvo::Vector2 high = -low;
+    std::vector<Ptr<Kelvo::UIWidget>> seen;
+    for (const Ptr<Kelvo::UISprite>& card : panel.GetGameObject().GetComponentsInChildren<Kelvo::UISprite>()) {
+        seen.emplace_back(card.Get());
+    }
+    if (seen.empty()) {
+        seen = panel.GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>();
+    }
+    for (const Ptr<Kelvo::UIWidget>& widget : seen) {
+        for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {
+            const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(corner);
+            low = Kelvo::Vector2::Min(low, pixel.XY());
+            high = Kelvo::Vector2::Max(high, pixel.XY());
+        }
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
+/// The hover labels that show now: a label fades in and out as a whole panel, made from its template under a name of
+/// its own.
+std::vector<Ptr<Kelvo::UIPanel>> ShownLabelPanels(const std::string& templateId) {
+    std::vector<Ptr<Kelvo::UIPanel>> shown;
+    for (const Ptr<Kelvo::UIPanel>& panel : Kelvo::FindObjectsOfType<Kelvo::UIPanel>()) {
+        if (panel->GetGameObject().IsActiveInHierarchy() && panel->GetAlpha() > 0.1f &&
+            panel->GetGameObject().GetName().find(templateId + "_GUID_") != std::string::npos) {
+            shown.push_back(panel);
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+std::vector<ThingDrawn> ThingsDrawnAround(const Kelvo::GameObject& thing) {
+    return ThingsDrawnNear(thing, false);
 }
 
 std::string SideOf(const Kelvo::Rect& label, const Kelvo::Rect& thing) {
@@ -142,33 +192,120 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
 }
 
 std::vector<Kelvo::Rect> ShownLabelRects(const std::string& templateId) {
-    const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
     std::vector<Kelvo::Rect> shown;
-    for (const Ptr<Kelvo::UIPanel>& panel : Kelvo::FindObjectsOfType<Kelvo::UIPanel>()) {
-        if (!panel->GetGameObject().IsActiveInHierarchy() || panel->GetAlpha() <= 0.1f ||
-            panel->GetGameObject().GetName().find(templateId + "_GUID_") == std::string::npos) {
+    for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels(templateId)) {
+        shown.push_back(DrawnRectOfLabel(*panel));
+    }
+    return shown;
+}
+
+std::vector<LabelShown> ShownLabelsWithTheirThings() {
+    std::vector<LabelShown> shown;
+    for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels("")) {
+        // It hangs under the screen that its thing shows it on, and that under the thing's own object.
+        Ptr<Kelvo::GameObject> object;
+        Ptr<ViewModels::Element> thing;
+        for (Ptr<Kelvo::Transform> up = panel->GetTransform().GetParent(); up && !thing; up = up->GetParent()) {
+            const Ptr<Helpers::Ploma::WexaRootContext> root =
+                up->GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>();
+            thing = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
+            object = &up->GetGameObject();
+        }
+        shown.push_back({DrawnRectOfLabel(*panel), thing, thing ? object : nullptr});
+    }
+    return shown;
+}
+
+std::vector<Kelvo::Rect> TheOverlaysButtons() {
+    std::vector<Kelvo::Rect> buttons;
+    const Kelvo::Camera& player = *Kelvo::Camera::GetMain();
+    for (const Ptr<Kelvo::Collider>& collider : Kelvo::FindObjectsOfType<Kelvo::Collider>()) {
+        const int layer = collider->GetGameObject().GetLayer();
+        const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(layer);
+        const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
+        if (!collider->IsActiveAndEnabled() || !camera || camera.Get() == &player) {
             continue;
         }
         Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         Kelvo::Vector2 high = -low;
-        // The card that the learner sees, where it has one: the box of its label keeps the width that it wraps at.
-        std::vector<Ptr<Kelvo::UIWidget>> seen;
-        for (const Ptr<Kelvo::UISprite>& card : panel->GetGameObject().GetComponentsInChildren<Kelvo::UISprite>()) {
-            seen.emplace_back(card.Get());
-        }
-        if (seen.empty()) {
-            seen = panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>();
-        }
-        for (const Ptr<Kelvo::UIWidget>& widget : seen) {
+        bool isDrawn = false;
+        for (const Ptr<Kelvo::UIWidget>& widget :
+             collider->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>()) {
+            isDrawn = true;
             for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {
-                const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(corner);
+                const Kelvo::Vector3 pixel = camera->WorldToScreenPoint(corner);
                 low = Kelvo::Vector2::Min(low, pixel.XY());
                 high = Kelvo::Vector2::Max(high, pixel.XY());
             }
         }
-        shown.push_back(Kelvo::Rect::FromMinMax(low, high));
+        if (isDrawn) {
+            buttons.push_back(Kelvo::Rect::FromMinMax(low, high));
+        }
     }
-    return shown;
+    return buttons;
+}
+
+std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
+                                          const Kelvo::GameObject& object) {
+    const std::string where = "the label of " + id + " at " + label.ToString();
+    // Within half a pixel, two boxes touch rather than overlap.
+    const Kelvo::Rect inner{label.x + 0.5f, label.y + 0.5f, label.width - 1, label.height - 1};
+    std::vector<std::string> faults;
+    for (const ThingDrawn& other : ThingsDrawnNear(object, true)) {
+        if (Overlap(inner, other.Drawn)) {
+            faults.push_back(where + " covers the " + other.Id + " drawn at " + other.Drawn.ToString());
+        }
+    }
+    for (const Kelvo::Rect& button : TheOverlaysButtons()) {
+        if (Overlap(inner, button)) {
+            faults.push_back(where + " covers a button of the overlay at " + button.ToString());
+        }
+    }
+    return faults;
+}
+
+EveryLabelAtEveryFrame::EveryLabelAtEveryFrame() : _look(Owner(), [this] { Look(); }) {
+    Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, _look);
+}
+
+EveryLabelAtEveryFrame::~EveryLabelAtEveryFrame() {
+    Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::EndOfFrame, _look);
+}
+
+void EveryLabelAtEveryFrame::Look() {
+    if (_moment.empty()) {
+        return;
+    }
+    constexpr size_t MostKept = 12;
+    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+    for (const LabelShown& label : ShownLabelsWithTheirThings()) {
+        ++_looked;
+        if (!label.Thing) {
+            continue;
+        }
+        const std::string id = label.Thing->GetId();
+        std::vector<std::string> why = WhatALabelCovers(label.Drawn, id, *label.Object);
+        // Within half a pixel of the edge, none of it is cut off.
+        constexpr float Pixel = 0.5f;
+        if (label.Drawn.x < -Pixel || label.Drawn.y < -Pixel || label.Drawn.Max().x > width + Pixel ||
+            label.Drawn.Max().y > height + Pixel) {
+            why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " is cut off");
+        }
+        if (const std::optional<Kelvo::Rect> thing = DrawnRectOf(*label.Object)) {
+            const std::vector<std::string> reading = WhyNotReadAsItsThings(label.Drawn, id, *thing, *label.Object);
+            why.insert(why.end(), reading.begin(), reading.end());
+        }
+        for (const std::string& fault : why) {
+            if (_faults.size() < MostKept) {
+                // Named for the test, which holds the size of its window.
+                std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+                std::ranges::replace(test, '/', '-');
+                CapturePicture(Format("every-frame-{0}-{1}", test, _faults.size()));
+                _faults.push_back(_moment + ", frame " + std::to_string(Kelvo::Time::GetFrameCount()) + ": " + fault);
+            }
+        }
+    }
 }
 
 } // namespace Testing

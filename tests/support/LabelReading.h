@@ -4,8 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/Kit.h"
 #include "platform/math/Geometry.h"
 #include "platform/scene/GameObject.h"
+
+namespace Zemra::Zarar::ViewModels {
+class Element;
+}
 
 namespace Testing {
 
@@ -40,6 +45,50 @@ float GapBetween(const Kelvo::Rect& a, const Kelvo::Rect& b);
 /// the checks of covering to weigh.
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
                                                const Kelvo::Rect& thing, const Kelvo::GameObject& object);
+
+/// What a label at that place covers of what the learner sees, each told in a sentence; none where it covers nothing.
+/// It covers a thing where it lies over any part of the rectangle around the outline drawn of it: every thing around
+/// its own (`ThingsDrawnAround`), and what a hand carries, as the vessel that pours; and it covers a button of the
+/// overlay where it lies over any part of its widgets.
+std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
+                                          const Kelvo::GameObject& object);
+
+/// Where the overlay's widgets that take a click are drawn now: those that a camera of the overlay sees.
+std::vector<Kelvo::Rect> TheOverlaysButtons();
+
+/// A hover label shown now: where the main camera draws it, as `ShownLabelRects` gives it, and the thing it belongs to.
+struct LabelShown {
+    Kelvo::Rect Drawn;
+    Ptr<Zemra::Zarar::ViewModels::Element> Thing;
+    Ptr<Kelvo::GameObject> Object;
+};
+std::vector<LabelShown> ShownLabelsWithTheirThings();
+
+/// Looks at each hover label at the end of every frame while it watches: each is whole in the picture, read as its
+/// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides. It
+/// keeps the first faults, each with the moment it was seen and a picture of that frame.
+class EveryLabelAtEveryFrame {
+public:
+    EveryLabelAtEveryFrame();
+    ~EveryLabelAtEveryFrame();
+    EveryLabelAtEveryFrame(const EveryLabelAtEveryFrame&) = delete;
+    EveryLabelAtEveryFrame& operator=(const EveryLabelAtEveryFrame&) = delete;
+
+    /// From the next frame on, told as `moment`; an empty moment stops the watch.
+    void Watch(const std::string& moment) { _moment = moment; }
+
+    /// How many labels it has looked at, frame by frame.
+    int Looked() const { return _looked; }
+    const std::vector<std::string>& Faults() const { return _faults; }
+
+private:
+    void Look();
+
+    Callback _look;
+    std::string _moment;
+    int _looked = 0;
+    std::vector<std::string> _faults;
+};
 
 /// The hover labels shown now, each where the main camera draws its card, or its widgets where it has none: a label
 /// fades in and out as a whole panel, made from its template under a name of its own. With a template's id, only those

@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -23,13 +24,13 @@
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/gui/bindings/WexaBinding.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaTextBinding.h"
 #include "views/gui/bindings/properties/LabelResizeBinding.h"
-#include "views/gui/panels/TooltipPlacement.h"
 #include "views/scene/elements/ElementView.h"
 #include "views/scene/screens/ScreenView.h"
 
@@ -135,12 +136,30 @@ std::optional<Kelvo::Rect> DrawnRect(const Kelvo::GameObject& object, const Help
     return box ? ScreenRectOf(*box, camera) : std::nullopt;
 }
 
+/// Whether a hand carries the element, as the vessel that pours.
+bool IsHeld(const ViewModels::Element& element) {
+    for (Ptr<IViewModel> above = element.GetParent(); above; above = above->GetParent()) {
+        if (Cast<ViewModels::Hand>(above)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// The list of the things around a label that a thing of the scene belongs in: what the learner reads or is asked to
-/// take next, what takes a click now, or what takes none.
+/// take next, what takes a click now, what takes none, or what the hands are and carry.
 std::vector<Kelvo::Rect>& WhatItIsToTheLearner(Ptr<DependencyObject> context, TooltipPlacement& placement) {
     const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(context);
     if (!element) {
         return placement.Others;
+    }
+    // No label is read as the learner's own hand's, but one over it hides what the hand does; nor as what the hand
+    // carries, which the learner knows, but that hidden hides the pour.
+    if (Cast<ViewModels::Hand>(element)) {
+        return placement.Pieces;
+    }
+    if (IsHeld(*element)) {
+        return placement.Held;
     }
     const Ptr<BaseCollection<ViewModels::Screen>> screens = element->GetScreens();
     if (element->IsEmphasized() || (screens && screens->GetCount() > 0)) {
@@ -234,7 +253,12 @@ void GUITooltip3DView::OnTweenUpdate(float value) {
     _shownShare = value;
     if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
         panel->SetAlpha(HasSomethingToSay() ? value : 0);
-        panel->GetTransform().SetLocalScale(Kelvo::Vector3::One * value);
+        Kelvo::Transform& transform = panel->GetTransform();
+        transform.SetLocalScale(Kelvo::Vector3::One * value);
+        // It grows out of the point of its edge toward its element, and shrinks into it.
+        const Kelvo::Vector3 rest = PanelsRest();
+        _grownBy = _growthCentre * (1 - value);
+        transform.SetLocalPosition(rest + _grownBy);
     }
 }
 
@@ -257,7 +281,15 @@ float GUITooltip3DView::GetAlpha() const {
 
 void GUITooltip3DView::AttachToUIScreen() {
     _isAtItsPlace = false;
+    _isLeaving = false;
+    if (const Ptr<ElementView> owner = _parentElementView.Get()) {
+        if (const Ptr<GUITooltip3DView> before = owner->ShownLabel.Get(); before && before != this) {
+            before->GiveWay();
+        }
+        owner->ShownLabel = this;
+    }
     Super::AttachToUIScreen();
+    FollowTheMotion(true);
     const Ptr<Kelvo::GameObject> object = GetGameObject();
     if (!object) {
         return;
@@ -311,6 +343,54 @@ void GUITooltip3DView::StopFollowingTheThingsAround() {
     }
 }
 
+void GUITooltip3DView::FollowTheMotion(bool isFollowing) {
+    if (std::exchange(_isFollowingTheMotion, isFollowing) == isFollowing) {
+        return;
+    }
+    // After the hands, the tweens and the view have moved in the frame, and before it is drawn.
+    if (isFollowing) {
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::LateUpdate, {this, &GUITooltip3DView::MotionHandler});
+    } else {
+        Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::LateUpdate, {this, &GUITooltip3DView::MotionHandler});
+        _thingsSeen.clear();
+    }
+}
+
+void GUITooltip3DView::MotionHandler() {
+    if (!GetViewModel().GetScreen()) {
+        FollowTheMotion(false);
+        return;
+    }
+    if (_isAtItsPlace && HasAnythingMoved()) {
+        _isKeepingItsSide = true;
+        MoveToItsPlace(false);
+        _isKeepingItsSide = false;
+    }
+}
+
+void GUITooltip3DView::NoteWhereAllStands(const Kelvo::Camera& camera,
+                                          const std::vector<Ptr<Kelvo::Transform>>& things) {
+    _viewSeen = camera.GetViewProjectionMatrix();
+    _thingsSeen.clear();
+    for (const Ptr<Kelvo::Transform>& thing : things) {
+        _thingsSeen.emplace_back(thing, thing->GetLocalToWorldMatrix());
+    }
+}
+
+bool GUITooltip3DView::HasAnythingMoved() const {
+    const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
+    if (!camera || _thingsSeen.empty()) {
+        return false;
+    }
+    if (!(camera->GetViewProjectionMatrix() == _viewSeen)) {
+        return true;
+    }
+    return std::ranges::any_of(_thingsSeen, [](const auto& seen) {
+        const Ptr<Kelvo::Transform> thing = seen.first.Get();
+        return !thing || !(thing->GetLocalToWorldMatrix() == seen.second);
+    });
+}
+
 void GUITooltip3DView::TiltChangedHandler() {
     // Once it stands upright again, it stands where it rests.
     const Ptr<Core::PouringManager> pouring = _pouring.Get();
@@ -342,9 +422,23 @@ void GUITooltip3DView::ForgetTheKeptSide() {
     }
 }
 
+void GUITooltip3DView::GiveWay() {
+    const Ptr<Kelvo::GameObject> object = GetGameObject();
+    if (!_isLeaving || !GetViewModel().GetScreen() || !object) {
+        return;
+    }
+    // Gone in the next frame, through the end of its fade.
+    Kelvo::Tween::StopAll(*object);
+    OnTweenUpdate(0);
+    Kelvo::Tween::ValueTo(*object, 0, 0, {this, &GUITooltip3DView::OnTweenUpdate},
+                          {.Time = 0, .OnComplete = {this, &GUITooltip3DView::OnTweenComplete}});
+}
+
 void GUITooltip3DView::DetachFromUIScreen() {
-    StopFollowingTheThingsAround();
+    _isLeaving = true;
     if (!GetViewModel().GetScreen()) {
+        StopFollowingTheThingsAround();
+        FollowTheMotion(false);
         return;
     }
     if (const Ptr<Kelvo::GameObject> object = GetGameObject()) {
@@ -354,13 +448,15 @@ void GUITooltip3DView::DetachFromUIScreen() {
                               {.Time = alpha * TweenTime,
                                .Ease = Kelvo::EaseType::InQuad,
                                .OnComplete = {this, &GUITooltip3DView::OnTweenComplete}});
-        if (const Ptr<Kelvo::GameObject> screen = GetScreenObject()) {
-            Kelvo::Tween::StopAll(*screen);
-            Kelvo::Tween::MoveTo(*screen, GetDefaultTooltipPosition(),
-                                 {.Time = alpha * TweenTime, .Ease = Kelvo::EaseType::InQuad});
+        // It shrinks into the point of its edge toward its element where it stands: gliding back to the element's
+        // anchor, it would pass over what lies between.
+    } else {
+        // Nothing fades, and nothing is left to give way.
+        StopFollowingTheThingsAround();
+        FollowTheMotion(false);
+        if (GetScreenObject()) {
+            LogMissingObject();
         }
-    } else if (GetScreenObject()) {
-        LogMissingObject();
     }
     // Without the screen's object either, the tooltip went with the scene it was shown in, as when the lab is left:
     // there is nothing to fade and nothing amiss.
@@ -386,8 +482,12 @@ void GUITooltip3DView::OnTweenComplete() {
     if (!screen) {
         return;
     }
+    // Faded out, it no longer gives way to what moves around it.
+    StopFollowingTheThingsAround();
+    FollowTheMotion(false);
     HookLabelResizeBindings(false);
     RemoveFromParent();
+    _growthCentre = Kelvo::Vector3::Zero;
     OnFinishHide(GetViewModel(), screen->GetParent<ViewModels::Element>());
 }
 
@@ -436,14 +536,12 @@ void GUITooltip3DView::AdjustTooltipPosition() {
     MoveToItsPlace(!_isAtItsPlace);
 }
 
-void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
-    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
-    const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
-    if (!screen || !camera) {
-        return;
-    }
-    Kelvo::Transform& transform = screen->GetTransform();
+Kelvo::Vector3 GUITooltip3DView::TemplatePlace() const {
     Kelvo::Vector3 point = GetDefaultTooltipPosition();
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    if (!screen) {
+        return point;
+    }
     for (const Ptr<Helpers::Ploma::WexaTextBinding>& binding :
          screen->GetComponentsInChildren<Helpers::Ploma::WexaTextBinding>(true)) {
         if (binding->Path != "ExtendedTooltip") {
@@ -451,28 +549,45 @@ void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
         }
         const Ptr<Kelvo::UILabel> label = binding->GetGameObject().GetComponent<Kelvo::UILabel>();
         if (label && label->IsEnabled()) {
-            point += Kelvo::Vector3::Up * static_cast<float>(label->GetHeight()) * transform.GetLocalScale().y * 0.002f;
+            point += Kelvo::Vector3::Up * static_cast<float>(label->GetHeight()) *
+                     screen->GetTransform().GetLocalScale().y * 0.002f;
             break;
         }
     }
-    const Kelvo::Vector3 target = IsHeadset(GetEngineRoot()) ? point : PlaceBesideTheElement(point);
-    const Kelvo::Vector3 from = isFromTheTemplate ? point : transform.GetPosition();
-    if (!isFromTheTemplate && Kelvo::Vector3::Distance(from, target) <= 0.001f) {
+    return point;
+}
+
+void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
+    if (!screen || !camera) {
+        return;
+    }
+    Kelvo::Transform& transform = screen->GetTransform();
+    const Kelvo::Vector3 point = TemplatePlace();
+    Glide glide{point, isFromTheTemplate ? point : transform.GetPosition()};
+    if (!IsHeadset(GetEngineRoot())) {
+        glide = PlaceBesideTheElement(point, glide.From);
+    }
+    const Kelvo::Vector3 target = glide.To;
+    const Kelvo::Vector3 from = glide.From;
+    if (!isFromTheTemplate && Kelvo::Vector3::Distance(transform.GetPosition(), target) <= 0.001f) {
         return;
     }
     // It is turned and sized for where it comes to rest, which is where it was measured, and glides there.
     _isAtItsPlace = true;
     transform.SetPosition(target);
     FaceTheEye();
+    SetTheGrowthCentre(glide.Growth);
     Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
     Kelvo::Tween::MoveFrom(*screen, from, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
 }
 
-Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
+GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point, Kelvo::Vector3 from) {
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
     const Kelvo::Vector3 anchor = camera.WorldToScreenPoint(point);
     if (anchor.z <= camera.NearClipPlane) {
-        return point;
+        return {point, from};
     }
     const auto shifted = [&](Kelvo::Vector2 move) {
         return camera.ScreenToWorldPoint({anchor.x + move.x, anchor.y + move.y, anchor.z});
@@ -506,7 +621,7 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
     const Kelvo::Vector2 amid = (hasThing ? placement.Thing.Center() : picture.Center()) - anchor.XY();
     const std::optional<Kelvo::Rect> there = DrawnLabelAt(shifted(amid));
     if (!there) {
-        return point;
+        return {point, from};
     }
     placement.Label = {there->x - amid.x, there->y - amid.y, there->width, there->height};
     placement.DrawnAt = [&](Kelvo::Vector2 move) {
@@ -517,6 +632,10 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
     };
     // Every element's object carries the root of its bindings.
     std::vector<Ptr<ViewModels::Element>> around;
+    std::vector<Ptr<Kelvo::Transform>> placedAmong;
+    if (element) {
+        placedAmong.emplace_back(&element->GetTransform());
+    }
     for (const Ptr<Helpers::Ploma::WexaRootContext>& other :
          element ? Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()
                  : std::vector<Ptr<Helpers::Ploma::WexaRootContext>>{}) {
@@ -534,11 +653,13 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
             WhatItIsToTheLearner(other->GetDataContext(), placement).push_back(*drawn);
             if (const Ptr<ViewModels::Element> thing = Cast<ViewModels::Element>(other->GetDataContext())) {
                 around.push_back(thing);
+                placedAmong.emplace_back(&other->GetTransform());
             }
         }
     }
-    FollowTheThingsAround(around);
     AddTheOverlaysButtons(camera, placement);
+    FollowTheThingsAround(around);
+    NoteWhereAllStands(camera, placedAmong);
     // Drawn where it was, within a pixel or two, the element has not moved for the learner.
     const float still = std::max(2.0f, 0.004f * height);
     const auto isStill = [&](const Kelvo::Rect& was) {
@@ -552,12 +673,54 @@ Kelvo::Vector3 GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point) {
         now - owner->KeptLabelSide->At <= KeptFor) {
         placement.KeptSide = owner->KeptLabelSide->Side;
     }
-    const Kelvo::Vector2 move = placement.Choose();
+    // While all moves, it keeps to the side that it stands on, where the learner sees it.
+    if (hasThing && !placement.KeptSide && _isKeepingItsSide) {
+        if (const std::optional<Kelvo::Rect> now = DrawnLabelAt(from)) {
+            placement.KeptSide = TooltipPlacement::SideOf(*now, placement.Thing);
+        }
+    }
+    const Kelvo::Vector2 move = ChooseTheSizeAndPlace(placement, [&] { return DrawnLabelAt(shifted(amid)); }, amid);
     if (hasThing && owner) {
         owner->KeptLabelSide = ElementView::LabelSide{
             placement.Thing, TooltipPlacement::SideOf(placement.DrawnAt(move), placement.Thing), now};
     }
-    return move == Kelvo::Vector2::Zero ? point : shifted(move);
+    // It glides from where it starts toward its place only as far back as the way is clear, and from there.
+    const Kelvo::Vector3 start = camera.WorldToScreenPoint(from);
+    const Kelvo::Vector2 startMove = start.z > camera.NearClipPlane ? start.XY() - anchor.XY() : move;
+    const float clear = placement.ClearShareOfTheWay(startMove, move);
+    const Kelvo::Vector3 to = move == Kelvo::Vector2::Zero ? point : shifted(move);
+    const Kelvo::Vector2 centre = placement.GrowthCentreOf(placement.DrawnAt(move));
+    return {to, clear >= 1 ? from : (clear <= 0 ? to : shifted(move + (startMove - move) * clear)),
+            hasThing ? std::optional{shifted(centre - anchor.XY())} : std::nullopt};
+}
+
+Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placement,
+                                                       const std::function<std::optional<Kelvo::Rect>()>& measure,
+                                                       Kelvo::Vector2 amid) {
+    // Where every place beside its element covers something, as where the view looks closely into a crowded bench,
+    // a long list is drawn smaller, as far as it is still read with ease, where that leaves a place free.
+    constexpr std::array<float, 4> Smaller{0.85f, 0.72f, 0.62f, 0.55f};
+    _fit = 1;
+    const Kelvo::Rect whole = placement.Label;
+    const Kelvo::Vector2 wholeMove = placement.Choose();
+    if (placement.Thing.width <= 0 || placement.IsFreeAt(wholeMove)) {
+        return wholeMove;
+    }
+    for (const float fit : Smaller) {
+        _fit = fit;
+        const std::optional<Kelvo::Rect> there = measure();
+        if (!there) {
+            break;
+        }
+        placement.Label = {there->x - amid.x, there->y - amid.y, there->width, there->height};
+        const Kelvo::Vector2 move = placement.Choose();
+        if (placement.IsFreeAt(move)) {
+            return move;
+        }
+    }
+    _fit = 1;
+    placement.Label = whole;
+    return wholeMove;
 }
 
 std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) {
@@ -580,9 +743,12 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
     const Kelvo::LocalPose screenPose = poseOf(transform);
     const Kelvo::LocalPose scalerPose = scaler ? poseOf(scaler->GetTransform()) : Kelvo::LocalPose{};
     const Kelvo::Vector3 grown = panel->GetTransform().GetLocalScale();
+    const Kelvo::Vector3 grownAt = panel->GetTransform().GetLocalPosition();
+    const Kelvo::Vector3 rest = PanelsRest();
     transform.SetPosition(point);
     FaceTheEye();
     panel->GetTransform().SetLocalScale(Kelvo::Vector3::One);
+    panel->GetTransform().SetLocalPosition(rest);
     // A corner that comes round behind the eye reaches without end to its side, which here is far off.
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
     constexpr float Far = 1e6f;
@@ -613,12 +779,40 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
         }
     }
     panel->GetTransform().SetLocalScale(grown);
+    panel->GetTransform().SetLocalPosition(grownAt);
     if (scaler) {
         restore(scaler->GetTransform(), scalerPose);
     }
     restore(transform, screenPose);
     // Before its text is laid out it has no size to place by.
     return drawn && drawn->width > 0 && drawn->height > 0 ? drawn : std::nullopt;
+}
+
+Kelvo::Vector3 GUITooltip3DView::PanelsRest() {
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    if (!panel) {
+        return _panelsRest;
+    }
+    // Put elsewhere since it was grown, as when it is hung on a screen or laid out anew, it rests there.
+    const Kelvo::Vector3 now = panel->GetTransform().GetLocalPosition();
+    if (Kelvo::Vector3::Distance(now, _panelsRest + _grownBy) > 1e-4f) {
+        _panelsRest = now;
+        _grownBy = Kelvo::Vector3::Zero;
+    }
+    return _panelsRest;
+}
+
+void GUITooltip3DView::SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre) {
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    const Ptr<Kelvo::Transform> parent = panel ? panel->GetTransform().GetParent() : nullptr;
+    if (!parent) {
+        return;
+    }
+    const Kelvo::Vector3 rest = PanelsRest();
+    _growthCentre = centre ? parent->InverseTransformPoint(*centre) - rest : Kelvo::Vector3::Zero;
+    // Its depth among the widgets stays.
+    _growthCentre.z = 0;
+    OnTweenUpdate(_shownShare);
 }
 
 void GUITooltip3DView::AdjustTooltipScreenTranform() {
@@ -638,7 +832,7 @@ void GUITooltip3DView::FaceTheEye() {
     const Kelvo::Vector3 global = KelvoExtensions::GetGlobalScale(transform);
     const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
     float distance =
-        Kelvo::Vector3::Distance(transform.GetPosition(), eye) * camera->FieldOfView / ReferenceFieldOfView;
+        Kelvo::Vector3::Distance(transform.GetPosition(), eye) * camera->FieldOfView / ReferenceFieldOfView * _fit;
     if (IsHeadset(GetEngineRoot())) {
         distance /= 2;
     }

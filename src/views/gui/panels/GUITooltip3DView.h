@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "views/gui/panels/GUIScreenView.h"
+#include "views/gui/panels/TooltipPlacement.h"
 
 namespace Zemra::Zarar::Core {
 class PouringManager;
@@ -41,8 +44,24 @@ protected:
 private:
     Ptr<Kelvo::GameObject> GetScreenObject() const;
     float GetAlpha() const;
-    /// The point to hang the tooltip from, moved where its label is read as its element's (`TooltipPlacement`).
-    Kelvo::Vector3 PlaceBesideTheElement(Kelvo::Vector3 point);
+    /// Where the tooltip glides to and from.
+    struct Glide {
+        Kelvo::Vector3 To;
+        Kelvo::Vector3 From;
+        /// The point of its edge toward its element, where it rests there.
+        std::optional<Kelvo::Vector3> Growth;
+    };
+    /// The point to hang the tooltip from, moved where its label is read as its element's (`TooltipPlacement`), and
+    /// where it glides there from: from `from`, or from as near its place as the way from `from` is clear.
+    Glide PlaceBesideTheElement(Kelvo::Vector3 point, Kelvo::Vector3 from);
+    /// The point of the element's bounds that the pivot names, raised over an extended text that shows.
+    Kelvo::Vector3 TemplatePlace() const;
+    /// How far the label moves from the template's place, and how large it is drawn there: whole where that leaves a
+    /// place free, or smaller. `measure` gives where it is drawn amid the picture, `amid` away from the template's
+    /// place.
+    Kelvo::Vector2 ChooseTheSizeAndPlace(TooltipPlacement& placement,
+                                         const std::function<std::optional<Kelvo::Rect>()>& measure,
+                                         Kelvo::Vector2 amid);
     /// Where the label's box is drawn, whole, when it rests at the point; none before its text is laid out.
     std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point);
     /// Moves the tooltip where it is read as its element's: gliding there from the template's place, or from where it
@@ -50,18 +69,33 @@ private:
     void MoveToItsPlace(bool isFromTheTemplate);
     /// Turns it to the player's eye and sizes it by its distance, so that it looks as large from afar as from nearby.
     void FaceTheEye();
+    /// Where it grows out of as it fades in and shrinks into as it fades out, a world point where it rests: none for
+    /// the middle of its panel.
+    void SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre);
+    /// Where its panel stands when it is grown whole.
+    Kelvo::Vector3 PanelsRest();
     void HookLabelResizeBindings(bool isHooking);
     /// While it shows, the label moves again when a thing around it comes to take a click or stops, or becomes the
     /// one that the learner is asked to take next, when the hands have come to rest, and when a vessel that pours
     /// stands upright again: what it may cover has changed.
     void FollowTheThingsAround(const std::vector<Ptr<ViewModels::Element>>& things);
     void StopFollowingTheThingsAround();
+    /// While it shows, it goes where it would go now in each frame in which the view turned or its thing or a thing
+    /// around it moved since it was placed: placed once, it would stay over what came to lie under it, as the vessel
+    /// that tilts over the thing poured into, or the jar that the view turns under it.
+    void FollowTheMotion(bool isFollowing);
+    void MotionHandler();
+    /// Notes where the view and the things it was placed among stand now.
+    void NoteWhereAllStands(const Kelvo::Camera& camera, const std::vector<Ptr<Kelvo::Transform>>& things);
+    bool HasAnythingMoved() const;
     void ThingAroundChangedHandler();
     void HandsMovedHandler();
     void TiltChangedHandler();
     /// Once the hands are at rest, the label goes afresh where it would go now, but while a vessel pours.
     void ForgetTheKeptSide();
     void LogMissingObject() const;
+    /// Another panel shows its element's label now: one that still fades out is gone at once.
+    void GiveWay();
 
     void UIScreenChangedHandler();
     void OnTweenUpdate(float value);
@@ -76,6 +110,20 @@ private:
     /// It has been placed beside its element since it was put on the element's screen.
     bool _isAtItsPlace = false;
     std::vector<Weak<ViewModels::Element>> _thingsAround;
+    /// Where the view and each thing it was placed among stood when it was placed last.
+    Kelvo::Matrix4x4 _viewSeen;
+    std::vector<std::pair<Weak<Kelvo::Transform>, Kelvo::Matrix4x4>> _thingsSeen;
+    bool _isFollowingTheMotion = false;
+    /// It fades out.
+    bool _isLeaving = false;
+    /// The share of its whole size that it is drawn at: less where nothing else leaves it a free place.
+    float _fit = 1;
+    /// The point that it grows out of, from its panel's place at rest, and how far its panel stands off that place now.
+    Kelvo::Vector3 _growthCentre;
+    Kelvo::Vector3 _grownBy;
+    Kelvo::Vector3 _panelsRest;
+    /// It is placed again as all moves, and keeps to its side.
+    bool _isKeepingItsSide = false;
     Weak<ViewModels::Player> _player;
     Weak<Core::PouringManager> _pouring;
 };

@@ -36,8 +36,6 @@ constexpr double NotReadWeight = 30;
 /// What a label gives up to keep the side that it stood on while its thing stays put: it changes sides only for a place
 /// that covers one thing fewer that takes a click, or is read as its thing's where the kept side is not.
 constexpr double KeptSideWeight = 20;
-/// The share of a label up to which lying over the edge of another thing's box weighs by how much it covers.
-constexpr double SliverShare = 0.05;
 /// What coming within the gap of another thing weighs, for each pixel, against covering it: a label may graze the gap
 /// where it must, and stands amid the gap that two things leave.
 constexpr double GrazeWeight = 0.25;
@@ -79,6 +77,13 @@ bool IsHidden(const Rect& label, const Rect& thing) {
     const Vector2 head{thing.Center().x, thing.Max().y - 0.15f * thing.height};
     return label.Contains(thing.Center()) || label.Contains(head) ||
            3 * OverlapArea(label, thing) > static_cast<double>(thing.width) * thing.height;
+}
+
+/// What is drawn around a thing, as a burette around its tap or the outline of the place that a bottle stands in, is
+/// no neighbour to point at instead.
+bool IsAround(const Rect& other, const Rect& thing) {
+    return other.x <= thing.x + Slack && other.y <= thing.y + Slack && other.Max().x >= thing.Max().x - Slack &&
+           other.Max().y >= thing.Max().y - Slack;
 }
 
 /// The box grown by so much on every side, or shrunk where that is negative.
@@ -228,6 +233,7 @@ public:
         AddTheCostOfCovering(place, area, _placement.Idle, IdleWeight, total);
         AddTheCostOfCovering(place, area, _placement.Pieces, IdleWeight, total);
         AddTheCostOfCovering(place, area, _placement.Others, ClickableWeight, total);
+        AddTheCostOfCovering(place, area, _placement.Held, ClickableWeight, total);
         AddTheCostOfCovering(place, area, _placement.Watched, WatchedWeight, total);
         total += _hasThing && !_placement.IsReadAsTheThings(place) ? NotReadWeight * area : 0;
         total += area - OverlapArea(place, _placement.View);
@@ -254,6 +260,7 @@ public:
     /// Every place asked for on the sides, in their order.
     std::vector<Wish> Wishes(const std::vector<Vector2>& sides) const {
         std::vector<Rect> around = _placement.Idle;
+        around.insert(around.end(), _placement.Held.begin(), _placement.Held.end());
         around.insert(around.end(), _placement.Others.begin(), _placement.Others.end());
         around.insert(around.end(), _placement.Watched.begin(), _placement.Watched.end());
         std::vector<Wish> wishes;
@@ -306,10 +313,9 @@ private:
             const bool isHidden = IsHidden(place, other);
             const double covered = OverlapArea(place, other);
             if (covered > 0 || isHidden) {
-                // A sliver over the edge of its box, where a slender thing draws little or nothing, weighs by how much
-                // it covers; from a twentieth of the label on, as much as covering the thing at all.
-                const double share = isHidden ? 1 : std::min(1.0, covered / (SliverShare * area));
-                total += weight * (share * area + covered +
+                // A sliver over the edge of what is drawn of it weighs as much as covering the thing at all: the
+                // learner sees the label cut into the thing.
+                total += weight * (area + covered +
                                    (isHidden ? std::max(static_cast<double>(other.width) * other.height, area) : 0));
             }
             total += GrazeWeight * (OverlapArea(place, Grown(other, _placement.Gap)) - covered);
@@ -416,21 +422,20 @@ bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
     // taller neighbour, or reaches from beside its thing to stand under the next one, is read as the neighbour's, and
     // so is one that hides the middle or the head of another thing. One that lies over the edge of a thing beside its
     // own still points at its own, and is weighed as covering the other.
-    const Vector2 anchor = AnchorOf(label, Thing);
+    const auto isHiding = [&](const Rect& other) { return !IsAround(other, Thing) && IsHidden(label, other); };
+    return IsPointedAtFrom(AnchorOf(label, Thing)) && std::ranges::none_of(Others, isHiding) &&
+           std::ranges::none_of(Watched, isHiding) && std::ranges::none_of(Idle, isHiding);
+}
+
+bool TooltipPlacement::IsPointedAtFrom(Vector2 anchor) const {
     const float own = DistanceTo(anchor, Thing);
     // One that reaches toward its thing by a corner alone, its middle far off, stands off it.
     if (own > Reach) {
         return false;
     }
     const float margin = Gap / 3;
-    // What is drawn around the thing, as a burette around its tap or the outline of the place that a bottle stands in,
-    // is no neighbour to point at instead.
-    const auto isAround = [&](const Rect& other) {
-        return other.x <= Thing.x + Slack && other.y <= Thing.y + Slack && other.Max().x >= Thing.Max().x - Slack &&
-               other.Max().y >= Thing.Max().y - Slack;
-    };
     const auto isNearer = [&](const Rect& other) {
-        return !isAround(other) && (IsHidden(label, other) || DistanceTo(anchor, other) < own + margin);
+        return !IsAround(other, Thing) && DistanceTo(anchor, other) < own + margin;
     };
     return std::ranges::none_of(Others, isNearer) && std::ranges::none_of(Watched, isNearer) &&
            std::ranges::none_of(Idle, isNearer);
@@ -443,6 +448,16 @@ Vector2 TooltipPlacement::AnchorOf(const Rect& label, const Rect& thing) {
         return {middle.x, side.y > 0 ? label.y : label.Max().y};
     }
     return {side.x > 0 ? label.x : label.Max().x, middle.y};
+}
+
+Vector2 TooltipPlacement::GrowthCentreOf(const Rect& label) const {
+    const Vector2 side = SideOf(label, Thing);
+    const Vector2 middle = Thing.Center();
+    const Vector2 nearest =
+        side.x == 0 ? Vector2{std::clamp(middle.x, label.x, label.Max().x), side.y > 0 ? label.y : label.Max().y}
+                    : Vector2{side.x > 0 ? label.x : label.Max().x, std::clamp(middle.y, label.y, label.Max().y)};
+    // Where a neighbour lies nearer to that point, from the middle of the edge, by which the label points.
+    return IsPointedAtFrom(nearest) ? nearest : AnchorOf(label, Thing);
 }
 
 Vector2 TooltipPlacement::SideOf(const Rect& label, const Rect& thing) {
@@ -460,6 +475,76 @@ Vector2 TooltipPlacement::SideOf(const Rect& label, const Rect& thing) {
         return {0, -1};
     }
     return {most == right ? 1.0f : -1.0f, 0};
+}
+
+bool TooltipPlacement::IsFreeAt(Vector2 move) const {
+    const Placer placer(*this);
+    const Rect place = placer.DrawnAt(move);
+    const auto isOver = [&](const Rect& other) { return OverlapArea(place, other) > 0; };
+    return !placer.IsForbidden(place) && IsReadAsTheThings(place) && std::ranges::none_of(Others, isOver) &&
+           std::ranges::none_of(Watched, isOver) && std::ranges::none_of(Idle, isOver) &&
+           std::ranges::none_of(Held, isOver);
+}
+
+float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
+    const Placer placer(*this);
+    const Rect rest = placer.DrawnAt(end);
+    const Vector2 way = start - end;
+    // On each axis, the shares of the way at which the label, moved back so far from its rest, overlaps a span: where
+    // it does not move along the axis, all of the way or none of it.
+    const auto overlapping = [](float from, float length, float by, float spanFrom, float spanTo) {
+        if (std::abs(by) < 1e-4f) {
+            const bool isOver = from < spanTo && spanFrom < from + length;
+            return isOver ? std::pair{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()}
+                          : std::pair{1.0f, 0.0f};
+        }
+        const float first = (spanFrom - from - length) / by;
+        const float second = (spanTo - from) / by;
+        return std::pair{std::min(first, second), std::max(first, second)};
+    };
+    float clear = 1;
+    const auto avoid = [&](const Rect& other) {
+        if (OverlapArea(rest, other) > 0) {
+            return;
+        }
+        const auto [acrossFrom, acrossTo] = overlapping(rest.x, rest.width, way.x, other.x, other.Max().x);
+        const auto [upFrom, upTo] = overlapping(rest.y, rest.height, way.y, other.y, other.Max().y);
+        const float from = std::max(acrossFrom, upFrom);
+        if (from < std::min(acrossTo, upTo) && from < clear && std::min(acrossTo, upTo) > 0) {
+            clear = std::max(0.0f, from);
+        }
+    };
+    for (const std::vector<Rect>* things : {&Others, &Watched, &Idle, &Held, &Pieces}) {
+        std::ranges::for_each(*things, avoid);
+    }
+    // Whole in the picture all the way, where it is at its rest.
+    const Rect picture = Picture.width > 0 && Picture.height > 0 ? Picture : View;
+    const auto within = [&](float from, float length, float by, float low, float high) {
+        if (by > 1e-4f) {
+            clear = std::min(clear, std::max(0.0f, (high - from - length) / by));
+        } else if (by < -1e-4f) {
+            clear = std::min(clear, std::max(0.0f, (low - from) / by));
+        }
+    };
+    if (IsInside(rest, picture)) {
+        within(rest.x, rest.width, way.x, picture.x - Slack, picture.Max().x + Slack);
+        within(rest.y, rest.height, way.y, picture.y - Slack, picture.Max().y + Slack);
+    }
+    // And read as its thing's all the way, where it is at its rest: looked at every few pixels of the way.
+    const bool hasThing = Thing.width > 0 && Thing.height > 0;
+    if (hasThing && IsReadAsTheThings(rest)) {
+        const Vector2 centre = GrowthCentreOf(rest);
+        const int steps = std::clamp(static_cast<int>(way.Magnitude() * clear / 4), 1, 64);
+        for (int step = 1; step <= steps; ++step) {
+            const float share = clear * static_cast<float>(step) / static_cast<float>(steps);
+            const Rect there{rest.x + way.x * share, rest.y + way.y * share, rest.width, rest.height};
+            // While it fades in or out, it is drawn small about the point that it grows out of.
+            if (!IsReadAsTheThings(there) || !IsPointedAtFrom(centre + way * share)) {
+                return clear * static_cast<float>(step - 1) / static_cast<float>(steps);
+            }
+        }
+    }
+    return clear;
 }
 
 Vector2 TooltipPlacement::Choose() const {

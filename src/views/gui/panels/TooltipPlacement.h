@@ -36,6 +36,9 @@ struct TooltipPlacement {
     std::vector<Kelvo::Rect> Watched;
     /// The things on the screen that take no click now.
     std::vector<Kelvo::Rect> Idle;
+    /// What the learner's hands carry, as the vessel that pours: covered, it weighs as a thing that takes a click, but
+    /// no label is read as its, since the learner knows what they hold.
+    std::vector<Kelvo::Rect> Held;
     /// What is drawn of what the thing stands on, piece by piece, as the tile that a flask goes onto or a rack: none a
     /// label is read as the label of, but each one that it would rather not hide, as an idle thing.
     std::vector<Kelvo::Rect> Pieces;
@@ -55,10 +58,29 @@ struct TooltipPlacement {
     /// How far the label moves from the template's place.
     Kelvo::Vector2 Choose() const;
 
+    /// How much of the way from `start` to `end`, each a move from the template's place, a label may glide and stay
+    /// whole in the picture and off every other thing that it does not cover at `end`, counted back from `end`: 1 for
+    /// the whole way, 0 where it goes to `end` at once. A label that glides to its place over another thing or a button
+    /// hides it for the length of the glide as surely as one that rests there.
+    float ClearShareOfTheWay(Kelvo::Vector2 start, Kelvo::Vector2 end) const;
+
+    /// Whether the label moved so far lies whole in the picture, off its thing and every other thing but the pieces of
+    /// what it stands on, and is read as its thing's.
+    bool IsFreeAt(Kelvo::Vector2 move) const;
+
     /// Whether a label at that place is read as the thing's: near it, beside a fair part of it rather than off a
     /// corner, the middle of its edge toward the thing near it too, hiding no other thing, and with no other thing as
     /// near to that point.
     bool IsReadAsTheThings(const Kelvo::Rect& label) const;
+
+    /// Whether a label that points from that point at its thing is read as its: the thing lies within reach of it, and
+    /// no other thing lies nearer.
+    bool IsPointedAtFrom(Kelvo::Vector2 anchor) const;
+
+    /// The point of a label's edge toward its thing that lies nearest the thing's middle, or the middle of that edge
+    /// where a neighbour lies nearer to it: a label that grows out of it or shrinks into it is read as its thing's all
+    /// the while.
+    Kelvo::Vector2 GrowthCentreOf(const Kelvo::Rect& label) const;
 
     /// The point that a label points from at its thing: the middle of its edge toward the thing.
     static Kelvo::Vector2 AnchorOf(const Kelvo::Rect& label, const Kelvo::Rect& thing);

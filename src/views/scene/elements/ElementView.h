@@ -15,6 +15,7 @@ class Transform;
 namespace Zemra::Zarar::Views {
 
 class ElementBindings;
+class GUITooltip3DView;
 class ElementExaminer;
 
 /// The view of a lab element. At its first show it finds its object in the scene or copies a template, and from
@@ -110,6 +111,9 @@ public:
         float At = 0;
     };
     std::optional<LabelSide> KeptLabelSide;
+    /// The tooltip's panel that shows its label now: one that still fades out gives way at once to the next, since
+    /// both hang from the element's one screen and move with it.
+    Weak<GUITooltip3DView> ShownLabel;
 
 private:
     Ptr<Kelvo::GameObject> FindUnder(Kelvo::GameObject& parentObject);
