@@ -3077,22 +3077,6 @@ protected:
                b.Object->GetTransform().IsChildOf(a.Object->GetTransform());
     }
 
-    /// Where the overlay's widgets that take a click are drawn: those that the cameras of the overlay see.
-    static std::vector<Kelvo::Rect> TheOverlaysButtons() {
-        std::vector<Kelvo::Rect> buttons;
-        const Kelvo::Camera& player = *Kelvo::Camera::GetMain();
-        for (const Ptr<Kelvo::Collider>& collider : Kelvo::FindObjectsOfType<Kelvo::Collider>()) {
-            const int layer = collider->GetGameObject().GetLayer();
-            const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(layer);
-            const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
-            if (collider->IsActiveAndEnabled() && camera && camera.Get() != &player &&
-                collider->GetGameObject().GetComponentInChildren<Kelvo::UIWidget>()) {
-                buttons.push_back(ScreenRectOfWidgets(collider->GetGameObject(), *camera));
-            }
-        }
-        return buttons;
-    }
-
     /// The pointer rests on each thing of the bench that takes a click and shows a label; returns how many it saw.
     int ExpectEachLabelOffWhatTheLearnerClicksAndReads(const std::string& bench, const std::string& where) const {
         const float width = static_cast<float>(Kelvo::Screen::GetWidth());
@@ -3149,7 +3133,7 @@ protected:
                     << (other.IsReading ? "reading " : "thing asked for next, ") << otherId << " at "
                     << drawn.ToString();
             }
-            for (const Kelvo::Rect& button : TheOverlaysButtons()) {
+            for (const Kelvo::Rect& button : Testing::TheOverlaysButtons()) {
                 EXPECT_FALSE(Overlap(label, button)) << where << ": the label of " << id << " at " << label.ToString()
                                                      << " covers a button of the overlay at " << button.ToString();
             }
