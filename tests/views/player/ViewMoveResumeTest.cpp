@@ -73,13 +73,13 @@ protected:
     /// that takes it; at step `resumeAt` it is saved and resumed from that save. With `savedAgainAfter`, the resumed
     /// lab is saved again that many frames into its opening, and resumed from that save instead.
     Played Play(const std::string& elements, const std::function<void(long)>& learner, long resumeAt = -1,
-                int savedAgainAfter = 0) {
+                int savedAgainAfter = 0, const std::function<std::string(const std::string&)>& edit = {}) {
         Played played;
         Open(elements, "");
         long acted = -1;
         for (int frame = 0; frame < 3 * Steps && Now().At < Steps; ++frame) {
             if (resumeAt >= 0 && !played.ResumedAt && Now().At >= resumeAt) {
-                std::string saved = Save();
+                std::string saved = edit ? edit(Save()) : Save();
                 played.IsResumedOnTheWay = saved.find("<FocusMoves>") != std::string::npos;
                 if (savedAgainAfter > 0) {
                     Open(elements, saved, savedAgainAfter);
@@ -262,6 +262,60 @@ TEST_F(ViewMoveResumeTest, EveryMoveThatAClickDuringAnotherAsksForEndsOnceAndLea
             EXPECT_EQ(played.Visits, click.Visits);
             EXPECT_EQ(played.Saved.find("FocusMove"), std::string::npos) << "a move is still under way";
         }
+    }
+}
+
+/// A third click, on where the move under way goes or on where the move that the second cancels went, at any step of
+/// the second move, or in the step that the second click came in, or once the view rests: every move ends, and no move
+/// is under way.
+TEST_F(ViewMoveResumeTest, AThirdClickDuringTheMoveThatASecondBeganLeavesNoMoveUnderWay) {
+    const char* targets[][3] = {{"Bench", "Shelf", "Bench"}, {"Bench", "Shelf", "Shelf"}, {"Bench", "Bench", "Shelf"},
+                                {"Shelf", "Bench", "Flask"}, {"Bench", "Flask", "Bench"}};
+    for (const auto& target : targets) {
+        for (const long second : {5, 20}) {
+            for (const long third : {0, 1, 2, 10, 25, 150}) {
+                SCOPED_TRACE(Format("clicks on the {0} at step 1, the {1} at {2} and the {3} {4} steps later",
+                                    target[0], target[1], second, target[2], third));
+                const Played played = Play("", [&](long step) {
+                    if (step == 1) {
+                        Click(target[0]);
+                    }
+                    if (step == second) {
+                        Click(target[1]);
+                    }
+                    if (step == second + third) {
+                        Click(target[2]);
+                    }
+                });
+                EXPECT_FALSE(played.Moments.back().IsMoving);
+                EXPECT_EQ(played.Saved.find("FocusMove"), std::string::npos) << "a move is still under way";
+            }
+        }
+    }
+}
+
+/// A save edited by hand may say that the move had been under way for longer than it lasts, for less than no time, or
+/// for no number at all: the resumed lab's view arrives, and its list goes on, as after any other save.
+TEST_F(ViewMoveResumeTest, AHandEditedTimeOfTheMoveUnderWayNeverHoldsTheResumedLab) {
+    const std::string triggers = "<Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" + Note("a") +
+                                 R"(<MoveTo Element="Bench"/>)" + Note("b") + "</Actions></Trigger>";
+    const auto learner = [this](long step) { Raise("A", step == 2); };
+    const Played played = Play(triggers, learner);
+    ASSERT_EQ(played.Moments.back().Trace, ";a;b");
+    for (const char* seconds : {"-5", "-1e300", "0", "1e9", "1e300"}) {
+        SCOPED_TRACE(Format("FocusMoveSeconds=\"{0}\"", seconds));
+        bool isEdited = false;
+        const Played resumed = Play(triggers, learner, 10, 0, [&](const std::string& saved) {
+            static const std::regex time{R"re(FocusMoveSeconds="[^"]*")re"};
+            isEdited = std::regex_search(saved, time);
+            return std::regex_replace(saved, time, Format("FocusMoveSeconds=\"{0}\"", seconds));
+        });
+        ASSERT_TRUE(isEdited) << "the save holds no time of its move";
+        EXPECT_TRUE(resumed.IsResumedOnTheWay);
+        EXPECT_EQ(resumed.Moments.back().Trace, ";a;b");
+        EXPECT_FALSE(resumed.Moments.back().IsMoving);
+        EXPECT_EQ(resumed.Moments.back().Focused, "Bench");
+        EXPECT_EQ(resumed.Saved.find("FocusMove"), std::string::npos) << "a move is still under way";
     }
 }
 
