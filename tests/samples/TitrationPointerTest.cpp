@@ -1112,6 +1112,75 @@ TEST_P(TitrationPointerSizeTest, AtTheSecondBenchThePointerFindsOnlyWhatIsDrawnU
     EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("SolutionsBench"), 100);
 }
 
+/// Step back looks pressable only while a press on it steps back: pressed at forced moments of the hand's moves on the
+/// way from the pipette to the bin, when the view cannot leave the bench, it is drawn as a button that takes nothing,
+/// and once the hand rests it is drawn as before and steps back, in windows of each shape.
+TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    RunSeconds(1);
+    const auto& bench = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find("TitrationBench"));
+    const auto stepBack = [] {
+        const auto view = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("BackButton")).GetView());
+        return view->GetGameObject()->GetComponentInChildren<Kelvo::UIButton>();
+    };
+    const auto pointOf = [&] {
+        const Kelvo::Camera& camera = *Kelvo::UICamera::FindCameraForLayer(stepBack()->GetGameObject().GetLayer())
+                                           ->GetGameObject()
+                                           .GetComponent<Kelvo::Camera>();
+        return ScreenRectOfWidgets(stepBack()->GetGameObject(), camera).Center();
+    };
+    std::vector<std::string> lies;
+    // Each step of the road sets a hand going; Step back is pressed at its own moment of that move.
+    for (const auto& [thing, frames] : std::vector<std::pair<std::string, int>>{
+             {"Pipette", 2}, {"Acid", 6}, {"Flask", 12}, {"Bin", 20}}) {
+        ASSERT_TRUE(bench.IsFocused());
+        const Vector2 at = ScreenPointOf(thing);
+        Kelvo::InputFeed::MoveMouse(at + Vector2{1, 0});
+        RunFrames(1);
+        Kelvo::InputFeed::MoveMouse(at);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(frames);
+        ASSERT_TRUE(GetEngine().GetPlayer()->IsHandsAnimating()) << "the click on the " << thing << " moved no hand";
+        const Kelvo::ButtonState looks = stepBack()->GetState();
+        Testing::CapturePicture(Format("step-back-{0}x{1}-moving-{2}", Kelvo::Screen::GetWidth(),
+                                       Kelvo::Screen::GetHeight(), thing));
+        Kelvo::InputFeed::MoveMouse(pointOf());
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1.5);
+        if (!bench.IsFocused()) {
+            if (looks == Kelvo::ButtonState::Disabled) {
+                lies.push_back(Format("{0} frames after the click on the {1}: drawn as taking nothing, it stepped back",
+                                      frames, thing));
+            }
+            Click("TitrationBench");
+            ASSERT_TRUE(RunUntil([&] { return bench.IsFocused(); }, 5));
+        } else if (looks != Kelvo::ButtonState::Disabled) {
+            lies.push_back(Format("{0} frames after the click on the {1}: drawn as {2}, it took nothing", frames, thing,
+                                  looks));
+        }
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+        RunSeconds(0.5);
+    }
+    // At rest it is drawn as it was, and steps back.
+    EXPECT_NE(stepBack()->GetState(), Kelvo::ButtonState::Disabled);
+    Kelvo::InputFeed::MoveMouse(pointOf() + Vector2{1, 0});
+    RunFrames(1);
+    Kelvo::InputFeed::MoveMouse(pointOf());
+    RunFrames(2);
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    RunFrames(1);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    EXPECT_TRUE(RunUntil([&] { return !bench.IsFocused(); }, 3)) << "Step back at rest took nothing";
+    EXPECT_THAT(lies, testing::IsEmpty());
+}
+
 /// The notice of a language that the lab is not shown in holds the lab until it is answered: Continue on the raised
 /// tablet beside it, the room and the lowered tablet take no click, and once Ok is pressed the greeting goes on.
 TEST_F(TitrationPointerTest, NothingBesideTheNoticeOfALanguageTakesAClickUntilItIsAnswered) {
