@@ -1130,6 +1130,20 @@ TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
                                            .GetComponent<Kelvo::Camera>();
         return ScreenRectOfWidgets(stepBack()->GetGameObject(), camera).Center();
     };
+    // The colour drawn on the card beside its words: a state that the picture does not show misleads as much as none.
+    const auto drawnCard = [&] {
+        const Kelvo::Camera& camera = *Kelvo::UICamera::FindCameraForLayer(stepBack()->GetGameObject().GetLayer())
+                                           ->GetGameObject()
+                                           .GetComponent<Kelvo::Camera>();
+        const Kelvo::Rect card = ScreenRectOfWidgets(stepBack()->GetGameObject(), camera);
+        return Draw().At(static_cast<int>(card.x + 8), static_cast<int>(card.Center().y));
+    };
+    const auto differs = [](Kelvo::Color32 a, Kelvo::Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90;
+    };
+    Kelvo::InputFeed::MoveMouse({2, 2});
+    RunFrames(2);
+    const Kelvo::Color32 atRest = drawnCard();
     std::vector<std::string> lies;
     // Each step of the road sets a hand going; Step back is pressed at its own moment of that move.
     for (const auto& [thing, frames] : std::vector<std::pair<std::string, int>>{
@@ -1145,7 +1159,9 @@ TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
         Kelvo::InputFeed::SetMouseButton(0, false);
         RunFrames(frames);
         ASSERT_TRUE(GetEngine().GetPlayer()->IsHandsAnimating()) << "the click on the " << thing << " moved no hand";
-        const Kelvo::ButtonState looks = stepBack()->GetState();
+        const Kelvo::ButtonState state = stepBack()->GetState();
+        const bool looksApart = differs(drawnCard(), atRest);
+        const Kelvo::ButtonState looks = looksApart ? state : Kelvo::ButtonState::Normal;
         Testing::CapturePicture(Format("step-back-{0}x{1}-moving-{2}", Kelvo::Screen::GetWidth(),
                                        Kelvo::Screen::GetHeight(), thing));
         Kelvo::InputFeed::MoveMouse(pointOf());
@@ -1170,6 +1186,9 @@ TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
     }
     // At rest it is drawn as it was, and steps back.
     EXPECT_NE(stepBack()->GetState(), Kelvo::ButtonState::Disabled);
+    Kelvo::InputFeed::MoveMouse({2, 2});
+    RunFrames(2);
+    EXPECT_FALSE(differs(drawnCard(), atRest)) << "Step back at rest is drawn otherwise than at the start";
     Kelvo::InputFeed::MoveMouse(pointOf() + Vector2{1, 0});
     RunFrames(1);
     Kelvo::InputFeed::MoveMouse(pointOf());
