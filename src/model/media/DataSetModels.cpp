@@ -42,8 +42,17 @@ void DataSetModel::Describe(TypeBuilder<DataSetModel>& type) {
     type.Attribute("IsRecording", &DataSetModel::IsRecording)
         .OmittedAt(false)
         .With(DescriptionAttribute{
-            "Kept by a save: the data set was recording. Loaded as `true` it records nothing, and `StartRecordData` "
-            "and `ResetDataSet` on it stop the lab until a `StopRecordData` has run; a document leaves it out."});
+            "Kept by a save: the data set was recording. With `LastSampleTime` the resumed lab records on; without "
+            "it (a recording that samples only while a condition holds) it comes back idle. A document leaves it "
+            "out."});
+    type.Attribute("RecordInterval", &DataSetModel::RecordInterval)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: the seconds between samples of the recording under way."});
+    type.Attribute("LastSampleTime", &DataSetModel::LastSampleTime)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "Kept by a save: the wall-clock time (UTC) of the last sample of the recording under way, or of its "
+            "start, from which the resumed lab takes its next sample after `RecordInterval`."});
     type.Repeated("DataPoints", &DataSetModel::DataPoints).Item<DataPointModel>("DataPoint");
 }
 

@@ -27,6 +27,11 @@ class DataSetModel : public BaseModel {
 
 public:
     bool IsRecording = false;
+    /// The seconds between samples of the recording under way.
+    float RecordInterval = 0;
+    /// The wall-clock time of the last sample, or of the start, of a recording under way that a resume goes on with,
+    /// in the round-trip form, which keeps the fractions of a second; empty when there is none.
+    OptionalText LastSampleTime = "";
     /// Null until one is read or a list is assigned.
     Ref<List<DataPointModel>> DataPoints;
 

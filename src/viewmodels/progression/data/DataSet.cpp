@@ -21,8 +21,19 @@ void DataSet::Describe(TypeBuilder<DataSet>& type) {
 
 void DataSet::Init(Model::DataSetModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    // A recording does not survive a save: the resumed task starts it again.
-    SetProtected(IsRecordingProperty, false);
+    // A recording by interval goes on where the save left it, its next sample as far off as it was then. One that
+    // samples only while a condition holds comes back idle: its condition belongs to the action that started it.
+    const std::optional<DateTime> lastSample =
+        model.IsRecording ? DateTime::TryParse(model.LastSampleTime.value_or("")) : std::nullopt;
+    const bool recordsOn = lastSample.has_value();
+    SetProtected(IsRecordingProperty, recordsOn);
+    if (recordsOn) {
+        _recordInterval = model.RecordInterval;
+        const TimeSpan sinceLastSample = Clock::Current().GetUtcNow() - *lastSample;
+        _lastSampleTime = Clock::Current().GetMonotonicTime() - std::max(sinceLastSample, TimeSpan{});
+    } else {
+        ForgetRecording();
+    }
     SetProtected(HistoryProperty, Make<ObservableCollection<Row>>());
     SynchronizeWithCollectionModel(DataPointsProperty, true, true);
 }
@@ -33,6 +44,9 @@ void DataSet::Activate() {
         GetDataPoints()->Activate();
     }
     UpdateHistory();
+    if (IsRecording() && !_recordCondition) {
+        GetEngineRoot()->StartCoroutine(Record(_recordInterval));
+    }
 }
 
 void DataSet::Deactivate() {
@@ -49,8 +63,8 @@ void DataSet::StartRecording(float interval, Ptr<Conditions::Condition> conditio
     CheckColumnNames();
     SetProtected(IsRecordingProperty, true);
     _recordInterval = interval;
-    _lastSampleTime = Clock::Current().GetMonotonicTime();
     _recordCondition = condition;
+    NoteSampleTime();
     if (!condition) {
         GetEngineRoot()->StartCoroutine(Record(interval));
         return;
@@ -70,6 +84,21 @@ void DataSet::StopRecording() {
         }
     }
     SetProtected(IsRecordingProperty, false);
+    ForgetRecording();
+}
+
+// The model keeps what a resume needs to go on with a recording by interval.
+void DataSet::NoteSampleTime() {
+    _lastSampleTime = Clock::Current().GetMonotonicTime();
+    auto& model = GetModel<Model::DataSetModel>();
+    model.RecordInterval = _recordInterval;
+    model.LastSampleTime = _recordCondition ? "" : Clock::Current().GetUtcNow().ToString("o");
+}
+
+void DataSet::ForgetRecording() {
+    auto& model = GetModel<Model::DataSetModel>();
+    model.RecordInterval = 0;
+    model.LastSampleTime = "";
 }
 
 void DataSet::Reset() {
@@ -101,7 +130,7 @@ bool DataSet::RecordByInterval(float interval) {
     if ((now - _lastSampleTime).GetTotalMilliseconds() < interval * 1000) {
         return true;
     }
-    _lastSampleTime = now;
+    NoteSampleTime();
     if (_recordCondition && !_recordCondition->IsMatch()) {
         return false;
     }

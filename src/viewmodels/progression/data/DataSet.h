@@ -58,6 +58,8 @@ private:
     void AppendRows();
     Routine Record(float interval);
     void OnConditionChanged(bool isMatch);
+    void NoteSampleTime();
+    void ForgetRecording();
 
     Ref<Conditions::Condition> _recordCondition;
     TimeSpan _lastSampleTime;

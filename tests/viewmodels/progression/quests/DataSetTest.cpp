@@ -1,5 +1,6 @@
 #include "viewmodels/progression/data/DataSet.h"
 
+#include "kit/time/Clock.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 
@@ -65,16 +66,74 @@ TEST_F(DataSetTest, SamplesOnlyWhileItsConditionHoldsAndForgetsItOnStopping) {
     EXPECT_EQ(CountRows(), 4);
 }
 
-/// What was recorded before a save is there after the resume, and a new recording goes on after it.
-TEST_F(DataSetTest, ComesBackFromASaveIdleWithWhatItRecorded) {
-    Run(StartRecording);
-    RunFor(0.6);
-    Find<Field>("Level").SetValue(2.5);
-    RunFor(0.6);
+/// The rows and whether it records, as a learner would read them off a table.
+std::string Describe(const DataSet& data) {
+    std::string text = data.IsRecording() ? "recording" : "idle";
+    for (const auto& row : *data.GetHistory()) {
+        text += Format(" {0}/{1}", row->At("Height"), row->At("Unnamed"));
+    }
+    return text;
+}
+
+/// A lab saved at any moment of a recording, by interval alone, and resumed goes on as the lab that was not saved:
+/// the same rows at each moment afterwards, sampled at the same moments of the wall clock, and it stops when the lab
+/// stops it. The moments: as it starts, before the first sample, right after a sample, between two, and once it
+/// stopped; the recording that starts again in the resumed lab checks that the resume left nothing that refuses it.
+/// The lab goes by fixed steps of the clock, "ticks" counted from the first; the resume's opening takes some.
+TEST_F(DataSetTest, ALabSavedWhileItRecordsRecordsOnOnceResumedAsTheLabThatWentOn) {
+    constexpr int Ticks = 150;
+    const auto play = [&](int resumeAt) {
+        StartWithPoints(R"(<DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/>
+            <DataPoint Name="Unnamed" Value="7"/>)");
+        const TimeSpan start = GetClock().GetMonotonicTime();
+        const auto tick = [&] {
+            return static_cast<int>(std::lround((GetClock().GetMonotonicTime() - start).GetTotalSeconds() / FixedStep));
+        };
+        std::map<int, std::string> seen;
+        for (int now = tick(); now < Ticks; now = tick()) {
+            if (now == resumeAt) {
+                Resume();
+                continue;
+            }
+            if (now == 0 || now == 100) {
+                Run(StartRecording);
+            }
+            if (now == 80 || now == 140) {
+                Run(StopRecording);
+            }
+            // Each row tells at which tick it was sampled.
+            Find<Field>("Level").SetValue(static_cast<double>(now));
+            Step();
+            seen[now] = Describe(GetData());
+        }
+        return seen;
+    };
+    const std::map<int, std::string> wentOn = play(-1);
+    ASSERT_EQ(wentOn.at(79), "recording 24/7 49/7 74/7");
+    ASSERT_EQ(wentOn.at(Ticks - 1), "idle 24/7 49/7 74/7 124/7");
+    for (const int resumeAt : {1, 12, 25, 26, 37, 50, 70, 85, 110}) {
+        SCOPED_TRACE(Format("saved at tick {0}", resumeAt));
+        const std::map<int, std::string> resumed = play(resumeAt);
+        ASSERT_GT(resumed.size(), 10U);
+        EXPECT_LT(resumed.begin()->first, resumeAt);
+        for (const auto& [now, described] : resumed) {
+            ASSERT_EQ(described, wentOn.at(now)) << "at tick " << now;
+        }
+    }
+}
+
+/// A recording that samples only while a condition holds comes back from a save idle, with what it recorded, and a
+/// new recording starts on it.
+TEST_F(DataSetTest, ARecordingWhileAConditionHoldsComesBackFromASaveIdleWithWhatItRecorded) {
+    Run(R"(<StartRecordData DataSet="Data" Interval="0.5"><RecordDataConditions>)" + Flag("A") +
+        "</RecordDataConditions></StartRecordData>");
+    Raise("A");
+    RunFor(1.1);
+    ASSERT_EQ(CountRows(), 2);
     Resume();
     EXPECT_FALSE(GetData().IsRecording());
-    ASSERT_EQ(CountRows(), 2);
-    EXPECT_EQ(GetData().GetHistory()->At(1)->At("Height"), 2.5);
+    RunFor(1);
+    EXPECT_EQ(CountRows(), 2);
 
     Run(StartRecording);
     RunFor(0.6);
