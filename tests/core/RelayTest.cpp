@@ -153,6 +153,19 @@ public:
 
 void Probe::Describe(TypeBuilder<Probe>& /*type*/) {}
 
+/// Probes with the ids P0, P1 and so on, each but the first bound to the volume of the one before.
+std::vector<Ptr<Probe>> ProbeChain(Play& play, int length) {
+    std::vector<Ptr<Probe>> probes;
+    for (int link = 0; link < length; ++link) {
+        probes.push_back(play.engine->Add<Probe>(Format("P{0}", link)));
+        play.things.push_back(*probes.back());
+        if (link > 0) {
+            play.Bind(*probes.back(), Thing::VolumeProperty, Format("{{Binding Volume, ElementId=P{0}}}", link - 1));
+        }
+    }
+    return probes;
+}
+
 struct Shape {
     const char* Name;
     /// Whether a change must go through a relay where relays are allowed, which shows that the short cut is taken.
@@ -416,15 +429,7 @@ const std::vector<Shape>& Shapes() {
          }},
         {"the links whose handlers run while the tail's do", true,
          [](Play& play) {
-             std::vector<Ptr<Probe>> probes;
-             for (int link = 0; link < 6; ++link) {
-                 probes.push_back(play.engine->Add<Probe>(Format("P{0}", link)));
-                 play.things.push_back(*probes.back());
-                 if (link > 0) {
-                     play.Bind(*probes.back(), Thing::VolumeProperty,
-                               Format("{{Binding Volume, ElementId=P{0}}}", link - 1));
-                 }
-             }
+             std::vector<Ptr<Probe>> probes = ProbeChain(play, 6);
              probes.back()->AddHandler(
                  Thing::VolumeProperty,
                  {Owner(), [&play, probes](double volume) {
@@ -438,15 +443,7 @@ const std::vector<Shape>& Shapes() {
          }},
         {"a handler of every change, added while a change runs, that sends changes along another chain", true,
          [](Play& play) {
-             std::vector<Ptr<Probe>> probes;
-             for (int link = 0; link < 6; ++link) {
-                 probes.push_back(play.engine->Add<Probe>(Format("P{0}", link)));
-                 play.things.push_back(*probes.back());
-                 if (link > 0) {
-                     play.Bind(*probes.back(), Thing::VolumeProperty,
-                               Format("{{Binding Volume, ElementId=P{0}}}", link - 1));
-                 }
-             }
+             std::vector<Ptr<Probe>> probes = ProbeChain(play, 6);
              const auto other = play.Chain(Thing::VolumeProperty, 6, "M");
              play.Listen(*other.back(), Thing::VolumeProperty);
              const auto running = [probes] {

@@ -628,6 +628,13 @@ protected:
         WatchWhatTheTestAsked();
     }
 
+    /// Starts the lab from the checkpoint that the second bench's mission leaves, and runs it until its first task opens.
+    void StartAtTheSecondBench() const {
+        ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
+        ASSERT_NO_FATAL_FAILURE(StartResumed());
+        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    }
+
     /// Loads the lab from its start and runs it until its engine has started.
     void StartTheLab() const {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
@@ -842,9 +849,7 @@ protected:
     /// Resumed at the second bench's checkpoint, the learner takes the salt, dissolves it, saturates the water, puts
     /// the jar back and takes the oil, each once the card asks for it; `clicked` hears each thing once its task ended.
     void PlayTheSecondBenchToTheOil(const std::function<void(const std::string& id)>& clicked = {}) {
-        ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-        ASSERT_NO_FATAL_FAILURE(StartResumed());
-        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+        ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
         RunSeconds(2);
         for (const auto& [task, id] : std::vector<std::pair<std::string, std::string>>{{"TakeSalt", "SaltJar"},
                                                                                        {"DissolveSalt", "Brine"},
@@ -1105,9 +1110,7 @@ TEST_P(TitrationPointerSizeTest, AtTheFirstBenchThePointerFindsOnlyWhatIsDrawnUn
 }
 
 TEST_P(TitrationPointerSizeTest, AtTheSecondBenchThePointerFindsOnlyWhatIsDrawnUnderIt) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("SolutionsBench"), 100);
 }
@@ -1445,9 +1448,7 @@ void ExpectThreeLayersToBeToldApart(const Kelvo::Image& picture, const Views::Co
 /// At the second bench, resumed there, each card's thing flashes alone too; and the card that asks the learner to look
 /// at the three layers leaves them in view until the learner raises the tablet for the question about them.
 TEST_P(TitrationGuidanceTest, AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     using Road = std::vector<std::pair<std::string, std::string>>;
     for (const auto& [task, id] : Road{{"TakeSalt", "SaltJar"},
@@ -2006,9 +2007,7 @@ TEST_P(TitrationPourFrameTest, AtTheTitrationBenchEveryLabelAtEveryFrameOfEachPo
 }
 
 TEST_P(TitrationPourFrameTest, AtTheSecondBenchEveryLabelAtEveryFrameOfEachPourCoversNothingElse) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     ClickUntilTheTaskEnds("SaltJar");
     for (const char* task : {"DissolveSalt", "SaturateWater"}) {
@@ -2233,9 +2232,7 @@ TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheFirstBenchEachLabelStandsBesi
 /// The same at the second bench, come back to from its checkpoint: each thing that Right chooses there shows its label
 /// beside it and over none of the others.
 TEST_P(TitrationKeyboardWindowTest, AtTheSecondBenchEachLabelStandsBesideItsThing) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(1);
     const std::vector<std::string> listed = Listed();
     ASSERT_GE(listed.size(), 4u);
@@ -2575,9 +2572,7 @@ TEST_P(TitrationKeyboardWindowTest, AfterAnAnswerOneTabChoosesContinueAsTheCardS
 /// long as it shows: pressed at once, while the view turns and the salt pours, while it dissolves and just after the
 /// card changes. A card that asks for what the bench no longer allows is a card that lies.
 TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     ASSERT_NO_FATAL_FAILURE(Do("SaltJar"));
     const auto card = [] {
@@ -2657,9 +2652,7 @@ TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheTi
 /// The same at the second bench by keys, resumed there, from the salt jar to the oil bottle put back.
 TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheSecondBench) {
     WatchTheCardWhileTheHandsMove();
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
         const std::string task = OpenTask();
@@ -2713,9 +2706,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsAndMoments, TitrationFilmByKeysTest,
 /// while Return would press it, whenever the first Tab comes: a button that Return presses but that looks as any
 /// other, or one lit that Return leaves alone, tells the learner wrongly what the key will do.
 TEST_P(TitrationFilmByKeysTest, SkipIsLitExactlyWhileReturnWouldPressIt) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
         const std::string task = OpenTask();
@@ -3038,9 +3029,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, TitrationSecondBenchFramingTest,
 
 TEST_P(TitrationSecondBenchFramingTest, NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape) {
     SetLanguage(GetParam().Language);
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     for (const Vector2 size : LearnersWindows) {
         GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -3245,9 +3234,7 @@ TEST_P(TitrationLabelSweepTest, NoLabelCoversAThingThatTakesAClickOrAReadingInAW
     std::string bench = "TitrationBench";
     if (GetParam().IsAtTheSecondBench) {
         bench = "SolutionsBench";
-        ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
-        ASSERT_NO_FATAL_FAILURE(StartResumed());
-        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+        ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     } else {
         ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
     }
