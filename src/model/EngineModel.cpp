@@ -204,6 +204,20 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             "`FocusMoves` had been under way. The resumed lab's lists and rules wait while its view makes that part "
             "of the move again, and go on as the lab that went on did.",
             "0.36"});
+    type.Attribute("LayerOrderSeconds", &EngineModel::LayerOrderSeconds)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{
+            "Kept by a save: the seconds of play that the lab's own rule that removes empty layers and sorts the rest "
+            "has gathered since it last acted, so that the resumed lab sorts when the lab that went on did; a negative "
+            "or not finite value counts as 0.",
+            "0.36"});
+    type.Attribute("LayerMergeSeconds", &EngineModel::LayerMergeSeconds)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{
+            "Kept by a save: the seconds of play that the lab's own rule that lets like layers flow together has "
+            "gathered since it last acted, so that the resumed lab merges when the lab that went on did; a negative or "
+            "not finite value counts as 0.",
+            "0.36"});
     type.List("FocusMoves", &EngineModel::FocusMoves)
         .Item<std::string>("Move")
         .OmittedWhen(IsEmptyWhileSaving)

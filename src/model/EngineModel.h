@@ -138,6 +138,10 @@ public:
     Ref<List<std::string>> RepeatedFocusMoves;
     /// How long the latest of the moves under way had been under way, in seconds.
     double FocusMoveSeconds = 0;
+    /// The laboratory time that the engine's own rules, which sort and merge layers, have gathered since they last
+    /// acted.
+    double LayerOrderSeconds = 0;
+    double LayerMergeSeconds = 0;
     OptionalText EventConversation = DefaultEventConversation;
     int ElementClicks = DefaultClicks;
     int TheoryClicks = DefaultClicks;

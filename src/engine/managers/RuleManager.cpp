@@ -2,6 +2,8 @@
 
 #include "engine/IEngine.h"
 #include "engine/managers/RuleLimiter.h"
+#include "model/EngineModel.h"
+#include "model/chemistry/PhaseRuleModels.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/chemistry/phases/LayerRules.h"
 #include "viewmodels/chemistry/rules/ReactionRule.h"
@@ -14,8 +16,20 @@ void RuleManager::Init(IEngine& engine) {
 }
 
 void RuleManager::Activate() {
-    _builtInRules = {ViewModels::Rules::PhaseSeparation::PhaseOrderRule::Create(*_engine),
-                     ViewModels::Rules::PhaseSeparation::PhaseMergeRule::Create(*_engine)};
+    namespace Phases = ViewModels::Rules::PhaseSeparation;
+    namespace PhaseModels = Model::Rules::PhaseSeparation;
+    // The engine makes these rules, and their models are not in the document: the engine's model keeps the time that
+    // they have gathered, and they go on from it.
+    _engineModel = _engine->GetModel();
+    _orderModel = Make<PhaseModels::PhaseOrderRuleModel>();
+    _mergeModel = Make<PhaseModels::PhaseMergeRuleModel>();
+    if (_engineModel) {
+        _orderModel->AccumulatedTime = _engineModel->LayerOrderSeconds;
+        _mergeModel->AccumulatedTime = _engineModel->LayerMergeSeconds;
+    }
+    _builtInRules = {Make<Phases::PhaseOrderRule>(*_orderModel, *_engine),
+                     Make<Phases::PhaseMergeRule>(*_mergeModel, *_engine)};
+    KeepBuiltInRuleTimes();
     for (const auto& rule : _builtInRules) {
         rule->Activate();
     }
@@ -42,7 +56,15 @@ void RuleManager::Update(double deltaTime) {
         const Ref<ViewModels::Rules::Rule> running = rule.Rule;
         rule.Updater->Update(deltaTime);
     }
+    KeepBuiltInRuleTimes();
     _limiter->NextCycle();
+}
+
+void RuleManager::KeepBuiltInRuleTimes() {
+    if (const Ptr engineModel = _engineModel.Get(); engineModel && _orderModel && _mergeModel) {
+        engineModel->LayerOrderSeconds = _orderModel->AccumulatedTime;
+        engineModel->LayerMergeSeconds = _mergeModel->AccumulatedTime;
+    }
 }
 
 void RuleManager::ReleaseReferences() {
@@ -52,6 +74,8 @@ void RuleManager::ReleaseReferences() {
     }
     _builtInRules.clear();
     _timedRules.clear();
+    _orderModel = nullptr;
+    _mergeModel = nullptr;
 }
 
 void RuleManager::FollowDeclaredRules() {

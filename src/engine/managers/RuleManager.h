@@ -7,6 +7,11 @@ namespace Zemra::Zarar::Interfaces {
 class IRuleUpdateOnLabTime;
 }
 
+namespace Zemra::Zarar::Model::Rules::PhaseSeparation {
+class PhaseMergeRuleModel;
+class PhaseOrderRuleModel;
+} // namespace Zemra::Zarar::Model::Rules::PhaseSeparation
+
 namespace Zemra::Zarar::ViewModels::Rules {
 class ReactionRule;
 }
@@ -41,11 +46,16 @@ private:
     void CollectTimedRules();
     void AddTimedRule(ViewModels::Rules::Rule& rule);
     void OnRulesChanged() { _timedRulesAreStale = true; }
+    /// Writes the time that the engine's own rules have gathered into the engine's model, which a save writes.
+    void KeepBuiltInRuleTimes();
 
     Weak<IEngine> _engine;
     Ref<RuleLimiter> _limiter;
     /// Not in the engine's collection, which is saved: every resumed run would have two more.
     std::vector<Ref<ViewModels::Rules::Rule>> _builtInRules;
+    Weak<Model::EngineModel> _engineModel;
+    Ref<Model::Rules::PhaseSeparation::PhaseOrderRuleModel> _orderModel;
+    Ref<Model::Rules::PhaseSeparation::PhaseMergeRuleModel> _mergeModel;
     Weak<ViewModels::Collections::BaseCollection<ViewModels::Rules::Rule>> _declaredRules;
     std::vector<TimedRule> _timedRules;
     bool _timedRulesAreStale = true;

@@ -51,6 +51,9 @@ void PhaseSeparationRuleModel::Describe(TypeBuilder<PhaseSeparationRuleModel>& t
     type.Attribute("Frequency", &PhaseSeparationRuleModel::Frequency)
         .OmittedAt("2")
         .With(DescriptionAttribute{RuleModel::FrequencyDescription});
+    type.Attribute("AccumulatedTime", static_cast<double PhaseSeparationRuleModel::*>(&RuleModel::AccumulatedTime))
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{RuleModel::AccumulatedTimeDescription});
     type.List("Conditions", &PhaseSeparationRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving)
@@ -76,6 +79,9 @@ void PhaseMergeRuleModel::Describe(TypeBuilder<PhaseMergeRuleModel>& type) {
     type.Attribute("Frequency", &PhaseMergeRuleModel::Frequency)
         .OmittedAt("2")
         .With(DescriptionAttribute{RuleModel::FrequencyDescription});
+    type.Attribute("AccumulatedTime", static_cast<double PhaseMergeRuleModel::*>(&RuleModel::AccumulatedTime))
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{RuleModel::AccumulatedTimeDescription});
 }
 
 void PhaseOrderRuleModel::Describe(TypeBuilder<PhaseOrderRuleModel>& type) {
@@ -85,6 +91,9 @@ void PhaseOrderRuleModel::Describe(TypeBuilder<PhaseOrderRuleModel>& type) {
         .With(DescriptionAttribute{
             "How many times a second of play the rule sorts the layers, the densest at the bottom, "
             "which a time lapse does not hurry; 0 or less stops it."});
+    type.Attribute("AccumulatedTime", static_cast<double PhaseOrderRuleModel::*>(&RuleModel::AccumulatedTime))
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{RuleModel::AccumulatedTimeDescription});
 }
 
 } // namespace Zemra::Zarar::Model::Rules::PhaseSeparation

@@ -126,6 +126,9 @@ void MixtureTransferRuleModel::Describe(TypeBuilder<MixtureTransferRuleModel>& t
     type.Attribute("Frequency", &MixtureTransferRuleModel::Frequency)
         .OmittedAt("30")
         .With(DescriptionAttribute{RuleModel::FrequencyDescription});
+    type.Attribute("AccumulatedTime", static_cast<double MixtureTransferRuleModel::*>(&RuleModel::AccumulatedTime))
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{RuleModel::AccumulatedTimeDescription});
 }
 
 ChildModels MixtureTransferRuleModel::GetChildModels() const {
@@ -152,6 +155,9 @@ void SolutionRuleModel::Describe(TypeBuilder<SolutionRuleModel>& type) {
     type.Attribute("Frequency", &SolutionRuleModel::Frequency)
         .OmittedAt("2")
         .With(DescriptionAttribute{RuleModel::FrequencyDescription});
+    type.Attribute("AccumulatedTime", static_cast<double SolutionRuleModel::*>(&RuleModel::AccumulatedTime))
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{RuleModel::AccumulatedTimeDescription});
     type.List("Conditions", &SolutionRuleModel::Conditions)
         .Item<RuleConditionModel>("Condition")
         .OmittedWhen(IsEmptyWhileSaving)

@@ -19,6 +19,14 @@ public:
     /// What every rule that acts as laboratory time passes tells authors of its `Frequency`.
     static constexpr const char* FrequencyDescription =
         "How many times a second of play the rule acts, which a time lapse does not hurry; 0 or less stops it.";
+    static constexpr const char* AccumulatedTimeDescription =
+        "Kept by a save taken between two actions of the rule: the seconds of play gathered since it last acted, so "
+        "that the resumed lab acts when the lab that went on did. Written only when not 0; a negative or not finite "
+        "value is refused and counts as 0.";
+
+    /// The laboratory time that the rule's frequency control has gathered since it last acted; 0 for a rule without
+    /// one.
+    double AccumulatedTime = 0;
 };
 
 /// What a container must meet for a rule to apply. Exactly one of the three members is meant to be set.

@@ -165,7 +165,8 @@ std::string Describe(const std::vector<LayerRecord>& layers) {
 /// Layers of one density keep the order in which they lie, unless the author named them, whatever ids the lab drew
 /// for those it made, and a lab resumed from a save holds the ids that the lab that made them drew: a resumed lab
 /// sorts its layers as the lab that went on did, whichever ids were drawn (a sequence of ids of each seed) and at
-/// whichever action of the rules it was saved, with water or salt in layers written without ids or with some named.
+/// whichever step it was saved, between two actions of the rules or at one, with water or salt in layers written
+/// without ids or with some named.
 TEST_F(LayerRulesTest, ALabResumedSortsItsLayersOfOneDensityAsTheLabThatWentOnWhateverIdsWereDrawn) {
     const std::string settles = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.359">
         <UndissolvedSolute SubstanceType="NaCl"/>
@@ -203,9 +204,7 @@ TEST_F(LayerRulesTest, ALabResumedSortsItsLayersOfOneDensityAsTheLabThatWentOnWh
     };
     for (const auto& lab : labs) {
         for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-            // Saved where every rule has just acted: a save keeps no time that a rule gathered towards its next
-            // action, so a lab saved between two would act later once resumed.
-            for (const int savedAt : {0, 25, 50, 75, 100}) {
+            for (int savedAt = 0; savedAt <= 100; ++savedAt) {
                 SCOPED_TRACE(Format("{0}, ids of seed {1}, saved at step {2}", lab.Name, seed, savedAt));
                 const Kit::GuidSequence ids(seed);
                 StartScene(lab.Vessel, Doc::SubstanceTypes() + "<Rules>" + lab.Rules + "</Rules>");
@@ -213,8 +212,9 @@ TEST_F(LayerRulesTest, ALabResumedSortsItsLayersOfOneDensityAsTheLabThatWentOnWh
                 const std::string saved = Save();
                 Step(lab.Steps);
                 const std::vector<LayerRecord> wentOn = LayersOf(Find<Container>("V"), saved);
+                // The start takes the first of the steps: the one that lets the quest begin, in which the rules act.
                 Resume(saved);
-                Step(lab.Steps);
+                Step(lab.Steps - 1);
                 const std::vector<LayerRecord> resumed = LayersOf(Find<Container>("V"), saved);
                 Stop();
                 ASSERT_EQ(resumed.size(), wentOn.size())
@@ -233,6 +233,116 @@ TEST_F(LayerRulesTest, ALabResumedSortsItsLayersOfOneDensityAsTheLabThatWentOnWh
                 }
             }
         }
+    }
+}
+
+/// What a lab shows of its rules after a step: the moles of each layer of "V" bottom to top, and then those that
+/// the drip has brought into "D".
+std::vector<double> RuleTrace(const Container& vessel, const Container& destination) {
+    std::vector<double> trace;
+    for (const Ptr<Mixture> layer : *vessel.GetMixtures()) {
+        double moles = 0;
+        for (const Ptr<Substances::Substance> substance : *layer->GetSubstances()) {
+            moles += substance->GetMoles();
+        }
+        trace.push_back(moles);
+    }
+    double dripped = 0;
+    for (const Ptr<Mixture> layer : *destination.GetMixtures()) {
+        for (const Ptr<Substances::Substance> substance : *layer->GetSubstances()) {
+            dripped += substance->GetMoles();
+        }
+    }
+    trace.push_back(dripped);
+    return trace;
+}
+
+/// A lab saved at any step between two actions of its rules, the engine's own that sort and merge layers (a period
+/// of 25 steps) and an authored drip (a period of 16 2/3 steps, so that the two meet at ever other steps), and
+/// resumed, saved again some steps later and resumed again, acts at the steps at which the lab that went on acts,
+/// with the same amounts: the time that each rule has gathered towards its next action is in the save.
+TEST_F(LayerRulesTest, ALabSavedBetweenTwoActionsOfItsRulesActsWhenTheLabThatWentOnActs) {
+    const std::string vessels =
+        R"(<Container Id="V"><Mixtures>)" + Doc::Mixture({Doc::Water(0.1)}) + Doc::Mixture({Doc::Water(0.2)}) +
+        Doc::Mixture({Doc::Water(0.3)}) + Doc::Mixture({Doc::Water(0.4)}) + Doc::Mixture({Doc::Water(0.5)}) +
+        R"(</Mixtures></Container><Container Id="S"><Mixtures>)" + Doc::Mixture({Doc::Water(1)}, "SM") +
+        R"(</Mixtures></Container><Container Id="D"><Mixtures>)" + Doc::Mixture({}, "DM") +
+        "</Mixtures></Container>";
+    const std::string rules =
+        R"(<Rules><MixtureTransferRule Source="SM" Destination="DM" TransferSpeed="0.01" Frequency="3"/></Rules>)";
+    constexpr int Steps = 60;
+    for (int savedAt = 0; savedAt <= 52; ++savedAt) {
+        for (const int savedAgainAfter : {1, 13, 30}) {
+            SCOPED_TRACE(Format("saved at step {0}, and again {1} steps after the resume", savedAt, savedAgainAfter));
+            StartScene(vessels, Doc::SubstanceTypes() + rules);
+            Step(savedAt);
+            const std::string saved = Save();
+            std::vector<std::vector<double>> wentOn;
+            for (int step = 0; step < Steps; ++step) {
+                Step();
+                wentOn.push_back(RuleTrace(Find<Container>("V"), Find<Container>("D")));
+            }
+            // A start takes the step that lets the quest begin, in which the rules act.
+            std::vector<std::vector<double>> resumed;
+            for (int step = 0; step < Steps; ++step) {
+                if (step == 0) {
+                    Resume(saved);
+                } else if (step == savedAgainAfter) {
+                    Resume(Save());
+                } else {
+                    Step();
+                }
+                resumed.push_back(RuleTrace(Find<Container>("V"), Find<Container>("D")));
+            }
+            Stop();
+            for (int step = 0; step < Steps; ++step) {
+                ASSERT_EQ(resumed[step].size(), wentOn[step].size()) << "layers after step " << step + 1;
+                for (std::size_t index = 0; index < wentOn[step].size(); ++index) {
+                    ASSERT_NEAR(resumed[step][index], wentOn[step][index], 1e-9 * (1 + wentOn[step][index]))
+                        << "after step " << step + 1 << ", "
+                        << (index + 1 == wentOn[step].size() ? "dripped" : "layer " + std::to_string(index));
+                }
+            }
+        }
+    }
+}
+
+/// A time that a rule gathered, read back from a save or a document, goes on where it is a time; one that is
+/// negative or not finite is refused and counts as none, and a rule that has gathered none writes none.
+TEST_F(LayerRulesTest, AGatheredTimeReadBackIsRefusedWhereItIsNoTime) {
+    const std::string vessel =
+        R"(<Container Id="S"><Mixtures>)" + Doc::Mixture({Doc::Water(1)}, "SM") +
+        R"(</Mixtures></Container><Container Id="D"><Mixtures>)" + Doc::Mixture({}, "DM") + "</Mixtures></Container>";
+    // Steps that the drip waits for, fewer than it waits for without a time gathered: 0.2 s is 10 steps.
+    const struct {
+        const char* Written;
+        int StepsSooner;
+    } cases[] = {{"", 0},
+                 {R"( AccumulatedTime="0.2")", 10},
+                 {R"( AccumulatedTime="0.3")", 15},
+                 {R"( AccumulatedTime="-0.2")", 0},
+                 {R"( AccumulatedTime="NaN")", 0},
+                 {R"( AccumulatedTime="Infinity")", 0},
+                 {R"( AccumulatedTime="-Infinity")", 0}};
+    int stepsWithoutATime = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.Written);
+        StartScene(vessel, Doc::SubstanceTypes() + R"(<Rules><MixtureTransferRule Source="SM" Destination="DM")" +
+                               R"( TransferSpeed="0.01" Frequency="3")" + entry.Written + "/></Rules>");
+        const auto dripped = [&] { return RuleTrace(Find<Container>("S"), Find<Container>("D")).back(); };
+        int steps = 0;
+        while (dripped() == 0 && steps < 100) {
+            Step();
+            ++steps;
+        }
+        if (*entry.Written == 0) {
+            stepsWithoutATime = steps;
+            ASSERT_GT(steps, 15);
+        }
+        EXPECT_EQ(steps, stepsWithoutATime - entry.StepsSooner);
+        // Just acted: nothing gathered, nothing written.
+        EXPECT_EQ(Save().find("AccumulatedTime"), std::string::npos);
+        Stop();
     }
 }
 

@@ -152,6 +152,7 @@ Ref<PhaseMergeRule> PhaseMergeRule::Create(Ptr<IViewModel> parent) {
 
 void PhaseMergeRule::Init(Models::PhaseMergeRuleModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+    _frequencyControl.KeepIn(model);
 }
 
 std::vector<PhaseMergeRule::MergeDirective> PhaseMergeRule::DecideOnMerging(
@@ -264,6 +265,7 @@ void PhaseOrderRule::SortMixtures(Container& container) {
 
 void PhaseOrderRule::Init(Models::PhaseOrderRuleModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+    _frequencyControl.KeepIn(model);
 }
 
 void PhaseOrderRule::Update(double deltaLabTime) {

@@ -81,6 +81,7 @@ Ref<PhaseSeparationRule> PhaseSeparationRule::Create(Ptr<IViewModel> parent) {
 
 void PhaseSeparationRule::Init(Models::PhaseSeparationRuleModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+    _frequencyControl.KeepIn(model);
     SynchronizeWithModel(ConditionsProperty, false);
     SynchronizeWithNullableModel(Phase1Property, false);
     SynchronizeWithNullableModel(Phase2Property, false);

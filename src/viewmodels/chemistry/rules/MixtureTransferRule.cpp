@@ -43,6 +43,7 @@ bool MixtureTransferRule::AllTrue(Substances::Mixture& mixture, const BaseCollec
 
 void MixtureTransferRule::Init(Model::Rules::MixtureTransferRuleModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+    _frequencyControl.KeepIn(model);
     SynchronizeWithModel(SourceConditionsProperty, false);
     SynchronizeWithModel(DestinationConditionsProperty, false);
 }

@@ -138,10 +138,21 @@ void RuleFrequencyControl::TriggerWhenItIsTime(double deltaLabTime, double requi
     if (!(requiredFrequency > std::numeric_limits<double>::denorm_min())) {
         return;
     }
-    _accumulatedTime += deltaLabTime;
-    if (_accumulatedTime >= 1 / requiredFrequency) {
-        action(std::exchange(_accumulatedTime, 0));
+    double& accumulated = *_accumulatedTime;
+    accumulated += deltaLabTime;
+    if (accumulated >= 1 / requiredFrequency) {
+        action(std::exchange(accumulated, 0));
     }
+}
+
+RuleFrequencyControl::~RuleFrequencyControl() = default;
+
+void RuleFrequencyControl::KeepIn(Model::Rules::RuleModel& model) {
+    if (!std::isfinite(model.AccumulatedTime) || model.AccumulatedTime < 0) {
+        model.AccumulatedTime = 0;
+    }
+    _model = model;
+    _accumulatedTime = &model.AccumulatedTime;
 }
 
 void InvokeOnItem(Ptr<Actions::CompositeAction> action, DependencyObject& item) {

@@ -106,11 +106,25 @@ struct ItemProgress {
 /// acts once, with the whole of it.
 class RuleFrequencyControl {
 public:
+    RuleFrequencyControl() = default;
+    /// A copy would gather into the time of the one that it copied.
+    RuleFrequencyControl(const RuleFrequencyControl&) = delete;
+    RuleFrequencyControl& operator=(const RuleFrequencyControl&) = delete;
+    ~RuleFrequencyControl();
+
     /// Calls `action` with the seconds gathered once they reach a period; never at a frequency of 0 or less.
     void TriggerWhenItIsTime(double deltaLabTime, double requiredFrequency, const std::function<void(double)>& action);
 
+    /// Gathers into the rule's model, which a save writes, and goes on from what the model holds: a resumed rule
+    /// acts when the rule that went on did. A negative or not finite time read back is refused and counts as 0.
+    void KeepIn(Model::Rules::RuleModel& model);
+    double GetAccumulatedTime() const { return *_accumulatedTime; }
+
 private:
-    double _accumulatedTime = 0;
+    double _ownTime = 0;
+    double* _accumulatedTime = &_ownTime;
+    /// Holds the model that `_accumulatedTime` lies in.
+    Ref<Model::Rules::RuleModel> _model;
 };
 
 /// Runs an action list, if there is one, with the item as its data context.

@@ -73,6 +73,7 @@ Ref<SolutionRule> SolutionRule::Create(Ptr<IViewModel> parent) {
 
 void SolutionRule::Init(Model::Rules::SolutionRuleModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+    _frequencyControl.KeepIn(model);
     SynchronizeWithModel(ConditionsProperty, false);
     SynchronizeWithNullableModel(UndissolvedSoluteProperty, false);
     SynchronizeWithModel(DissolvedSoluteProperty, false);
