@@ -131,10 +131,11 @@ std::string SavingInTheNextScene() {
 }
 
 /// A save without what differs from one run to the next: the objects' identities, the time that the run took, and the
-/// lab clock's seconds, which a window's frames, as long as the machine makes them, end on either side of a second.
+/// lab clock's seconds, which a window's frames, as long as the machine makes them, end on either side of a second,
+/// and with them the time that the rules have gathered towards their next actions.
 std::string ComparableSave(const std::filesystem::path& file) {
-    static const std::regex varying(
-        R"( (Id="[0-9a-f-]{36}"|TotalMinutesPlayed="[^"]*"|SecondsSinceIteration="[^"]*"))");
+    static const std::regex varying(R"( (Id="[0-9a-f-]{36}"|(TotalMinutesPlayed|SecondsSinceIteration|AccumulatedTime|)"
+                                    R"(LayerOrderSeconds|LayerMergeSeconds)="[^"]*"))");
     static const std::regex seconds(R"((CurrentTime="[^"]*:)[0-9.]+")");
     return std::regex_replace(std::regex_replace(File::ReadAllText(file.string()), varying, ""), seconds, "$1..\"");
 }

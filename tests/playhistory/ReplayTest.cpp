@@ -198,7 +198,8 @@ TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheRe
         {"a recorded run of clicks, a slider and a quiz", Record([this] { PlayTheWholeLab(); })},
     };
     static const std::regex drawn{
-        R"re( (Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"|(CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|Elapsed|EndTime)="[^"]*"))re"};
+        R"re( (Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"|(CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|Elapsed|EndTime|)re"
+        R"re(AccumulatedTime|LayerOrderSeconds|LayerMergeSeconds)="[^"]*"))re"};
     // A resumed lab's document is its save, where what the verdict points to lies on lines of their own.
     static const std::regex place{"(the engine document|autosave.xml), line [0-9]+"};
     const auto timeless = [](const std::string& saved) {

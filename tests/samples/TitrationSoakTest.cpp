@@ -311,17 +311,17 @@ std::string WithoutSoundsUnderWay(const std::string& saved) {
 /// The first lines in which the save of a resumed lab differs from the save it was resumed from, or nothing when they
 /// say the same, but for what the lab left alone also did (`since`) and for the start actions that it runs again. Some
 /// things a resumed lab works out anew rather than takes from the save, and they do not count: the clock, which runs on
-/// while the lab opens, and the times by it at which tasks were completed; where the learner looks, which the camera
-/// takes back only when the focus lets it look around; the highlights, which the rules and the tablet's reminder set
-/// again; the mixture that a reaction under way works on at that moment; and the sounds under way.
+/// while the lab opens, the times by it at which tasks were completed, and the time that the rules have gathered
+/// towards their next actions, which runs on with it; where the learner looks, which the camera takes back only when
+/// the focus lets it look around; the highlights, which the rules and the tablet's reminder set again; the mixture that a reaction under way works on at that moment; and the sounds under way.
 std::string DifferenceOf(const std::string& firstSaved, const std::string& secondSaved,
                          const std::string& aloneSaved = {}, Since since = Since::Opening) {
     const std::string first = WithoutSoundsUnderWay(firstSaved);
     const std::string second = WithoutSoundsUnderWay(secondSaved);
     const std::string alone = WithoutSoundsUnderWay(aloneSaved);
     static const std::set<std::string> workedOutAnew = {
-        "CurrentTime",   "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",
-        "CompletedTime", "CurrentLookAngle",      "EmphasisDuration"};
+        "CurrentTime",      "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",      "CompletedTime",
+        "CurrentLookAngle", "EmphasisDuration",      "AccumulatedTime",    "LayerOrderSeconds", "LayerMergeSeconds"};
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
     const std::vector<std::string> c = Text::Split(alone, '\n');

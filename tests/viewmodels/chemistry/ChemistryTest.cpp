@@ -389,7 +389,9 @@ TEST_F(ChemistryTest, TitrationsOfAnyAcidStrengthConcentrationAndOrderOfPouringR
         const char* Kb;
     } acids[] = {{1e-2, "1e-12"}, {1.8e-5, "5.5556e-10"}, {6.2e-10, "1.6129e-5"}};
     enum class Order { BaseAfterAcid, AcidAfterBase, BaseInThreePortions };
-    static const std::regex times{R"re( (CurrentTime|StartTime|ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
+    // The time that the rules gather towards their next actions runs on with the clock.
+    static const std::regex times{R"re( (CurrentTime|StartTime|ElapsedTime|SecondsSinceIteration|AccumulatedTime|)re"
+                                  R"re(LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
     for (const auto& [ka, kb] : acids) {
         const std::string rules =
             WaterRule + Reaction("HA = H + A", Format("{0}", ka)) + Reaction("A + Water = HA + OH", kb);
@@ -2710,7 +2712,9 @@ TEST_F(ChemistryTest, ALabSavedWhereItsReactionsRestIsTheSameLabOnceResumed) {
                         {litres, {"HIn", 1.2e-7}, {"OH", strongBase}},
                         indicatorTypes});
     }
-    static const std::regex times{R"re( (CurrentTime|StartTime|ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
+    // The time that the rules gather towards their next actions runs on with the clock.
+    static const std::regex times{R"re( (CurrentTime|StartTime|ElapsedTime|SecondsSinceIteration|AccumulatedTime|)re"
+                                  R"re(LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
     const auto firstDifference = [](const std::string& first, const std::string& second) {
         const std::vector<std::string> a = Text::Split(std::regex_replace(first, times, ""), '\n');
         const std::vector<std::string> b = Text::Split(std::regex_replace(second, times, ""), '\n');
