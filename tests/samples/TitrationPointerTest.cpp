@@ -628,7 +628,7 @@ protected:
         WatchWhatTheTestAsked();
     }
 
-    /// Starts the lab from the checkpoint that the second bench's mission leaves, and runs it until its first task opens.
+    /// Starts the lab from the second bench's checkpoint and runs it until the bench's first task opens.
     void StartAtTheSecondBench() const {
         ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("GoToSolutions"));
         ASSERT_NO_FATAL_FAILURE(StartResumed());
@@ -1149,8 +1149,8 @@ TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
     const Kelvo::Color32 atRest = drawnCard();
     std::vector<std::string> lies;
     // Each step of the road sets a hand going; Step back is pressed at its own moment of that move.
-    for (const auto& [thing, frames] : std::vector<std::pair<std::string, int>>{
-             {"Pipette", 2}, {"Acid", 6}, {"Flask", 12}, {"Bin", 20}}) {
+    for (const auto& [thing, frames] :
+         std::vector<std::pair<std::string, int>>{{"Pipette", 2}, {"Acid", 6}, {"Flask", 12}, {"Bin", 20}}) {
         ASSERT_TRUE(bench.IsFocused());
         const Vector2 at = ScreenPointOf(thing);
         Kelvo::InputFeed::MoveMouse(at + Vector2{1, 0});
@@ -1165,8 +1165,8 @@ TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
         const Kelvo::ButtonState state = stepBack()->GetState();
         const bool looksApart = differs(drawnCard(), atRest);
         const Kelvo::ButtonState looks = looksApart ? state : Kelvo::ButtonState::Normal;
-        Testing::CapturePicture(Format("step-back-{0}x{1}-moving-{2}", Kelvo::Screen::GetWidth(),
-                                       Kelvo::Screen::GetHeight(), thing));
+        Testing::CapturePicture(
+            Format("step-back-{0}x{1}-moving-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), thing));
         Kelvo::InputFeed::MoveMouse(pointOf());
         RunFrames(1);
         Kelvo::InputFeed::SetMouseButton(0, true);
@@ -1181,8 +1181,8 @@ TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
             Click("TitrationBench");
             ASSERT_TRUE(RunUntil([&] { return bench.IsFocused(); }, 5));
         } else if (looks != Kelvo::ButtonState::Disabled) {
-            lies.push_back(Format("{0} frames after the click on the {1}: drawn as {2}, it took nothing", frames, thing,
-                                  looks));
+            lies.push_back(
+                Format("{0} frames after the click on the {1}: drawn as {2}, it took nothing", frames, thing, looks));
         }
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
         RunSeconds(0.5);

@@ -313,7 +313,8 @@ std::string WithoutSoundsUnderWay(const std::string& saved) {
 /// things a resumed lab works out anew rather than takes from the save, and they do not count: the clock, which runs on
 /// while the lab opens, the times by it at which tasks were completed, and the time that the rules have gathered
 /// towards their next actions, which runs on with it; where the learner looks, which the camera takes back only when
-/// the focus lets it look around; the highlights, which the rules and the tablet's reminder set again; the mixture that a reaction under way works on at that moment; and the sounds under way.
+/// the focus lets it look around; the highlights, which the rules and the tablet's reminder set again; the mixture that
+/// a reaction under way works on at that moment; and the sounds under way.
 std::string DifferenceOf(const std::string& firstSaved, const std::string& secondSaved,
                          const std::string& aloneSaved = {}, Since since = Since::Opening) {
     const std::string first = WithoutSoundsUnderWay(firstSaved);

@@ -266,8 +266,7 @@ TEST_F(LayerRulesTest, ALabSavedBetweenTwoActionsOfItsRulesActsWhenTheLabThatWen
         R"(<Container Id="V"><Mixtures>)" + Doc::Mixture({Doc::Water(0.1)}) + Doc::Mixture({Doc::Water(0.2)}) +
         Doc::Mixture({Doc::Water(0.3)}) + Doc::Mixture({Doc::Water(0.4)}) + Doc::Mixture({Doc::Water(0.5)}) +
         R"(</Mixtures></Container><Container Id="S"><Mixtures>)" + Doc::Mixture({Doc::Water(1)}, "SM") +
-        R"(</Mixtures></Container><Container Id="D"><Mixtures>)" + Doc::Mixture({}, "DM") +
-        "</Mixtures></Container>";
+        R"(</Mixtures></Container><Container Id="D"><Mixtures>)" + Doc::Mixture({}, "DM") + "</Mixtures></Container>";
     const std::string rules =
         R"(<Rules><MixtureTransferRule Source="SM" Destination="DM" TransferSpeed="0.01" Frequency="3"/></Rules>)";
     constexpr int Steps = 60;
@@ -310,9 +309,9 @@ TEST_F(LayerRulesTest, ALabSavedBetweenTwoActionsOfItsRulesActsWhenTheLabThatWen
 /// A time that a rule gathered, read back from a save or a document, goes on where it is a time; one that is
 /// negative or not finite is refused and counts as none, and a rule that has gathered none writes none.
 TEST_F(LayerRulesTest, AGatheredTimeReadBackIsRefusedWhereItIsNoTime) {
-    const std::string vessel =
-        R"(<Container Id="S"><Mixtures>)" + Doc::Mixture({Doc::Water(1)}, "SM") +
-        R"(</Mixtures></Container><Container Id="D"><Mixtures>)" + Doc::Mixture({}, "DM") + "</Mixtures></Container>";
+    const std::string vessel = R"(<Container Id="S"><Mixtures>)" + Doc::Mixture({Doc::Water(1)}, "SM") +
+                               R"(</Mixtures></Container><Container Id="D"><Mixtures>)" + Doc::Mixture({}, "DM") +
+                               "</Mixtures></Container>";
     // Steps that the drip waits for, fewer than it waits for without a time gathered: 0.2 s is 10 steps.
     const struct {
         const char* Written;

@@ -270,8 +270,11 @@ TEST_F(ViewMoveResumeTest, EveryMoveThatAClickDuringAnotherAsksForEndsOnceAndLea
 /// the second move, or in the step that the second click came in, or once the view rests: every move ends, and no move
 /// is under way.
 TEST_F(ViewMoveResumeTest, AThirdClickDuringTheMoveThatASecondBeganLeavesNoMoveUnderWay) {
-    const char* targets[][3] = {{"Bench", "Shelf", "Bench"}, {"Bench", "Shelf", "Shelf"}, {"Bench", "Bench", "Shelf"},
-                                {"Shelf", "Bench", "Flask"}, {"Bench", "Flask", "Bench"}};
+    const char* targets[][3] = {{"Bench", "Shelf", "Bench"},
+                                {"Bench", "Shelf", "Shelf"},
+                                {"Bench", "Bench", "Shelf"},
+                                {"Shelf", "Bench", "Flask"},
+                                {"Bench", "Flask", "Bench"}};
     for (const auto& target : targets) {
         for (const long second : {5, 20}) {
             for (const long third : {0, 1, 2, 10, 25, 150}) {
