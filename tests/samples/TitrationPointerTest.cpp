@@ -671,6 +671,18 @@ protected:
 
     /// A picture of the step that the road has come to, once the hands rest, kept where the pictures of a run are
     /// asked for.
+    /// Presses the burette's tap by `press` until the curve's last task opens, and holds that on the way no card asked
+    /// for what the lab refused while a hand moved.
+    void TapUntilTheCurveIsDrawn(const std::function<void()>& press, const std::string& road) const {
+        for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve" && !HasFatalFailure(); ++tap) {
+            press();
+        }
+        PictureOfTheStep(road);
+        EXPECT_EQ(OpenTask(), "FinishCurve");
+        EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
+        EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+    }
+
     void PictureOfTheStep(const std::string& road) const {
         RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
         RunSeconds(0.5);
@@ -1037,13 +1049,7 @@ TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheTitrat
     WatchTheCardWhileTheHandsMove();
     ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
     PictureOfTheStep("mouse");
-    for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
-        Click("Tap");
-    }
-    PictureOfTheStep("mouse");
-    EXPECT_EQ(OpenTask(), "FinishCurve");
-    EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
-    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+    TapUntilTheCurveIsDrawn([] { Click("Tap"); }, "mouse");
 }
 
 /// The same at the second bench, resumed there: taking the salt, adding it twice, putting it back, taking the oil,
@@ -2640,13 +2646,7 @@ TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheTi
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 20)) << task << " after Return on " << id;
         PictureOfTheStep("keys");
     }
-    for (int tap = 0; tap < 60 && OpenTask() != "FinishCurve"; ++tap) {
-        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone("Tap"));
-    }
-    PictureOfTheStep("keys");
-    EXPECT_EQ(OpenTask(), "FinishCurve");
-    EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
-    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+    TapUntilTheCurveIsDrawn([] { ChooseAndPressAlone("Tap"); }, "keys");
 }
 
 /// The same at the second bench by keys, resumed there, from the salt jar to the oil bottle put back.
