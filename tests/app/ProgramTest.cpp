@@ -5,6 +5,7 @@
 #include "kit/xml/XmlDocument.h"
 #include "kit/xml/XmlWriter.h"
 #include "support/Command.h"
+#include "support/LoopbackServer.h"
 #include "support/Testing.h"
 
 #include <chrono>
@@ -100,6 +101,16 @@ public:
             }
         }
         File::Write((folder / "Assets.manifest").string(), WriteIndentedXml(manifest));
+    }
+
+    /// The folder as it is, with an autosave beside it, for a learner who mends a failed start.
+    std::filesystem::path MendedFolder() const {
+        const std::filesystem::path mended = Testing::TempFolder() / "mended";
+        std::filesystem::remove_all(mended);
+        std::filesystem::copy(Folder, mended, std::filesystem::copy_options::recursive);
+        // A lab saved before: its document as it stands is a save that resumes at its start.
+        std::filesystem::copy_file(Folder / "Engine_ABC_Title.xml", mended / "autosave.xml");
+        return mended;
     }
 
     std::filesystem::path Folder = Testing::TempFolder() / "least";
@@ -413,9 +424,26 @@ struct FailedStart {
     const char* Message;
     /// What else the run logs on the way.
     std::vector<std::string> AlsoLogged = {};
+    /// How a run ends whose window is closed on the error. A resume without an autosave is a command line that asks for
+    /// what is not there: in a window the learner could still make one and press Retry, but one who closes the window
+    /// on the error has met a usage error.
+    int ExitCodeUnmended = 1;
+    /// What mending takes beyond a folder whose files are all in order, written into that folder.
+    std::function<void(const std::filesystem::path&)> MendsAlso = {};
 };
 
-std::vector<FailedStart> FailedStarts(const std::string& document) {
+/// Settings that fetch the lab's document from `url`.
+std::string FetchingTheDocumentFrom(const std::string& url) {
+    return Format(R"(<?xml version="1.0" encoding="utf-8"?>
+<Settings EngineXML="{0}" Language="en_US"><Server IsOffline="true"/></Settings>
+)",
+                  url);
+}
+
+/// The mark, in the lab's folder, that the network is back for the server of a lab that needs one.
+constexpr std::string_view NetworkIsBack = "network-is-back";
+
+std::vector<FailedStart> FailedStarts(const std::string& document, const std::string& documentUrl) {
     return {
         {"unreadable settings",
          [](ProgramTest& test) { test.Write("Settings.xml", "<Settings"); },
@@ -425,7 +453,15 @@ std::vector<FailedStart> FailedStarts(const std::string& document) {
          [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); },
          {},
          "A file could not be read"},
-        {"nothing to resume", [](ProgramTest&) {}, {"--resume"}, "There is no autosave to resume"},
+        {"nothing to resume", [](ProgramTest&) {}, {"--resume"}, "There is no autosave to resume", {}, 2},
+        {"an autosave cut short",
+         [](ProgramTest& test) { test.Write("autosave.xml", R"(<Engine XmlVersion="85"><Scenes>)"); },
+         {"--resume"},
+         "Simulation XML file migration is failed"},
+        {"no engine document",
+         [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Engine_ABC_Title.xml"); },
+         {},
+         "A file could not be read"},
         {"a document of a later version",
          [=](ProgramTest& test) {
              test.Write("Engine_ABC_Title.xml", Text::Replace(document, R"(XmlVersion="85")", R"(XmlVersion="99")"));
@@ -442,38 +478,77 @@ std::vector<FailedStart> FailedStarts(const std::string& document) {
          {},
          "Please include the 'Hand' asset",
          {"Asset Download Error", "Could not find Asset"}},
+        // The lab fetches its document from a server whose connection drops until the network is back; mending is
+        // the network coming back, not other settings.
+        {"no network for a lab that needs one",
+         [=](ProgramTest& test) { test.Write("Settings.xml", FetchingTheDocumentFrom(documentUrl)); },
+         {},
+         "Lost connection to server",
+         {},
+         1,
+         [=](const std::filesystem::path& mended) {
+             File::Write((mended / "Settings.xml").string(), FetchingTheDocumentFrom(documentUrl));
+             File::Write((mended / NetworkIsBack).string(), "");
+         }},
     };
 }
 
-/// Plays each failed start in a window, presses Retry with the pointer and holds what follows: with `mended` the
-/// folder is mended meanwhile and the lab must start, without it the same message must show again.
-void ExpectRetryAfterEachFailedStart(ProgramTest& test, const std::optional<std::filesystem::path>& mended) {
+/// How the learner answers the error screen of a failed start.
+enum class Answer {
+    /// Mends the folder, then presses Retry: the lab starts.
+    MendThenRetry,
+    /// Presses Retry on the folder as it is: the same message shows again.
+    RetryAsItIs,
+    /// Presses Retry on the folder as it is, and once the same message is back mends the folder and presses Retry
+    /// again: the lab starts.
+    RetryThenMendAndRetry,
+};
+
+/// Plays each failed start in a window, answers its error screen with the pointer and holds what follows.
+/// `mendedFolder` is the folder to mend from.
+void ExpectRetryAfterEachFailedStart(ProgramTest& test, Answer answer, const std::filesystem::path& mendedFolder) {
     Testing::ExpectLogged("FATAL ERROR");
-    for (const auto& [fault, cause, arguments, message, alsoLogged] :
-         FailedStarts(File::ReadAllText((test.Folder / "Engine_ABC_Title.xml").string()))) {
+    const std::string document = File::ReadAllText((test.Folder / "Engine_ABC_Title.xml").string());
+    Testing::LoopbackServer server;
+    server.Respond("/Engine_ABC_Title.xml", [&test, document](const Testing::LoopbackServer::Request&) {
+        return std::filesystem::exists(test.Folder / NetworkIsBack)
+                   ? Testing::LoopbackServer::Reply{.Body = document}
+                   : Testing::LoopbackServer::Reply{.Body = document, .IsCutOff = true};
+    });
+    for (const auto& [fault, cause, arguments, message, alsoLogged, exitCodeUnmended, mendsAlso] :
+         FailedStarts(document, server.UrlOf("/Engine_ABC_Title.xml"))) {
         Testing::ExpectLogged(message);
         for (const std::string& logged : alsoLogged) {
             Testing::ExpectLogged(logged);
         }
         test.Prepare();
         cause(test);
-        std::vector<std::string> command = {"xvfb-run",
-                                            "--auto-servernum",
-                                            "--server-args=-screen 0 1280x800x24",
-                                            QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
-                                            Program,
-                                            (Testing::TempFolder() / "data").string(),
-                                            test.Folder.string(),
-                                            mended ? mended->string() : "-",
-                                            (Testing::TempFolder() / "window.log").string()};
+        std::filesystem::path mended = mendedFolder;
+        if (mendsAlso) {
+            mended = Testing::TempFolder() / "mended-also";
+            std::filesystem::remove_all(mended);
+            std::filesystem::copy(mendedFolder, mended, std::filesystem::copy_options::recursive);
+            mendsAlso(mended);
+        }
+        std::vector<std::string> command = {
+            "env",
+            "MENDED_LATER=" + (answer == Answer::RetryThenMendAndRetry ? mended.string() : ""),
+            "xvfb-run",
+            "--auto-servernum",
+            "--server-args=-screen 0 1280x800x24",
+            QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
+            Program,
+            (Testing::TempFolder() / "data").string(),
+            test.Folder.string(),
+            answer == Answer::MendThenRetry ? mended.string() : "-",
+            (Testing::TempFolder() / "window.log").string()};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const Outcome outcome = Testing::RunCommand(command, 120);
         EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(message)) << fault;
-        // A start that Retry mended ended well; one that still shows its error when the window closes did not, and a
-        // resume that still finds no autosave is a usage error.
-        const int failed = std::ranges::find(arguments, "--resume") != arguments.end() ? 2 : 1;
-        EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.", mended ? 0 : failed)))
+        // A start that Retry mended ended well; one that still shows its error when the window closes did not.
+        EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.",
+                                                     answer == Answer::RetryAsItIs ? exitCodeUnmended : 0)))
             << fault;
     }
 }
@@ -482,11 +557,7 @@ void ExpectRetryAfterEachFailedStart(ProgramTest& test, const std::optional<std:
 /// the lab starts, whatever step of the start failed, where a failure after the settings left the window black for
 /// good.
 TEST_F(ProgramTest, RetryAfterMendingAFailedStartStartsTheLab) {
-    const std::filesystem::path mended = Testing::TempFolder() / "mended";
-    std::filesystem::copy(Folder, mended, std::filesystem::copy_options::recursive);
-    // A lab saved before: its document as it stands is a save that resumes at its start.
-    std::filesystem::copy_file(Folder / "Engine_ABC_Title.xml", mended / "autosave.xml");
-    ExpectRetryAfterEachFailedStart(*this, mended);
+    ExpectRetryAfterEachFailedStart(*this, Answer::MendThenRetry, MendedFolder());
 }
 
 /// A scene that cannot be shown in the middle of a run says why on the error screen; once its bundle is where the lab
@@ -558,7 +629,13 @@ TEST_F(ProgramTest, RetryOnASceneThatCouldNotBeShownLeavesTheLabAsIfItHadNeverFa
 
 /// Retry on a start that fails again, with nothing mended, shows the same message again rather than a black window.
 TEST_F(ProgramTest, RetryOnAFailedStartThatNothingMendedShowsTheSameMessageAgain) {
-    ExpectRetryAfterEachFailedStart(*this, std::nullopt);
+    ExpectRetryAfterEachFailedStart(*this, Answer::RetryAsItIs, MendedFolder());
+}
+
+/// The error screen that a Retry brought back takes Retry as the first one did: once the folder is mended, the lab
+/// starts.
+TEST_F(ProgramTest, RetryOnTheErrorThatCameBackStartsTheLabOnceTheFolderIsMended) {
+    ExpectRetryAfterEachFailedStart(*this, Answer::RetryThenMendAndRetry, MendedFolder());
 }
 
 /// The launcher started in a window without a server, or with settings it cannot read, shows why on its error screen
@@ -826,12 +903,11 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
     const std::string saveFailed = "An exception occured during SaveGame";
 
     std::vector<RunEnd> ends;
-    for (const auto& [fault, cause, arguments, message, alsoLogged] : FailedStarts(document)) {
+    // Nothing answers at that address.
+    for (const auto& [fault, cause, arguments, message, alsoLogged, code, mendsAlso] :
+         FailedStarts(document, "http://127.0.0.1:9/Engine_ABC_Title.xml")) {
         std::vector<std::string> logged = alsoLogged;
         logged.insert(logged.end(), {"FATAL ERROR", message});
-        // A resume without an autosave is a command line that asks for what is not there. In a window the learner
-        // could still make one and press Retry, but one who closes the window on the error has met a usage error.
-        const int code = std::ranges::find(arguments, "--resume") != arguments.end() ? 2 : 1;
         ends.push_back({Format("a start that fails: {0}", fault),
                         cause,
                         arguments,
