@@ -69,6 +69,37 @@ TEST_F(WebRequestTest, FailuresEndInAnErrorText) {
     EXPECT_EQ(limited->GetResponseCode(), 0);
 }
 
+/// A request went out when it was handed to the network, whatever became of it there; one that failed before, on this
+/// computer, did not: a caller tells a server that could not be reached from a request that could not be sent.
+TEST_F(WebRequestTest, ARequestHasGoneOutOnceItWasHandedToTheNetwork) {
+    const std::string localFile = Testing::WriteTempFile("here.txt", "here");
+    Server.On("/cut", {{.Body = "0123456789", .IsCutOff = true}});
+    Server.On("/refused", {{.Status = 403, .Body = "no"}});
+    const struct {
+        std::string Url;
+        bool HasGoneOut;
+        std::string Header = {};
+    } cases[] = {
+        {Server.UrlOf("/cut"), true},
+        {Server.UrlOf("/refused"), true},
+        // Nothing listens there.
+        {"http://127.0.0.1:9/", true},
+        {localFile, false},
+        {localFile + ".missing", false},
+        {"relative/a.xml", false},
+        {Server.UrlOf("/injected"), false, "a\r\nX-Admin: 1"},
+    };
+    for (const auto& [url, hasGoneOut, header] : cases) {
+        const auto request = Make<WebRequest>(url);
+        if (!header.empty()) {
+            request->Headers = {{"Authorization", header}};
+        }
+        EXPECT_FALSE(request->HasGoneOut()) << url;
+        Finish(request);
+        EXPECT_EQ(request->HasGoneOut(), hasGoneOut) << url << ": " << request->GetError();
+    }
+}
+
 // A transfer that stops moving for its stall time ends with an error long before its whole time is up; one that goes
 // on slowly but steadily is left to finish.
 TEST_F(WebRequestTest, ATransferThatStallsEndsAtItsStallTime) {

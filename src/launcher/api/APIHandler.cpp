@@ -51,6 +51,29 @@ void RoutePageFetchFailure(APIResponseHandler& responses, const Kelvo::WebReques
     responses.HandleRequestError(reply, request.GetError(), false);
 }
 
+/// Whether a failed transfer that went out brought no answer of the server's, refused, dropped or given up on as
+/// silent, while the network is up: no server was reached. One that this computer could not send says so itself.
+bool FoundNoServer(const Kelvo::WebRequest& request) {
+    constexpr std::int64_t FirstErrorStatus = 400;
+    return request.HasGoneOut() && request.GetResponseCode() < FirstErrorStatus &&
+           Kelvo::Application::IsInternetReachable();
+}
+
+/// Tells what the failure of a menu request means to the learner. One that found no server is the lost connection,
+/// told in the words of `lostConnection`, where the transfer's own text, such as "Couldn't connect to server", under
+/// the title of a failed sign-in told the learner nothing of what to do. The warning carries that text, which its
+/// window does not show, as the mark of a server not found. Offline, the connection check tells of the network as it
+/// does for any reply.
+void RouteRequestFailure(const Kelvo::WebRequest& request, WarningType lostConnection,
+                         bool isMultipleRegionUser = false) {
+    if (FoundNoServer(request)) {
+        DebugHelper::LogWarning(LogCategory::Platform, Format("No server answered: {0}", request.GetError()));
+        APIResponseHandler::Instance().OnResponseError(lostConnection, request.GetError());
+        return;
+    }
+    APIResponseHandler::Instance().HandleRequestError(request.GetText(), request.GetError(), isMultipleRegionUser);
+}
+
 /// The failure routing of the sign-in steps.
 void WWWErrorResponseFlowControl(const Kelvo::WebRequest& request, std::string_view operationName,
                                  const std::function<void()>& onError, const std::function<void()>& onSuccess) {
@@ -286,7 +309,7 @@ Routine APIHandler::GetUserRegionServer(std::string email, RegionDecision onRegi
     const std::string reply = request->GetText();
     WWWErrorResponseFlowControl(
         *request, "User's region server query",
-        [&] { Responses().HandleRequestError(reply, request->GetError(), false); },
+        [&] { RouteRequestFailure(*request, WarningType::LoginError_NetworkError); },
         [&] { Responses().HandleReceivedUserRegions(reply, onRegionDecided); });
 }
 
@@ -297,7 +320,7 @@ Routine APIHandler::DoEmailLoginAsync(std::string email, std::string password, b
     const std::string reply = request->GetText();
     WWWErrorResponseFlowControl(
         *request, "Email login request",
-        [&] { Responses().HandleRequestError(reply, request->GetError(), isMultipleRegionUser); },
+        [&] { RouteRequestFailure(*request, WarningType::LoginError_NetworkError, isMultipleRegionUser); },
         [&] { Responses().HandleAuthRequest(reply); });
 }
 
@@ -332,7 +355,7 @@ Routine APIHandler::DoGoogleAuthRequest(Form form) {
     const std::string reply = request->GetText();
     if (HasFailed(*request)) {
         DebugHelper::LogError(LogCategory::Platform, "Google sign-in failed: " + request->GetError());
-        Responses().HandleRequestError(reply, request->GetError(), false);
+        RouteRequestFailure(*request, WarningType::LoginError_NetworkError);
     } else {
         Responses().HandleAuthRequest(reply);
     }
@@ -354,7 +377,12 @@ Routine APIHandler::PostRefreshTokenRequest() {
     const std::string reply = request->GetText();
     if (HasFailed(*request)) {
         DebugHelper::LogError(LogCategory::Platform, "Token refresh failed: " + request->GetError());
-        Responses().HandleRefreshTokenRequesteError(reply);
+        // A refresh that reached no server says so; its reply alone would say nothing, since it is no JSON.
+        if (FoundNoServer(*request)) {
+            RouteRequestFailure(*request, WarningType::RequestError_NetworkError);
+        } else {
+            Responses().HandleRefreshTokenRequesteError(reply);
+        }
     } else {
         // The reply holds both tokens, so only the outcome is logged.
         DebugHelper::Log(LogCategory::Platform, "Form upload complete!");
@@ -369,7 +397,7 @@ Routine APIHandler::PostContextActivationRequest(std::string courseId) {
     const std::string reply = request->GetText();
     if (HasFailed(*request)) {
         DebugHelper::LogError(LogCategory::Platform, "Context activation failed: " + request->GetError());
-        Responses().HandleRequestError(reply, request->GetError(), false);
+        RouteRequestFailure(*request, WarningType::RequestError_NetworkError);
     } else {
         DebugHelper::Log(LogCategory::Platform, "Form upload complete!");
         Responses().HandleAuthRequest(reply);
@@ -383,7 +411,7 @@ Routine APIHandler::GetCoursesRequest() {
     const std::string reply = request->GetText();
     if (HasFailed(*request)) {
         DebugHelper::LogError(LogCategory::Platform, "Courses request failed: " + request->GetError());
-        Responses().HandleRequestError(reply, request->GetError(), false);
+        RouteRequestFailure(*request, WarningType::RequestError_NetworkError);
     } else {
         Responses().HandleCourseRequest(reply);
     }
@@ -397,7 +425,7 @@ Routine APIHandler::GetSimulationsRequest() {
     const std::string reply = request->GetText();
     if (HasFailed(*request)) {
         DebugHelper::LogError(LogCategory::Platform, "ERROR: " + request->GetError());
-        Responses().HandleRequestError(reply, request->GetError(), false);
+        RouteRequestFailure(*request, WarningType::RequestError_NetworkError);
     } else {
         Responses().HandleSimulationsRequest(reply);
     }

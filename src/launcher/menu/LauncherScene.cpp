@@ -181,7 +181,8 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
 void MakeSignIn(GameObject& canvas, MenuController& controller) {
     GameObject& screen = AddGroup(canvas, "SignIn");
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
-    AddPlate(screen, "Plate", {{0, 10}, 540, 460}, Palette::Window);
+    // The plate leaves the status three lines below LOG IN: what the learner can do without a keyring or a server.
+    AddPlate(screen, "Plate", {{0, -20}, 540, 520}, Palette::Window);
     AddText(screen, "Title", {{0, 180}, 460, 60}, "QUINTOR", 48);
     Translated(
         AddText(screen, "Subtitle", {{0, 128}, 460, 32}, "Sign in to your virtual laboratory", 20, Palette::MutedText));
@@ -190,7 +191,7 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
     window.passwordInput = AddInput(screen, "Password", {{0, -26}, 440, 58}, "Password", true);
     window.signInButton =
         Translated(AddButton(screen, "SignInButton", {{0, -116}, 440, 62}, "LOG IN", Palette::Accent, 24));
-    window.statusText = AddText(screen, "Status", {{0, -190}, 460, 44}, "", 18, Palette::MutedText);
+    window.statusText = AddText(screen, "Status", {{0, -216}, 480, 88}, "", 18, Palette::MutedText);
     screen.SetActive(false);
     controller.signIn = window;
 }

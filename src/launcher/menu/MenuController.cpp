@@ -1,5 +1,6 @@
 #include "launcher/menu/MenuController.h"
 
+#include "content/portix/Context.h"
 #include "launcher/api/APIHandler.h"
 #include "launcher/api/APIResponseHandler.h"
 #include "launcher/api/DataController.h"
@@ -23,6 +24,9 @@
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/graphics/UILabel.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace Quintor::Portix::Menu::Scripts {
 namespace {
 
@@ -31,6 +35,53 @@ using DataAndAPI::APIResponseHandler;
 using DataAndAPI::DataController;
 
 constexpr std::string_view LoggedInEmailKey = "LOGGED_IN_EMAIL";
+
+/// The folders of the labs that a download completed on this computer, by name: each plays from its folder, also
+/// where the launcher cannot sign in.
+std::vector<std::filesystem::path> FindDownloadedLabs() {
+    std::vector<std::filesystem::path> labs;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(Kelvo::Application::GetPersistentDataPath(), error)) {
+        if (entry.is_directory(error) &&
+            std::filesystem::exists(entry.path() / Zemra::Zarar::Components::Portix::Context::SavedSettingsFileName,
+                                    error)) {
+            labs.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(labs);
+    return labs;
+}
+
+/// A path as the learner types it: the home folder as "~".
+std::string AsTyped(const std::filesystem::path& path) {
+    const char* home = std::getenv("HOME");
+    const std::string text = path.string();
+    const std::string prefix = home && *home ? std::string(home) + "/" : std::string();
+    return !prefix.empty() && text.starts_with(prefix) ? "~/" + text.substr(prefix.size()) : text;
+}
+
+/// What a learner whom the sign-in could not reach the server for can do meanwhile: play a lab downloaded before, from
+/// its folder. Empty when no lab was downloaded on this computer.
+std::string TellWhatPlaysWithoutTheServer() {
+    const std::vector<std::filesystem::path> labs = FindDownloadedLabs();
+    if (labs.empty()) {
+        return {};
+    }
+    if (labs.size() == 1) {
+        return Format(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
+                          "Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
+                      "\n", AsTyped(labs.front()));
+    }
+    std::string names;
+    for (const std::filesystem::path& lab : labs) {
+        names += (names.empty() ? "" : ", ") + lab.filename().string();
+    }
+    // The first lab's folder shows the way for the others, which lie beside it.
+    return Format(
+        Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
+            "Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
+        names, "\n", AsTyped(labs.front()));
+}
 
 std::vector<std::pair<std::string, TextureList>> ToPairs(const DataAndAPI::TextureTable& table) {
     std::vector<std::pair<std::string, TextureList>> pairs;
@@ -351,7 +402,7 @@ void MenuController::OnDescriptionBack() {
     simulations->ActivateSimulationPage();
 }
 
-void MenuController::OnWarningContinue(WarningType type, const std::string& /*message*/) {
+void MenuController::OnWarningContinue(WarningType type, const std::string& message) {
     switch (type) {
     case WarningType::AuthError_InvalidAccessToken:
     case WarningType::AuthError_AccessTokenExpired:
@@ -373,10 +424,11 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& /*me
         PlayPrivately();
         break;
     case WarningType::RequestError_NetworkError:
-        // Still offline, the same request would only fail the same way and bring this warning back for good: the
-        // learner goes back to where they were, the form to try again from, or the page, which offers what this device
-        // holds, such as START for a lab downloaded before.
-        if (!Kelvo::Application::IsInternetReachable()) {
+        // Still offline, or with no server found, which the warning's message tells, the same request would only fail
+        // the same way and bring this warning back for good, with no other way out: the learner goes back to where
+        // they were, the form to try again from, or the page, which offers what this device holds, such as START for a
+        // lab downloaded before.
+        if (!Kelvo::Application::IsInternetReachable() || !message.empty()) {
             ReturnToForm(type);
             break;
         }
@@ -498,7 +550,10 @@ void MenuController::ReturnToForm(WarningType type) {
     if (_stage != Stage::SigningIn) {
         return;
     }
-    signIn->Show("");
+    // A sign-in that found no server cannot be passed until it is back; a lab downloaded before need not wait for it.
+    const bool isConnectionLost =
+        type == WarningType::LoginError_NetworkError || type == WarningType::RequestError_NetworkError;
+    signIn->Show(isConnectionLost ? TellWhatPlaysWithoutTheServer() : "");
     // As sign-in forms do, a refused password is typed anew.
     if (type == WarningType::LoginError_WrongEmailOrPassword) {
         signIn->ForgetPassword();

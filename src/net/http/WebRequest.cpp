@@ -353,6 +353,7 @@ void WebRequest::Connect() {
     }
     connection.Client = HttpClient::Current();
     connection.Client->Add(connection.Handle);
+    _hasGoneOut = true;
 }
 
 bool WebRequest::HasStalled(std::int64_t sentBytes) {

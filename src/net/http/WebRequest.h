@@ -56,6 +56,9 @@ public:
     const std::string& GetUrl() const { return _url; }
     /// 0 while no status has been received.
     std::int64_t GetResponseCode() const { return _responseCode; }
+    /// Whether the request went out to the network: not for a local file, nor for one that failed before it could be
+    /// sent, such as on a computer without a usable transfer library.
+    bool HasGoneOut() const { return _hasGoneOut; }
     /// Empty unless the request is done and failed, or was answered with a status of 400 or more.
     const std::string& GetError() const { return _error; }
     const HttpHeaders& GetResponseHeaders() const { return _responseHeaders; }
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<Connection> _connection;
     bool _isSent = false;
     bool _isDone = false;
+    bool _hasGoneOut = false;
     std::int64_t _responseCode = 0;
     std::int64_t _downloadedBytes = 0;
     std::string _error;

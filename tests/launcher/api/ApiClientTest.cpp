@@ -131,29 +131,28 @@ TEST_F(ApiClientTest, AnEmptyPasswordAsksNothingAndWarnsAFrameLater) {
     EXPECT_THAT(Server.RequestsTo("/api/user/login/"), IsEmpty());
 }
 
-TEST_F(ApiClientTest, AServerThatIsDownIsAnErrorWithTheTransportsText) {
+/// A server that is down is the lost connection of a sign-in, told in its own words rather than the transport's.
+TEST_F(ApiClientTest, AServerThatIsDownIsALostConnection) {
     Testing::ExpectLogged("ERROR on Email login request => Couldn't connect to server.");
-    Testing::ExpectLogged("ParsingError");
     LauncherSettings settings = LauncherSettings::Current();
     settings.DefaultBaseUrl = "http://127.0.0.1:9/";
     LauncherSettings::Set(settings);
     APIHandler& fresh = Kelvo::GameObject::Create("Client").AddComponent<APIHandler>();
     fresh.IssueEmailLoginRequest(Email, Password, true);
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Warnings.empty(); }));
-    EXPECT_EQ(Warnings[0].Type, WarningType::LoginError_UnknownEmailLoginError);
-    EXPECT_THAT(Warnings[0].Message.value_or(""), Not(IsEmpty()));
+    EXPECT_EQ(Warnings[0].Type, WarningType::LoginError_NetworkError);
+    EXPECT_EQ(Warnings[0].Message, "Couldn't connect to server");
 }
 
 /// A server that takes the sign-in and never answers ends it in an error that the learner sees, where it once left
 /// the sign-in waiting for good.
 TEST_F(ApiClientTest, ASignInThatTheServerNeverAnswersEndsInAnError) {
     Testing::ExpectLogged("ERROR on Email login request => ");
-    Testing::ExpectLogged("ParsingError");
     const Testing::ShortStallLimit shortStallLimit;
     Server.On("/api/user/login/", {{.Body = "{}", .IsHeld = true}});
     ASSERT_TRUE(SignIn(Password));
     ASSERT_THAT(Warnings, SizeIs(1));
-    EXPECT_EQ(Warnings[0].Type, WarningType::LoginError_UnknownEmailLoginError);
+    EXPECT_EQ(Warnings[0].Type, WarningType::LoginError_NetworkError);
     EXPECT_TRUE(Store.AccessToken.access_token.empty());
     Server.Release();
 }

@@ -57,6 +57,7 @@ using DataAndAPI::APIHandler;
 using DataAndAPI::DataController;
 using Kelvo::GameObject;
 using testing::HasSubstr;
+using testing::Not;
 using Testing::Pointer::Click;
 
 namespace {
@@ -1392,6 +1393,167 @@ TEST_F(LauncherRoadTest, TheNetworkLostBetweenTheSignInAndItsCoursesLeadsBackToT
     ClickOn(Controller->signIn->signInButton->GetGameObject());
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }))
         << WarningShown();
+}
+
+/// A sign-in that cannot reach the server, because the server refuses the connection, drops it, holds its answer past
+/// the launcher's limit on a silent transfer, or the network is down, tells the learner so in the words of a lost
+/// connection, where it showed the transfer's own text, such as "Couldn't connect to server". TRY AGAIN leads back to
+/// the form, ready to be sent, which names the labs downloaded here that play meanwhile from their folders; once the
+/// server is back, LOG IN reaches the courses.
+TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsThatPlayWithoutIt) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    Testing::ExpectLogged("Request network error");
+    const Testing::ShortStallLimit shortStallLimit;
+    const std::string regions =
+        "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/";
+    const auto serveRegions = [&] { Api.AddAccount(Email, Password); };
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    const struct {
+        const char* Fault;
+        std::function<void()> Cause;
+        /// Brings the server back; none for one that never comes back.
+        std::function<void()> Mend;
+        const char* Title;
+        /// The labs whose downloads completed here.
+        std::vector<std::string> Downloaded;
+    } faults[] = {
+        {"a server that drops the connection",
+         [&] { Server.On(regions, {{.Body = std::string(100000, ' '), .IsCutOff = true}}); },
+         serveRegions,
+         "LOGIN ERROR",
+         {}},
+        {"a server that holds its answer",
+         [&] { Server.On(regions, {{.Body = "[]", .IsHeld = true}}); },
+         serveRegions,
+         "LOGIN ERROR",
+         {"abc"}},
+        {"no network",
+         [] { Kelvo::Application::SetInternetReachable(false); },
+         [] { Kelvo::Application::SetInternetReachable(true); },
+         "CONNECTION LOST",
+         {"abc", "titration"}},
+        {"a server that refuses the connection", [&] { Server.Stop(); }, nullptr, "LOGIN ERROR", {"abc"}},
+    };
+    (void)Testing::CapturePicture("sign-in-without-a-keyring");
+    EXPECT_THAT(Controller->signIn->statusText->GetText(), HasSubstr("This computer has no keyring"));
+    bool isFirst = true;
+    for (const auto& [fault, cause, mend, title, downloaded] : faults) {
+        SCOPED_TRACE(fault);
+        for (const char* lab : {"abc", "titration"}) {
+            std::filesystem::remove_all(data / lab);
+        }
+        for (const std::string& lab : downloaded) {
+            File::Write((data / lab / "SavedSettings.xml").string(), "<Settings/>");
+            File::Write((data / lab / "Settings.xml").string(), "<Settings/>");
+        }
+        // A folder that a download left half-way plays nothing.
+        File::Write((data / "half" / "TempSettings.xml").string(), "<Settings/>");
+        cause();
+        if (std::exchange(isFirst, false)) {
+            SignIn(Password);
+        } else {
+            ClickOn(Controller->signIn->passwordInput->GetGameObject());
+            Testing::Pointer::Type(Password);
+            ClickOn(Controller->signIn->signInButton->GetGameObject());
+        }
+        ASSERT_TRUE(AwaitWarning(title)) << WarningShown();
+        EXPECT_EQ(Controller->warningWindow->warningText->GetText(),
+                  "Please check your internet connection and try again.");
+        AnswerWarning(std::string("sign-in-without-server-") + std::to_string(downloaded.size()) + "-" + title);
+        ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+        EXPECT_TRUE(Controller->signIn->signInButton->IsEnabled());
+        const std::string status = Controller->signIn->statusText->GetText();
+        (void)Testing::CapturePicture(std::string("sign-in-form-without-server-") + std::to_string(downloaded.size()));
+        if (downloaded.empty()) {
+            EXPECT_THAT(status, Not(HasSubstr("Without the server")));
+        } else {
+            EXPECT_THAT(status, HasSubstr("Without the server"));
+            EXPECT_THAT(status, HasSubstr((data / downloaded.front()).filename().string()));
+            EXPECT_THAT(status, HasSubstr("quintor "));
+        }
+        for (const std::string& lab : downloaded) {
+            EXPECT_THAT(status, HasSubstr(lab));
+        }
+        EXPECT_THAT(status, Not(HasSubstr("half")));
+        if (!mend) {
+            continue;
+        }
+        mend();
+        ClickOn(Controller->signIn->signInButton->GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }))
+            << WarningShown();
+        ClickOn(Controller->courseWindow->backButton->GetGameObject());
+        RunFrames(3);
+        ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    }
+    Server.Release();
+}
+
+/// The courses, the opening of a course or the catalogue, asked for from a server that drops the connection or holds
+/// its answer past the launcher's limit on a silent transfer, tell the learner of the lost connection, where they
+/// showed the transfer's own text under the title of a failed sign-in. TRY AGAIN leads back to the screen that the
+/// warning covered, since sent again at once the request would only fail the same way, with no other way out of the
+/// warning; asked again from there once the server is back, it brings the next screen.
+TEST_F(LauncherRoadTest, AMenuRequestThatFindsNoServerTellsOfTheLostConnectionAndLeadsBackToItsScreen) {
+    const Testing::ShortStallLimit shortStallLimit;
+    const std::string courses = R"([{"id":"7","name":"Chemistry 101","institution":"Example School"}])";
+    const auto isFormReady = [&] {
+        return Controller->signIn->GetGameObject().IsActiveSelf() && Controller->signIn->signInButton->IsEnabled();
+    };
+    const auto isCourseShown = [&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); };
+    const auto areCategoriesShown = [&] { return Controller->categories->GetGameObject().IsActiveSelf(); };
+    const auto logIn = [&] { ClickOn(Controller->signIn->signInButton->GetGameObject()); };
+    const auto chooseTheFirstCourse = [&] {
+        ASSERT_TRUE(Testing::AwaitNetwork(isCourseShown));
+        ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    };
+    const auto leaveTheCategories = [&] { ClickOn(Controller->categories->returnButton->GetGameObject()); };
+    const Testing::LoopbackServer::Reply dropped = {.Body = std::string(100000, ' '), .IsCutOff = true};
+    const Testing::LoopbackServer::Reply held = {.Body = "{}", .IsHeld = true};
+    const struct {
+        const char* Request;
+        std::string Path;
+        /// The error that the failure logs.
+        const char* Logged;
+        Testing::LoopbackServer::Reply Failure;
+        std::function<void()> Ask;
+        std::function<bool()> IsCoveredShown;
+        std::function<void()> AskAgain;
+        std::function<bool()> IsNextShown;
+    } requests[] = {
+        {"the courses of a sign-in", "/api/user/me/courses/", "Courses request failed: ", dropped,
+         [&] { SignIn(Password); }, isFormReady, logIn, isCourseShown},
+        {"the opening of a course", "/api/user/me/context/activate/", "Context activation failed: ", held,
+         chooseTheFirstCourse, isCourseShown, chooseTheFirstCourse, areCategoriesShown},
+        {"the courses on the way back from the catalogue", "/api/user/me/courses/", "Courses request failed: ", dropped,
+         leaveTheCategories, areCategoriesShown, leaveTheCategories, isCourseShown},
+        {"the catalogue", "/api/vr/simulations/", "ERROR: ", dropped, chooseTheFirstCourse, isCourseShown,
+         chooseTheFirstCourse, areCategoriesShown},
+    };
+    for (const auto& [request, path, logged, failure, ask, isCoveredShown, askAgain, isNextShown] : requests) {
+        SCOPED_TRACE(request);
+        Testing::ExpectLogged(logged);
+        const std::size_t before = Server.RequestsTo(path).size();
+        Server.On(path, {failure});
+        ask();
+        ASSERT_TRUE(AwaitWarning("CONNECTION LOST")) << WarningShown();
+        EXPECT_EQ(Controller->warningWindow->warningText->GetText(),
+                  "Please check your internet connection and try again.");
+        AnswerWarning(std::string("no-server-for-") + request);
+        RunFrames(30);
+        EXPECT_EQ(WarningShown(), "");
+        ASSERT_TRUE(isCoveredShown());
+        EXPECT_EQ(Server.RequestsTo(path).size(), before + 1) << "sent again while the server is still gone";
+        // The server is back.
+        Server.Serve("/api/user/me/courses/", courses);
+        Api.AddAccount(Email, Password);
+        Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+        askAgain();
+        ASSERT_TRUE(Testing::AwaitNetwork(isNextShown)) << WarningShown();
+        EXPECT_EQ(WarningShown(), "");
+        Testing::VerifyLogged();
+    }
+    Server.Release();
 }
 
 /// The network comes back while the details asked for offline are still on their way: their reply is read as any
