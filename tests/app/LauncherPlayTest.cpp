@@ -2,6 +2,7 @@
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
 #include "engine/startup/Ministrapper.h"
+#include "kit/text/Text.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "settings/ISetup.h"
+#include "support/Command.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/Testing.h"
@@ -132,6 +134,46 @@ TEST_F(LauncherPlayTest, TheSampleLabDownloadedFromTheMenuPlaysAndLeavingItShows
     ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
     EXPECT_TRUE(Controller->description->GetGameObject().IsActiveSelf());
     EXPECT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+}
+
+/// A learner who downloaded the sample lab and finds the server gone at the next sign-in is told where the lab plays
+/// from, and the command that the form names plays it to its end, without the server.
+TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysTheLabDownloadedBefore) {
+    Testing::ExpectLogged("ERROR on User's region server query => Couldn't connect to server.");
+    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+    ASSERT_NO_FATAL_FAILURE(DownloadAndStartTheSampleLab());
+    Bootstrapper::GetDefault()->ReturnToMainMenu();
+    ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+    // Out of the catalogue and signed out, as the next learner at this computer finds the launcher.
+    Press(*Controller->description->backButton);
+    Press(*Controller->simulations->returnButton);
+    Press(*Controller->categories->returnButton);
+    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    Press(*Controller->courseWindow->backButton);
+    ASSERT_TRUE(RunUntil([&] { return Controller->signIn->GetGameObject().IsActiveSelf(); }));
+
+    Server.Stop();
+    Controller->signIn->passwordInput->SetValue("quintor");
+    Press(*Controller->signIn->signInButton);
+    ASSERT_TRUE(RunUntil([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    EXPECT_EQ(Controller->warningWindow->windowLabel->GetText(), "LOGIN ERROR");
+    Press(*Controller->warningWindow->mainButton);
+    RunFrames(3);
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    const std::string status = Controller->signIn->statusText->GetText();
+    const std::vector<std::string> lines = Text::Split(status, '\n');
+    ASSERT_TRUE(!lines.empty() && lines.back().starts_with("quintor ")) << status;
+    std::string folder = lines.back().substr(std::string_view("quintor ").size());
+    if (folder.starts_with("~/")) {
+        folder = std::string(std::getenv("HOME")) + folder.substr(1);
+    }
+    const std::string walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
+    const Testing::CommandOutcome played =
+        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", folder, "--headless", "--data-dir",
+                             Kelvo::Application::GetPersistentDataPath(), "--replay", walkthrough});
+    EXPECT_THAT(played.Output, testing::HasSubstr("\nPassed: "));
+    EXPECT_EQ(played.ExitCode, 0) << played.Output.substr(played.Output.size() > 4000 ? played.Output.size() - 4000
+                                                                                      : 0);
 }
 
 /// The launcher starts in a language of its own list and offers German, to which the sample lab is translated: chosen
