@@ -39,6 +39,7 @@ void FocusManager::Init(IEngine& engine, Model::EngineModel& engineModel) {
 }
 
 void FocusManager::ReleaseReferences() {
+    _focusOnArrival = nullptr;
     _interruptingTransitions.clear();
     _heldMoves.clear();
     _movesUnderWay.clear();
@@ -153,6 +154,9 @@ void FocusManager::Focus(Ptr<Focusable> focusable, bool instant, const Callback&
     }
     const Ptr<Focusable> focused = GetFocusedObject();
     if (focusable == focused) {
+        if (focusable && focusable == _focusOnArrival) {
+            FocusOnArrival(nullptr);
+        }
         onCompleted();
         return;
     }
@@ -234,12 +238,27 @@ void FocusManager::OnTransitionActionsCompleted(const Transition& transition) {
     FocusedElementChangingFinished();
 }
 
-void FocusManager::MoveFocusTo(Ptr<Focusable> target) {
-    if (_isFocusedElementIdSaved) {
-        const std::string id = Is<ViewModels::Element>(target) ? target->GetId() : "";
-        _engineModel->FocusedElementId = id;
-        _engine->SetFocusedElementId(id);
+void FocusManager::FocusOnArrival(Ptr<Focusable> focusable) {
+    _focusOnArrival = focusable == GetFocusedObject() ? nullptr : focusable;
+    SaveFocusedElementId(GetFocusedObject());
+}
+
+// The scene on its way takes the focus as it begins to load, before the element to focus there.
+void FocusManager::SaveFocusedElementId(Ptr<Focusable> focused) {
+    if (!_isFocusedElementIdSaved) {
+        return;
     }
+    const Ptr<Focusable> named = _focusOnArrival ? Ptr<Focusable>(_focusOnArrival) : focused;
+    const std::string id = Is<ViewModels::Element>(named) ? named->GetId() : "";
+    _engineModel->FocusedElementId = id;
+    _engine->SetFocusedElementId(id);
+}
+
+void FocusManager::MoveFocusTo(Ptr<Focusable> target) {
+    if (target && target == _focusOnArrival) {
+        _focusOnArrival = nullptr;
+    }
+    SaveFocusedElementId(target);
 
     const Ptr<Focusable> previous = GetFocusedObject();
     DependencyPropertyTransaction transaction{previous, target, this};

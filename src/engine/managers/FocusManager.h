@@ -29,6 +29,10 @@ public:
     /// that the view moves was given, and their vetoes were asked, before the save. `find` gives the view model of a
     /// saved id, the empty id standing for no element.
     virtual void ResumeSavedMoves(const std::function<Ptr<ViewModels::Focusable>(const std::string& id)>& find) = 0;
+    /// Names the element that the lab focuses once the scene that it is on its way to has loaded, for a save taken
+    /// before then: the lab resumed from it opens in that scene with that element focused, as the lab that went on
+    /// arrives. It is forgotten once that element is focused, and null forgets it.
+    virtual void FocusOnArrival(Ptr<ViewModels::Focusable> focusable) = 0;
     /// Whether the saved game holds moves that `ResumeSavedMoves` has yet to make.
     virtual bool HasMovesToResume() const = 0;
     /// Whether the view has taken up again the moves that the save broke into and made them again as far as they had
@@ -85,6 +89,7 @@ public:
     void EnableFocusedElementIdSaving() override;
     void DisableFocusedElementIdSaving() override { _isFocusedElementIdSaved = false; }
     void ResumeSavedMoves(const std::function<Ptr<Focusable>(const std::string& id)>& find) override;
+    void FocusOnArrival(Ptr<Focusable> focusable) override;
     bool HasMovesToResume() const override {
         return !_savedMoves.empty() || !_savedRepeats.empty() || !_movesToMake.empty() || !_repeatsToMake.empty();
     }
@@ -125,6 +130,8 @@ private:
     void RepeatInterruptingTransition();
     void OnTransitionActionsCompleted(const Transition& transition);
     void MoveFocusTo(Ptr<Focusable> target);
+    /// The element focused, or the one to focus on arrival, into the save.
+    void SaveFocusedElementId(Ptr<Focusable> focused);
     void SaveMoves();
     /// How long the latest move under way has been under way in the lab's time, which a resumed move has yet to make
     /// up again as far as the save had it.
@@ -155,6 +162,7 @@ private:
     std::deque<Callback> _heldMoves;
     bool _isHoldingMoves = false;
     bool _hasMadeSavedMoves = false;
+    Weak<Focusable> _focusOnArrival;
 };
 
 } // namespace Zemra::Zarar::Core

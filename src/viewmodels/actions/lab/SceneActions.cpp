@@ -3,6 +3,7 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
 #include "engine/analytics/TOLVStatistics.h"
+#include "engine/managers/FocusManager.h"
 #include "foundation/Exceptions.h"
 #include "model/actions/SceneActionModels.h"
 #include "viewmodels/scene/scenes/ExplorationScene.h"
@@ -27,12 +28,21 @@ void ShowScene::DoInvoke() {
     }
     scenes.ShowScene(scene, {this, &ShowScene::Complete}, nullptr, {this, &ShowScene::CheckAndSetFocusedElement},
                      {this, &ShowScene::Complete});
+    FocusOnArrival(*this, GetFocusedElementId());
 }
 
 void ShowScene::CheckAndSetFocusedElement() {
     Helpers::TOLVStatistics::LogSceneChange(*GetEngineRoot(), GetSceneId());
     if (const Ptr<Element> element = Cast<Element>(GetLookup()->Find(GetFocusedElementId()))) {
         element->Focus(true);
+    }
+}
+
+// Named once the scene is asked for, so that a save taken on the way opens the resumed lab there with the element
+// focused, as the lab that went on arrives; an element focused already, as in a scene shown already, is none to name.
+void ShowScene::FocusOnArrival(Action& action, const std::string& elementId) {
+    if (const Ptr<Element> element = Cast<Element>(action.GetLookup()->Find(elementId))) {
+        action.GetEngineRoot()->GetFocusManager()->FocusOnArrival(element);
     }
 }
 
@@ -65,8 +75,12 @@ void HideExplorationScene::DoInvoke() {
     }
     if (const Ptr<Scene> background = scenes.GetBackgroundScene(); Is<ExplorationScene>(background)) {
         // One exploration opened from another: back to that one, with what lay behind it again behind it.
-        GetEngineRoot()->GetScenes()->ShowScene(background, {this, &HideExplorationScene::OnExplorationShown}, nullptr,
-                                                nullptr, {this, &HideExplorationScene::Complete});
+        // The element focused there when the learner left it is focused again, as behind a room.
+        _focusedElementId = scenes.GetBackgroundFocusedElementId();
+        GetEngineRoot()->GetScenes()->ReturnTo(*background, {this, &HideExplorationScene::OnExplorationShown},
+                                               {this, &HideExplorationScene::FocusElementLeft},
+                                               {this, &HideExplorationScene::Complete});
+        ShowScene::FocusOnArrival(*this, _focusedElementId);
         return;
     }
     _showBackground = Make<ShowScene>(*Make<Model::Actions::ShowSceneModel>(), this);
@@ -74,6 +88,12 @@ void HideExplorationScene::DoInvoke() {
     _showBackground->SetFocusedElementId(scenes.GetBackgroundFocusedElementId());
     _showBackground->Completed = {this, &HideExplorationScene::Complete};
     _showBackground->Invoke();
+}
+
+void HideExplorationScene::FocusElementLeft() {
+    if (const Ptr<Element> element = Cast<Element>(GetLookup()->Find(_focusedElementId))) {
+        element->Focus(true);
+    }
 }
 
 void HideExplorationScene::OnExplorationShown(Ptr<Scene> scene) {

@@ -21,6 +21,9 @@ public:
     std::string GetFocusedElementId() const { return Get(FocusedElementIdProperty); }
     void SetFocusedElementId(const std::string& value) { Set(FocusedElementIdProperty, value); }
 
+    /// Tells the focus manager which element of `action`'s scope the scene asked for is to focus on arrival.
+    static void FocusOnArrival(Action& action, const std::string& elementId);
+
 protected:
     bool TryResume() override { return false; }
     void DoInvoke() override;
@@ -54,8 +57,10 @@ protected:
 
 private:
     void OnExplorationShown(Ptr<Scene> scene);
+    void FocusElementLeft();
 
     Ref<ShowScene> _showBackground;
+    std::string _focusedElementId;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Actions

@@ -157,17 +157,27 @@ Scene& SceneCollection::ShowScene(const std::string& sceneId, const SceneHandler
 
 void SceneCollection::ShowScene(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
                                 const SceneHandler& onLoaded, const Callback& onOvertaken) {
+    Show(scene, false, onShown, onFail, onLoaded, onOvertaken);
+}
+
+void SceneCollection::ReturnTo(Scene& exploration, const SceneHandler& onShown, const SceneHandler& onLoaded,
+                               const Callback& onOvertaken) {
+    Show(exploration, true, onShown, nullptr, onLoaded, onOvertaken);
+}
+
+void SceneCollection::Show(Ptr<Scene> scene, bool isReturn, const SceneHandler& onShown, const FailureHandler& onFail,
+                           const SceneHandler& onLoaded, const Callback& onOvertaken) {
     std::vector<Callback> overtaken;
-    StartShowing(scene, onShown, onFail, onLoaded, onOvertaken, overtaken);
+    StartShowing(scene, isReturn, onShown, onFail, onLoaded, onOvertaken, overtaken);
     // Told last, so that a caller that asks for a scene again is the newest request.
     for (const Callback& callback : overtaken) {
         callback();
     }
 }
 
-void SceneCollection::StartShowing(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
-                                   const SceneHandler& onLoaded, const Callback& onOvertaken,
-                                   std::vector<Callback>& overtaken) {
+void SceneCollection::StartShowing(Ptr<Scene> scene, bool isReturn, const SceneHandler& onShown,
+                                   const FailureHandler& onFail, const SceneHandler& onLoaded,
+                                   const Callback& onOvertaken, std::vector<Callback>& overtaken) {
     if (_isUnloaded) {
         DebugHelper::LogFormat(LogCategory::Platform, "The scenes are unloaded; {0} is not shown.",
                                scene ? scene->GetId() : "no scene");
@@ -221,7 +231,7 @@ void SceneCollection::StartShowing(Ptr<Scene> scene, const SceneHandler& onShown
         }
     };
     GetEngineRoot()->StartCoroutine(
-        Helpers::Extensions::EnumeratorExtensions::BreakOnException(DoShowScene(scene, request), fail));
+        Helpers::Extensions::EnumeratorExtensions::BreakOnException(DoShowScene(scene, request, isReturn), fail));
 }
 
 Ptr<Scene> SceneCollection::GetSceneOnStage() const {
@@ -232,16 +242,18 @@ Ptr<Scene> SceneCollection::GetSceneOnStage() const {
 }
 
 // Each step that waits gives way when a newer request has come meanwhile; that one takes over from where this stands.
-Routine SceneCollection::DoShowScene(Ref<Scene> scene, std::uint64_t request) {
+Routine SceneCollection::DoShowScene(Ref<Scene> scene, std::uint64_t request, bool isReturn) {
     _isSwitching = true;
     CancelLoadingScene();
+    // What was to be focused where the lab was going is not, once it goes elsewhere; its caller names it again.
+    GetEngineRoot()->GetFocusManager()->FocusOnArrival(nullptr);
     const Ref<Scene> previous = _isCurrentSceneTakenAway ? nullptr : GetCurrentScene();
     if (scene == previous) {
         _isSwitching = false;
         co_return;
     }
     if (scene && !Is<LoaderScene>(scene)) {
-        NameDestinationInSaves(*scene);
+        NameDestinationInSaves(*scene, isReturn);
     } else if (const Ptr<Scene> first = scene && GetCurrentSceneId().empty() ? FindFirstRoom() : nullptr) {
         // A document that names no scene opens on its first.
         WriteIntoModel(first->GetId(), GetBackgroundSceneId(), GetBackgroundFocusedElementId());
@@ -447,9 +459,7 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
             KeepBackgroundWith(*closed, left.KeptBefore, left.KeptFocusBefore);
         }
     }
-    const auto latest = std::ranges::find_if(_coveredBackgrounds | std::views::reverse,
-                                             [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
-    const auto covered = latest == _coveredBackgrounds.rend() ? _coveredBackgrounds.end() : std::prev(latest.base());
+    const auto covered = FindLatestCovering(scene);
     if (covered == _coveredBackgrounds.end()) {
         // Not covered in this run, as under a resumed game saved in an exploration opened from this one: the way back
         // is the one the save kept with this scene. A save without it leads to the room the learner was in.
@@ -468,6 +478,22 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
     KeepBackgroundWith(scene, restored.KeptBefore, restored.KeptFocusBefore);
     SetBackgroundScene(restored.Background);
     SetBackgroundFocusedElementId(restored.Background ? restored.FocusedElementId : "");
+}
+
+std::vector<SceneCollection::CoveredBackground>::iterator SceneCollection::FindLatestCovering(const Scene& scene) {
+    const auto latest = std::ranges::find_if(_coveredBackgrounds | std::views::reverse,
+                                             [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
+    return latest == _coveredBackgrounds.rend() ? _coveredBackgrounds.end() : std::prev(latest.base());
+}
+
+std::pair<Ptr<Scene>, std::string> SceneCollection::FindWayBackOf(Scene& scene) {
+    if (const auto covered = FindLatestCovering(scene); covered != _coveredBackgrounds.end()) {
+        return {covered->Background, covered->FocusedElementId};
+    }
+    if (const Ptr<Scene> kept = FindBackgroundKeptWith(scene)) {
+        return {kept, FindFocusKeptWith(scene)};
+    }
+    return {FindRoomUnderExplorations(), ""};
 }
 
 void SceneCollection::KeepBackgroundWith(Scene& covered, Ptr<Scene> background, const std::string& focusedElementId) {
@@ -537,10 +563,14 @@ void SceneCollection::DestroyPreviousScene(Scene& scene) {
 // meanwhile names the scene that the lab is on its way to, and what will lie behind it, which the resumed lab opens
 // on: the request that moved the learner on is over once it is saved, and the loader is no room of the lab. The resumed
 // lab does not count the visit that its opening begins, so the save holds it.
-void SceneCollection::NameDestinationInSaves(Scene& scene) {
+void SceneCollection::NameDestinationInSaves(Scene& scene, bool isReturn) {
     CountVisitInSaves(scene);
-    KeepCoveredBackgroundInSaves(scene);
-    if (!Is<AlwaysOnTopScene>(scene)) {
+    KeepCoveredBackgroundInSaves(isReturn ? nullptr : &scene);
+    if (isReturn) {
+        // Back to an exploration, the way back from it is the one that its arrival restores, not the one left.
+        const auto [background, focus] = FindWayBackOf(scene);
+        WriteIntoModel(scene.GetId(), background ? background->GetId() : "", background ? focus : "");
+    } else if (!Is<AlwaysOnTopScene>(scene)) {
         WriteIntoModel(scene.GetId(), "", "");
     } else if (const Ptr<Scene> previous = GetCurrentScene(); previous && !Is<LoaderScene>(previous)) {
         const Ptr<Focusable> focused = GetEngineRoot()->GetFocusManager()->GetFocusedObject();

@@ -70,6 +70,10 @@ public:
     /// resumed game, the scene that the save kept with it takes that place, without a focused element; for a save
     /// that kept none, the room under the explorations.
     void RestoreBackgroundOf(Scene& scene);
+    /// Shows again an exploration that one opened over it covers, as the way back from that one: a save taken on the
+    /// way keeps with it the way back that `RestoreBackgroundOf` gives it on arrival.
+    void ReturnTo(Scene& exploration, const SceneHandler& onShown, const SceneHandler& onLoaded,
+                  const Callback& onOvertaken);
     static void HidePreviousScene(Scene& scene) { scene.HideButDoNotDestroy(); }
     static void DestroyPreviousScene(Scene& scene);
 
@@ -83,9 +87,11 @@ public:
 private:
     class ShownWaiter;
 
-    void StartShowing(Ptr<Scene> scene, const SceneHandler& onShown, const FailureHandler& onFail,
+    void Show(Ptr<Scene> scene, bool isReturn, const SceneHandler& onShown, const FailureHandler& onFail,
+              const SceneHandler& onLoaded, const Callback& onOvertaken);
+    void StartShowing(Ptr<Scene> scene, bool isReturn, const SceneHandler& onShown, const FailureHandler& onFail,
                       const SceneHandler& onLoaded, const Callback& onOvertaken, std::vector<Callback>& overtaken);
-    Routine DoShowScene(Ref<Scene> scene, std::uint64_t request);
+    Routine DoShowScene(Ref<Scene> scene, std::uint64_t request, bool isReturn);
     bool IsOvertaken(std::uint64_t request) const { return request != _lastRequest; }
     /// The scene that is loaded or on its way, and not yet taken away.
     Ptr<Scene> GetSceneOnStage() const;
@@ -105,7 +111,7 @@ private:
     Ptr<Scene> FindRoomUnderExplorations() const;
     /// The scene that a lab whose document names none opens on.
     Ptr<Scene> FindFirstRoom() const;
-    void NameDestinationInSaves(Scene& scene);
+    void NameDestinationInSaves(Scene& scene, bool isReturn);
     /// Whether a scene's load begins a visit of it; the visit during which a resumed game was saved is in the save.
     bool CountsVisits() const;
     /// Writes into the scene's model the visit that its load will count, for a save taken before that; a scene that
@@ -128,6 +134,10 @@ private:
         Weak<Scene> KeptBefore;
         std::string KeptFocusBefore;
     };
+
+    std::vector<CoveredBackground>::iterator FindLatestCovering(const Scene& scene);
+    /// What lies behind an exploration once it is returned to, and the element focused there.
+    std::pair<Ptr<Scene>, std::string> FindWayBackOf(Scene& scene);
 
     std::vector<Ref<ShownWaiter>> _waiters;
     /// What was behind each always-on-top scene when another was opened over it, the latest last. One scene may be

@@ -1,4 +1,5 @@
 #include "core/IoCContainer.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/files/WWWLoaderHelper.h"
@@ -15,7 +16,10 @@
 #include "viewmodels/scene/scenes/ExplorationScene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
+#include <array>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <regex>
 
 namespace Zemra::Zarar::ViewModels::Actions {
@@ -353,9 +357,7 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
              loadSlowly("Deep");
              Raise("E");
          },
-         // Whether the element focused in the covered exploration is focused again when a save taken on the way is
-         // resumed is a matter of the moves of the view that the resumed lab makes as it opens, held elsewhere.
-         "Deep", "Cell", 0, true, ""},
+         "Deep", "Cell", 0, true, "Slide"},
         {"the lab goes from an exploration to another room",
          [&] {
              inTheCellFromTheBench();
@@ -1018,6 +1020,114 @@ TEST_F(ResumeTest, AHandMoveLeftBeforeTheResumedLabStepsRunsInFullWhenItRunsAgai
         RunFor(3);
         EXPECT_THAT(GetTrace(), testing::Not(testing::HasSubstr(";b"))) << "The move run again ended at once";
         EXPECT_THAT(Save(), testing::ContainsRegex(R"(<AnimateHandTo[^>]* IsRunning="true")"));
+    }
+}
+
+// The way back from explorations opened one from another, over a room, focuses in each scene that it comes back to the
+// element that was focused there when the learner left it, whether the lab is saved and resumed on the way into an
+// exploration, on the way back or in one, and however long the chain; where the way back to an exploration focused the
+// exploration itself, and a save taken on the way back opened the resumed lab with nothing focused there.
+TEST_F(ResumeTest, TheWayBackFromExplorationsFocusesWhatWasFocusedInEachSceneWhereverTheLabWasSaved) {
+    const std::string document =
+        Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/>
+        <Element Id="Stool" IsFocusable="true"/></Elements></Scene><ExplorationScene Id="Cell"><Elements>
+        <Element Id="Slide" IsFocusable="true"/><Element Id="Lens" IsFocusable="true"/></Elements></ExplorationScene>
+        <ExplorationScene Id="Deep"><Elements><Element Id="Core" IsFocusable="true"/></Elements></ExplorationScene>
+        <ExplorationScene Id="Atom"><Elements><Element Id="Ring" IsFocusable="true"/></Elements></ExplorationScene>
+        </Scenes>)";
+    const std::map<std::string, std::vector<std::string>> elements{
+        {"Lab", {"Bench", "Stool"}}, {"Cell", {"Slide", "Lens"}}, {"Deep", {"Core"}}, {"Atom", {"Ring"}}};
+    static constexpr int LoadFrames = 3;
+    // Each scene loads over some frames, so that a save can be taken on the way.
+    std::vector<std::pair<int, Callback>> loads;
+    const auto loadSlowly = [&] {
+        loads.clear();
+        for (const Ptr<Scene> scene : GetEngine().GetScenes()->ToVector()) {
+            scene->OnSceneLoad = {Testing::Owner(), [&](const std::string&, const Callback& onDownloaded) {
+                                      loads.emplace_back(LoadFrames, onDownloaded);
+                                  }};
+        }
+    };
+    const auto frame = [&] {
+        Step();
+        for (auto& [left, load] : std::exchange(loads, {})) {
+            if (--left > 0) {
+                loads.emplace_back(left, load);
+            } else {
+                load();
+            }
+        }
+    };
+    const auto current = [&] { return GetEngine().GetScenes()->GetCurrentSceneId(); };
+    const auto focused = [&] {
+        const Ptr<ViewModels::Focusable> object = GetEngine().GetFocusManager()->GetFocusedObject();
+        return object ? object->GetId() : std::string("none");
+    };
+    const auto arrive = [&](const std::string& scene) {
+        for (int frames = 0; frames < 50 && !(current() == scene && Find<Scene>(scene).IsShown() &&
+                                              GetEngine().IsPlayerStart() && loads.empty());
+             ++frames) {
+            frame();
+        }
+        frame();
+        return current() == scene;
+    };
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        std::mt19937 random{seed};
+        const auto draw = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        // No resume, or one while the request of that step is this many frames old.
+        const int resumedStep = seed <= 6 ? -1 : draw(7);
+        const int resumedFrame = draw(LoadFrames + 2);
+        SCOPED_TRACE(Format("seed {0}, resumed at step {1}, frame {2}", seed, resumedStep, resumedFrame));
+        Start(document);
+        loadSlowly();
+        Find<Element>("Bench").Focus(true);
+        frame();
+        // The scenes left, each with the element focused when it was left.
+        std::vector<std::pair<std::string, std::string>> way;
+        std::string walk;
+        for (int step = 0; step < 7 || !way.empty(); ++step) {
+            std::string destination;
+            std::string focusOnArrival;
+            // A save keeps one way back with each exploration, so a chain opens each one once.
+            const auto isOnTheWay = [&](const std::string& id) {
+                return id == current() || std::ranges::any_of(way, [&](const auto& left) { return left.first == id; });
+            };
+            if (!way.empty() && (step >= 7 || way.size() == 3 || draw(5) < 2)) {
+                std::tie(destination, focusOnArrival) = way.back();
+                way.pop_back();
+                GetEngine().GetExplorationMode()->Hide();
+            } else {
+                static const std::array<const char*, 3> explorations{"Cell", "Deep", "Atom"};
+                do {
+                    destination = explorations[static_cast<std::size_t>(draw(3))];
+                } while (isOnTheWay(destination));
+                way.emplace_back(current(), focused());
+                focusOnArrival = destination;
+                GetEngine().GetScenes()->ShowScene(destination);
+            }
+            walk += " " + destination;
+            SCOPED_TRACE("the way:" + walk);
+            if (step == resumedStep) {
+                for (int wait = 0; wait < resumedFrame; ++wait) {
+                    frame();
+                }
+                const std::string saved = Save();
+                ResumeNextStart();
+                Load(saved);
+                loadSlowly();
+                GetEngine().StartInitialize();
+            }
+            ASSERT_TRUE(arrive(destination)) << "the lab is in " << current();
+            EXPECT_EQ(focused(), focusOnArrival);
+            if (draw(3) > 0) {
+                const std::vector<std::string>& here = elements.at(destination);
+                Find<Element>(here[static_cast<std::size_t>(draw(static_cast<int>(here.size())))]).Focus(true);
+                frame();
+            }
+        }
+        EXPECT_EQ(current(), "Lab");
+        EXPECT_THAT(Log.Errors(), testing::IsEmpty());
     }
 }
 
