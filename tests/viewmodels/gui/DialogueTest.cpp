@@ -3,6 +3,7 @@
 #include "engine/analytics/AnalyticsEventManager.h"
 #include "engine/managers/ConversationManager.h"
 #include "engine/managers/MessageDialog.h"
+#include "foundation/text/StringExtensions.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptedVoice.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -15,6 +16,8 @@
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/placeholders/Player.h"
+
+#include <regex>
 
 namespace Zemra::Zarar::ViewModels::GUI {
 
@@ -120,6 +123,100 @@ TEST_F(DialogueTest, AResumedDialogueShowsItsConversationAgain) {
     Resume();
     EXPECT_EQ(Popup().GetSentence(), "B.");
     EXPECT_TRUE(Popup().IsVisible() && Popup().GetNextButton());
+}
+
+// A lab saved at any line of a chain of conversations, opened by a list, shows that line again once resumed, and the
+// learner goes on from it through the same lines as in the lab that went on, with the same options and buttons; the
+// lists that wait for the chain and for what opens after it go on once, at the same click, and the last save is the
+// same. So too when the resumed lab is saved and resumed again before the learner goes on.
+TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesOnAsTheLabThatWentOn) {
+    const std::string document =
+        R"(<Fields><Field Id="Trace" Type="string" Value=""/><Field Id="Go" Type="bool" Value="false"/></Fields>
+        <GUI><GUIDialogue Id="Dialogue" DataContext="Dialogue" IsVisible="false" IsNotificationPopup="false">
+            <GUIButton Id="Next" Command="NextConversationCommand"/>
+            <GUITable Id="Rows" ItemSource="{Binding Options}"><GUIItemTemplate>
+                <GUIButton Id="Answer" Command="NextConversationCommand"/></GUIItemTemplate></GUITable></GUIDialogue>
+        <GUIPanel Id="Script"><Triggers><Trigger><Conditions>
+            <DataCondition Target="{Binding Value, ElementId=Go}" Value="true"/></Conditions><Actions>
+            <OpenConversation Conversation="Hello" GUIDialogueId="Dialogue"/>
+            <Setter Target="{Binding Comments, ElementId=Trace}" Adjustment="+opened"/>
+            <StartConversation Conversation="Hello" GUIDialogueId="Dialogue" Wait="true"/>
+            <Setter Target="{Binding Comments, ElementId=Trace}" Adjustment="+ended"/>
+            <Wait Duration="0.1"/>
+            <OpenConversation ConversationSentence="Well done." GUIDialogueId="Dialogue"/>
+            <Setter Target="{Binding Comments, ElementId=Trace}" Adjustment="+praised"/>
+        </Actions></Trigger></Triggers></GUIPanel></GUI>
+        <Conversations><Conversation Id="Hello" Sentence="Hello." NextConvId="Ask"/>
+            <Conversation Id="Ask" Sentence="Ready?" NextConvId="Bye"><Options><Option Sentence="Yes" NextConvId="Fact"/>
+                <Option Sentence="or" IsClickable="false"/><Option Sentence="No" NextConvId="Hello"/></Options></Conversation>
+            <Conversation Id="Fact" Sentence="Water boils at 100 degrees." NextConvId="Bye"/>
+            <Conversation Id="Bye" Sentence="Bye."/></Conversations>)";
+    // What the learner does at each line; the first starts the list.
+    const std::vector<std::string> lines{"Go", "Next", "No", "Next", "Yes", "Next", "Next", "Rest"};
+    const auto act = [&](const std::string& what) {
+        if (what == "Go") {
+            Find<Field>("Go").SetValue(true);
+        } else if (what == "Next") {
+            Click("Next");
+        } else if (what != "Rest") {
+            Choose(what);
+        }
+        RunFor(0.3);
+    };
+    // What the learner sees, and what the lists have done.
+    const auto seen = [&] {
+        const GUIDialogue& popup = Popup();
+        return Format("{0} | visible {1} | sentence \"{2}\" | rows {3} | next {4} | trace {5} | shown {6}",
+                      Helpers::Extensions::StringExtensions::IsGuid(popup.GetConversationId())
+                          ? "(a sentence)"
+                          : popup.GetConversationId(),
+                      popup.IsVisible(), popup.GetSentence(), Text::Join(", ", Rows()), popup.GetNextButton(),
+                      Find<Field>("Trace").GetComments(),
+                      Text::Join(",", GetEngine().GetConversationManager()->GetShownConversations()));
+    };
+    // The lines of a save but the ids that each lab draws, as a bare sentence's, and the times that run on with the
+    // clock while a resumed lab opens.
+    const auto drawnless = [](const std::string& saved) {
+        static const std::regex drawn{R"re([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})re"};
+        static const std::regex clock{
+            R"re( (CurrentTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
+        return Text::Split(std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, ""), '\n');
+    };
+    Start(document);
+    std::vector<std::string> played;
+    for (const std::string& line : lines) {
+        act(line);
+        played.push_back(seen());
+    }
+    const std::vector<std::string> playedSave = drawnless(Save());
+    ASSERT_THAT(played.back(), HasSubstr("sentence \"Well done.\""));
+    ASSERT_THAT(played.back(), HasSubstr("trace ;opened;ended;praised"));
+
+    for (std::size_t savedAt = 0; savedAt + 1 < lines.size(); ++savedAt) {
+        for (const bool isSavedAgain : {false, true}) {
+            SCOPED_TRACE(Format("saved after \"{0}\" (line {1}){2}", lines[savedAt], savedAt,
+                                isSavedAgain ? ", and again as the resumed lab opens" : ""));
+            Start(document);
+            for (std::size_t line = 0; line <= savedAt; ++line) {
+                act(lines[line]);
+            }
+            Resume(Save());
+            if (isSavedAgain) {
+                Resume(Save());
+            }
+            RunFor(0.3);
+            EXPECT_EQ(seen(), played[savedAt]);
+            for (std::size_t line = savedAt + 1; line < lines.size(); ++line) {
+                act(lines[line]);
+                EXPECT_EQ(seen(), played[line]) << "after \"" << lines[line] << "\"";
+            }
+            const std::vector<std::string> resumedSave = drawnless(Save());
+            const auto [line, playedLine] = std::ranges::mismatch(resumedSave, playedSave);
+            EXPECT_TRUE(line == resumedSave.end() && playedLine == playedSave.end())
+                << (line == resumedSave.end() ? "" : *line) << "\nwhere the lab that went on saved\n"
+                << (playedLine == playedSave.end() ? "" : *playedLine);
+        }
+    }
 }
 
 /// The task that opened a conversation does not open it again when the game resumes: the dialogue is as the learner

@@ -176,9 +176,17 @@ void GUIDialogue::CheckOpenedConversation() {
     if (_currentConversation && _currentConversation->GetId() == GetConversationId()) {
         return;
     }
-    if (const Ptr<Conversation> conversation = manager->GetConversation(GetConversationId())) {
-        manager->StartConversation(GetId(), GetConversationId(), conversation->GetSentence(), false, nullptr, true);
+    const Ptr<Conversation> conversation = manager->GetConversation(GetConversationId());
+    if (!conversation) {
+        return;
     }
+    // A bare sentence comes back as the learner read it: muted, with nothing to go on to.
+    if (Helpers::Extensions::StringExtensions::IsGuid(conversation->GetId()) && conversation->GetOptions()->IsEmpty() &&
+        conversation->GetNextConvId().empty()) {
+        ShowBareSentence(*conversation);
+        return;
+    }
+    manager->StartConversation(GetId(), GetConversationId(), conversation->GetSentence(), false, nullptr, true);
 }
 
 void GUIDialogue::IsVisibleChangedHandler(bool isVisible) {
@@ -264,10 +272,15 @@ void GUIDialogue::UpdateConversationSentence(const std::string& sentence) {
     model->Sentence = sentence;
     const auto conversation = Make<Conversation>(*model, GetEngineRoot());
     GetEngineRoot()->GetConversationManager()->AddConversation(*conversation, true);
-    UpdateConversation(*conversation, true, true, true);
+    ShowBareSentence(*conversation);
+}
+
+void GUIDialogue::ShowBareSentence(Conversation& conversation) {
+    SetIsVisible(true);
+    UpdateConversation(conversation, true, true, true);
     SetNextButton(false);
     if (IsAutoHide()) {
-        StartCountdownTimer(CalculateDuration(sentence));
+        StartCountdownTimer(CalculateDuration(conversation.GetSentence()));
     }
 }
 

@@ -200,6 +200,8 @@ protected:
 private:
     void CreateCommands();
     void CheckOpenedConversation();
+    /// A sentence without a conversation of the author's, which the learner reads and does not go on from.
+    void ShowBareSentence(Dialogue::Conversation& conversation);
     void TakeAsBody(Dialogue::Conversation& conversation);
     void ShowImageOf(const Dialogue::Conversation& conversation);
     void ForgetExplorable() { SetValueProtected(ExplorableConversationIdProperty, nullptr); }
