@@ -84,6 +84,11 @@ TEST(EngineDocument, KeepsListsOfTextsAndDates) {
     ExpectKept<ExplorationModeModel>("<M><ExplorationHistory /></M>");
     ExpectKept<TimeModel>(R"(<M CurrentTime="2016-03-05T14:30:00" TotalMinutesPlayed="0.30000000000000004" />)");
     ExpectKept<MissionModel>(R"(<M CompletedTime="2024-03-05T14:07:09" />)");
+    // A moment between two seconds keeps its fraction, down to the clock's tick, and writes no zeros after it.
+    for (const char* moment : {"2016-03-05T14:30:00.5", "2016-03-05T14:30:01.38", "2016-03-05T23:59:59.999",
+                               "2016-03-05T14:30:00.0000001", "2016-03-05T14:30:00.1234567"}) {
+        ExpectKept<TimeModel>(Format(R"(<M CurrentTime="{0}" />)", moment));
+    }
 }
 
 /// Reads the text as a `T` and saves it again.

@@ -55,8 +55,9 @@ Value EnumFromText(const Type& type, std::string_view text) {
 }
 
 std::string StructToText(const Value& value) {
+    // Whole seconds read as before; a lab clock saved between two seconds comes back where it stood, not behind.
     if (value.Is<DateTime>()) {
-        return value.As<DateTime>().ToString("s");
+        return value.As<DateTime>().ToString("yyyy-MM-dd'T'HH:mm:ss.FFFFFFF");
     }
     const auto toString = value.GetType()->GetStructOperations().ToString;
     if (!toString) {

@@ -5,11 +5,13 @@
 #include "foundation/files/WWWLoaderHelper.h"
 #include "kit/io/File.h"
 #include "kit/time/Clock.h"
+#include "kit/time/DateTime.h"
 #include "net/http/WebRequest.h"
 #include "platform/scene/Loop.h"
 #include "settings/ISetup.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/actions/media/ReadOutText.h"
+#include "viewmodels/progression/clock/Time.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/scenes/ExplorationMode.h"
@@ -1020,6 +1022,31 @@ TEST_F(ResumeTest, AHandMoveLeftBeforeTheResumedLabStepsRunsInFullWhenItRunsAgai
         RunFor(3);
         EXPECT_THAT(GetTrace(), testing::Not(testing::HasSubstr(";b"))) << "The move run again ended at once";
         EXPECT_THAT(Save(), testing::ContainsRegex(R"(<AnimateHandTo[^>]* IsRunning="true")"));
+    }
+}
+
+// The lab clock of a lab saved at any step, between two seconds or on one, and resumed tells the time that the clock
+// of the lab that went on tells, step by step after it; where a save kept only the whole seconds, and each resume put
+// the clock back by what the second had run.
+TEST_F(ResumeTest, TheLabClockOfALabSavedAtAnyStepTellsTheTimeOfTheLabThatWentOn) {
+    const auto now = [this] { return GetEngine().GetTime()->GetCurrentTime(); };
+    for (int savedAt = 0; savedAt <= 60; ++savedAt) {
+        SCOPED_TRACE(Format("saved after {0} steps", savedAt));
+        Start(Fields());
+        Step(savedAt);
+        const std::string saved = Save();
+        std::vector<DateTime> played;
+        for (int step = 0; step < 8; ++step) {
+            Step();
+            played.push_back(now());
+        }
+        // The resume's opening takes the lab's next step.
+        Resume(saved);
+        EXPECT_EQ(now().ToString("HH:mm:ss.fffffff"), played[0].ToString("HH:mm:ss.fffffff"));
+        for (std::size_t step = 1; step < played.size(); ++step) {
+            Step();
+            EXPECT_EQ(now().ToString("HH:mm:ss.fffffff"), played[step].ToString("HH:mm:ss.fffffff")) << step;
+        }
     }
 }
 
