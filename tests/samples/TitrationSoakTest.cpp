@@ -897,6 +897,40 @@ protected:
         return open.IsNull() ? "" : ToText(open);
     }
 
+    /// One event of the learner's, and the checks and resumes that come after it.
+    void PlayEvent(uint64_t index, uint64_t events) {
+        const bool isStillAndFrozen = !IsPlaying() && !IsAnyHandBusy();
+        Step(index);
+        EXPECT_FALSE(isStillAndFrozen && !IsPlaying() && IsAnyHandBusy())
+            << "A hand began to move in a lab that is not playing, at event " << index << Trail();
+        // The tablet's button leaves the lab; the learner comes back to it from its checkpoint, when there is one.
+        if (!ViewModels::Engine::HasDefault()) {
+            Note(index, "left the lab");
+            InputFeed::ReleaseAll();
+            Open(std::filesystem::exists(Checkpoint));
+            ASSERT_FALSE(HasFailure());
+            ++_returns;
+        }
+        if (index >= _nextForced && ViewModels::Engine::HasDefault()) {
+            const std::string running = ChooseWhatToSaveInside(index);
+            if (!running.empty()) {
+                Note(index, "save, resume, save while " + running);
+                CountForced(running, SaveResumeAndSaveAgain("while " + running));
+                _nextForced = index + 300;
+            }
+        }
+        if (index == events / 2) {
+            FollowTheWalkthrough(index);
+            ASSERT_FALSE(HasFailure());
+        }
+        if (index % 500 == 499) {
+            ExpectHandsAtRest(index);
+        }
+        if (index % 2000 == 1999 || index + 1 == events) {
+            SaveResumeAndSaveAgain();
+        }
+    }
+
     /// Left alone, the hands of a lab that plays come to rest, unless the learner is in the middle of a pour that waits
     /// for them. A frozen lab holds them where they are, so it is let play first; that it takes no input meanwhile is
     /// held after every event.
@@ -1139,35 +1173,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     Open(false);
     ASSERT_FALSE(HasFailure());
     for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
-        const bool isStillAndFrozen = !IsPlaying() && !IsAnyHandBusy();
-        Step(index);
-        EXPECT_FALSE(isStillAndFrozen && !IsPlaying() && IsAnyHandBusy())
-            << "A hand began to move in a lab that is not playing, at event " << index << Trail();
-        // The tablet's button leaves the lab; the learner comes back to it from its checkpoint, when there is one.
-        if (!ViewModels::Engine::HasDefault()) {
-            Note(index, "left the lab");
-            InputFeed::ReleaseAll();
-            Open(std::filesystem::exists(Checkpoint));
-            ASSERT_FALSE(HasFailure());
-            ++_returns;
-        }
-        if (index >= _nextForced && ViewModels::Engine::HasDefault()) {
-            const std::string running = ChooseWhatToSaveInside(index);
-            if (!running.empty()) {
-                Note(index, "save, resume, save while " + running);
-                CountForced(running, SaveResumeAndSaveAgain("while " + running));
-                _nextForced = index + 300;
-            }
-        }
-        if (index == events / 2) {
-            FollowTheWalkthrough(index);
-            ASSERT_FALSE(HasFailure());
-        }
-        if (index % 500 == 499) {
-            ExpectHandsAtRest(index);
-        }
-        if (index % 2000 == 1999 || index + 1 == events) {
-            SaveResumeAndSaveAgain();
+        // What the lab throws is told with the events that led to it, so that it can be repeated.
+        try {
+            PlayEvent(index, events);
+        } catch (const std::exception& failure) {
+            ADD_FAILURE() << "At event " << index << ": " << failure.what() << Trail();
         }
     }
     std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
