@@ -416,6 +416,55 @@ TEST_F(ProgramTest, ResumingWithoutAnAutosaveSaysSoAndExitsAsAUsageError) {
     EXPECT_THAT(outcome.Output, Not(HasSubstr("internet")));
 }
 
+/// A lab that its own list saves, resumed by the program from that save, steps on as the lab that went on: its list,
+/// the time that its rules have gathered and its clock, to the tick, come to its end where those of the lab that was
+/// never stopped came, whether the save fell on a second of its clock or between two.
+TEST_F(ProgramTest, ALabResumedFromItsOwnSaveStepsOnAsTheLabThatWentOn) {
+    Testing::ExpectLogged("CompositeAction becomes inactive after invoking 'ExitGame'");
+    // Counts its steps, saves after `before` of them, leaves when `Leave` is set, and counts 30 more.
+    const auto lab = [](int before, bool leave) {
+        const auto count = [](int steps) {
+            std::string actions;
+            for (int step = 0; step < steps; ++step) {
+                actions +=
+                    R"(<Setter Target="{Binding Value, ElementId=Count}" Adjustment="+1"/><Wait Duration="0.02"/>)";
+            }
+            return actions;
+        };
+        return Format(R"(<Engine XmlVersion="85"><Fields><Field Id="Count" Type="double" Value="0"/>
+  <Field Id="Leave" Type="bool" Value="{0}"/></Fields><Assets><Asset AssetPath="Hands"/></Assets>
+  <Scenes><Scene Id="Lab" AssetPath="Lab"><Elements><Element Id="Box" GameObjectId="MainCamera"><Triggers>
+    <Trigger><Conditions><TimerCondition Time="0.1"/></Conditions><Actions>{1}<Save/>
+      <ExitGame><Conditions><DataCondition Target="{{Binding Value, ElementId=Leave}}" Value="true"/></Conditions>
+      </ExitGame>{2}<Save/><ExitGame/></Actions></Trigger></Triggers></Element></Elements></Scene></Scenes></Engine>)",
+                      leave ? "true" : "false", count(before), count(30));
+    };
+    // Only what each run draws anew, and the minutes that it took, may differ.
+    const auto drawnless = [&] {
+        static const std::regex drawn(R"( (Id="[0-9a-f-]{36}"|TotalMinutesPlayed="[^"]*"))");
+        return std::regex_replace(File::ReadAllText((Folder / "autosave.xml").string()), drawn, "");
+    };
+    for (const int before : {7, 20, 33}) {
+        SCOPED_TRACE(Format("saved after {0} steps", before));
+        Write("Engine_ABC_Title.xml", lab(before, false));
+        std::filesystem::remove(Folder / "autosave.xml");
+        ASSERT_EQ(Play().ExitCode, 0);
+        const std::string wentOn = drawnless();
+        ASSERT_THAT(wentOn, HasSubstr(Format(R"(<Field Id="Count" Value="{0}")", before + 30)));
+
+        Write("Engine_ABC_Title.xml", lab(before, true));
+        std::filesystem::remove(Folder / "autosave.xml");
+        ASSERT_EQ(Play().ExitCode, 0);
+        const std::string saved = File::ReadAllText((Folder / "autosave.xml").string());
+        ASSERT_THAT(saved, HasSubstr(Format(R"(<Field Id="Count" Value="{0}")", before)));
+        Write("autosave.xml", std::regex_replace(saved, std::regex(R"(<Field Id="Leave" Value="True")"),
+                                                 R"(<Field Id="Leave" Value="False")"));
+        const Outcome resumed = Play({"--resume"});
+        ASSERT_EQ(resumed.ExitCode, 0) << resumed.Output;
+        EXPECT_EQ(drawnless(), wentOn);
+    }
+}
+
 /// Each way a start can fail: what makes it fail, the command line's own arguments, and what the screen says.
 struct FailedStart {
     const char* Fault;

@@ -87,7 +87,7 @@ TEST(EngineDocument, KeepsListsOfTextsAndDates) {
     // A moment between two seconds keeps its fraction, down to the clock's tick, and writes no zeros after it.
     for (const char* moment : {"2016-03-05T14:30:00.5", "2016-03-05T14:30:01.38", "2016-03-05T23:59:59.999",
                                "2016-03-05T14:30:00.0000001", "2016-03-05T14:30:00.1234567"}) {
-        ExpectKept<TimeModel>(Format(R"(<M CurrentTime="{0}" />)", moment));
+        ExpectKept<TimeModel>(Format(R"(<M CurrentTime="{0}" TotalMinutesPlayed="0" />)", moment));
     }
 }
 
