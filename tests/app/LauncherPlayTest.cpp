@@ -2,6 +2,7 @@
 #include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
 #include "engine/startup/Ministrapper.h"
+#include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/CataloguePages.h"
@@ -174,6 +175,75 @@ TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysThe
     EXPECT_THAT(played.Output, testing::HasSubstr("\nPassed: "));
     EXPECT_EQ(played.ExitCode, 0) << played.Output.substr(played.Output.size() > 4000 ? played.Output.size() - 4000
                                                                                       : 0);
+}
+
+/// A lab started from the menu whose folder fails its start, for whatever cause, shows the cause; Retry shows it again
+/// while nothing is mended, and starts the lab once the folder is whole again, as a start from the command line does.
+/// Retry pressed in the frame in which its screen comes, before the start has looked at it, counts as one pressed
+/// later: the settings' failure once came back as a failure of the start itself, which a mended folder did not mend.
+TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnceItsFolderIsMended) {
+    Testing::ExpectLogged("FATAL ERROR");
+    // The menu's start sets the camera in the settings that cannot be read, and goes on to the start that says why.
+    Testing::ExpectLogged("The camera of the simulation could not be set");
+    const std::filesystem::path folder = Testing::TempFolder() / "data" / "titration";
+    const std::filesystem::path kept = Testing::TempFolder() / "kept";
+    const std::string document = Testing::WebApiStandIn::SampleLab().EngineXml;
+    const struct {
+        const char* Fault;
+        std::string File;
+        /// Nothing removes the file.
+        std::optional<std::string> Replacement;
+        const char* Message;
+    } faults[] = {
+        {"unreadable settings", "Settings.xml", "<Settings", "The settings could not be loaded"},
+        {"no engine document", document, std::nullopt, "A file could not be read"},
+        {"an engine document cut short", document, R"(<Engine XmlVersion="85">)",
+         "Simulation XML file migration is failed"},
+    };
+    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+    Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    Press(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    // How many frames the error screen shows before Retry is pressed.
+    for (const int framesShown : {0, 30}) {
+        for (const auto& [fault, file, replacement, message] : faults) {
+            SCOPED_TRACE(Format("{0}, Retry after {1} frames", fault, framesShown));
+            Testing::ExpectLogged(message);
+            std::filesystem::remove_all(kept);
+            std::filesystem::copy(folder, kept, std::filesystem::copy_options::recursive);
+            if (replacement) {
+                File::Write((folder / file).string(), *replacement);
+            } else {
+                std::filesystem::remove(folder / file);
+            }
+            const auto retry = [&] {
+                RunFrames(framesShown);
+                Components::FatalError::GetDefault()->OnErrorButtonClicked();
+            };
+            Press(*Controller->description->mainButton);
+            ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
+            EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
+            retry();
+            ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); })) << "Retry left no message";
+            EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
+
+            std::filesystem::copy(
+                kept, folder,
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+            retry();
+            ASSERT_TRUE(RunUntil([] {
+                return Components::FatalError::HasDefault() ||
+                       (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
+            }));
+            ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorTitle;
+            Bootstrapper::GetDefault()->ReturnToMainMenu();
+            ASSERT_TRUE(
+                RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+            ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+        }
+    }
 }
 
 /// The launcher starts in a language of its own list and offers German, to which the sample lab is translated: chosen

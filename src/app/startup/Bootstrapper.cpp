@@ -255,19 +255,22 @@ Routine Bootstrapper::Initialize() {
     Routine settings =
         StartRoutine(setup->LoadSettings(this, EngineXmlName, Ministrapper::GetLoadController(), SettingsPrefix));
     while (!setup->IsLoaded()) {
-        // The settings loader has shown why it cannot go on (in an automated run it has thrown that instead). Once
-        // the learner presses Retry, the settings are read afresh, as the author may have mended them meanwhile.
-        if (FatalError::HasDefault()) {
+        // A loader that ended without the settings has shown why it cannot go on (in an automated run it has thrown
+        // that instead). Once the learner presses Retry, the settings are read afresh, as the author may have mended
+        // them meanwhile. The press may come before this loop has seen the screen at all: the loader's end, not the
+        // screen still showing, tells that it failed, or the start would take a Retry for a failure of its own.
+        const bool hasFailed = settings.IsFinished();
+        if (hasFailed && IsRunningAutomatedTest()) {
+            throw PlatformException("The settings could not be loaded.");
+        }
+        if (FatalError::HasDefault() || hasFailed) {
             StopRoutine(settings);
-            while (FatalError::HasDefault()) {
+            do {
                 co_yield NextFrame;
-            }
+            } while (FatalError::HasDefault());
             settings = StartRoutine(
                 setup->LoadSettings(this, EngineXmlName, Ministrapper::GetLoadController(), SettingsPrefix));
             continue;
-        }
-        if (settings.IsFinished()) {
-            throw PlatformException("The settings could not be loaded.");
         }
         co_yield NextFrame;
     }
