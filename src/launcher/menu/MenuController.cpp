@@ -136,8 +136,12 @@ void SignInWindow::SetBusy(bool isBusy) {
     if (signInButton) {
         signInButton->SetInteractable(!isBusy);
     }
+    const std::string busy = Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize("Signing in...");
     if (statusText && isBusy) {
-        statusText->SetText(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize("Signing in..."));
+        statusText->SetText(busy);
+    } else if (statusText && statusText->GetText() == busy) {
+        // A sign-in that has ended says so no longer, also under the warning that tells how it ended.
+        statusText->SetText("");
     }
 }
 

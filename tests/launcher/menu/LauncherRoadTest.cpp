@@ -1459,6 +1459,7 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
         ASSERT_TRUE(AwaitWarning(title)) << WarningShown();
         EXPECT_EQ(Controller->warningWindow->warningText->GetText(),
                   "Please check your internet connection and try again.");
+        EXPECT_NE(Controller->signIn->statusText->GetText(), "Signing in...") << "behind the warning of its end";
         AnswerWarning(std::string("sign-in-without-server-") + std::to_string(downloaded.size()) + "-" + title);
         ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
         EXPECT_TRUE(Controller->signIn->signInButton->IsEnabled());
