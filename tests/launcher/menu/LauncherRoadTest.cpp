@@ -2720,6 +2720,27 @@ TEST_P(LauncherScreenShapeTest, EveryButtonOfTheRoadToASimulationLiesOnTheScreen
     EXPECT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
 }
 
+/// The sign-in form, and what it says once the server cannot be reached of the labs that play without it, lie wholly on
+/// the screen.
+TEST_P(LauncherScreenShapeTest, TheSignInFormAndWhatItSaysWithoutAServerLieOnTheScreen) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    for (const char* lab : {"abc", "titration"}) {
+        File::Write((data / lab / "SavedSettings.xml").string(), "<Settings/>");
+    }
+    Server.Stop();
+    SignIn(Password);
+    ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+    AnswerWarning(Format("sign-in-without-server-{0}x{1}-warning", GetParam().first, GetParam().second));
+    const SignInWindow& form = *Controller->signIn;
+    ASSERT_THAT(form.statusText->GetText(), HasSubstr("Without the server"));
+    (void)Testing::CapturePicture(Format("sign-in-without-server-{0}x{1}", GetParam().first, GetParam().second));
+    for (const Ptr<GameObject> object :
+         {&form.emailInput->GetGameObject(), &form.signInButton->GetGameObject(), &form.statusText->GetGameObject()}) {
+        EXPECT_TRUE(IsWhollyOnScreen(*object)) << object->GetName();
+    }
+}
+
 /// The main button grows with its label, and the longest, shown on a lab's page while another lab downloads, still
 /// lies wholly on the screen beside the screenshots, where it once ran past the screen's right edge.
 TEST_P(LauncherScreenShapeTest, TheMainButtonWithItsLongestLabelLiesOnTheScreenBesideTheScreenshots) {
