@@ -6,6 +6,7 @@
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/services/IPauseManager.h"
+#include "engine/startup/GameEngineReloader.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
@@ -23,6 +24,7 @@
 #include "support/Testing.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/actions/flow/WaitActions.h"
+#include "viewmodels/actions/progress/ProgressActions.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -897,19 +899,32 @@ protected:
         return open.IsNull() ? "" : ToText(open);
     }
 
-    /// One event of the learner's, and the checks and resumes that come after it.
-    void PlayEvent(uint64_t index, uint64_t events) {
-        const bool isStillAndFrozen = !IsPlaying() && !IsAnyHandBusy();
-        Step(index);
-        EXPECT_FALSE(isStillAndFrozen && !IsPlaying() && IsAnyHandBusy())
-            << "A hand began to move in a lab that is not playing, at event " << index << Trail();
-        // The tablet's button leaves the lab; the learner comes back to it from its checkpoint, when there is one.
+    /// The tablet's button leaves the lab, over the frames that tearing it down takes; the learner comes back to it
+    /// from its checkpoint, when there is one. What follows finds the lab there or gone, never on its way out.
+    void ComeBackIfLeft(uint64_t index) {
+        const auto isLeaving = [] { return !Kelvo::FindObjectsOfType<GameEngineReloader>().empty(); };
+        if (isLeaving()) {
+            Note(index, "leaving the lab");
+            EXPECT_TRUE(RunUntil([&] { return !isLeaving(); }, 10)) << "The lab did not go." << Trail();
+        }
         if (!ViewModels::Engine::HasDefault()) {
             Note(index, "left the lab");
             InputFeed::ReleaseAll();
             Open(std::filesystem::exists(Checkpoint));
             ASSERT_FALSE(HasFailure());
             ++_returns;
+        }
+    }
+
+    /// One event of the learner's, and the checks and resumes that come after it.
+    void PlayEvent(uint64_t index, uint64_t events) {
+        const bool isStillAndFrozen = !IsPlaying() && !IsAnyHandBusy();
+        Step(index);
+        EXPECT_FALSE(isStillAndFrozen && !IsPlaying() && IsAnyHandBusy())
+            << "A hand began to move in a lab that is not playing, at event " << index << Trail();
+        ComeBackIfLeft(index);
+        if (HasFatalFailure()) {
+            return;
         }
         if (index >= _nextForced && ViewModels::Engine::HasDefault()) {
             const std::string running = ChooseWhatToSaveInside(index);
@@ -1198,6 +1213,32 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         }
     }
 }
+
+using TitrationLeavingTest = TitrationSoakTest;
+
+/// A learner who leaves the lab by the tablet's button comes back to it from the checkpoint, however few frames pass
+/// between the click and what follows it: the check that the hands rest and a save, a resume and a save find the lab
+/// there again, where they found it still there, lost it under them as it went, and stopped the soak with "Trying to
+/// access default Engine".
+TEST_P(TitrationLeavingTest, ALabLeftByItsButtonIsThereAgainForWhatFollowsHoweverSoonItComes) {
+    Open(false);
+    for (const int frames : {0, 1, 3, 10}) {
+        SCOPED_TRACE(Format("{0} frames after the click", frames));
+        Save();
+        Note(frames, "the tablet's button");
+        ViewModels::Actions::ExitGame::ExitSimulation();
+        RunFrames(frames);
+        ComeBackIfLeft(frames);
+        ASSERT_TRUE(ViewModels::Engine::HasDefault());
+        ExpectHandsAtRest(frames);
+        SaveResumeAndSaveAgain();
+        ASSERT_TRUE(ViewModels::Engine::HasDefault());
+    }
+    EXPECT_EQ(_returns, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLeavingTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TitrationSoakTest, testing::ValuesIn(Seeds()),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
