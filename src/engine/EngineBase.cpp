@@ -469,6 +469,10 @@ bool EngineBase::GetReplayMode() const {
     return _setup->IsPlayHistoryReplayMode();
 }
 
+bool EngineBase::IsLabGoingOn() const {
+    return _isLabGoingOn || !_setup->IsResume();
+}
+
 void EngineBase::SetIsPlayerStart(bool value) {
     _isPlayerStart = value;
     PlayerStart();

@@ -222,6 +222,7 @@ public:
     bool GetReplayMode() const override;
     bool IsPlayerStart() const override { return _isPlayerStart; }
     void SetIsPlayerStart(bool value) override;
+    bool IsLabGoingOn() const override;
     bool IsCreatingSaveFiles() const override { return _isCreatingSaveFiles; }
     void SetIsCreatingSaveFiles(bool value) override { _isCreatingSaveFiles = value; }
     bool IsSaved() const override { return _isSaved; }
@@ -452,6 +453,8 @@ private:
     bool _isKelvoAvailable = false;
     bool _isLegacyPhMode = false;
     bool _isPlayerStart = false;
+    /// Taken once at the start of each fixed step, so that whatever the step runs sees the same answer.
+    bool _isLabGoingOn = false;
     bool _isCreatingSaveFiles = false;
     bool _isSaved = false;
     bool _invokingFrameTick = false;

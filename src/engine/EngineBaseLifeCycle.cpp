@@ -77,7 +77,12 @@ void RefuseReentry(bool isRunning, std::string_view method) {
 void EngineBase::PreInitialize() {
     SynchronizeContent();
     CreateHiddenRoots();
-    AddHandler(IsSavingProperty, {this, [](bool isSaving) { Model::BaseModel::SetIsSaving(isSaving); }});
+    AddHandler(IsSavingProperty, {this, [this](bool isSaving) {
+                   if (isSaving) {
+                       SaveStarting();
+                   }
+                   Model::BaseModel::SetIsSaving(isSaving);
+               }});
     _pathHelper.emplace(_setup->GetSimulationUrlPrefix(), _setup->GetInterfaceUrlPrefix(),
                         _setup->GetTemplatesUrlPrefix(), _setup->GetAssetUrlPrefix());
     _serializationStrategy = Make<::Assets::Zarar::Helpers::Serialization::DefaultSerializationStrategy>();
@@ -291,8 +296,8 @@ void EngineBase::FixedTick(double deltaTime) {
     // the loader for as many frames as its opening takes; or, when the save broke into moves of the view, during which
     // the saved lab's went on, once the view has made those moves again as far as they had come at the save, and on
     // from there without a pause until the learner starts.
-    const bool goesOn = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
-    if (goesOn) {
+    _isLabGoingOn = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
+    if (_isLabGoingOn) {
         _ruleManager->Update(deltaTime);
         _asyncManager->Update(deltaTime);
     }

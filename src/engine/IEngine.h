@@ -38,6 +38,10 @@ public:
     virtual bool IsKelvoAvailable() const = 0;
     virtual bool IsPlayerStart() const = 0;
     virtual void SetIsPlayerStart(bool value) = 0;
+    /// Whether the lab's own time goes on in this fixed step: always in a lab that starts anew; in a resumed one once
+    /// the learner is in it, or once the view has made again the moves that the save broke into. Until then what the
+    /// lab scripts waits behind the loader where the save left it.
+    virtual bool IsLabGoingOn() const = 0;
     virtual bool GetReplayMode() const = 0;
     virtual bool IsLoadingScene() const = 0;
     virtual void SetIsLoadingScene(bool value) = 0;
@@ -216,6 +220,8 @@ public:
     virtual Task<std::optional<Helpers::Serialization::SaveEntry>> SavePlayHistory() = 0;
 
     Event<> Initialized;
+    /// As a save begins, before anything is written: what keeps part of its state outside its model writes it in.
+    Event<> SaveStarting;
     /// Once for each rendered frame, with its length in seconds.
     Event<double> EngineUpdate;
     /// First in each fixed step, with its length in seconds.

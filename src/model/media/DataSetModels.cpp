@@ -42,17 +42,35 @@ void DataSetModel::Describe(TypeBuilder<DataSetModel>& type) {
     type.Attribute("IsRecording", &DataSetModel::IsRecording)
         .OmittedAt(false)
         .With(DescriptionAttribute{
-            "Kept by a save: the data set was recording. With `LastSampleTime` the resumed lab records on; without "
-            "it (a recording that samples only while a condition holds) it comes back idle. A document leaves it "
-            "out."});
+            "Kept by a save: the data set was recording, and the resumed lab records on with `SecondsToNextSample`. "
+            "A document leaves it out."});
     type.Attribute("RecordInterval", &DataSetModel::RecordInterval)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: the seconds between samples of the recording under way."});
+    type.Attribute("SecondsToNextSample", &DataSetModel::SecondsToNextSample)
+        .OmittedAt(-1.0)
+        .With(DescriptionAttribute{
+            "Kept by a save: the seconds of the device's time that were left until the next sample of the recording "
+            "under way. They count on once the resumed lab goes on, so that the time the lab was closed is not "
+            "counted. A negative value means none; one above `RecordInterval` counts as the interval.",
+            "0.25"});
+    type.Attribute("RecordConditionAction", &DataSetModel::RecordConditionAction)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "Kept by a save: the `StartRecordData` whose `RecordDataConditions` the recording under way samples "
+            "under, by its hashed path or its id. The resumed recording watches that condition again; without such "
+            "an action it comes back idle with what it recorded."});
+    type.Attribute("IsSampling", &DataSetModel::IsSampling)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Kept by a save: the recording that samples while a condition holds was sampling, as its condition held "
+            "when it last looked. It looks again at its next sample time."});
     type.Attribute("LastSampleTime", &DataSetModel::LastSampleTime)
         .OmittedAt("")
         .With(DescriptionAttribute{
-            "Kept by a save: the wall-clock time (UTC) of the last sample of the recording under way, or of its "
-            "start, from which the resumed lab takes its next sample after `RecordInterval`."});
+            "Read from older saves, never written: the wall-clock time (UTC) of the last sample of the recording "
+            "under way. A resume soon after it keeps the time left to the next sample; after a longer absence the "
+            "next sample comes a whole `RecordInterval` after the lab goes on."});
     type.Repeated("DataPoints", &DataSetModel::DataPoints).Item<DataPointModel>("DataPoint");
 }
 

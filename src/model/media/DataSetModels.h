@@ -29,8 +29,16 @@ public:
     bool IsRecording = false;
     /// The seconds between samples of the recording under way.
     float RecordInterval = 0;
-    /// The wall-clock time of the last sample, or of the start, of a recording under way that a resume goes on with,
-    /// in the round-trip form, which keeps the fractions of a second; empty when there is none.
+    /// The seconds of the device's time left until the next sample of the recording under way; negative when there
+    /// is none.
+    double SecondsToNextSample = -1;
+    /// Of a recording that samples only while a condition holds: the action whose condition it is, by its hashed path
+    /// or, where it has none, its id.
+    OptionalText RecordConditionAction = "";
+    /// That recording was sampling: its condition held when it last looked.
+    bool IsSampling = false;
+    /// What older saves kept instead of `SecondsToNextSample`: the wall-clock time of the last sample, or of the
+    /// start, in the round-trip form. Read, never written.
     OptionalText LastSampleTime = "";
     /// Null until one is read or a list is assigned.
     Ref<List<DataPointModel>> DataPoints;

@@ -1,8 +1,11 @@
 #include "viewmodels/progression/data/DataSet.h"
 
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/IEngine.h"
 #include "kit/time/Clock.h"
 #include "model/media/DataSetModels.h"
-#include "viewmodels/actions/conditions/Condition.h"
+#include "viewmodels/actions/conditions/CompositeCondition.h"
+#include "viewmodels/actions/time/RecordingActions.h"
 #include "viewmodels/base/sync/Synchronize.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -19,23 +22,60 @@ void DataSet::Describe(TypeBuilder<DataSet>& type) {
         .Property("History", HistoryProperty);
 }
 
+namespace {
+
+/// How a save names the action whose condition a recording samples under.
+std::string IdentityOf(const Actions::StartRecordData& action) {
+    const std::string hashedPath = action.GetHashedPath();
+    return hashedPath.empty() ? action.GetId() : hashedPath;
+}
+
+TimeSpan SecondsAsTime(double seconds) {
+    return TimeSpan{std::llround(seconds * static_cast<double>(TimeSpan::TicksPerSecond))};
+}
+
+/// How long before the save the last sample of the recording under way was taken, when the save tells. A save of an
+/// older version kept the moment of that sample by the wall clock, which counts the time that the lab was closed too:
+/// where that comes to more than an interval, the lab was away, and the next sample is a whole interval off.
+std::optional<TimeSpan> SinceLastSampleAtSave(const Model::DataSetModel& model) {
+    const TimeSpan interval = SecondsAsTime(std::max(0.0, static_cast<double>(model.RecordInterval)));
+    if (std::isfinite(model.SecondsToNextSample) && model.SecondsToNextSample >= 0) {
+        return interval - std::min(SecondsAsTime(model.SecondsToNextSample), interval);
+    }
+    const std::optional<DateTime> lastSample = DateTime::TryParse(model.LastSampleTime.value_or(""));
+    if (!lastSample) {
+        return std::nullopt;
+    }
+    const TimeSpan since = Clock::Current().GetUtcNow() - *lastSample;
+    return since < TimeSpan{} || since > interval ? TimeSpan{} : since;
+}
+
+} // namespace
+
 void DataSet::Init(Model::DataSetModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    // A recording by interval goes on where the save left it, its next sample as far off as it was then. One that
-    // samples only while a condition holds comes back idle: its condition belongs to the action that started it.
-    const std::optional<DateTime> lastSample =
-        model.IsRecording ? DateTime::TryParse(model.LastSampleTime.value_or("")) : std::nullopt;
-    const bool recordsOn = lastSample.has_value();
-    SetProtected(IsRecordingProperty, recordsOn);
-    if (recordsOn) {
-        _recordInterval = model.RecordInterval;
-        const TimeSpan sinceLastSample = Clock::Current().GetUtcNow() - *lastSample;
-        _lastSampleTime = Clock::Current().GetMonotonicTime() - std::max(sinceLastSample, TimeSpan{});
-    } else {
+    const bool wasRecording = model.IsRecording;
+    SetProtected(IsRecordingProperty, false);
+    if (wasRecording) {
+        ResumeFrom(model);
+    }
+    if (!IsRecording()) {
         ForgetRecording();
     }
     SetProtected(HistoryProperty, Make<ObservableCollection<Row>>());
     SynchronizeWithCollectionModel(DataPointsProperty, true, true);
+}
+
+// A recording under way at the save goes on once the lab does, its next sample as far off as it was then.
+void DataSet::ResumeFrom(Model::DataSetModel& model) {
+    _resumedSinceSample = SinceLastSampleAtSave(model);
+    if (!_resumedSinceSample) {
+        return;
+    }
+    SetProtected(IsRecordingProperty, true);
+    _recordInterval = model.RecordInterval;
+    _conditionAction = model.RecordConditionAction.value_or("");
+    _isSampling = _conditionAction.empty() || model.IsSampling;
 }
 
 void DataSet::Activate() {
@@ -44,12 +84,14 @@ void DataSet::Activate() {
         GetDataPoints()->Activate();
     }
     UpdateHistory();
-    if (IsRecording() && !_recordCondition) {
-        GetEngineRoot()->StartCoroutine(Record(_recordInterval));
+    GetEngineRoot()->SaveStarting += {this, &DataSet::OnSaveStarting};
+    if (IsRecording() && _resumedSinceSample) {
+        GetEngineRoot()->StartCoroutine(GoOnRecording());
     }
 }
 
 void DataSet::Deactivate() {
+    GetEngineRoot()->SaveStarting -= {this, &DataSet::OnSaveStarting};
     if (GetDataPoints() && GetDataPoints()->IsActive()) {
         GetDataPoints()->Deactivate();
     }
@@ -64,16 +106,28 @@ void DataSet::StartRecording(float interval, Ptr<Conditions::Condition> conditio
     SetProtected(IsRecordingProperty, true);
     _recordInterval = interval;
     _recordCondition = condition;
-    NoteSampleTime();
+    _resumedSinceSample.reset();
+    _lastSampleTime = Clock::Current().GetMonotonicTime();
     if (!condition) {
+        _conditionAction.clear();
         GetEngineRoot()->StartCoroutine(Record(interval));
         return;
     }
+    const Ptr<Actions::StartRecordData> action = condition->GetParent<Actions::StartRecordData>();
+    _conditionAction = action ? IdentityOf(*action) : "";
+    _isSampling = false;
     // It may match from the start, or still from an earlier recording; no change would announce that.
-    if (!condition->IsActive()) {
-        condition->Activate();
+    WatchCondition(*condition);
+    if (condition->IsMatch()) {
+        OnConditionChanged(true);
     }
-    condition->AddHandlerAndInvokeOnce(Conditions::Condition::IsMatchProperty, {this, &DataSet::OnConditionChanged});
+}
+
+void DataSet::WatchCondition(Conditions::Condition& condition) {
+    if (!condition.IsActive()) {
+        condition.Activate();
+    }
+    condition.AddHandler(Conditions::Condition::IsMatchProperty, {this, &DataSet::OnConditionChanged});
 }
 
 void DataSet::StopRecording() {
@@ -87,17 +141,74 @@ void DataSet::StopRecording() {
     ForgetRecording();
 }
 
-// The model keeps what a resume needs to go on with a recording by interval.
-void DataSet::NoteSampleTime() {
-    _lastSampleTime = Clock::Current().GetMonotonicTime();
+// The time to the next sample counts on from the last step in which the resumed lab still waited behind the loader,
+// as the lab that went on counted it from the step of the save.
+Routine DataSet::GoOnRecording() {
+    const int run = ++_latestRun;
+    TimeSpan heldAt = Clock::Current().GetMonotonicTime();
+    while (!GetEngineRoot()->IsLabGoingOn()) {
+        heldAt = Clock::Current().GetMonotonicTime();
+        co_yield NextFrame;
+    }
+    if (run != _latestRun || !IsRecording() || !_resumedSinceSample) {
+        co_return;
+    }
+    _lastSampleTime = heldAt - *std::exchange(_resumedSinceSample, std::nullopt);
+    if (!_conditionAction.empty()) {
+        const Ptr<Conditions::Condition> condition = FindResumedCondition();
+        // The lab no longer has the action that started the recording, so nothing could say when it samples.
+        if (!condition) {
+            StopRecording();
+            co_return;
+        }
+        _recordCondition = condition;
+        WatchCondition(*condition);
+        _isSampling = _isSampling || condition->IsMatch();
+    }
+    if (_isSampling) {
+        GetEngineRoot()->StartCoroutine(Record(_recordInterval));
+    }
+}
+
+Ptr<Conditions::Condition> DataSet::FindResumedCondition() const {
+    Ptr<Core::HierarchicalDictionary> scope = GetLookup();
+    while (scope && scope->GetParent()) {
+        scope = scope->GetParent();
+    }
+    for (const Ptr<DependencyObject> found :
+         scope ? scope->GetValuesInSelfAndChildren() : std::vector<Ptr<DependencyObject>>{}) {
+        if (const auto action = Cast<Actions::StartRecordData>(found);
+            action && IdentityOf(*action) == _conditionAction) {
+            return action->GetRecordDataConditions();
+        }
+    }
+    return nullptr;
+}
+
+// The model keeps what a resume needs to go on with the recording under way.
+void DataSet::OnSaveStarting() {
+    if (!IsRecording()) {
+        ForgetRecording();
+        return;
+    }
+    const TimeSpan since = _resumedSinceSample.value_or(Clock::Current().GetMonotonicTime() - _lastSampleTime);
     auto& model = GetModel<Model::DataSetModel>();
     model.RecordInterval = _recordInterval;
-    model.LastSampleTime = _recordCondition ? "" : Clock::Current().GetUtcNow().ToString("o");
+    model.SecondsToNextSample = std::max(0.0, static_cast<double>(_recordInterval) - since.GetTotalSeconds());
+    model.RecordConditionAction = _conditionAction;
+    model.IsSampling = !_conditionAction.empty() && _isSampling;
+    model.LastSampleTime = "";
 }
 
 void DataSet::ForgetRecording() {
+    _resumedSinceSample.reset();
+    _conditionAction.clear();
+    _isSampling = false;
     auto& model = GetModel<Model::DataSetModel>();
     model.RecordInterval = 0;
+    model.SecondsToNextSample = -1;
+    model.RecordConditionAction = "";
+    model.IsSampling = false;
     model.LastSampleTime = "";
 }
 
@@ -112,7 +223,7 @@ void DataSet::Reset() {
 }
 
 void DataSet::OnConditionChanged(bool isMatch) {
-    if (isMatch && HasPoints() && IsRecording()) {
+    if (isMatch && HasPoints() && IsRecording() && !_resumedSinceSample) {
         GetEngineRoot()->StartCoroutine(Record(_recordInterval));
     }
 }
@@ -120,8 +231,12 @@ void DataSet::OnConditionChanged(bool isMatch) {
 // Each start supersedes the routine before it, which may not have noticed an end yet.
 Routine DataSet::Record(float interval) {
     const int run = ++_latestRun;
+    _isSampling = true;
     while (run == _latestRun && IsRecording() && RecordByInterval(interval)) {
         co_yield NextFrame;
+    }
+    if (run == _latestRun) {
+        _isSampling = false;
     }
 }
 
@@ -130,7 +245,7 @@ bool DataSet::RecordByInterval(float interval) {
     if ((now - _lastSampleTime).GetTotalMilliseconds() < interval * 1000) {
         return true;
     }
-    NoteSampleTime();
+    _lastSampleTime = now;
     if (_recordCondition && !_recordCondition->IsMatch()) {
         return false;
     }

@@ -58,13 +58,24 @@ private:
     void AppendRows();
     Routine Record(float interval);
     void OnConditionChanged(bool isMatch);
-    void NoteSampleTime();
+    void WatchCondition(Conditions::Condition& condition);
+    void ResumeFrom(Model::DataSetModel& model);
+    Routine GoOnRecording();
+    Ptr<Conditions::Condition> FindResumedCondition() const;
+    void OnSaveStarting();
     void ForgetRecording();
 
     Ref<Conditions::Condition> _recordCondition;
+    /// The action whose condition the recording samples under, as the save names it; empty without one.
+    std::string _conditionAction;
     TimeSpan _lastSampleTime;
+    /// Of a resumed recording until the lab goes on: how long before the save the last sample was taken.
+    std::optional<TimeSpan> _resumedSinceSample;
     float _recordInterval = 0;
     int _latestRun = 0;
+    /// A routine samples: always while a recording by interval alone runs, and while a condition held at its last
+    /// look.
+    bool _isSampling = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

@@ -1,8 +1,12 @@
 #include "viewmodels/progression/data/DataSet.h"
 
+#include "kit/text/Number.h"
 #include "kit/time/Clock.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+
+#include <regex>
+#include <set>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -75,64 +79,184 @@ std::string Describe(const DataSet& data) {
     return text;
 }
 
-/// A lab saved at any moment of a recording, by interval alone, and resumed goes on as the lab that was not saved:
-/// the same rows at each moment afterwards, sampled at the same moments of the wall clock, and it stops when the lab
-/// stops it. The moments: as it starts, before the first sample, right after a sample, between two, and once it
-/// stopped; the recording that starts again in the resumed lab checks that the resume left nothing that refuses it.
-/// The lab goes by fixed steps of the clock, "ticks" counted from the first; the resume's opening takes some.
-TEST_F(DataSetTest, ALabSavedWhileItRecordsRecordsOnOnceResumedAsTheLabThatWentOn) {
-    constexpr int Ticks = 150;
-    const auto play = [&](int resumeAt) {
-        StartWithPoints(R"(<DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/>
-            <DataPoint Name="Unnamed" Value="7"/>)");
-        const TimeSpan start = GetClock().GetMonotonicTime();
-        const auto tick = [&] {
-            return static_cast<int>(std::lround((GetClock().GetMonotonicTime() - start).GetTotalSeconds() / FixedStep));
-        };
+/// A lab whose triggers start and stop recordings as the learner raises and lowers flags, played step by step:
+/// before each step "Level" is set to the number of the step, so that each row tells at which step it was sampled.
+/// A resumed lab is compared with the lab that went on step by step of its own play: the steps in which it opens
+/// behind the loader, where nothing that it scripts goes on, are not counted.
+class DataSetResumeTest : public DataSetTest {
+protected:
+    void SetUp() override {}
+
+    struct Lab {
+        const char* Name;
+        /// Triggers of the element "Box".
+        std::string Triggers;
+        /// At each step, the flags to raise (a name) or to lower (a name after "-").
+        std::map<int, std::vector<std::string>> Flags;
+    };
+
+    static constexpr int Steps = 150;
+
+    static std::string Document(const std::string& triggers) {
+        return R"(<Fields><Field Id="Level" Type="double" Value="0"/><Field Id="Trace" Type="string" Value=""/>)"
+               R"(<Field Id="A" Type="bool" Value="false"/><Field Id="B" Type="bool" Value="false"/>)"
+               R"(<Field Id="C" Type="bool" Value="false"/><Field Id="D" Type="bool" Value="false"/>)"
+               R"(<Field Id="E" Type="bool" Value="false"/></Fields>)"
+               R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box"><Triggers>)" +
+               triggers +
+               R"(</Triggers></Element></Elements></Scene></Scenes><DataSets>)"
+               R"(<DataSet Id="Data"><DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/>)"
+               R"(<DataPoint Name="Unnamed" Value="7"/></DataSet>)"
+               R"(<DataSet Id="Other"><DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/>)"
+               R"(<DataPoint Name="Unnamed" Value="8"/></DataSet></DataSets>)";
+    }
+
+    /// Runs `actions` each time the flag comes up.
+    static std::string When(const std::string& flag, const std::string& actions) {
+        return "<Trigger><Conditions>" + Flag(flag) + "</Conditions><Actions>" + actions + "</Actions></Trigger>";
+    }
+
+    std::string DescribeBoth() const {
+        return Describe(Find<DataSet>("Data")) + " | " + Describe(Find<DataSet>("Other"));
+    }
+
+    /// What the lab shows after each of its steps, saved and resumed before the steps in `resumes`, each time after
+    /// the device's clock has run on by `away`.
+    std::map<int, std::string> Play(const Lab& lab, const std::set<int>& resumes = {}, TimeSpan away = {}) {
+        Start(Document(lab.Triggers));
         std::map<int, std::string> seen;
-        for (int now = tick(); now < Ticks; now = tick()) {
-            if (now == resumeAt) {
-                Resume();
-                continue;
+        for (int step = 0; step < Steps; ++step) {
+            if (resumes.contains(step)) {
+                const std::string saved = Save();
+                GetClock().Advance(away);
+                ResumeStepByStep(saved, [this](int) {
+                    EXPECT_FALSE(GetEngine().IsLabGoingOn()) << "The lab went on before it had opened";
+                });
+                EXPECT_TRUE(GetEngine().IsInitialized());
             }
-            if (now == 0 || now == 100) {
-                Run(StartRecording);
+            Find<Field>("Level").SetValue(static_cast<double>(step));
+            if (const auto flags = lab.Flags.find(step); flags != lab.Flags.end()) {
+                for (const std::string& flag : flags->second) {
+                    Raise(flag.starts_with('-') ? flag.substr(1) : flag, !flag.starts_with('-'));
+                }
             }
-            if (now == 80 || now == 140) {
-                Run(StopRecording);
-            }
-            // Each row tells at which tick it was sampled.
-            Find<Field>("Level").SetValue(static_cast<double>(now));
             Step();
-            seen[now] = Describe(GetData());
+            seen[step] = DescribeBoth();
         }
         return seen;
-    };
-    const std::map<int, std::string> wentOn = play(-1);
-    ASSERT_EQ(wentOn.at(79), "recording 24/7 49/7 74/7");
-    ASSERT_EQ(wentOn.at(Ticks - 1), "idle 24/7 49/7 74/7 124/7");
-    for (const int resumeAt : {1, 12, 25, 26, 37, 50, 70, 85, 110}) {
-        SCOPED_TRACE(Format("saved at tick {0}", resumeAt));
-        const std::map<int, std::string> resumed = play(resumeAt);
-        ASSERT_GT(resumed.size(), 10U);
-        EXPECT_LT(resumed.begin()->first, resumeAt);
-        for (const auto& [now, described] : resumed) {
-            ASSERT_EQ(described, wentOn.at(now)) << "at tick " << now;
+    }
+
+    /// Labs that record by the interval alone, stopped and started again; while a condition holds that flips, also
+    /// between two samples and within one step; and two data sets at once, one of either kind.
+    std::vector<Lab> Labs() const {
+        const std::string byInterval = R"(<StartRecordData DataSet="Data" Interval="0.5"/>)";
+        const std::string whileA = R"(<StartRecordData DataSet="Other" Interval="0.3"><RecordDataConditions>)" +
+                                   Flag("A") + "</RecordDataConditions></StartRecordData>";
+        const std::string start = When("B", byInterval) + When("C", R"(<StopRecordData DataSet="Data"/>)");
+        const std::string startWhileA = When("D", whileA) + When("E", R"(<StopRecordData DataSet="Other"/>)");
+        // Down from step 58 for longer than two intervals, so that a save may come after the recording has stopped
+        // sampling and before it would have looked again.
+        const std::map<int, std::vector<std::string>> flips = {
+            {3, {"D"}},   {10, {"A"}},   {33, {"-A"}}, {47, {"A"}}, {48, {"-A"}},      {49, {"A"}},
+            {52, {"-A"}}, {53, {"A"}},   {58, {"-A"}}, {90, {"A"}}, {97, {"E", "-D"}}, {98, {"-E"}},
+            {104, {"D"}}, {120, {"-A"}}, {121, {"A"}}, {141, {"E"}}};
+        std::map<int, std::vector<std::string>> both = flips;
+        for (const auto& [step, flags] : std::map<int, std::vector<std::string>>{
+                 {0, {"B"}}, {80, {"C", "-B"}}, {90, {"-C"}}, {100, {"B"}}, {140, {"C"}}}) {
+            both[step].insert(both[step].end(), flags.begin(), flags.end());
+        }
+        return {{"a recording by its interval, stopped and started again",
+                 start,
+                 {{0, {"B"}}, {80, {"C", "-B"}}, {90, {"-C"}}, {100, {"B"}}, {140, {"C"}}}},
+                {"a recording while a condition holds that flips", startWhileA, flips},
+                {"two data sets recording at once", start + startWhileA, both}};
+    }
+};
+
+/// A lab saved at any step of its recordings, and once more some steps later, records on once resumed as the lab that
+/// went on: the same rows, sampled at the same steps of its play, and it records or is idle when that lab does. So
+/// also after the device's clock ran on for hours between the save and the resume: the time that the lab was closed
+/// brings no sample forward.
+TEST_F(DataSetResumeTest, ALabSavedAtAnyStepOfItsRecordingsRecordsOnOnceResumedAsTheLabThatWentOn) {
+    for (const Lab& lab : Labs()) {
+        const std::map<int, std::string> wentOn = Play(lab);
+        for (const int save : {30, 60, 130}) {
+            ASSERT_NE(wentOn.at(save), wentOn.at(save - 15)) << lab.Name << ": it records nothing at step " << save;
+        }
+        for (int save = 1; save < Steps - 1; ++save) {
+            const int again = std::min(Steps - 1, save + 1 + save % 9);
+            const TimeSpan away = save % 2 == 0 ? TimeSpan{} : TimeSpan::FromHours(3);
+            SCOPED_TRACE(Format("{0}, saved before step {1} and again before step {2}, {3} away", lab.Name, save, again,
+                                away.ToString()));
+            const std::map<int, std::string> resumed = Play(lab, {save, again}, away);
+            for (const auto& [step, described] : resumed) {
+                ASSERT_EQ(described, wentOn.at(step)) << "after step " << step;
+            }
         }
     }
 }
 
-/// A recording that samples only while a condition holds comes back from a save idle, with what it recorded, and a
-/// new recording starts on it.
-TEST_F(DataSetTest, ARecordingWhileAConditionHoldsComesBackFromASaveIdleWithWhatItRecorded) {
+/// A save of an older version kept the wall-clock time of the last sample of a recording by its interval. Resumed at
+/// once, it records on as the lab that went on; resumed after a long absence, it waits a whole interval once the lab
+/// goes on, and does not sample at once. One that kept neither comes back idle with what it recorded.
+TEST_F(DataSetResumeTest, AnOlderSaveRecordsOnFromTheWallClockTimeOfItsLastSample) {
+    const Lab lab = Labs().front();
+    const std::map<int, std::string> wentOn = Play(lab);
+    constexpr int SavedAt = 37;
+    const std::regex kept{R"re( SecondsToNextSample="([^"]*)")re"};
+    for (const TimeSpan away : {TimeSpan{}, TimeSpan::FromHours(5)}) {
+        SCOPED_TRACE(away.ToString());
+        Start(Document(lab.Triggers));
+        Raise("B");
+        for (int step = 0; step < SavedAt; ++step) {
+            Find<Field>("Level").SetValue(static_cast<double>(step));
+            Step();
+        }
+        const std::string saved = Save();
+        std::smatch left;
+        ASSERT_TRUE(std::regex_search(saved, left, kept)) << saved;
+        const DateTime lastSample =
+            GetClock().GetUtcNow() - TimeSpan::FromSeconds(0.5 - Number::ParseDouble(left[1].str()));
+        const std::string older =
+            std::regex_replace(saved, kept, Format(R"( LastSampleTime="{0}")", lastSample.ToString("o")));
+        GetClock().Advance(away);
+        ResumeStepByStep(older);
+        std::map<int, std::string> resumed;
+        for (int step = SavedAt; step < 80; ++step) {
+            Find<Field>("Level").SetValue(static_cast<double>(step));
+            Step();
+            resumed[step] = DescribeBoth();
+        }
+        if (away == TimeSpan{}) {
+            for (const auto& [step, described] : resumed) {
+                ASSERT_EQ(described, wentOn.at(step)) << "after step " << step;
+            }
+        } else {
+            // The last sample of the lab that went on came at step 24, the next at 49; the resumed one waits 25 steps.
+            EXPECT_EQ(resumed.at(SavedAt + 23), wentOn.at(SavedAt - 1));
+            EXPECT_THAT(resumed.at(SavedAt + 24), HasSubstr(Format(" {0}/7 |", SavedAt + 24)));
+        }
+    }
+
+    Start(Document(lab.Triggers));
+    Raise("B");
+    RunFor(1.1);
+    ResumeStepByStep(std::regex_replace(Save(), kept, ""));
+    RunFor(1);
+    EXPECT_EQ(Describe(Find<DataSet>("Data")), "idle 0/7 0/7");
+}
+
+/// A recording that samples only while a condition holds, started by a list that the lab no longer has once resumed,
+/// comes back idle with what it recorded, and a new recording starts on it.
+TEST_F(DataSetTest, ARecordingWhoseConditionIsGoneComesBackFromASaveIdleWithWhatItRecorded) {
     Run(R"(<StartRecordData DataSet="Data" Interval="0.5"><RecordDataConditions>)" + Flag("A") +
         "</RecordDataConditions></StartRecordData>");
     Raise("A");
     RunFor(1.1);
     ASSERT_EQ(CountRows(), 2);
     Resume();
-    EXPECT_FALSE(GetData().IsRecording());
     RunFor(1);
+    EXPECT_FALSE(GetData().IsRecording());
     EXPECT_EQ(CountRows(), 2);
 
     Run(StartRecording);
