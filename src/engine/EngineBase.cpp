@@ -549,7 +549,14 @@ std::string EngineBase::PlaceOfModel(const Object& model) const {
     if (!read) {
         return {};
     }
-    return read->PlaceIn(!read->SourceFile.empty() ? read->SourceFile : _setup ? _setup->GetEngineXML() : "");
+    if (!read->SourceFile.empty()) {
+        return read->PlaceIn(read->SourceFile);
+    }
+    const Ptr<Model::EngineModel> engineModel = GetModel();
+    if (engineModel && !engineModel->SourceDocument.empty()) {
+        return read->PlaceIn(engineModel->SourceDocument);
+    }
+    return read->PlaceIn(_setup ? _setup->GetEngineXML() : "");
 }
 
 std::optional<double> EngineBase::GetActiveQuestProgress() const {

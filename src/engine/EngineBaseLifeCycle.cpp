@@ -78,11 +78,11 @@ void EngineBase::PreInitialize() {
     SynchronizeContent();
     CreateHiddenRoots();
     AddHandler(IsSavingProperty, {this, [this](bool isSaving) {
-                   if (isSaving) {
-                       SaveStarting();
-                   }
-                   Model::BaseModel::SetIsSaving(isSaving);
-               }});
+                                      if (isSaving) {
+                                          SaveStarting();
+                                      }
+                                      Model::BaseModel::SetIsSaving(isSaving);
+                                  }});
     _pathHelper.emplace(_setup->GetSimulationUrlPrefix(), _setup->GetInterfaceUrlPrefix(),
                         _setup->GetTemplatesUrlPrefix(), _setup->GetAssetUrlPrefix());
     _serializationStrategy = Make<::Assets::Zarar::Helpers::Serialization::DefaultSerializationStrategy>();

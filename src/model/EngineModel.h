@@ -100,6 +100,9 @@ public:
     int XmlVersion = DefaultXmlVersion;
     /// Names the translation files and the simulation's entry on the server.
     OptionalText OriginalXMLName;
+    /// The document on whose lines the models were written, where the run read another in its place: the engine
+    /// document that a resumed run began with, as the settings name it. Not written.
+    std::string SourceDocument;
     /// Paths of fragments to load into the document, separated by "|".
     OptionalText ExternalXmlFiles;
     Ref<TimeModel> Time = Make<TimeModel>();

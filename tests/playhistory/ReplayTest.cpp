@@ -200,11 +200,7 @@ TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheRe
     static const std::regex drawn{
         R"re( (Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"|(CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|Elapsed|EndTime|)re"
         R"re(AccumulatedTime|LayerOrderSeconds|LayerMergeSeconds)="[^"]*"))re"};
-    // A resumed lab's document is its save, where what the verdict points to lies on lines of their own.
-    static const std::regex place{"(the engine document|autosave.xml), line [0-9]+"};
-    const auto timeless = [](const std::string& saved) {
-        return std::regex_replace(std::regex_replace(saved, drawn, ""), place, "the document");
-    };
+    const auto timeless = [](const std::string& saved) { return std::regex_replace(saved, drawn, ""); };
     const auto resume = [this](const std::string& history, const std::string& saved) {
         Verdict.reset();
         ReplayedHistory = PlayHistoryLoader::Read(history);
@@ -254,8 +250,8 @@ TEST_F(ReplayTest, AReplayResumedAtAnyStepAndAgainComesToTheVerdictAndLabOfTheRe
                 break;
             }
             EXPECT_EQ(Verdict->ExitCode, played.ExitCode);
-            EXPECT_EQ(std::regex_replace(Verdict->Message, place, "the document"),
-                      std::regex_replace(played.Message, place, "the document"));
+            // It points the author at the lines that they wrote, not at lines of the save.
+            EXPECT_EQ(Verdict->Message, played.Message);
             const std::vector<std::string> left = Text::Split(playedSave, '\n');
             const std::vector<std::string> right = Text::Split(timeless(Save()), '\n');
             const auto [differs, resumed] = std::ranges::mismatch(left, right);

@@ -194,4 +194,26 @@ TEST_F(TitrationResumeTest, AResumedLabShowsTheCurvePlottedBeforeTheSave) {
     EXPECT_THAT(VerdictOf(resumed), StartsWith("Passed: ")) << resumed;
 }
 
+/// A resumed replay that fails names the lines of the lab's document where the author wrote what did not happen, as
+/// the replay that went on from the start names them, and never a line of the save that the run was resumed from.
+TEST_F(TitrationResumeTest, AResumedReplayThatFailsNamesTheLinesThatTheAuthorWrote) {
+    PlayFirstMission();
+    ASSERT_FALSE(HasFailure());
+    const std::string document = File::ReadAllText((Lab / "Engine_Titration.xml").string());
+    const std::string condition = R"(<DataCondition Target="{Binding IsHolding, ElementId=SaltJar}")";
+    const std::size_t written = document.find(condition, document.find(R"(<Task Id="TakeSalt")"));
+    ASSERT_NE(written, std::string::npos);
+    const auto line = std::count(document.begin(), document.begin() + static_cast<std::ptrdiff_t>(written), '\n') + 1;
+
+    const std::string never = Write("never.xml", R"(<PlayHistoryModel RandomSeed="1"><Replays><Replay Task="TakeSalt">
+      <WaitForCondition Id="Never"><Conditions><DataCondition Target="{FieldValue AddedBase}" Value="-1"/></Conditions>
+      </WaitForCondition></Replay></Replays></PlayHistoryModel>)");
+    const std::string verdict = VerdictOf(Run({"--resume", "--replay", never}));
+    EXPECT_THAT(verdict, StartsWith("Failed: "));
+    EXPECT_THAT(verdict, HasSubstr(Format("The task TakeSalt is not done; it waits for:\n  Engine_Titration.xml, line "
+                                          "{0}: {{Binding IsHolding, ElementId=SaltJar}}",
+                                          line)));
+    EXPECT_THAT(verdict, Not(HasSubstr("autosave.xml")));
+}
+
 } // namespace

@@ -53,10 +53,16 @@ std::string ToWholeDocument(std::string_view document) {
                   XmlSchemaInstanceNamespace, document);
 }
 
-Ref<Model::EngineModel> ReadModel(std::string_view document, Core::XmlMigrationManager& migration,
-                                  const ISetup& setup) {
+/// A save is read against `authored`, the document that the run began with, as the program reads it.
+Ref<Model::EngineModel> ReadModel(std::string_view document, Core::XmlMigrationManager& migration, const ISetup& setup,
+                                  std::optional<std::string_view> authored) {
     const std::string text = migration.Migrate(ToWholeDocument(document), setup.GetEngineXML());
-    const auto model = Core::EngineDocument::DeserializeEngineModel(text, setup.IsBuilderMode(), setup.GetEngineXML());
+    std::optional<Core::EngineDocument::AuthoredDocument> began;
+    if (authored) {
+        began = {setup.GetEngineXML(), migration.Migrate(ToWholeDocument(*authored), setup.GetEngineXML())};
+    }
+    const auto model = Core::EngineDocument::DeserializeEngineModel(text, setup.IsBuilderMode(), setup.GetEngineXML(),
+                                                                    began ? &*began : nullptr);
     if (model->Scenes->List->IsEmpty()) {
         const auto lab = Make<Model::SceneModel>();
         lab->SetId("Lab");
@@ -166,6 +172,9 @@ EngineFixture::Engine& EngineFixture::Construct(std::string_view document) {
         SettingsDocument.empty() ? LoadSetup(SettingsAttributes) : LoadSetupDocument(SettingsDocument);
     setup.GetModel().IsResume |= std::exchange(_isResume, false);
     ProvideContentFolder(setup.GetModel());
+    if (!setup.GetModel().IsResume) {
+        _authoredDocument = document;
+    }
 
     const auto migration = Make<Core::XmlMigrationManager>(
         DocumentVersion,
@@ -176,7 +185,9 @@ EngineFixture::Engine& EngineFixture::Construct(std::string_view document) {
                                               .LoaderHelper = Helpers::WWWLoaderHelper::Default(),
                                               .PlayHistoryModel = ReplayedHistory,
                                               .IsLegacyPhMode = IsLegacyPhMode};
-    _engine = Make<Engine>(*ReadModel(document, *migration, setup), collaborators, Engine::FileMetaData(),
+    const std::optional<std::string_view> authored =
+        setup.GetModel().IsResume ? std::optional<std::string_view>(_authoredDocument) : std::nullopt;
+    _engine = Make<Engine>(*ReadModel(document, *migration, setup, authored), collaborators, Engine::FileMetaData(),
                            *Make<Core::KelvoTimeProvider>());
     Engine::SetDefault(*_engine);
     _engine->PreInitialize();

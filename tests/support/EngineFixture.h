@@ -116,6 +116,8 @@ private:
     Ref<Engine> _engine;
     std::exception_ptr _stepFailure;
     bool _isResume = false;
+    /// The document of the last start that was no resume, which a resume began with.
+    std::string _authoredDocument;
 };
 
 } // namespace Testing

@@ -274,7 +274,10 @@ Routine Bootstrapper::Initialize() {
         }
         co_yield NextFrame;
     }
+    // A resumed run's messages point the author at the document that the run began with, not at its save.
+    std::optional<Core::EngineDocument::AuthoredDocument> authored;
     if (_isLoadAutosave) {
+        authored = Core::EngineDocument::AuthoredDocument{setup->GetEngineXML()};
         setup->GetModel().EngineXML = "autosave.xml";
         setup->GetModel().IsResume = true;
     }
@@ -358,6 +361,19 @@ Routine Bootstrapper::Initialize() {
     }
     stepLog.Log("Verify XML version");
     Measurements::StopAndDump(measurement);
+    // Only an author reads the lines, so a learner's resume waits for no download of the document: a replay's does,
+    // and one on the device takes no time.
+    const bool isAuthoredAtHand =
+        authored && (Helpers::WWWLoaderHelper::Default().GeneratePath(authored->Name).starts_with("file://") ||
+                     setup->IsPlayHistoryReplayMode());
+    if (isAuthoredAtHand) {
+        _authoredXml.reset();
+        const Routine reading = StartRoutine(ReadAuthoredDocument(authored->Name, migration));
+        while (!reading.IsFinished()) {
+            co_yield NextFrame;
+        }
+        authored->Xml = std::exchange(_authoredXml, std::nullopt);
+    }
 
     SetTranslationsDisabled(true);
     measurement = Utils::Counters::Performance::PerformanceTrackerExtensions::StartAndDump(
@@ -372,7 +388,7 @@ Routine Bootstrapper::Initialize() {
     const Ref<Interfaces::ICoroutineManager> routines = Ministrapper::GetCoroutineManager();
     Core::EngineDocument::DeserializeEngineModelAsync(
         std::move(text), setup->IsBuilderMode(), [routines](Routine routine) { routines->StartCoroutine(routine); },
-        {this, &Bootstrapper::OnModelDeserialized}, DocumentNameOf(documentUrl));
+        {this, &Bootstrapper::OnModelDeserialized}, DocumentNameOf(documentUrl), std::move(authored));
     while (!_engineModel) {
         co_yield NextFrame;
     }
@@ -515,6 +531,26 @@ void Bootstrapper::InitializeFailed(const std::exception_ptr& failure) {
     }
     // Without the screen the learner would wait on the loading screen for ever.
     FatalError::Raise("The simulation could not be started", shown);
+}
+
+// Where it cannot be had or read, the messages of the resumed run name no line at all rather than one of the save.
+Routine Bootstrapper::ReadAuthoredDocument(std::string name, Ref<Core::XmlMigrationManager> migration) {
+    const Ref<ILoadRequest> request =
+        Ministrapper::GetLoadController()->Add(Helpers::WWWLoaderHelper::Default().GeneratePath(name), true, false);
+    while (!request->IsCompleted()) {
+        co_yield NextFrame;
+    }
+    if (const std::optional<std::string> error = request->GetError(); error && !error->empty()) {
+        co_return;
+    }
+    try {
+        _authoredXml =
+            migration->Migrate(request->IsXml() ? request->GetResultAsText() : request->GetTextResultFromZip(), name);
+    } catch (const std::exception& failure) {
+        DebugHelper::LogWarning(
+            LogCategory::Platform,
+            Format("{0} could not be read, so messages name no line of it: {1}", name, failure.what()));
+    }
 }
 
 void Bootstrapper::DetectInitializeFailure(ILoadRequest& request) const {

@@ -16,6 +16,7 @@ class Camera;
 namespace Zemra::Zarar::Core {
 class IoCContainer;
 class XmlMigrationManager;
+
 namespace PlayHistory {
 struct ReplayVerdict;
 }
@@ -72,6 +73,8 @@ public:
     void InitializeFailed(const std::exception_ptr& failure);
     /// In merge mode only: a failed download ends the start-up.
     void DetectInitializeFailure(Interfaces::ILoadRequest& request) const;
+    /// Fetches and migrates the engine document that a resumed run began with, into `_authoredXml`.
+    Routine ReadAuthoredDocument(std::string name, Ref<Core::XmlMigrationManager> migration);
 
     void CleanupScene() override;
     void RegisterLogCallback();
@@ -147,6 +150,7 @@ private:
     /// Between the deserialization and the construction of the engine.
     Ref<Model::EngineModel> _engineModel;
     bool _isLoadAutosave = false;
+    std::optional<std::string> _authoredXml;
     bool _isLogCallbackRegistered = false;
     bool _isStartUpOver = false;
     bool _hasStartFailed = false;

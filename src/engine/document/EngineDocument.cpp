@@ -7,8 +7,11 @@
 #include "foundation/logging/DebugHelper.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlException.h"
+#include "model/BaseModel.h"
 #include "model/EngineModel.h"
 #include "model/QuantityChecks.h"
+
+#include <map>
 
 namespace Zemra::Zarar::Core::EngineDocument {
 
@@ -115,12 +118,72 @@ std::string DescribeIgnored(std::string_view documentName, const XmlElement& ele
 namespace {
 
 Routine DeserializeEngineModelCoroutine(std::string modelXml, bool builderMode, ModelReceiver callback,
-                                        std::string documentName) {
-    const Ref<Model::EngineModel> model = DeserializeEngineModel(modelXml, builderMode, documentName);
+                                        std::string documentName, std::optional<AuthoredDocument> authored) {
+    const Ref<Model::EngineModel> model =
+        DeserializeEngineModel(modelXml, builderMode, documentName, authored ? &*authored : nullptr);
     if (callback) {
         callback(model);
     }
     co_return;
+}
+
+/// The line of the authored document on which each element of a save stands.
+using AuthoredLines = std::unordered_map<const XmlElement*, int>;
+
+/// What tells an element from its siblings of the same name in both documents: the id that the author gave it. An id
+/// that the run drew for an element that has none tells nothing.
+std::string AuthoredIdOf(const XmlElement& element) {
+    const std::string* id = element.FindAttribute("Id");
+    return id && !id->empty() && !Model::BaseModel::IsGuid(*id) ? *id : "";
+}
+
+/// Pairs the children of a saved element with those of its authored one: by name and id, or, for those without an
+/// id, by name and place among them where both hold as many of that name. Those that cannot be paired for sure, such
+/// as the run's own additions, are left out, with all inside them.
+void PairLines(const XmlElement& saved, const XmlElement& authored, AuthoredLines& lines) {
+    lines[&saved] = authored.GetLine();
+    std::map<std::pair<std::string, std::string>, const XmlElement*> byId;
+    std::map<std::string, std::vector<const XmlElement*>> unnamed;
+    for (const XmlElement* child = authored.GetFirstElement(); child; child = child->GetNextElement()) {
+        if (std::string id = AuthoredIdOf(*child); !id.empty()) {
+            // An id that two siblings share pairs neither.
+            const auto [entry, isNew] = byId.emplace(std::pair(child->GetName(), std::move(id)), child);
+            entry->second = isNew ? child : nullptr;
+        } else {
+            unnamed[child->GetName()].push_back(child);
+        }
+    }
+    std::map<std::string, std::vector<const XmlElement*>> savedUnnamed;
+    for (const XmlElement* child = saved.GetFirstElement(); child; child = child->GetNextElement()) {
+        if (std::string id = AuthoredIdOf(*child); !id.empty()) {
+            const auto found = byId.find(std::pair(child->GetName(), std::move(id)));
+            if (found != byId.end() && found->second) {
+                PairLines(*child, *found->second, lines);
+            }
+        } else {
+            savedUnnamed[child->GetName()].push_back(child);
+        }
+    }
+    for (const auto& [name, children] : savedUnnamed) {
+        const auto found = unnamed.find(name);
+        if (found == unnamed.end() || found->second.size() != children.size()) {
+            continue;
+        }
+        for (std::size_t index = 0; index < children.size(); ++index) {
+            PairLines(*children[index], *found->second[index], lines);
+        }
+    }
+}
+
+AuthoredLines PairWithAuthored(const XmlDocument& saved, const AuthoredDocument& authored, bool builderMode) {
+    AuthoredLines lines;
+    if (authored.Xml) {
+        const XmlDocument document = PrepareEngineXmlDocument(*authored.Xml, builderMode);
+        if (document.GetRoot().GetName() == saved.GetRoot().GetName()) {
+            PairLines(saved.GetRoot(), document.GetRoot(), lines);
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -181,16 +244,26 @@ Kit::XmlSerializer::IgnoredListener WarnOfIgnored(std::string documentName) {
 }
 
 Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool builderMode,
-                                               std::string_view documentName) {
+                                               std::string_view documentName, const AuthoredDocument* authored) {
     try {
-        return Deserializer<Model::EngineModel>::GetObjectFromXML(
-            PrepareEngineXmlDocument(modelXml, builderMode), WarnOfIgnored(std::string(documentName)),
-            [](Object& object, const XmlElement& element) {
+        const XmlDocument document = PrepareEngineXmlDocument(modelXml, builderMode);
+        const std::optional<AuthoredLines> authoredLines =
+            authored ? std::optional(PairWithAuthored(document, *authored, builderMode)) : std::nullopt;
+        const Ref<Model::EngineModel> engineModel = Deserializer<Model::EngineModel>::GetObjectFromXML(
+            document, WarnOfIgnored(std::string(documentName)), [&](Object& object, const XmlElement& element) {
                 if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
-                    model->SourceLine = element.GetLine();
+                    if (!authoredLines) {
+                        model->SourceLine = element.GetLine();
+                    } else if (const auto line = authoredLines->find(&element); line != authoredLines->end()) {
+                        model->SourceLine = line->second;
+                    }
                 }
                 Model::CheckQuantities(object, element);
             });
+        if (authored) {
+            engineModel->SourceDocument = authored->Name;
+        }
+        return engineModel;
     } catch (const Kit::XmlException& failure) {
         // The line alone leaves the author to guess which file it is in: the document or the save.
         if (documentName.empty()) {
@@ -205,9 +278,9 @@ Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool b
 
 void DeserializeEngineModelAsync(std::string modelXml, bool builderMode,
                                  const std::function<void(Routine)>& startCoroutine, ModelReceiver callback,
-                                 std::string documentName) {
+                                 std::string documentName, std::optional<AuthoredDocument> authored) {
     startCoroutine(DeserializeEngineModelCoroutine(std::move(modelXml), builderMode, std::move(callback),
-                                                   std::move(documentName)));
+                                                   std::move(documentName), std::move(authored)));
 }
 
 } // namespace Zemra::Zarar::Core::EngineDocument

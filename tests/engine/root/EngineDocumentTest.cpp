@@ -3,8 +3,12 @@
 #include "engine/document/UrlSecurity.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
+#include "model/EngineModel.h"
+#include "model/FieldModels.h"
+#include "model/media/MediaModels.h"
 #include "support/Testing.h"
 
+#include <map>
 #include <random>
 
 namespace {
@@ -27,6 +31,88 @@ TEST(EngineDocumentTest, MergesAnElementWithItsBase) {
     for (const auto& [elements, merged] : cases) {
         const XmlDocument document = PrepareEngineXmlDocument(Format("<Engine>{0}</Engine>", elements), false);
         EXPECT_EQ(document.GetRoot().GetElements().back()->ToString(), merged);
+    }
+}
+
+/// A document written line by line, that tells on which line each element stands.
+struct LinedDocument {
+    std::string Text = "<Engine XmlVersion=\"85\">\n";
+    int Line = 1;
+    std::map<std::string, int> LineOfField;
+    std::vector<int> LinesOfAssets;
+
+    void Add(const std::string& element, int blankLinesBefore) {
+        Text += std::string(static_cast<std::size_t>(blankLinesBefore), '\n') + element + "\n";
+        Line += blankLinesBefore + 1;
+    }
+    void AddField(const std::string& id, int blankLinesBefore) {
+        Add(Format(R"(<Field Id="{0}" Type="double" Value="1"/>)", id), blankLinesBefore);
+        LineOfField[id] = Line;
+    }
+    void AddAsset(int index, int blankLinesBefore) {
+        Add(Format(R"(<Asset AssetPath="Pack{0}"/>)", index), blankLinesBefore);
+        LinesOfAssets.push_back(Line);
+    }
+};
+
+/// A save of a run, read against the document that the run began with, gives each model the line on which the author
+/// wrote it, whatever lines the save put it on, and no line where the run made, dropped or added to what the author
+/// wrote: the run's own fields, with an id that it drew or one of its own, and a list of elements without ids that
+/// the run made longer or shorter. A save whose document cannot be had gives no line at all.
+TEST(EngineDocumentTest, AModelReadFromASaveTakesTheLineThatTheAuthorWroteOrNone) {
+    LinedDocument authored;
+    authored.Add("<Fields>", 1);
+    for (int field = 0; field < 6; ++field) {
+        authored.AddField("F" + std::to_string(field), field % 3);
+    }
+    authored.Add("</Fields>\n<Assets>", 0);
+    ++authored.Line;
+    for (int asset = 0; asset < 3; ++asset) {
+        authored.AddAsset(asset, asset);
+    }
+    authored.Add("</Assets>\n</Engine>", 0);
+    std::mt19937 random{62};
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE(trial);
+        std::vector<std::string> fields = {"F0", "F1", "F2", "F3", "F4", "F5"};
+        std::ranges::shuffle(fields, random);
+        if (random() % 3 == 0) {
+            fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(random() % fields.size()));
+        }
+        if (random() % 3 == 0) {
+            fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(random() % fields.size()),
+                          random() % 2 == 0 ? "0c5e1f9a-3b7d-4e2a-9f61-2d8b7c4a5e30" : "Made");
+        }
+        const int assets = 2 + static_cast<int>(random() % 3);
+        LinedDocument saved;
+        saved.Add("<Fields>", static_cast<int>(random() % 4));
+        for (const std::string& id : fields) {
+            saved.AddField(id, static_cast<int>(random() % 3));
+        }
+        saved.Add("</Fields>\n<Assets>", 0);
+        for (int asset = 0; asset < assets; ++asset) {
+            saved.AddAsset(asset, static_cast<int>(random() % 2));
+        }
+        saved.Add("</Assets>\n</Engine>", 0);
+
+        const AuthoredDocument began{"Engine_Lab.xml", authored.Text};
+        const auto model = DeserializeEngineModel(saved.Text, false, "autosave.xml", &began);
+        EXPECT_EQ(model->SourceLine, 1);
+        EXPECT_EQ(model->SourceDocument, "Engine_Lab.xml");
+        for (const auto& field : *model->Fields) {
+            const auto written = authored.LineOfField.find(field->GetId());
+            EXPECT_EQ(field->SourceLine, written == authored.LineOfField.end() ? 0 : written->second) << field->GetId();
+        }
+        ASSERT_EQ(model->Assets->GetCount(), assets);
+        for (int asset = 0; asset < assets; ++asset) {
+            EXPECT_EQ(model->Assets->At(asset)->SourceLine, assets == 3 ? authored.LinesOfAssets[asset] : 0);
+        }
+
+        const AuthoredDocument lost{"Engine_Lab.xml", std::nullopt};
+        const auto unplaced = DeserializeEngineModel(saved.Text, false, "autosave.xml", &lost);
+        for (const auto& field : *unplaced->Fields) {
+            EXPECT_EQ(field->SourceLine, 0);
+        }
     }
 }
 
