@@ -3,6 +3,7 @@
 #include "net/errors/FatalError.h"
 #include "platform/system/Application.h"
 #include "platform/system/QuitSignals.h"
+#include "save/SaveWriter.h"
 #include "viewmodels/progression/engine/Engine.h"
 
 #include <algorithm>
@@ -50,6 +51,8 @@ bool RunOutcome::Watch() {
 
 int RunOutcome::Finish() const {
     int code = Kelvo::Application::GetExitCode();
+    // The lab's last saves may still be on their way to the disk; how they went belongs to how the run went.
+    Helpers::Serialization::SaveWriter::Settle();
     // A run whose progress was lost has not done its work, whatever else it achieved.
     if (const auto failure = ViewModels::Engine::GetFailedSave()) {
         std::cerr << "The lab's progress was not saved: " << *failure << "\n";

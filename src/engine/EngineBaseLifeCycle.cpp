@@ -20,6 +20,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "model/Models.h"
 #include "save/DefaultSerializationStrategy.h"
+#include "save/SaveWriter.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/base/Fields.h"
@@ -229,6 +230,8 @@ void EngineBase::Deactivate() {
 
 // A start-up that failed leaves an engine without its content.
 void EngineBase::Destroy() {
+    // The next engine may resume from what this one saved, and this one's saves hear how they went while it lives.
+    Helpers::Serialization::SaveWriter::Settle();
     if (IsActive()) {
         Deactivate();
     }
@@ -251,6 +254,7 @@ void EngineBase::Destroy() {
 }
 
 void EngineBase::OnExitCleanUp() {
+    Helpers::Serialization::SaveWriter::Settle();
     if (_serializationStrategy) {
         _serializationStrategy->Cleanup();
     }
@@ -275,6 +279,8 @@ void EngineBase::FrameTick(double deltaTime) {
 
 void EngineBase::FixedTick(double deltaTime) {
     RefuseReentry(_invokingFixedTick, "FixedTick");
+    // A frozen lab hears of its saves too: one that failed is told to the learner whatever the clock does.
+    Helpers::Serialization::SaveWriter::Deliver();
     if (IsFrozen()) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "kit/io/Path.h"
 #include "kit/json/Json.h"
 #include "net/http/WebRequest.h"
+#include "save/SaveWriter.h"
 #include "settings/ISetup.h"
 #include "settings/server/IServer.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
@@ -70,18 +71,24 @@ bool LocalDiskSaveController::CanSave(const SavingInfo& savingInfo) const {
     return !GetCurrentEngine().GetSetup()->IsZSpaceMode() && PathHelper::IsLocalPath(GetSaveUrl(savingInfo));
 }
 
+// The file is written while the lab goes on, and the task ends once it is on disk: a task that ended before would
+// tell of a save that may still fail.
 LocalDiskSaveController::SaveTask LocalDiskSaveController::Save(const SavingInfo& savingInfo) {
     const SaveSource result;
     try {
-        std::optional<SaveEntry> entry;
-        if (CanSave(savingInfo)) {
-            const std::string path = Kelvo::WebRequest::ToLocalPath(GetSaveUrl(savingInfo));
-            Directory::Create(Path::GetDirectoryName(path));
-            DebugHelper::Log(LogCategory::General, "SaveAsync In Progress...");
-            Save(savingInfo.GetModelSerialized(), path);
-            entry.emplace();
+        if (!CanSave(savingInfo)) {
+            result.SetResult(std::nullopt);
+            return result.GetTask();
         }
-        result.SetResult(entry);
+        std::string path = Kelvo::WebRequest::ToLocalPath(GetSaveUrl(savingInfo));
+        DebugHelper::Log(LogCategory::General, "SaveAsync In Progress...");
+        SaveWriter::Write(std::move(path), savingInfo.GetModelSerialized(), [result](std::exception_ptr failure) {
+            if (failure) {
+                result.SetException(std::move(failure));
+            } else {
+                result.SetResult(SaveEntry{});
+            }
+        });
     } catch (...) {
         result.SetException(std::current_exception());
     }

@@ -7,6 +7,7 @@
 #include "kit/io/Zip.h"
 #include "net/errors/FatalError.h"
 #include "platform/system/Application.h"
+#include "save/SaveWriter.h"
 #include "save/SerializationHelper.h"
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
@@ -44,13 +45,17 @@ using LocalSaveTest = Testing::EngineFixture;
 TEST_F(LocalSaveTest, AFullDiskOrAKillLeavesThePreviousSave) {
     const auto controller = Make<LocalDiskSaveController>(Load(""));
     const std::string path = Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml";
-    EXPECT_TRUE(controller->Save(*Make<TextSave>("first")).GetResult());
+    const auto saved = [](const LocalDiskSaveController::SaveTask& task) {
+        SaveWriter::Settle();
+        return task.GetResult();
+    };
+    EXPECT_TRUE(saved(controller->Save(*Make<TextSave>("first"))));
     EXPECT_EQ(File::ReadAllText(path), "first");
 
     const auto large = Make<TextSave>(std::string(100'000, 'x'));
     {
         const Testing::FullDisk fullDisk(50'000);
-        EXPECT_THROW(controller->Save(*large).GetResult(), IOException);
+        EXPECT_THROW(saved(controller->Save(*large)), IOException);
     }
     EXPECT_EQ(File::ReadAllText(path), "first");
 
@@ -58,6 +63,7 @@ TEST_F(LocalSaveTest, AFullDiskOrAKillLeavesThePreviousSave) {
         const Testing::FullDisk fullDisk(50'000);
         std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
         controller->Save(*large);
+        SaveWriter::Settle();
     };
     EXPECT_EXIT(dieInMidWrite(), KilledBySignal(SIGKILL), "");
     EXPECT_EQ(File::ReadAllText(path), "first");

@@ -28,6 +28,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
+#include "save/SaveWriter.h"
 #include "settings/SetupModel.h"
 #include "support/Downloads.h"
 #include "support/LoopbackServer.h"
@@ -273,6 +274,8 @@ EngineFixture::Engine& EngineFixture::Resume(std::string_view savedDocument) {
 
 void EngineFixture::Step(int count) {
     for (int step = 0; step < count; ++step) {
+        // The clock must not outrun the disk either: a save made in a step is written before the next.
+        Helpers::Serialization::SaveWriter::Settle();
         _clock->Advance(TimeSpan::FromSeconds(FixedStep));
         Kelvo::Loop::RunFrame(FixedStep);
         if (_stepFailure) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace Zemra::Zarar::Helpers::Serialization {
+
+/// Writes the lab's saves on a thread of its own, so that the lab goes on while the disk takes them in. The saves are
+/// written one after another in the order they were given, each to a temporary file that is flushed and then renamed,
+/// so that the file at its name is always one whole save and never an older one than the last that was written. A
+/// save still waiting when a newer one of the same file comes is left out: the newer holds all that it held, and its
+/// caller hears how the newer one went. Callers hear on the main thread, at the engine's next step or when the
+/// writes are settled, in the order they wrote. A program that ends waits for every save it gave.
+namespace SaveWriter {
+
+using WrittenHandler = std::function<void(std::exception_ptr failure)>;
+
+/// Queues `contents` for the file at `path`. `whenWritten` hears, on the main thread, once the file is on disk, or
+/// with the failure of the write.
+void Write(std::string path, std::string contents, WrittenHandler whenWritten);
+
+/// Tells the callers of the saves that have ended since it was last called. Main thread.
+void Deliver();
+
+/// Waits until everything given so far is on disk or has failed, and tells its callers before it returns: for a save
+/// that is about to be read back by this process, and for a run that is about to tell how it went. Main thread.
+void Settle();
+
+/// How many saves are given and not yet told.
+std::size_t GetPendingCount();
+
+using WriteFunction = void (*)(const std::string& path, const std::string& contents);
+
+/// Writes the files from now on by `write` in place of the atomic write to disk, as a test's stand-in for a slow or
+/// failing disk; gives the one before.
+WriteFunction UseWrite(WriteFunction write);
+
+} // namespace SaveWriter
+
+} // namespace Zemra::Zarar::Helpers::Serialization

@@ -1,0 +1,317 @@
+#include "save/SaveWriter.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "kit/Guid.h"
+#include "kit/io/File.h"
+#include "kit/io/FolderFlusher.h"
+#include "support/Testing.h"
+
+using namespace Zemra::Zarar::Helpers::Serialization;
+
+namespace {
+
+/// A disk that holds each write until the test lets it go, so that the test chooses which saves meet which, and that
+/// refuses the contents that begin with "!".
+struct HeldDisk {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::vector<std::pair<std::string, std::string>> Begun;
+    std::map<std::string, std::string> Files;
+    std::size_t Released = 0;
+
+    static void Write(const std::string& path, const std::string& contents) {
+        HeldDisk& disk = *Current;
+        std::unique_lock lock{disk.Lock};
+        disk.Begun.emplace_back(path, contents);
+        disk.Changed.notify_all();
+        const std::size_t number = disk.Begun.size();
+        disk.Changed.wait(lock, [&] { return disk.Released >= number; });
+        if (contents.starts_with("!")) {
+            throw IOException("The disk refused '{0}'.", path);
+        }
+        disk.Files[path] = contents;
+    }
+
+    void WaitUntilBegun(std::size_t count) {
+        std::unique_lock lock{Lock};
+        ASSERT_TRUE(Changed.wait_for(lock, std::chrono::seconds(10), [&] { return Begun.size() >= count; }))
+            << "write " << count << " never began";
+    }
+
+    void Release() {
+        const std::scoped_lock lock{Lock};
+        ++Released;
+        Changed.notify_all();
+    }
+
+    static inline HeldDisk* Current = nullptr;
+};
+
+class SaveWriterTest : public testing::Test {
+protected:
+    SaveWriterTest() {
+        HeldDisk::Current = &Disk;
+        _previous = SaveWriter::UseWrite(&HeldDisk::Write);
+    }
+    ~SaveWriterTest() override {
+        // Whatever a failed test left held goes, so that the next test's writes are not stuck behind it.
+        for (std::size_t write = 0; write < 1'000; ++write) {
+            Disk.Release();
+        }
+        SaveWriter::Settle();
+        SaveWriter::UseWrite(_previous);
+        HeldDisk::Current = nullptr;
+    }
+
+    HeldDisk Disk;
+
+private:
+    SaveWriter::WriteFunction _previous = nullptr;
+};
+
+/// What the saves must come to, worked out without a thread: the write on the disk, the writes in line, and the
+/// outcome that each save must hear.
+struct PlainWriter {
+    struct Write {
+        std::string Path;
+        std::string Contents;
+        std::vector<int> Saves;
+    };
+
+    std::optional<Write> Writing;
+    std::deque<Write> Line;
+    std::vector<std::pair<std::string, std::string>> Begun;
+    std::map<std::string, std::string> Files;
+    std::map<int, bool> Succeeded;
+    int Given = 0;
+
+    /// Whether the save began to be written at once.
+    bool Give(const std::string& path, const std::string& contents) {
+        const int save = Given++;
+        if (!Line.empty() && Line.back().Path == path) {
+            Line.back().Contents = contents;
+            Line.back().Saves.push_back(save);
+        } else {
+            Line.push_back({path, contents, {save}});
+        }
+        return TakeNext();
+    }
+
+    /// Whether another write began.
+    bool Finish() {
+        const bool succeeds = !Writing->Contents.starts_with("!");
+        for (const int save : Writing->Saves) {
+            Succeeded[save] = succeeds;
+        }
+        if (succeeds) {
+            Files[Writing->Path] = Writing->Contents;
+        }
+        Writing.reset();
+        return TakeNext();
+    }
+
+    bool TakeNext() {
+        if (Writing || Line.empty()) {
+            return false;
+        }
+        Writing = std::move(Line.front());
+        Line.pop_front();
+        Begun.emplace_back(Writing->Path, Writing->Contents);
+        return true;
+    }
+};
+
+/// Saves of three files given at random moments against a disk that the test holds and lets go: a save made while
+/// another is being written waits for it; one made while an older one of the same file still waits last in line
+/// takes its place, and both hear how the newer went; every save hears once, on the main thread, in the order they
+/// were made, and only once its write has ended; what the disk holds in the end is the newest save of each file that
+/// the disk took. The writer is compared with a plain model of the same line at every step.
+TEST_F(SaveWriterTest, SavesAreWrittenInTheirOrderAndTheNewestOfAFileWins) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Disk.Begun.clear();
+        Disk.Files.clear();
+        Disk.Released = 0;
+        PlainWriter model;
+        std::vector<std::pair<int, bool>> heard;
+        std::mt19937 random{seed};
+        const auto chance = [&](int percent) { return std::uniform_int_distribution<>(0, 99)(random) < percent; };
+        const auto mustHaveHeard = [&](const std::string& when) {
+            for (std::size_t at = 0; at < heard.size(); ++at) {
+                ASSERT_EQ(heard[at].first, static_cast<int>(at)) << when << ": saves heard out of their order";
+                ASSERT_TRUE(model.Succeeded.contains(heard[at].first))
+                    << when << ": save " << heard[at].first << " heard before its write ended";
+                ASSERT_EQ(heard[at].second, model.Succeeded.at(heard[at].first)) << when << ": save " << at;
+            }
+        };
+        for (int step = 0; step < 300; ++step) {
+            const std::string when = "step " + std::to_string(step);
+            if (chance(50)) {
+                const std::string path = "/saves/" + std::to_string(std::uniform_int_distribution<>(0, 2)(random));
+                const std::string contents = (chance(15) ? "!" : "") + std::to_string(model.Given);
+                const int save = model.Given;
+                SaveWriter::Write(path, contents, [&heard, save](const std::exception_ptr& failure) {
+                    heard.emplace_back(save, failure == nullptr);
+                });
+                if (model.Give(path, contents)) {
+                    Disk.WaitUntilBegun(model.Begun.size());
+                }
+            } else if (model.Writing && chance(70)) {
+                Disk.Release();
+                if (model.Finish()) {
+                    Disk.WaitUntilBegun(model.Begun.size());
+                }
+            } else {
+                SaveWriter::Deliver();
+            }
+            ASSERT_NO_FATAL_FAILURE(mustHaveHeard(when));
+            ASSERT_EQ(SaveWriter::GetPendingCount(), model.Given - heard.size()) << when;
+        }
+        while (model.Writing) {
+            Disk.Release();
+            model.Finish();
+        }
+        SaveWriter::Settle();
+        ASSERT_NO_FATAL_FAILURE(mustHaveHeard("at the end"));
+        EXPECT_EQ(heard.size(), static_cast<std::size_t>(model.Given)) << "a save was never heard of";
+        EXPECT_EQ(Disk.Begun, model.Begun) << "the writes that reached the disk";
+        EXPECT_EQ(Disk.Files, model.Files);
+        EXPECT_EQ(SaveWriter::GetPendingCount(), 0u);
+    }
+}
+
+/// The forced orders of the model's walk, by name.
+TEST_F(SaveWriterTest, ASaveMadeWhileTheOneBeforeIsWrittenWaitsAndTheNewestOfTheWaitingOnesIsWritten) {
+    std::vector<std::string> heard;
+    const auto tell = [&heard](std::string name) {
+        return [&heard, name](const std::exception_ptr& failure) { heard.push_back(name + (failure ? "!" : "")); };
+    };
+    SaveWriter::Write("/a", "first", tell("first"));
+    Disk.WaitUntilBegun(1);
+    SaveWriter::Write("/a", "!second", tell("second"));
+    SaveWriter::Write("/a", "third", tell("third"));
+    SaveWriter::Deliver();
+    EXPECT_THAT(heard, testing::IsEmpty()) << "told while the disk still held the first";
+
+    Disk.Release();
+    Disk.WaitUntilBegun(2);
+    SaveWriter::Deliver();
+    EXPECT_THAT(heard, testing::ElementsAre("first"));
+    Disk.Release();
+    SaveWriter::Settle();
+    EXPECT_THAT(heard, testing::ElementsAre("first", "second", "third"));
+    EXPECT_EQ(Disk.Begun, (std::vector<std::pair<std::string, std::string>>{{"/a", "first"}, {"/a", "third"}}));
+    EXPECT_EQ(Disk.Files.at("/a"), "third");
+}
+
+class SavesOnDisk : public testing::Test {
+protected:
+    SavesOnDisk() { Directory::Create(Folder); }
+    ~SavesOnDisk() override { Directory::Delete(Folder); }
+
+    static pid_t Fork() {
+        std::fflush(nullptr);
+        return fork();
+    }
+
+    const std::string Folder = testing::TempDir() + Guid::NewGuid().ToString();
+    const std::string Save = Folder + "/autosave.xml";
+};
+
+/// A program that ends while its last save is on its way to the disk ends once the save is there. The child's disk
+/// holds the write until the child has begun to end.
+TEST_F(SavesOnDisk, AProgramThatEndsWhileItsLastSaveIsWrittenEndsOnceTheSaveIsOnDisk) {
+    static int exiting[2];
+    static int begun[2];
+    ASSERT_EQ(pipe(exiting), 0);
+    ASSERT_EQ(pipe(begun), 0);
+    const pid_t program = Fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        SaveWriter::UseWrite([](const std::string& path, const std::string& contents) {
+            char byte = 'b';
+            if (write(begun[1], &byte, 1) != 1 || read(exiting[0], &byte, 1) != 1) {
+                _exit(44);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            File::WriteAtomically(path, contents);
+        });
+        SaveWriter::Write(Save, "the last save", [](const std::exception_ptr&) {});
+        char byte = 0;
+        if (read(begun[0], &byte, 1) != 1 || write(exiting[1], &byte, 1) != 1) {
+            _exit(45);
+        }
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    for (const int descriptor : {exiting[0], exiting[1], begun[0], begun[1]}) {
+        close(descriptor);
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(File::Exists(Save)) << "the program ended before its last save was written";
+    EXPECT_EQ(File::ReadAllText(Save), "the last save");
+}
+
+/// A program killed at any moment while it saves, a save given while the one before is written, leaves one of its
+/// saves whole at the file's name: a kill between a write and its rename finds the save before.
+TEST_F(SavesOnDisk, AProgramKilledAtAnyMomentOfItsSavesLeavesOneOfThemWhole) {
+    const auto version = [](int number) {
+        return std::string(30'000 + number % 5 * 7'000, static_cast<char>('a' + number % 26)) + "#" +
+               std::to_string(number);
+    };
+    const auto numberIn = [](const std::string& text) {
+        const std::size_t mark = text.rfind('#');
+        return mark == std::string::npos ? -1 : std::stoi(text.substr(mark + 1));
+    };
+    File::WriteAtomically(Save, version(0));
+    std::mt19937 random{5};
+    for (int round = 1; round <= 20; ++round) {
+        const int first = round * 1'000;
+        const pid_t program = Fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            for (int number = first;; ++number) {
+                SaveWriter::Write(Save, version(number), [](const std::exception_ptr& failure) {
+                    if (failure) {
+                        _exit(3);
+                    }
+                });
+                // The next save is given while this one is written, and the one after waits for both.
+                if (number % 2 == 1) {
+                    SaveWriter::Settle();
+                }
+            }
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (numberIn(File::ReadAllText(Save)) < first + 3 && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 4'000)(random)));
+        kill(program, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the program of round " << round << " ended on its own with " << status;
+        const std::string left = File::ReadAllText(Save);
+        ASSERT_GE(numberIn(left), first + 3) << "the program of round " << round << " stopped saving";
+        EXPECT_EQ(left, version(numberIn(left))) << "round " << round;
+    }
+    FolderFlusher::Wait();
+}
+
+} // namespace
