@@ -67,7 +67,7 @@ protected:
 };
 
 /// Each kill falls at a random moment of one of the walkthrough's two saves, or just after it: the first run is
-/// killed in its second save, once its first has left a checkpoint on disk, and every later run in either save, with
+/// killed in its second save, once its first has reached the disk, and every later run in either save, with
 /// the checkpoint of an earlier run on disk. Whatever checkpoint is left afterwards is whole and resumes, no kill
 /// loses it, and what cut writes leave behind does not pile up. A kill that finds the program already ended proves
 /// nothing, so too many of those fail the test.
@@ -84,7 +84,8 @@ TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) 
         const int save = lastGood.empty() ? 2 : std::uniform_int_distribution<>(1, 2)(random);
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<>(0, longestDelay)(random));
         const auto started = std::filesystem::file_time_type::clock::now();
-        const bool wasRunning = KillAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", delay, save);
+        const bool wasRunning =
+            KillOnceSavedAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", delay, save);
         landed += wasRunning ? 1 : 0;
         // A cut write leaves its file until the next save clears it, so they never pile up.
         const std::vector<std::string> leftOver = LeftOverFiles();
@@ -107,8 +108,7 @@ TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) 
 
 /// With the disk full, a save fails and says so; the checkpoint before it stays as it was, and still resumes.
 TEST_F(TitrationFaultTest, AFullDiskKeepsTheLastGoodSave) {
-    ASSERT_TRUE(KillAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions",
-                          std::chrono::microseconds(0)));
+    ASSERT_TRUE(KillOnceSavedAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions"));
     ASSERT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
     const std::string good = File::ReadAllText(Checkpoint.string());
 
@@ -176,8 +176,7 @@ TEST_F(TitrationFaultTest, AReadOnlyLabFolderTellsTheLearnerThatNothingWasSaved)
 /// A lab saved while the learner looked around freely and an element was emphasized opens again: the emphasis's
 /// arrow waits for the player's camera, which is shown after the scene.
 TEST_F(TitrationFaultTest, ALabSavedWithAnElementEmphasizedInFreeLookResumes) {
-    ASSERT_TRUE(KillAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions",
-                          std::chrono::microseconds(0)));
+    ASSERT_TRUE(KillOnceSavedAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions"));
     std::string saved = File::ReadAllText(Checkpoint.string());
     ASSERT_THAT(saved, HasSubstr(R"(IsFreeLook="true")"));
     const std::string bin = R"(<Placeholder Id="Bin" WasShown="true")";
@@ -208,7 +207,7 @@ TEST_F(TitrationFaultTest, AHeadsetCameraWithoutAHeadsetPlayerEndsTheStartWithTh
 /// Nothing that the runs above write holds a sign-in token of the test server, nor a bearer header.
 TEST_F(TitrationFaultTest, NoTokenReachesTheLogsOrTheDataFolder) {
     // Killed once the first checkpoint is written, which the mission it opens announces, however slow the build.
-    KillAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: GoToSolutions", std::chrono::microseconds(500));
+    KillOnceSavedAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: GoToSolutions");
     ASSERT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
     const std::string resumed = Run({"--resume", "--replay", Walkthrough});
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::TempFolder())) {

@@ -36,6 +36,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "save/SaveWriter.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
@@ -1761,6 +1762,8 @@ TEST_F(TitrationPointerTest, AFailedSaveIsToldOnTheScreen) {
     {
         const Testing::FullDisk full(4 * 1024);
         GetEngine().SaveGame("");
+        // The disk is full while the save is written, which the lab does not wait for.
+        Helpers::Serialization::SaveWriter::Settle();
         RunSeconds(1);
     }
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("An exception occured during SaveGame")));

@@ -35,7 +35,7 @@ protected:
   </Replays>
 </PlayHistoryModel>
 )");
-        EXPECT_TRUE(KillAfter({"--replay", firstMission}, Opened)) << File::ReadAllText(Log.string());
+        EXPECT_TRUE(KillOnceSavedAfter({"--replay", firstMission}, Opened)) << File::ReadAllText(Log.string());
         EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
         return std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : "";
     }

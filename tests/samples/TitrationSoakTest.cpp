@@ -21,6 +21,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Screen.h"
+#include "save/SaveWriter.h"
 #include "support/Testing.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/actions/flow/WaitActions.h"
@@ -544,6 +545,8 @@ protected:
                                                                   *GetEngine().GetModel());
         checkpoint->ServerApi = Model::Enums::Api::SaveGame;
         const Kit::Task<> saving = GetEngine().SaveGameRoutine(checkpoint, {});
+        // The frames here pass faster than the disk takes a save in: the test waits for it, as a learner would.
+        Helpers::Serialization::SaveWriter::Settle();
         EXPECT_TRUE(RunUntil([&] { return saving.IsCompleted(); }, 10)) << Trail();
         EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << Trail();
         ++_saves;

@@ -35,6 +35,16 @@ std::vector<std::string> SampleLabRun::Arguments(const std::vector<std::string>&
 
 bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::string& awaited,
                              std::chrono::microseconds delay, int times) const {
+    return Kill(more, awaited, delay, times, [] { return true; });
+}
+
+bool SampleLabRun::KillOnceSavedAfter(const std::vector<std::string>& more, const std::string& awaited,
+                                      std::chrono::microseconds delay, int times) const {
+    return Kill(more, awaited, delay, times, [this] { return std::filesystem::exists(Checkpoint); });
+}
+
+bool SampleLabRun::Kill(const std::vector<std::string>& more, const std::string& awaited,
+                        std::chrono::microseconds delay, int times, const std::function<bool()>& isReady) const {
     std::vector<std::string> arguments = Arguments(more);
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
@@ -63,7 +73,7 @@ bool SampleLabRun::KillAfter(const std::vector<std::string>& more, const std::st
         }
         return found >= times;
     };
-    while (!awaited.empty() && std::chrono::steady_clock::now() < deadline && !isAwaitedOften()) {
+    while (!awaited.empty() && std::chrono::steady_clock::now() < deadline && !(isAwaitedOften() && isReady())) {
         if (waitpid(pid, &status, WNOHANG) == pid) {
             LogRule::JudgeOutput(File::ReadAllText(Log.string()));
             return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ protected:
     bool KillAfter(const std::vector<std::string>& more, const std::string& awaited,
                    std::chrono::microseconds delay = {}, int times = 1) const;
 
+    /// The same, once the lab's checkpoint is on disk as well: the program writes a save while the lab goes on, so
+    /// what it logs after it says that the save was made, not that it is there yet.
+    bool KillOnceSavedAfter(const std::vector<std::string>& more, const std::string& awaited,
+                            std::chrono::microseconds delay = {}, int times = 1) const;
+
     /// Runs the program to its end and returns what it printed; one that hangs is stopped after two minutes.
     std::string Run(const std::vector<std::string>& more) const;
 
@@ -42,6 +48,10 @@ protected:
     const std::filesystem::path Data = TempFolder() / "data";
     const std::filesystem::path Log = TempFolder() / "killed.log";
     const std::filesystem::path Checkpoint = Lab / "autosave.xml";
+
+private:
+    bool Kill(const std::vector<std::string>& more, const std::string& awaited, std::chrono::microseconds delay,
+              int times, const std::function<bool()>& isReady) const;
 };
 
 } // namespace Testing

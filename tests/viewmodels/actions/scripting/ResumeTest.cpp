@@ -8,6 +8,7 @@
 #include "kit/time/DateTime.h"
 #include "net/http/WebRequest.h"
 #include "platform/scene/Loop.h"
+#include "save/SaveWriter.h"
 #include "settings/ISetup.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/actions/media/ReadOutText.h"
@@ -439,6 +440,7 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
                 const std::string forcedSave = autosave();
                 std::filesystem::remove(forcedSave);
                 GetEngine().SaveGame();
+                Helpers::Serialization::SaveWriter::Settle();
                 ASSERT_TRUE(std::filesystem::exists(forcedSave))
                     << moment.Name << ", frame " << frame << ": " << Text::Join("\n", Log.Errors());
                 saves.push_back(File::ReadAllText(forcedSave));
