@@ -84,8 +84,7 @@ TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) 
         const int save = lastGood.empty() ? 2 : std::uniform_int_distribution<>(1, 2)(random);
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<>(0, longestDelay)(random));
         const auto started = std::filesystem::file_time_type::clock::now();
-        const bool wasRunning =
-            KillOnceSavedAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", delay, save);
+        const bool wasRunning = KillOnceSavedAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", delay, save);
         landed += wasRunning ? 1 : 0;
         // A cut write leaves its file until the next save clears it, so they never pile up.
         const std::vector<std::string> leftOver = LeftOverFiles();
