@@ -149,10 +149,14 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
         <Conversations><Conversation Id="Hello" Sentence="Hello." NextConvId="Ask"/>
             <Conversation Id="Ask" Sentence="Ready?" NextConvId="Bye"><Options><Option Sentence="Yes" NextConvId="Fact"/>
                 <Option Sentence="or" IsClickable="false"/><Option Sentence="No" NextConvId="Hello"/></Options></Conversation>
-            <Conversation Id="Fact" Sentence="Water boils at 100 degrees." NextConvId="Bye"/>
+            <Conversation Id="Fact" Sentence="Water boils at 100 degrees." NextConvId="Test"/>
+            <Quiz Id="Test" Sentence="At how many degrees?" NextConvId="Bye" RandomizeOptionOrder="false"
+                WrongMessage="Not quite." CorrectMessage="Right."><Options><Option Sentence="50"/>
+                <Option Sentence="100" IsCorrectAnswer="true"/></Options></Quiz>
             <Conversation Id="Bye" Sentence="Bye."/></Conversations>)";
     // What the learner does at each line; the first starts the list.
-    const std::vector<std::string> lines{"Go", "Next", "No", "Next", "Yes", "Next", "Next", "Rest"};
+    const std::vector<std::string> lines{"Go", "Next", "No",  "Next", "Yes",  "Next",
+                                         "50", "Next", "100", "Next", "Next", "Rest"};
     const auto act = [&](const std::string& what) {
         if (what == "Go") {
             Find<Field>("Go").SetValue(true);
@@ -179,7 +183,7 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
     const auto drawnless = [](const std::string& saved) {
         static const std::regex drawn{R"re([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})re"};
         static const std::regex clock{
-            R"re( (CurrentTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
+            R"re( (CurrentTime|StartTime|EndTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
         return Text::Split(std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, ""), '\n');
     };
     Start(document);
@@ -193,6 +197,11 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
     ASSERT_THAT(played.back(), HasSubstr("trace ;opened;ended;praised"));
 
     for (std::size_t savedAt = 0; savedAt + 1 < lines.size(); ++savedAt) {
+        // A save keeps which conversation a dialogue shows, not the quiz's message over it: a dialogue saved while
+        // the answers "50" and "100" are told shows the quiz again once resumed.
+        if (lines[savedAt] == "50" || lines[savedAt] == "100") {
+            continue;
+        }
         for (const bool isSavedAgain : {false, true}) {
             SCOPED_TRACE(Format("saved after \"{0}\" (line {1}){2}", lines[savedAt], savedAt,
                                 isSavedAgain ? ", and again as the resumed lab opens" : ""));
