@@ -79,7 +79,7 @@ std::string KindOf(const Type& type) {
         return "colour: `r,g,b` or `r,g,b,a`, each from 0 to 255, or a name such as `White`";
     }
     if (type == TypeOf<DateTime>()) {
-        return "date and time, `yyyy-MM-ddTHH:mm:ss`";
+        return "date and time, `yyyy-MM-ddTHH:mm:ss`, with the fraction of a second after a point where it has one";
     }
     if (type.GetKind() == TypeKind::Struct) {
         return Format("{0}, its numbers apart by commas", type.GetName());
