@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -113,26 +114,29 @@ State& GetState() {
     return *Current;
 }
 
-/// Who waits to hear of which save, on the main thread, oldest first.
+/// Who waits to hear of which save, on the main thread, oldest first, and the outcomes taken from the writing thread
+/// that are still to be told. One who hears may wait for the saves itself, or look for more: the outcomes taken
+/// before are told first, so that no save is heard before one that it came after.
 struct Callers {
     std::vector<std::pair<std::uint64_t, WrittenHandler>> Waiting;
+    std::deque<Outcome> Untold;
 };
 
 } // namespace
 
 void Deliver() {
     State& state = GetState();
-    if (!state.HasEnded.load(std::memory_order_acquire)) {
-        return;
-    }
-    std::vector<Outcome> ended;
-    {
+    auto& callers = Global<Callers>();
+    if (state.HasEnded.load(std::memory_order_acquire)) {
         const std::scoped_lock lock{state.Lock};
-        ended = std::exchange(state.Ended, {});
+        std::ranges::move(state.Ended, std::back_inserter(callers.Untold));
+        state.Ended.clear();
         state.HasEnded.store(false, std::memory_order_relaxed);
     }
-    auto& waiting = Global<Callers>().Waiting;
-    for (const Outcome& outcome : ended) {
+    auto& waiting = callers.Waiting;
+    while (!callers.Untold.empty()) {
+        const Outcome outcome = std::move(callers.Untold.front());
+        callers.Untold.pop_front();
         const auto caller = std::ranges::find(waiting, outcome.Save, &std::pair<std::uint64_t, WrittenHandler>::first);
         if (caller == waiting.end()) {
             continue;

@@ -218,6 +218,41 @@ TEST_F(SaveWriterTest, ASaveMadeWhileTheOneBeforeIsWrittenWaitsAndTheNewestOfThe
     EXPECT_EQ(Disk.Files.at("/a"), "third");
 }
 
+/// What hears of a save may itself wait for the saves, or look for more, as a lab that ends or steps on from the
+/// outcome does: the saves whose outcomes had already come still come first, each once. For each save whose caller
+/// waits, and for each way of waiting.
+TEST_F(SaveWriterTest, ACallerThatWaitsForTheSavesAsItHearsOfOneStillHearsTheRestInTheirOrder) {
+    for (const bool isSettling : {true, false}) {
+        for (int waiter = 0; waiter < 4; ++waiter) {
+            SCOPED_TRACE(testing::Message() << "save " << waiter << (isSettling ? " settles" : " delivers"));
+            std::vector<int> heard;
+            bool hasWaited = false;
+            const std::size_t begun = Disk.Begun.size();
+            for (int save = 0; save < 4; ++save) {
+                SaveWriter::Write("/" + std::to_string(save), "save", [&, save, isSettling](const std::exception_ptr&) {
+                    heard.push_back(save);
+                    if (save == waiter && !std::exchange(hasWaited, true)) {
+                        // A save made as the caller hears, which the waiting takes in as well.
+                        SaveWriter::Write("/late", "save", [&heard](const std::exception_ptr&) { heard.push_back(9); });
+                        Disk.Release();
+                        isSettling ? SaveWriter::Settle() : SaveWriter::Deliver();
+                    }
+                });
+            }
+            for (int save = 0; save < 4; ++save) {
+                Disk.WaitUntilBegun(begun + save + 1);
+                Disk.Release();
+            }
+            // All four have ended before anyone hears of them: they are told in one go. The save made meanwhile
+            // may still be on its way once they are.
+            SaveWriter::Settle();
+            SaveWriter::Settle();
+            EXPECT_THAT(heard, testing::ElementsAre(0, 1, 2, 3, 9));
+            EXPECT_EQ(SaveWriter::GetPendingCount(), 0u);
+        }
+    }
+}
+
 class SavesOnDisk : public testing::Test {
 protected:
     SavesOnDisk() { Directory::Create(Folder); }
@@ -269,7 +304,9 @@ TEST_F(SavesOnDisk, AProgramThatEndsWhileItsLastSaveIsWrittenEndsOnceTheSaveIsOn
 }
 
 /// A program killed at any moment while it saves, a save given while the one before is written, leaves one of its
-/// saves whole at the file's name: a kill between a write and its rename finds the save before.
+/// saves whole at the file's name: a kill between a write and its rename finds the save before. Some programs save
+/// another file between two saves of this one, so that a save of the one waits while one of the other is written;
+/// that file is left whole as well. For several seeds, each with its own moments of the kills.
 TEST_F(SavesOnDisk, AProgramKilledAtAnyMomentOfItsSavesLeavesOneOfThemWhole) {
     const auto version = [](int number) {
         return std::string(30'000 + number % 5 * 7'000, static_cast<char>('a' + number % 26)) + "#" +
@@ -279,37 +316,55 @@ TEST_F(SavesOnDisk, AProgramKilledAtAnyMomentOfItsSavesLeavesOneOfThemWhole) {
         const std::size_t mark = text.rfind('#');
         return mark == std::string::npos ? -1 : std::stoi(text.substr(mark + 1));
     };
+    const std::string other = Folder + "/quizblocks.xml";
     File::WriteAtomically(Save, version(0));
-    std::mt19937 random{5};
-    for (int round = 1; round <= 20; ++round) {
-        const int first = round * 1'000;
-        const pid_t program = Fork();
-        ASSERT_GE(program, 0);
-        if (program == 0) {
-            for (int number = first;; ++number) {
-                SaveWriter::Write(Save, version(number), [](const std::exception_ptr& failure) {
+    File::WriteAtomically(other, version(0));
+    int round = 0;
+    for (const unsigned seed : {5u, 11u, 29u, 31u, 65537u}) {
+        std::mt19937 random{seed};
+        for (int cut = 1; cut <= 20; ++cut) {
+            ++round;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", kill " << cut);
+            const int first = round * 1'000;
+            const bool savesTheOther = round % 2 == 0;
+            const pid_t program = Fork();
+            ASSERT_GE(program, 0);
+            if (program == 0) {
+                const auto failed = [](const std::exception_ptr& failure) {
                     if (failure) {
                         _exit(3);
                     }
-                });
-                // The next save is given while this one is written, and the one after waits for both.
-                if (number % 2 == 1) {
-                    SaveWriter::Settle();
+                };
+                for (int number = first;; ++number) {
+                    SaveWriter::Write(Save, version(number), failed);
+                    if (savesTheOther) {
+                        SaveWriter::Write(other, version(number), failed);
+                    }
+                    // The next save is given while this one is written, and the one after waits for both.
+                    if (number % 2 == 1) {
+                        SaveWriter::Settle();
+                    }
                 }
             }
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (numberIn(File::ReadAllText(Save)) < first + 3 && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::yield();
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 4'000)(random)));
+            kill(program, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(program, &status, 0), program);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended on its own with " << status;
+            const std::string left = File::ReadAllText(Save);
+            ASSERT_GE(numberIn(left), first + 3) << "the program stopped saving";
+            EXPECT_EQ(left, version(numberIn(left)));
+            const std::string otherLeft = File::ReadAllText(other);
+            EXPECT_EQ(otherLeft, version(numberIn(otherLeft)));
+            if (savesTheOther) {
+                // The other file's save is given after this one's, and written after it.
+                EXPECT_GE(numberIn(otherLeft), numberIn(left) - 1);
+            }
         }
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (numberIn(File::ReadAllText(Save)) < first + 3 && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::yield();
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 4'000)(random)));
-        kill(program, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(program, &status, 0), program);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the program of round " << round << " ended on its own with " << status;
-        const std::string left = File::ReadAllText(Save);
-        ASSERT_GE(numberIn(left), first + 3) << "the program of round " << round << " stopped saving";
-        EXPECT_EQ(left, version(numberIn(left))) << "round " << round;
     }
     FolderFlusher::Wait();
 }
