@@ -1,3 +1,4 @@
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
@@ -2247,6 +2248,123 @@ TEST_F(ChemistryTest, ARuleWorksOnEveryLayerThatHoldsSomeOfEachReagentOfASideWha
             break;
         }
         check(Format("change {0}: {1}", change, what));
+    }
+}
+
+/// Whoever follows a container's layers hears of every change of one that joins or leaves and of every change of a
+/// layer's mass, volume, colour or density, and last once all of them are in: a layer that works out its totals after
+/// a change of several amounts, or after one amount, tells of them together, where it told of each, so that the
+/// container and its views took the whole layer in three or four times over. Random changes of every kind; after
+/// each, what the last report saw is what the layers hold.
+TEST_F(ChemistryTest, WhoFollowsALayerHearsOfItsTotalsOnceTheyAreAllInWhateverChangesThem) {
+    StartLab(Vessel("V0", {Water(0.3), {"Ag", 0.01}}) + Vessel("V1", {Water(0.2), Oil(0.1), {"HA", 0.01}}),
+             WaterRule + Reaction("Ag + Cl = AgCl") + Reaction("HA = H + A", "1.8e-5") + SaltRule + OilAndWaterRule);
+    const char* const types[] = {"Water", "Oil", "NaCl", "H", "Na", "Cl", "Ag", "HA", "A"};
+    using Totals = std::vector<std::tuple<double, double, double, Model::Color>>;
+    const auto totalsOf = [&](const std::string& vessel) {
+        Totals totals;
+        for (const Ptr<Mixture> layer : Layers(vessel)) {
+            totals.emplace_back(layer->GetMass(), layer->GetVolume(), layer->GetDensity(), layer->GetColor());
+        }
+        return totals;
+    };
+    struct Heard {
+        int Reports = 0;
+        Totals Last;
+    };
+    std::map<std::string, Heard> heard;
+    for (const std::string vessel : {"V0", "V1"}) {
+        Helpers::ReactionHelper::ReactOnCollectionChange(Layers(vessel), "Test", {Testing::Owner(), [&, vessel] {
+                                                                                      heard[vessel].Reports++;
+                                                                                      heard[vessel].Last =
+                                                                                          totalsOf(vessel);
+                                                                                  }});
+    }
+    std::mt19937 random(23);
+    const auto pick = [&](auto count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    const auto anyVessel = [&] { return Format("V{0}", pick(2)); };
+    const auto anyType = [&]() -> SubstanceType& { return Find<SubstanceType>(types[pick(std::size(types))]); };
+    for (int change = 0; change < 400; ++change) {
+        const std::string vessel = anyVessel();
+        Mixture& layer = *Layers(vessel).GetItem(pick(Layers(vessel).GetCount()));
+        const double moles = 0.001 * (1 + pick(20));
+        const std::map<std::string, Totals> before = {{"V0", totalsOf("V0")}, {"V1", totalsOf("V1")}};
+        // The most reports that the change may give each vessel, where it changes what its layers hold.
+        int most = std::numeric_limits<int>::max();
+        std::string what;
+        switch (pick(9)) {
+        case 0:
+            what = "an amount of a substance that the layer holds";
+            if (!layer.IsEmpty()) {
+                const Ptr<Substances::Substance> substance = layer.GetSubstances()->GetItem(0);
+                substance->SetMoles(substance->GetMoles() + moles);
+                most = 2;
+            }
+            break;
+        case 1:
+            what = "an amount added or taken";
+            layer.Add(anyType(), pick(3) == 0 ? -moles : moles);
+            break;
+        case 2:
+        case 3:
+            what = "several amounts changed at once";
+            layer.ChangeAmounts([&] {
+                for (int i = 1 + pick(4); i > 0; --i) {
+                    layer.Add(anyType(), pick(3) == 0 ? -moles : moles);
+                }
+            });
+            most = 1;
+            break;
+        case 4:
+            what = "a pour";
+            SubstanceHelper::TransferMixture(layer, *Layers(anyVessel()).GetItem(0), 0.001 * (1 + pick(100)), 1);
+            break;
+        case 5:
+            what = pick(3) == 0 ? "a layer cleared" : "a layer added";
+            if (what == "a layer cleared") {
+                layer.Clear();
+            } else {
+                const Ref<Mixture> added = Mixture::Create(Find<Container>(vessel));
+                added->Add(anyType(), moles);
+                Layers(vessel).Add(added);
+                added->Activate();
+            }
+            break;
+        case 6:
+            what = "empty layers taken away";
+            Layers(vessel).EnsureNoEmptyMixtures();
+            break;
+        case 7:
+            what = "a type's colour or density changed";
+            if (pick(2) == 0) {
+                anyType().SetColorExpression(Format("{0},{1},200,{2}", pick(256), pick(256), pick(256)));
+            } else {
+                anyType().SetDensityExpression(Format("{0}", 0.5 + 0.1 * pick(20)));
+            }
+            break;
+        default:
+            what = "steps of the rules";
+            Step(1 + pick(20));
+            break;
+        }
+        for (const std::string each : {"V0", "V1"}) {
+            const Totals now = totalsOf(each);
+            Heard& told = heard[each];
+            if (now != before.at(each)) {
+                ASSERT_GT(told.Reports, 0) << "change " << change << ", " << what << ": " << each << " told nothing";
+            }
+            if (told.Reports > 0) {
+                ASSERT_EQ(told.Last, now) << "change " << change << ", " << what << ": what " << each
+                                          << " last told is not what its layers hold";
+            }
+            if (each == vessel && most != std::numeric_limits<int>::max()) {
+                EXPECT_LE(told.Reports, most) << "change " << change << ", " << what;
+            }
+            told.Reports = 0;
+        }
+    }
+    for (const std::string vessel : {"V0", "V1"}) {
+        Helpers::ReactionHelper::StopTrackingObject(Layers(vessel), "Test");
     }
 }
 

@@ -123,7 +123,8 @@ private:
 
     /// Follows the moles of the substances of its types as they stand in a mixture, and of no others.
     void FollowSubstances(const ViewModels::Substances::SubstanceCollection& substances, Followed& followed) {
-        std::vector<FollowedSubstance> wanted;
+        std::vector<FollowedSubstance>& wanted = _wanted;
+        wanted.clear();
         for (const Ptr<Substance> substance : substances) {
             if (IsOfItsTypes(*substance)) {
                 wanted.push_back({substance, substance->GetMoles() > 0});
@@ -142,11 +143,21 @@ private:
                 substance.Substance->AddHandler(Substance::MolesProperty, {this, &HoldsAllFilter::OnMolesChanged});
             }
         }
-        followed.Substances = std::move(wanted);
+        // The room of each list is kept for the next time.
+        std::swap(followed.Substances, wanted);
     }
 
     void OnSubstancesChanged(Tirnel::CollectionBase& substances, Tirnel::ChangedItems added,
                              Tirnel::ChangedItems removed) {
+        const auto isOfItsTypes = [&](Ptr<DependencyObject> item) {
+            const Ptr<Substance> substance = Cast<Substance>(item);
+            return substance && IsOfItsTypes(*substance);
+        };
+        // A substance joining that is of none of its types changes nothing that it says, as most do for most rules.
+        const bool isOwnJoining = std::ranges::any_of(added, isOfItsTypes);
+        if (!isOwnJoining && removed.empty()) {
+            return;
+        }
         const Ptr<Mixture> mixture = Cast<Mixture>(substances.GetParent());
         Followed* followed = mixture ? _followed.Find(mixture) : nullptr;
         if (!followed) {
@@ -158,11 +169,7 @@ private:
                        return Ptr<Substance>(one.Substance);
                    }) != followed->Substances.end();
         };
-        const auto isOfItsTypes = [&](Ptr<DependencyObject> item) {
-            const Ptr<Substance> substance = Cast<Substance>(item);
-            return substance && IsOfItsTypes(*substance);
-        };
-        if (std::ranges::any_of(added, isOfItsTypes) || std::ranges::any_of(removed, isFollowed)) {
+        if (isOwnJoining || std::ranges::any_of(removed, isFollowed)) {
             FollowSubstances(CastOrThrow<ViewModels::Substances::SubstanceCollection>(substances), *followed);
             LookAgainAt(*followed);
         }
@@ -198,6 +205,8 @@ private:
     OrderedMap<Ref<Mixture>, Followed> _followed;
     /// The input as the output was last worked out from it.
     std::vector<Value> _seen;
+    /// Room for the substances that it is to follow in a mixture, as they are gathered.
+    std::vector<FollowedSubstance> _wanted;
 };
 
 } // namespace

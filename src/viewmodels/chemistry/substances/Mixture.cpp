@@ -3,6 +3,7 @@
 #include "core/collections/ObservableCollection.h"
 #include "engine/IEngine.h"
 #include "model/chemistry/SubstanceModels.h"
+#include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 
 namespace Zemra::Zarar::ViewModels::Substances {
@@ -220,19 +221,37 @@ void Mixture::EndChangeOfAmounts() {
     }
 }
 
+template <class Publish>
+void Mixture::PublishTotals(Publish&& publish) {
+    ++_totalsBeingPublished;
+    try {
+        publish();
+    } catch (...) {
+        if (--_totalsBeingPublished == 0) {
+            Helpers::ReactionHelper::ReportTotalsPublished();
+        }
+        throw;
+    }
+    if (--_totalsBeingPublished == 0) {
+        Helpers::ReactionHelper::ReportTotalsPublished();
+    }
+}
+
 void Mixture::UpdateTotals() {
     if (HoldsBackTotals()) {
         UpdateMass();
         return;
     }
-    // The density follows both, and is worked out once, when both are in.
-    _isDensityHeldBack = true;
-    {
-        const Finally release{[this] { _isDensityHeldBack = false; }};
-        UpdateMass();
-        UpdateVolume();
-    }
-    UpdateDensity();
+    PublishTotals([this] {
+        // The density follows both, and is worked out once, when both are in.
+        _isDensityHeldBack = true;
+        {
+            const Finally release{[this] { _isDensityHeldBack = false; }};
+            UpdateMass();
+            UpdateVolume();
+        }
+        UpdateDensity();
+    });
 }
 
 void Mixture::UpdateMass() {
@@ -243,16 +262,18 @@ void Mixture::UpdateMass() {
         _hasMassChangedOnTheWay = true;
         return;
     }
-    SetProtected(MassProperty, SumOf(*GetSubstances(), &Substance::GetMass));
+    PublishTotals([this] { SetProtected(MassProperty, SumOf(*GetSubstances(), &Substance::GetMass)); });
 }
 
 void Mixture::UpdateVolume() {
     if (HoldsBackTotals()) {
         return;
     }
-    SetProtected(VolumeProperty, SumOf(*GetSubstances(), &Substance::GetVolume));
-    UpdateColor();
-    UpdateStateOfMatter();
+    PublishTotals([this] {
+        SetProtected(VolumeProperty, SumOf(*GetSubstances(), &Substance::GetVolume));
+        UpdateColor();
+        UpdateStateOfMatter();
+    });
 }
 
 void Mixture::UpdateDensity() {

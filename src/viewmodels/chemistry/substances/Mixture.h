@@ -85,6 +85,10 @@ public:
     /// as they would of the amounts changed one by one.
     Event<Mixture&> MassChangedOnTheWay;
 
+    /// Whether its totals are being published, one after another: the layer trackers that hear of one on the way
+    /// report once all of them are in.
+    bool IsPublishingTotals() const { return _totalsBeingPublished > 0; }
+
 private:
     void SetFollowing(Substance& substance, bool isFollowing);
     void OnSubstancesChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
@@ -97,9 +101,12 @@ private:
     /// Within a change of several amounts, whether a total is left until its end.
     bool HoldsBackTotals();
     void EndChangeOfAmounts();
+    template <class Publish>
+    void PublishTotals(Publish&& publish);
 
     int _amountChanges = 0;
     int _substanceListChanges = 0;
+    int _totalsBeingPublished = 0;
     bool _areTotalsDue = false;
     bool _isDensityHeldBack = false;
     bool _hasMassChangedOnTheWay = false;

@@ -20,18 +20,29 @@ public:
     /// An expired object's handlers are never called again.
     void Dispose() { Expire(); }
 
+    /// Reports what it heard of while a layer was publishing its totals, if it has not since.
+    void ReportIfDue() {
+        if (_isReportDue) {
+            Report();
+        }
+    }
+
 private:
     void SetWatching(DependencyObject& layer, bool isWatching) {
         const DependencyProperty* const watched[] = {&Mixture::MassProperty, &Mixture::VolumeProperty,
                                                      &Mixture::ColorProperty, &Mixture::DensityProperty};
         for (const DependencyProperty* property : watched) {
             if (isWatching) {
-                layer.AddHandler(*property, {this, &MixtureCollectionChangeTracker::Report});
+                layer.AddHandler(*property, {this, &MixtureCollectionChangeTracker::OnTotalChanged});
             } else {
-                layer.RemoveHandler(*property, {this, &MixtureCollectionChangeTracker::Report});
+                layer.RemoveHandler(*property, {this, &MixtureCollectionChangeTracker::OnTotalChanged});
             }
         }
     }
+
+    /// A layer that publishes several totals in a row is reported once they are all in, so that the handler, which
+    /// looks at the whole layer, looks once.
+    void OnTotalChanged(DependencyObject& layer, const Core::DependencyPropertyChangedEventArgs&);
 
     void OnCollectionChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
         for (const Ptr<DependencyObject> layer : removed) {
@@ -43,10 +54,30 @@ private:
         Report();
     }
 
-    void Report() { _changeHandler(); }
+    void Report() {
+        _isReportDue = false;
+        _changeHandler();
+    }
 
     Callback _changeHandler;
+    bool _isReportDue = false;
 };
+
+/// The trackers that heard of a total while its layer was publishing them, in the order in which they heard.
+struct DueReports {
+    std::vector<Weak<MixtureCollectionChangeTracker>> Trackers;
+};
+
+void MixtureCollectionChangeTracker::OnTotalChanged(DependencyObject& layer,
+                                                    const Core::DependencyPropertyChangedEventArgs&) {
+    if (const Ptr<Mixture> mixture = Cast<Mixture>(layer); mixture && mixture->IsPublishingTotals()) {
+        if (!std::exchange(_isReportDue, true)) {
+            Global<DueReports>().Trackers.push_back(this);
+        }
+        return;
+    }
+    Report();
+}
 
 /// The trackers of one category on one collection.
 struct ReactionTrackersCollection {
@@ -75,6 +106,19 @@ struct TrackedCollections : OrderedMap<uint64_t, std::vector<ReactionTrackersCol
 };
 
 } // namespace
+
+void ReportTotalsPublished() {
+    DueReports& due = Global<DueReports>();
+    if (due.Trackers.empty()) {
+        return;
+    }
+    // A report may make a layer publish its totals again, and trackers become due anew.
+    for (const Weak<MixtureCollectionChangeTracker>& tracker : std::exchange(due.Trackers, {})) {
+        if (const Ptr<MixtureCollectionChangeTracker> alive = tracker) {
+            alive->ReportIfDue();
+        }
+    }
+}
 
 void ReactOnCollectionChange(Layers& collection, const std::string& category, const Callback& changeHandler) {
     std::vector<ReactionTrackersCollection>& entries = Global<TrackedCollections>()[collection.GetSerial()];

@@ -13,6 +13,9 @@ void ReactOnCollectionChange(Layers& collection, const std::string& category, co
 void ReactOnCollectionChangeAndInvoke(Layers& collection, const std::string& category, const Callback& changeHandler);
 void StopTrackingObject(const Layers& collection, const std::string& category);
 
+/// Tells the trackers that heard of a layer's total while the layer was publishing its totals, once it is done.
+void ReportTotalsPublished();
+
 /// For the end of an engine.
 void ForceDisposeTrackers();
 void ValidateNoTrackedObjects();
