@@ -146,6 +146,37 @@ protected:
         }
     }
 
+    /// A layer's totals are what its substances add up to, in their order, worked out here apart from the layer.
+    static void ExpectTotalsOfItsSubstances(const Mixture& layer, const std::string& stage) {
+        using enum Model::Enums::StateOfMatter;
+        double mass = 0;
+        double volume = 0;
+        double weight = 0;
+        std::map<Model::Enums::StateOfMatter, double> volumeIn;
+        for (const Ptr<Substances::Substance> substance : *layer.GetSubstances()) {
+            mass += substance->GetMass();
+            volume += substance->GetVolume();
+            weight += substance->GetVolume() * substance->GetColorStrength();
+            volumeIn[substance->GetStateOfMatter()] += substance->GetVolume();
+        }
+        Model::Color color = weight == 0 ? Model::Color::WhiteClear() : Model::Color::Clear();
+        for (const Ptr<Substances::Substance> substance : *layer.GetSubstances()) {
+            if (weight != 0) {
+                color =
+                    color + substance->GetColor() * (substance->GetColorStrength() * substance->GetVolume() / weight);
+            }
+        }
+        const double solid = volumeIn[Solid];
+        const double liquid = volumeIn[Liquid];
+        const double gas = volumeIn[Gas];
+        EXPECT_EQ(layer.GetMass(), mass) << stage;
+        EXPECT_EQ(layer.GetVolume(), volume) << stage;
+        EXPECT_EQ(layer.GetDensity(), volume == 0 ? 0 : mass / volume) << stage;
+        EXPECT_EQ(layer.GetColor(), color) << stage;
+        EXPECT_EQ(layer.GetStateOfMatter(), solid > liquid && solid > gas ? Solid : (gas > liquid ? Gas : Liquid))
+            << stage;
+    }
+
     /// Steps through what was just poured into "V": the step runs at most one rule and the five after it none, no
     /// rule is left with work, and the acid's total and the charge stay what the pour made them. Gives those.
     AcidAndCharge StepThroughAPour(const std::string& stage) {
@@ -2254,8 +2285,9 @@ TEST_F(ChemistryTest, ARuleWorksOnEveryLayerThatHoldsSomeOfEachReagentOfASideWha
 /// Whoever follows a container's layers hears of every change of one that joins or leaves and of every change of a
 /// layer's mass, volume, colour or density, and last once all of them are in: a layer that works out its totals after
 /// a change of several amounts, or after one amount, tells of them together, where it told of each, so that the
-/// container and its views took the whole layer in three or four times over. Random changes of every kind; after
-/// each, what the last report saw is what the layers hold.
+/// container and its views took the whole layer in three or four times over. Random changes of every kind, some of
+/// them with a handler of a layer's mass that adds to the layer on the way; after each, every layer's totals are what
+/// its substances add up to, worked out here apart, and what the last report saw is what the layers hold.
 TEST_F(ChemistryTest, WhoFollowsALayerHearsOfItsTotalsOnceTheyAreAllInWhateverChangesThem) {
     StartLab(Vessel("V0", {Water(0.3), {"Ag", 0.01}}) + Vessel("V1", {Water(0.2), Oil(0.1), {"HA", 0.01}}),
              WaterRule + Reaction("Ag + Cl = AgCl") + Reaction("HA = H + A", "1.8e-5") + SaltRule + OilAndWaterRule);
@@ -2286,8 +2318,20 @@ TEST_F(ChemistryTest, WhoFollowsALayerHearsOfItsTotalsOnceTheyAreAllInWhateverCh
     const auto anyType = [&]() -> SubstanceType& { return Find<SubstanceType>(types[pick(std::size(types))]); };
     for (int change = 0; change < 400; ++change) {
         const std::string vessel = anyVessel();
-        Mixture& layer = *Layers(vessel).GetItem(pick(Layers(vessel).GetCount()));
+        // Held, for a change may take the layer away, and the handler below is taken from it after the change.
+        const Ref<Mixture> held = Layers(vessel).GetItem(pick(Layers(vessel).GetCount()));
+        Mixture& layer = *held;
         const double moles = 0.001 * (1 + pick(20));
+        // A handler of the mass that adds to the layer once, while its totals are being published.
+        const bool addsOnTheWay = pick(4) == 0;
+        bool hasAdded = false;
+        const Core::DependencyPropertyChangedEventHandler addOnTheWay{
+            Testing::Owner(), [&](Core::DependencyObject& changed, const Core::DependencyPropertyChangedEventArgs&) {
+                if (addsOnTheWay && !std::exchange(hasAdded, true)) {
+                    CastOrThrow<Mixture>(changed).Add(anyType(), 0.002);
+                }
+            }};
+        layer.AddHandler(Mixture::MassProperty, addOnTheWay);
         const std::map<std::string, Totals> before = {{"V0", totalsOf("V0")}, {"V1", totalsOf("V1")}};
         // The most reports that the change may give each vessel, where it changes what its layers hold.
         int most = std::numeric_limits<int>::max();
@@ -2335,9 +2379,11 @@ TEST_F(ChemistryTest, WhoFollowsALayerHearsOfItsTotalsOnceTheyAreAllInWhateverCh
             Layers(vessel).EnsureNoEmptyMixtures();
             break;
         case 7:
-            what = "a type's colour or density changed";
-            if (pick(2) == 0) {
+            what = "a type's colour, colour strength or density changed";
+            if (const int which = pick(3); which == 0) {
                 anyType().SetColorExpression(Format("{0},{1},200,{2}", pick(256), pick(256), pick(256)));
+            } else if (which == 1) {
+                anyType().SetColorStrengthExpression(Format("{0}", 0.5 * pick(5)));
             } else {
                 anyType().SetDensityExpression(Format("{0}", 0.5 + 0.1 * pick(20)));
             }
@@ -2346,6 +2392,14 @@ TEST_F(ChemistryTest, WhoFollowsALayerHearsOfItsTotalsOnceTheyAreAllInWhateverCh
             what = "steps of the rules";
             Step(1 + pick(20));
             break;
+        }
+        layer.RemoveHandler(Mixture::MassProperty, addOnTheWay);
+        if (hasAdded) {
+            // What the handler added is a change of its own, told as such.
+            most = std::numeric_limits<int>::max();
+        }
+        for (const Ptr<Mixture> each : *GetEngine().GetMixtures()) {
+            ExpectTotalsOfItsSubstances(*each, Format("change {0}, {1}", change, what));
         }
         for (const std::string each : {"V0", "V1"}) {
             const Totals now = totalsOf(each);

@@ -197,6 +197,7 @@ void Mixture::SetFollowing(Substance& substance, bool isFollowing) {
 
 void Mixture::OnSubstancesChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
     ++_substanceListChanges;
+    ++_totalsAsked;
     for (const Ptr<DependencyObject> substance : removed) {
         SetFollowing(CastOrThrow<Substance>(substance), false);
     }
@@ -243,18 +244,71 @@ void Mixture::UpdateTotals() {
         return;
     }
     PublishTotals([this] {
+        const LayerTotals totals = WorkOutTotals();
+        // A handler of one total may change a substance on the way: the totals after it are then worked out again,
+        // as each would be on its own.
+        const int asked = _totalsAsked;
+        const auto standsAsWorkedOut = [&] { return _totalsAsked == asked; };
         // The density follows both, and is worked out once, when both are in.
         _isDensityHeldBack = true;
         {
             const Finally release{[this] { _isDensityHeldBack = false; }};
-            UpdateMass();
-            UpdateVolume();
+            SetProtected(MassProperty, totals.Mass);
+            if (standsAsWorkedOut()) {
+                SetProtected(VolumeProperty, totals.Volume);
+            } else {
+                SetProtected(VolumeProperty, SumOf(*GetSubstances(), &Substance::GetVolume));
+            }
+            if (standsAsWorkedOut()) {
+                SetProtected(ColorProperty, totals.Color);
+            } else {
+                UpdateColor();
+            }
+            if (standsAsWorkedOut()) {
+                SetProtected(StateOfMatterProperty, totals.StateOfMatter);
+            } else {
+                UpdateStateOfMatter();
+            }
         }
         UpdateDensity();
     });
 }
 
+Mixture::LayerTotals Mixture::WorkOutTotals() const {
+    using enum Model::Enums::StateOfMatter;
+    LayerTotals totals;
+    const Ptr<SubstanceCollection> substances = GetSubstances();
+    std::array<SubstanceHelper::ColorWeighing, 8> room;
+    std::vector<SubstanceHelper::ColorWeighing> more;
+    const auto count = static_cast<std::size_t>(substances->GetCount());
+    if (count > room.size()) {
+        more.resize(count);
+    }
+    const std::span<SubstanceHelper::ColorWeighing> weighings =
+        count > room.size() ? std::span(more) : std::span(room).first(count);
+    // The sums in the order of the substances, as each total on its own sums them.
+    double solid = 0;
+    double liquid = 0;
+    double gas = 0;
+    std::size_t i = 0;
+    for (const Ptr<Substance> substance : *substances) {
+        const double volume = substance->GetVolume();
+        totals.Mass += substance->GetMass();
+        totals.Volume += volume;
+        weighings[i++] = {volume, substance->GetColorStrength(), substance->GetColor()};
+        const Model::Enums::StateOfMatter state = substance->GetStateOfMatter();
+        double* const sum = state == Solid ? &solid : (state == Liquid ? &liquid : (state == Gas ? &gas : nullptr));
+        if (sum) {
+            *sum += volume;
+        }
+    }
+    totals.Color = SubstanceHelper::MixColors(weighings.first(i));
+    totals.StateOfMatter = solid > liquid && solid > gas ? Solid : (gas > liquid ? Gas : Liquid);
+    return totals;
+}
+
 void Mixture::UpdateMass() {
+    ++_totalsAsked;
     // Within a change of several amounts, a substance's mass has changed, or a substance has come or gone. The sum
     // may not show it: a trace that a reaction moves, as an indicator's, weighs less than the last digit of the
     // layer's mass.
@@ -266,6 +320,7 @@ void Mixture::UpdateMass() {
 }
 
 void Mixture::UpdateVolume() {
+    ++_totalsAsked;
     if (HoldsBackTotals()) {
         return;
     }
@@ -284,6 +339,7 @@ void Mixture::UpdateDensity() {
 }
 
 void Mixture::UpdateColor() {
+    ++_totalsAsked;
     if (HoldsBackTotals()) {
         return;
     }
@@ -291,6 +347,7 @@ void Mixture::UpdateColor() {
 }
 
 void Mixture::UpdateStateOfMatter() {
+    ++_totalsAsked;
     if (HoldsBackTotals()) {
         return;
     }

@@ -92,7 +92,16 @@ public:
 private:
     void SetFollowing(Substance& substance, bool isFollowing);
     void OnSubstancesChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
+    /// What the totals come to, from one walk over the substances.
+    struct LayerTotals {
+        double Mass = 0;
+        double Volume = 0;
+        Model::Color Color;
+        Model::Enums::StateOfMatter StateOfMatter = Model::Enums::StateOfMatter::Liquid;
+    };
+
     void UpdateTotals();
+    LayerTotals WorkOutTotals() const;
     void UpdateMass();
     void UpdateVolume();
     void UpdateDensity();
@@ -107,6 +116,8 @@ private:
     int _amountChanges = 0;
     int _substanceListChanges = 0;
     int _totalsBeingPublished = 0;
+    /// Grows whenever a total is asked for, so that totals worked out together can tell whether they still stand.
+    int _totalsAsked = 0;
     bool _areTotalsDue = false;
     bool _isDensityHeldBack = false;
     bool _hasMassChangedOnTheWay = false;

@@ -189,24 +189,26 @@ void TransferMixture(Mixture& source, const ViewModels::Substances::TypeRestrict
 }
 
 Model::Color GetMixedColor(const std::vector<Ptr<Substance>>& substances) {
-    // Each substance's volume and colour strength, read once for the weight and again for its share.
-    struct Weighing {
-        double Volume;
-        double ColorStrength;
-    };
-    std::vector<Weighing> weighings;
+    // Each substance's volume, colour strength and colour, read once for the weight and for its share.
+    std::vector<ColorWeighing> weighings;
     weighings.reserve(substances.size());
-    double totalWeight = 0;
     for (const Ptr<Substance> substance : substances) {
-        const Weighing& weighing = weighings.emplace_back(substance->GetVolume(), substance->GetColorStrength());
+        weighings.push_back({substance->GetVolume(), substance->GetColorStrength(), substance->GetColor()});
+    }
+    return MixColors(weighings);
+}
+
+Model::Color MixColors(std::span<const ColorWeighing> weighings) {
+    double totalWeight = 0;
+    for (const ColorWeighing& weighing : weighings) {
         totalWeight += weighing.Volume * weighing.ColorStrength;
     }
     if (totalWeight == 0) {
         return Model::Color::WhiteClear();
     }
     Model::Color mixed = Model::Color::Clear();
-    for (std::size_t i = 0; i < substances.size(); ++i) {
-        mixed = mixed + substances[i]->GetColor() * (weighings[i].ColorStrength * weighings[i].Volume / totalWeight);
+    for (const ColorWeighing& weighing : weighings) {
+        mixed = mixed + weighing.Color * (weighing.ColorStrength * weighing.Volume / totalWeight);
     }
     return mixed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "viewmodels/chemistry/substances/Mixture.h"
 
 /// The arithmetic of chemistry, and the one place where the moles in a mixture change.
@@ -62,6 +64,16 @@ void TransferMixture(Mixture& source, const ViewModels::Substances::TypeRestrict
 
 /// Each colour counts by its substance's volume and colour strength; clear white when nothing counts.
 Model::Color GetMixedColor(const std::vector<Ptr<Substance>>& substances);
+
+/// A substance's colour with what it counts by, as read once.
+struct ColorWeighing {
+    double Volume = 0;
+    double ColorStrength = 0;
+    Model::Color Color;
+};
+
+/// The colours mixed as `GetMixedColor` mixes those of the substances that they were read from.
+Model::Color MixColors(std::span<const ColorWeighing> weighings);
 
 /// Orders two items by a comparison function, which is negative when its first argument comes first.
 template <class T>
