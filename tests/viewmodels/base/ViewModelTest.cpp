@@ -530,6 +530,128 @@ TEST_F(ViewModelTest, ACollectionFindsEachItemByObjectAndIdAsItGrowsAndEmptiesIn
     }
 }
 
+// Those who follow a position or an id of a collection (a binding's step such as `States[0]`) are called as a plain
+// model of the collection says, whenever the first of them comes: after changes and selections without any, while
+// they come and go, and for keys never followed, which cannot be left. Items come in at any place, leave by
+// position, move and are cleared, with ids that several share.
+TEST_F(ViewModelTest, ACollectionCallsWhoFollowAPositionOrAnIdAsAPlainModelSays) {
+    StartScene(R"(<Element Id="S0" IsScope="true"/><Element Id="S1" IsScope="true"/>
+                  <Element Id="S2" IsScope="true"/><Element Id="S3" IsScope="true"/>)");
+    const std::array<std::string, 3> ids{"A", "B", "C"};
+    struct Follower {
+        std::string Label;
+        Callback Call;
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const auto items = Make<Tirnel::Collection<Field>>(seed % 2 == 0);
+        std::vector<Ref<Field>> held;
+        // The model: the positions followed in the order in which each was first followed, and who follows each key.
+        std::vector<int> positions;
+        std::map<int, std::vector<Follower>> byPosition;
+        std::map<std::string, std::vector<Follower>> byId;
+        std::vector<std::pair<Value, Callback>> following;
+        std::vector<std::string> expected;
+        int made = 0;
+        const auto call = [&](const std::vector<Follower>& followers) {
+            for (const Follower& follower : followers) {
+                expected.push_back(follower.Label);
+            }
+        };
+        const auto atOrAfter = [&](int first, int last) {
+            for (const int position : positions) {
+                if (position >= first && position <= last) {
+                    call(byPosition[position]);
+                }
+            }
+        };
+        const auto ofId = [&](const std::string& id) {
+            if (const auto entry = byId.find(id); entry != byId.end()) {
+                call(entry->second);
+            }
+        };
+        constexpr int AllAfter = std::numeric_limits<int>::max();
+        // The first steps change the collection alone, so that the first follower comes to one already in use.
+        for (int step = 0; step < 200; ++step) {
+            SCOPED_TRACE(step);
+            const int choice = step < 12 ? 3 + below(5) : below(9);
+            const int count = static_cast<int>(held.size());
+            if (choice <= 1) {
+                const std::string label = std::to_string(made++);
+                const Callback callback = Note(label);
+                if (choice == 0) {
+                    const int position = below(5);
+                    if (!byPosition.contains(position)) {
+                        positions.push_back(position);
+                    }
+                    byPosition[position].push_back({label, callback});
+                    items->Subscribe(position, callback);
+                    following.emplace_back(position, callback);
+                } else {
+                    const std::string& id = ids[below(3)];
+                    byId[id].push_back({label, callback});
+                    items->Subscribe(id, callback);
+                    following.emplace_back(id, callback);
+                }
+            } else if (choice == 2 && !following.empty()) {
+                const int which = below(static_cast<int>(following.size()));
+                const auto [key, callback] = following[which];
+                following.erase(following.begin() + which);
+                // As a list of handlers does: the first that is equal goes.
+                std::vector<Follower>& list = key.Is<int>() ? byPosition[key.As<int>()] : byId[key.As<std::string>()];
+                list.erase(
+                    std::ranges::find_if(list, [&](const Follower& follower) { return follower.Call == callback; }));
+                if (key.Is<int>()) {
+                    items->Unsubscribe(key.As<int>(), callback);
+                } else {
+                    items->Unsubscribe(key.As<std::string>(), callback);
+                }
+            } else if (choice == 3) {
+                EXPECT_THROW(items->Unsubscribe(5 + below(3), Note("never")), PlatformException);
+                EXPECT_THROW(items->Unsubscribe(std::string("D"), Note("never")), PlatformException);
+            } else if (choice == 4 || choice == 5) {
+                const int place = below(count + 2);
+                const Ref<Field> field = MakeField(ids[below(3)], Find<Element>("S" + std::to_string(below(4))));
+                held.insert(held.begin() + std::min(place, count), field);
+                atOrAfter(std::min(place, count), AllAfter);
+                ofId(field->GetId());
+                items->Insert(place, field);
+            } else if (choice == 6) {
+                const int index = below(count + 2) - 1;
+                if (index >= 0 && index < count) {
+                    atOrAfter(index, AllAfter);
+                    ofId(held[index]->GetId());
+                    held.erase(held.begin() + index);
+                }
+                items->RemoveAt(index);
+            } else if (choice == 7 && count >= 2) {
+                const int from = below(count);
+                const int to = (from + 1 + below(count - 1)) % count;
+                atOrAfter(std::min(from, to), std::max(from, to));
+                const Ref<Field> moving = held[from];
+                held.erase(held.begin() + from);
+                held.insert(held.begin() + to, moving);
+                items->MoveItem(from, to);
+            } else if (choice == 8 && below(4) == 0) {
+                for (int index = 0; index < count; ++index) {
+                    atOrAfter(index, AllAfter);
+                    ofId(held[index]->GetId());
+                }
+                held.clear();
+                items->Clear();
+            }
+            ASSERT_EQ(Notes, expected);
+            ASSERT_EQ(items->ToVector(), std::vector<Ptr<Field>>(held.begin(), held.end()));
+        }
+        for (const Ref<Field>& field : held) {
+            field->Destroy();
+        }
+        Notes.clear();
+    }
+}
+
 class Flaky : public Action {
 public:
     bool Fails = false;

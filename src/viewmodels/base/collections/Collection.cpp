@@ -176,18 +176,25 @@ Value CollectionBase::GetValue(const std::string& key) const {
     return _index.Find(key);
 }
 
+CollectionBase::KeySubscribers& CollectionBase::GetKeySubscribers() {
+    if (!_keySubscribers) {
+        _keySubscribers = std::make_unique<KeySubscribers>();
+    }
+    return *_keySubscribers;
+}
+
 void CollectionBase::Unsubscribe(const int& key, const Callback& subscriber) {
-    if (!_indexSubscribers.Contains(key)) {
+    if (!_keySubscribers || !_keySubscribers->ByIndex.Contains(key)) {
         ThrowNeverSubscribed(key);
     }
-    _indexSubscribers[key] -= subscriber;
+    _keySubscribers->ByIndex[key] -= subscriber;
 }
 
 void CollectionBase::Unsubscribe(const std::string& key, const Callback& subscriber) {
-    if (!_idSubscribers.contains(key)) {
+    if (!_keySubscribers || !_keySubscribers->ById.contains(key)) {
         ThrowNeverSubscribed(key);
     }
-    _idSubscribers[key] -= subscriber;
+    _keySubscribers->ById[key] -= subscriber;
 }
 
 void CollectionBase::ReleaseReferences() {
@@ -209,7 +216,7 @@ void CollectionBase::InvokeOnItemsReorder(int from, int to) {
 
 void CollectionBase::AnnounceInsertion(Ptr<DependencyObject> item) {
     InvokeOnChanged({&item, 1}, {});
-    if (!_indexSubscribers.IsEmpty()) {
+    if (_keySubscribers && !_keySubscribers->ByIndex.IsEmpty()) {
         NotifyPositions(IndexOfBaseItem(item), LastPosition);
     }
     NotifyId(item);
@@ -235,21 +242,28 @@ void CollectionBase::UpdateSelectionFlags() {
 }
 
 void CollectionBase::NotifyPositions(int first, int last) const {
-    for (const int key : _indexSubscribers.GetKeys()) {
+    if (!_keySubscribers) {
+        return;
+    }
+    for (const int key : _keySubscribers->ByIndex.GetKeys()) {
         if (key >= first && key <= last) {
-            _indexSubscribers.At(key)();
+            _keySubscribers->ByIndex.At(key)();
         }
     }
 }
 
 void CollectionBase::NotifyId(Ptr<DependencyObject> item) const {
-    if (item && !_idSubscribers.empty()) {
+    if (item && _keySubscribers && !_keySubscribers->ById.empty()) {
         NotifyKey(item->GetId());
     }
 }
 
 void CollectionBase::NotifyKey(const std::string& key) const {
-    if (const auto entry = _idSubscribers.find(key); entry != _idSubscribers.end() && !key.empty()) {
+    if (!_keySubscribers) {
+        return;
+    }
+    const auto& byId = _keySubscribers->ById;
+    if (const auto entry = byId.find(key); entry != byId.end() && !key.empty()) {
         entry->second();
     }
 }

@@ -77,8 +77,10 @@ public:
     Value GetValue(const int& key) const override { return GetBaseItem(key); }
     /// Refuses an id that two items share.
     Value GetValue(const std::string& key) const override;
-    void Subscribe(const int& key, const Callback& subscriber) final { _indexSubscribers[key] += subscriber; }
-    void Subscribe(const std::string& key, const Callback& subscriber) final { _idSubscribers[key] += subscriber; }
+    void Subscribe(const int& key, const Callback& subscriber) final { GetKeySubscribers().ByIndex[key] += subscriber; }
+    void Subscribe(const std::string& key, const Callback& subscriber) final {
+        GetKeySubscribers().ById[key] += subscriber;
+    }
     void Unsubscribe(const int& key, const Callback& subscriber) final;
     void Unsubscribe(const std::string& key, const Callback& subscriber) final;
 
@@ -108,6 +110,14 @@ protected:
     virtual void OnBaseItemRemoved(Ptr<DependencyObject> item, int index) = 0;
 
 private:
+    /// Those who follow one position or one id: a binding's step such as `States[0]` or `Elements.Jar`. Most
+    /// collections have none, so the tables are made with the first.
+    struct KeySubscribers {
+        OrderedMap<int, Event<>> ByIndex;
+        std::unordered_map<std::string, Event<>> ById;
+    };
+
+    KeySubscribers& GetKeySubscribers();
     bool IsInRange(int index) const { return index >= 0 && index < GetCount(); }
     void UpdateAuxProperties();
     void UpdateSelectionFlags();
@@ -116,8 +126,7 @@ private:
 
     std::vector<Ref<DependencyObject>> _items;
     ItemIndex _index;
-    OrderedMap<int, Event<>> _indexSubscribers;
-    std::unordered_map<std::string, Event<>> _idSubscribers;
+    std::unique_ptr<KeySubscribers> _keySubscribers;
     bool _autoSelect = false;
 };
 

@@ -41,7 +41,10 @@ void ItemIndex::Add(DependencyObject& item) {
             const std::uint32_t text = KeepText(id.As<OptionalText>());
             _names.Claim(occurrence.IdHash) = {&item, occurrence.IdHash, text};
         } else if (named != &item) {
-            _duplicatedIds.insert(id.GetText());
+            if (!_duplicatedIds) {
+                _duplicatedIds = std::make_unique<std::unordered_set<std::string>>();
+            }
+            _duplicatedIds->emplace(id.GetText());
         }
     }
     _occurrences.Claim(hash) = occurrence;

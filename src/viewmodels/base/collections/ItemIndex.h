@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -29,7 +30,7 @@ public:
     int CountOf(const DependencyObject* item) const;
     /// The item named so, whether or not another brought the same id.
     DependencyObject* Find(std::string_view id) const;
-    bool IsDuplicated(const std::string& id) const { return !_duplicatedIds.empty() && _duplicatedIds.contains(id); }
+    bool IsDuplicated(const std::string& id) const { return _duplicatedIds && _duplicatedIds->contains(id); }
     /// Forgets every item; the ids found duplicated stay so.
     void ForgetItems();
 
@@ -61,7 +62,8 @@ private:
     Kit::SlotTable<Name> _names;
     std::vector<OptionalText> _texts;
     std::vector<std::uint32_t> _freeTexts;
-    std::unordered_set<std::string> _duplicatedIds;
+    /// Made with the first id that two items bring, which few collections ever see.
+    std::unique_ptr<std::unordered_set<std::string>> _duplicatedIds;
 };
 
 } // namespace Tirnel
