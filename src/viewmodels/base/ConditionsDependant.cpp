@@ -47,7 +47,6 @@ void Targeted::Init(Model::TargetedModel& model, Ptr<IViewModel> parent) {
     if (HasWrongBrackets(model.Target.value_or(""))) {
         throw ElementException(this, "Wrong bracket is used in Setter");
     }
-    AddHandler(TargetProperty, {this, &Targeted::OnTargetObjectsChanged});
 }
 
 Ptr<Core::MarkupExtensions::Bindings::Binding> Targeted::GetTargetBinding() const {

@@ -51,7 +51,6 @@ public:
 
 protected:
     virtual void SetupTargetBindings();
-    virtual void OnTargetObjectsChanged() {}
     /// Binds once; under an event trigger, afresh at each call.
     void SetupBinding(std::string bindingStatement, const DependencyProperty& property);
 };
