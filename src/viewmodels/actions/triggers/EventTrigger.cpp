@@ -58,21 +58,32 @@ void EventTrigger::Deactivate() {
 // Binding
 
 void EventTrigger::SetEventHandlerState(bool isActive) {
-    std::exchange(_unsubscribe, nullptr)();
+    const Ptr<Object> source = std::exchange(_eventSource, nullptr);
+    if (const Unfollow unfollow = std::exchange(_unfollow, nullptr); unfollow && source) {
+        unfollow(*source, *this);
+    }
     if (isActive) {
         BindEvent();
     }
 }
 
-template <class... Args>
-void EventTrigger::Subscribe(Object& source, Event<Args...>& event, const typename Event<Args...>::Handler& handler) {
-    event += handler;
-    _unsubscribe = {source, [&event, handler] { event -= handler; }};
+template <EventTrigger::Arguments Use, class... Args>
+void EventTrigger::OnEvent(Args... args) {
+    Fire(FindEventArgs(args...), Use);
 }
 
-template <class Source, class Owner, class... Args>
-void EventTrigger::Bind(Source& source, Event<Args...> Owner::* event, Arguments use) {
-    Subscribe(source, source.*event, {this, [this, use](Args... args) { Fire(FindEventArgs(args...), use); }});
+template <auto Member, EventTrigger::Arguments Use, class Owner, class... Args>
+void EventTrigger::Follow(std::type_identity_t<Owner>& source, Event<Args...> Owner::* /*event*/) {
+    source.*Member += {this, &EventTrigger::OnEvent<Use, Args...>};
+    _eventSource = source;
+    _unfollow = [](Object& from, EventTrigger& trigger) {
+        CastOrThrow<Owner>(from).*Member -= {&trigger, &EventTrigger::OnEvent<Use, Args...>};
+    };
+}
+
+template <EventTrigger::Arguments Use, auto Member, class Source>
+void EventTrigger::Bind(Source& source) {
+    Follow<Member, Use>(source, Member);
 }
 
 template <class T>
@@ -106,31 +117,31 @@ void EventTrigger::BindEvent() {
 
     // clang-format off
     switch (GetEvent()) {
-    case EventKind::MouseEnter:        return Bind(viewable(), &Viewable::MouseEnter, Passed);
-    case EventKind::MouseLeave:        return Bind(viewable(), &Viewable::MouseLeave, Passed);
-    case EventKind::PreviewClick:      return Bind(viewable(), &Viewable::PreviewClick, Passed);
-    case EventKind::Click:             return Bind(FindClickSource(), &Viewable::Click, Passed);
-    case EventKind::Loaded:            return Bind(element(), &Element::Loaded, Stored);
-    case EventKind::Shown:             return Bind(element(), &Element::Shown, Stored);
-    case EventKind::Hidden:            return Bind(element(), &Element::Hidden, Stored);
-    case EventKind::Activated:         return Bind(element(), &Element::Activated, Stored);
-    case EventKind::Deactivated:       return Bind(element(), &Element::Deactivated, Stored);
-    case EventKind::PreviewDrop:       return Bind(element(), &Element::PreviewDrop, Passed);
-    case EventKind::Drop:              return Bind(element(), &Element::Drop, Passed);
-    case EventKind::PreviewFocus:      return Bind(element(), &Element::PreviewFocus, Passed);
-    case EventKind::PreviewDefocus:    return Bind(element(), &Element::PreviewDefocus, Passed);
-    case EventKind::Focused:           return Bind(element(), &Element::Focused, Stored);
-    case EventKind::Defocused:         return Bind(element(), &Element::Defocused, Stored);
-    case EventKind::Contaminated:      return Bind(container(), &Container::Contaminated, Passed);
-    case EventKind::ContentChanged:    return Bind(*container().GetContents(), &Collections::ContentCollection::ContentChanged, Dropped);
-    case EventKind::PreviewItemDrop:   return Bind(placeholder(), &Placeholder::PreviewItemDrop, Passed);
-    case EventKind::BeginItemDrop:     return Bind(placeholder(), &Placeholder::BeginItemDrop, Stored);
-    case EventKind::ItemDropped:       return Bind(placeholder(), &Placeholder::ItemDropped, Stored);
-    case EventKind::PreviewItemPickup: return Bind(placeholder(), &Placeholder::PreviewItemPickup, Passed);
-    case EventKind::BeginItemPickup:   return Bind(placeholder(), &Placeholder::BeginItemPickup, Stored);
-    case EventKind::ItemPickup:        return Bind(placeholder(), &Placeholder::ItemPickup, Stored);
-    case EventKind::PreviewItemDrag:   return Bind(placeholder(), &Placeholder::PreviewItemDrag, Stored);
-    case EventKind::ItemDragCancel:    return Bind(placeholder(), &Placeholder::ItemDragCancel, Stored);
+    case EventKind::MouseEnter:        return Bind<Passed, &Viewable::MouseEnter>(viewable());
+    case EventKind::MouseLeave:        return Bind<Passed, &Viewable::MouseLeave>(viewable());
+    case EventKind::PreviewClick:      return Bind<Passed, &Viewable::PreviewClick>(viewable());
+    case EventKind::Click:             return Bind<Passed, &Viewable::Click>(FindClickSource());
+    case EventKind::Loaded:            return Bind<Stored, &Element::Loaded>(element());
+    case EventKind::Shown:             return Bind<Stored, &Element::Shown>(element());
+    case EventKind::Hidden:            return Bind<Stored, &Element::Hidden>(element());
+    case EventKind::Activated:         return Bind<Stored, &Element::Activated>(element());
+    case EventKind::Deactivated:       return Bind<Stored, &Element::Deactivated>(element());
+    case EventKind::PreviewDrop:       return Bind<Passed, &Element::PreviewDrop>(element());
+    case EventKind::Drop:              return Bind<Passed, &Element::Drop>(element());
+    case EventKind::PreviewFocus:      return Bind<Passed, &Element::PreviewFocus>(element());
+    case EventKind::PreviewDefocus:    return Bind<Passed, &Element::PreviewDefocus>(element());
+    case EventKind::Focused:           return Bind<Stored, &Element::Focused>(element());
+    case EventKind::Defocused:         return Bind<Stored, &Element::Defocused>(element());
+    case EventKind::Contaminated:      return Bind<Passed, &Container::Contaminated>(container());
+    case EventKind::ContentChanged:    return Bind<Dropped, &Collections::ContentCollection::ContentChanged>(*container().GetContents());
+    case EventKind::PreviewItemDrop:   return Bind<Passed, &Placeholder::PreviewItemDrop>(placeholder());
+    case EventKind::BeginItemDrop:     return Bind<Stored, &Placeholder::BeginItemDrop>(placeholder());
+    case EventKind::ItemDropped:       return Bind<Stored, &Placeholder::ItemDropped>(placeholder());
+    case EventKind::PreviewItemPickup: return Bind<Passed, &Placeholder::PreviewItemPickup>(placeholder());
+    case EventKind::BeginItemPickup:   return Bind<Stored, &Placeholder::BeginItemPickup>(placeholder());
+    case EventKind::ItemPickup:        return Bind<Stored, &Placeholder::ItemPickup>(placeholder());
+    case EventKind::PreviewItemDrag:   return Bind<Stored, &Placeholder::PreviewItemDrag>(placeholder());
+    case EventKind::ItemDragCancel:    return Bind<Stored, &Placeholder::ItemDragCancel>(placeholder());
     case EventKind::Notification:      return BindNotification();
     case EventKind::NotSpecified:      break;
     }
@@ -140,14 +151,14 @@ void EventTrigger::BindEvent() {
 
 void EventTrigger::BindNotification() {
     IEngine& engine = *GetEngineRoot();
-    Interfaces::NotificationEvent& notifications = engine.Notification;
-    _notificationSubscription =
-        notifications.Add({this, &EventTrigger::Engine_NotificationEventRaised}, GetNotificationFilter());
-    _unsubscribe = {engine.AsDependencyObject(), [this, &notifications] {
-                        if (const auto subscription = std::exchange(_notificationSubscription, std::nullopt)) {
-                            notifications.Remove(*subscription);
-                        }
-                    }};
+    _notificationSubscription = std::make_unique<Interfaces::NotificationEvent::Subscription>(
+        engine.Notification.Add({this, &EventTrigger::Engine_NotificationEventRaised}, GetNotificationFilter()));
+    _eventSource = engine.AsDependencyObject();
+    _unfollow = [](Object& from, EventTrigger& trigger) {
+        if (const auto subscription = std::exchange(trigger._notificationSubscription, nullptr)) {
+            CastOrThrow<IEngine>(from).Notification.Remove(*subscription);
+        }
+    };
 }
 
 void EventTrigger::UpdateNotificationFilter() {

@@ -44,13 +44,19 @@ private:
     /// What becomes of an event's arguments. Only those that are passed can be marked as handled.
     enum class Arguments { Dropped, Stored, Passed };
 
+    /// Takes the trigger's handler off the event that it follows on `source`.
+    using Unfollow = void (*)(Object& source, EventTrigger& trigger);
+
     void SetEventHandlerState(bool isActive);
     void BindEvent();
     void BindNotification();
-    template <class Source, class Owner, class... Args>
-    void Bind(Source& source, Event<Args...> Owner::* event, Arguments use);
-    template <class... Args>
-    void Subscribe(Object& source, Event<Args...>& event, const typename Event<Args...>::Handler& handler);
+    /// Follows the event `Member` of `source` with a handler of this class's own, which needs no closure.
+    template <Arguments Use, auto Member, class Source>
+    void Bind(Source& source);
+    template <auto Member, Arguments Use, class Owner, class... Args>
+    void Follow(std::type_identity_t<Owner>& source, Event<Args...> Owner::* event);
+    template <Arguments Use, class... Args>
+    void OnEvent(Args... args);
     template <class T>
     T& ParentTriggableAs() const;
     template <class T>
@@ -60,8 +66,11 @@ private:
     /// Given the arguments just stored.
     void UpdateEngineCursor(Ptr<EventArgs> eventArgs);
 
-    Callback _unsubscribe;
-    std::optional<Interfaces::NotificationEvent::Subscription> _notificationSubscription;
+    /// The object whose event the trigger follows while active; an event of one that is gone is not left.
+    Weak<Object> _eventSource;
+    Unfollow _unfollow = nullptr;
+    /// Only a trigger of notifications has one.
+    std::unique_ptr<Interfaces::NotificationEvent::Subscription> _notificationSubscription;
 };
 
 /// Fires on one kind of engine notification, and only for its parameter if it has one.

@@ -6,6 +6,7 @@
 #include "settings/ISetup.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/base/sync/Synchronize.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -138,7 +139,18 @@ void Trigger::OnListIsRunningChanged(DependencyObject& list, const DependencyPro
     // Read as they stand: an event trigger evaluates its conditions afresh only for an event.
     if (Trigger::IsConditionsMatch()) {
         TriggerFinished();
+        if (const Ptr<TriggerCollection> collection = _finishAwaitedBy) {
+            collection->OnTriggerFinished();
+        }
     }
+}
+
+Ptr<TriggerCollection> Trigger::GetFinishAwaitedBy() const {
+    return _finishAwaitedBy;
+}
+
+void Trigger::SetFinishAwaitedBy(Ptr<TriggerCollection> collection) {
+    _finishAwaitedBy = collection;
 }
 
 void Trigger::ActionCollection_ActivateFinished() {

@@ -40,6 +40,9 @@ public:
 
     /// A list has ended, and the conditions hold.
     Event<> TriggerFinished;
+    /// The collection that waits for the first of its triggers to finish, which hears of it after `TriggerFinished`.
+    Ptr<TriggerCollection> GetFinishAwaitedBy() const;
+    void SetFinishAwaitedBy(Ptr<TriggerCollection> collection);
 
     /// An element waits for the end of the trigger's list; when it ends, the trigger lets go of its element.
     void NoteAwaitedByElement() { _mayBeAwaitedByElement = true; }
@@ -68,6 +71,7 @@ private:
     void OnConditionsChanged(bool isMatch);
 
     Weak<Actions::CompositeAction> _actionsToInvoke;
+    Weak<TriggerCollection> _finishAwaitedBy;
     bool _areConditionsSleeping = false;
     /// Most triggers are never waited for: they need not look for their element whenever a list ends.
     bool _mayBeAwaitedByElement = false;

@@ -30,16 +30,18 @@ void TriggerCollection::Init(Ptr<List<TriggerModel>> models, Ptr<IViewModel> par
 }
 
 void TriggerCollection::Activate(bool activateChildren) {
+    // Each trigger tells the collection that waits for it, where every trigger kept a handler of it.
     for (const Ptr<Trigger> trigger : *this) {
-        trigger->TriggerFinished -= {this, &TriggerCollection::OnTriggerFinished};
-        trigger->TriggerFinished += {this, &TriggerCollection::OnTriggerFinished};
+        trigger->SetFinishAwaitedBy(this);
     }
     Super::Activate(activateChildren);
 }
 
 void TriggerCollection::OnTriggerFinished() {
     for (const Ptr<Trigger> trigger : *this) {
-        trigger->TriggerFinished -= {this, &TriggerCollection::OnTriggerFinished};
+        if (trigger->GetFinishAwaitedBy() == this) {
+            trigger->SetFinishAwaitedBy(nullptr);
+        }
     }
     TriggerColectionFinished();
 }

@@ -21,7 +21,7 @@ public:
     /// For the first trigger to finish after each activation.
     Event<> TriggerColectionFinished;
 
-private:
+    /// A trigger that this collection waits for has finished.
     void OnTriggerFinished();
 };
 

@@ -10,6 +10,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
 namespace Zemra::Zarar::ViewModels::Triggers {
@@ -147,6 +148,120 @@ TEST_F(TriggersTest, AContentChangedTriggerRunsForEachReportOfTheContents) {
         ASSERT_GT(reports, 0) << change;
         const std::vector<std::string> runs(reports, "Changed");
         EXPECT_EQ(Completed(), Text::Join(" ", runs)) << change;
+    }
+}
+
+// Each event that a trigger may follow, on each kind of owner: while the trigger is active its event holds one handler
+// of it, and none once it is not, however often it comes and goes; a notification is heard so too.
+TEST_F(TriggersTest, ATriggerFollowsItsEventOnceWhileActiveAndLeavesItWhenNot) {
+    using Kind = Model::Enums::Event;
+    StartScene(R"(<Element Id="Box"><Triggers><EventTrigger Id="Heard" Event="Notification">
+                    <Actions><Debug Id="Heard" Message="-"/></Actions></EventTrigger></Triggers></Element>
+                  <Container Id="Cup"/><Placeholder Id="Spot"/>)");
+    Element& box = Find<Element>("Box");
+    Container& cup = Find<Container>("Cup");
+    Placeholder& spot = Find<Placeholder>("Spot");
+    struct Case {
+        Kind Event;
+        Element& Owner;
+        const Kit::Detail::EventCore& Source;
+    };
+    const std::vector<Case> cases{
+        {Kind::MouseEnter, box, box.MouseEnter},
+        {Kind::MouseLeave, box, box.MouseLeave},
+        {Kind::PreviewClick, box, box.PreviewClick},
+        {Kind::Click, box, box.Click},
+        {Kind::Loaded, box, box.Loaded},
+        {Kind::Shown, box, box.Shown},
+        {Kind::Hidden, box, box.Hidden},
+        {Kind::Activated, box, box.Activated},
+        {Kind::Deactivated, box, box.Deactivated},
+        {Kind::PreviewDrop, box, box.PreviewDrop},
+        {Kind::Drop, box, box.Drop},
+        {Kind::PreviewFocus, box, box.PreviewFocus},
+        {Kind::PreviewDefocus, box, box.PreviewDefocus},
+        {Kind::Focused, box, box.Focused},
+        {Kind::Defocused, box, box.Defocused},
+        {Kind::Contaminated, cup, cup.Contaminated},
+        {Kind::ContentChanged, cup, cup.GetContents()->ContentChanged},
+        {Kind::PreviewItemDrop, spot, spot.PreviewItemDrop},
+        {Kind::BeginItemDrop, spot, spot.BeginItemDrop},
+        {Kind::ItemDropped, spot, spot.ItemDropped},
+        {Kind::PreviewItemPickup, spot, spot.PreviewItemPickup},
+        {Kind::BeginItemPickup, spot, spot.BeginItemPickup},
+        {Kind::ItemPickup, spot, spot.ItemPickup},
+        {Kind::PreviewItemDrag, spot, spot.PreviewItemDrag},
+        {Kind::ItemDragCancel, spot, spot.ItemDragCancel},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Format("{0} of {1}", test.Event, test.Owner.GetId()));
+        const auto trigger = Make<EventTrigger>(*Make<Model::Triggers::EventTriggerModel>(), test.Owner);
+        trigger->SetEvent(test.Event);
+        const int before = test.Source.GetCount();
+        for (int round = 0; round < 2; ++round) {
+            trigger->Activate();
+            EXPECT_EQ(test.Source.GetCount(), before + 1);
+            trigger->Deactivate();
+            EXPECT_EQ(test.Source.GetCount(), before);
+        }
+        trigger->Destroy();
+    }
+
+    EventTrigger& heard = Find<EventTrigger>("Heard");
+    const auto broadcast = [&] {
+        GetEngine().BroadcastNotification(Notification::PopupClosed);
+        return Completed();
+    };
+    EXPECT_EQ(broadcast(), "Heard");
+    heard.Deactivate();
+    EXPECT_EQ(broadcast(), "");
+    heard.Activate();
+    heard.Deactivate();
+    heard.Activate();
+    EXPECT_EQ(broadcast(), "Heard");
+}
+
+// A collection tells of the first of its triggers to finish after each of its activations, in whatever order its
+// triggers run and end.
+TEST_F(TriggersTest, ACollectionTellsOfTheFirstTriggerToFinishAfterEachActivation) {
+    struct Case {
+        // A signal to fire, "wait" for the slow list's end, "again" to reactivate, which ends a list that runs.
+        std::vector<std::string> Steps;
+        std::vector<int> Told; // how often the collection has told after each step
+    };
+    const std::vector<Case> cases{
+        {{"a", "b", "a"}, {1, 1, 1}},
+        {{"a", "again", "b", "b"}, {1, 1, 2, 2}},
+        {{"slow", "a", "wait"}, {0, 1, 1}},
+        {{"slow", "wait", "a"}, {0, 1, 1}},
+        {{"slow", "again", "wait", "a"}, {0, 1, 1, 2}},
+        {{"again", "again", "b", "again", "slow", "wait"}, {0, 0, 1, 1, 1, 2}},
+    };
+    StartTriggers(On("a", R"(<Debug Message="-"/>)") + On("b", R"(<Debug Message="-"/>)") +
+                  On("slow", R"(<Wait Duration="1"/>)"));
+    TriggerCollection& triggers = *Find<Element>("Box").GetTriggers();
+    int told = 0;
+    triggers.TriggerColectionFinished += {Testing::Owner(), [&told] { ++told; }};
+    const auto again = [&] {
+        triggers.Deactivate();
+        triggers.Activate();
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(Text::Join(" ", test.Steps));
+        again();
+        told = 0;
+        for (std::size_t step = 0; step < test.Steps.size(); ++step) {
+            const std::string& what = test.Steps[step];
+            if (what == "wait") {
+                RunFor(2);
+            } else if (what == "again") {
+                again();
+            } else {
+                Fire(what);
+            }
+            EXPECT_EQ(told, test.Told[step]) << what;
+        }
+        RunFor(2);
     }
 }
 
