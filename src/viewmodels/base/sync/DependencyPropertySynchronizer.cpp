@@ -16,13 +16,20 @@ void Synchronizer::Init(ViewModels::Base& viewModel, const DependencyProperty& p
     _property = &property;
 }
 
+Synchronizer::Setup& Synchronizer::GetSetup() {
+    if (!_setup) {
+        _setup = std::make_unique<Setup>();
+    }
+    return *_setup;
+}
+
 Synchronizer& Synchronizer::SetInitialValueGetter(InitialValueGetter getter) {
-    _initialValueGetter = std::move(getter);
+    GetSetup().GetInitialValue = std::move(getter);
     return *this;
 }
 
 Synchronizer& Synchronizer::SetValueProtected(ProtectedSetter setter) {
-    _setValueProtected = std::move(setter);
+    GetSetup().SetValueProtected = std::move(setter);
     return *this;
 }
 
@@ -32,7 +39,7 @@ Synchronizer& Synchronizer::SubSynchronizer(Ptr<ISubEntitySynchronizer> synchron
 }
 
 Synchronizer& Synchronizer::SubItemCreator(ItemCreator creator) {
-    _subItemCreator = std::move(creator);
+    GetSetup().CreateSubItem = std::move(creator);
     return *this;
 }
 
@@ -61,14 +68,12 @@ Synchronizer& Synchronizer::Initialize() {
     if (modelValue.IsNull() && !_isNullable) {
         throw InvalidOperationException("Model value of property [{0}] cannot be null.", _property->GetName());
     }
-    SetFirstValue(modelValue.IsNull() ? Value() : _initialValueGetter(modelValue));
+    SetFirstValue(modelValue.IsNull() ? Value() : GetSetup().GetInitialValue(modelValue));
     _viewModel->AddHandler(*_property, {this, &Synchronizer::WriteIntoModel});
     FollowCollection(_viewModel->GetValueAnyType(*_property), modelValue);
 
     // Nothing calls these again, and they may hold on to the view model.
-    _initialValueGetter = nullptr;
-    _setValueProtected = nullptr;
-    _subItemCreator = nullptr;
+    _setup = nullptr;
     return *this;
 }
 
@@ -94,8 +99,8 @@ const Member& Synchronizer::GetModelMember() const {
 void Synchronizer::SetFirstValue(const Value& value) {
     if (!_property->IsWriteProtected()) {
         _viewModel->SetValueAnyType(*_property, value);
-    } else if (_setValueProtected) {
-        _setValueProtected(*_property, value);
+    } else if (_setup && _setup->SetValueProtected) {
+        _setup->SetValueProtected(*_property, value);
     } else {
         _viewModel->InitializeProperty(*_property, value);
     }
@@ -104,7 +109,8 @@ void Synchronizer::SetFirstValue(const Value& value) {
 void Synchronizer::FollowCollection(const Value& collection, const Value& modelValue) {
     if (const auto viewModels = Cast<Tirnel::CollectionBase>(collection); viewModels && _isManagedAsCollection) {
         _subEntitySynchronizer = Make<BaseCollectionModelSynchronizer>(
-            *viewModels, Require(modelValue.GetObject(), "model"), _subItemCreator, _useParentFromCollection);
+            *viewModels, Require(modelValue.GetObject(), "model"), _setup ? _setup->CreateSubItem : ItemCreator(),
+            _useParentFromCollection);
     } else if (const auto values = Cast<ViewModels::Collections::ObservableCollectionBase>(collection)) {
         _subEntitySynchronizer = Make<ObservableCollectionSynchronizer>(*values, modelValue.As<ListBase&>());
     }

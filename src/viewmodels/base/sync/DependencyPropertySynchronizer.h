@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "core/properties/DependencyProperty.h"
 #include "engine/Forward.h"
@@ -67,6 +68,14 @@ public:
     void Dispose();
 
 private:
+    /// What only `Initialize` reads, given up once it has run.
+    struct Setup {
+        InitialValueGetter GetInitialValue;
+        ProtectedSetter SetValueProtected;
+        ItemCreator CreateSubItem;
+    };
+
+    Setup& GetSetup();
     const Member& GetModelMember() const;
     void SetFirstValue(const Value& value);
     void FollowCollection(const Value& collection, const Value& modelValue);
@@ -74,9 +83,7 @@ private:
 
     Weak<ViewModels::Base> _viewModel;
     const DependencyProperty* _property = nullptr;
-    InitialValueGetter _initialValueGetter;
-    ProtectedSetter _setValueProtected;
-    ItemCreator _subItemCreator;
+    std::unique_ptr<Setup> _setup;
     Ref<ISubEntitySynchronizer> _subEntitySynchronizer;
     bool _manageChildrenActivation = false;
     bool _isNullable = false;

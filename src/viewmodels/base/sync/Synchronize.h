@@ -63,7 +63,7 @@ DependencyPropertySynchronizer& DependencyPropertySynchronizer::Create(ViewModel
     DependencyPropertySynchronizer& self = *Make<DependencyPropertySynchronizer>(viewModel, property);
     self._isManagedAsCollection = IsPlainCollection<V>;
     if constexpr (std::is_base_of_v<ViewModels::Collections::CollectionViewModel, V>) {
-        self._subItemCreator = &CreateViewModel<typename V::Item::Target>;
+        self.SubItemCreator(&CreateViewModel<typename V::Item::Target>);
     }
     return self.SetInitialValueGetter([&](const Value& model) -> Value {
         if constexpr (IsPlainCollection<V>) {
