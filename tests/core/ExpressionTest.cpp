@@ -1,5 +1,6 @@
 #include "core/CoreTest.h"
 #include "core/bindings/BindingHelper.h"
+#include "core/bindings/Nodes.h"
 #include "core/collections/Dictionary.h"
 #include "core/converters/ConverterFactory.h"
 #include "core/debugging/ExpressionDebugger.h"
@@ -202,6 +203,50 @@ TEST_F(BindingTest, WritingBackConvertsToTheBoundType) {
     EXPECT_THAT(FailureOf([&] { Bind(engine, "Items.0")->SetValue(1); }),
                 HasSubstr("IObservableByKey through Binding."));
     EXPECT_THAT(FailureOf([&] { Bind(engine, "")->SetValue(1); }), HasSubstr("is a Source itself"));
+}
+
+// Each kind of step (a registered property, a plain member, a text's length, a position, an id) reads from the value
+// of the step before it, the first from the source, and goes on doing so as an earlier step changes; a step on an
+// object that is gone reads nothing.
+TEST_F(BindingTest, EachKindOfStepReadsFromTheStepBeforeItAsItChanges) {
+    Thing& first = AddItem(*engine, "First", 2);
+    Thing& second = Add("Second");
+    second.Set(Thing::VolumeProperty, 3.0);
+    engine->PlainNext = first;
+    const auto expectChain = [&](const Binding& binding, const Value& source, std::size_t steps) {
+        const auto& nodes = binding.GetNodesForVisiting();
+        ASSERT_EQ(nodes.size(), steps);
+        for (std::size_t index = 0; index < nodes.size(); ++index) {
+            EXPECT_EQ(nodes[index]->GetTarget(), index == 0 ? source : nodes[index - 1]->GetValue()) << index;
+        }
+        EXPECT_FALSE(binding.AreNodesNeedUpdated());
+    };
+    const std::vector<std::pair<std::string, std::size_t>> paths{
+        {"Items.0.Volume", 3}, {"PlainNext.Id.Length", 3}, {"Lookup.First.Volume", 3}, {"Next.Next.Volume", 3}};
+    engine->Set(Thing::NextProperty, first);
+    first.Set(Thing::NextProperty, second);
+    for (const auto& [path, steps] : paths) {
+        SCOPED_TRACE(path);
+        const auto binding = Bind(engine, path);
+        expectChain(*binding, engine, steps);
+        engine->Items().Set(0, second);
+        engine->Set(Thing::NextProperty, second);
+        second.Set(Thing::NextProperty, first);
+        binding->EnsureIsUpdated();
+        expectChain(*binding, engine, steps);
+        engine->Items().Set(0, first);
+        engine->Set(Thing::NextProperty, first);
+        first.Set(Thing::NextProperty, second);
+        binding->TearDown();
+    }
+
+    Thing& gone = Add("Gone");
+    gone.Set(Thing::VolumeProperty, 5.0);
+    const auto binding = Bind(gone, "Volume");
+    EXPECT_EQ(binding->GetValue(), Value(5.0));
+    Free(gone);
+    EXPECT_EQ(binding->GetNodesForVisiting().front()->GetTarget(), Value());
+    EXPECT_EQ(binding->GetRawValue(), Value());
 }
 
 class Contents : public HierarchicalDictionary, public Bindings::IContentCollection {

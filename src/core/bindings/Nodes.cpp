@@ -76,6 +76,7 @@ public:
     void SetValue(const Value& /*value*/) override { throw InvalidOperationException("String.Length is read-only."); }
 };
 
+/// A position, or an id, which is its path fragment itself.
 template <class Key>
 class KeyNode : public Node {
     PLAIN_OBJECT(KeyNode, Node)
@@ -84,7 +85,9 @@ public:
     void Init(IObservableByKey<Key>& observable, const Key& key, Binding& subscriber) {
         Super::Init(observable, ToText(key), subscriber);
         _observable = observable;
-        _key = key;
+        if constexpr (std::is_same_v<Key, int>) {
+            _position = key;
+        }
     }
 
     const Type& GetType() const override {
@@ -94,23 +97,23 @@ public:
 
     Value GetValue() const override {
         if constexpr (std::is_same_v<Key, int>) {
-            if (_key < 0) {
+            if (_position < 0) {
                 return {};
             }
         }
-        return _observable ? _observable->GetValue(_key) : Value();
+        return _observable ? _observable->GetValue(GetKey()) : Value();
     }
 
     void SetValue(const Value& /*value*/) override {
         throw NotSupportedException("Trying to modify a value in IObservableByKey through Binding.");
     }
 
-    void Subscribe() override { _observable->Subscribe(_key, {this, &Self::OnChanged}); }
+    void Subscribe() override { _observable->Subscribe(GetKey(), {this, &Self::OnChanged}); }
 
     void Unsubscribe() override {
         try {
             if (_observable) {
-                _observable->Unsubscribe(_key, {this, &Self::OnChanged});
+                _observable->Unsubscribe(GetKey(), {this, &Self::OnChanged});
             }
         } catch (const PlatformException&) {
             // A destroyed dictionary has forgotten its subscribers, which is all that was wanted.
@@ -118,8 +121,17 @@ public:
     }
 
 private:
+    const Key& GetKey() const {
+        if constexpr (std::is_same_v<Key, int>) {
+            return _position;
+        } else {
+            return GetPathFragment();
+        }
+    }
+
     Weak<IObservableByKey<Key>> _observable;
-    Key _key{};
+    /// The key of a step by position; a text key is the path fragment itself.
+    int _position = 0;
 };
 
 class DictionaryNode : public Node {
