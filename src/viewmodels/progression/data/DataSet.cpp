@@ -30,8 +30,11 @@ std::string IdentityOf(const Actions::StartRecordData& action) {
     return hashedPath.empty() ? action.GetId() : hashedPath;
 }
 
+/// Seconds read from a save may lie beyond any clock: a span as long as a lifetime stands for them all.
 TimeSpan SecondsAsTime(double seconds) {
-    return TimeSpan{std::llround(seconds * static_cast<double>(TimeSpan::TicksPerSecond))};
+    constexpr double Longest = 1e9;
+    return TimeSpan{
+        std::llround(std::clamp(seconds, -Longest, Longest) * static_cast<double>(TimeSpan::TicksPerSecond))};
 }
 
 /// How long before the save the last sample of the recording under way was taken, when the save tells. A save of an
@@ -68,6 +71,10 @@ void DataSet::Init(Model::DataSetModel& model, Ptr<IViewModel> parent) {
 
 // A recording under way at the save goes on once the lab does, its next sample as far off as it was then.
 void DataSet::ResumeFrom(Model::DataSetModel& model) {
+    // An interval that is no number of seconds, or less than none, would take a sample at every step for good.
+    if (!std::isfinite(model.RecordInterval) || model.RecordInterval < 0) {
+        return;
+    }
     _resumedSinceSample = SinceLastSampleAtSave(model);
     if (!_resumedSinceSample) {
         return;

@@ -264,6 +264,53 @@ TEST_F(DataSetTest, ARecordingWhoseConditionIsGoneComesBackFromASaveIdleWithWhat
     EXPECT_EQ(CountRows(), 3);
 }
 
+/// A save edited by hand may say anything of the recording under way: an interval or a time to the next sample that
+/// is negative, not a number or beyond any clock, an action that is of another kind or is nowhere. The resumed data
+/// set keeps its rows and either records at a sound interval or comes back idle; it never samples at every step.
+TEST_F(DataSetTest, ARecordingReadBackFromAHandEditedSaveRecordsSoundlyOrComesBackIdle) {
+    struct Edit {
+        std::string attribute;
+        std::string value;
+    };
+    const std::vector<Edit> edits = {
+        {"RecordInterval", "-0.5"},
+        {"RecordInterval", "NaN"},
+        {"RecordInterval", "Infinity"},
+        {"RecordInterval", "3e38"},
+        {"SecondsToNextSample", "-3"},
+        {"SecondsToNextSample", "NaN"},
+        {"SecondsToNextSample", "1e308"},
+        {"SecondsToNextSample", "-Infinity"},
+        {"RecordConditionAction", "Level"},
+        {"RecordConditionAction", "Nowhere"},
+        {"IsSampling", "true"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.attribute + "=" + edit.value);
+        SetUp();
+        Run(StartRecording);
+        RunFor(1.1);
+        ASSERT_EQ(CountRows(), 2);
+        const std::regex kept{" " + edit.attribute + R"re(="[^"]*")re"};
+        std::string saved = Save();
+        const std::string written = " " + edit.attribute + "=\"" + edit.value + "\"";
+        saved = std::regex_search(saved, kept) ? std::regex_replace(saved, kept, written)
+                                               : std::regex_replace(saved, std::regex{R"re(<DataSet Id="Data")re"},
+                                                                    "<DataSet Id=\"Data\"" + written);
+        ASSERT_THAT(saved, HasSubstr(written));
+        try {
+            Resume(saved);
+        } catch (const std::exception& refused) {
+            EXPECT_THAT(refused.what(), HasSubstr("'" + edit.attribute + "'"));
+            continue;
+        }
+        RunFor(2);
+        EXPECT_GE(CountRows(), 2);
+        // Two seconds at the authored half second bring four rows; sampling at every step would bring a hundred.
+        EXPECT_LE(CountRows(), 2 + 5) << Describe(GetData());
+    }
+}
+
 /// The rows follow the points' names: a rename while recording lists every row under the new name, and a rename
 /// that gives two points one name stops the next sample.
 TEST_F(DataSetTest, RowsFollowThePointsNamesWhileRecording) {
