@@ -21,6 +21,13 @@ extern "C" const char* __tsan_default_suppressions() {
     return "called_from_lib:swrast_dri.so\ncalled_from_lib:libgallium\nrace:libcpp-httplib.so\nrace:tzset_internal\n"
            "race:libSDL2-2.0.so.0\n";
 }
+
+/// The tests of a program killed or ended while it saves fork it, and the child writes its saves on a thread of its
+/// own, as the program does. The child starts from the one thread that forked, whose locks the fork handlers hand
+/// over whole, so the check goes on in the child rather than ending it.
+extern "C" const char* __tsan_default_options() {
+    return "die_after_fork=0";
+}
 #endif
 #endif
 
