@@ -191,7 +191,10 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
     window.passwordInput = AddInput(screen, "Password", {{0, -26}, 440, 58}, "Password", true);
     window.signInButton =
         Translated(AddButton(screen, "SignInButton", {{0, -116}, 440, 62}, "LOG IN", Palette::Accent, 24));
-    window.statusText = AddText(screen, "Status", {{0, -216}, 480, 88}, "", 18, Palette::MutedText);
+    Kelvo::UILabel& status = AddText(screen, "Status", {{0, -216}, 480, 88}, "", 18, Palette::MutedText);
+    // The status names folders, whose brackets are the learner's, not the label's markup.
+    status.SetHasMarkup(false);
+    window.statusText = status;
     screen.SetActive(false);
     controller.signIn = window;
 }

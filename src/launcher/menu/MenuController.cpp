@@ -24,6 +24,8 @@
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/graphics/UILabel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,35 +54,60 @@ std::vector<std::filesystem::path> FindDownloadedLabs() {
     return labs;
 }
 
-/// A path as the learner types it: the home folder as "~".
+/// `text` as a POSIX shell reads it back as one word: as it stands where it holds nothing that the shell would read
+/// otherwise, else in single quotes, each of its own quotes closed, escaped and opened again.
+std::string ShellQuoted(std::string_view text) {
+    const auto isPlain = [](char character) {
+        const auto byte = static_cast<unsigned char>(character);
+        return byte >= 0x80 || std::isalnum(byte) || std::string_view("_-./+,:@%=").find(character) != std::string_view::npos;
+    };
+    if (!text.empty() && std::ranges::all_of(text, isPlain)) {
+        return std::string(text);
+    }
+    std::string quoted = "'";
+    for (const char character : text) {
+        quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
+    }
+    return quoted + "'";
+}
+
+/// A folder as the learner types it into a shell: the home folder as "~", the rest quoted wherever the shell would
+/// otherwise split it, expand it or take it for a pattern, as for a folder with spaces, quotes or "$" in its path.
 std::string AsTyped(const std::filesystem::path& path) {
     const char* home = std::getenv("HOME");
     const std::string text = path.string();
     const std::string prefix = home && *home ? std::string(home) + "/" : std::string();
-    return !prefix.empty() && text.starts_with(prefix) ? "~/" + text.substr(prefix.size()) : text;
+    return !prefix.empty() && prefix != "//" && text.starts_with(prefix) && text.size() > prefix.size()
+               ? "~/" + ShellQuoted(std::string_view(text).substr(prefix.size()))
+               : ShellQuoted(text);
 }
 
 /// What a learner whom the sign-in could not reach the server for can do meanwhile: play a lab downloaded before, from
-/// its folder. Empty when no lab was downloaded on this computer.
+/// its folder. Empty when no lab was downloaded on this computer. Past a few labs, their count stands for their names,
+/// which would shrink the text past reading.
 std::string TellWhatPlaysWithoutTheServer() {
+    constexpr std::size_t MostLabsNamed = 3;
     const std::vector<std::filesystem::path> labs = FindDownloadedLabs();
     if (labs.empty()) {
         return {};
     }
+    using Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize;
     if (labs.size() == 1) {
-        return Format(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
-                          "Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
-                      "\n", AsTyped(labs.front()));
+        return Format(Localize("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"), "\n",
+                      AsTyped(labs.front()));
+    }
+    if (labs.size() > MostLabsNamed) {
+        // The first lab's folder shows the way for the others, which lie beside it.
+        return Format(
+            Localize("Without the server, the {0} labs downloaded here play from their folders, as in:{1}quintor {2}"),
+            labs.size(), "\n", AsTyped(labs.front()));
     }
     std::string names;
     for (const std::filesystem::path& lab : labs) {
         names += (names.empty() ? "" : ", ") + lab.filename().string();
     }
-    // The first lab's folder shows the way for the others, which lie beside it.
-    return Format(
-        Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
-            "Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
-        names, "\n", AsTyped(labs.front()));
+    return Format(Localize("Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
+                  names, "\n", AsTyped(labs.front()));
 }
 
 std::vector<std::pair<std::string, TextureList>> ToPairs(const DataAndAPI::TextureTable& table) {

@@ -39,6 +39,7 @@
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "support/Command.h"
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
 #include "support/LogCapture.h"
@@ -48,6 +49,7 @@
 #include "support/WidgetTest.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -2739,6 +2741,82 @@ TEST_P(LauncherScreenShapeTest, TheSignInFormAndWhatItSaysWithoutAServerLieOnThe
          {&form.emailInput->GetGameObject(), &form.signInButton->GetGameObject(), &form.statusText->GetGameObject()}) {
         EXPECT_TRUE(IsWhollyOnScreen(*object)) << object->GetName();
     }
+}
+
+class LauncherOfflineFolderTest : public LauncherRoadTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    LauncherOfflineFolderTest() : LauncherRoadTest(GetParam().first, GetParam().second) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, LauncherOfflineFolderTest,
+                         testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 720},
+                                         std::pair{1680, 720}),
+                         [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
+
+/// Whatever the data folder's path holds and however many labs were downloaded into it, the command that the sign-in
+/// form gives once the server cannot be reached names, typed into a shell as it stands, the lab's own folder, and the
+/// form's text stays readable on the screen: a path with spaces, quotes, "$" or brackets once came out unquoted, which
+/// the shell split, expanded or took for a pattern, and the names of fifty labs shrank the text past reading.
+TEST_P(LauncherOfflineFolderTest, TheCommandOfTheSignInWithoutAServerNamesTheLabsFolderAndStaysReadable) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    // A home of the test's own, which the form writes as "~" and the shell reads back as it.
+    const std::string keptHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::filesystem::path home = Testing::TempFolder() / "the learner's home";
+    ::setenv("HOME", home.c_str(), 1);
+    const std::string dataPath = Kelvo::Application::GetPersistentDataPath();
+    const struct {
+        const char* Case;
+        std::filesystem::path Data;
+        int Labs;
+    } cases[] = {
+        {"a plain path", Testing::TempFolder() / "plain", 1},
+        {"spaces", Testing::TempFolder() / "my labs" / "data folder", 2},
+        {"quotes", Testing::TempFolder() / "Kim's \"labs\"", 1},
+        {"a dollar and a backtick", Testing::TempFolder() / "$HOME and `date` and $(id)", 1},
+        {"brackets, a star and a tilde", Testing::TempFolder() / "[b]lab[/b] * ~x", 3},
+        {"non-ASCII letters", Testing::TempFolder() / "Übungsräume für Chemie", 1},
+        {"a long path", Testing::TempFolder() / "Chemistry class of 2027" / "Virtual laboratories for the term", 1},
+        {"ten labs", Testing::TempFolder() / "ten", 10},
+        {"fifty labs", Testing::TempFolder() / "fifty labs", 50},
+        {"under the home folder", home / ".local/share/quintor", 2},
+        {"quotes under the home folder", home / "Kim's labs", 1},
+    };
+    Server.Stop();
+    bool isFirst = true;
+    for (const auto& [name, data, labs] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(data);
+        for (int lab = 0; lab < labs; ++lab) {
+            File::Write((data / Format("lab{0:00}", lab) / "SavedSettings.xml").string(), "<Settings/>");
+        }
+        Kelvo::Application::SetPersistentDataPath(data.string());
+        if (std::exchange(isFirst, false)) {
+            SignIn(Password);
+        } else {
+            ClickOn(Controller->signIn->signInButton->GetGameObject());
+        }
+        ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+        AnswerWarning("sign-in-folder-warning");
+        const Kelvo::UILabel& status = *Controller->signIn->statusText;
+        const std::string text = status.GetText();
+        (void)Testing::CapturePicture(Format("sign-in-folder-{0}x{1}-{2}", GetParam().first, GetParam().second, name));
+        const std::size_t command = text.rfind("\nquintor ");
+        ASSERT_NE(command, std::string::npos) << text;
+        const std::string argument = text.substr(command + std::string_view("\nquintor ").size());
+        // The shell reads the argument back as the first lab's folder.
+        const Testing::CommandOutcome typed = Testing::RunCommand({"sh", "-c", "printf '%s' " + argument});
+        EXPECT_EQ(typed.ExitCode, 0) << typed.Output;
+        EXPECT_EQ(typed.Output, (data / "lab00").string()) << argument;
+        EXPECT_EQ(status.GetText(), text) << "the label shows its text as it stands";
+        EXPECT_GE(status.GetLayout().GetFontSize(), 14.0f) << "readable: " << text;
+        EXPECT_TRUE(IsWhollyOnScreen(status.GetGameObject()));
+        if (labs > 3) {
+            EXPECT_THAT(text, HasSubstr(Format("the {0} labs", labs)));
+        }
+        std::filesystem::remove_all(data);
+    }
+    Kelvo::Application::SetPersistentDataPath(dataPath);
+    ::setenv("HOME", keptHome.c_str(), 1);
 }
 
 /// The main button grows with its label, and the longest, shown on a lab's page while another lab downloads, still
