@@ -1492,6 +1492,74 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
     Server.Release();
 }
 
+/// A sign-in that the server answers badly, with an error page, an error cut off, an answer cut off after its headers
+/// or one that comes only just before the launcher would give up on it, never shows the learner the transfer's own
+/// text: a server that gave no whole answer is the lost connection, one that answered with an error says what the
+/// server said or, with nothing to say, its status, and one that answers in time signs in.
+TEST_F(LauncherRoadTest, ASignInThatTheServerAnswersBadlyOrLateTellsTheLearnerInTheLaunchersWords) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    Testing::ExpectLogged("ParsingError");
+    const Testing::ShortStallLimit shortStallLimit;
+    const std::string regions =
+        "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/";
+    const struct {
+        const char* Case;
+        Testing::LoopbackServer::Reply Reply;
+        /// The warning's title; none for a sign-in that reaches the courses.
+        const char* Title;
+        /// What the warning says.
+        std::string Text = "Please check your internet connection and try again.";
+    } answers[] = {
+        {"an error page", {.Status = 502, .Body = "<html>Bad gateway</html>"}, "LOGIN ERROR", "HTTP/1.1 502 Bad Gateway"},
+        {"an error of the server's",
+         {.Status = 503, .Body = R"({"detail":"Down for maintenance"})"},
+         "LOGIN ERROR",
+         "Down for maintenance"},
+        {"an error page cut off",
+         {.Status = 500, .Body = std::string(100000, ' '), .IsCutOff = true},
+         "LOGIN ERROR",
+         "HTTP/1.1 500 Internal Server Error"},
+        {"an answer cut off after its headers", {.Body = "[]", .IsCutOff = true}, "LOGIN ERROR"},
+        {"an answer cut off in its middle", {.Body = std::string(100000, ' '), .IsCutOff = true}, "LOGIN ERROR"},
+        // The stand-in's answer, whose first byte comes three quarters of the way to the limit.
+        {"an answer silent for most of the limit",
+         {.Body = Format(R"(["{0}"])", Server.UrlOf("/")),
+          .BytesPerSecond = 1000,
+          .Silences = {{.AtByte = 0, .Milliseconds = 1500}}},
+         nullptr},
+    };
+    Api.AddAccount(Email, Password);
+    bool isFirst = true;
+    for (const auto& [what, reply, title, said] : answers) {
+        SCOPED_TRACE(what);
+        Server.On(regions, {reply});
+        if (std::exchange(isFirst, false)) {
+            SignIn(Password);
+        } else {
+            ClickOn(Controller->signIn->passwordInput->GetGameObject());
+            Testing::Pointer::Type(Password);
+            ClickOn(Controller->signIn->signInButton->GetGameObject());
+        }
+        if (!title) {
+            const auto started = std::chrono::steady_clock::now();
+            ASSERT_TRUE(Testing::AwaitNetwork([&] {
+                return Controller->courseWindow->GetGameObject().IsActiveSelf() ||
+                       Controller->warningWindow->GetGameObject().IsActiveSelf();
+            }));
+            ASSERT_TRUE(Controller->courseWindow->GetGameObject().IsActiveSelf()) << WarningShown();
+            EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500)) << "the silence";
+            ClickOn(Controller->courseWindow->backButton->GetGameObject());
+            RunFrames(3);
+            continue;
+        }
+        ASSERT_TRUE(AwaitWarning(title)) << WarningShown();
+        EXPECT_EQ(Controller->warningWindow->warningText->GetText(), said);
+        AnswerWarning(std::string("sign-in-answered-badly-") + what);
+        ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+        EXPECT_TRUE(Controller->signIn->signInButton->IsEnabled());
+    }
+}
+
 /// The courses, the opening of a course or the catalogue, asked for from a server that drops the connection or holds
 /// its answer past the launcher's limit on a silent transfer, tell the learner of the lost connection, where they
 /// showed the transfer's own text under the title of a failed sign-in. TRY AGAIN leads back to the screen that the
