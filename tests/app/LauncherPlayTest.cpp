@@ -164,14 +164,13 @@ TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysThe
     const std::string status = Controller->signIn->statusText->GetText();
     const std::vector<std::string> lines = Text::Split(status, '\n');
     ASSERT_TRUE(!lines.empty() && lines.back().starts_with("quintor ")) << status;
-    std::string folder = lines.back().substr(std::string_view("quintor ").size());
-    if (folder.starts_with("~/")) {
-        folder = std::string(std::getenv("HOME")) + folder.substr(1);
-    }
+    // The command runs as a shell reads it from the form, with the program where "quintor" stands.
     const std::string walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
-    const Testing::CommandOutcome played =
-        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", folder, "--headless", "--data-dir",
-                             Kelvo::Application::GetPersistentDataPath(), "--replay", walkthrough});
+    const Testing::CommandOutcome played = Testing::RunCommand(
+        {"sh", "-c",
+         Format("'{0}' {1} --headless --data-dir '{2}' --replay '{3}'", QUINTOR_BUILD_DIR "/bin/quintor",
+                lines.back().substr(std::string_view("quintor ").size()), Kelvo::Application::GetPersistentDataPath(),
+                walkthrough)});
     EXPECT_THAT(played.Output, testing::HasSubstr("\nPassed: "));
     EXPECT_EQ(played.ExitCode, 0) << played.Output.substr(played.Output.size() > 4000 ? played.Output.size() - 4000
                                                                                       : 0);
@@ -206,22 +205,42 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
     Press(*Controller->description->mainButton);
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
-    // How many frames the error screen shows before Retry is pressed.
-    for (const int framesShown : {0, 30}) {
+    // How many frames the error screen shows before Retry is pressed: each of the first forty, the moments of the start
+    // that follows the screen.
+    for (int framesShown = 0; framesShown <= 40; ++framesShown) {
         for (const auto& [fault, file, replacement, message] : faults) {
             SCOPED_TRACE(Format("{0}, Retry after {1} frames", fault, framesShown));
             Testing::ExpectLogged(message);
             std::filesystem::remove_all(kept);
             std::filesystem::copy(folder, kept, std::filesystem::copy_options::recursive);
-            if (replacement) {
-                File::Write((folder / file).string(), *replacement);
-            } else {
-                std::filesystem::remove(folder / file);
-            }
+            const auto breakFolder = [&] {
+                if (replacement) {
+                    File::Write((folder / file).string(), *replacement);
+                } else {
+                    std::filesystem::remove(folder / file);
+                }
+            };
+            const auto mendFolder = [&] {
+                std::filesystem::copy(
+                    kept, folder,
+                    std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+            };
             const auto retry = [&] {
                 RunFrames(framesShown);
                 Components::FatalError::GetDefault()->OnErrorButtonClicked();
             };
+            const auto isStartedOrFailed = [] {
+                return Components::FatalError::HasDefault() ||
+                       (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
+            };
+            const auto backToTheMenu = [&] {
+                ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorTitle;
+                Bootstrapper::GetDefault()->ReturnToMainMenu();
+                ASSERT_TRUE(RunUntil(
+                    [] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+                ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+            };
+            breakFolder();
             Press(*Controller->description->mainButton);
             ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
             EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
@@ -229,19 +248,26 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
             ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); })) << "Retry left no message";
             EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
 
-            std::filesystem::copy(
-                kept, folder,
-                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+            mendFolder();
             retry();
-            ASSERT_TRUE(RunUntil([] {
-                return Components::FatalError::HasDefault() ||
-                       (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
-            }));
-            ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorTitle;
-            Bootstrapper::GetDefault()->ReturnToMainMenu();
-            ASSERT_TRUE(
-                RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
-            ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+            ASSERT_TRUE(RunUntil(isStartedOrFailed));
+            ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+
+            // The folder mended while the start that Retry began runs, as many frames after the press: the start
+            // either reads it mended, or brings the same message back, which the next Retry answers with the lab.
+            breakFolder();
+            Press(*Controller->description->mainButton);
+            ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
+            Components::FatalError::GetDefault()->OnErrorButtonClicked();
+            RunFrames(framesShown);
+            mendFolder();
+            ASSERT_TRUE(RunUntil(isStartedOrFailed));
+            if (Components::FatalError::HasDefault()) {
+                EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
+                Components::FatalError::GetDefault()->OnErrorButtonClicked();
+                ASSERT_TRUE(RunUntil(isStartedOrFailed));
+            }
+            ASSERT_NO_FATAL_FAILURE(backToTheMenu());
         }
     }
 }
