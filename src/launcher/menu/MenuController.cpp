@@ -59,7 +59,8 @@ std::vector<std::filesystem::path> FindDownloadedLabs() {
 std::string ShellQuoted(std::string_view text) {
     const auto isPlain = [](char character) {
         const auto byte = static_cast<unsigned char>(character);
-        return byte >= 0x80 || std::isalnum(byte) || std::string_view("_-./+,:@%=").find(character) != std::string_view::npos;
+        return byte >= 0x80 || std::isalnum(byte) ||
+               std::string_view("_-./+,:@%=").find(character) != std::string_view::npos;
     };
     if (!text.empty() && std::ranges::all_of(text, isPlain)) {
         return std::string(text);
@@ -93,8 +94,8 @@ std::string TellWhatPlaysWithoutTheServer() {
     }
     using Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize;
     if (labs.size() == 1) {
-        return Format(Localize("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"), "\n",
-                      AsTyped(labs.front()));
+        return Format(Localize("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
+                      "\n", AsTyped(labs.front()));
     }
     if (labs.size() > MostLabsNamed) {
         // The first lab's folder shows the way for the others, which lie beside it.
@@ -106,8 +107,9 @@ std::string TellWhatPlaysWithoutTheServer() {
     for (const std::filesystem::path& lab : labs) {
         names += (names.empty() ? "" : ", ") + lab.filename().string();
     }
-    return Format(Localize("Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
-                  names, "\n", AsTyped(labs.front()));
+    return Format(
+        Localize("Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
+        names, "\n", AsTyped(labs.front()));
 }
 
 std::vector<std::pair<std::string, TextureList>> ToPairs(const DataAndAPI::TextureTable& table) {

@@ -1510,7 +1510,10 @@ TEST_F(LauncherRoadTest, ASignInThatTheServerAnswersBadlyOrLateTellsTheLearnerIn
         /// What the warning says.
         std::string Text = "Please check your internet connection and try again.";
     } answers[] = {
-        {"an error page", {.Status = 502, .Body = "<html>Bad gateway</html>"}, "LOGIN ERROR", "HTTP/1.1 502 Bad Gateway"},
+        {"an error page",
+         {.Status = 502, .Body = "<html>Bad gateway</html>"},
+         "LOGIN ERROR",
+         "HTTP/1.1 502 Bad Gateway"},
         {"an error of the server's",
          {.Status = 503, .Body = R"({"detail":"Down for maintenance"})"},
          "LOGIN ERROR",
