@@ -141,6 +141,24 @@ protected:
         });
     }
 
+    /// Where the server answers which regions the learner's account lies in.
+    static std::string RegionsPath() {
+        return "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) +
+               "/";
+    }
+
+    /// Signs in, the first time with the whole form, later from the form that an earlier sign-in left: the password
+    /// typed again, then LOG IN.
+    void SignInOnceMore(bool& isFirst) {
+        if (std::exchange(isFirst, false)) {
+            SignIn(Password);
+            return;
+        }
+        ClickOn(Controller->signIn->passwordInput->GetGameObject());
+        Testing::Pointer::Type(Password);
+        ClickOn(Controller->signIn->signInButton->GetGameObject());
+    }
+
     void SignIn(const std::string& password) {
         ClickOn(Controller->signIn->emailInput->GetGameObject());
         Testing::Pointer::Type(Email);
@@ -1406,8 +1424,7 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
     Testing::ExpectLogged("ERROR on User's region server query");
     Testing::ExpectLogged("Request network error");
     const Testing::ShortStallLimit shortStallLimit;
-    const std::string regions =
-        "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/";
+    const std::string regions = RegionsPath();
     const auto serveRegions = [&] { Api.AddAccount(Email, Password); };
     const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
     const struct {
@@ -1451,13 +1468,7 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
         // A folder that a download left half-way plays nothing.
         File::Write((data / "half" / "TempSettings.xml").string(), "<Settings/>");
         cause();
-        if (std::exchange(isFirst, false)) {
-            SignIn(Password);
-        } else {
-            ClickOn(Controller->signIn->passwordInput->GetGameObject());
-            Testing::Pointer::Type(Password);
-            ClickOn(Controller->signIn->signInButton->GetGameObject());
-        }
+        SignInOnceMore(isFirst);
         ASSERT_TRUE(AwaitWarning(title)) << WarningShown();
         EXPECT_EQ(Controller->warningWindow->warningText->GetText(),
                   "Please check your internet connection and try again.");
@@ -1500,8 +1511,7 @@ TEST_F(LauncherRoadTest, ASignInThatTheServerAnswersBadlyOrLateTellsTheLearnerIn
     Testing::ExpectLogged("ERROR on User's region server query");
     Testing::ExpectLogged("ParsingError");
     const Testing::ShortStallLimit shortStallLimit;
-    const std::string regions =
-        "/api/regions/email/" + Zemra::Zarar::Helpers::Extensions::StringExtensions::GetSha512String(Email) + "/";
+    const std::string regions = RegionsPath();
     const struct {
         const char* Case;
         Testing::LoopbackServer::Reply Reply;
@@ -1536,13 +1546,7 @@ TEST_F(LauncherRoadTest, ASignInThatTheServerAnswersBadlyOrLateTellsTheLearnerIn
     for (const auto& [what, reply, title, said] : answers) {
         SCOPED_TRACE(what);
         Server.On(regions, {reply});
-        if (std::exchange(isFirst, false)) {
-            SignIn(Password);
-        } else {
-            ClickOn(Controller->signIn->passwordInput->GetGameObject());
-            Testing::Pointer::Type(Password);
-            ClickOn(Controller->signIn->signInButton->GetGameObject());
-        }
+        SignInOnceMore(isFirst);
         if (!title) {
             const auto started = std::chrono::steady_clock::now();
             ASSERT_TRUE(Testing::AwaitNetwork([&] {
