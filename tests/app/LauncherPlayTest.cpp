@@ -164,13 +164,14 @@ TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysThe
     const std::string status = Controller->signIn->statusText->GetText();
     const std::vector<std::string> lines = Text::Split(status, '\n');
     ASSERT_TRUE(!lines.empty() && lines.back().starts_with("quintor ")) << status;
-    // The command runs as a shell reads it from the form, with the program where "quintor" stands.
+    // The command runs as a shell reads it from the form, with the program where "quintor" stands and without the
+    // breaks of no width at which the form may wrap it.
     const std::string walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
     const Testing::CommandOutcome played = Testing::RunCommand(
         {"sh", "-c",
          Format("'{0}' {1} --headless --data-dir '{2}' --replay '{3}'", QUINTOR_BUILD_DIR "/bin/quintor",
-                lines.back().substr(std::string_view("quintor ").size()), Kelvo::Application::GetPersistentDataPath(),
-                walkthrough)});
+                Text::Replace(lines.back().substr(std::string_view("quintor ").size()), "\u200B", ""),
+                Kelvo::Application::GetPersistentDataPath(), walkthrough)});
     EXPECT_THAT(played.Output, testing::HasSubstr("\nPassed: "));
     EXPECT_EQ(played.ExitCode, 0) << played.Output.substr(played.Output.size() > 4000 ? played.Output.size() - 4000
                                                                                       : 0);

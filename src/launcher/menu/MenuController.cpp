@@ -72,6 +72,20 @@ std::string ShellQuoted(std::string_view text) {
     return quoted + "'";
 }
 
+/// `command` with a break of no width after each "/", where a long path may go on to the next line of the form, which
+/// would otherwise shrink its whole text to fit a path that has no blank.
+std::string BreakableAtSlashes(std::string_view command) {
+    constexpr std::string_view NoWidthBreak = "\u200B";
+    std::string breakable;
+    for (const char character : command) {
+        breakable += character;
+        if (character == '/') {
+            breakable += NoWidthBreak;
+        }
+    }
+    return breakable;
+}
+
 /// A folder as the learner types it into a shell: the home folder as "~", the rest quoted wherever the shell would
 /// otherwise split it, expand it or take it for a pattern, as for a folder with spaces, quotes or "$" in its path.
 std::string AsTyped(const std::filesystem::path& path) {
@@ -95,13 +109,13 @@ std::string TellWhatPlaysWithoutTheServer() {
     using Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize;
     if (labs.size() == 1) {
         return Format(Localize("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
-                      "\n", AsTyped(labs.front()));
+                      "\n", BreakableAtSlashes(AsTyped(labs.front())));
     }
     if (labs.size() > MostLabsNamed) {
         // The first lab's folder shows the way for the others, which lie beside it.
         return Format(
             Localize("Without the server, the {0} labs downloaded here play from their folders, as in:{1}quintor {2}"),
-            labs.size(), "\n", AsTyped(labs.front()));
+            labs.size(), "\n", BreakableAtSlashes(AsTyped(labs.front())));
     }
     std::string names;
     for (const std::filesystem::path& lab : labs) {
@@ -109,7 +123,7 @@ std::string TellWhatPlaysWithoutTheServer() {
     }
     return Format(
         Localize("Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
-        names, "\n", AsTyped(labs.front()));
+        names, "\n", BreakableAtSlashes(AsTyped(labs.front())));
 }
 
 std::vector<std::pair<std::string, TextureList>> ToPairs(const DataAndAPI::TextureTable& table) {

@@ -2851,6 +2851,10 @@ TEST_P(LauncherOfflineFolderTest, TheCommandOfTheSignInWithoutAServerNamesTheLab
         {"brackets, a star and a tilde", Testing::TempFolder() / "[b]lab[/b] * ~x", 3},
         {"non-ASCII letters", Testing::TempFolder() / "Übungsräume für Chemie", 1},
         {"a long path", Testing::TempFolder() / "Chemistry class of 2027" / "Virtual laboratories for the term", 1},
+        {"a long path without a blank",
+         Testing::TempFolder() / "institution-data" / "chemistry-2027" / "term-spring" / "virtual-labs" /
+             "downloaded-for" / "offline-play",
+         1},
         {"ten labs", Testing::TempFolder() / "ten", 10},
         {"fifty labs", Testing::TempFolder() / "fifty labs", 50},
         {"under the home folder", home / ".local/share/quintor", 2},
@@ -2877,7 +2881,9 @@ TEST_P(LauncherOfflineFolderTest, TheCommandOfTheSignInWithoutAServerNamesTheLab
         (void)Testing::CapturePicture(Format("sign-in-folder-{0}x{1}-{2}", GetParam().first, GetParam().second, name));
         const std::size_t command = text.rfind("\nquintor ");
         ASSERT_NE(command, std::string::npos) << text;
-        const std::string argument = text.substr(command + std::string_view("\nquintor ").size());
+        // The form may break the path after a "/", where it shows nothing.
+        const std::string argument =
+            Text::Replace(text.substr(command + std::string_view("\nquintor ").size()), "\u200B", "");
         // The shell reads the argument back as the first lab's folder.
         const Testing::CommandOutcome typed = Testing::RunCommand({"sh", "-c", "printf '%s' " + argument});
         EXPECT_EQ(typed.ExitCode, 0) << typed.Output;
