@@ -151,8 +151,10 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
                 <Option Sentence="or" IsClickable="false"/><Option Sentence="No" NextConvId="Hello"/></Options></Conversation>
             <Conversation Id="Fact" Sentence="Water boils at 100 degrees." NextConvId="Test"/>
             <Quiz Id="Test" Sentence="At how many degrees?" NextConvId="Bye" RandomizeOptionOrder="false"
-                WrongMessage="Not quite." CorrectMessage="Right."><Options><Option Sentence="50"/>
-                <Option Sentence="100" IsCorrectAnswer="true"/></Options></Quiz>
+                WrongMessage="Not quite." CorrectMessage="Right." MaxPoint="10" PointReduction="3"><Options>
+                <Option Sentence="50"/><Option Sentence="100" IsCorrectAnswer="true"/></Options>
+                <CorrectActions><Setter Target="{Binding Comments, ElementId=Trace}" Adjustment="+right"/></CorrectActions>
+                <WrongActions><Setter Target="{Binding Comments, ElementId=Trace}" Adjustment="+wrong"/></WrongActions></Quiz>
             <Conversation Id="Bye" Sentence="Bye."/></Conversations>)";
     // What the learner does at each line; the first starts the list.
     const std::vector<std::string> lines{"Go", "Next", "No",  "Next", "Yes",  "Next",
@@ -170,21 +172,24 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
     // What the learner sees, and what the lists have done.
     const auto seen = [&] {
         const GUIDialogue& popup = Popup();
-        return Format("{0} | visible {1} | sentence \"{2}\" | rows {3} | next {4} | trace {5} | shown {6}",
+        return Format("{0} | visible {1} | sentence \"{2}\" | rows {3} | next {4} | trace {5} | shown {6} | score {7}",
                       Helpers::Extensions::StringExtensions::IsGuid(popup.GetConversationId())
                           ? "(a sentence)"
                           : popup.GetConversationId(),
                       popup.IsVisible(), popup.GetSentence(), Text::Join(", ", Rows()), popup.GetNextButton(),
                       Find<Field>("Trace").GetComments(),
-                      Text::Join(",", GetEngine().GetConversationManager()->GetShownConversations()));
+                      Text::Join(",", GetEngine().GetConversationManager()->GetShownConversations()),
+                      GetEngine().GetScoreManager()->GetScore());
     };
     // The lines of a save but the ids that each lab draws, as a bare sentence's, and the times that run on with the
     // clock while a resumed lab opens.
-    const auto drawnless = [](const std::string& saved) {
+    const auto drawnless = [](const std::string& saved, bool isClickedOtherwise = false) {
         static const std::regex drawn{R"re([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})re"};
         static const std::regex clock{
             R"re( (CurrentTime|StartTime|EndTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
-        return Text::Split(std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, ""), '\n');
+        static const std::regex clicks{R"re( ElementClicks="[^"]*")re"};
+        const std::string timeless = std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, "");
+        return Text::Split(isClickedOtherwise ? std::regex_replace(timeless, clicks, "") : timeless, '\n');
     };
     Start(document);
     std::vector<std::string> played;
@@ -192,15 +197,33 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
         act(line);
         played.push_back(seen());
     }
-    const std::vector<std::string> playedSave = drawnless(Save());
+    const std::string playedXml = Save();
     ASSERT_THAT(played.back(), HasSubstr("sentence \"Well done.\""));
-    ASSERT_THAT(played.back(), HasSubstr("trace ;opened;ended;praised"));
+    ASSERT_THAT(played.back(), HasSubstr("trace ;opened;wrong;right;ended;praised"));
+
+    ASSERT_THAT(played.back(), HasSubstr("score 7"));
 
     for (std::size_t savedAt = 0; savedAt + 1 < lines.size(); ++savedAt) {
-        // A save keeps which conversation a dialogue shows, not the quiz's message over it: a dialogue saved while
-        // the answers "50" and "100" are told shows the quiz again once resumed.
-        if (lines[savedAt] == "50" || lines[savedAt] == "100") {
-            continue;
+        // A save keeps which conversation a dialogue shows, not the quiz's message over it: a dialogue saved while an
+        // answer is told shows the quiz again once resumed. Told "50" is wrong, it is as after the message's Next:
+        // the quiz was left, with its wrong actions, and asks again. Told "100" is right, it shows the points it gave;
+        // the learner answers it again, which scores nothing more, and leaving it runs the correct actions.
+        std::vector<std::size_t> goOnWith;
+        for (std::size_t line = savedAt + 1; line < lines.size(); ++line) {
+            goOnWith.push_back(line);
+        }
+        std::string shownAgain = played[savedAt];
+        if (lines[savedAt] == "50") {
+            shownAgain = played[savedAt + 1];
+            goOnWith.erase(goOnWith.begin());
+        }
+        if (lines[savedAt] == "100") {
+            std::size_t asked = savedAt - 1;
+            while (!played[asked].starts_with("Test ")) {
+                --asked;
+            }
+            shownAgain = std::regex_replace(played[asked], std::regex{"score [0-9]+$"}, "score 7");
+            goOnWith.insert(goOnWith.begin(), savedAt);
         }
         for (const bool isSavedAgain : {false, true}) {
             SCOPED_TRACE(Format("saved after \"{0}\" (line {1}){2}", lines[savedAt], savedAt,
@@ -214,12 +237,14 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
                 Resume(Save());
             }
             RunFor(0.3);
-            EXPECT_EQ(seen(), played[savedAt]);
-            for (std::size_t line = savedAt + 1; line < lines.size(); ++line) {
+            EXPECT_EQ(seen(), shownAgain);
+            for (const std::size_t line : goOnWith) {
                 act(lines[line]);
                 EXPECT_EQ(seen(), played[line]) << "after \"" << lines[line] << "\"";
             }
-            const std::vector<std::string> resumedSave = drawnless(Save());
+            const bool isAnsweredAgain = lines[savedAt] == "50" || lines[savedAt] == "100";
+            const std::vector<std::string> resumedSave = drawnless(Save(), isAnsweredAgain);
+            const std::vector<std::string> playedSave = drawnless(playedXml, isAnsweredAgain);
             const auto [line, playedLine] = std::ranges::mismatch(resumedSave, playedSave);
             EXPECT_TRUE(line == resumedSave.end() && playedLine == playedSave.end())
                 << (line == resumedSave.end() ? "" : *line) << "\nwhere the lab that went on saved\n"

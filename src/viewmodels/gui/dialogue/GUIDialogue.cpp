@@ -187,6 +187,12 @@ void GUIDialogue::CheckOpenedConversation() {
         return;
     }
     manager->StartConversation(GetId(), GetConversationId(), conversation->GetSentence(), false, nullptr, true);
+    // A quiz saved while it told a wrong answer is shown again as the learner's Next on that message shows it: it is
+    // left, with what leaving it runs, and starts again.
+    const Ptr<Dialogue::MultipleChoiceQuiz> quiz = Cast<Dialogue::MultipleChoiceQuiz>(conversation);
+    if (quiz && quiz->IsTellingAWrongAnswer() && _currentConversation == quiz) {
+        NextConversation(quiz->GetId());
+    }
 }
 
 void GUIDialogue::IsVisibleChangedHandler(bool isVisible) {

@@ -266,6 +266,11 @@ void MultipleChoiceQuiz::OptionClicked(ConversationOption& option) {
     if (hasPassed || hasFailed) {
         SetQuizHasBeenAnswered(true);
     }
+    // The save keeps the answer being told, so that a lab saved while "wrong" shows leaves the quiz as the learner
+    // would have, once resumed.
+    if (!wasAnswered && option.GetAllowSendAnswerData()) {
+        SetChosenAnswer(option.GetSentence());
+    }
     _wasAnsweredCorrectly |= hasPassed;
 
     const int score = isCorrect && !wasAnswered ? _workingPoints : 0;
@@ -344,7 +349,14 @@ void MultipleChoiceQuiz::EndQuiz(const ConversationOption& option) {
         engine->GetSetup()->GetPlayCount());
 }
 
+bool MultipleChoiceQuiz::IsTellingAWrongAnswer() const {
+    return !GetQuizHasBeenAnswered() && !GetChosenAnswer().empty();
+}
+
 void MultipleChoiceQuiz::NextConversation(const std::string& nextConversationId) {
+    if (!GetQuizHasBeenAnswered()) {
+        SetChosenAnswer("");
+    }
     Super::NextConversation(nextConversationId);
     InvokeActions();
 }

@@ -70,6 +70,8 @@ public:
     bool GetRandomizeOptionOrder() const { return Get(RandomizeOptionOrderProperty); }
     void SetRandomizeOptionOrder(bool value) { Set(RandomizeOptionOrderProperty, value); }
     std::string GetChosenAnswer() const { return Get(ChosenAnswerProperty); }
+    /// A wrong answer was chosen and the quiz not yet left for its message: the quiz is to be shown again.
+    bool IsTellingAWrongAnswer() const;
     void SetChosenAnswer(const std::string& value) { Set(ChosenAnswerProperty, value); }
     bool IsSurveyQuiz() const { return GetMaxAttempts() == 1; }
     virtual int GetMaxPointOfThisQuiz() const;
