@@ -1135,6 +1135,117 @@ TEST_F(PropertyTest, TruthValuesReadAndPublishTheSameWhetherTheyHaveASlotOrNot) 
     }
 }
 
+// An object keeps the one property that has an expression apart and lists the properties only once a second has one:
+// whatever the count goes through, each property must follow its own binding, in the order in which the bindings of
+// one source came, and keep its value once its binding is gone. The oracle is a plain list of the bindings.
+TEST_F(PropertyTest,
+       APropertyFollowsItsBindingHoweverManyOfTheObjectsPropertiesHaveOneAndInWhateverOrderTheyComeAndGo) {
+    const auto& dials = Switchboard::DialProperties;
+    constexpr std::size_t SourceCount = 2;
+    struct Bound {
+        std::size_t Dial;
+        std::size_t Source;
+        std::size_t Read;
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        std::vector<Ref<Switchboard>> sources;
+        std::array<std::array<double, Switchboard::DialCount>, SourceCount> sourceValues{};
+        for (std::size_t source = 0; source < SourceCount; ++source) {
+            sources.push_back(Make<Switchboard>());
+        }
+        const Ref<Switchboard> board = Make<Switchboard>();
+        std::array<double, Switchboard::DialCount> ownValues{};
+        // In the order in which they were attached.
+        std::vector<Bound> bindings;
+        std::vector<std::string> heard;
+        for (std::size_t dial = 0; dial < dials.size(); ++dial) {
+            board->AddHandler(dials[dial], {Owner(), [&heard, dial](const Value& oldValue, const Value& newValue) {
+                                                heard.push_back(Format("{0}:{1}>{2}", dial, oldValue, newValue));
+                                            }});
+        }
+        const auto bindingOf = [&](std::size_t dial) {
+            return std::ranges::find_if(bindings, [&](const Bound& bound) { return bound.Dial == dial; });
+        };
+        const auto valueOf = [&](std::size_t dial) {
+            const auto bound = bindingOf(dial);
+            return bound == bindings.end() ? ownValues[dial] : sourceValues[bound->Source][bound->Read];
+        };
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE(step);
+            const std::size_t dial = below(dials.size());
+            const double value = static_cast<double>(below(5));
+            std::vector<std::string> expected;
+            const auto expectChange = [&](std::size_t changed, double before, double after) {
+                if (before != after) {
+                    expected.push_back(Format("{0}:{1}>{2}", changed, before, after));
+                }
+            };
+            heard.clear();
+            switch (below(5)) {
+            case 0:
+            case 1: {
+                const std::size_t source = below(SourceCount);
+                const std::size_t read = below(dials.size());
+                const double before = valueOf(dial);
+                if (const auto bound = bindingOf(dial); bound != bindings.end()) {
+                    bindings.erase(bound);
+                }
+                bindings.push_back({dial, source, read});
+                board->AddMarkupExtension(dials[dial],
+                                          Create(sources[source], "{Binding Dial" + std::to_string(read) + "}"));
+                expectChange(dial, before, valueOf(dial));
+                break;
+            }
+            case 2: {
+                const std::size_t source = below(SourceCount);
+                const std::size_t read = below(dials.size());
+                for (const Bound& bound : bindings) {
+                    if (bound.Source == source && bound.Read == read) {
+                        expectChange(bound.Dial, sourceValues[source][read], value);
+                    }
+                }
+                sourceValues[source][read] = value;
+                sources[source]->Set(dials[read], value);
+                break;
+            }
+            case 3: {
+                const double before = valueOf(dial);
+                if (const auto bound = bindingOf(dial); bound != bindings.end()) {
+                    bindings.erase(bound);
+                }
+                ownValues[dial] = value;
+                board->Set(dials[dial], value);
+                expectChange(dial, before, value);
+                break;
+            }
+            case 4: {
+                // Clearing lets go of the binding and goes back to the default.
+                const double before = valueOf(dial);
+                if (const auto bound = bindingOf(dial); bound != bindings.end()) {
+                    bindings.erase(bound);
+                }
+                ownValues[dial] = 0;
+                board->ClearLocalValue(dials[dial]);
+                expectChange(dial, before, 0);
+                break;
+            }
+            }
+            ASSERT_EQ(heard, expected);
+            for (std::size_t other = 0; other < dials.size(); ++other) {
+                ASSERT_EQ(board->Get(dials[other]), valueOf(other)) << other;
+                ASSERT_EQ(board->HasMarkupExtensionForProperty(dials[other]), bindingOf(other) != bindings.end())
+                    << other;
+            }
+        }
+        board->ReleaseReferences();
+    }
+}
+
 class ChainTest : public CoreTest {
 protected:
     /// Things with the ids L0, L1 and so on, each but the first bound to the property of the one before.

@@ -19,10 +19,11 @@ const DependencyProperty& GetAttachedProperty(const DependencyObject& viewModel)
 } // namespace
 
 AttachedValues& AttachedValues::Of(DependencyObject& viewModel) {
-    if (!viewModel._attachedValues) {
-        viewModel._attachedValues = Make<AttachedValues>();
+    Ref<AttachedValues>& values = viewModel.HoldAttachedValues();
+    if (!values) {
+        values = Make<AttachedValues>();
     }
-    return *viewModel._attachedValues;
+    return *values;
 }
 
 std::string AttachedValues::ReadAttachedText(const DependencyObject& viewModel) {

@@ -9,7 +9,7 @@ class AttachedValues : public Object {
     PLAIN_OBJECT(AttachedValues, Object)
 
 public:
-    static Ptr<AttachedValues> Find(const DependencyObject& viewModel) { return viewModel._attachedValues; }
+    static Ptr<AttachedValues> Find(const DependencyObject& viewModel) { return viewModel.FindAttachedValues(); }
     static AttachedValues& Of(DependencyObject& viewModel);
 
     /// The view model's `Attached` property, which only the attached properties may write.

@@ -29,9 +29,42 @@ void DependencyObject::Init(Ptr<MarkupExtensions::IMarkupExtensionFactory> marku
     if (_table->HasDuplicateNames()) {
         throw DependencyPropertyException("Cannot fill dependency properties.");
     }
-    _properties = _table->GetProperties();
-    _slots.Reserve(_properties.size(), _table->GetSlotsToReserve());
-    _markupExtensionFactory = markupExtensionFactory;
+    const std::span<const DependencyProperty* const> properties = _table->GetProperties();
+    if (properties.size() > std::numeric_limits<decltype(_propertyCount)>::max()) {
+        throw DependencyPropertyException("A class of {0} properties has more than an object can number.",
+                                          std::to_string(properties.size()));
+    }
+    _properties = properties.data();
+    _propertyCount = static_cast<std::uint16_t>(properties.size());
+    _slots.Reserve(properties.size(), _table->GetSlotsToReserve());
+    if (markupExtensionFactory) {
+        GetOccasional().MarkupExtensionFactory = markupExtensionFactory;
+    }
+}
+
+void DependencyObject::OccasionalDeleter::operator()(Occasional* occasional) const {
+    delete occasional;
+}
+
+Ref<AttachedPropertyStorages::AttachedValues>& DependencyObject::HoldAttachedValues() {
+    return GetOccasional().AttachedValues;
+}
+
+Ptr<AttachedPropertyStorages::AttachedValues> DependencyObject::FindAttachedValues() const {
+    return _occasional ? _occasional->AttachedValues.Get() : nullptr;
+}
+
+void DependencyObject::BelongToEngine(IEngineContext& engine, bool usesEnginesFactory) {
+    _engine = engine;
+    _usesEnginesFactory = usesEnginesFactory;
+}
+
+Ptr<MarkupExtensions::IMarkupExtensionFactory> DependencyObject::GetExpressionFactory() const {
+    if (_usesEnginesFactory) {
+        const Ptr<IEngineContext> engine = _engine;
+        return engine ? engine->GetMarkupExtensionFactory() : nullptr;
+    }
+    return _occasional ? _occasional->MarkupExtensionFactory.Get() : nullptr;
 }
 
 void DependencyObject::ReleaseReferences() {
@@ -51,13 +84,15 @@ void DependencyObject::ReleaseReferences() {
         slot.HasCoerceCallback = false;
         slot.HasExpression = false;
     }
-    _propertiesWithMarkupExtensions.clear();
     _onlyPropertyWithMarkupExtension = nullptr;
     _onlySlotWithMarkupExtension = nullptr;
     _onlyMarkupExtension = nullptr;
     _slots.ForgetLeftToMake();
-    _unpublishedChanges.clear();
-    _attachedValues = nullptr;
+    if (_occasional) {
+        _occasional->PropertiesWithMarkupExtensions.clear();
+        _occasional->UnpublishedChanges.clear();
+        _occasional->AttachedValues = nullptr;
+    }
     _inheritors.Clear();
     _followersInPlace = 0;
     InvalidateForwardedProperties();
@@ -434,8 +469,8 @@ std::size_t TextBytesOf(const Value& value) {
 
 void DependencyObject::RefuseFeedback(const DependencyProperty& property, std::string_view how) const {
     std::string place;
-    if (const Ptr<IEngineContext> engine = _engine; engine && _modelAttachment) {
-        place = engine->PlaceOfModel(*_modelAttachment->Model);
+    if (const Ptr<IEngineContext> engine = _engine; engine && IsModelAttached()) {
+        place = engine->PlaceOfModel(*_model);
     }
     const std::string owner =
         Format("{0}'{1}'", place.empty() ? RuntimeType().GetName() + " " : "", ToText(GetValueAnyType(IdProperty)));
@@ -610,9 +645,9 @@ void DependencyObject::InvokePropertyChangedHandlersOnce(const DependencyPropert
 }
 
 void DependencyObject::SaveChange(QueuedChange change) {
-    std::erase_if(_unpublishedChanges,
-                  [&](const QueuedChange& earlier) { return earlier.Property == change.Property; });
-    _unpublishedChanges.push_back(std::move(change));
+    std::vector<QueuedChange>& unpublished = GetOccasional().UnpublishedChanges;
+    std::erase_if(unpublished, [&](const QueuedChange& earlier) { return earlier.Property == change.Property; });
+    unpublished.push_back(std::move(change));
 }
 
 void DependencyObject::ResumeChangePublishing() {
@@ -620,7 +655,10 @@ void DependencyObject::ResumeChangePublishing() {
         return;
     }
     // Handlers may pause and resume this object again, and must find the queue empty then.
-    std::vector<QueuedChange> changes = std::exchange(_unpublishedChanges, {});
+    if (!_occasional) {
+        return;
+    }
+    std::vector<QueuedChange> changes = std::exchange(_occasional->UnpublishedChanges, {});
     try {
         for (const QueuedChange& change : changes) {
             // A copy: should a handler fail, the queue keeps every change as it was.
@@ -628,7 +666,7 @@ void DependencyObject::ResumeChangePublishing() {
             Publish(GetOrCreateSlot(*change.Property), published);
         }
     } catch (...) {
-        for (QueuedChange& later : std::exchange(_unpublishedChanges, std::move(changes))) {
+        for (QueuedChange& later : std::exchange(_occasional->UnpublishedChanges, std::move(changes))) {
             SaveChange(std::move(later));
         }
         throw;

@@ -17,6 +17,7 @@ class IMarkupExtensionFactory;
 
 class IEngineContext;
 class PropertyTable;
+struct PropertyModelLinks;
 enum class NamedProperty;
 
 /// The base of every view model: an object whose registered properties announce their changes, inherit
@@ -92,14 +93,16 @@ public:
     void AddCoerceCallback(const DependencyProperty& property, const DependencyPropertyCoerceCallback& callback) final;
     void RemoveCoerceCallback(const DependencyProperty& property) final;
 
-    std::span<const DependencyProperty* const> GetDependencyProperties() const final { return _properties; }
+    std::span<const DependencyProperty* const> GetDependencyProperties() const final {
+        return {_properties, _propertyCount};
+    }
     const DependencyProperty* FindProperty(std::string_view name) const;
     const DependencyProperty* FindProperty(NamedProperty name) const;
     const DependencyProperty& GetProperty(std::string_view name) const;
 
     bool HasProperty(const DependencyProperty& property) const final {
         const auto index = static_cast<std::size_t>(property.GetIndex());
-        return index < _properties.size() && _properties[index] == &property;
+        return index < _propertyCount && _properties[index] == &property;
     }
 
     bool HasMarkupExtensionForProperty(const DependencyProperty& property) const final;
@@ -181,6 +184,9 @@ protected:
 
     /// Links each persistent property to the model's member of the same name, and loads it from there.
     void AttachModel(Object& model, Ptr<IEngineContext> engine);
+    /// For an object whose engine is known before its model is attached. With `usesEnginesFactory` it makes its
+    /// expressions with the engine's factory, as it would with that factory given to `Init`.
+    void BelongToEngine(IEngineContext& engine, bool usesEnginesFactory);
 
     /// Has `MakeValue` called for the property: now, or else when it is first read, and then without any handler
     /// hearing of it. For what is costly and seldom used, such as an empty collection of each of many objects.
@@ -228,7 +234,10 @@ private:
     struct PendingChange;
     struct QueuedChange;
     struct RelayedHop;
-    struct ModelAttachment;
+    struct Occasional;
+    struct OccasionalDeleter {
+        void operator()(Occasional* occasional) const;
+    };
 
     /// Where the object keeps its slots. The first lie side by side in one block, as many as the objects of the
     /// class have come to need, beside a byte for each property that numbers its slot; the rest lie in blocks
@@ -376,6 +385,16 @@ private:
     bool ReadsDefaultsOnBothSides(const DependencyProperty& property) const;
     void ClearInheritedValue(const DependencyProperty& property);
 
+    bool IsModelAttached() const { return _modelLinks != nullptr; }
+    /// The factory of the object's expression texts, or null.
+    Ptr<MarkupExtensions::IMarkupExtensionFactory> GetExpressionFactory() const;
+    Occasional& GetOccasional();
+    Ref<AttachedPropertyStorages::AttachedValues>& HoldAttachedValues();
+    Ptr<AttachedPropertyStorages::AttachedValues> FindAttachedValues() const;
+    /// The properties with expressions, in the order in which their expressions were attached.
+    std::span<const DependencyProperty* const> GetPropertiesWithMarkupExtensions() const;
+    void ListPropertyWithMarkupExtension(const DependencyProperty& property);
+    void UnlistPropertyWithMarkupExtension(const DependencyProperty& property);
     void AttachModelForProperty(const DependencyProperty& property);
     bool IsLeftOutTextWithoutEffect(const DependencyProperty& property) const;
     void CheckNonPersistentProperties();
@@ -398,22 +417,26 @@ private:
     Slot* _onlySlotWithMarkupExtension = nullptr;
     /// Its expression: held here, it is compared without reading the slot's extras.
     const MarkupExtensions::MarkupExtension* _onlyMarkupExtension = nullptr;
-    std::unique_ptr<ModelAttachment> _modelAttachment;
+    /// The links of the attached model's members, or null while no model is attached.
+    PropertyModelLinks* _modelLinks = nullptr;
     bool _isPublishingChanges = true;
     /// One bit for each follower that runs in place.
     std::uint8_t _followersInPlace = 0;
+    std::uint16_t _propertyCount = 0;
     /// Where the object lies in its inheritance source's list of inheritors.
     std::uint32_t _inheritorPosition = 0;
-    std::span<const DependencyProperty* const> _properties;
+    /// The properties after this one are still to be loaded from the model.
+    int _lastLinkedIndex = -1;
+    /// The expressions are made by the engine's factory.
+    bool _usesEnginesFactory = false;
+    const DependencyProperty* const* _properties = nullptr;
     SlotStore _slots;
     std::shared_ptr<const PropertyTable> _table;
-    /// In the order in which their expressions were attached.
-    std::vector<const DependencyProperty*> _propertiesWithMarkupExtensions;
-    std::vector<QueuedChange> _unpublishedChanges;
-    Ref<AttachedPropertyStorages::AttachedValues> _attachedValues;
+    Ref<Object> _model;
+    /// What few objects need: made when first needed, and kept until the object is freed.
+    std::unique_ptr<Occasional, OccasionalDeleter> _occasional;
     InheritorList _inheritors;
     Weak<DependencyObject> _inheritanceSource;
-    Weak<MarkupExtensions::IMarkupExtensionFactory> _markupExtensionFactory;
     Weak<IEngineContext> _engine;
 };
 

@@ -51,8 +51,7 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
     slot.HasExpression = true;
     // The value is the expression's from now on, even where it equals the one that was inherited.
     slot.IsInherited = false;
-    _propertiesWithMarkupExtensions.push_back(&property);
-    OnPropertiesWithMarkupExtensionsChanged();
+    ListPropertyWithMarkupExtension(property);
     InvalidateForwardedProperties();
     SetValueFromMarkupExtension(property, slot);
 }
@@ -69,8 +68,7 @@ void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property)
     const Ref<MarkupExtension> markupExtension = std::exchange(slot->GetExpressionExtras().Expression, nullptr);
     slot->HasExpression = false;
     markupExtension->Changed -= {this, &DependencyObject::OnMarkupExtensionChanged};
-    std::erase(_propertiesWithMarkupExtensions, &property);
-    OnPropertiesWithMarkupExtensionsChanged();
+    UnlistPropertyWithMarkupExtension(property);
     InvalidateForwardedProperties();
     markupExtension->TearDown();
     if (property.IsPersistent()) {
@@ -78,9 +76,45 @@ void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property)
     }
 }
 
+// An object with one expression keeps its property as the only one; the list is made once a second one comes, and is
+// where they are listed from then on.
+
+std::span<const DependencyProperty* const> DependencyObject::GetPropertiesWithMarkupExtensions() const {
+    if (_occasional && !_occasional->PropertiesWithMarkupExtensions.empty()) {
+        return _occasional->PropertiesWithMarkupExtensions;
+    }
+    if (_onlyPropertyWithMarkupExtension) {
+        return {&_onlyPropertyWithMarkupExtension, 1};
+    }
+    return {};
+}
+
+void DependencyObject::ListPropertyWithMarkupExtension(const DependencyProperty& property) {
+    if (_occasional && !_occasional->PropertiesWithMarkupExtensions.empty()) {
+        _occasional->PropertiesWithMarkupExtensions.push_back(&property);
+    } else if (const DependencyProperty* only = _onlyPropertyWithMarkupExtension) {
+        GetOccasional().PropertiesWithMarkupExtensions = {only, &property};
+    } else {
+        _onlyPropertyWithMarkupExtension = &property;
+    }
+    OnPropertiesWithMarkupExtensionsChanged();
+}
+
+void DependencyObject::UnlistPropertyWithMarkupExtension(const DependencyProperty& property) {
+    if (_occasional && !_occasional->PropertiesWithMarkupExtensions.empty()) {
+        std::erase(_occasional->PropertiesWithMarkupExtensions, &property);
+        if (_occasional->PropertiesWithMarkupExtensions.empty()) {
+            _onlyPropertyWithMarkupExtension = nullptr;
+        }
+    } else if (_onlyPropertyWithMarkupExtension == &property) {
+        _onlyPropertyWithMarkupExtension = nullptr;
+    }
+    OnPropertiesWithMarkupExtensionsChanged();
+}
+
 void DependencyObject::OnPropertiesWithMarkupExtensionsChanged() {
-    _onlyPropertyWithMarkupExtension =
-        _propertiesWithMarkupExtensions.size() == 1 ? _propertiesWithMarkupExtensions.front() : nullptr;
+    const std::span<const DependencyProperty* const> properties = GetPropertiesWithMarkupExtensions();
+    _onlyPropertyWithMarkupExtension = properties.size() == 1 ? properties.front() : nullptr;
     _onlySlotWithMarkupExtension =
         _onlyPropertyWithMarkupExtension ? _slots.Find(_onlyPropertyWithMarkupExtension->GetIndex()) : nullptr;
     _onlyMarkupExtension = _onlySlotWithMarkupExtension ? _onlySlotWithMarkupExtension->GetExpression() : nullptr;
@@ -98,11 +132,15 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
 
 [[gnu::noinline]] void DependencyObject::OnMarkupExtensionOfSeveralChanged(MarkupExtension& markupExtension) {
     // Backwards and checked, because taking a value can remove entries.
-    for (std::size_t index = _propertiesWithMarkupExtensions.size(); index-- > 0;) {
-        if (index >= _propertiesWithMarkupExtensions.size()) {
+    if (!_occasional) {
+        return;
+    }
+    const std::vector<const DependencyProperty*>& properties = _occasional->PropertiesWithMarkupExtensions;
+    for (std::size_t index = properties.size(); index-- > 0;) {
+        if (index >= properties.size()) {
             continue;
         }
-        const DependencyProperty& property = *_propertiesWithMarkupExtensions[index];
+        const DependencyProperty& property = *properties[index];
         if (Slot& slot = *_slots.Find(property.GetIndex()); slot.GetExpression() == &markupExtension) {
             SetValueFromMarkupExtension(property, slot);
         }
@@ -352,7 +390,7 @@ void DependencyObject::OfferRelay(const DependencyProperty& property, MarkupExte
     Slot& fedSlot = *target->_onlySlotWithMarkupExtension;
     target->GetForwardedProperty(fed, fedSlot);
     const Slot* start = fedSlot.GetExpressionExtras().ForwardedSlot;
-    if (!start || start->HasExpression || fed._behaviour.Coerce || (fed.IsPersistent() && !target->_modelAttachment)) {
+    if (!start || start->HasExpression || fed._behaviour.Coerce || (fed.IsPersistent() && !target->IsModelAttached())) {
         return;
     }
     relay.Target = target.Get();

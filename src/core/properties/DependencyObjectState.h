@@ -194,12 +194,21 @@ struct DependencyObject::QueuedChange {
     Value NewValue;
 };
 
-struct DependencyObject::ModelAttachment {
-    Ref<Object> Model;
-    PropertyTable::ModelLinks& Links;
-    /// The properties after this one are still to be loaded.
-    int LastLinkedIndex = -1;
+/// What an object keeps only once it needs it: the list of its properties with expressions while more than one has
+/// one, the changes kept while it is paused, its attached values and a factory of expressions other than its engine's.
+struct DependencyObject::Occasional {
+    std::vector<const DependencyProperty*> PropertiesWithMarkupExtensions;
+    std::vector<QueuedChange> UnpublishedChanges;
+    Ref<AttachedPropertyStorages::AttachedValues> AttachedValues;
+    Weak<MarkupExtensions::IMarkupExtensionFactory> MarkupExtensionFactory;
 };
+
+inline DependencyObject::Occasional& DependencyObject::GetOccasional() {
+    if (!_occasional) [[unlikely]] {
+        _occasional.reset(new Occasional());
+    }
+    return *_occasional;
+}
 
 struct GlobalPropertyHandlers {
     PropertyChangedEvent Changed;
@@ -439,7 +448,7 @@ struct DependencyObject::RelayedHop {
                                                                       const Slot& slot) const {
     return slot.IsSet && !slot.IsWeak && !slot.IsFrozen && !slot.HasCoerceCallback && !slot.IsBeingMade &&
            !property._behaviour.Coerce && _isPublishingChanges &&
-           (!property.IsPersistent() || (slot.HasExpression && _modelAttachment));
+           (!property.IsPersistent() || (slot.HasExpression && IsModelAttached()));
 }
 
 /// The store step for a value that `CanStoreDirectly` allows: the values are copied where they end up, and held as
@@ -487,7 +496,7 @@ struct DependencyObject::RelayedHop {
     ++slot.StoreCount;
     slot.IsSet = true;
     slot.IsInherited = isInherited;
-    if (!isInherited && property.IsPersistent() && !(slot.HasExpression && _modelAttachment)) {
+    if (!isInherited && property.IsPersistent() && !(slot.HasExpression && IsModelAttached())) {
         SetModelValue(property, value);
     }
     if (slot.IsBeingMade) {

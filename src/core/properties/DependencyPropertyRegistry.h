@@ -14,23 +14,25 @@ namespace Zemra::Zarar::Core {
 /// The properties that core reads by name on view models; each class looks them up once.
 enum class NamedProperty { Parent, IsScope, Attached };
 
+/// For one model class, the member behind each persistent property that has been linked so far.
+struct PropertyModelLinks {
+    std::vector<const Member*> Members;
+    /// Beside them, for each linked member that is a plain text kept where the model has it, that text; null
+    /// for the others. Attaching reads these for every object of the class, and a member itself only where
+    /// it holds something else.
+    std::vector<OptionalText Object::*> Texts;
+    /// For a property of another type linked to a plain text, a text seen to read as the property's default.
+    /// An object whose property has no value yet and no coercion stores nothing for it, so the objects after
+    /// the first need not read it again.
+    std::vector<std::optional<std::string>> DefaultTexts;
+    bool AreNonPersistentPropertiesChecked = false;
+};
+
 /// The registered properties of one class, numbered on from those of its base, with what has been
 /// found out about them once for all objects of the class.
 class PropertyTable {
 public:
-    /// For one model class, the member behind each persistent property that has been linked so far.
-    struct ModelLinks {
-        std::vector<const Member*> Members;
-        /// Beside them, for each linked member that is a plain text kept where the model has it, that text; null
-        /// for the others. Attaching reads these for every object of the class, and a member itself only where
-        /// it holds something else.
-        std::vector<OptionalText Object::*> Texts;
-        /// For a property of another type linked to a plain text, a text seen to read as the property's default.
-        /// An object whose property has no value yet and no coercion stores nothing for it, so the objects after
-        /// the first need not read it again.
-        std::vector<std::optional<std::string>> DefaultTexts;
-        bool AreNonPersistentPropertiesChecked = false;
-    };
+    using ModelLinks = PropertyModelLinks;
 
     explicit PropertyTable(const Type& type);
 

@@ -59,20 +59,23 @@ void Base::Describe(TypeBuilder<Base>& type) {
 }
 
 void Base::Init(Ptr<Model::BaseModel> model, Ptr<IViewModel> parent) {
-    Super::Init(GetMarkupExtensionFactory(parent));
+    Super::Init();
     if (!model) {
         throw ElementException(this, "Failed to instantiate {0}: \"{1}\", because there are no model provided",
                                RuntimeType().GetFullName(), GetFullId());
     }
     _model = model;
     InitializeProperty(ParentProperty, parent);
-    _engineRoot = parent ? parent->GetEngineRoot() : Cast<IEngine>(this);
-    if (!_engineRoot) {
+    const Ptr<IEngine> engineRoot = parent ? parent->GetEngineRoot() : Cast<IEngine>(this);
+    if (!engineRoot) {
         throw ElementException(this,
                                "View model {0}: '{1}' parent cannot be null. (only for the EngineViewModel, which is "
                                "the top level ViewModel)",
                                RuntimeType().GetFullName(), GetId());
     }
+    // Expressions are made by the engine's factory, as `GetMarkupExtensionFactory` gives it; the engine root has none
+    // of its own.
+    BelongToEngine(*engineRoot, static_cast<bool>(parent));
 
     const bool hadNoId = model->GetId().empty();
     AttachModel();
@@ -89,7 +92,12 @@ Ptr<Core::MarkupExtensions::IMarkupExtensionFactory> Base::GetMarkupExtensionFac
 }
 
 void Base::AttachModel() {
-    DependencyObject::AttachModel(*_model, _engineRoot);
+    DependencyObject::AttachModel(*_model, GetEngineRoot());
+}
+
+Ptr<IEngine> Base::GetEngineRoot() const {
+    // A view model's engine context is always its engine root.
+    return static_cast<IEngine*>(GetEngineContext().Get());
 }
 
 std::string Base::GetFullId() const {
@@ -114,7 +122,7 @@ Ptr<Container> Base::GetParentContainer() const {
 }
 
 void Base::DetachParent() {
-    UpdateParent(_engineRoot);
+    UpdateParent(GetEngineRoot());
 }
 
 void Base::ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent) {
@@ -176,7 +184,8 @@ void Base::UnregisterFromEngine() {
     if (const auto scope = GetLookupToRegisterSelf(); scope && scope->FindOwn(GetId()) == this) {
         scope->Remove(GetId());
     }
-    if (const auto recorder = _engineRoot ? _engineRoot->GetPlayHistoryRecorder() : nullptr) {
+    if (const Ptr<IEngine> engineRoot = GetEngineRoot();
+        const auto recorder = engineRoot ? engineRoot->GetPlayHistoryRecorder() : nullptr) {
         recorder->RemoveDestroyedElement(GetId());
     }
 }
@@ -189,7 +198,8 @@ void Base::ReleaseReferences() {
 void Base::BindOrEvaluateBooleanProperty(Ptr<IContextElement> context, const Property<bool>& property,
                                          const std::string& text) {
     if (Helpers::Ploma::BindingHelper::TryGetBindingPath(text)) {
-        ReplaceMarkupExtension(property, _engineRoot->GetMarkupExtensionFactory()->Create(Kit::Value(context), text));
+        ReplaceMarkupExtension(property,
+                               GetEngineRoot()->GetMarkupExtensionFactory()->Create(Kit::Value(context), text));
     } else if (property.IsWriteProtected()) {
         SetProtected(property, Helpers::ParsingHelper::Parse<bool>(text));
     } else {
@@ -203,7 +213,7 @@ void Base::BindProperty(const Core::MarkupExtensions::MarkupExtensionContext& co
     if (!Helpers::Ploma::BindingHelper::TryGetBindingPath(text)) {
         throw ElementException(this, "Cannot create binding for expression: {0}", text);
     }
-    AddMarkupExtension(property, _engineRoot->GetMarkupExtensionFactory()->Create(context, text));
+    AddMarkupExtension(property, GetEngineRoot()->GetMarkupExtensionFactory()->Create(context, text));
 }
 
 void Base::ReplaceMarkupExtension(const DependencyProperty& property, Ptr<MarkupExtension> extension) {
@@ -247,7 +257,10 @@ Ptr<Object> Base::FindContextElement() {
 }
 
 Value Base::GetBoundValue(std::string_view path) {
-    return _engineRoot->GetMarkupExtensionFactory()->GetOrCreateBindingFromPath(FindContextElement(), path)->GetValue();
+    return GetEngineRoot()
+        ->GetMarkupExtensionFactory()
+        ->GetOrCreateBindingFromPath(FindContextElement(), path)
+        ->GetValue();
 }
 
 void Base::SetIsActiveQuietly(bool isActive) {

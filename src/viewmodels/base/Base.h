@@ -65,7 +65,7 @@ public:
         return CastOrThrow<T>(_model);
     }
 
-    Ptr<IEngine> GetEngineRoot() const final { return _engineRoot; }
+    Ptr<IEngine> GetEngineRoot() const final;
     std::string GetFullId() const final;
     std::vector<std::string> GetBindingKeys() const override { return {GetId()}; }
     std::string ToString() const override;
@@ -127,7 +127,7 @@ protected:
                                 Ptr<Core::MarkupExtensions::MarkupExtension> extension);
 
 private:
-    bool HasEngineRoot() const final { return static_cast<bool>(_engineRoot); }
+    bool HasEngineRoot() const final { return static_cast<bool>(GetEngineContext()); }
     Ptr<Object> FindEnclosingContent() const final;
     std::optional<Kit::Value> FindContentVariable(std::string_view name) const final;
     Ptr<Object> FindContextElement() final;
@@ -141,7 +141,6 @@ private:
     void OnIsDestroyedChanged(bool isDestroyed);
 
     Ref<Model::BaseModel> _model;
-    Weak<IEngine> _engineRoot;
     std::vector<Ref<Synchronizer>> _synchronizers;
     bool _isChangingIsActiveItself = false;
     bool _isConstructed = false;
