@@ -139,6 +139,8 @@ DependencyObject::SlotStore::~SlotStore() {
 
 void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t slotCount) {
     static_assert(alignof(FurtherBlock) <= alignof(Slot), "a further block's end lies just after its slots");
+    static_assert(sizeof(Slot) == sizeof(Value) + sizeof(void*),
+                  "a slot's bits and count lie in the value's last room");
     // No more slots than properties, and no more than the numbers can tell apart.
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, std::size_t{255}}));
     const std::size_t slotBytes = _capacity * sizeof(Slot);

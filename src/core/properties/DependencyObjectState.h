@@ -55,15 +55,14 @@ struct DependencyObject::SlotExtrasDeleter {
 
 /// All that one object keeps for one property. It stays where it is for the life of the object. The value is
 /// owned, or held weakly where the property holds dependency objects (which then read as null once they are
-/// gone); both share one place.
+/// gone). A weakly held object's link lies where an owned value would, as a number that the slot counts as a share
+/// of the link itself, so that the bits and the count below fill the room that a value leaves at its end.
 struct DependencyObject::Slot {
-    Slot() { new (&_owned) Value(); }
+    Slot() = default;
     Slot(const Slot&) = delete;
     ~Slot() {
         if (IsWeak) {
-            _observed.~Weak();
-        } else {
-            _owned.~Value();
+            ReleaseLink();
         }
     }
 
@@ -71,13 +70,13 @@ struct DependencyObject::Slot {
         return IsSet ? GetHeld() : property.GetDefaultValue();
     }
 
-    [[gnu::always_inline]] Value GetHeld() const { return IsWeak ? Value(_observed) : _owned; }
+    [[gnu::always_inline]] Value GetHeld() const { return IsWeak ? Value(GetObserved()) : _owned; }
 
     /// The value where it is owned, so that it can be compared without a copy; null where it is held weakly.
     const Value* PeekHeld() const { return IsWeak ? nullptr : &_owned; }
 
     /// True once a weakly held object is gone.
-    bool IsHeldLost() const { return IsWeak && !_observed; }
+    bool IsHeldLost() const { return IsWeak && !GetObserved(); }
 
     /// Decides about ownership whatever the class of the object.
     [[gnu::always_inline]] void Hold(const Value& value, bool isWeak) {
@@ -94,7 +93,7 @@ struct DependencyObject::Slot {
 
     /// Stores a value and gives the one held before, without a copy where it was owned.
     [[gnu::always_inline]] Value ExchangeHeld(const Value& value, bool isWeak) {
-        Value old = IsWeak ? Value(_observed) : std::move(_owned);
+        Value old = IsWeak ? Value(GetObserved()) : std::move(_owned);
         Hold(value, isWeak);
         return old;
     }
@@ -130,13 +129,8 @@ struct DependencyObject::Slot {
         return GetExpressionExtras();
     }
 
-    union {
-        Value _owned;
-        Weak<Object> _observed;
-    };
-    std::unique_ptr<SlotExtras, SlotExtrasDeleter> Extras;
-    /// Counts the stores, so that publication can tell that a handler stored nothing.
-    std::uint32_t StoreCount = 0;
+    /// The owned value; where the value is held weakly, the number of its link.
+    [[no_unique_address]] Value _owned;
     // Bits of one byte, so that a hop along a chain of bindings tests those it needs at once. One byte, not more:
     // a hop writes a bit and then reads them all, and a read wider than the write before it waits for that write
     // to reach the cache.
@@ -149,7 +143,7 @@ struct DependencyObject::Slot {
     bool IsBeingMade : 1 = false;
     /// The extras hold an expression.
     bool HasExpression : 1 = false;
-    /// The value lies in `_observed`.
+    /// The value is held weakly: `_owned` gives its link.
     bool IsWeak : 1 = false;
     // A byte of its own, so that the bits above are written apart from these.
     bool : 0;
@@ -165,25 +159,41 @@ struct DependencyObject::Slot {
     bool IsRelayed : 1 = false;
     /// No property has the slot: its room waits for the next slot made.
     bool IsGivenUp : 1 = false;
+    /// Counts the stores, so that publication can tell that a handler stored nothing.
+    std::uint32_t StoreCount = 0;
+    std::unique_ptr<SlotExtras, SlotExtrasDeleter> Extras;
 
 private:
+    Kit::Detail::WeakLink* GetLink() const {
+        return reinterpret_cast<Kit::Detail::WeakLink*>(static_cast<std::uintptr_t>(_owned.GetInteger()));
+    }
+
+    Object* GetObserved() const {
+        const Kit::Detail::WeakLink* link = GetLink();
+        return link ? link->Target : nullptr;
+    }
+
+    void ReleaseLink() {
+        if (Kit::Detail::WeakLink* link = GetLink(); link && --link->Count == 0) {
+            delete link;
+        }
+    }
+
     [[gnu::noinline]] void HoldOwned(const Value& value) {
-        // Copied first: the copy may fail, and the weak link must then still be there to be torn down.
+        // Copied first: the copy may fail, and the link must then still be there to be let go of.
         Value owned = value;
-        _observed.~Weak();
-        new (&_owned) Value(std::move(owned));
+        ReleaseLink();
         IsWeak = false;
+        _owned = std::move(owned);
     }
 
     [[gnu::noinline]] void HoldWeakly(const Value& value) {
         // Taken first, since the value may be the one that is let go of.
-        Weak<Object> observed = value.GetObject();
+        Kit::Detail::WeakLink* link = value.GetObject()->AcquireWeakLink();
         if (IsWeak) {
-            _observed = std::move(observed);
-            return;
+            ReleaseLink();
         }
-        _owned.~Value();
-        new (&_observed) Weak<Object>(std::move(observed));
+        _owned = static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(link));
         IsWeak = true;
     }
 };
