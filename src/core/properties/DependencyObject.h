@@ -184,6 +184,10 @@ protected:
 
     /// Links each persistent property to the model's member of the same name, and loads it from there.
     void AttachModel(Object& model, Ptr<IEngineContext> engine);
+    /// Holds the model that `AttachModel` is to attach, for what reads it before; it attaches nothing.
+    void HoldModel(Object& model) { _model = model; }
+    /// The model attached, or held to be attached; null before.
+    Ptr<Object> GetHeldModel() const { return _model; }
     /// For an object whose engine is known before its model is attached. With `usesEnginesFactory` it makes its
     /// expressions with the engine's factory, as it would with that factory given to `Init`.
     void BelongToEngine(IEngineContext& engine, bool usesEnginesFactory);
@@ -436,7 +440,7 @@ private:
     /// What few objects need: made when first needed, and kept until the object is freed.
     std::unique_ptr<Occasional, OccasionalDeleter> _occasional;
     InheritorList _inheritors;
-    Weak<DependencyObject> _inheritanceSource;
+    ThinWeak<DependencyObject> _inheritanceSource;
     Weak<IEngineContext> _engine;
 };
 

@@ -18,7 +18,7 @@ void InheritorList::Add(DependencyObject& inheritor) {
     if (entries.Items.size() >= entries.CompactionSize) {
         Compact(entries);
     }
-    if (std::vector<Weak<DependencyObject>>& items = entries.Items;
+    if (std::vector<ThinWeak<DependencyObject>>& items = entries.Items;
         items.size() == items.capacity() && items.size() > LongList) {
         items.reserve(items.size() + items.size() / 4);
     }
@@ -31,7 +31,7 @@ void InheritorList::Remove(DependencyObject& inheritor) {
         return;
     }
     Entries& entries = Unshared();
-    std::vector<Weak<DependencyObject>>& items = entries.Items;
+    std::vector<ThinWeak<DependencyObject>>& items = entries.Items;
     std::size_t position = inheritor._inheritorPosition;
     if (position >= items.size() || items[position].Get() != &inheritor) {
         // An object of another list, or none.
@@ -48,9 +48,10 @@ void InheritorList::Remove(DependencyObject& inheritor) {
 }
 
 int InheritorList::GetCount() const {
-    return _entries ? static_cast<int>(std::ranges::count_if(
-                          _entries->Items, [](const Weak<DependencyObject>& item) { return item.Get() != nullptr; }))
-                    : 0;
+    return _entries
+               ? static_cast<int>(std::ranges::count_if(
+                     _entries->Items, [](const ThinWeak<DependencyObject>& item) { return item.Get() != nullptr; }))
+               : 0;
 }
 
 void InheritorList::TellEach(const DependencyProperty& property) const {
@@ -60,7 +61,7 @@ void InheritorList::TellEach(const DependencyProperty& property) const {
         ~Snapshot() { Release(Taken); }
         Entries* Taken;
     } const snapshot(_entries);
-    for (const Weak<DependencyObject>& item : snapshot.Taken->Items) {
+    for (const ThinWeak<DependencyObject>& item : snapshot.Taken->Items) {
         if (const Ptr<DependencyObject> inheritor = item.Get()) {
             inheritor->OnInheritanceSourcePropertyChanged(property);
         }
@@ -80,7 +81,7 @@ InheritorList::Entries& InheritorList::Unshared() {
 }
 
 void InheritorList::Compact(Entries& entries) {
-    std::erase_if(entries.Items, [](const Weak<DependencyObject>& item) { return !item.Get(); });
+    std::erase_if(entries.Items, [](const ThinWeak<DependencyObject>& item) { return !item.Get(); });
     entries.RemovedCount = 0;
     entries.CompactionSize = entries.Items.size() * 2 + 8;
     for (std::size_t position = 0; position < entries.Items.size(); ++position) {

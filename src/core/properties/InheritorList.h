@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/object/Object.h"
+#include "kit/object/ThinWeak.h"
 
 namespace Zemra::Zarar::Core {
 
@@ -39,7 +39,7 @@ private:
     struct Entries {
         std::uint32_t Shares = 1;
         /// An object taken out leaves an empty link until the next compaction.
-        std::vector<Weak<DependencyObject>> Items;
+        std::vector<ThinWeak<DependencyObject>> Items;
         std::size_t RemovedCount = 0;
         /// The length at which objects that are gone are taken out before one more is added.
         std::size_t CompactionSize = 8;

@@ -20,7 +20,7 @@ public:
     struct Entry {
         /// Unset for an entry that was removed, which the walks pass over.
         OptionalText Key;
-        Weak<DependencyObject> Item;
+        ThinWeak<DependencyObject> Item;
     };
 
     /// The entry of that key, or null. Adding an entry may move the others.

@@ -1,4 +1,5 @@
 #include "kit/object/FreeingHold.h"
+#include "kit/object/ThinWeak.h"
 #include "support/Testing.h"
 
 #include <random>
@@ -88,6 +89,60 @@ TEST(Object, ReadsAsNullAtOnceWhenDestroyed) {
     EXPECT_FALSE(before);
     EXPECT_FALSE(Weak<Node>(node));
     EXPECT_FALSE(IsAlive(node));
+}
+
+// A thin weak handle must read as a weak one does, however its objects are freed, destroyed, copied and moved.
+TEST(Object, AThinWeakHandleReadsAsAWeakOneHoweverItsObjectsGo) {
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        std::vector<Ref<Node>> owners;
+        std::vector<std::pair<ThinWeak<Node>, Weak<Node>>> handles;
+        for (int step = 0; step < 600; ++step) {
+            SCOPED_TRACE(step);
+            switch (below(6)) {
+            case 0:
+                owners.push_back(Make<Node>(std::to_string(step)));
+                [[fallthrough]];
+            case 1:
+                if (!owners.empty()) {
+                    const Ref<Node>& owner = owners[below(owners.size())];
+                    handles.emplace_back(owner, owner);
+                }
+                break;
+            case 2:
+                if (!owners.empty()) {
+                    owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(below(owners.size())));
+                }
+                break;
+            case 3:
+                if (!owners.empty()) {
+                    owners[below(owners.size())]->Destroy();
+                }
+                break;
+            case 4:
+                if (!handles.empty()) {
+                    const auto copied = handles[below(handles.size())];
+                    handles[below(handles.size())] = std::move(copied);
+                }
+                break;
+            case 5:
+                FreeUnreferencedObjects();
+                break;
+            }
+            for (const auto& [thin, weak] : handles) {
+                ASSERT_EQ(thin.Get(), weak.Get());
+                ASSERT_EQ(static_cast<bool>(thin), static_cast<bool>(weak));
+                ASSERT_TRUE(thin == weak);
+            }
+        }
+        handles.clear();
+        owners.clear();
+        FreeUnreferencedObjects();
+    }
 }
 
 TEST(Object, AFailedInitLeavesNothingAlive) {
