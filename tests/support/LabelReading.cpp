@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "support/DrawingTest.h"
+#include "support/SceneTest.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/gui/bindings/WexaDataContext.h"
@@ -262,6 +264,47 @@ std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::s
         }
     }
     return faults;
+}
+
+std::vector<Ptr<ViewModels::Element>> ThingsStandingOn(const Kelvo::GameObject& bench) {
+    std::vector<Ptr<ViewModels::Element>> things;
+    for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+         Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+        const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
+        const Kelvo::GameObject& object = root->GetGameObject();
+        if (element && &object != &bench && object.IsActiveInHierarchy() &&
+            object.GetTransform().IsChildOf(bench.GetTransform()) && element->IsVisibleInHierarchy()) {
+            things.push_back(element);
+        }
+    }
+    return things;
+}
+
+int RestOnEachThingWatching(const Kelvo::GameObject& bench, EveryLabelAtEveryFrame& watch, const std::string& where,
+                            const std::function<Kelvo::Vector3(const ViewModels::Element&)>& middleOf) {
+    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+    const Kelvo::Vector2 away{2, height / 2};
+    Kelvo::InputFeed::MoveMouse(away);
+    SceneTest::RunSeconds(0.6);
+    int rested = 0;
+    for (const Ptr<ViewModels::Element>& thing : ThingsStandingOn(bench)) {
+        const Kelvo::Vector3 middle = middleOf(*thing);
+        if (!thing->IsClickEnabled() || middle.z <= 0 || middle.x < 0 || middle.y < 0 || middle.x > width ||
+            middle.y > height) {
+            continue;
+        }
+        ++rested;
+        watch.Watch(Format("{0}: the pointer comes to rest on the {1}", where, thing->GetId()));
+        Kelvo::InputFeed::MoveMouse(middle.XY());
+        SceneTest::RunSeconds(1.2);
+        CapturePicture(Format("at-rest-{0}-{1}", where, thing->GetId()));
+        watch.Watch(Format("{0}: the pointer leaves the {1}", where, thing->GetId()));
+        Kelvo::InputFeed::MoveMouse(away);
+        SceneTest::RunSeconds(0.6);
+    }
+    watch.Watch("");
+    return rested;
 }
 
 EveryLabelAtEveryFrame::EveryLabelAtEveryFrame() : _look(Owner(), [this] { Look(); }) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -89,6 +90,16 @@ private:
     int _looked = 0;
     std::vector<std::string> _faults;
 };
+
+/// The things that stand on `bench` and that the learner sees now: each element bound to an object under the bench's,
+/// shown in the hierarchy, but not the bench itself.
+std::vector<Ptr<Zemra::Zarar::ViewModels::Element>> ThingsStandingOn(const Kelvo::GameObject& bench);
+
+/// The pointer comes to rest, from off every thing, on each thing standing on `bench` that takes a click and whose
+/// middle (`middleOf`, in pixels) lies in the picture, while `watch` looks at every frame: until its label has faded in
+/// and rested, and then away again until the label has gone. Returns how many it rested on.
+int RestOnEachThingWatching(const Kelvo::GameObject& bench, EveryLabelAtEveryFrame& watch, const std::string& where,
+                            const std::function<Kelvo::Vector3(const Zemra::Zarar::ViewModels::Element&)>& middleOf);
 
 /// The hover labels shown now, each where the main camera draws its card, or its widgets where it has none: a label
 /// fades in and out as a whole panel, made from its template under a name of its own. With a template's id, only those

@@ -254,10 +254,10 @@ void GUITooltip3DView::OnTweenUpdate(float value) {
     if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
         panel->SetAlpha(HasSomethingToSay() ? value : 0);
         Kelvo::Transform& transform = panel->GetTransform();
-        transform.SetLocalScale(Kelvo::Vector3::One * value);
+        transform.SetLocalScale(Kelvo::Vector3::One * (_isGrowing ? value : 1));
         // It grows out of the point of its edge toward its element, and shrinks into it.
         const Kelvo::Vector3 rest = PanelsRest();
-        _grownBy = _growthCentre * (1 - value);
+        _grownBy = _isGrowing ? _growthCentre * (1 - value) : Kelvo::Vector3::Zero;
         transform.SetLocalPosition(rest + _grownBy);
     }
 }
@@ -488,6 +488,7 @@ void GUITooltip3DView::OnTweenComplete() {
     HookLabelResizeBindings(false);
     RemoveFromParent();
     _growthCentre = Kelvo::Vector3::Zero;
+    _isGrowing = true;
     OnFinishHide(GetViewModel(), screen->GetParent<ViewModels::Element>());
 }
 
@@ -578,7 +579,7 @@ void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
     _isAtItsPlace = true;
     transform.SetPosition(target);
     FaceTheEye();
-    SetTheGrowthCentre(glide.Growth);
+    SetTheGrowthCentre(glide.Growth, glide.IsGrowing);
     Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
     Kelvo::Tween::MoveFrom(*screen, from, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
 }
@@ -689,9 +690,12 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     const Kelvo::Vector2 startMove = start.z > camera.NearClipPlane ? start.XY() - anchor.XY() : move;
     const float clear = placement.ClearShareOfTheWay(startMove, move);
     const Kelvo::Vector3 to = move == Kelvo::Vector2::Zero ? point : shifted(move);
-    const Kelvo::Vector2 centre = placement.GrowthCentreOf(placement.DrawnAt(move));
-    return {to, clear >= 1 ? from : (clear <= 0 ? to : shifted(move + (startMove - move) * clear)),
-            hasThing ? std::optional{shifted(centre - anchor.XY())} : std::nullopt};
+    const std::optional<Kelvo::Vector2> centre =
+        hasThing ? placement.GrowthCentreOf(placement.DrawnAt(move)) : std::nullopt;
+    return {.To = to,
+            .From = clear >= 1 ? from : (clear <= 0 ? to : shifted(move + (startMove - move) * clear)),
+            .Growth = centre ? std::optional{shifted(*centre - anchor.XY())} : std::nullopt,
+            .IsGrowing = !hasThing || centre};
 }
 
 Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placement,
@@ -802,7 +806,8 @@ Kelvo::Vector3 GUITooltip3DView::PanelsRest() {
     return _panelsRest;
 }
 
-void GUITooltip3DView::SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre) {
+void GUITooltip3DView::SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre, bool isGrowing) {
+    _isGrowing = isGrowing;
     const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
     const Ptr<Kelvo::Transform> parent = panel ? panel->GetTransform().GetParent() : nullptr;
     if (!parent) {

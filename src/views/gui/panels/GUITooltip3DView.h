@@ -50,6 +50,8 @@ private:
         Kelvo::Vector3 From;
         /// The point of its edge toward its element, where it rests there.
         std::optional<Kelvo::Vector3> Growth;
+        /// It grows and shrinks as it fades, rather than fading at its whole size.
+        bool IsGrowing = true;
     };
     /// The point to hang the tooltip from, moved where its label is read as its element's (`TooltipPlacement`), and
     /// where it glides there from: from `from`, or from as near its place as the way from `from` is clear.
@@ -70,8 +72,9 @@ private:
     /// Turns it to the player's eye and sizes it by its distance, so that it looks as large from afar as from nearby.
     void FaceTheEye();
     /// Where it grows out of as it fades in and shrinks into as it fades out, a world point where it rests: none for
-    /// the middle of its panel.
-    void SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre);
+    /// the middle of its panel. Not growing, it fades at its whole size: drawn small about any point of its edge it
+    /// would be read as another thing's.
+    void SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre, bool isGrowing);
     /// Where its panel stands when it is grown whole.
     Kelvo::Vector3 PanelsRest();
     void HookLabelResizeBindings(bool isHooking);
@@ -120,6 +123,7 @@ private:
     float _fit = 1;
     /// The point that it grows out of, from its panel's place at rest, and how far its panel stands off that place now.
     Kelvo::Vector3 _growthCentre;
+    bool _isGrowing = true;
     Kelvo::Vector3 _grownBy;
     Kelvo::Vector3 _panelsRest;
     /// It is placed again as all moves, and keeps to its side.

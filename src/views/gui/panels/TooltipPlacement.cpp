@@ -450,14 +450,39 @@ Vector2 TooltipPlacement::AnchorOf(const Rect& label, const Rect& thing) {
     return {side.x > 0 ? label.x : label.Max().x, middle.y};
 }
 
-Vector2 TooltipPlacement::GrowthCentreOf(const Rect& label) const {
+std::optional<Vector2> TooltipPlacement::GrowthCentreOf(const Rect& label) const {
     const Vector2 side = SideOf(label, Thing);
     const Vector2 middle = Thing.Center();
+    const bool isAcross = side.x == 0;
     const Vector2 nearest =
-        side.x == 0 ? Vector2{std::clamp(middle.x, label.x, label.Max().x), side.y > 0 ? label.y : label.Max().y}
-                    : Vector2{side.x > 0 ? label.x : label.Max().x, std::clamp(middle.y, label.y, label.Max().y)};
-    // Where a neighbour lies nearer to that point, from the middle of the edge, by which the label points.
-    return IsPointedAtFrom(nearest) ? nearest : AnchorOf(label, Thing);
+        isAcross ? Vector2{std::clamp(middle.x, label.x, label.Max().x), side.y > 0 ? label.y : label.Max().y}
+                 : Vector2{side.x > 0 ? label.x : label.Max().x, std::clamp(middle.y, label.y, label.Max().y)};
+    if (IsPointedAtFrom(nearest) && IsBesideFrom(nearest, side)) {
+        return nearest;
+    }
+    // Where a neighbour lies nearer to that point, the point of the edge nearest its middle that points at the thing;
+    // but none beyond the thing's span: drawn small about it, the label would hang off the thing's corner.
+    const float from = std::max(isAcross ? label.x : label.y, isAcross ? Thing.x : Thing.y);
+    const float to = std::min(isAcross ? label.Max().x : label.Max().y, isAcross ? Thing.Max().x : Thing.Max().y);
+    if (from > to) {
+        return std::nullopt;
+    }
+    const Vector2 anchor = AnchorOf(label, Thing);
+    const Vector2 within = isAcross ? Vector2{std::clamp(anchor.x, from, to), anchor.y}
+                                    : Vector2{anchor.x, std::clamp(anchor.y, from, to)};
+    constexpr int Steps = 8;
+    for (int step = 0; step <= Steps; ++step) {
+        const Vector2 point = within + (nearest - within) * (static_cast<float>(step) / Steps);
+        if (IsPointedAtFrom(point)) {
+            return point;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TooltipPlacement::IsBesideFrom(Vector2 centre, Vector2 side) const {
+    return side.x == 0 ? centre.x >= Thing.x && centre.x <= Thing.Max().x
+                       : centre.y >= Thing.y && centre.y <= Thing.Max().y;
 }
 
 Vector2 TooltipPlacement::SideOf(const Rect& label, const Rect& thing) {
@@ -533,13 +558,17 @@ float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
     // And read as its thing's all the way, where it is at its rest: looked at every few pixels of the way.
     const bool hasThing = Thing.width > 0 && Thing.height > 0;
     if (hasThing && IsReadAsTheThings(rest)) {
-        const Vector2 centre = GrowthCentreOf(rest);
+        const std::optional<Vector2> centre = GrowthCentreOf(rest);
+        const Vector2 side = SideOf(rest, Thing);
         const int steps = std::clamp(static_cast<int>(way.Magnitude() * clear / 4), 1, 64);
         for (int step = 1; step <= steps; ++step) {
             const float share = clear * static_cast<float>(step) / static_cast<float>(steps);
             const Rect there{rest.x + way.x * share, rest.y + way.y * share, rest.width, rest.height};
-            // While it fades in or out, it is drawn small about the point that it grows out of.
-            if (!IsReadAsTheThings(there) || !IsPointedAtFrom(centre + way * share)) {
+            // While it fades in or out, it is drawn small about the point that it grows out of, which must stay
+            // beside the thing and point at it; without such a point it fades at its whole size.
+            const bool isSmallRead =
+                !centre || (IsPointedAtFrom(*centre + way * share) && IsBesideFrom(*centre + way * share, side));
+            if (!IsReadAsTheThings(there) || !isSmallRead) {
                 return clear * static_cast<float>(step - 1) / static_cast<float>(steps);
             }
         }

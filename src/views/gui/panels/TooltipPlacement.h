@@ -77,10 +77,15 @@ struct TooltipPlacement {
     /// no other thing lies nearer.
     bool IsPointedAtFrom(Kelvo::Vector2 anchor) const;
 
-    /// The point of a label's edge toward its thing that lies nearest the thing's middle, or the middle of that edge
-    /// where a neighbour lies nearer to it: a label that grows out of it or shrinks into it is read as its thing's all
-    /// the while.
-    Kelvo::Vector2 GrowthCentreOf(const Kelvo::Rect& label) const;
+    /// The point of a label's edge toward its thing that lies nearest the thing's middle, or, where a neighbour lies
+    /// nearer to it, the one nearest the middle of that edge that points at the thing, over or beside it: a label that
+    /// grows out of it or shrinks into it is read as its thing's all the while. None where no point of the edge is
+    /// such: the label then fades in and out at its whole size.
+    std::optional<Kelvo::Vector2> GrowthCentreOf(const Kelvo::Rect& label) const;
+
+    /// Whether a label drawn small about that point, on that side of the thing, stands over, under or by the thing
+    /// rather than off one of its corners.
+    bool IsBesideFrom(Kelvo::Vector2 centre, Kelvo::Vector2 side) const;
 
     /// The point that a label points from at its thing: the middle of its edge toward the thing.
     static Kelvo::Vector2 AnchorOf(const Kelvo::Rect& label, const Kelvo::Rect& thing);
