@@ -9,6 +9,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -31,6 +32,7 @@ namespace KelvoExtensions = Helpers::Extensions::KelvoExtensions;
 using Kelvo::GameObject;
 using Kelvo::Quaternion;
 using Kelvo::Transform;
+using Kelvo::Vector2;
 using Kelvo::Vector3;
 using Model::HandType;
 using Model::Enums::HandednessEnum;
@@ -350,11 +352,33 @@ void HandView::MoveKivtab() {
     _kivtabTarget = hand.IsKivtabEnlarged() ? 1.0f : 0.0f;
     GameObject& object = *GetGameObject();
     Kelvo::Tween::StopAll(object);
+    if (_kivtabTarget >= 1) {
+        FitBeforeRaising();
+    }
     HoldKivtabClicks();
     Kelvo::Tween::ValueTo(object, _kivtabPositionState, _kivtabTarget, {this, &HandView::OnKivtabTweened},
                           {.Time = KivtabTweenDuration,
                            .Ease = Kelvo::EaseType::InOutQuad,
                            .OnComplete = {this, &HandView::OnKivtabTweenDone}});
+}
+
+// Where it will stand raised is measured before it sets out, so that it goes there straight rather than moving aside
+// once it has come.
+void HandView::FitBeforeRaising() {
+    const Ptr<Kelvo::Camera> camera = _playerView->GetCamera();
+    if (!camera || GetEngine().GetSetup()->IsOVRMode()) {
+        return;
+    }
+    Transform& hand = GetGameObject()->GetTransform();
+    const Vector3 position = hand.GetLocalPosition();
+    const Quaternion rotation = hand.GetLocalRotation();
+    const Vector3 scale = hand.GetLocalScale();
+    const float state = std::exchange(_kivtabPositionState, 1.0f);
+    UpdateKivtabPosition(*camera, _isLookingCloser);
+    _kivtabPositionState = state;
+    hand.SetLocalPosition(position);
+    hand.SetLocalRotation(rotation);
+    hand.SetLocalScale(scale);
 }
 
 // A tablet on its way between its poses is no thing of the room to click: a learner who clicks beside it, on what it
@@ -431,7 +455,8 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
     const float scale = setting.GetKivtabHandScale();
     hand.SetLocalScale({scale, scale, scale});
 
-    const Vector3 enlargedPosition = camera.ViewportToWorldPoint(setting.GetKivtabActiveViewportCoordinates()) -
+    const Vector3 raisedAt = setting.GetKivtabActiveViewportCoordinates();
+    const Vector3 enlargedPosition = camera.ViewportToWorldPoint(raisedAt + Vector3{_kivtabFit.x, _kivtabFit.y, 0}) -
                                      (kivtab.GetTransform().GetPosition() - hand.GetPosition());
 
     // The raised angle is found in the camera's space and read back in the hand's own.
@@ -469,6 +494,50 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
 
     hand.SetPosition(Vector3::Lerp(restingPosition, enlargedPosition, t));
     hand.SetLocalRotation(Quaternion::Lerp(Quaternion::Euler(restingAngles), Quaternion::Euler(enlargedAngles), t));
+    if (t >= 1) {
+        FitTheRaisedKivtab(camera, kivtab, raisedAt);
+    }
+}
+
+// The raised tablet stands where the setting puts it, as wide as the view is high: in a window narrower than it was
+// made for, as one of 5:4, it would run off the side. Raised, it is measured where it is drawn, and moved along the
+// view as far as it takes to lie whole in it, or centred where it is wider. The move is kept for its next raise.
+void HandView::FitTheRaisedKivtab(const Kelvo::Camera& camera, GameObject& kivtab, Vector3 raisedAt) {
+    std::vector<Vector3> outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : kivtab.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().IsActiveInHierarchy()) {
+            renderer->AddOutline(outline);
+        }
+    }
+    Vector2 low{Kelvo::Mathf::Infinity, Kelvo::Mathf::Infinity};
+    Vector2 high = -low;
+    for (const Vector3 point : outline) {
+        const Vector3 seen = camera.WorldToViewportPoint(point);
+        if (seen.z <= 0) {
+            return;
+        }
+        low = Vector2::Min(low, seen.XY() - _kivtabFit);
+        high = Vector2::Max(high, seen.XY() - _kivtabFit);
+    }
+    if (outline.empty()) {
+        return;
+    }
+    // A margin of a hundredth of the view keeps its frame off the window's edge.
+    constexpr float Margin = 0.01f;
+    const auto fit = [](float from, float to) {
+        if (to - from > 1 - 2 * Margin) {
+            return 0.5f - (from + to) / 2;
+        }
+        return from < Margin ? Margin - from : (to > 1 - Margin ? 1 - Margin - to : 0.0f);
+    };
+    const Vector2 wanted{fit(low.x, high.x), fit(low.y, high.y)};
+    if ((wanted - _kivtabFit).Magnitude() < 1e-4f) {
+        return;
+    }
+    Transform& hand = GetGameObject()->GetTransform();
+    hand.SetPosition(hand.GetPosition() + camera.ViewportToWorldPoint(raisedAt + Vector3{wanted.x, wanted.y, 0}) -
+                     camera.ViewportToWorldPoint(raisedAt + Vector3{_kivtabFit.x, _kivtabFit.y, 0}));
+    _kivtabFit = wanted;
 }
 
 const std::vector<Weak<Kelvo::UIPanel>>& HandView::GetPanelsBelow(const Transform& hand) {

@@ -91,6 +91,8 @@ private:
     void PlayGesture();
     Routine PlayGestureSoon();
     void MoveKivtab();
+    void FitBeforeRaising();
+    void FitTheRaisedKivtab(const Kelvo::Camera& camera, Kelvo::GameObject& kivtab, Kelvo::Vector3 raisedAt);
     void HoldKivtabClicks();
     void ReleaseKivtabClicks();
     void OnKivtabTweened(float state);
@@ -116,6 +118,8 @@ private:
     bool _isShown = false;
     /// From 0, resting, to 1, enlarged.
     float _kivtabPositionState = 0;
+    /// How far the raised tablet stands off the setting's place, across and up the view, to lie whole in it.
+    Kelvo::Vector2 _kivtabFit;
     int _skinColorIndex = -1;
     bool _isLookingCloser = false;
     std::vector<Weak<Kelvo::UIPanel>> _panelsBelow;
