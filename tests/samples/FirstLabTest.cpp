@@ -906,6 +906,33 @@ TEST_P(FirstLabPourFrameTest, EveryLabelAtEveryFrameOfThePourCoversNothingElse) 
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }
 
+/// At rest on the bench, as while the jug pours, a label covers nothing else: the pointer comes to rest on each thing
+/// that takes a click, and every frame is looked at while its label fades in, rests and fades out again.
+TEST_P(FirstLabPourFrameTest, EveryLabelAtRestOnTheBenchCoversNothingElse) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    RunSeconds(1);
+    Testing::EveryLabelAtEveryFrame watch;
+    const int rested = Testing::RestOnEachThingWatching(
+        ObjectOf("Bench"), watch, Format("{0}x{1}", GetParam().x, GetParam().y), [](const ViewModels::Element& thing) {
+            // Where the pointer finds it: the middle of its colliders, and none where it has none.
+            std::optional<Kelvo::Bounds> bounds;
+            for (const Ptr<Kelvo::Collider>& collider :
+                 ObjectOf(thing.GetId()).GetComponentsInChildren<Kelvo::Collider>()) {
+                if (!bounds) {
+                    bounds = collider->GetBounds();
+                } else {
+                    bounds->Encapsulate(collider->GetBounds());
+                }
+            }
+            return bounds ? Kelvo::Camera::GetMain()->WorldToScreenPoint(bounds->Center) : Vector3{0, 0, -1};
+        });
+    EXPECT_GE(rested, 2);
+    EXPECT_GT(watch.Looked(), 20);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
 /// A learner who goes on clicking the jug's place, three times a second without moving the mouse, while the question
 /// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it.
 TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestionThatRisesUnderThem) {
@@ -1248,6 +1275,49 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
                                          Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
                                          Vector2{1440, 900}, Vector2{1920, 1080}),
                          NameOfWindowSize);
+
+/// Raised, the tablet lies whole in the picture in a window of every shape that learners have, from 800x600 to
+/// 1920x1200 at 4:3, 5:4, 16:10 and 16:9: each edge of what is drawn of it, frame and all, within the window, on each
+/// page that it shows on the way, the greeting, the question and the end.
+class FirstLabRaisedTabletTest : public FirstLabBenchTest {
+protected:
+    void ExpectTheRaisedTabletWholeInEveryWindow(const std::string& page) {
+        for (const Vector2 size : {Vector2{800, 600}, Vector2{1024, 768}, Vector2{1600, 1200}, Vector2{1280, 1024},
+                                   Vector2{1280, 800}, Vector2{1440, 900}, Vector2{1680, 1050}, Vector2{1920, 1200},
+                                   Vector2{960, 540}, Vector2{1280, 720}, Vector2{1366, 768}, Vector2{1920, 1080}}) {
+            GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            RunFrames(3);
+            const std::optional<Kelvo::Rect> drawn = Testing::DrawnRectOf(ObjectOf("Tablet"));
+            ASSERT_TRUE(drawn) << size.ToString() << ": the raised tablet is not drawn";
+            Picture("raised-" + page);
+            constexpr float Pixel = 0.5f;
+            EXPECT_TRUE(drawn->x >= -Pixel && drawn->y >= -Pixel && drawn->Max().x <= size.x + Pixel &&
+                        drawn->Max().y <= size.y + Pixel)
+                << Format("{0}x{1}", size.x, size.y) << ", " << page << ": the raised tablet drawn at "
+                << drawn->ToString() << " runs off the window";
+        }
+        GetWindow().Resize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+        RunFrames(3);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabRaisedTabletTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+
+TEST_P(FirstLabRaisedTabletTest, TheRaisedTabletLiesWholeInAWindowOfEveryShape) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRaisedTabletWholeInEveryWindow("greeting"));
+    ClickWidget(ObjectOf("PutAwayButton"));
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    RunSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheRaisedTabletWholeInEveryWindow("question"));
+}
 
 TEST_P(FirstLabFramingTest, NoCardCoversAThingOfTheBench) {
     ASSERT_TRUE(OpenTheLab());

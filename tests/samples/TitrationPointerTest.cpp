@@ -510,6 +510,34 @@ protected:
         }
     }
 
+    /// A thing at the bench, where it is drawn now.
+    struct Thing {
+        Ptr<ViewModels::Element> Element;
+        Ptr<Kelvo::GameObject> Object;
+        /// It shows a screen that the learner reads, as a meter.
+        bool IsReading = false;
+    };
+
+    /// The things of the bench, each element whose object stands under the bench's: every one the view binds.
+    static std::vector<Thing> ThingsOf(const std::string& bench) {
+        const auto benchView = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView());
+        std::vector<Thing> things;
+        for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+             Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+            const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
+            Kelvo::GameObject& object = root->GetGameObject();
+            if (!element || &object == benchView->GetGameObject().Get() || !object.IsActiveInHierarchy() ||
+                !object.GetTransform().IsChildOf(benchView->GetGameObject()->GetTransform()) ||
+                !element->IsVisibleInHierarchy()) {
+                continue;
+            }
+            const Ptr<BaseCollection<ViewModels::Screen>> screens = element->GetScreens();
+            things.push_back({element, &object, screens && screens->GetCount() > 0});
+        }
+        return things;
+    }
+
     static Vector2 ScreenPointOf(const std::string& id) {
         // The lowered tablet shows only its corner, at the lower left of the screen.
         if (id == "Tablet") {
@@ -1626,29 +1654,53 @@ TEST_P(TitrationResumedGuidanceTest, TheCardReadsAsTheOpenStepFromTheFirstFrame)
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
-/// A learner who clicks the tap faster than it drips gets a drop for every click that the tap takes: one that comes
-/// while it still drips is refused, rather than counted and recorded for a replay that would then drip more.
-TEST_F(TitrationPointerTest, EveryClickThatTheTapTakesGivesADrop) {
+/// The card asks for clicks on the tap, four in a row: every one is taken and adds its portion, whenever it comes, at
+/// every gap after the click before from one frame to half a second, and at no frame while the card asks does the tap
+/// still answer a click before, which would refuse the next one.
+TEST_F(TitrationPointerTest, EveryClickOnTheTapThatTheCardAsksForIsTakenAtAnyGapAfterTheLast) {
     ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+    ASSERT_EQ(OpenTask(), "AddMillilitres");
     auto& tap = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Tap"));
     const Ptr<ViewModels::Triggers::Trigger> trigger = (*tap.GetTriggers())[0];
     int drops = 0;
     ViewModels::Action::WhenInvoked() += {Testing::Owner(), [&](const ViewModels::ActionEventArgs& event) {
                                               drops += &event.Action == trigger->GetActions().Get() ? 1 : 0;
                                           }};
-    const int clicksBefore = tap.GetClickCount();
+    std::vector<std::string> refusing;
+    GetEngine().EngineUpdate += {Testing::Owner(), [&](double) {
+                                     const auto card =
+                                         Cast<ViewModels::GUI::GUILabel>(GetEngine().GetLookup()->Find("Instructions"));
+                                     if (card && card->IsVisibleInHierarchy() && !card->GetText().empty() &&
+                                         tap.IsStillAnsweringAClick() && refusing.size() < 5) {
+                                         refusing.push_back(Format("{0}: {1}", OpenTask(), card->GetText()));
+                                     }
+                                 }};
+    const auto added = [] {
+        return GetEngine()
+            .GetMarkupExtensionFactory()
+            ->CreateBindingFromPath(GetEngine().GetLookup()->Find("AddedBase"), "Value")
+            ->GetValue()
+            .As<double>();
+    };
     Kelvo::InputFeed::MoveMouse(ScreenPointOf("Tap"));
     RunFrames(2);
-    // Eight clicks in two seconds.
-    for (int click = 0; click < 8; ++click) {
+    int clicks = 0;
+    for (int gap = 1; gap <= 25 && OpenTask() == "AddMillilitres"; ++gap) {
+        const int clicksBefore = tap.GetClickCount();
+        const double before = added();
         Kelvo::InputFeed::SetMouseButton(0, true);
         RunFrames(1);
         Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(0.25);
+        RunFrames(1);
+        ++clicks;
+        EXPECT_EQ(tap.GetClickCount(), clicksBefore + 1)
+            << "the tap refused a click " << gap << " frames after the last";
+        EXPECT_NEAR(added(), before + 1, 1e-6) << "a click " << gap << " frames after the last added no millilitre";
+        RunFrames(gap);
     }
-    RunSeconds(1);
-    EXPECT_EQ(drops, tap.GetClickCount() - clicksBefore);
-    EXPECT_GE(drops, 4);
+    EXPECT_GE(clicks, 4);
+    EXPECT_EQ(drops, clicks);
+    EXPECT_THAT(refusing, testing::IsEmpty());
 }
 
 /// The burette's tap stays shut, its drop held at the tip, until it is opened: the learner sees drops fall only while
@@ -1990,6 +2042,17 @@ protected:
         SettleWatching();
     }
 
+    /// The pointer rests on each thing of the bench in turn, as `Testing::RestOnEachThingWatching` does.
+    int RestOnEachThingWatching(const std::string& bench, const std::string& where) {
+        const auto benchView = Cast<Views::ViewableView>(
+            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView());
+        const std::string size = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        return Testing::RestOnEachThingWatching(
+            *benchView->GetGameObject(), Watch, size + ", " + where, [](const ViewModels::Element& thing) {
+                return Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(thing.GetId()));
+            });
+    }
+
     Testing::EveryLabelAtEveryFrame Watch;
 };
 
@@ -2033,6 +2096,45 @@ TEST_P(TitrationPourFrameTest, AtTheSecondBenchEveryLabelAtEveryFrameOfEachPourC
     ClickUntilTheTaskEnds("OilBottle");
     ASSERT_EQ(OpenTask(), "PourOil");
     ASSERT_NO_FATAL_FAILURE(PourInDragsWatching("Brine", "OilSpot"));
+    EXPECT_GT(Watch.Looked(), 300);
+    EXPECT_THAT(Watch.Faults(), testing::IsEmpty());
+}
+
+/// At rest on a crowded bench, as while things move, a label covers nothing else: the pointer comes to rest on each
+/// thing that takes a click, and every frame is looked at while its label fades in, rests and fades out again.
+TEST_P(TitrationPourFrameTest, AtTheTitrationBenchEveryLabelAtRestCoversNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    RunSeconds(1);
+    EXPECT_GE(RestOnEachThingWatching("TitrationBench", "come to the bench"), 9);
+    EXPECT_THAT(Watch.Faults(), testing::IsEmpty());
+}
+
+TEST_P(TitrationPourFrameTest, AtTheSecondBenchEveryLabelAtRestCoversNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+    RunSeconds(2);
+    EXPECT_GE(RestOnEachThingWatching("SolutionsBench", "come to the second bench"), 4);
+    EXPECT_THAT(Watch.Faults(), testing::IsEmpty());
+}
+
+/// With the flask under the burette, the labels at rest, and every frame of a stream of drips: the pointer on the tap,
+/// clicked at every gap from one frame to half a second, while each label shown beside the tap and the burette stays
+/// clear of the other things and of one another.
+TEST_P(TitrationPourFrameTest, AtTheBuretteEveryLabelAtEveryFrameOfTheDripsCoversNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(BringTheFlaskUnderTheBurette());
+    RunSeconds(1);
+    EXPECT_GE(RestOnEachThingWatching("TitrationBench", "the flask under the burette"), 6);
+    Kelvo::InputFeed::MoveMouse(ScreenPointOf("Tap"));
+    RunSeconds(1);
+    for (const int gap : {1, 2, 3, 5, 8, 13, 21, 25, 4, 7}) {
+        Watch.Watch(Format("the tap dripping, clicked {0} frames after the click before", gap));
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(gap);
+    }
+    Watch.Watch("once the tap has dripped");
+    RunSeconds(1.5);
+    Watch.Watch("");
     EXPECT_GT(Watch.Looked(), 300);
     EXPECT_THAT(Watch.Faults(), testing::IsEmpty());
 }
@@ -3012,6 +3114,12 @@ TEST_P(TitrationFramingTest, NoCardCoversTheRaisedTabletInAWindowOfAnyShape) {
             Testing::BoxWhereItIsDrawn(objectOf("Tablet"), objectOf("TaskCard"), [this] { return Draw(); });
         RunFrames(2);
         ASSERT_GT(drawn.width * drawn.height, 0) << window << ": the raised tablet is not drawn";
+        // Whole in the window: a picture shows nothing of what runs off its edge, which the outline tells.
+        const std::optional<Kelvo::Rect> outline = Testing::DrawnRectOf(objectOf("Tablet"));
+        ASSERT_TRUE(outline) << window;
+        EXPECT_TRUE(outline->x >= -0.5f && outline->y >= -0.5f && outline->Max().x <= size.x + 0.5f &&
+                    outline->Max().y <= size.y + 0.5f)
+            << window << ": the raised tablet drawn at " << outline->ToString() << " runs off the window";
         for (const auto& [text, place] : EveryCardsPlace()) {
             EXPECT_FALSE(Overlap(place, drawn)) << window << ": the card \"" << text << "\" at " << place.ToString()
                                                 << " covers the raised tablet drawn at " << drawn.ToString();
@@ -3122,34 +3230,6 @@ struct LabelSweep {
 class TitrationLabelSweepTest : public TitrationPointerTest, public testing::WithParamInterface<LabelSweep> {
 protected:
     TitrationLabelSweepTest() : TitrationPointerTest(1280, 720) {}
-
-    /// A thing at the bench, where it is drawn now.
-    struct Thing {
-        Ptr<ViewModels::Element> Element;
-        Ptr<Kelvo::GameObject> Object;
-        /// It shows a screen that the learner reads, as a meter.
-        bool IsReading = false;
-    };
-
-    /// The things of the bench, each element whose object stands under the bench's: every one the view binds.
-    static std::vector<Thing> ThingsOf(const std::string& bench) {
-        const auto benchView = Cast<Views::ViewableView>(
-            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView());
-        std::vector<Thing> things;
-        for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
-             Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
-            const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
-            Kelvo::GameObject& object = root->GetGameObject();
-            if (!element || &object == benchView->GetGameObject().Get() || !object.IsActiveInHierarchy() ||
-                !object.GetTransform().IsChildOf(benchView->GetGameObject()->GetTransform()) ||
-                !element->IsVisibleInHierarchy()) {
-                continue;
-            }
-            const Ptr<BaseCollection<ViewModels::Screen>> screens = element->GetScreens();
-            things.push_back({element, &object, screens && screens->GetCount() > 0});
-        }
-        return things;
-    }
 
     /// Whether one of the two holds the other, as a place holds what stands in it.
     static bool IsOfTheSame(const Thing& a, const Thing& b) {
