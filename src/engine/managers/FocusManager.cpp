@@ -43,6 +43,7 @@ void FocusManager::ReleaseReferences() {
     _interruptingTransitions.clear();
     _heldMoves.clear();
     _movesUnderWay.clear();
+    _setOutFrom = nullptr;
     _movesToMake.clear();
     _repeatsToMake.clear();
     Super::ReleaseReferences();
@@ -126,6 +127,13 @@ void FocusManager::AdvanceMoves(double deltaTime) {
     }
 }
 
+std::optional<Interfaces::IFocusManager::ViewOnTheWay> FocusManager::GetViewOnTheWay() const {
+    if (_movesUnderWay.empty()) {
+        return std::nullopt;
+    }
+    return ViewOnTheWay{.From = _setOutFrom.Get(), .To = _movesUnderWay.back().Target.Get()};
+}
+
 double FocusManager::GetTimeOfLatestMove() const {
     if (_movesUnderWay.empty()) {
         return _movesToMake.empty() ? 0 : _savedTimeOfLatestMove;
@@ -153,7 +161,9 @@ void FocusManager::Focus(Ptr<Focusable> focusable, bool instant, const Callback&
         throw Exception("Cannot change focus when in pouring mode!");
     }
     const Ptr<Focusable> focused = GetFocusedObject();
-    if (focusable == focused) {
+    // While the view goes elsewhere, the focus that a move broken into left behind is no place where the view is.
+    const std::optional<ViewOnTheWay> onTheWay = GetViewOnTheWay();
+    if (focusable == focused && (!onTheWay || onTheWay->To == focusable)) {
         if (focusable && focusable == _focusOnArrival) {
             FocusOnArrival(nullptr);
         }
@@ -185,11 +195,15 @@ void FocusManager::DoFocus(Transition transition, bool isRepeatedWhenInterruptin
         _interruptingTransitions.push_back(transition);
         FocusedElementChangingFinished += {this, &FocusManager::RepeatInterruptingTransition};
     }
-    SetProtected(IsFocusInProgressProperty, true);
     transition.Serial = ++_lastSerial;
     if (!transition.IsInstant) {
+        if (_movesUnderWay.empty()) {
+            _setOutFrom = GetFocusedObject();
+        }
         _movesUnderWay.push_back(transition);
     }
+    // Those that follow the change find the move under way.
+    SetProtected(IsFocusInProgressProperty, true);
     SaveMoves();
 
     const Callback complete{this, [this, transition] { OnTransitionActionsCompleted(transition); }};

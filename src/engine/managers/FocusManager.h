@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -20,6 +22,16 @@ class IFocusManager : public virtual IDependencyObject {
 public:
     virtual bool IsFocusInProgress() const = 0;
     virtual Ptr<ViewModels::Focusable> GetFocusedObject() const = 0;
+
+    /// While the view moves, where it set out from, the focus that it rested at before the first of the moves, and
+    /// where the latest of them goes; for each, none stands for the room.
+    struct ViewOnTheWay {
+        Ptr<ViewModels::Focusable> From;
+        Ptr<ViewModels::Focusable> To;
+    };
+    /// None while the view rests. `FocusedObject` follows the moves as they end, and one that a later move breaks into
+    /// ends too, so that while the view goes on to where the later move goes, the focus is where it no longer goes.
+    virtual std::optional<ViewOnTheWay> GetViewOnTheWay() const = 0;
 
     /// While enabled, the focused element's id goes into the saved game.
     virtual void EnableFocusedElementIdSaving() = 0;
@@ -85,6 +97,7 @@ public:
 
     bool IsFocusInProgress() const override { return Get(IsFocusInProgressProperty); }
     Ptr<Focusable> GetFocusedObject() const override { return Get(FocusedObjectProperty); }
+    std::optional<ViewOnTheWay> GetViewOnTheWay() const override;
 
     void EnableFocusedElementIdSaving() override;
     void DisableFocusedElementIdSaving() override { _isFocusedElementIdSaved = false; }
@@ -148,6 +161,8 @@ private:
     bool _isFocusedElementIdSaved = false;
     /// Begun and not yet ended, in the order they began. An instant move ends in the call that begins it.
     std::vector<Transition> _movesUnderWay;
+    /// The focus that the view rested at when the first of the moves under way began.
+    Weak<Focusable> _setOutFrom;
     int _lastSerial = 0;
     /// The moves of the saved game that the resume has yet to make, by id and then found.
     std::vector<std::string> _savedMoves;

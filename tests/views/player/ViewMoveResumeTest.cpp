@@ -266,33 +266,52 @@ TEST_F(ViewMoveResumeTest, EveryMoveThatAClickDuringAnotherAsksForEndsOnceAndLea
     }
 }
 
-/// A third click, on where the move under way goes or on where the move that the second cancels went, at any step of
-/// the second move, or in the step that the second click came in, or once the view rests: every move ends, and no move
-/// is under way.
-TEST_F(ViewMoveResumeTest, AThirdClickDuringTheMoveThatASecondBeganLeavesNoMoveUnderWay) {
+/// The last click wins. A third click, on where the move under way goes, on where the move that the second broke into
+/// went, or on a thing there, at every step of the second move, in the step that the second came in, or once the view
+/// rests: every click that comes while the view moves is taken, the view ends where the last click taken sent it, and
+/// no move is left under way. Once the view rests, a click is taken or refused as at any rest.
+TEST_F(ViewMoveResumeTest, AThirdClickDuringTheMoveThatASecondBeganWinsAndLeavesNoMoveUnderWay) {
     const char* targets[][3] = {{"Bench", "Shelf", "Bench"},
                                 {"Bench", "Shelf", "Shelf"},
                                 {"Bench", "Bench", "Shelf"},
                                 {"Shelf", "Bench", "Flask"},
                                 {"Bench", "Flask", "Bench"}};
+    std::vector<long> thirds{150};
+    for (long step = 0; step <= 42; ++step) {
+        thirds.push_back(step);
+    }
     for (const auto& target : targets) {
         for (const long second : {5, 20}) {
-            for (const long third : {0, 1, 2, 10, 25, 150}) {
-                SCOPED_TRACE(Format("clicks on the {0} at step 1, the {1} at {2} and the {3} {4} steps later",
-                                    target[0], target[1], second, target[2], third));
+            for (const long third : thirds) {
+                const std::string order =
+                    Format("clicks on the {0} at step 1, the {1} at {2} and the {3} {4} steps later", target[0],
+                           target[1], second, target[2], third);
+                SCOPED_TRACE(order);
+                std::string last;
+                const auto click = [&](const char* id) {
+                    const bool isMoving = GetEngine().GetFocusManager()->IsFocusInProgress();
+                    const bool isTaken = Find<Element>(id).IsClickEnabled();
+                    EXPECT_TRUE(isTaken || !isMoving) << "the " << id << " refused a click while the view moved";
+                    last = isTaken ? id : last;
+                    Click(id);
+                };
                 const Played played = Play("", [&](long step) {
                     if (step == 1) {
-                        Click(target[0]);
+                        click(target[0]);
                     }
                     if (step == second) {
-                        Click(target[1]);
+                        click(target[1]);
                     }
                     if (step == second + third) {
-                        Click(target[2]);
+                        click(target[2]);
                     }
                 });
                 EXPECT_FALSE(played.Moments.back().IsMoving);
+                EXPECT_EQ(played.Moments.back().Focused, last) << "the view rests where the last click did not send it";
                 EXPECT_EQ(played.Saved.find("FocusMove"), std::string::npos) << "a move is still under way";
+                if (HasFailure()) {
+                    return;
+                }
             }
         }
     }

@@ -339,6 +339,10 @@ private:
 
     bool IsWalking() const;
     bool IsWithinReachOfFocus(Focusable& focused) const;
+    /// Where a click on it is judged from: the focus, or, while the view moves, for a click that moves it again, where
+    /// the view goes where the click reaches from there, and else where it set out from. So the last click wins: the
+    /// focus that a move broken into left behind is no place where the learner sees the view.
+    Ptr<Focusable> FocusThatAClickIsJudgedFrom() const;
     bool LiesUnder(const Focusable& ancestor) const;
     bool IsOnUnclickableSurface() const;
     void RefreshViewStateOrLog(std::string_view handlerName);

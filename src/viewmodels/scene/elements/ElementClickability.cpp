@@ -76,11 +76,21 @@ bool Element::CalculateClickEnabledState() const {
     if (IsFocusableAdjusted() ? IsWalking() : !IsClickable()) {
         return false;
     }
-    const Ptr<Focusable> focused = GetEngineRoot()->GetFocusManager()->GetFocusedObject();
+    const Ptr<Focusable> focused = FocusThatAClickIsJudgedFrom();
     if (focused && !IsWithinReachOfFocus(*focused)) {
         return false;
     }
     return !IsOnUnclickableSurface() && !GetEngineRoot()->GetPopupManager()->IsAnyFullScreenPopup();
+}
+
+Ptr<Focusable> Element::FocusThatAClickIsJudgedFrom() const {
+    const Interfaces::IFocusManager& focus = *GetEngineRoot()->GetFocusManager();
+    const std::optional<Interfaces::IFocusManager::ViewOnTheWay> onTheWay = focus.GetViewOnTheWay();
+    if (!onTheWay || !IsFocusableAdjusted()) {
+        return focus.GetFocusedObject();
+    }
+    const auto reaches = [this](Ptr<Focusable> from) { return !from || IsWithinReachOfFocus(*from); };
+    return reaches(onTheWay->To) || !reaches(onTheWay->From) ? onTheWay->To : onTheWay->From;
 }
 
 bool Element::IsWithinReachOfFocus(Focusable& focused) const {
@@ -209,6 +219,9 @@ void Element::FollowEngine(bool isFollowing) {
     const bool mayBeFollowing = _isFollowingEngine;
     _isFollowingEngine = isFollowing;
     FollowProperty(engine->GetFocusManager(), Core::FocusManager::FocusedObjectProperty,
+                   {this, &Element::FocusedElementChangedHandler}, isFollowing, mayBeFollowing);
+    // A click that moves the view during a move is judged from where the view set out and where it goes.
+    FollowProperty(engine->GetFocusManager(), Core::FocusManager::IsFocusInProgressProperty,
                    {this, &Element::FocusedElementChangedHandler}, isFollowing, mayBeFollowing);
     FollowProperty(engine->GetPauseManager(), Helpers::PauseManager::StateProperty, {this, &Element::RefreshViewState},
                    isFollowing, mayBeFollowing);

@@ -106,10 +106,10 @@ bool Element::CanClick(const Element& target, bool ignoreClickEnabled) const {
 }
 
 Element& Element::FindValidElementForClickEvent() {
-    if (IsFocusableParentFocused()) {
+    const Ptr<Focusable> focused = FocusThatAClickIsJudgedFrom();
+    if (GetFocusableParent() == focused || GetParent<Player>()) {
         return *this;
     }
-    const Ptr<Focusable> focused = GetEngineRoot()->GetFocusManager()->GetFocusedObject();
     const Ptr<Element> shared = FindSharedParent(focused);
     const Ptr<Element> parent = Cast<Element>(GetFocusableParent());
     if (parent == this) {

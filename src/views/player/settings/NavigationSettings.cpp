@@ -288,10 +288,13 @@ void ClassicNavigationSetting::OnFocusedElementChanged(Ptr<Focusable> focused, P
     const std::optional<Kelvo::Vector3> lookAt = isZoomingOut ? view->GetPlayerLookAt() : std::nullopt;
     Interfaces::IClassicCameraController& controller = GetClassicController();
     if (focused->IsExaminable()) {
-        if (!instantTransition) {
+        // Examined as the view still moves, as to the bench that the thing stands on, the thing is tilted to once the
+        // view is there: tilted at once, the move would go on and end where the view no longer looks at it.
+        const bool isMoving = GetCameraController() && GetCameraController()->IsCameraAnimating;
+        if (!instantTransition && !isMoving) {
             controller.Examine(view->GetGameObject(), false, onTransitionComplete);
         } else {
-            ExamineFromParent(*focused, isZoomingOut, onTransitionComplete);
+            ExamineFromParent(*focused, isZoomingOut, instantTransition, onTransitionComplete);
         }
         return;
     }
@@ -305,12 +308,12 @@ void ClassicNavigationSetting::OnFocusedElementChanged(Ptr<Focusable> focused, P
                          instantTransition, onTransitionComplete);
 }
 
-void ClassicNavigationSetting::ExamineFromParent(Focusable& focused, bool isZoomingOut,
+void ClassicNavigationSetting::ExamineFromParent(Focusable& focused, bool isZoomingOut, bool isInstant,
                                                  const Callback& onTransitionComplete) {
     const Ptr<FocusableView> view = ViewOf(&focused);
     const Weak<Kelvo::GameObject> examined = view->GetGameObject();
-    const Callback examine{this, [this, examined, onTransitionComplete] {
-                               GetClassicController().Examine(examined, true, onTransitionComplete);
+    const Callback examine{this, [this, examined, isInstant, onTransitionComplete] {
+                               GetClassicController().Examine(examined, isInstant, onTransitionComplete);
                            }};
     const Ptr<FocusableView> parentView = ViewOf(focused.GetFocusableParent());
     const Ptr<Kelvo::GameObject> parentCamera = parentView ? parentView->GetCamera() : nullptr;
@@ -319,8 +322,9 @@ void ClassicNavigationSetting::ExamineFromParent(Focusable& focused, bool isZoom
         return;
     }
     const std::optional<Kelvo::Vector3> lookAt = isZoomingOut ? view->GetPlayerLookAt() : std::nullopt;
-    GetClassicController().AnimateTo(parentCamera, lookAt, nullptr, parentView->GetGameObject(), isZoomingOut, true,
-                                     examine);
+    // Moving, it goes on to the parent as a move there does, and joins that move where one is under way.
+    GetClassicController().AnimateTo(parentCamera, lookAt, isInstant ? nullptr : parentView->GetLookAtTarget(),
+                                     parentView->GetGameObject(), isZoomingOut, isInstant, examine);
 }
 
 void ClassicNavigationSetting::OnLookedAtElementChanged(Ptr<Focusable> focused, Ptr<Focusable> previousFocusable,

@@ -59,7 +59,7 @@ private:
                                  bool instantTransition, const Callback& onTransitionComplete);
     void OnLookedAtElementChanged(Ptr<Focusable> focused, Ptr<Focusable> previousFocusable, bool isZoomingOut,
                                   bool instantTransition, const Callback& onTransitionComplete);
-    void ExamineFromParent(Focusable& focused, bool isZoomingOut, const Callback& onTransitionComplete);
+    void ExamineFromParent(Focusable& focused, bool isZoomingOut, bool isInstant, const Callback& onTransitionComplete);
     void OnIsPouringModeActiveChanged();
 };
 
