@@ -99,6 +99,12 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .With(DescriptionAttribute{
             "The name of the lab's engine document, which names its translation files and its entry on the server.",
             "Engine_FirstLab.xml"});
+    type.Attribute("DocumentDigest", &EngineModel::DocumentDigest)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "Written by the player: the SHA-256 of the engine document that the run began with, once brought up to "
+            "date. A resume reads the save against the document at hand only where it is still that one, so that "
+            "messages name the author's lines; a lab updated since names none."});
     type.Attribute("ExternalXmlFiles", &EngineModel::ExternalXmlFiles)
         .With(DescriptionAttribute{
             "Written by the player: the fragment files that elements' `ExternalXmlPath` loaded, apart by `|`.",

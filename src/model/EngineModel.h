@@ -103,6 +103,9 @@ public:
     /// The document on whose lines the models were written, where the run read another in its place: the engine
     /// document that a resumed run began with, as the settings name it. Not written.
     std::string SourceDocument;
+    /// The digest of the engine document that the run began with, which a save keeps so that a resume can tell
+    /// whether the document at hand is still that one.
+    OptionalText DocumentDigest;
     /// Paths of fragments to load into the document, separated by "|".
     OptionalText ExternalXmlFiles;
     Ref<TimeModel> Time = Make<TimeModel>();

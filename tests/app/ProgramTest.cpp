@@ -439,9 +439,11 @@ TEST_F(ProgramTest, ALabResumedFromItsOwnSaveStepsOnAsTheLabThatWentOn) {
       </ExitGame>{2}<Save/><ExitGame/></Actions></Trigger></Triggers></Element></Elements></Scene></Scenes></Engine>)",
                       leave ? "true" : "false", count(before), count(30));
     };
-    // Only what each run draws anew, and the minutes that it took, may differ.
+    // Only what each run draws anew, the minutes that it took and the digest of the document that it began with (which
+    // here differs in the field that holds the lab) may differ.
+    static const std::regex digest(R"( DocumentDigest="[^"]*")");
     const auto drawnless = [&] {
-        static const std::regex drawn(R"( (Id="[0-9a-f-]{36}"|TotalMinutesPlayed="[^"]*"))");
+        static const std::regex drawn(R"( (Id="[0-9a-f-]{36}"|TotalMinutesPlayed="[^"]*"|DocumentDigest="[^"]*"))");
         return std::regex_replace(File::ReadAllText((Folder / "autosave.xml").string()), drawn, "");
     };
     for (const int before : {7, 20, 33}) {
@@ -462,6 +464,13 @@ TEST_F(ProgramTest, ALabResumedFromItsOwnSaveStepsOnAsTheLabThatWentOn) {
         const Outcome resumed = Play({"--resume"});
         ASSERT_EQ(resumed.ExitCode, 0) << resumed.Output;
         EXPECT_EQ(drawnless(), wentOn);
+        // The resumed run goes on with the document that the saved one began with.
+        std::smatch kept;
+        std::smatch resumedDigest;
+        const std::string again = File::ReadAllText((Folder / "autosave.xml").string());
+        ASSERT_TRUE(std::regex_search(saved, kept, digest));
+        ASSERT_TRUE(std::regex_search(again, resumedDigest, digest));
+        EXPECT_EQ(resumedDigest.str(), kept.str());
     }
 }
 

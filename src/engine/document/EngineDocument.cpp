@@ -5,6 +5,7 @@
 #include "engine/document/UrlSecurity.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/logging/DebugHelper.h"
+#include "kit/io/Digest.h"
 #include "kit/text/Text.h"
 #include "kit/xml/XmlException.h"
 #include "model/BaseModel.h"
@@ -175,9 +176,17 @@ void PairLines(const XmlElement& saved, const XmlElement& authored, AuthoredLine
     }
 }
 
+/// The digest by which a save tells the document that its run began with.
+std::string DigestOf(std::string_view document) {
+    return Kit::Digest::Sha256(document);
+}
+
+/// A lab updated between the save and the resume holds another document, whose lines would be the wrong ones: only
+/// the document that the save names by its digest is paired with it.
 AuthoredLines PairWithAuthored(const XmlDocument& saved, const AuthoredDocument& authored, bool builderMode) {
     AuthoredLines lines;
-    if (authored.Xml) {
+    const std::string* digest = saved.GetRoot().FindAttribute("DocumentDigest");
+    if (authored.Xml && digest && *digest == DigestOf(*authored.Xml)) {
         const XmlDocument document = PrepareEngineXmlDocument(*authored.Xml, builderMode);
         if (document.GetRoot().GetName() == saved.GetRoot().GetName()) {
             PairLines(saved.GetRoot(), document.GetRoot(), lines);
@@ -260,8 +269,11 @@ Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool b
                 }
                 Model::CheckQuantities(object, element);
             });
+        // A learner's run keeps the digest of the document it began with; a builder saves that document itself.
         if (authored) {
             engineModel->SourceDocument = authored->Name;
+        } else if (!builderMode && engineModel->DocumentDigest.value_or("").empty()) {
+            engineModel->DocumentDigest = DigestOf(modelXml);
         }
         return engineModel;
     } catch (const Kit::XmlException& failure) {

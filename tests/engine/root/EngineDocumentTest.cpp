@@ -1,6 +1,7 @@
 #include "engine/document/EngineDocument.h"
 
 #include "engine/document/UrlSecurity.h"
+#include "kit/io/Digest.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 #include "model/EngineModel.h"
@@ -85,6 +86,7 @@ TEST(EngineDocumentTest, AModelReadFromASaveTakesTheLineThatTheAuthorWroteOrNone
         }
         const int assets = 2 + static_cast<int>(random() % 3);
         LinedDocument saved;
+        saved.Text = Format("<Engine XmlVersion=\"85\" DocumentDigest=\"{0}\">\n", Kit::Digest::Sha256(authored.Text));
         saved.Add("<Fields>", static_cast<int>(random() % 4));
         for (const std::string& id : fields) {
             saved.AddField(id, static_cast<int>(random() % 3));
@@ -112,6 +114,47 @@ TEST(EngineDocumentTest, AModelReadFromASaveTakesTheLineThatTheAuthorWroteOrNone
         const auto unplaced = DeserializeEngineModel(saved.Text, false, "autosave.xml", &lost);
         for (const auto& field : *unplaced->Fields) {
             EXPECT_EQ(field->SourceLine, 0);
+        }
+    }
+}
+
+/// A lab updated between the save and the resume holds another document than the one that its run began with: the
+/// save's elements, paired with that document's, would name lines on which the author wrote something else. Whatever
+/// the update did (lines put in before, an element put in among its like, one changed, the file only re-spaced), the
+/// resumed models name no line, and where the document at hand is the one that the run began with, its lines.
+TEST(EngineDocumentTest, AModelReadFromASaveOfAnUpdatedLabNamesNoLineOfTheUpdate) {
+    const std::string began = "<Engine XmlVersion=\"85\">\n<Fields>\n<Field Id=\"A\" Type=\"double\"/>\n"
+                              "<Field Id=\"B\" Type=\"double\"/>\n</Fields>\n<Assets>\n<Asset AssetPath=\"P0\"/>\n"
+                              "<Asset AssetPath=\"P1\"/>\n</Assets>\n</Engine>\n";
+    const auto written = DeserializeEngineModel(began, false, "Engine_Lab.xml");
+    ASSERT_EQ(written->DocumentDigest, Kit::Digest::Sha256(began));
+    // The save: the document as the run began with it, with its digest, written out again with other spacing.
+    std::string save = began;
+    save.replace(0, std::string_view{"<Engine XmlVersion=\"85\">"}.size(),
+                 Format("<Engine XmlVersion=\"85\" DocumentDigest=\"{0}\">", *written->DocumentDigest));
+    for (std::size_t at = 0; (at = save.find(">\n<", at)) != std::string::npos; at += 4) {
+        save.replace(at, 3, ">\n\n<");
+    }
+    const std::vector<std::pair<std::string, std::string>> updates = {
+        {"", ""},
+        {"<Fields>\n", "<Fields>\n<Field Id=\"New\" Type=\"double\"/>\n"},
+        {"<Engine XmlVersion=\"85\">\n", "<Engine XmlVersion=\"85\">\n\n\n"},
+        {"<Asset AssetPath=\"P0\"/>\n", "<Asset AssetPath=\"Pnew\"/>\n\n"},
+        {"<Field Id=\"A\" Type=\"double\"/>\n", "\n<Field Id=\"A\" Type=\"double\" Value=\"2\"/>\n"},
+        {"</Engine>\n", "</Engine>"},
+    };
+    for (const auto& [from, to] : updates) {
+        SCOPED_TRACE(to);
+        std::string updated = began;
+        updated.replace(updated.find(from), from.size(), to);
+        const AuthoredDocument device{"Engine_Lab.xml", updated};
+        const auto resumed = DeserializeEngineModel(save, false, "autosave.xml", &device);
+        const bool isSame = updated == began;
+        for (int index = 0; index < resumed->Fields->GetCount(); ++index) {
+            EXPECT_EQ(resumed->Fields->At(index)->SourceLine, isSame ? written->Fields->At(index)->SourceLine : 0);
+        }
+        for (int index = 0; index < resumed->Assets->GetCount(); ++index) {
+            EXPECT_EQ(resumed->Assets->At(index)->SourceLine, isSame ? written->Assets->At(index)->SourceLine : 0);
         }
     }
 }
