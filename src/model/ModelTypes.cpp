@@ -34,7 +34,7 @@ void RegisterSceneModels() {
                  ConfigurationModel, AssistantModel, DecalModel, StateModel, StateGroupModel, ContentTypeModel,
                  ContentModel, ContentsModel, ContainerModel, SurfaceContentModel, SurfaceContentsModel,
                  SurfacePointsModel, FlatContainerModel, PlaceholderModel, HandModel, PlayerModel, SceneModel,
-                 AlwaysOnTopSceneModel, ExplorationSceneModel, SceneCollectionModel, ScreenModel,
+                 AlwaysOnTopSceneModel, ExplorationSceneModel, WayBackStepModel, SceneCollectionModel, ScreenModel,
                  FloatingScreenModel>();
 }
 

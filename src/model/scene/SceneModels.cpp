@@ -68,13 +68,15 @@ void ExplorationSceneModel::Describe(TypeBuilder<ExplorationSceneModel>& type) {
     type.Attribute("BackgroundSceneId", &ExplorationSceneModel::BackgroundSceneId)
         .OmittedAt("")
         .With(DescriptionAttribute{
-            "Kept by a save: the scene that leaving this exploration leads back to, kept while another "
-            "exploration opened from it covers it; empty leads to the scene that it was opened from.",
+            "Read from saves of earlier versions, which kept here the scene that leaving this exploration leads "
+            "back to while another exploration opened from it covers it; a save now keeps the whole way back in the "
+            "`WayBack` of `Scenes`.",
             "Lab"});
     type.Attribute("BackgroundFocusedElementId", &ExplorationSceneModel::BackgroundFocusedElementId)
         .OmittedAt("")
         .With(DescriptionAttribute{
-            "Kept by a save: the element of that scene that the learner finds focused again on the way back.",
+            "Read from saves of earlier versions: the element of that scene that the learner finds focused again on "
+            "the way back.",
             "Bench"});
 }
 
@@ -84,6 +86,16 @@ ChildModels ExplorationSceneModel::GetChildModels() const {
 
 bool ExplorationSceneModel::ShouldSerializeExploredElements() const {
     return !IsSaving() || !IsNullOrEmpty(ExploredElements->List);
+}
+
+void WayBackStepModel::Describe(TypeBuilder<WayBackStepModel>& type) {
+    DescribeElement(type, "Kept by a save: a scene that leaving the explorations leads back to.");
+    type.Attribute("SceneId", &WayBackStepModel::SceneId).With(DescriptionAttribute{"The `Id` of the scene.", "Lab"});
+    type.Attribute("FocusedElementId", &WayBackStepModel::FocusedElementId)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"The element that was focused there when the learner left it, and is focused again "
+                                   "on the way back.",
+                                   "Bench"});
 }
 
 SceneCollectionModel::SceneCollectionModel() = default;
@@ -108,6 +120,13 @@ void SceneCollectionModel::Describe(TypeBuilder<SceneCollectionModel>& type) {
             DescriptionAttribute{"Kept by a save: the element focused in that scene, which is focused again on the way "
                                  "back.",
                                  "Bench"});
+    type.List("WayBack", &SceneCollectionModel::WayBack)
+        .Item<WayBackStepModel>("Step")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{
+            "Kept by a save while the learner explores: the scenes that leaving the explorations one after another "
+            "leads back to, the room that the first was opened from first and the `BackgroundSceneId` last; one "
+            "exploration may be on it more than once."});
 }
 
 ModelLists SceneCollectionModel::GetChildModelCollections() const {

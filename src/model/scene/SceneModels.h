@@ -56,15 +56,24 @@ public:
     Ref<ElementsModel> ExploredElements = Make<ElementsModel>();
     OptionalText OrientationCubeId = DefaultOrientationCubeId;
     OptionalText GUIElementId = DefaultGUIElementId;
-    /// The scene behind this one while another exploration is opened over it.
+    /// Read from saves of earlier versions, which kept the way back with each covered exploration: the scene behind
+    /// this one while another exploration is opened over it, and the element that was focused in that scene.
     OptionalText BackgroundSceneId;
-    /// The element that was focused in that scene.
     OptionalText BackgroundFocusedElementId;
 
     ChildModels GetChildModels() const override;
 
 private:
     bool ShouldSerializeExploredElements() const;
+};
+
+/// One scene on the way back out of explorations opened one from another, with the element focused there.
+class WayBackStepModel : public BaseModel {
+    OBJECT(WayBackStepModel, BaseModel)
+
+public:
+    OptionalText SceneId;
+    OptionalText FocusedElementId;
 };
 
 /// The scenes of a simulation, and which of them the learner is in.
@@ -79,6 +88,9 @@ public:
     /// The scene behind an exploration scene.
     OptionalText BackgroundSceneId;
     OptionalText BackgroundFocusedElementId;
+    /// Kept by a save while the learner explores: each scene that leaving leads back to, the room first and the
+    /// background scene last. Null until read or written.
+    Ref<Kit::List<WayBackStepModel>> WayBack;
 
     ModelLists GetChildModelCollections() const override;
 

@@ -24,10 +24,6 @@ const Property<float> ExplorationScene::MinRootScaleProperty{
     {.Default = MinObjectScale, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<float> ExplorationScene::MaxRootScaleProperty{
     {.Default = std::numeric_limits<float>::max(), .Flags = Flag::NonPersistent}};
-const Property<std::string> ExplorationScene::BackgroundSceneIdProperty{
-    {.Default = "", .Flags = Flag::WriteProtected | Flag::Internal}};
-const Property<std::string> ExplorationScene::BackgroundFocusedElementIdProperty{
-    {.Default = "", .Flags = Flag::WriteProtected | Flag::Internal}};
 
 void ExplorationScene::Describe(TypeBuilder<ExplorationScene>& type) {
     type.Property("RootPosition", RootPositionProperty)
@@ -41,8 +37,6 @@ void ExplorationScene::Describe(TypeBuilder<ExplorationScene>& type) {
         .Property("GUIElementId", GUIElementIdProperty)
         .Property("MinRootScale", MinRootScaleProperty)
         .Property("MaxRootScale", MaxRootScaleProperty)
-        .Property("BackgroundSceneId", BackgroundSceneIdProperty)
-        .Property("BackgroundFocusedElementId", BackgroundFocusedElementIdProperty)
         .Method("ToggleBackground", &ExplorationScene::ToggleBackground);
 }
 

@@ -30,10 +30,6 @@ public:
     static const Property<std::string> GUIElementIdProperty;
     static const Property<float> MinRootScaleProperty;
     static const Property<float> MaxRootScaleProperty;
-    /// What lies behind this scene while another exploration is opened over it, kept with the game so that a resumed
-    /// one leads back the same way. Empty while nothing covers it.
-    static const Property<std::string> BackgroundSceneIdProperty;
-    static const Property<std::string> BackgroundFocusedElementIdProperty;
 
     void Init(Model::ExplorationSceneModel& model, Ptr<IViewModel> parent);
 
@@ -57,12 +53,6 @@ public:
     float GetMinRootScale() const { return Get(MinRootScaleProperty); }
     float GetMaxRootScale() const { return Get(MaxRootScaleProperty); }
     void SetMaxRootScale(float value) { Set(MaxRootScaleProperty, value); }
-    std::string GetBackgroundSceneId() const { return Get(BackgroundSceneIdProperty); }
-    void SetBackgroundSceneId(const std::string& value) { SetProtected(BackgroundSceneIdProperty, value); }
-    std::string GetBackgroundFocusedElementId() const { return Get(BackgroundFocusedElementIdProperty); }
-    void SetBackgroundFocusedElementId(const std::string& value) {
-        SetProtected(BackgroundFocusedElementIdProperty, value);
-    }
 
     void ToggleBackground();
     void Deactivate() override;

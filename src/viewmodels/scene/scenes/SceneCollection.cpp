@@ -256,7 +256,7 @@ Routine SceneCollection::DoShowScene(Ref<Scene> scene, std::uint64_t request, bo
         NameDestinationInSaves(*scene, isReturn);
     } else if (const Ptr<Scene> first = scene && GetCurrentSceneId().empty() ? FindFirstRoom() : nullptr) {
         // A document that names no scene opens on its first.
-        WriteIntoModel(first->GetId(), GetBackgroundSceneId(), GetBackgroundFocusedElementId());
+        WriteCurrentIntoModel(first->GetId());
     }
     // A pour ends with the room it is poured in; pouring mode would also refuse the next room its focus.
     if (const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot()->GetPouringManager();
@@ -382,22 +382,6 @@ void SceneCollection::CountVisitInSaves(Ptr<Scene> destination) {
     }
 }
 
-void SceneCollection::KeepCoveredBackgroundInSaves(Ptr<Scene> destination) {
-    const auto write = [](ExplorationScene& covered, const std::string& background, const std::string& focus) {
-        auto& model = covered.GetModel<Model::ExplorationSceneModel>();
-        model.BackgroundSceneId = background;
-        model.BackgroundFocusedElementId = background.empty() ? "" : focus;
-    };
-    if (const Ptr<ExplorationScene> before = std::exchange(_coveredInSaves, nullptr)) {
-        write(*before, before->GetBackgroundSceneId(), before->GetBackgroundFocusedElementId());
-    }
-    const auto covered = Cast<ExplorationScene>(GetCurrentScene());
-    if (destination && Is<AlwaysOnTopScene>(destination) && covered && covered != destination) {
-        write(*covered, GetBackgroundSceneId(), GetBackgroundFocusedElementId());
-        _coveredInSaves = covered;
-    }
-}
-
 bool SceneCollection::IsStereoMode() const {
     const Ptr<Interfaces::ISetup> setup = GetEngineRoot()->GetSetup();
     return setup->IsOVRMode() || setup->IsZSpaceMode();
@@ -411,12 +395,11 @@ void SceneCollection::OnSceneLoadCompleted(Scene& scene) {
     // The loading scene leaves alone what a resumed game saved of the scene under an exploration.
     if (!Is<LoaderScene>(scene)) {
         UpdateBackgroundScene(scene);
-        KeepCoveredBackgroundInSaves(nullptr);
     }
     SetCurrentScene(scene);
     _isCurrentSceneTakenAway = false;
     if (!Is<LoaderScene>(scene)) {
-        WriteIntoModel(GetCurrentSceneId(), GetBackgroundSceneId(), GetBackgroundFocusedElementId());
+        WriteIntoModel(GetCurrentSceneId(), ListWayBack());
     }
     GetEngineRoot()->SetIsLoadingScene(false);
 }
@@ -424,25 +407,22 @@ void SceneCollection::OnSceneLoadCompleted(Scene& scene) {
 void SceneCollection::UpdateBackgroundScene(Scene& loaded) {
     const Ptr<Scene> previous = GetCurrentScene();
     if (!Is<AlwaysOnTopScene>(loaded)) {
+        // Out of the explorations: the way back is over.
+        _coveredBackgrounds.clear();
         SetBackgroundScene(nullptr);
         SetBackgroundFocusedElementId("");
     } else if (previous && !Is<LoaderScene>(previous)) {
         if (Is<AlwaysOnTopScene>(previous)) {
             std::erase_if(_coveredBackgrounds, [](const CoveredBackground& covered) { return !covered.Covered; });
-            _coveredBackgrounds.push_back({previous, GetBackgroundScene(), GetBackgroundFocusedElementId(),
-                                           FindBackgroundKeptWith(*previous), FindFocusKeptWith(*previous)});
-            KeepBackgroundWith(*previous, GetBackgroundScene(), GetBackgroundFocusedElementId());
+            _coveredBackgrounds.push_back({previous, GetBackgroundScene(), GetBackgroundFocusedElementId()});
+        } else {
+            _coveredBackgrounds.clear();
         }
         SetBackgroundScene(previous);
         SetBackgroundFocusedElementId(_previousSceneFocusedElementId);
     } else {
-        // Over the loading scene, as when a game saved while exploring is resumed: the scene under it is the one that
-        // the save names, with the element that was focused there.
-        const Ptr<Scene> saved = GetItem(GetBackgroundSceneId());
-        SetBackgroundScene(saved && saved != &loaded && !Is<LoaderScene>(saved) ? saved : nullptr);
-        if (!GetBackgroundScene()) {
-            SetBackgroundFocusedElementId("");
-        }
+        // Over the loading scene, as when a game saved while exploring is resumed.
+        RestoreWayBackFromSave(loaded);
     }
 }
 
@@ -453,31 +433,22 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
     // Its arrival noted the one that was left as covered by it, as for any other; that one is closed instead, and
     // noted, it would lead back there for good.
     if (!_coveredBackgrounds.empty() && _coveredBackgrounds.back().Background == &scene) {
-        const CoveredBackground left = _coveredBackgrounds.back();
         _coveredBackgrounds.pop_back();
-        if (const Ptr<Scene> closed = left.Covered) {
-            KeepBackgroundWith(*closed, left.KeptBefore, left.KeptFocusBefore);
-        }
     }
     const auto covered = FindLatestCovering(scene);
     if (covered == _coveredBackgrounds.end()) {
-        // Not covered in this run, as under a resumed game saved in an exploration opened from this one: the way back
-        // is the one the save kept with this scene. A save without it leads to the room the learner was in.
-        const Ptr<Scene> kept = FindBackgroundKeptWith(scene);
-        const std::string keptFocus = kept ? FindFocusKeptWith(scene) : "";
-        KeepBackgroundWith(scene, nullptr, "");
+        // Not covered as far as this run knows: the way back leads to the room the learner was in.
         if (Is<AlwaysOnTopScene>(GetBackgroundScene())) {
-            SetBackgroundScene(kept ? kept : FindRoomUnderExplorations());
-            SetBackgroundFocusedElementId(keptFocus);
+            SetBackgroundScene(FindRoomUnderExplorations());
+            SetBackgroundFocusedElementId("");
         }
-        return;
+    } else {
+        const CoveredBackground restored = *covered;
+        _coveredBackgrounds.erase(covered, _coveredBackgrounds.end());
+        SetBackgroundScene(restored.Background);
+        SetBackgroundFocusedElementId(restored.Background ? restored.FocusedElementId : "");
     }
-    const CoveredBackground restored = *covered;
-    _coveredBackgrounds.erase(covered);
-    // Covered further down as well, it keeps the way back from there.
-    KeepBackgroundWith(scene, restored.KeptBefore, restored.KeptFocusBefore);
-    SetBackgroundScene(restored.Background);
-    SetBackgroundFocusedElementId(restored.Background ? restored.FocusedElementId : "");
+    WriteIntoModel(GetCurrentSceneId(), ListWayBack());
 }
 
 std::vector<SceneCollection::CoveredBackground>::iterator SceneCollection::FindLatestCovering(const Scene& scene) {
@@ -486,32 +457,106 @@ std::vector<SceneCollection::CoveredBackground>::iterator SceneCollection::FindL
     return latest == _coveredBackgrounds.rend() ? _coveredBackgrounds.end() : std::prev(latest.base());
 }
 
-std::pair<Ptr<Scene>, std::string> SceneCollection::FindWayBackOf(Scene& scene) {
-    if (const auto covered = FindLatestCovering(scene); covered != _coveredBackgrounds.end()) {
-        return {covered->Background, covered->FocusedElementId};
-    }
-    if (const Ptr<Scene> kept = FindBackgroundKeptWith(scene)) {
-        return {kept, FindFocusKeptWith(scene)};
-    }
-    return {FindRoomUnderExplorations(), ""};
+std::vector<SceneCollection::CoveredBackground>::const_iterator SceneCollection::FindLatestCovering(
+    const Scene& scene) const {
+    const auto latest = std::ranges::find_if(_coveredBackgrounds | std::views::reverse,
+                                             [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
+    return latest == _coveredBackgrounds.rend() ? _coveredBackgrounds.end() : std::prev(latest.base());
 }
 
-void SceneCollection::KeepBackgroundWith(Scene& covered, Ptr<Scene> background, const std::string& focusedElementId) {
-    if (const auto exploration = Cast<ExplorationScene>(covered)) {
-        exploration->SetBackgroundSceneId(background ? background->GetId() : "");
-        exploration->SetBackgroundFocusedElementId(background ? focusedElementId : "");
+SceneCollection::WayBack SceneCollection::ListWayBack() const {
+    const Ptr<Scene> background = GetBackgroundScene();
+    if (!background) {
+        return {};
+    }
+    WayBack way;
+    for (const CoveredBackground& covered : _coveredBackgrounds) {
+        if (covered.Covered && covered.Background) {
+            way.push_back({covered.Background, covered.FocusedElementId});
+        }
+    }
+    way.push_back({background, GetBackgroundFocusedElementId()});
+    return way;
+}
+
+SceneCollection::WayBack SceneCollection::ListWayBackOnReturnTo(const Scene& scene) const {
+    const auto covered = FindLatestCovering(scene);
+    if (covered == _coveredBackgrounds.end()) {
+        const Ptr<Scene> room = FindRoomUnderExplorations();
+        return room ? WayBack{{room, ""}} : WayBack{};
+    }
+    WayBack way;
+    for (auto entry = _coveredBackgrounds.begin(); entry != std::next(covered); ++entry) {
+        if (entry->Covered && entry->Background) {
+            way.push_back({entry->Background, entry->FocusedElementId});
+        }
+    }
+    return way;
+}
+
+void SceneCollection::RestoreWayBackFromSave(const Scene& loaded) {
+    _coveredBackgrounds.clear();
+    const WayBack way = ReadWayBack(loaded);
+    for (std::size_t step = 1; step < way.size(); ++step) {
+        _coveredBackgrounds.push_back(
+            {way[step].Destination, way[step - 1].Destination, way[step - 1].FocusedElementId});
+    }
+    SetBackgroundScene(way.empty() ? nullptr : way.back().Destination);
+    SetBackgroundFocusedElementId(way.empty() ? "" : way.back().FocusedElementId);
+    // From here on the save keeps the way back in one list.
+    for (const Ptr<Scene> scene : ToVector()) {
+        if (const auto exploration = Cast<ExplorationScene>(scene)) {
+            auto& model = exploration->GetModel<Model::ExplorationSceneModel>();
+            model.BackgroundSceneId.reset();
+            model.BackgroundFocusedElementId.reset();
+        }
     }
 }
 
-std::string SceneCollection::FindFocusKeptWith(const Scene& covered) {
-    const auto exploration = Cast<ExplorationScene>(covered);
-    return exploration ? exploration->GetBackgroundFocusedElementId() : "";
+SceneCollection::WayBack SceneCollection::ReadWayBack(const Scene& loaded) const {
+    // The scene that the lab opens on may lie further down the way, as when it was opened again from one over it.
+    const auto isScene = [&](Ptr<Scene> scene) { return scene && !Is<LoaderScene>(scene); };
+    const Ptr<Scene> background = GetItem(GetBackgroundSceneId());
+    if (!isScene(background) || background == &loaded) {
+        return {};
+    }
+    WayBack way;
+    if (const Ptr<Kit::List<Model::WayBackStepModel>> steps = _model->WayBack) {
+        for (const auto& step : *steps) {
+            const Ptr<Scene> scene = step ? GetItem(step->SceneId.value_or("")) : nullptr;
+            if (!isScene(scene) || (!way.empty() && way.back().Destination == scene)) {
+                way.clear();
+                break;
+            }
+            way.push_back({scene, step->FocusedElementId.value_or("")});
+        }
+    }
+    // A way that does not end at the background scene, or rises from an exploration, was not written by a save.
+    if (way.empty() || way.back().Destination != background || Is<AlwaysOnTopScene>(way.front().Destination)) {
+        way = ReadWayBackKeptWithExplorations(*background, loaded);
+    }
+    way.back().FocusedElementId = GetBackgroundFocusedElementId();
+    return way;
 }
 
-Ptr<Scene> SceneCollection::FindBackgroundKeptWith(const Scene& covered) const {
-    const auto exploration = Cast<ExplorationScene>(covered);
-    const Ptr<Scene> kept = exploration ? GetItem(exploration->GetBackgroundSceneId()) : nullptr;
-    return kept && kept != &covered && !Is<LoaderScene>(kept) ? kept : nullptr;
+SceneCollection::WayBack SceneCollection::ReadWayBackKeptWithExplorations(Scene& background,
+                                                                          const Scene& loaded) const {
+    WayBack way{{&background, ""}};
+    std::vector<Ptr<const Scene>> passed{&loaded, &background};
+    while (const auto exploration = Cast<ExplorationScene>(way.front().Destination.Get())) {
+        const auto& model = exploration->GetModel<Model::ExplorationSceneModel>();
+        const Ptr<Scene> kept = GetItem(model.BackgroundSceneId.value_or(""));
+        if (!kept || Is<LoaderScene>(kept) || std::ranges::find(passed, kept.Get()) != passed.end()) {
+            // Kept nowhere, or where it would lead round again: to the room the learner was in.
+            if (const Ptr<Scene> room = FindRoomUnderExplorations()) {
+                way.insert(way.begin(), {room, ""});
+            }
+            break;
+        }
+        passed.push_back(kept);
+        way.insert(way.begin(), {kept, model.BackgroundFocusedElementId.value_or("")});
+    }
+    return way;
 }
 
 Ptr<Scene> SceneCollection::FindRoomUnderExplorations() const {
@@ -565,32 +610,65 @@ void SceneCollection::DestroyPreviousScene(Scene& scene) {
 // lab does not count the visit that its opening begins, so the save holds it.
 void SceneCollection::NameDestinationInSaves(Scene& scene, bool isReturn) {
     CountVisitInSaves(scene);
-    KeepCoveredBackgroundInSaves(isReturn ? nullptr : &scene);
     if (isReturn) {
         // Back to an exploration, the way back from it is the one that its arrival restores, not the one left.
-        const auto [background, focus] = FindWayBackOf(scene);
-        WriteIntoModel(scene.GetId(), background ? background->GetId() : "", background ? focus : "");
+        WriteIntoModel(scene.GetId(), ListWayBackOnReturnTo(scene));
     } else if (!Is<AlwaysOnTopScene>(scene)) {
-        WriteIntoModel(scene.GetId(), "", "");
+        WriteIntoModel(scene.GetId(), {});
     } else if (const Ptr<Scene> previous = GetCurrentScene(); previous && !Is<LoaderScene>(previous)) {
+        WayBack way = Is<AlwaysOnTopScene>(previous) ? ListWayBack() : WayBack{};
         const Ptr<Focusable> focused = GetEngineRoot()->GetFocusManager()->GetFocusedObject();
-        WriteIntoModel(scene.GetId(), previous->GetId(), focused ? focused->GetId() : "");
+        way.push_back({previous, focused ? focused->GetId() : ""});
+        WriteIntoModel(scene.GetId(), way);
     } else {
-        // Over the loader, as the lab opens: the one that the save it opened from names.
-        WriteIntoModel(scene.GetId(), GetBackgroundSceneId(), GetBackgroundFocusedElementId());
+        // Over the loader, as the lab opens: the way back that the save it opened from names.
+        WriteCurrentIntoModel(scene.GetId());
     }
 }
 
-void SceneCollection::WriteIntoModel(const std::string& current, const std::string& background,
-                                     const std::string& focus) {
+void SceneCollection::WriteCurrentIntoModel(const std::string& current) {
+    if (_model->CurrentSceneId.value_or("") != current) {
+        _model->CurrentSceneId = current;
+    }
+}
+
+void SceneCollection::WriteIntoModel(const std::string& current, const WayBack& way) {
     const auto write = [](OptionalText& field, const std::string& value) {
         if (field.value_or("") != value) {
             field = value;
         }
     };
-    write(_model->CurrentSceneId, current);
-    write(_model->BackgroundSceneId, background);
-    write(_model->BackgroundFocusedElementId, focus);
+    WriteCurrentIntoModel(current);
+    const Ptr<Scene> background = way.empty() ? nullptr : way.back().Destination.Get();
+    write(_model->BackgroundSceneId, background ? background->GetId() : "");
+    write(_model->BackgroundFocusedElementId, background ? way.back().FocusedElementId : "");
+    if (!background) {
+        _model->WayBack = nullptr;
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const WayBackStep& step : way) {
+        if (const Ptr<Scene> scene = step.Destination) {
+            named.emplace_back(scene->GetId(), step.FocusedElementId);
+        }
+    }
+    const auto isNamedAlready = [&](const Kit::List<Model::WayBackStepModel>& steps) {
+        return std::ranges::equal(steps, named, [](const auto& kept, const auto& step) {
+            return kept && kept->SceneId.value_or("") == step.first &&
+                   kept->FocusedElementId.value_or("") == step.second;
+        });
+    };
+    if (const Ptr<Kit::List<Model::WayBackStepModel>> kept = _model->WayBack; kept && isNamedAlready(*kept)) {
+        return;
+    }
+    auto steps = Make<Kit::List<Model::WayBackStepModel>>();
+    for (const auto& [scene, focus] : named) {
+        auto model = Make<Model::WayBackStepModel>();
+        model->SceneId = scene;
+        model->FocusedElementId = focus;
+        steps->Add(model);
+    }
+    _model->WayBack = steps;
 }
 
 void SceneCollection::OnCurrentSceneChanged(Ptr<Scene> scene) {

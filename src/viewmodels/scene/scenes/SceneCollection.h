@@ -66,9 +66,7 @@ public:
     /// it, before the engine goes: no scene is shown after it.
     Routine UnloadScene(SceneHandler onUnloaded);
     /// Puts back, behind an always-on-top scene that is current again after one opened over it, the scene that was
-    /// behind it before, with the element focused there. For a scene that was not covered in this run, as in a
-    /// resumed game, the scene that the save kept with it takes that place, without a focused element; for a save
-    /// that kept none, the room under the explorations.
+    /// behind it before, with the element focused there.
     void RestoreBackgroundOf(Scene& scene);
     /// Shows again an exploration that one opened over it covers, as the way back from that one: a save taken on the
     /// way keeps with it the way back that `RestoreBackgroundOf` gives it on arrival.
@@ -102,11 +100,22 @@ private:
     bool IsStereoMode() const;
     void OnSceneLoadCompleted(Scene& scene);
     void UpdateBackgroundScene(Scene& loaded);
-    /// Saved with the game, as the way back from a covered exploration.
-    /// Keeps with a covered exploration the way back, for a save: the scene behind it and the element focused there.
-    static void KeepBackgroundWith(Scene& covered, Ptr<Scene> background, const std::string& focusedElementId);
-    static std::string FindFocusKeptWith(const Scene& covered);
-    Ptr<Scene> FindBackgroundKeptWith(const Scene& covered) const;
+
+    struct WayBackStep {
+        Weak<Scene> Destination;
+        std::string FocusedElementId;
+    };
+    using WayBack = std::vector<WayBackStep>;
+
+    /// The scenes that leaving the explorations leads back to, the room first and the background scene last.
+    WayBack ListWayBack() const;
+    /// The way back once the learner is back in an exploration that one opened over it covers.
+    WayBack ListWayBackOnReturnTo(const Scene& scene) const;
+    /// Takes up, under a resumed game's first exploration, the way back that its save keeps.
+    void RestoreWayBackFromSave(const Scene& loaded);
+    WayBack ReadWayBack(const Scene& loaded) const;
+    /// A save of an earlier version kept with each covered exploration the scene behind it.
+    WayBack ReadWayBackKeptWithExplorations(Scene& background, const Scene& loaded) const;
     /// The ordinary scene that the learner has visited first in the document's order, else its first ordinary scene.
     Ptr<Scene> FindRoomUnderExplorations() const;
     /// The scene that a lab whose document names none opens on.
@@ -117,12 +126,9 @@ private:
     /// Writes into the scene's model the visit that its load will count, for a save taken before that; a scene that
     /// is no longer on its way has its model written from its count again.
     void CountVisitInSaves(Ptr<Scene> destination);
-    /// Writes into the model of the exploration that the one on its way will cover what lies behind it, as the arrival
-    /// keeps it, for a save taken before that; one that is no longer to be covered has its model written from what it
-    /// keeps again.
-    void KeepCoveredBackgroundInSaves(Ptr<Scene> destination);
     /// What a save names; the properties keep what is shown.
-    void WriteIntoModel(const std::string& current, const std::string& background, const std::string& focus);
+    void WriteIntoModel(const std::string& current, const WayBack& way);
+    void WriteCurrentIntoModel(const std::string& current);
     void OnCurrentSceneChanged(Ptr<Scene> scene);
     void OnBackgroundSceneChanged(Ptr<Scene> scene);
 
@@ -130,18 +136,15 @@ private:
         Weak<Scene> Covered;
         Weak<Scene> Background;
         std::string FocusedElementId;
-        /// The way back that the save kept with the covered scene before, and the element focused there.
-        Weak<Scene> KeptBefore;
-        std::string KeptFocusBefore;
     };
 
     std::vector<CoveredBackground>::iterator FindLatestCovering(const Scene& scene);
-    /// What lies behind an exploration once it is returned to, and the element focused there.
-    std::pair<Ptr<Scene>, std::string> FindWayBackOf(Scene& scene);
+    std::vector<CoveredBackground>::const_iterator FindLatestCovering(const Scene& scene) const;
 
     std::vector<Ref<ShownWaiter>> _waiters;
-    /// What was behind each always-on-top scene when another was opened over it, the latest last. One scene may be
-    /// in it more than once, when it was opened again from one opened over it.
+    /// What was behind each always-on-top scene when another was opened over it, the latest last: with the
+    /// background scene, the way back. One scene may be in it more than once, when it was opened again from one
+    /// opened over it.
     std::vector<CoveredBackground> _coveredBackgrounds;
     /// Activated by switching, and not yet current.
     Weak<Scene> _loadingScene;
@@ -159,8 +162,6 @@ private:
     std::string _previousSceneFocusedElementId;
     /// On its way, with its coming visit already in its model.
     Weak<Scene> _destinationCountedInSaves;
-    /// Covered by the one on its way, with what lies behind it already in its model.
-    Weak<ExplorationScene> _coveredInSaves;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Collections

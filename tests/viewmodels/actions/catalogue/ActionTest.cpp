@@ -587,31 +587,64 @@ TEST_F(ActionTest, AGameSavedInAChainOfExplorationsLeadsOutTheWayTheLearnerCameI
     }
 }
 
-// The way back is kept with each exploration that another covers, beside what the save has always held; a save
-// without it, as an earlier program wrote, still leads out of every exploration, to the first room visited.
+// A save keeps the whole way back in one list beside what it has always held. A save of an earlier program kept the
+// scene behind each covered exploration with it instead, and still leads out that way; one that kept nothing there, or
+// a way that leads round, leads out of every exploration and then to the first room visited.
 TEST_F(ActionTest, AGameSavedInAChainOfExplorationsKeepsTheWayBackBesideWhatItAlwaysHeld) {
-    Start(R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
-        <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/></Scenes>)");
+    const std::string document = R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
+        <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/><ExplorationScene Id="Ion"/></Scenes>)";
+    Start(document);
     for (const char* step : {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowExplorationScene SceneId="Cell"/>)",
-                             R"(<ShowExplorationScene SceneId="Atom"/>)"}) {
+                             R"(<ShowExplorationScene SceneId="Atom"/>)", R"(<ShowExplorationScene SceneId="Ion"/>)"}) {
         PlaySceneAction(step);
     }
-    Kit::XmlDocument saved = Kit::XmlDocument::Parse(Save());
-    Kit::XmlElement& scenes = *saved.GetRoot().FindElement("Scenes");
-    EXPECT_EQ(scenes.GetAttribute("CurrentSceneId"), "Atom");
-    EXPECT_EQ(scenes.GetAttribute("BackgroundSceneId"), "Cell");
-    std::vector<std::string> kept;
-    for (const Kit::XmlElementPtr& scene : scenes.GetElements()) {
-        if (const std::optional<std::string> background = scene->RemoveAttribute("BackgroundSceneId")) {
-            kept.push_back(scene->GetAttribute("Id") + " " + *background);
+    const std::string saved = Save();
+    {
+        const Kit::XmlDocument read = Kit::XmlDocument::Parse(saved);
+        const Kit::XmlElement& scenes = *read.GetRoot().FindElement("Scenes");
+        EXPECT_EQ(scenes.GetAttribute("CurrentSceneId"), "Ion");
+        EXPECT_EQ(scenes.GetAttribute("BackgroundSceneId"), "Atom");
+        std::vector<std::string> way;
+        for (const Kit::XmlElementPtr& step : scenes.FindElement("WayBack")->GetElements()) {
+            way.push_back(step->GetAttribute("SceneId"));
         }
+        EXPECT_THAT(way, ElementsAre("Hall", "Cell", "Atom"));
     }
-    EXPECT_THAT(kept, ElementsAre("Cell Hall"));
-
-    Resume(saved.ToString());
-    EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), "Cell");
-    EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), "Lab");
-    EXPECT_FALSE(GetEngine().GetExplorationMode()->IsExploring());
+    const struct {
+        const char* Name;
+        /// The scene that an earlier save kept with each exploration, by its id.
+        std::map<std::string, std::string> Kept;
+        std::vector<const char*> WayOut;
+    } saves[] = {
+        {"as saved now", {}, {"Atom", "Cell", "Hall"}},
+        {"earlier, with the way back of each exploration",
+         {{"Atom", "Cell"}, {"Cell", "Hall"}},
+         {"Atom", "Cell", "Hall"}},
+        {"earlier, with the way back of the nearest only", {{"Atom", "Cell"}}, {"Atom", "Cell", "Lab"}},
+        {"earlier, with none", {}, {"Atom", "Lab"}},
+        {"earlier, with a way that leads round", {{"Atom", "Cell"}, {"Cell", "Atom"}}, {"Atom", "Cell", "Lab"}},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.Name);
+        Kit::XmlDocument edited = Kit::XmlDocument::Parse(saved);
+        Kit::XmlElement& scenes = *edited.GetRoot().FindElement("Scenes");
+        if (std::string_view(save.Name).starts_with("earlier")) {
+            scenes.FindElement("WayBack")->Remove();
+            for (const Kit::XmlElementPtr& scene : scenes.GetElements()) {
+                if (const auto kept = save.Kept.find(scene->GetAttribute("Id")); kept != save.Kept.end()) {
+                    scene->SetAttribute("BackgroundSceneId", kept->second);
+                }
+            }
+        }
+        Start(document);
+        Resume(edited.ToString());
+        for (const char* expected : save.WayOut) {
+            EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), expected);
+        }
+        EXPECT_FALSE(GetEngine().GetExplorationMode()->IsExploring());
+        // The way back, once taken up, is saved in one list: no exploration keeps one of its own.
+        EXPECT_THAT(Save(), testing::Not(testing::HasSubstr("<ExplorationScene Id=\"Cell\" BackgroundSceneId")));
+    }
 }
 
 TEST_F(ActionTest, FocusesInTheSceneAlreadyShownAndOnlyThen) {

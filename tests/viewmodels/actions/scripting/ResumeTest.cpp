@@ -1054,8 +1054,10 @@ TEST_F(ResumeTest, TheLabClockOfALabSavedAtAnyStepTellsTheTimeOfTheLabThatWentOn
 
 // The way back from explorations opened one from another, over a room, focuses in each scene that it comes back to the
 // element that was focused there when the learner left it, whether the lab is saved and resumed on the way into an
-// exploration, on the way back or in one, and however long the chain; where the way back to an exploration focused the
-// exploration itself, and a save taken on the way back opened the resumed lab with nothing focused there.
+// exploration, on the way back or in one, and however long the chain, also where the chain opens an exploration again
+// (A B A, A B C B A); where the way back to an exploration focused the exploration itself, a save taken on the way back
+// opened the resumed lab with nothing focused there, and a save that kept one way back with each exploration led out
+// too soon from a chain that opened one twice.
 TEST_F(ResumeTest, TheWayBackFromExplorationsFocusesWhatWasFocusedInEachSceneWhereverTheLabWasSaved) {
     const std::string document =
         Fields() + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Bench" IsFocusable="true"/>
@@ -1101,11 +1103,11 @@ TEST_F(ResumeTest, TheWayBackFromExplorationsFocusesWhatWasFocusedInEachSceneWhe
         frame();
         return current() == scene;
     };
-    for (unsigned seed = 1; seed <= 150; ++seed) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
         std::mt19937 random{seed};
         const auto draw = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
         // No resume, or one while the request of that step is this many frames old.
-        const int resumedStep = seed <= 6 ? -1 : draw(7);
+        const int resumedStep = seed <= 6 ? -1 : draw(9);
         const int resumedFrame = draw(LoadFrames + 2);
         SCOPED_TRACE(Format("seed {0}, resumed at step {1}, frame {2}", seed, resumedStep, resumedFrame));
         Start(document);
@@ -1115,14 +1117,11 @@ TEST_F(ResumeTest, TheWayBackFromExplorationsFocusesWhatWasFocusedInEachSceneWhe
         // The scenes left, each with the element focused when it was left.
         std::vector<std::pair<std::string, std::string>> way;
         std::string walk;
-        for (int step = 0; step < 7 || !way.empty(); ++step) {
+        for (int step = 0; step < 9 || !way.empty(); ++step) {
             std::string destination;
             std::string focusOnArrival;
-            // A save keeps one way back with each exploration, so a chain opens each one once.
-            const auto isOnTheWay = [&](const std::string& id) {
-                return id == current() || std::ranges::any_of(way, [&](const auto& left) { return left.first == id; });
-            };
-            if (!way.empty() && (step >= 7 || way.size() == 3 || draw(5) < 2)) {
+            // A chain may open again an exploration that lies on its way back, as A B A or A B C B A.
+            if (!way.empty() && (step >= 9 || way.size() == 5 || draw(5) < 2)) {
                 std::tie(destination, focusOnArrival) = way.back();
                 way.pop_back();
                 GetEngine().GetExplorationMode()->Hide();
@@ -1130,7 +1129,7 @@ TEST_F(ResumeTest, TheWayBackFromExplorationsFocusesWhatWasFocusedInEachSceneWhe
                 static const std::array<const char*, 3> explorations{"Cell", "Deep", "Atom"};
                 do {
                     destination = explorations[static_cast<std::size_t>(draw(3))];
-                } while (isOnTheWay(destination));
+                } while (destination == current());
                 way.emplace_back(current(), focused());
                 focusOnArrival = destination;
                 GetEngine().GetScenes()->ShowScene(destination);

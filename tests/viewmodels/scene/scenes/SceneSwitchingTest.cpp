@@ -235,7 +235,9 @@ TEST_F(SceneSwitchingTest, AGameSavedWhileExploringResumesThereAndLeadsBackToThe
         std::vector<std::string> ids;
         const Kit::XmlDocument document = Kit::XmlDocument::Parse(saved);
         for (const auto& scene : document.GetRoot().FindElement("Scenes")->GetElements()) {
-            ids.push_back(scene->GetAttribute("Id"));
+            if (scene->GetName().ends_with("Scene")) {
+                ids.push_back(scene->GetAttribute("Id"));
+            }
         }
         return ids;
     };
