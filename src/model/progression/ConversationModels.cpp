@@ -67,7 +67,10 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
         .OmittedAt(true)
         .With(DescriptionAttribute{"Without options, it shows a button to go on."});
     type.Field("IsViewTheoryClicked", &ConversationModel::IsViewTheoryClicked);
-    type.Field("AttemptCount", &ConversationModel::AttemptCount);
+    type.Attribute("AttemptCount", &ConversationModel::AttemptCount)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{"Kept by a save: how many answers the learner has given to the quiz, so that a "
+                                   "resumed lab allows only the attempts that are left."});
     type.Attribute("IsExplorable", &ConversationModel::IsExplorable)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The dialogue offers to explore while it is shown; the player keeps the learner in "

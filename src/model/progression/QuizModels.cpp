@@ -15,7 +15,10 @@ void QuizModel::Describe(TypeBuilder<QuizModel>& type) {
         .With(DescriptionAttribute{"Said after a right answer."});
     type.Attribute("WrongMessage", &QuizModel::WrongMessage).With(DescriptionAttribute{"Said after a wrong answer."});
     type.Attribute("ChosenAnswer", &QuizModel::ChosenAnswer)
-        .With(DescriptionAttribute{"Kept by a save: the answer that the learner chose.", "Answer1"});
+        .With(DescriptionAttribute{"Kept by a save taken while an answer is told, before the learner goes on from "
+                                   "it: the answer that the learner chose, from which the resumed lab goes on as the "
+                                   "learner would have.",
+                                   "Answer1"});
     type.Attribute("MaxPoint", &QuizModel::MaxPoint)
         .OmittedAt(0)
         .With(DescriptionAttribute{

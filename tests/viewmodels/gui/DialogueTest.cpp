@@ -205,25 +205,16 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
 
     for (std::size_t savedAt = 0; savedAt + 1 < lines.size(); ++savedAt) {
         // A save keeps which conversation a dialogue shows, not the quiz's message over it: a dialogue saved while an
-        // answer is told shows the quiz again once resumed. Told "50" is wrong, it is as after the message's Next:
-        // the quiz was left, with its wrong actions, and asks again. Told "100" is right, it shows the points it gave;
-        // the learner answers it again, which scores nothing more, and leaving it runs the correct actions.
+        // answer is told is as after the message's Next once resumed. Told "50" is wrong, the quiz was left, with its
+        // wrong actions, and asks again; told "100" is right, it was left with its correct actions for what follows.
         std::vector<std::size_t> goOnWith;
         for (std::size_t line = savedAt + 1; line < lines.size(); ++line) {
             goOnWith.push_back(line);
         }
         std::string shownAgain = played[savedAt];
-        if (lines[savedAt] == "50") {
+        if (lines[savedAt] == "50" || lines[savedAt] == "100") {
             shownAgain = played[savedAt + 1];
             goOnWith.erase(goOnWith.begin());
-        }
-        if (lines[savedAt] == "100") {
-            std::size_t asked = savedAt - 1;
-            while (!played[asked].starts_with("Test ")) {
-                --asked;
-            }
-            shownAgain = std::regex_replace(played[asked], std::regex{"score [0-9]+$"}, "score 7");
-            goOnWith.insert(goOnWith.begin(), savedAt);
         }
         for (const bool isSavedAgain : {false, true}) {
             SCOPED_TRACE(Format("saved after \"{0}\" (line {1}){2}", lines[savedAt], savedAt,
@@ -242,9 +233,10 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
                 act(lines[line]);
                 EXPECT_EQ(seen(), played[line]) << "after \"" << lines[line] << "\"";
             }
-            const bool isAnsweredAgain = lines[savedAt] == "50" || lines[savedAt] == "100";
-            const std::vector<std::string> resumedSave = drawnless(Save(), isAnsweredAgain);
-            const std::vector<std::string> playedSave = drawnless(playedXml, isAnsweredAgain);
+            // The learner clicked Next once fewer.
+            const bool isToldAnswer = lines[savedAt] == "50" || lines[savedAt] == "100";
+            const std::vector<std::string> resumedSave = drawnless(Save(), isToldAnswer);
+            const std::vector<std::string> playedSave = drawnless(playedXml, isToldAnswer);
             const auto [line, playedLine] = std::ranges::mismatch(resumedSave, playedSave);
             EXPECT_TRUE(line == resumedSave.end() && playedLine == playedSave.end())
                 << (line == resumedSave.end() ? "" : *line) << "\nwhere the lab that went on saved\n"
@@ -452,6 +444,131 @@ protected:
 
     int Score() const { return GetEngine().GetScoreManager()->GetScore(); }
 };
+
+// A quiz of one, two or three attempts, saved at any of its lines and resumed, ends as in the lab that went on: with
+// the same score, answered or not, with the same actions run and the same conversation next, whether its last answer
+// is right or wrong. A message over the quiz is not saved, so a lab saved while one is told goes on as after its Next;
+// so too one saved in the pause before a quiz that follows without a message. Where the resumed lab counted the
+// attempts from none again, a quiz whose attempts had run out was asked again and again, and one saved before they ran
+// out gave more of them.
+TEST_F(QuizTest, AQuizSavedAtAnyOfItsLinesEndsOnceResumedAsInTheLabThatWentOn) {
+    const auto trace = [](const std::string& what) {
+        return R"(<Setter Target="{Binding Comments, ElementId=Trace}" Adjustment="+)" + what + R"("/>)";
+    };
+    const struct {
+        const char* Name;
+        /// The quiz's attributes, and what follows it.
+        std::string Quiz;
+        std::string Next;
+        /// Whether each answer is told, so that the learner goes on with Next.
+        bool IsTold;
+    } styles[] = {
+        {"told, then a conversation", R"(WrongMessage="Not quite." CorrectMessage="Right." NextConvId="Bye")",
+         R"(<Conversation Id="Bye" Sentence="Bye."/>)", true},
+        {"untold, then a quiz after a pause", R"(NextConvId="Second")",
+         Quiz("Second", R"(RandomizeOptionOrder="false")"), false},
+    };
+    const struct {
+        int MaxAttempts;
+        std::vector<const char*> Answers;
+    } quizzes[] = {
+        {1, {"Wrong"}},
+        {1, {"Right"}},
+        {2, {"Wrong", "Worse"}},
+        {2, {"Wrong", "Right"}},
+        {3, {"Wrong", "Worse", "Wrong"}},
+        {3, {"Worse", "Wrong", "Right"}},
+        {0, {"Wrong", "Worse", "Right"}},
+    };
+    for (const auto& style : styles) {
+        for (const auto& quiz : quizzes) {
+            const std::string fields = R"(<Fields><Field Id="Trace" Type="string" Value=""/></Fields>)";
+            const std::string conversations =
+                Quiz("Q",
+                     Format(R"(MaxPoint="10" PointReduction="3" MaxAttempts="{0}" RandomizeOptionOrder="false" )",
+                            quiz.MaxAttempts) +
+                         style.Quiz,
+                     "<CorrectActions>" + trace("right") + "</CorrectActions><WrongActions>" + trace("wrong") +
+                         "</WrongActions>") +
+                style.Next;
+            std::vector<std::string> lines{"Show"};
+            for (const char* answer : quiz.Answers) {
+                lines.emplace_back(answer);
+                lines.emplace_back(style.IsTold ? "Next" : "Wait");
+            }
+            lines.emplace_back("Rest");
+            const auto act = [&](const std::string& what) {
+                if (what == "Show") {
+                    Show("Q");
+                } else if (what == "Next") {
+                    Click("Next");
+                } else if (what != "Wait" && what != "Rest") {
+                    Choose(what);
+                }
+                RunFor(0.3);
+            };
+            const auto seen = [&] {
+                const GUIDialogue& popup = Popup();
+                return Format("{0} | visible {1} | sentence \"{2}\" | rows {3} | next {4} | trace {5} | score {6} | "
+                              "answered {7}",
+                              popup.GetConversationId(), popup.IsVisible(), popup.GetSentence(),
+                              Text::Join(", ", Rows()), popup.GetNextButton(), Find<Field>("Trace").GetComments(),
+                              Score(), Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered());
+            };
+            const auto timeless = [](const std::string& saved, bool isClickedOtherwise) {
+                static const std::regex drawn{R"re([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})re"};
+                static const std::regex clock{
+                    R"re( (CurrentTime|StartTime|EndTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
+                static const std::regex clicks{R"re( ElementClicks="[^"]*")re"};
+                const std::string read = std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, "");
+                return Text::Split(isClickedOtherwise ? std::regex_replace(read, clicks, "") : read, '\n');
+            };
+            StartDialogue(conversations, fields);
+            std::vector<std::string> played;
+            for (const std::string& line : lines) {
+                act(line);
+                played.push_back(seen());
+            }
+            const std::string playedXml = Save();
+            ASSERT_THAT(played.back(),
+                        HasSubstr(std::string_view(quiz.Answers.back()) == "Right" ? "trace ;" : "wrong"));
+            for (std::size_t savedAt = 0; savedAt + 1 < lines.size(); ++savedAt) {
+                // An answer that is told, or whose pause runs, is as after the line that follows it.
+                const bool isAnswer = lines[savedAt + 1] == "Next" || lines[savedAt + 1] == "Wait";
+                for (const bool isSavedAgain : {false, true}) {
+                    SCOPED_TRACE(Format("{0}, {1} attempts, answers {2}: saved after \"{3}\" (line {4}){5}", style.Name,
+                                        quiz.MaxAttempts, Text::Join(" ", quiz.Answers), lines[savedAt], savedAt,
+                                        isSavedAgain ? ", and again as the resumed lab opens" : ""));
+                    StartDialogue(conversations, fields);
+                    for (std::size_t line = 0; line <= savedAt; ++line) {
+                        act(lines[line]);
+                    }
+                    Resume(Save());
+                    if (isSavedAgain) {
+                        Resume(Save());
+                    }
+                    RunFor(0.3);
+                    const std::size_t shownAgain = isAnswer ? savedAt + 1 : savedAt;
+                    EXPECT_EQ(seen(), played[shownAgain]);
+                    for (std::size_t line = shownAgain + 1; line < lines.size(); ++line) {
+                        act(lines[line]);
+                        EXPECT_EQ(seen(), played[line]) << "after \"" << lines[line] << "\"";
+                    }
+                    const bool isClickedOtherwise = isAnswer && style.IsTold;
+                    const std::vector<std::string> resumedSave = timeless(Save(), isClickedOtherwise);
+                    const std::vector<std::string> playedSave = timeless(playedXml, isClickedOtherwise);
+                    const auto [line, playedLine] = std::ranges::mismatch(resumedSave, playedSave);
+                    EXPECT_TRUE(line == resumedSave.end() && playedLine == playedSave.end())
+                        << (line == resumedSave.end() ? "" : *line) << "\nwhere the lab that went on saved\n"
+                        << (playedLine == playedSave.end() ? "" : *playedLine);
+                    if (HasFailure()) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
 
 TEST_F(QuizTest, EachWrongAnswerLowersThePointsAlsoAcrossAResume) {
     const std::tuple<const char*, int, int> cases[] = {

@@ -187,11 +187,11 @@ void GUIDialogue::CheckOpenedConversation() {
         return;
     }
     manager->StartConversation(GetId(), GetConversationId(), conversation->GetSentence(), false, nullptr, true);
-    // A quiz saved while it told a wrong answer is shown again as the learner's Next on that message shows it: it is
-    // left, with what leaving it runs, and starts again.
+    // A quiz saved while it told an answer goes on as the learner's Next on that message goes on: it is left, with
+    // what leaving it runs, for itself again or for what follows it.
     const Ptr<Dialogue::MultipleChoiceQuiz> quiz = Cast<Dialogue::MultipleChoiceQuiz>(conversation);
-    if (quiz && quiz->IsTellingAWrongAnswer() && _currentConversation == quiz) {
-        NextConversation(quiz->GetId());
+    if (quiz && quiz->IsTellingAnAnswer() && _currentConversation == quiz) {
+        NextConversation(quiz->TakeUpToldAnswer());
     }
 }
 

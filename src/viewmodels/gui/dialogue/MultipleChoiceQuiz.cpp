@@ -210,7 +210,7 @@ void MultipleChoiceQuiz::ValidateCurrentPoint() {
 }
 
 bool MultipleChoiceQuiz::HasBeenAttempted() const {
-    // A save does not hold the number of attempts, but it does hold the time of the last one.
+    // A save of an earlier version did not hold the number of attempts, but it did hold the time of the last one.
     return GetAttemptCount() > 0 || (GetEngineRoot()->GetSetup()->IsResume() && GetEndTime() > 0);
 }
 
@@ -266,8 +266,8 @@ void MultipleChoiceQuiz::OptionClicked(ConversationOption& option) {
     if (hasPassed || hasFailed) {
         SetQuizHasBeenAnswered(true);
     }
-    // The save keeps the answer being told, so that a lab saved while "wrong" shows leaves the quiz as the learner
-    // would have, once resumed.
+    // The save keeps the answer being told, so that a lab saved while its message shows, or in the pause before the
+    // next quiz, leaves the quiz as the learner would have, once resumed.
     if (!wasAnswered && option.GetAllowSendAnswerData()) {
         SetChosenAnswer(option.GetSentence());
     }
@@ -349,14 +349,30 @@ void MultipleChoiceQuiz::EndQuiz(const ConversationOption& option) {
         engine->GetSetup()->GetPlayCount());
 }
 
-bool MultipleChoiceQuiz::IsTellingAWrongAnswer() const {
-    return !GetQuizHasBeenAnswered() && !GetChosenAnswer().empty();
+std::string MultipleChoiceQuiz::TakeUpToldAnswer() {
+    if (!IsTellingAnAnswer()) {
+        return "";
+    }
+    if (!GetQuizHasBeenAnswered()) {
+        return GetId();
+    }
+    // Only a right answer ends a quiz that is not out of attempts; leaving it runs the correct actions.
+    const Ptr<ConversationOption> told = FindOption(GetChosenAnswer());
+    _wasAnsweredCorrectly |= told && told->IsCorrectAnswer();
+    return told ? GetSuccessorId(*told) : GetNextConvId();
+}
+
+Ptr<ConversationOption> MultipleChoiceQuiz::FindOption(std::string_view sentence) const {
+    for (const Ptr<ConversationOption> option : *GetOptions()) {
+        if (option && option->GetSentence() == sentence) {
+            return option;
+        }
+    }
+    return nullptr;
 }
 
 void MultipleChoiceQuiz::NextConversation(const std::string& nextConversationId) {
-    if (!GetQuizHasBeenAnswered()) {
-        SetChosenAnswer("");
-    }
+    SetChosenAnswer("");
     Super::NextConversation(nextConversationId);
     InvokeActions();
 }

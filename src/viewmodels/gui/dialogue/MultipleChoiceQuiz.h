@@ -70,8 +70,10 @@ public:
     bool GetRandomizeOptionOrder() const { return Get(RandomizeOptionOrderProperty); }
     void SetRandomizeOptionOrder(bool value) { Set(RandomizeOptionOrderProperty, value); }
     std::string GetChosenAnswer() const { return Get(ChosenAnswerProperty); }
-    /// A wrong answer was chosen and the quiz not yet left for its message: the quiz is to be shown again.
-    bool IsTellingAWrongAnswer() const;
+    /// An answer was chosen and the quiz not yet left for it, as while its message is told.
+    bool IsTellingAnAnswer() const { return !GetChosenAnswer().empty(); }
+    /// Where the answer being told leads once the learner goes on, as a resumed lab that was saved meanwhile goes on.
+    std::string TakeUpToldAnswer();
     void SetChosenAnswer(const std::string& value) { Set(ChosenAnswerProperty, value); }
     bool IsSurveyQuiz() const { return GetMaxAttempts() == 1; }
     virtual int GetMaxPointOfThisQuiz() const;
@@ -99,6 +101,7 @@ private:
     void ValidateCurrentPoint();
     void ValidateMaxAndCurrentPoint();
     bool HasBeenAttempted() const;
+    Ptr<ConversationOption> FindOption(std::string_view sentence) const;
 
     void JoinQuizChain(GUIDialogue& dialogue);
     std::string GetSuccessorId(const ConversationOption& option) const;
