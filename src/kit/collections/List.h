@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     bool RemoveValue(const Value& value);
     void RemoveAt(int index);
     void Clear() { _items.clear(); }
+    /// Room for this many more, for a reader that knows how many come.
+    void ReserveForMore(int count) { _items.reserve(_items.size() + static_cast<std::size_t>(std::max(count, 0))); }
 
 protected:
     std::vector<Value> _items;

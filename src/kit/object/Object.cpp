@@ -18,7 +18,57 @@ std::vector<const Object*>& Unreferenced() {
     return *objects;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+constexpr bool PoolsWeakLinks = false;
+#else
+/// Each link would otherwise carry the heap's own word and be rounded up to twice its size. The address checks
+/// see each link on its own instead.
+constexpr bool PoolsWeakLinks = true;
+#endif
+
+/// The free links of each thread. A link freed on another thread than the one that made it joins that thread's
+/// list; blocks stay for the next links, however many were free.
+union FreeWeakLink {
+    FreeWeakLink* Next;
+    alignas(Detail::WeakLink) std::byte Storage[sizeof(Detail::WeakLink)];
+};
+thread_local constinit FreeWeakLink* freeWeakLinks = nullptr;
+
+FreeWeakLink* MakeWeakLinks() {
+    constexpr std::size_t Count = 4096 / sizeof(FreeWeakLink);
+    auto* const links = static_cast<FreeWeakLink*>(::operator new(Count * sizeof(FreeWeakLink)));
+    for (std::size_t index = 0; index + 1 < Count; ++index) {
+        links[index].Next = &links[index + 1];
+    }
+    links[Count - 1].Next = nullptr;
+    return links;
+}
+
 } // namespace
+
+void* Detail::WeakLink::operator new(std::size_t size) {
+    if (!PoolsWeakLinks) {
+        return ::operator new(size);
+    }
+    if (!freeWeakLinks) {
+        freeWeakLinks = MakeWeakLinks();
+    }
+    FreeWeakLink* const link = freeWeakLinks;
+    freeWeakLinks = link->Next;
+    return link;
+}
+
+void Detail::WeakLink::operator delete(void* link) noexcept {
+    if (!PoolsWeakLinks) {
+        ::operator delete(link);
+        return;
+    }
+    if (link) {
+        auto* const free = static_cast<FreeWeakLink*>(link);
+        free->Next = freeWeakLinks;
+        freeWeakLinks = free;
+    }
+}
 
 void Detail::ThrowNullReference() {
     throw NullReferenceException("An object that is needed here is absent.");

@@ -26,10 +26,14 @@ class TypeBuilder;
 
 namespace Detail {
 
-/// What the weak handles of one object share. It outlives the object.
+/// What the weak handles of one object share. It outlives the object. Links lie side by side in blocks of their
+/// own, since nearly every object of a large lab has one.
 struct WeakLink {
     Object* Target;
     uint32_t Count;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* link) noexcept;
 };
 
 [[noreturn]] void ThrowNullReference();

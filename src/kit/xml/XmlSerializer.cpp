@@ -173,6 +173,7 @@ private:
         IgnoreText(wrapper);
         const std::vector<XmlMapping::Item>& items = member.Xml.Items;
         Extend(object, member, [&](ListBase& list) {
+            list.ReserveForMore(CountChildElements(wrapper));
             for (const XmlElement* child = wrapper.GetFirstElement(); child; child = child->GetNextElement()) {
                 const auto item = std::ranges::find(items, child->GetLocalName(), &XmlMapping::Item::Name);
                 if (item != items.end()) {
@@ -182,6 +183,15 @@ private:
                 }
             }
         });
+    }
+
+    /// A list of many items takes the room that they need, where doubling would leave up to as much again.
+    static int CountChildElements(const XmlElement& element) {
+        int count = 0;
+        for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
+            ++count;
+        }
+        return count;
     }
 
     void ReadItem(const XmlElement& element, const Type& type, ListBase& list) const {

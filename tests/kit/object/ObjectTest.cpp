@@ -2,6 +2,7 @@
 #include "kit/object/ThinWeak.h"
 #include "support/Testing.h"
 
+#include <map>
 #include <random>
 
 namespace {
@@ -137,6 +138,92 @@ TEST(Object, AThinWeakHandleReadsAsAWeakOneHoweverItsObjectsGo) {
                 ASSERT_EQ(thin.Get(), weak.Get());
                 ASSERT_EQ(static_cast<bool>(thin), static_cast<bool>(weak));
                 ASSERT_TRUE(thin == weak);
+            }
+        }
+        handles.clear();
+        owners.clear();
+        FreeUnreferencedObjects();
+    }
+}
+
+TEST(Object, WeakHandlesOfThousandsOfObjectsReadAsAPlainModelOfWhoIsAliveSaysHoweverTheyComeAndGo) {
+    enum class State { Held, Dropped, Gone };
+    for (const unsigned seed : {4U, 5U, 6U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        std::vector<Ref<Node>> owners;
+        std::map<std::string, State> states;
+        std::vector<std::pair<Weak<Node>, std::string>> handles;
+        const auto drop = [&](std::size_t index) {
+            states[owners[index]->GetName()] = State::Dropped;
+            owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(index));
+        };
+        // Up past thousands of live links, through every block of them, and down again: links freed in between are
+        // taken again by the objects made after.
+        for (int step = 0; step < 9000; ++step) {
+            SCOPED_TRACE(step);
+            const bool isGrowing = step < 3000 || (step > 6000 && step < 7000);
+            switch (below(isGrowing ? 4 : 8)) {
+            case 0:
+            case 1: {
+                const std::string name = std::to_string(step);
+                owners.push_back(Make<Node>(name));
+                states[name] = State::Held;
+                handles.emplace_back(owners.back(), name);
+                break;
+            }
+            case 2:
+                if (!owners.empty()) {
+                    const Ref<Node>& owner = owners[below(owners.size())];
+                    handles.emplace_back(owner, owner->GetName());
+                }
+                break;
+            case 3:
+                if (!handles.empty()) {
+                    const auto copied = handles[below(handles.size())];
+                    handles[below(handles.size())] = copied;
+                }
+                break;
+            case 4:
+            case 5:
+                if (!owners.empty()) {
+                    drop(below(owners.size()));
+                }
+                break;
+            case 6:
+                if (!owners.empty()) {
+                    const std::size_t index = below(owners.size());
+                    owners[index]->Destroy();
+                    states[owners[index]->GetName()] = State::Gone;
+                    owners.erase(owners.begin() + static_cast<std::ptrdiff_t>(index));
+                }
+                break;
+            case 7:
+                for (int count = 0; count < 3 && !handles.empty(); ++count) {
+                    handles.erase(handles.begin() + static_cast<std::ptrdiff_t>(below(handles.size())));
+                }
+                break;
+            }
+            if (step % 50 == 49) {
+                FreeUnreferencedObjects();
+                for (auto& [name, state] : states) {
+                    if (state == State::Dropped) {
+                        state = State::Gone;
+                    }
+                }
+            }
+            if (step % 25 == 0 || step > 8950) {
+                for (const auto& [handle, name] : handles) {
+                    if (states.at(name) == State::Gone) {
+                        ASSERT_EQ(handle.Get(), nullptr) << name;
+                    } else {
+                        ASSERT_NE(handle.Get(), nullptr) << name;
+                        ASSERT_EQ(handle->GetName(), name);
+                    }
+                }
             }
         }
         handles.clear();
