@@ -4,6 +4,7 @@
 #include "kit/text/Text.h"
 #include "kit/xml/XmlElement.h"
 #include "kit/xml/XmlException.h"
+#include "model/actions/LabTimeActionModels.h"
 #include "model/chemistry/SubstanceModels.h"
 #include "model/scene/ContainerModels.h"
 #include "model/scene/FlatContainerModels.h"
@@ -38,6 +39,24 @@ void Check(const Kit::XmlElement& element, std::string_view attribute, std::opti
         element.GetLine());
 }
 
+/// A recording's interval is a number of seconds that a float holds, 0 and more: 0 samples at every step. One below
+/// 0 or not a number would too, for good, and an infinite one never; a binding in its place is judged as the recording
+/// starts.
+void CheckInterval(const Kit::XmlElement& element) {
+    const std::string* text = element.FindAttribute("Interval");
+    if (!text || Text::TrimView(*text).starts_with('{')) {
+        return;
+    }
+    const std::optional<float> interval = Number::TryParseFloat(*text);
+    if (interval && std::isfinite(*interval) && *interval >= 0) {
+        return;
+    }
+    throw Kit::XmlException(
+        Format("Interval=\"{0}\" of the element '{1}' is no interval: give a number of seconds of 0 or more.", *text,
+               element.GetName()),
+        element.GetLine());
+}
+
 } // namespace
 
 void CheckQuantities(const Object& model, const Kit::XmlElement& element) {
@@ -50,6 +69,8 @@ void CheckQuantities(const Object& model, const Kit::XmlElement& element) {
         Check(element, "MaxAmount", flat->MaxAmount, Beside::Infinity);
     } else if (const Ptr<const ContentModel> content = Cast<const ContentModel>(&model)) {
         Check(element, "Amount", content->Amount, Beside::Infinity);
+    } else if (Is<const Actions::StartRecordDataModel>(&model)) {
+        CheckInterval(element);
     } else if (const Ptr<const Substances::SubstanceModel> substance = Cast<const Substances::SubstanceModel>(&model)) {
         // An expression in its place is worked out later, by the chemistry; any other text must be a number, which
         // a text beyond a double or of no number's form is not.

@@ -1,5 +1,7 @@
 #include "viewmodels/actions/time/RecordingActions.h"
 
+#include <cmath>
+
 #include "engine/IEngine.h"
 #include "foundation/Exceptions.h"
 #include "model/actions/LabTimeActionModels.h"
@@ -43,6 +45,14 @@ void StartRecordData::DoInvoke() {
         throw PlatformException(
             "DataSet '{0}' is currently recording, please stop it first before starting another recording session.",
             dataSet->GetId());
+    }
+    // The document's own number was judged as it was read; a binding's is judged here, before anything records.
+    if (const float interval = GetInterval(); !(std::isfinite(interval) && interval >= 0)) {
+        const std::string place = GetEngineRoot()->PlaceOfModel(GetModel());
+        throw ElementException(this,
+                               "{0}{1}StartRecordData would record DataSet '{2}' every {3} seconds, which is no "
+                               "interval: Interval must give a number of seconds of 0 or more.",
+                               place, place.empty() ? "" : ": ", dataSet->GetId(), interval);
     }
     dataSet->StartRecording(GetInterval(), GetRecordDataConditions());
 }

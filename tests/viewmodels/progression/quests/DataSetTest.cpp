@@ -11,6 +11,8 @@
 namespace Zemra::Zarar::ViewModels {
 namespace {
 
+using testing::AllOf;
+using Testing::FailureOf;
 using testing::HasSubstr;
 
 class DataSetTest : public Testing::CatalogueTest {
@@ -26,6 +28,16 @@ protected:
 
     DataSet& GetData() const { return Find<DataSet>("Data"); }
     int CountRows() const { return GetData().GetHistory()->GetCount(); }
+
+    /// A lab whose element "Box" runs `actions` once the flag "A" comes up, written on line 3 of its document.
+    static std::string LabRecordingWith(const std::string& actions) {
+        return R"(<Fields><Field Id="Level" Type="double" Value="0"/><Field Id="A" Type="bool" Value="false"/>)"
+               R"(</Fields><DataSets><DataSet Id="Data">)"
+               R"(<DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/></DataSet></DataSets>)"
+               "\n<Scenes><Scene Id=\"Lab\"><Elements><Element Id=\"Box\"><Triggers><Trigger><Conditions>" +
+               Flag("A") + "</Conditions><Actions>\n" + actions +
+               "\n</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
+    }
 
     const std::string StartRecording = R"(<StartRecordData DataSet="Data" Interval="0.5"/>)";
     const std::string StopRecording = R"(<StopRecordData DataSet="Data"/>)";
@@ -309,6 +321,62 @@ TEST_F(DataSetTest, ARecordingReadBackFromAHandEditedSaveRecordsSoundlyOrComesBa
         // Two seconds at the authored half second bring four rows; sampling at every step would bring a hundred.
         EXPECT_LE(CountRows(), 2 + 5) << Describe(GetData());
     }
+}
+
+/// An interval is a number of seconds of 0 or more: 0 samples at every step, as the author asks for by it, and any
+/// other such number at most once in that time. One below 0, not a number, infinite or beyond what an interval holds,
+/// or a text of no number's form, is refused as the document is read, with the file, the line and the attribute:
+/// the lab would else sample at every step for as long as it ran, or never, without a word. An interval that the lab
+/// set as it ran is judged as the recording starts, and refused there.
+TEST_F(DataSetTest, AnIntervalOfNoNumberOfSecondsIsRefusedWhereTheAuthorWroteIt) {
+    SettingsAttributes = R"(EngineXML="Engine_Recording.xml")";
+    const auto recording = [](const std::string& interval) {
+        return R"(<StartRecordData DataSet="Data" Interval=")" + interval + R"("/>)";
+    };
+    for (const char* interval : {"-0.5", "-1e-30", "-Infinity", "NaN", "nan", "Infinity", "inf", "1e39", "-1e39",
+                                 "half", "0.5s", "", "1e999", "0x10"}) {
+        SCOPED_TRACE(Format("Interval=\"{0}\"", interval));
+        EXPECT_THAT(FailureOf([&] { Start(LabRecordingWith(recording(interval))); }),
+                    AllOf(HasSubstr("Engine_Recording.xml: "), HasSubstr(Format("Interval=\"{0}\"", interval)),
+                          HasSubstr("of the element 'StartRecordData'"), HasSubstr("Line 3.")));
+        Stop();
+    }
+    EXPECT_THAT(FailureOf([&] { Start(LabRecordingWith(recording("-2"))); }),
+                HasSubstr(R"(Engine_Recording.xml: Interval="-2" of the element 'StartRecordData' is no interval: )"
+                          R"(give a number of seconds of 0 or more. Line 3.)"));
+    Stop();
+
+    // Three seconds of steps of 0.02 s: rows that each sound interval brings, and none that it leaves out.
+    const std::vector<std::pair<std::string, std::pair<int, int>>> sound = {
+        {"0", {150, 151}}, {"-0", {150, 151}}, {" 0.5 ", {6, 6}}, {"0.02", {75, 151}},
+        {"1e30", {0, 0}},  {"3e38", {0, 0}},   {"2.5", {1, 1}}};
+    for (const auto& [interval, rows] : sound) {
+        SCOPED_TRACE(Format("Interval=\"{0}\"", interval));
+        ASSERT_EQ(FailureOf([&] { Start(LabRecordingWith(recording(interval))); }), "no exception");
+        Raise("A");
+        RunFor(3);
+        EXPECT_GE(CountRows(), rows.first);
+        EXPECT_LE(CountRows(), rows.second);
+        // Saved and resumed, it records on at its interval.
+        ASSERT_EQ(FailureOf([&] { Resume(); }), "no exception");
+        const int before = CountRows();
+        RunFor(3);
+        EXPECT_GE(CountRows() - before, rows.first);
+        EXPECT_LE(CountRows() - before, rows.second);
+        Stop();
+    }
+
+    // A setter may change the interval as the lab runs.
+    Start(LabRecordingWith(R"(<Setter Target="{Binding Interval, ElementId=Recording}" Value="-1"/>)"
+                           R"(<StartRecordData Id="Recording" DataSet="Data" Interval="0.5"/>)"));
+    EXPECT_THAT(FailureOf([&] {
+                    Raise("A");
+                    RunFor(0.1);
+                }),
+                HasSubstr(R"(Engine_Recording.xml, line 3: StartRecordData would record DataSet 'Data' every -1 )"
+                          R"(seconds, which is no interval: Interval must give a number of seconds of 0 or more.)"));
+    EXPECT_FALSE(GetData().IsRecording());
+    EXPECT_EQ(CountRows(), 0);
 }
 
 /// The rows follow the points' names: a rename while recording lists every row under the new name, and a rename
