@@ -21,6 +21,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Screen.h"
+#include "playhistory/replay/PlayHistoryActionRunner.h"
 #include "save/SaveWriter.h"
 #include "support/Testing.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
@@ -301,6 +302,10 @@ enum class Since {
     /// resumed lab makes that move again as it opens, before its clock starts: a time by the clock that the arrival
     /// wrote, as a task that it began, may be earlier by as much as the move took.
     Arrival,
+    /// It has played, step for step, as many steps as the lab left alone, which is what it is compared with: it says
+    /// what that lab says, a wait as far on and a list at the same action, but for the times by the clock that the
+    /// opening moved and the identities that each lab drew for itself.
+    InStep,
 };
 
 /// A save without the sounds under way in it, whose ends a lab resumed from it tells once it has opened, where the lab
@@ -379,7 +384,8 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
         // behind the loader it does not.
         const auto isWaitedOn = [&](const std::string& saved, const std::string& name, const std::string& value,
                                     const std::string& now) {
-            return since != Since::Opening && name == "Elapsed" && Text::Contains(saved, "<Wait ") &&
+            return (since == Since::Arrival || since == Since::Playing) && name == "Elapsed" &&
+                   Text::Contains(saved, "<Wait ") &&
                    IsOnTheWay(now, value, std::to_string(std::strtod(value.c_str(), nullptr) + OpeningSeconds));
         };
         const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
@@ -407,9 +413,10 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
             return std::string();
         };
         const std::string differing = isExplained(left, right);
+        const bool isPlayed = since == Since::Playing || since == Since::InStep;
         // Where the lab left alone came to an end of its document as well, the resumed lab lost what it lost.
         if (!differing.empty() &&
-            !(since == Since::Playing && (later.empty() ? right.empty() : isExplained(later, right, true).empty()))) {
+            !(isPlayed && (later.empty() ? right.empty() : isExplained(later, right, true).empty()))) {
             text += "line " + std::to_string(line + 1) + ":" + differing +
                     (since == Since::Playing ? "\n  left alone: " + later.substr(0, 400) : "") + "\n";
             ++shown;
@@ -691,17 +698,26 @@ protected:
         if (framesToArrive > 0 && ViewModels::Engine::HasDefault()) {
             arrived = SaveWithoutPendingStep(&framesToArrive, true);
         }
-        RunFrames(OpeningFrames - framesToArrive);
+        // A lab whose view was at rest is resumed where it was saved, and plays in step with the lab that went on.
+        // Nothing of pouring mode is saved, so that a resumed lab waits for the learner to pour again: while liquid
+        // still flows by the learner's tilt, as the tilt sinks back after a drag, the two labs are not in step.
+        const bool isFlowing = ViewModels::Engine::HasDefault() &&
+                               GetEngine().GetPouringManager()->IsPouringModeActive() &&
+                               GetEngine().GetPouringManager()->GetTilt() > 0;
+        const std::vector<std::pair<int, std::string>> inStep =
+            framesToArrive == 0 && !isFlowing && ViewModels::Engine::HasDefault() ? PlayInStep() : decltype(inStep){};
+        const int framesInStep = inStep.empty() ? 0 : inStep.back().first;
+        RunFrames(OpeningFrames - framesToArrive - framesInStep);
         // The learner's last click may have been on the button that leaves the lab.
         if (!ViewModels::Engine::HasDefault()) {
             return "";
         }
         const std::string alone = Save();
-        ResumeAndCompare(saved, arrived, alone, why);
+        const int playedInStep = ResumeAndCompare(saved, arrived, alone, why, inStep);
         if (isDrivenByHistory) {
             return saved;
         }
-        RunFrames(OpeningFrames - _framesToOpen);
+        RunFrames(std::max(0, OpeningFrames - _framesToOpen - playedInStep));
         const std::string resumed = Save();
         EXPECT_EQ(DifferenceOf(saved, resumed, alone, Since::Playing), "") << "Resumed and played on." << Trail();
         return saved;
@@ -737,29 +753,99 @@ protected:
         const auto held = holds.find(running);
         if (!saved.empty() && (held == holds.end() || std::regex_search(saved, held->second))) {
             ++_forced[running];
+            _forcedInStep[running] += _wasLastInStep ? 1 : 0;
+        }
+    }
+
+    /// The moments after a save at which the lab that went on is saved again, to be compared with the resumed lab at
+    /// the same step of its play: the first step, one a little later, and, when a wait of the lab's runs, the last step
+    /// before it ends and the step in which it ends, where its list goes on. A resumed wait that waits too long or too
+    /// little, or a list or a state group that came back elsewhere, then shows as a list at another action. The
+    /// history of a walkthrough is held meanwhile, so that in both labs only the lab itself goes on.
+    std::vector<std::pair<int, std::string>> PlayInStep() {
+        std::set<int> moments = {1, 10};
+        if (const auto wait = LabWait()) {
+            const int ends = static_cast<int>(std::ceil(wait->GetRemainingDuration() / FrameLength - 1e-6));
+            if (ends >= 1 && ends <= MostFramesInStep) {
+                moments.insert({std::max(1, ends - 1), ends});
+            }
+        }
+        std::vector<std::pair<int, std::string>> saves;
+        HoldHistory(true);
+        int played = 0;
+        for (const int moment : moments) {
+            RunFrames(moment - played);
+            played = moment;
+            if (!ViewModels::Engine::HasDefault()) {
+                break;
+            }
+            saves.emplace_back(moment, Save());
+        }
+        HoldHistory(false);
+        return saves;
+    }
+
+    /// How many frames after a save the resumed lab is compared step for step with the lab that went on, at most.
+    static constexpr int MostFramesInStep = 100;
+
+    /// Holds or lets go the history that drives a walkthrough, where there is one.
+    static void HoldHistory(bool isHeld) {
+        if (!ViewModels::Engine::HasDefault()) {
+            return;
+        }
+        if (const auto runner = Cast<ViewModels::Actions::PlayHistoryActionRunner>(
+                GetEngine().GetAsyncManager()->GetPlayHistoryActionRunner())) {
+            runner->SetIsPaused(isHeld);
         }
     }
 
     /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
-    /// own: whatever ran when it was saved, it says what `arrived` says, the saved lab once its view had arrived.
-    void ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
-                          const std::string& why) {
+    /// own: whatever ran when it was saved, it says what `arrived` says, the saved lab once its view had arrived. Then
+    /// it plays on, and at each of the moments of `inStep` it says what the lab that went on said at the same step
+    /// of its play. Gives the frames that it played so.
+    int ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
+                         const std::string& why, const std::vector<std::pair<int, std::string>>& inStep = {}) {
         File::Write(Checkpoint.string(), saved);
+        _wasLastInStep = false;
         const std::size_t errorsBefore = _errors.size();
         Open(true, true);
         if (!(ViewModels::Engine::HasDefault() && GetEngine().IsInitialized()) || _errors.size() > errorsBefore) {
             KeepUnstartedResume(saved, why);
-            return;
+            return 0;
         }
         // A list that waited for the view takes up its arrival at the first step.
         std::string started = Save();
-        for (int frame = 0; frame < 5 && HasArrivalDue(started); ++frame) {
+        int frames = 0;
+        for (; frames < 5 && HasArrivalDue(started); ++frames) {
             RunFrames(1);
             started = Save();
         }
         ++_resumes;
         EXPECT_EQ(DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival), "")
             << "Resumed from a save made " << why << "." << Trail();
+        if (frames > 0 || inStep.empty() || HasFailure()) {
+            return frames;
+        }
+        HoldHistory(true);
+        for (const auto& [moment, wentOn] : inStep) {
+            RunFrames(moment - frames);
+            frames = moment;
+            if (!ViewModels::Engine::HasDefault()) {
+                break;
+            }
+            const std::string resumed = Save();
+            const std::string difference = DifferenceOf(wentOn, resumed, wentOn, Since::InStep);
+            EXPECT_EQ(difference, "") << "Resumed from a save made " << why << ", and played for " << moment
+                                      << " frames in step with the lab that went on." << Trail();
+            if (!difference.empty()) {
+                KeepCompared({{"saved", saved}, {"went-on", wentOn}, {"resumed", resumed}});
+                break;
+            }
+        }
+        HoldHistory(false);
+        ++_inStep;
+        _wasLastInStep = true;
+        return frames;
     }
 
     /// A save that a lab could not be resumed from is a lab lost, and it seldom comes again with its seed: the lab is
@@ -777,6 +863,21 @@ protected:
         std::fprintf(stderr, "The save that could not be resumed is kept in %s\n", kept.string().c_str());
         ADD_FAILURE() << "The lab could not be resumed from a save made " << why
                       << ". The lab and that save are kept: quintor " << kept.string() << " --resume" << Trail();
+    }
+
+    /// The saves of a comparison that failed, kept beside the build's logs (or in QUINTOR_SOAK_KEPT), so that they can
+    /// be read line by line and the saved one resumed.
+    void KeepCompared(const std::map<std::string, std::string>& saves) const {
+        const char* keptRoot = std::getenv("QUINTOR_SOAK_KEPT");
+        const std::filesystem::path kept =
+            std::filesystem::path(keptRoot && *keptRoot ? keptRoot : QUINTOR_BUILD_DIR "/soak-kept") /
+            ("seed-" + std::to_string(_seed) + "-compared-" + std::to_string(_resumes));
+        std::filesystem::remove_all(kept);
+        std::filesystem::create_directories(kept);
+        for (const auto& [name, text] : saves) {
+            File::Write((kept / (name + ".xml")).string(), text);
+        }
+        std::fprintf(stderr, "The saves compared are kept in %s\n", kept.string().c_str());
     }
 
     /// The restless learner seldom gets as far as the lab's drips, pours and film: the lab's walkthrough takes it
@@ -824,7 +925,9 @@ protected:
                     const int before = _forced[running];
                     CountForced(running, SaveResumeAndSaveAgain("while " + running + " in the walkthrough", true));
                     isHeld[running] = _forced[running] > before;
-                    wasInWait = ViewModels::Engine::HasDefault() && LabWait();
+                    // The resumed lab has played in step to the end of the wait that it was saved in, and a wait
+                    // that runs now is another, or another run of it.
+                    wasInWait = false;
                 }
                 const std::string open = ViewModels::Engine::HasDefault() ? OpenTask() : "";
                 if (open.empty() || !GetEngine().GetPouringManager()->IsPouringModeActive()) {
@@ -1074,6 +1177,11 @@ protected:
     int _resumes = 0;
     int _returns = 0;
     int _framesToOpen = 0;
+    /// Resumes compared step for step with the lab that went on, and whether the last one was.
+    int _inStep = 0;
+    bool _wasLastInStep = false;
+    /// Of `_forced`, those compared step for step as well.
+    std::map<std::string, int> _forcedInStep;
     std::map<std::string, int> _forced;
     uint64_t _nextForced = 0;
 };
@@ -1115,6 +1223,44 @@ TEST(SoakComparisonTest, AWaitGoesOnWhileTheResumedViewArrivesAndNotBehindTheLoa
     EXPECT_NE(DifferenceOf(lab(""), lab("0.019999999552965164"), lab("")), "");
     EXPECT_NE(DifferenceOf(lab("0.1"), lab("0.12"), lab("")), "");
     EXPECT_EQ(DifferenceOf(lab("0.1"), lab("0.1"), lab("")), "");
+}
+
+/// A lab resumed inside a wait and played in step with the lab that went on says what that lab says at the same step:
+/// a wait that waited again from its start, or that ended early, shows as its list at another action, and neither is
+/// the lab going on by itself. Only times by the clock that the opening moved and identities drawn anew may differ.
+TEST(SoakComparisonTest, ALabPlayedInStepSaysWhatTheLabThatWentOnSays) {
+    const auto lab = [](const std::string& list, const std::string& wait, const std::string& started,
+                        const std::string& mixture) {
+        return "<Engine>\n  <Task Id=\"Drip\" StartTime=\"" + started + "\" />\n  <Actions" + list +
+               ">\n    <Wait Duration=\"0.2\"" + wait + " />\n  </Actions>\n  <Mixture Id=\"" + mixture +
+               "\" />\n</Engine>";
+    };
+    const std::string running = R"( IsRunning="true" ExecutionIndex="0" CurrentActionInvoked="true")";
+    const std::string wentOn = lab(running, R"( IsRunning="true" Elapsed="0.12")", "2015-01-01T08:00:16.14",
+                                   "74838522-6861-4e5c-9ca8-905f1fb6fff3");
+    EXPECT_EQ(DifferenceOf(wentOn,
+                           lab(running, R"( IsRunning="true" Elapsed="0.12")", "2015-01-01T08:00:17.5",
+                               "b486994f-6179-4cfa-afda-12b517845b19"),
+                           wentOn, Since::InStep),
+              "");
+    EXPECT_NE(DifferenceOf(wentOn,
+                           lab(running, R"( IsRunning="true" Elapsed="0.02")", "2015-01-01T08:00:16.14",
+                               "74838522-6861-4e5c-9ca8-905f1fb6fff3"),
+                           wentOn, Since::InStep),
+              "")
+        << "A wait that waited again from its start";
+    EXPECT_NE(DifferenceOf(wentOn,
+                           lab(running, R"( IsRunning="true" Elapsed="0.18")", "2015-01-01T08:00:16.14",
+                               "74838522-6861-4e5c-9ca8-905f1fb6fff3"),
+                           wentOn, Since::InStep),
+              "")
+        << "A wait further on than the lab that went on";
+    EXPECT_NE(
+        DifferenceOf(
+            wentOn, lab(R"( ExecutionIndex="1")", "", "2015-01-01T08:00:16.14", "74838522-6861-4e5c-9ca8-905f1fb6fff3"),
+            wentOn, Since::InStep),
+        "")
+        << "A list that went on early";
 }
 
 /// Seed 31 at event 93,015 of 1,000,000: what the lab left alone used up in the time that the resumed lab played, the
@@ -1199,10 +1345,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         }
     }
     std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
-              << "; returns after leaving: " << _returns << "; resumes from inside";
+              << "; returns after leaving: " << _returns << "; in step with the lab that went on: " << _inStep
+              << "; resumes from inside";
     // Every kind is named, so that a kind that the learner never came to reads as none.
     for (const char* running : {"a wait", "a pour", "a move of the view", "a media", "a hand's move"}) {
-        std::cout << " " << running << ": " << _forced[running] << ";";
+        std::cout << " " << running << ": " << _forced[running] << " (" << _forcedInStep[running] << " in step);";
     }
     std::cout << " objects alive with the lab closed, at each opening:";
     for (const std::size_t count : _leftOver) {
@@ -1213,6 +1360,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     if (!HasFatalFailure()) {
         for (const char* running : {"a wait", "a pour", "a move of the view", "a media"}) {
             EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
+        }
+        // A view that moves makes its move again as the lab opens, and is compared once it has arrived.
+        for (const char* running : {"a wait", "a pour", "a media"}) {
+            EXPECT_GT(_forcedInStep[running], 0) << "The soak never played a lab resumed inside " << running
+                                                 << " in step with the lab that went on" << Trail();
         }
     }
 }
