@@ -48,7 +48,8 @@ void StartRecordDataModel::Describe(TypeBuilder<StartRecordDataModel>& type) {
     type.Attribute("Interval", &StartRecordDataModel::Interval)
         .OmittedAt("0")
         .With(DescriptionAttribute{
-            "The seconds of real time, not of the lab's clock, between two samples; 0 takes one every frame."});
+            "The seconds of real time, not of the lab's clock, between two samples; 0 takes one every frame. A number "
+            "below 0, not a number or infinite is refused as the document is read."});
     type.Element("RecordDataConditions", &StartRecordDataModel::RecordDataConditions)
         .With(DescriptionAttribute{"The conditions under which a sample is taken."});
 }
