@@ -1,21 +1,15 @@
 #include "save/SaveWriter.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <iterator>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "foundation/logging/DebugHelper.h"
+#include "kit/async/QueueThread.h"
 #include "kit/io/File.h"
-#include "kit/io/FolderFlusher.h"
 
 namespace Zemra::Zarar::Helpers::Serialization::SaveWriter {
 namespace {
@@ -24,94 +18,45 @@ void WriteToDisk(const std::string& path, const std::string& contents) {
     File::WriteAtomically(path, contents);
 }
 
-struct Write {
-    std::string Path;
-    std::string Contents;
-    /// The saves that this write stands for: its own, and those of the writes of the same file that it replaced
-    /// while they waited. They are numbered one after another.
-    std::vector<std::uint64_t> Saves;
-};
-
 struct Outcome {
     std::uint64_t Save = 0;
     std::exception_ptr Failure;
 };
 
-/// What the main thread and the writing thread share. Never destroyed: its thread may still be writing while the
-/// process ends, and the end waits for it.
-struct State {
-    std::mutex Lock;
-    std::condition_variable Changed;
-    std::deque<Write> Waiting;
+/// What the main thread and the writing thread share, under the writer's lock; `Given` is the main thread's. Never
+/// destroyed: its thread may still be writing while the process ends, and the end waits for it.
+struct Shared {
     std::vector<Outcome> Ended;
     /// Whether `Ended` holds any, for the main thread to look at every step without taking the lock.
     std::atomic<bool> HasEnded = false;
-    /// The number of the last save given, and of the last whose outcome is known: outcomes come in order.
-    std::uint64_t Given = 0;
-    std::uint64_t Known = 0;
-    bool HasThread = false;
     WriteFunction WriteFile = WriteToDisk;
-    /// In the child of a fork, the parent's, which stays reachable rather than leaked.
-    State* Parent = nullptr;
+    /// The number of the last save given.
+    std::uint64_t Given = 0;
 };
 
-void Run(State& state) {
-    std::unique_lock lock{state.Lock};
-    for (;;) {
-        state.Changed.wait(lock, [&] { return !state.Waiting.empty(); });
-        // Taken off the queue before it is written, so that a newer save never replaces one that is being written.
-        const Write write = std::move(state.Waiting.front());
-        state.Waiting.pop_front();
-        const WriteFunction writeFile = state.WriteFile;
-        lock.unlock();
-        std::exception_ptr failure;
-        try {
-            writeFile(write.Path, write.Contents);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        lock.lock();
-        for (const std::uint64_t save : write.Saves) {
-            state.Ended.push_back({save, failure});
-        }
-        state.Known = write.Saves.back();
-        state.HasEnded.store(true, std::memory_order_release);
-        state.Changed.notify_all();
+Kit::QueueThread& GetWriter() {
+    static Kit::QueueThread& writer = *new Kit::QueueThread();
+    return writer;
+}
+
+Shared& GetShared() {
+    static Shared& shared = *new Shared();
+    return shared;
+}
+
+void WriteSave(std::uint64_t save, const std::string& path, const std::string& contents) {
+    Shared& shared = GetShared();
+    const WriteFunction writeFile = GetWriter().Locked([&] { return shared.WriteFile; });
+    std::exception_ptr failure;
+    try {
+        writeFile(path, contents);
+    } catch (...) {
+        failure = std::current_exception();
     }
-}
-
-void WaitForAll(State& state) {
-    std::unique_lock lock{state.Lock};
-    const std::uint64_t given = state.Given;
-    state.Changed.wait(lock, [&] { return state.Known >= given; });
-}
-
-/// Replaced only in the child of a fork, which has one thread.
-State* Current = nullptr;
-
-/// A child of `fork` has none of its parent's threads: it starts with a state of its own, whose thread starts when
-/// the child first saves. The saves that the parent was given, the parent writes.
-State& GetState() {
-    static const bool isMade = [] {
-        Current = new State();
-        pthread_atfork([] { Current->Lock.lock(); }, [] { Current->Lock.unlock(); },
-                       [] {
-                           auto* own = new State();
-                           own->Parent = Current;
-                           own->Given = own->Known = Current->Given;
-                           own->WriteFile = Current->WriteFile;
-                           Current = own;
-                       });
-        // A program that ends has told its learner that the lab is saved: the saves must reach the disk first, and
-        // so must the folders that their renames changed.
-        std::atexit([] {
-            WaitForAll(*Current);
-            FolderFlusher::Wait();
-        });
-        return true;
-    }();
-    static_cast<void>(isMade);
-    return *Current;
+    GetWriter().Locked([&] {
+        shared.Ended.push_back({save, failure});
+        shared.HasEnded.store(true, std::memory_order_release);
+    });
 }
 
 /// Who waits to hear of which save, on the main thread, oldest first, and the outcomes taken from the writing thread
@@ -125,13 +70,14 @@ struct Callers {
 } // namespace
 
 void Deliver() {
-    State& state = GetState();
+    Shared& shared = GetShared();
     auto& callers = Global<Callers>();
-    if (state.HasEnded.load(std::memory_order_acquire)) {
-        const std::scoped_lock lock{state.Lock};
-        std::ranges::move(state.Ended, std::back_inserter(callers.Untold));
-        state.Ended.clear();
-        state.HasEnded.store(false, std::memory_order_relaxed);
+    if (shared.HasEnded.load(std::memory_order_acquire)) {
+        GetWriter().Locked([&] {
+            std::ranges::move(shared.Ended, std::back_inserter(callers.Untold));
+            shared.Ended.clear();
+            shared.HasEnded.store(false, std::memory_order_relaxed);
+        });
     }
     auto& waiting = callers.Waiting;
     while (!callers.Untold.empty()) {
@@ -152,27 +98,16 @@ void Deliver() {
 }
 
 void Write(std::string path, std::string contents, WrittenHandler whenWritten) {
-    State& state = GetState();
-    auto& waiting = Global<Callers>().Waiting;
-    const std::scoped_lock lock{state.Lock};
-    const std::uint64_t save = ++state.Given;
-    waiting.emplace_back(save, std::move(whenWritten));
-    // Only the last write in the line may take a newer save in: one further ahead would be told before the saves
-    // between them.
-    if (!state.Waiting.empty() && state.Waiting.back().Path == path) {
-        state.Waiting.back().Contents = std::move(contents);
-        state.Waiting.back().Saves.push_back(save);
-    } else {
-        state.Waiting.push_back({std::move(path), std::move(contents), {save}});
-    }
-    if (!std::exchange(state.HasThread, true)) {
-        std::thread{Run, std::ref(state)}.detach();
-    }
-    state.Changed.notify_all();
+    const std::uint64_t save = ++GetShared().Given;
+    Global<Callers>().Waiting.emplace_back(save, std::move(whenWritten));
+    const std::uint64_t job = GetWriter().Post(
+        [save, path = std::move(path), contents = std::move(contents)] { WriteSave(save, path, contents); });
+    // The lab waits for room, as it did when it wrote its saves itself, rather than keep more copies of itself.
+    GetWriter().WaitFor(job - std::min<std::uint64_t>(job, MostWaiting));
 }
 
 void Settle() {
-    WaitForAll(GetState());
+    GetWriter().Wait();
     Deliver();
 }
 
@@ -181,9 +116,8 @@ std::size_t GetPendingCount() {
 }
 
 WriteFunction UseWrite(WriteFunction write) {
-    State& state = GetState();
-    const std::scoped_lock lock{state.Lock};
-    return std::exchange(state.WriteFile, write);
+    Shared& shared = GetShared();
+    return GetWriter().Locked([&] { return std::exchange(shared.WriteFile, write); });
 }
 
 } // namespace Zemra::Zarar::Helpers::Serialization::SaveWriter

@@ -9,16 +9,20 @@ namespace Zemra::Zarar::Helpers::Serialization {
 
 /// Writes the lab's saves on a thread of its own, so that the lab goes on while the disk takes them in. The saves are
 /// written one after another in the order they were given, each to a temporary file that is flushed and then renamed,
-/// so that the file at its name is always one whole save and never an older one than the last that was written. A
-/// save still waiting when a newer one of the same file comes is left out: the newer holds all that it held, and its
-/// caller hears how the newer one went. Callers hear on the main thread, at the engine's next step or when the
-/// writes are settled, in the order they wrote. A program that ends waits for every save it gave.
+/// so that the file at its name is always one whole save and never an older one than the last that was written. Every
+/// save is written, also one that a newer save of the same file follows at once: whether it fails never hangs on how
+/// soon the disk takes it. Callers hear on the main thread, at the engine's next step or when the writes are settled,
+/// in the order they wrote. A program that ends waits for every save it gave.
 namespace SaveWriter {
 
 using WrittenHandler = std::function<void(std::exception_ptr failure)>;
 
-/// Queues `contents` for the file at `path`. `whenWritten` hears, on the main thread, once the file is on disk, or
-/// with the failure of the write.
+/// At most this many saves wait for the disk, the one it takes in among them: a further one waits for room, as the
+/// lab waited for the disk when it wrote its saves itself, rather than keep ever more copies of itself.
+inline constexpr std::size_t MostWaiting = 8;
+
+/// Queues `contents` for the file at `path`, once fewer than `MostWaiting` saves wait. `whenWritten` hears, on the
+/// main thread, once the file is on disk, or with the failure of the write.
 void Write(std::string path, std::string contents, WrittenHandler whenWritten);
 
 /// Tells the callers of the saves that have ended since it was last called. Main thread.

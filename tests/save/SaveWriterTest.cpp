@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -13,9 +14,11 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "kit/Guid.h"
+#include "kit/async/QueueThread.h"
 #include "kit/io/File.h"
 #include "kit/io/FolderFlusher.h"
 #include "support/Testing.h"
@@ -89,7 +92,7 @@ struct PlainWriter {
     struct Write {
         std::string Path;
         std::string Contents;
-        std::vector<int> Saves;
+        int Save = 0;
     };
 
     std::optional<Write> Writing;
@@ -99,24 +102,18 @@ struct PlainWriter {
     std::map<int, bool> Succeeded;
     int Given = 0;
 
+    std::size_t GetWaitingCount() const { return Line.size() + (Writing ? 1 : 0); }
+
     /// Whether the save began to be written at once.
     bool Give(const std::string& path, const std::string& contents) {
-        const int save = Given++;
-        if (!Line.empty() && Line.back().Path == path) {
-            Line.back().Contents = contents;
-            Line.back().Saves.push_back(save);
-        } else {
-            Line.push_back({path, contents, {save}});
-        }
+        Line.push_back({path, contents, Given++});
         return TakeNext();
     }
 
     /// Whether another write began.
     bool Finish() {
         const bool succeeds = !Writing->Contents.starts_with("!");
-        for (const int save : Writing->Saves) {
-            Succeeded[save] = succeeds;
-        }
+        Succeeded[Writing->Save] = succeeds;
         if (succeeds) {
             Files[Writing->Path] = Writing->Contents;
         }
@@ -136,11 +133,11 @@ struct PlainWriter {
 };
 
 /// Saves of three files given at random moments against a disk that the test holds and lets go: a save made while
-/// another is being written waits for it; one made while an older one of the same file still waits last in line
-/// takes its place, and both hear how the newer went; every save hears once, on the main thread, in the order they
-/// were made, and only once its write has ended; what the disk holds in the end is the newest save of each file that
-/// the disk took. The writer is compared with a plain model of the same line at every step.
-TEST_F(SaveWriterTest, SavesAreWrittenInTheirOrderAndTheNewestOfAFileWins) {
+/// another is being written waits for it, and every save is written, in the order they were made; every save hears
+/// once, on the main thread, in that order, and only once its write has ended; what the disk holds in the end is the
+/// newest save of each file that the disk took. The writer is compared with a plain model of the same line at every
+/// step. A save is given only while there is room in the line, since the disk that it would wait for is the test's.
+TEST_F(SaveWriterTest, SavesAreWrittenInTheirOrderAndEveryOneIsWritten) {
     for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Disk.Begun.clear();
@@ -160,7 +157,7 @@ TEST_F(SaveWriterTest, SavesAreWrittenInTheirOrderAndTheNewestOfAFileWins) {
         };
         for (int step = 0; step < 300; ++step) {
             const std::string when = "step " + std::to_string(step);
-            if (chance(50)) {
+            if (chance(50) && model.GetWaitingCount() < SaveWriter::MostWaiting) {
                 const std::string path = "/saves/" + std::to_string(std::uniform_int_distribution<>(0, 2)(random));
                 const std::string contents = (chance(15) ? "!" : "") + std::to_string(model.Given);
                 const int save = model.Given;
@@ -194,8 +191,9 @@ TEST_F(SaveWriterTest, SavesAreWrittenInTheirOrderAndTheNewestOfAFileWins) {
     }
 }
 
-/// The forced orders of the model's walk, by name.
-TEST_F(SaveWriterTest, ASaveMadeWhileTheOneBeforeIsWrittenWaitsAndTheNewestOfTheWaitingOnesIsWritten) {
+/// The forced orders of the model's walk, by name: the saves that wait behind the one on the disk are all written,
+/// the one that fails too, so that it is heard of as failed however soon the disk took the first.
+TEST_F(SaveWriterTest, ASaveMadeWhileTheOneBeforeIsWrittenWaitsAndEveryWaitingOneIsWritten) {
     std::vector<std::string> heard;
     const auto tell = [&heard](std::string name) {
         return [&heard, name](const std::exception_ptr& failure) { heard.push_back(name + (failure ? "!" : "")); };
@@ -212,10 +210,32 @@ TEST_F(SaveWriterTest, ASaveMadeWhileTheOneBeforeIsWrittenWaitsAndTheNewestOfThe
     SaveWriter::Deliver();
     EXPECT_THAT(heard, testing::ElementsAre("first"));
     Disk.Release();
+    Disk.Release();
     SaveWriter::Settle();
-    EXPECT_THAT(heard, testing::ElementsAre("first", "second", "third"));
-    EXPECT_EQ(Disk.Begun, (std::vector<std::pair<std::string, std::string>>{{"/a", "first"}, {"/a", "third"}}));
+    EXPECT_THAT(heard, testing::ElementsAre("first", "second!", "third"));
+    EXPECT_EQ(Disk.Begun,
+              (std::vector<std::pair<std::string, std::string>>{{"/a", "first"}, {"/a", "!second"}, {"/a", "third"}}));
     EXPECT_EQ(Disk.Files.at("/a"), "third");
+}
+
+/// A lab that saves faster than the disk takes its saves in keeps no more than a few of them waiting: the next save
+/// waits for room, and goes on once the disk has taken one.
+TEST_F(SaveWriterTest, ASaveThatFindsTheLineFullWaitsUntilTheDiskHasTakenOne) {
+    for (std::size_t save = 0; save < SaveWriter::MostWaiting; ++save) {
+        SaveWriter::Write("/a", std::to_string(save), [](const std::exception_ptr&) {});
+    }
+    Disk.WaitUntilBegun(1);
+    std::atomic<bool> hasReturned = false;
+    std::thread disk{[&] {
+        // Long enough for a save that did not wait to have returned.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(hasReturned) << "a save went into a full line";
+        Disk.Release();
+    }};
+    SaveWriter::Write("/a", "one more", [](const std::exception_ptr&) {});
+    hasReturned = true;
+    disk.join();
+    Disk.WaitUntilBegun(2);
 }
 
 /// What hears of a save may itself wait for the saves, or look for more, as a lab that ends or steps on from the
@@ -301,6 +321,51 @@ TEST_F(SavesOnDisk, AProgramThatEndsWhileItsLastSaveIsWrittenEndsOnceTheSaveIsOn
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ASSERT_TRUE(File::Exists(Save)) << "the program ended before its last save was written";
     EXPECT_EQ(File::ReadAllText(Save), "the last save");
+}
+
+/// A system that gives the program no thread to write with still has every save written, by the lab itself before it
+/// goes on, its folder flushed, and heard at the next step in the order the saves were made; a program that then ends
+/// ends at once. Run in a program of its own, whose writer has no thread yet.
+TEST_F(SavesOnDisk, ASystemThatGivesNoThreadStillHasEverySaveWrittenAndHeard) {
+    const pid_t program = Fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        static std::atomic<int> refused = 0;
+        Kit::QueueThread::UseStart([](std::function<void()>) {
+            ++refused;
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        });
+        SaveWriter::UseWrite([](const std::string& path, const std::string& contents) {
+            if (contents.starts_with("!")) {
+                throw IOException("The disk refused '{0}'.", path);
+            }
+            File::WriteAtomically(path, contents);
+        });
+        std::vector<std::string> heard;
+        for (const auto& [save, kept] : {std::pair{"first", "first"}, {"!second", "first"}, {"third", "third"}}) {
+            SaveWriter::Write(Save, save, [&heard, save](const std::exception_ptr& failure) {
+                heard.push_back(std::string(save) + (failure ? " failed" : ""));
+            });
+            if (File::ReadAllText(Save) != kept) {
+                _exit(3);
+            }
+        }
+        if (!heard.empty()) {
+            _exit(4);
+        }
+        SaveWriter::Deliver();
+        if (heard != std::vector<std::string>{"first", "!second failed", "third"}) {
+            _exit(5);
+        }
+        FolderFlusher::Wait();
+        SaveWriter::Settle();
+        // The writer asked for a thread at each of the three saves, and the flusher at each of the two written.
+        std::exit(refused == 5 ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 /// A program killed at any moment while it saves, a save given while the one before is written, leaves one of its

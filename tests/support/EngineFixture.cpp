@@ -275,7 +275,9 @@ EngineFixture::Engine& EngineFixture::Resume(std::string_view savedDocument) {
 void EngineFixture::Step(int count) {
     for (int step = 0; step < count; ++step) {
         // The clock must not outrun the disk either: a save made in a step is written before the next.
-        Helpers::Serialization::SaveWriter::Settle();
+        if (AreSavesSettledEachStep) {
+            Helpers::Serialization::SaveWriter::Settle();
+        }
         _clock->Advance(TimeSpan::FromSeconds(FixedStep));
         Kelvo::Loop::RunFrame(FixedStep);
         if (_stepFailure) {

@@ -98,6 +98,9 @@ protected:
     bool HasViews = false;
     /// Switch it off to answer the player's hand events yourself.
     bool AreHandsInstant = true;
+    /// Whether each step waits for the saves made before it; switch it off to let them reach the disk in their own
+    /// time, as in a real run.
+    bool AreSavesSettledEachStep = true;
     /// The history to replay.
     Ref<Zemra::Zarar::Model::IPlayHistoryModel> ReplayedHistory;
     bool IsLegacyPhMode = false;
