@@ -9,6 +9,7 @@
 #include "engine/managers/MessageDialog.h"
 #include "kit/text/Text.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/scene/placeholders/Player.h"
 
 using namespace Zemra::Zarar;
 using namespace Zemra::Zarar::Helpers::Serialization;
@@ -177,5 +178,37 @@ INSTANTIATE_TEST_SUITE_P(Releases, SaveOutcomeTest, testing::ValuesIn(EveryOrder
                              return Format("First{0}Full{1}Last{2}", info.param.First, info.param.Full,
                                            info.param.Last);
                          });
+
+using ClosingTest = SavesInFlight;
+
+/// A lab closed while its last save is still on its way, a save that then fails, hears of the failure while it is
+/// whole: its notice goes up on the lab's own dialog, before the lab is taken down, and the run counts the progress as
+/// lost.
+TEST_F(ClosingTest, ASaveThatFailsWhileTheLabClosesIsToldBeforeTheLabIsTakenDown) {
+    Testing::ExpectLogged("An exception occured during SaveGame");
+    StartScene(R"(<Element Id="Box" IsScope="true"><Fields><Field Id="Note" Type="string" Value="DiskIsFull"/>
+        </Fields></Element>)");
+    const Ref<ViewModels::Player> player = GetEngine().GetPlayer();
+    const Ref<Interfaces::IMessageDialog> dialog = GetEngine().GetMessageDialog();
+    // What the dialog says, and whether the lab is still there to be seen behind it.
+    std::vector<std::string> told;
+    dialog->AddHandler(Core::MessageDialog::TextProperty,
+                       {Testing::Owner(), [&] {
+                            told.push_back(dialog->GetTitle() + ": " + dialog->GetText() +
+                                           (player->IsDestroyed() ? ", after the lab went" : ", with the lab whole"));
+                        }});
+    GetEngine().SaveGame();
+    Disk.Permit(1);
+    ASSERT_TRUE(Disk.WaitUntilIdle(1));
+    EXPECT_THAT(told, testing::IsEmpty()) << "told before the lab's next step";
+
+    Stop();
+    EXPECT_THAT(told, ElementsAre(testing::AllOf(HasSubstr("Your progress was not saved: The lab goes on, but if you "
+                                                           "close it now, it cannot start again from here."),
+                                                 HasSubstr("No space left on device"),
+                                                 testing::EndsWith(", with the lab whole"))));
+    EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("An exception occured during SaveGame")));
+    EXPECT_THAT(ViewModels::Engine::GetFailedSave(), testing::Optional(HasSubstr("No space left on device")));
+}
 
 } // namespace

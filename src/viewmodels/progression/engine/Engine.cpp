@@ -19,6 +19,7 @@
 #include "net/queue/ILoadController.h"
 #include "platform/audio/AudioListener.h"
 #include "save/ISerializationStrategy.h"
+#include "save/SaveWriter.h"
 #include "settings/ISetup.h"
 #include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/gui/panels/GUICollection.h"
@@ -300,6 +301,8 @@ void Engine::OnExitCleanUp() {
 }
 
 void Engine::Destroy() {
+    // The saves still on their way are heard of while the lab is whole, so that a failure is told on its dialog.
+    Helpers::Serialization::SaveWriter::Settle();
     // Whatever a script throws meanwhile, the next simulation must be able to start.
     const Finally withdraw{[&] {
         if (Global<DefaultEngine>().Instance == this) {
