@@ -72,16 +72,37 @@ std::string ShellQuoted(std::string_view text) {
     return quoted + "'";
 }
 
-/// `command` with a break of no width after each "/", where a long path may go on to the next line of the form, which
-/// would otherwise shrink its whole text to fit a path that has no blank.
-std::string BreakableAtSlashes(std::string_view command) {
+/// `text` with breaks of no width where a long path or name may go on to the next line of the form, which would
+/// otherwise shrink its whole text to fit a word wider than a line: after each "/", and between any two characters of
+/// a part too long to keep whole, never inside a character's bytes.
+std::string Breakable(std::string_view text) {
     constexpr std::string_view NoWidthBreak = "\u200B";
+    // Parts up to this many characters move to the next line whole.
+    constexpr std::ptrdiff_t LongestWholePart = 16;
+    const auto startsCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    const auto endsPart = [](char byte) { return byte == '/' || byte == ' '; };
     std::string breakable;
-    for (const char character : command) {
-        breakable += character;
-        if (character == '/') {
-            breakable += NoWidthBreak;
+    std::size_t partBegin = 0;
+    while (partBegin < text.size()) {
+        std::size_t partEnd = partBegin;
+        while (partEnd < text.size() && !endsPart(text[partEnd])) {
+            ++partEnd;
         }
+        const std::string_view part = text.substr(partBegin, partEnd - partBegin);
+        const bool isLong = std::ranges::count_if(part, startsCharacter) > LongestWholePart;
+        for (std::size_t index = 0; index < part.size(); ++index) {
+            if (isLong && index > 0 && startsCharacter(part[index])) {
+                breakable += NoWidthBreak;
+            }
+            breakable += part[index];
+        }
+        if (partEnd < text.size()) {
+            breakable += text[partEnd];
+            if (text[partEnd] == '/') {
+                breakable += NoWidthBreak;
+            }
+        }
+        partBegin = partEnd + 1;
     }
     return breakable;
 }
@@ -109,21 +130,21 @@ std::string TellWhatPlaysWithoutTheServer() {
     using Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize;
     if (labs.size() == 1) {
         return Format(Localize("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
-                      "\n", BreakableAtSlashes(AsTyped(labs.front())));
+                      "\n", Breakable(AsTyped(labs.front())));
     }
     if (labs.size() > MostLabsNamed) {
         // The first lab's folder shows the way for the others, which lie beside it.
         return Format(
             Localize("Without the server, the {0} labs downloaded here play from their folders, as in:{1}quintor {2}"),
-            labs.size(), "\n", BreakableAtSlashes(AsTyped(labs.front())));
+            labs.size(), "\n", Breakable(AsTyped(labs.front())));
     }
     std::string names;
     for (const std::filesystem::path& lab : labs) {
-        names += (names.empty() ? "" : ", ") + lab.filename().string();
+        names += (names.empty() ? "" : ", ") + Breakable(lab.filename().string());
     }
     return Format(
         Localize("Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
-        names, "\n", BreakableAtSlashes(AsTyped(labs.front())));
+        names, "\n", Breakable(AsTyped(labs.front())));
 }
 
 std::vector<std::pair<std::string, TextureList>> ToPairs(const DataAndAPI::TextureTable& table) {

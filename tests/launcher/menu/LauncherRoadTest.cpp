@@ -51,6 +51,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <ranges>
 #include <set>
 #include <thread>
 
@@ -2894,6 +2895,115 @@ TEST_P(LauncherOfflineFolderTest, TheCommandOfTheSignInWithoutAServerNamesTheLab
         if (labs > 3) {
             EXPECT_THAT(text, HasSubstr(Format("the {0} labs", labs)));
         }
+        std::filesystem::remove_all(data);
+    }
+    Kelvo::Application::SetPersistentDataPath(dataPath);
+    ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+/// The sign-in form without a server, in the launcher's languages, on screens from the smallest the launcher is made
+/// for to a full high-definition one.
+class LauncherLongFolderNameTest
+    : public LauncherRoadTest,
+      public testing::WithParamInterface<std::tuple<std::pair<int, int>, std::string_view>> {
+protected:
+    LauncherLongFolderNameTest() : LauncherRoadTest(std::get<0>(GetParam()).first, std::get<0>(GetParam()).second) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, LauncherLongFolderNameTest,
+                         testing::Combine(testing::Values(std::pair{800, 600}, std::pair{1024, 768},
+                                                          std::pair{1280, 720}, std::pair{1920, 1080}),
+                                          testing::Values("en_US", "de_DE")),
+                         [](const auto& shape) {
+                             return Format("{0}x{1}_{2}", std::get<0>(shape.param).first,
+                                           std::get<0>(shape.param).second, std::get<1>(shape.param));
+                         });
+
+/// A folder or a lab whose name has no blank and no "/" to break at, however long, leaves the sign-in form's text
+/// readable and the command whole, in English as in German, whose words are long too: a name of more than about 45
+/// characters once shrank the whole text to fit it on one line.
+TEST_P(LauncherLongFolderNameTest, ANameWithoutABreakInTheCommandOfTheSignInWithoutAServerLeavesItsTextReadable) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    const std::string_view language = std::get<1>(GetParam());
+    if (language == "de_DE") {
+        // As the translation service gave them earlier in the run, before the server went away.
+        ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().SetLocalizationHelperLanguage("de_DE");
+        const auto helper = Zemra::Zarar::Helpers::LocalizationHelper::GetDefault();
+        helper->SetLocalization(
+            "Without the server, the lab downloaded here plays from its folder:{0}quintor {1}",
+            "Ohne Serververbindung lässt sich die hier heruntergeladene Laborübung aus ihrem Ordner starten:{0}quintor {1}",
+            "CommonStrings");
+        helper->SetLocalization(
+            "Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}",
+            "Ohne Serververbindung lassen sich die hier heruntergeladenen Laborübungen ({0}) aus ihren Ordnern starten, "
+            "zum Beispiel:{1}quintor {2}",
+            "CommonStrings");
+        ASSERT_THAT(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
+                        "Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
+                    HasSubstr("Laborübung"));
+    }
+    // A home of the test's own, which the form writes as "~".
+    const std::string keptHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::filesystem::path home = Testing::TempFolder() / "home";
+    ::setenv("HOME", home.c_str(), 1);
+    const auto repeated = [](std::string_view part, std::size_t characters) {
+        std::string name;
+        const auto length = [&] {
+            return std::ranges::count_if(name, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
+        };
+        while (static_cast<std::size_t>(length()) < characters) {
+            name += part;
+        }
+        return name;
+    };
+    const struct {
+        std::string Case;
+        std::filesystem::path Data;
+        std::vector<std::string> Labs;
+    } cases[] = {
+        {"a folder of 46 characters", Testing::TempFolder() / repeated("labs-", 46), {"abc"}},
+        {"a folder of 64 characters", Testing::TempFolder() / repeated("Laborunterlagen", 64), {"abc"}},
+        {"a folder of 100 characters", Testing::TempFolder() / repeated("chemistry_2027.", 100), {"abc"}},
+        {"a folder of non-ASCII letters", Testing::TempFolder() / repeated("Übungsräume", 60), {"abc"}},
+        {"a folder with a quote", Testing::TempFolder() / (repeated("Kim's-labs-", 50)), {"abc"}},
+        {"a lab of 60 characters", Testing::TempFolder() / "data", {repeated("titration", 60)}},
+        {"two labs of 50 characters", Testing::TempFolder() / "data", {repeated("acid", 50), repeated("base", 50)}},
+        {"under the home folder", home / repeated("quintor-data", 48), {"abc"}},
+    };
+    const std::string dataPath = Kelvo::Application::GetPersistentDataPath();
+    Server.Stop();
+    bool isFirst = true;
+    for (const auto& [name, data, labs] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(data);
+        for (const std::string& lab : labs) {
+            File::Write((data / lab / "SavedSettings.xml").string(), "<Settings/>");
+        }
+        Kelvo::Application::SetPersistentDataPath(data.string());
+        if (std::exchange(isFirst, false)) {
+            SignIn(Password);
+        } else {
+            ClickOn(Controller->signIn->signInButton->GetGameObject());
+        }
+        ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+        AnswerWarning("sign-in-long-name-warning");
+        const Kelvo::UILabel& status = *Controller->signIn->statusText;
+        const std::string text = status.GetText();
+        (void)Testing::CapturePicture(Format("sign-in-long-name-{0}x{1}-{2}-{3}", std::get<0>(GetParam()).first,
+                                             std::get<0>(GetParam()).second, language, name));
+        EXPECT_EQ(language == "de_DE", text.find("Laborübung") != std::string::npos) << text;
+        const std::size_t command = text.rfind("\nquintor ");
+        ASSERT_NE(command, std::string::npos) << text;
+        const std::string argument =
+            Text::Replace(text.substr(command + std::string_view("\nquintor ").size()), "\u200B", "");
+        const Testing::CommandOutcome typed = Testing::RunCommand({"sh", "-c", "printf '%s' " + argument});
+        EXPECT_EQ(typed.Output, (data / labs.front()).string()) << argument;
+        for (const std::string& lab : labs | std::views::drop(labs.size() > 1 ? 0 : 1)) {
+            EXPECT_THAT(Text::Replace(text, "\u200B", ""), HasSubstr(lab)) << "the labs are named whole";
+        }
+        EXPECT_GE(status.GetLayout().GetFontSize(), 14.0f) << "readable: " << text;
+        EXPECT_TRUE(status.GetLayout().IsComplete()) << text;
+        EXPECT_TRUE(IsWhollyOnScreen(status.GetGameObject()));
         std::filesystem::remove_all(data);
     }
     Kelvo::Application::SetPersistentDataPath(dataPath);
