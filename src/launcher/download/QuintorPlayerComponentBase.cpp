@@ -9,6 +9,7 @@
 #include "kit/xml/XmlDocument.h"
 #include "kit/xml/XmlElement.h"
 #include "launcher/download/DataDownloaderComponent.h"
+#include "launcher/download/DataFolder.h"
 #include "launcher/menu/PortixScene.h"
 #include "platform/system/Application.h"
 
@@ -46,6 +47,10 @@ void QuintorPlayerComponentBase::CheckNewAssets(const std::string& settingsXmlPa
 
 void QuintorPlayerComponentBase::StartDownload(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
                                                const std::string& authentication) {
+    if (std::filesystem::path link = FindLinkOutOfTheDataFolder(); !link.empty()) {
+        (void)StartRoutine(RefuseDownloadThrough(std::move(link)));
+        return;
+    }
     DataDownloaderComponent& downloader = GetDataDownloader();
     downloader.ProgressUpdated = OnDownloadProgress;
     downloader.DownloadCompleted = OnDownloadCompleted;
@@ -53,6 +58,20 @@ void QuintorPlayerComponentBase::StartDownload(const std::string& settingsXmlPat
     downloader.DownloadCancelled = OnDownloadCancelled;
     downloader.SimulationDirectoryDeleted = OnSimulationDirectoryDeleted;
     downloader.StartDownload(EngineXmlName, settingsXmlPath, lastAttemptId, authentication);
+}
+
+Routine QuintorPlayerComponentBase::RefuseDownloadThrough(std::filesystem::path link) {
+    // Told as a download that failed on its way is: once its page has heard that it began.
+    co_yield NextFrame;
+    // The learner's link stays as it is, and so does what it leads to.
+    const std::string message =
+        Format("The simulation's folder holds \"{0}\", a link out of the launcher's data folder, so nothing is "
+               "downloaded into it: remove the link and download again.",
+               link.string());
+    Helpers::Logging::DebugHelper::LogWarning(LogCategory::Platform, message);
+    if (OnDownloadError) {
+        OnDownloadError->Invoke(EngineXmlName, message);
+    }
 }
 
 void QuintorPlayerComponentBase::CancelDownload() {
@@ -87,10 +106,20 @@ bool QuintorPlayerComponentBase::HasCompleteDownload() const {
     return HasFileInFolder(Context::SavedSettingsFileName);
 }
 
+std::filesystem::path QuintorPlayerComponentBase::FindLinkOutOfTheDataFolder() const {
+    try {
+        return DataFolder::FindLinkOut(std::filesystem::path(Kelvo::Application::GetPersistentDataPath()) /
+                                       Context::CheckedSimulationCode(EngineXmlName));
+    } catch (const ArgumentException&) {
+        return {};
+    }
+}
+
 bool QuintorPlayerComponentBase::HasFileInFolder(std::string_view name) const {
     try {
-        return File::Exists(Kelvo::Application::GetPersistentDataPath() + "/" +
-                            Context::CheckedSimulationCode(EngineXmlName) + "/" + std::string(name));
+        const std::string path = Kelvo::Application::GetPersistentDataPath() + "/" +
+                                 Context::CheckedSimulationCode(EngineXmlName) + "/" + std::string(name);
+        return File::Exists(path) && DataFolder::Holds(path);
     } catch (const ArgumentException&) {
         return false;
     }

@@ -3,6 +3,8 @@
 #include "launcher/download/QuintorPlayerEvents.h"
 #include "platform/scene/Component.h"
 
+#include <filesystem>
+
 namespace Zemra::Zarar::Components::Portix {
 
 class DataDownloaderComponent;
@@ -55,6 +57,8 @@ public:
 
 private:
     void HandOver(bool isResume);
+    std::filesystem::path FindLinkOutOfTheDataFolder() const;
+    Routine RefuseDownloadThrough(std::filesystem::path link);
     bool HasFileInFolder(std::string_view name) const;
     Weak<DataDownloaderComponent> _dataDownloader;
     std::string _settingsXmlPath;

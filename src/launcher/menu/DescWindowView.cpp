@@ -473,10 +473,13 @@ void DescWindowView::OnNewAssetsChecked(bool newAssetsAvailable, bool isUpdate, 
         engineCode != Text::ToLower(StringExtensions::GetSimulationCode(_currentSimulation->engine_xml))) {
         return;
     }
-    _checkResult->IsNewAssetsAvailable = newAssetsAvailable;
+    // What a link out of the data folder leads to is no download of this computer's, whatever the check found there.
+    const Ptr<SimulationObject> object = _currentSimulationObject.Get();
+    const bool isHere = !object || object->HasCompleteDownload();
+    _checkResult->IsNewAssetsAvailable = newAssetsAvailable || !isHere;
     _nextState = _state;
-    if (newAssetsAvailable) {
-        _nextState = isUpdate ? DisplayState::NeedUpdate : DisplayState::NotDownloaded;
+    if (newAssetsAvailable || !isHere) {
+        _nextState = isUpdate && isHere ? DisplayState::NeedUpdate : DisplayState::NotDownloaded;
     } else if (!APIHandler::Instance().IsIssuingGetSavePointsRequest) {
         _nextState = DisplayState::Loaded;
     } else {

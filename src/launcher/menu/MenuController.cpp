@@ -7,6 +7,7 @@
 #include "launcher/api/LanguageManager.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/download/DataDownloaderComponent.h"
+#include "launcher/download/DataFolder.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -39,14 +40,15 @@ using DataAndAPI::DataController;
 constexpr std::string_view LoggedInEmailKey = "LOGGED_IN_EMAIL";
 
 /// The folders of the labs that a download completed on this computer, by name: each plays from its folder, also
-/// where the launcher cannot sign in.
+/// where the launcher cannot sign in. A folder that a link leads out of the data folder is none of them.
 std::vector<std::filesystem::path> FindDownloadedLabs() {
+    namespace Portix = Zemra::Zarar::Components::Portix;
     std::vector<std::filesystem::path> labs;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(Kelvo::Application::GetPersistentDataPath(), error)) {
-        if (entry.is_directory(error) &&
-            std::filesystem::exists(entry.path() / Zemra::Zarar::Components::Portix::Context::SavedSettingsFileName,
-                                    error)) {
+        const std::filesystem::path settings = entry.path() / Portix::Context::SavedSettingsFileName;
+        if (entry.is_directory(error) && std::filesystem::is_regular_file(settings, error) &&
+            Portix::DataFolder::Holds(settings)) {
             labs.push_back(entry.path());
         }
     }

@@ -50,6 +50,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <ranges>
 #include <set>
@@ -2929,13 +2930,14 @@ TEST_P(LauncherLongFolderNameTest, ANameWithoutABreakInTheCommandOfTheSignInWith
         // As the translation service gave them earlier in the run, before the server went away.
         ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().SetLocalizationHelperLanguage("de_DE");
         const auto helper = Zemra::Zarar::Helpers::LocalizationHelper::GetDefault();
-        helper->SetLocalization(
-            "Without the server, the lab downloaded here plays from its folder:{0}quintor {1}",
-            "Ohne Serververbindung lässt sich die hier heruntergeladene Laborübung aus ihrem Ordner starten:{0}quintor {1}",
-            "CommonStrings");
+        helper->SetLocalization("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}",
+                                "Ohne Serververbindung lässt sich die hier heruntergeladene Laborübung aus ihrem "
+                                "Ordner starten:{0}quintor {1}",
+                                "CommonStrings");
         helper->SetLocalization(
             "Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}",
-            "Ohne Serververbindung lassen sich die hier heruntergeladenen Laborübungen ({0}) aus ihren Ordnern starten, "
+            "Ohne Serververbindung lassen sich die hier heruntergeladenen Laborübungen ({0}) aus ihren Ordnern "
+            "starten, "
             "zum Beispiel:{1}quintor {2}",
             "CommonStrings");
         ASSERT_THAT(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
@@ -2949,7 +2951,8 @@ TEST_P(LauncherLongFolderNameTest, ANameWithoutABreakInTheCommandOfTheSignInWith
     const auto repeated = [](std::string_view part, std::size_t characters) {
         std::string name;
         const auto length = [&] {
-            return std::ranges::count_if(name, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
+            return std::ranges::count_if(name,
+                                         [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
         };
         while (static_cast<std::size_t>(length()) < characters) {
             name += part;
@@ -3008,6 +3011,136 @@ TEST_P(LauncherLongFolderNameTest, ANameWithoutABreakInTheCommandOfTheSignInWith
     }
     Kelvo::Application::SetPersistentDataPath(dataPath);
     ::setenv("HOME", keptHome.c_str(), 1);
+}
+
+/// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab
+/// folder, or its settings, that a symbolic link leads out of the data folder is not named by the sign-in form without
+/// a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
+TEST_F(LauncherRoadTest, TheSignInWithoutAServerNamesOnlyTheLabsThatLieInTheDataFolderWhereTheirLinksLead) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
+    File::Write((outside / "lab" / "SavedSettings.xml").string(), "<Settings/>");
+    const auto keep = [](const std::filesystem::path& data) {
+        File::Write((data / "kept" / "SavedSettings.xml").string(), "<Settings/>");
+    };
+    const struct {
+        const char* Case;
+        std::function<std::filesystem::path(const std::filesystem::path& root)> Make;
+        bool IsNamed;
+    } cases[] = {
+        {"a lab folder linked out",
+         [&](const std::filesystem::path& data) {
+             std::filesystem::create_directory_symlink(outside / "lab", data / "linked");
+             return data;
+         },
+         false},
+        {"a lab folder linked out by a relative link",
+         [&](const std::filesystem::path& data) {
+             std::filesystem::create_directory_symlink("../../elsewhere/lab", data / "linked");
+             return data;
+         },
+         false},
+        {"a lab's settings linked out",
+         [&](const std::filesystem::path& data) {
+             std::filesystem::create_directories(data / "linked");
+             std::filesystem::create_symlink(outside / "lab" / "SavedSettings.xml",
+                                             data / "linked" / "SavedSettings.xml");
+             return data;
+         },
+         false},
+        {"a link that leads nowhere",
+         [&](const std::filesystem::path& data) {
+             std::filesystem::create_directory_symlink(outside / "none", data / "linked");
+             return data;
+         },
+         false},
+        {"a link to a lab beside it",
+         [&](const std::filesystem::path& data) {
+             File::Write((data / "other" / "SavedSettings.xml").string(), "<Settings/>");
+             std::filesystem::create_directory_symlink(data / "other", data / "linked");
+             return data;
+         },
+         true},
+        {"a data folder that is itself a link",
+         [&](const std::filesystem::path& data) {
+             const std::filesystem::path real = data.parent_path() / "real data";
+             std::filesystem::rename(data, real);
+             File::Write((real / "linked" / "SavedSettings.xml").string(), "<Settings/>");
+             std::filesystem::create_directory_symlink(real, data);
+             return data;
+         },
+         true},
+    };
+    const std::string dataPath = Kelvo::Application::GetPersistentDataPath();
+    Server.Stop();
+    bool isFirst = true;
+    int index = 0;
+    for (const auto& [name, make, isNamed] : cases) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path data = Testing::TempFolder() / Format("case{0}", index++) / "data";
+        keep(data);
+        Kelvo::Application::SetPersistentDataPath(make(data).string());
+        SignInOnceMore(isFirst);
+        ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+        AnswerWarning("sign-in-linked-warning");
+        const std::string text = Text::Replace(Controller->signIn->statusText->GetText(), "\u200B", "");
+        ASSERT_THAT(text, HasSubstr("kept")) << text;
+        EXPECT_EQ(text.find("linked") != std::string::npos, isNamed) << text;
+        EXPECT_THAT(text, Not(HasSubstr("elsewhere"))) << text;
+    }
+    Kelvo::Application::SetPersistentDataPath(dataPath);
+}
+
+/// A lab whose folder or settings a symbolic link leads out of the data folder is not taken for one downloaded here:
+/// its page offers its download, where it offered to update or play what the link led to, and the download refuses to
+/// write through the link, where it overwrote what the link led to.
+TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloadAndNotWrittenThrough) {
+    Testing::ExpectLogged("a link out of the launcher's data folder");
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
+    File::Write((outside / "abc" / "SavedSettings.xml").string(), "<Settings/>");
+    File::Write((outside / "abc" / "autosave.xml").string(), "<Engine/>");
+    const struct {
+        const char* Case;
+        std::function<void()> Link;
+    } cases[] = {
+        {"the lab's folder", [&] { std::filesystem::create_directory_symlink(outside / "abc", data / "abc"); }},
+        {"its files",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             for (const char* file : {"SavedSettings.xml", "autosave.xml"}) {
+                 std::filesystem::create_symlink(outside / "abc" / file, data / "abc" / file);
+             }
+         }},
+    };
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    for (const auto& [name, link] : cases) {
+        SCOPED_TRACE(name);
+        link();
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+        const Ptr<SimulationObject> abc = Controller->description->GetCurrentSimulationObject();
+        ASSERT_TRUE(abc);
+        EXPECT_FALSE(abc->HasCompleteDownload());
+        EXPECT_FALSE(abc->HasAutosave());
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        EXPECT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
+        AnswerWarning("linked-lab-download-refused");
+        EXPECT_EQ(File::ReadAllText((outside / "abc" / "SavedSettings.xml").string()), "<Settings/>");
+        EXPECT_TRUE(std::filesystem::is_symlink(name == std::string_view("its files") ? data / "abc" / "autosave.xml"
+                                                                                      : data / "abc"));
+        std::filesystem::remove_all(data / "abc");
+        ClickOn(Controller->description->backButton->GetGameObject());
+        RunFrames(3);
+    }
+    // With the link gone the lab downloads into the data folder.
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_FALSE(std::filesystem::is_symlink(data / "abc"));
+    EXPECT_EQ(File::ReadAllText((outside / "abc" / "SavedSettings.xml").string()), "<Settings/>");
 }
 
 /// The main button grows with its label, and the longest, shown on a lab's page while another lab downloads, still
