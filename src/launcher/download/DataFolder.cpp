@@ -23,9 +23,12 @@ bool Holds(const std::filesystem::path& path) {
 
 std::filesystem::path FindLinkOut(const std::filesystem::path& folder) {
     std::error_code error;
+    // A file that a link stands for is replaced by the one downloaded, as every file is written beside and renamed;
+    // a folder is written into.
     const auto leadsOut = [](const std::filesystem::path& path) {
         std::error_code ignored;
-        return std::filesystem::is_symlink(path, ignored) && !Holds(path);
+        return std::filesystem::is_symlink(path, ignored) && std::filesystem::is_directory(path, ignored) &&
+               !Holds(path);
     };
     if (leadsOut(folder)) {
         return folder;

@@ -10,8 +10,8 @@ namespace Zemra::Zarar::Components::Portix::DataFolder {
 /// Whether `path` exists and, its links followed, lies inside the data folder.
 bool Holds(const std::filesystem::path& path);
 
-/// The first of `folder` and what lies below it that is a symbolic link leading out of the data folder, or nowhere:
-/// a download written there would land where it leads. Empty where there is none.
+/// The first of `folder` and the folders below it that is a symbolic link to a folder out of the data folder: a
+/// download written there would land where it leads. Empty where there is none.
 std::filesystem::path FindLinkOut(const std::filesystem::path& folder);
 
 } // namespace Zemra::Zarar::Components::Portix::DataFolder

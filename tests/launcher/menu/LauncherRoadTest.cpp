@@ -3092,55 +3092,77 @@ TEST_F(LauncherRoadTest, TheSignInWithoutAServerNamesOnlyTheLabsThatLieInTheData
 }
 
 /// A lab whose folder or settings a symbolic link leads out of the data folder is not taken for one downloaded here:
-/// its page offers its download, where it offered to update or play what the link led to, and the download refuses to
-/// write through the link, where it overwrote what the link led to.
+/// its page offers its download, where it offered to update or play what the link led to. The download refuses to
+/// write into a folder that a link leads out, where it overwrote what the link led to, and replaces a file that a link
+/// stands for, leaving what the link led to as it was.
 TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloadAndNotWrittenThrough) {
     Testing::ExpectLogged("a link out of the launcher's data folder");
     const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
     const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
-    File::Write((outside / "abc" / "SavedSettings.xml").string(), "<Settings/>");
-    File::Write((outside / "abc" / "autosave.xml").string(), "<Engine/>");
+    const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
+    for (const std::string& file : files) {
+        File::Write((outside / "abc" / file).string(), "<Settings/>");
+    }
+    const auto isUntouched = [&] {
+        return std::ranges::all_of(files, [&](const std::string& file) {
+            return File::ReadAllText((outside / "abc" / file).string()) == "<Settings/>";
+        });
+    };
     const struct {
         const char* Case;
         std::function<void()> Link;
+        bool IsRefused;
     } cases[] = {
-        {"the lab's folder", [&] { std::filesystem::create_directory_symlink(outside / "abc", data / "abc"); }},
+        {"the lab's folder", [&] { std::filesystem::create_directory_symlink(outside / "abc", data / "abc"); }, true},
+        {"a folder below it",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_directory_symlink(outside, data / "abc" / "Android");
+         },
+         true},
         {"its files",
          [&] {
              std::filesystem::create_directories(data / "abc");
-             for (const char* file : {"SavedSettings.xml", "autosave.xml"}) {
+             for (const std::string& file : files) {
                  std::filesystem::create_symlink(outside / "abc" / file, data / "abc" / file);
              }
-         }},
+         },
+         false},
     };
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     ASSERT_TRUE(OpenCategory("Chemistry"));
-    for (const auto& [name, link] : cases) {
+    for (const auto& [name, link, isRefused] : cases) {
         SCOPED_TRACE(name);
+        std::filesystem::remove_all(data / "abc");
         link();
         ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
         EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-        const Ptr<SimulationObject> abc = Controller->description->GetCurrentSimulationObject();
-        ASSERT_TRUE(abc);
-        EXPECT_FALSE(abc->HasCompleteDownload());
-        EXPECT_FALSE(abc->HasAutosave());
+        const auto abc = [] { return &DataController::Instance().GetSimulationObject("ABC"); };
+        EXPECT_FALSE(abc()->HasCompleteDownload());
+        EXPECT_FALSE(abc()->HasAutosave());
         ClickOn(Controller->description->mainButton->GetGameObject());
-        EXPECT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
-        AnswerWarning("linked-lab-download-refused");
-        EXPECT_EQ(File::ReadAllText((outside / "abc" / "SavedSettings.xml").string()), "<Settings/>");
-        EXPECT_TRUE(std::filesystem::is_symlink(name == std::string_view("its files") ? data / "abc" / "autosave.xml"
-                                                                                      : data / "abc"));
-        std::filesystem::remove_all(data / "abc");
+        if (isRefused) {
+            EXPECT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
+            AnswerWarning("linked-lab-download-refused");
+            EXPECT_FALSE(abc()->HasCompleteDownload());
+        } else {
+            EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+            EXPECT_TRUE(abc()->HasCompleteDownload());
+            // The learner's autosave is kept as it lies, as every download keeps it.
+            EXPECT_FALSE(std::filesystem::is_symlink(data / "abc" / "SavedSettings.xml"));
+            EXPECT_FALSE(std::filesystem::is_symlink(data / "abc" / "Settings.xml"));
+        }
+        EXPECT_TRUE(isUntouched());
         ClickOn(Controller->description->backButton->GetGameObject());
         RunFrames(3);
     }
     // With the link gone the lab downloads into the data folder.
+    std::filesystem::remove_all(data / "abc");
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
     ClickOn(Controller->description->mainButton->GetGameObject());
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
-    EXPECT_FALSE(std::filesystem::is_symlink(data / "abc"));
-    EXPECT_EQ(File::ReadAllText((outside / "abc" / "SavedSettings.xml").string()), "<Settings/>");
+    EXPECT_TRUE(isUntouched());
 }
 
 /// The main button grows with its label, and the longest, shown on a lab's page while another lab downloads, still
