@@ -177,8 +177,9 @@ TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysThe
                                                                                       : 0);
 }
 
-/// A lab started from the menu whose folder fails its start, for whatever cause, shows the cause; Retry shows it again
-/// while nothing is mended, and starts the lab once the folder is whole again, as a start from the command line does.
+/// A lab started or resumed from the menu whose folder fails its start, for whatever cause, an autosave cut short among
+/// them, shows the cause; Retry shows it again while nothing is mended, and starts the lab once the folder is whole
+/// again, as a start from the command line does.
 /// Retry pressed in the frame in which its screen comes, before the start has looked at it, counts as one pressed
 /// later: the settings' failure once came back as a failure of the start itself, which a mended folder did not mend.
 TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnceItsFolderIsMended) {
@@ -194,11 +195,15 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
         /// Nothing removes the file.
         std::optional<std::string> Replacement;
         const char* Message;
+        /// Started with RESUME, from the autosave, rather than with START.
+        bool IsResumed = false;
     } faults[] = {
         {"unreadable settings", "Settings.xml", "<Settings", "The settings could not be loaded"},
         {"no engine document", document, std::nullopt, "A file could not be read"},
         {"an engine document cut short", document, R"(<Engine XmlVersion="85">)",
          "Simulation XML file migration is failed"},
+        {"an autosave cut short", "autosave.xml", R"(<Engine XmlVersion="85"><Scenes>)",
+         "Simulation XML file migration is failed", true},
     };
     ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
     Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
@@ -206,10 +211,16 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
     Press(*Controller->description->mainButton);
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    // A whole autosave, which the engine document itself is, for RESUME to go on from; the page offers RESUME once it
+    // is shown again.
+    File::Write((folder / "autosave.xml").string(), File::ReadAllText((folder / document).string()));
+    Press(*Controller->description->backButton);
+    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
     // How many frames the error screen shows before Retry is pressed: each of the first forty, the moments of the start
     // that follows the screen.
     for (int framesShown = 0; framesShown <= 40; ++framesShown) {
-        for (const auto& [fault, file, replacement, message] : faults) {
+        for (const auto& [fault, file, replacement, message, isResumed] : faults) {
             SCOPED_TRACE(Format("{0}, Retry after {1} frames", fault, framesShown));
             Testing::ExpectLogged(message);
             std::filesystem::remove_all(kept);
@@ -234,6 +245,12 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
                 return Components::FatalError::HasDefault() ||
                        (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
             };
+            const auto start = [&] {
+                Kelvo::UIButton& button =
+                    isResumed ? *Controller->description->secondaryButton : *Controller->description->mainButton;
+                ASSERT_TRUE(button.GetGameObject().IsActiveInHierarchy()) << "the page offers no RESUME";
+                Press(button);
+            };
             const auto backToTheMenu = [&] {
                 ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorTitle;
                 Bootstrapper::GetDefault()->ReturnToMainMenu();
@@ -242,7 +259,7 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
                 ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
             };
             breakFolder();
-            Press(*Controller->description->mainButton);
+            ASSERT_NO_FATAL_FAILURE(start());
             ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
             EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
             retry();
@@ -257,7 +274,7 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
             // The folder mended while the start that Retry began runs, as many frames after the press: the start
             // either reads it mended, or brings the same message back, which the next Retry answers with the lab.
             breakFolder();
-            Press(*Controller->description->mainButton);
+            ASSERT_NO_FATAL_FAILURE(start());
             ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
             Components::FatalError::GetDefault()->OnErrorButtonClicked();
             RunFrames(framesShown);
