@@ -37,6 +37,7 @@
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
 #include "support/KeyboardChoice.h"
+#include "support/KeyboardMoves.h"
 #include "support/LabelReading.h"
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
@@ -1628,6 +1629,14 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
 
 /// A learner who cannot see the lab hears each thing and button that the keys choose named, and each one pressed said,
 /// from the bench to Leave the lab, in the voice of the speech service that the settings name.
+/// A quick learner's keys come to what a learner who waits comes to: Return sends the view to the bench and Backspace
+/// back to the room, and keys that come while the view moves each take their turn; the view rests where the last
+/// sent it, with no move under way, the same thing chosen and the same things pressed.
+TEST_F(FirstLabKeyboardTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAtRest) {
+    StartLab();
+    EXPECT_THAT(Testing::CompareKeysDuringMovesWithKeysAtRest("Bench"), testing::IsEmpty());
+}
+
 TEST_F(FirstLabKeyboardTest, EachThingAndButtonThatTheKeysChooseOrPressIsSpoken) {
     IsListening = true;
     StartLab();

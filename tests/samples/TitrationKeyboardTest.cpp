@@ -34,6 +34,7 @@
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 #include "support/FailedActions.h"
+#include "support/KeyboardMoves.h"
 #include "support/LogCapture.h"
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
@@ -894,6 +895,29 @@ TEST_P(TitrationKeyboardWindowShapeTest, EachQuickArrowMovesTheChoiceOncePlaceWh
     Run(1);
     ASSERT_EQ(Clicked.size(), clicks + 1);
     EXPECT_EQ(Clicked.back(), Selected.back());
+    EXPECT_THAT(Failed.Get(), IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+/// A quick learner's keys come to what a learner who waits comes to. Return sends the view to the chosen bench and
+/// Backspace back to the room; a second key at every frame of the move that the first began, and a third at once or
+/// at frames of the move that the second began, each take their turn, and the view rests where the last sent it, with
+/// no move under way, the same thing chosen and the same things pressed.
+TEST_F(TitrationKeyboardTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAtRest) {
+    StartLab();
+    for (int tab = 0; tab < 3; ++tab) {
+        Press(KeyCode::Tab);
+    }
+    Press(KeyCode::Return);
+    Run(1);
+    TabAndClick("NextButton");
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+    ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
+    ASSERT_EQ(Testing::RestNow().Focused, "Lab");
+    EXPECT_THAT(Testing::CompareKeysDuringMovesWithKeysAtRest("TitrationBench"), IsEmpty());
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
