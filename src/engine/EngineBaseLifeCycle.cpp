@@ -18,6 +18,7 @@
 #include "engine/services/PauseManager.h"
 #include "foundation/files/PathHelper.h"
 #include "foundation/scheduling/ICoroutineManager.h"
+#include "model/AuthoredLines.h"
 #include "model/Models.h"
 #include "save/DefaultSerializationStrategy.h"
 #include "save/SaveWriter.h"
@@ -83,6 +84,7 @@ void EngineBase::PreInitialize() {
                                           SaveStarting();
                                       }
                                       Model::BaseModel::SetIsSaving(isSaving);
+                                      Model::SetKeepsAuthoredLines(isSaving && !_setup->IsBuilderMode());
                                   }});
     _pathHelper.emplace(_setup->GetSimulationUrlPrefix(), _setup->GetInterfaceUrlPrefix(),
                         _setup->GetTemplatesUrlPrefix(), _setup->GetAssetUrlPrefix());

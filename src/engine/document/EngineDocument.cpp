@@ -12,6 +12,7 @@
 #include "model/EngineModel.h"
 #include "model/QuantityChecks.h"
 
+#include <charconv>
 #include <map>
 
 namespace Zemra::Zarar::Core::EngineDocument {
@@ -138,13 +139,52 @@ std::string AuthoredIdOf(const XmlElement& element) {
     return id && !id->empty() && !Model::BaseModel::IsGuid(*id) ? *id : "";
 }
 
-/// Pairs the children of a saved element with those of its authored one: by name and id, or, for those without an
-/// id, by name and place among them where both hold as many of that name. Those that cannot be paired for sure, such
-/// as the run's own additions, are left out, with all inside them.
-void PairLines(const XmlElement& saved, const XmlElement& authored, AuthoredLines& lines) {
-    lines[&saved] = authored.GetLine();
+/// The elements of the authored document by the line on which each start tag ends, and their name; null where two of
+/// one name end on one line.
+using ElementsByLine = std::map<std::pair<int, std::string_view>, const XmlElement*>;
+
+ElementsByLine IndexByLine(const XmlElement& root) {
+    ElementsByLine elements;
+    const auto add = [&](const auto& self, const XmlElement& element) -> void {
+        const auto [entry, isNew] =
+            elements.emplace(std::pair<int, std::string_view>(element.GetLine(), element.GetName()), &element);
+        if (!isNew) {
+            entry->second = nullptr;
+        }
+        for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
+            self(self, *child);
+        }
+    };
+    add(add, root);
+    return elements;
+}
+
+/// The authored line that a save keeps with an element without an id, where the authored document has an element of
+/// its name there; else 0.
+int KeptLineOf(const XmlElement& saved, const ElementsByLine& authored, const XmlElement*& found) {
+    found = nullptr;
+    const std::string* kept = saved.FindAttribute("SourceLine");
+    int line = 0;
+    if (!kept || std::from_chars(kept->data(), kept->data() + kept->size(), line).ec != std::errc{} || line <= 0) {
+        return 0;
+    }
+    const auto entry = authored.find(std::pair(line, std::string_view(saved.GetName())));
+    if (entry == authored.end()) {
+        return 0;
+    }
+    found = entry->second;
+    return line;
+}
+
+/// Pairs the children of a saved element with those of its authored one. A child with an id that its author gave it
+/// is found by that id. One without takes the line that the save keeps with it, wherever the run moved it, since its
+/// place among its like tells nothing once the run has added, taken or moved some; one that keeps none, such as a
+/// list, is no element of its own, or one that the run made, and names no line, but those inside it that have an id
+/// are paired where it is the only one of its name on both sides. Those that cannot be paired for sure name no line.
+void PairLines(const XmlElement& saved, const XmlElement& authored, const ElementsByLine& authoredByLine,
+               AuthoredLines& lines) {
     std::map<std::pair<std::string, std::string>, const XmlElement*> byId;
-    std::map<std::string, std::vector<const XmlElement*>> unnamed;
+    std::map<std::string_view, std::vector<const XmlElement*>> unnamed;
     for (const XmlElement* child = authored.GetFirstElement(); child; child = child->GetNextElement()) {
         if (std::string id = AuthoredIdOf(*child); !id.empty()) {
             // An id that two siblings share pairs neither.
@@ -154,24 +194,30 @@ void PairLines(const XmlElement& saved, const XmlElement& authored, AuthoredLine
             unnamed[child->GetName()].push_back(child);
         }
     }
-    std::map<std::string, std::vector<const XmlElement*>> savedUnnamed;
+    std::map<std::string_view, std::vector<const XmlElement*>> savedWithoutLine;
     for (const XmlElement* child = saved.GetFirstElement(); child; child = child->GetNextElement()) {
         if (std::string id = AuthoredIdOf(*child); !id.empty()) {
             const auto found = byId.find(std::pair(child->GetName(), std::move(id)));
             if (found != byId.end() && found->second) {
-                PairLines(*child, *found->second, lines);
+                lines[child] = found->second->GetLine();
+                PairLines(*child, *found->second, authoredByLine, lines);
+                continue;
             }
-        } else {
-            savedUnnamed[child->GetName()].push_back(child);
+        }
+        const XmlElement* found = nullptr;
+        if (const int line = KeptLineOf(*child, authoredByLine, found); line > 0) {
+            lines[child] = line;
+            if (found) {
+                PairLines(*child, *found, authoredByLine, lines);
+            }
+        } else if (AuthoredIdOf(*child).empty()) {
+            savedWithoutLine[child->GetName()].push_back(child);
         }
     }
-    for (const auto& [name, children] : savedUnnamed) {
+    for (const auto& [name, children] : savedWithoutLine) {
         const auto found = unnamed.find(name);
-        if (found == unnamed.end() || found->second.size() != children.size()) {
-            continue;
-        }
-        for (std::size_t index = 0; index < children.size(); ++index) {
-            PairLines(*children[index], *found->second[index], lines);
+        if (children.size() == 1 && found != unnamed.end() && found->second.size() == 1) {
+            PairLines(*children.front(), *found->second.front(), authoredByLine, lines);
         }
     }
 }
@@ -189,7 +235,21 @@ AuthoredLines PairWithAuthored(const XmlDocument& saved, const AuthoredDocument&
     if (authored.Xml && digest && *digest == DigestOf(*authored.Xml)) {
         const XmlDocument document = PrepareEngineXmlDocument(*authored.Xml, builderMode);
         if (document.GetRoot().GetName() == saved.GetRoot().GetName()) {
-            PairLines(saved.GetRoot(), document.GetRoot(), lines);
+            const ElementsByLine authoredByLine = IndexByLine(document.GetRoot());
+            lines[&saved.GetRoot()] = document.GetRoot().GetLine();
+            PairLines(saved.GetRoot(), document.GetRoot(), authoredByLine, lines);
+            // An element that keeps its line needs no pairs around it, as under one that the run moved elsewhere.
+            const auto keepLine = [&](const auto& self, const XmlElement& element) -> void {
+                const XmlElement* found = nullptr;
+                if (const int line = KeptLineOf(element, authoredByLine, found);
+                    line > 0 && !lines.contains(&element)) {
+                    lines[&element] = line;
+                }
+                for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
+                    self(self, *child);
+                }
+            };
+            keepLine(keepLine, saved.GetRoot());
         }
     }
     return lines;
@@ -263,8 +323,10 @@ Ref<Model::EngineModel> DeserializeEngineModel(std::string_view modelXml, bool b
                 if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
                     if (!authoredLines) {
                         model->SourceLine = element.GetLine();
-                    } else if (const auto line = authoredLines->find(&element); line != authoredLines->end()) {
-                        model->SourceLine = line->second;
+                    } else {
+                        // What the save keeps counts only once it is found in the document that it names.
+                        const auto line = authoredLines->find(&element);
+                        model->SourceLine = line != authoredLines->end() ? line->second : 0;
                     }
                 }
                 Model::CheckQuantities(object, element);

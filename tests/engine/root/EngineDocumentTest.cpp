@@ -58,8 +58,9 @@ struct LinedDocument {
 
 /// A save of a run, read against the document that the run began with, gives each model the line on which the author
 /// wrote it, whatever lines the save put it on, and no line where the run made, dropped or added to what the author
-/// wrote: the run's own fields, with an id that it drew or one of its own, and a list of elements without ids that
-/// the run made longer or shorter. A save whose document cannot be had gives no line at all.
+/// wrote: the run's own fields, with an id that it drew or one of its own, elements without ids that the run added, and
+/// ones whose kept line a hand edited away or to a line where no such element stands. A save whose document cannot be
+/// had gives no line at all.
 TEST(EngineDocumentTest, AModelReadFromASaveTakesTheLineThatTheAuthorWroteOrNone) {
     LinedDocument authored;
     authored.Add("<Fields>", 1);
@@ -92,8 +93,18 @@ TEST(EngineDocumentTest, AModelReadFromASaveTakesTheLineThatTheAuthorWroteOrNone
             saved.AddField(id, static_cast<int>(random() % 3));
         }
         saved.Add("</Fields>\n<Assets>", 0);
+        // A save keeps the line of each asset that the author wrote, which has no id, and none of those the run added.
+        // One edited by hand may name a line where no asset stands, or no line at all.
+        static const std::array<const char*, 5> edited{"", R"( SourceLine="0")", R"( SourceLine="-4")",
+                                                       R"( SourceLine="x")", R"( SourceLine="2")"};
+        const std::size_t edit = random() % (edited.size() * 2);
         for (int asset = 0; asset < assets; ++asset) {
-            saved.AddAsset(asset, static_cast<int>(random() % 2));
+            const bool isEdited = asset == 1 && edit < edited.size();
+            const std::string line =
+                isEdited    ? edited[edit]
+                : asset < 3 ? Format(R"( SourceLine="{0}")", authored.LinesOfAssets[static_cast<std::size_t>(asset)])
+                            : "";
+            saved.Add(Format(R"(<Asset AssetPath="Pack{0}"{1}/>)", asset, line), static_cast<int>(random() % 2));
         }
         saved.Add("</Assets>\n</Engine>", 0);
 
@@ -107,7 +118,10 @@ TEST(EngineDocumentTest, AModelReadFromASaveTakesTheLineThatTheAuthorWroteOrNone
         }
         ASSERT_EQ(model->Assets->GetCount(), assets);
         for (int asset = 0; asset < assets; ++asset) {
-            EXPECT_EQ(model->Assets->At(asset)->SourceLine, assets == 3 ? authored.LinesOfAssets[asset] : 0);
+            const bool isKept = asset < 3 && !(asset == 1 && edit < edited.size());
+            EXPECT_EQ(model->Assets->At(asset)->SourceLine,
+                      isKept ? authored.LinesOfAssets[static_cast<std::size_t>(asset)] : 0)
+                << asset;
         }
 
         const AuthoredDocument lost{"Engine_Lab.xml", std::nullopt};
@@ -128,8 +142,13 @@ TEST(EngineDocumentTest, AModelReadFromASaveOfAnUpdatedLabNamesNoLineOfTheUpdate
                               "<Asset AssetPath=\"P1\"/>\n</Assets>\n</Engine>\n";
     const auto written = DeserializeEngineModel(began, false, "Engine_Lab.xml");
     ASSERT_EQ(written->DocumentDigest, Kit::Digest::Sha256(began));
-    // The save: the document as the run began with it, with its digest, written out again with other spacing.
+    // The save: the document as the run began with it, with its digest, written out again with other spacing, and
+    // with the line of each asset, which has no id.
     std::string save = began;
+    for (const auto& [asset, line] : {std::pair("P0", 7), std::pair("P1", 8)}) {
+        const std::string element = Format(R"(<Asset AssetPath="{0}")", asset);
+        save.replace(save.find(element), element.size(), Format(R"({0} SourceLine="{1}")", element, line));
+    }
     save.replace(0, std::string_view{"<Engine XmlVersion=\"85\">"}.size(),
                  Format("<Engine XmlVersion=\"85\" DocumentDigest=\"{0}\">", *written->DocumentDigest));
     for (std::size_t at = 0; (at = save.find(">\n<", at)) != std::string::npos; at += 4) {

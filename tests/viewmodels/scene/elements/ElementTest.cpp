@@ -123,7 +123,9 @@ TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedFo
                                  R"(IsFocusable="true" IsClickable="{Binding IsVisible, ElementId=Lid}" )"
                                  R"(AllowTrashing="false" Mass="2.5" EmphasisDuration="3" />)"));
     EXPECT_THAT(saved, HasSubstr(R"(<Element Id="Lid" Title="" WasShown="true" />)"));
-    EXPECT_THAT(saved, testing::ContainsRegex(R"(<Element Id="[0-9a-f-]{36}" Title="Nameless" WasShown="true" />)"));
+    // The save keeps the line on which the author wrote an element without an id.
+    EXPECT_THAT(saved, testing::ContainsRegex(
+                           R"(<Element Id="[0-9a-f-]{36}" SourceLine="3" Title="Nameless" WasShown="true" />)"));
 }
 
 // An id is kept as the document gives it and made up where it is left out or emptied; a new id moves the
@@ -154,7 +156,7 @@ TEST_F(ElementTest, AnIdGivenOrMadeUpNamesTheElementInItsScopeItsModelAndItsSave
     EXPECT_EQ(FindOrNull(lidId), nullptr);
     EXPECT_EQ(FindOrNull("Cup"), &lid);
     const std::string saved = Save();
-    EXPECT_THAT(saved, HasSubstr(Format(R"(<Element Id="{0}" WasShown="true" />)", cupId)));
+    EXPECT_THAT(saved, HasSubstr(Format(R"(<Element Id="{0}" SourceLine="1" WasShown="true" />)", cupId)));
     EXPECT_THAT(saved, HasSubstr(R"(<Element Id="Cup" WasShown="true" />)"));
 }
 
