@@ -139,6 +139,25 @@ TEST_F(AuthoredLinesTest, AModelThatTheRunMovedAmongItsLikeTakesItsOwnLineOnceRe
     }
 }
 
+/// An element without an id that the run moves into another, as a hand takes what it picks up, from any place to any
+/// place among those there, keeps its line once resumed, and so do those that it leaves and those that it joins.
+TEST_F(AuthoredLinesTest, AnElementMovedIntoAnotherKeepsItsLineOnceResumed) {
+    for (const int from : {0, 2, 3}) {
+        for (const int to : {0, 1}) {
+            SCOPED_TRACE(Format("from {0} to {1}", from, to));
+            Start(Document());
+            const Ref<Model::ElementModel> moved = Elements().At(from);
+            Elements().Remove(moved);
+            const Ptr<Model::ElementModel> holder = Elements().At(from == 0 ? 0 : 1);
+            ASSERT_EQ(holder->GetComments().value_or(""), "Holder");
+            holder->Elements->List->Insert(to, moved);
+            const std::vector<std::string> wentOn = Lines();
+            Resume();
+            EXPECT_EQ(Lines(), wentOn);
+        }
+    }
+}
+
 /// Contents that a list takes out of a container and puts in again come back in another order, with as many as the
 /// author wrote: the resumed lab names the line of none that the run put in, and that of each that the author wrote.
 TEST_F(AuthoredLinesTest, ContentsThatAListTookOutAndPutInAgainNameNoLineOfTheirNeighbours) {
