@@ -23,13 +23,14 @@ void WriteLeastSimulation(const std::filesystem::path& folder) {
     }
 }
 
-void PrepareProgram(const std::filesystem::path& folder) {
+void PrepareProgram(const std::filesystem::path& folder, bool isResume) {
     Kelvo::Application::SetHeadless(true);
     Modules::RegisterTypes();
     Ministrapper::SetMapperFactory(
         [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
     Program::ProgramOptions options;
     options.SimulationFolder = folder.string();
+    options.IsResume = isResume;
     Program::ApplyOptionsToSettings(options);
     Program::RegisterStartScenes(options);
 }

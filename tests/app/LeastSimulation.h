@@ -8,8 +8,9 @@ namespace Testing {
 /// a manifest, the scene's bundle with "SceneRoot" and "MainCamera", and the "Hands" asset.
 void WriteLeastSimulation(const std::filesystem::path& folder);
 
-/// This process as the program makes it for that folder: the types, the start scenes and the settings' overrides.
-void PrepareProgram(const std::filesystem::path& folder);
+/// This process as the program makes it for that folder, with `--resume` or not: the types, the start scenes and the
+/// settings' overrides.
+void PrepareProgram(const std::filesystem::path& folder, bool isResume = false);
 
 /// Runs the program's frames, letting its transfers move, until the condition holds; false after a simulated minute.
 bool RunProgramUntil(const std::function<bool()>& condition);

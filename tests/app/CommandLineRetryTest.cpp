@@ -1,0 +1,174 @@
+#include "LeastSimulation.h"
+#include "kit/io/File.h"
+#include "net/errors/FatalError.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
+#include "settings/ISetup.h"
+#include "support/LogCapture.h"
+#include "support/Testing.h"
+#include "viewmodels/progression/engine/Engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace Zemra::Zarar;
+using Components::FatalError;
+
+/// Each way that a start from the command line can fail, as the program's own window test meets them: what makes it
+/// fail, whether it resumes, what the screen says and what else is logged.
+struct FailedStart {
+    const char* Fault;
+    std::function<void(const std::filesystem::path& folder)> Cause;
+    bool IsResumed = false;
+    const char* Message;
+    std::vector<std::string> AlsoLogged = {};
+};
+
+const std::vector<FailedStart>& FailedStarts() {
+    static const std::vector<FailedStart> starts = {
+        {"unreadable settings",
+         [](const auto& folder) { File::Write((folder / "Settings.xml").string(), "<Settings"); }, false,
+         "The settings could not be loaded"},
+        {"no engine document", [](const auto& folder) { std::filesystem::remove(folder / "Engine_ABC_Title.xml"); },
+         false, "A file could not be read"},
+        {"a document cut short",
+         [](const auto& folder) {
+             File::Write((folder / "Engine_ABC_Title.xml").string(), R"(<Engine XmlVersion="85">)");
+         },
+         false, "Simulation XML file migration is failed"},
+        {"an autosave cut short",
+         [](const auto& folder) {
+             File::Write((folder / "autosave.xml").string(), R"(<Engine XmlVersion="85"><Scenes>)");
+         },
+         true, "Simulation XML file migration is failed"},
+        {"nothing to resume", [](const auto&) {}, true, "There is no autosave to resume"},
+        // The engine stands in part when its scene cannot be loaded.
+        {"a bundle missing",
+         [](const auto& folder) { std::filesystem::remove(folder / "Android/AssetBundles/Hands.kelvo3d"); },
+         false,
+         "Please include the 'Hand' asset",
+         {"Asset Download Error", "Could not find Asset"}},
+        {"a bundle missing from a resume",
+         [](const auto& folder) {
+             std::filesystem::copy_file(folder / "Engine_ABC_Title.xml", folder / "autosave.xml",
+                                        std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::remove(folder / "Android/AssetBundles/Hands.kelvo3d");
+         },
+         true,
+         "Please include the 'Hand' asset",
+         {"Asset Download Error", "Could not find Asset"}},
+    };
+    return starts;
+}
+
+/// How the learner who has mended the folder answers: mends it while the screen shows and presses Retry that many
+/// frames later, or presses Retry and mends the folder that many frames into the start that Retry began.
+enum class Mending { ThenRetry, DuringTheRetry };
+
+/// A lab started in this process as the command line starts it, `--resume` or not, whose error screen is answered
+/// with Retry at forced frames: a failed start, the frames, and how the folder is mended.
+class CommandLineRetryTest : public testing::TestWithParam<std::tuple<std::size_t, int, Mending>> {
+public:
+    void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
+
+    /// Starts the lab from the folder as the program does.
+    void Start(bool isResumed) const {
+        Testing::PrepareProgram(Folder, isResumed);
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    }
+
+    static void RunFrames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            Kelvo::Loop::RunFrame(0.02);
+        }
+    }
+
+    static bool IsStartedOrFailed() {
+        return FatalError::HasDefault() ||
+               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsInitialized());
+    }
+
+    /// The folder whole again: the least simulation, and for a resume an autosave, which its document itself is.
+    void Mend(bool isResumed) const {
+        Testing::WriteLeastSimulation(Folder);
+        if (isResumed) {
+            std::filesystem::copy_file(Folder / "Engine_ABC_Title.xml", Folder / "autosave.xml",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+
+    Testing::LogCapture Log;
+    const std::filesystem::path Folder = Testing::TempFolder() / "abc";
+};
+
+INSTANTIATE_TEST_SUITE_P(Frames, CommandLineRetryTest,
+                         testing::Combine(testing::Range<std::size_t>(0, FailedStarts().size()), testing::Range(0, 41),
+                                          testing::Values(Mending::ThenRetry, Mending::DuringTheRetry)),
+                         [](const auto& info) {
+                             std::string fault = FailedStarts()[std::get<0>(info.param)].Fault;
+                             std::ranges::replace_if(
+                                 fault,
+                                 [](char character) { return !std::isalnum(static_cast<unsigned char>(character)); },
+                                 '_');
+                             return Format("{0}_{1}_{2}", fault, std::get<1>(info.param),
+                                           std::get<2>(info.param) == Mending::ThenRetry ? "MendedThenRetry"
+                                                                                         : "MendedDuringTheRetry");
+                         });
+
+/// Retry on a failed start from the command line, whatever its cause, brings the same message back while nothing is
+/// mended, pressed at each of the first forty frames of the screens that come back; and the lab starts once the folder
+/// is whole, mended while the screen shows and Retry pressed that many frames later, or mended that many frames into
+/// the start that Retry began, which either reads it mended or brings the same message back for the next Retry. A
+/// resume whose autosave was cut short, or that has none, goes on from the autosave once it is whole, and a missing
+/// bundle starts the lab once it is back.
+TEST_P(CommandLineRetryTest, RetryStartsTheLabOnceItsFolderIsMendedAndBringsTheSameMessageBackUntilThen) {
+    const auto& [fault, cause, isResumed, message, alsoLogged] = FailedStarts()[std::get<0>(GetParam())];
+    const int frames = std::get<1>(GetParam());
+    Testing::ExpectLogged("FATAL ERROR");
+    Testing::ExpectLogged(message);
+    for (const std::string& logged : alsoLogged) {
+        Testing::ExpectLogged(logged);
+    }
+    std::string first;
+    const auto expectTheSameMessage = [&] {
+        ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed)) << "the start neither played nor failed";
+        ASSERT_TRUE(FatalError::HasDefault()) << "the lab started from a broken folder";
+        const std::string shown = FatalError::GetDefault()->ErrorTitle + "\n" + FatalError::GetDefault()->ErrorDesc;
+        EXPECT_THAT(shown, testing::HasSubstr(message));
+        EXPECT_EQ(shown, first.empty() ? shown : first) << "the message that came back is another";
+        first = shown;
+    };
+    Testing::WriteLeastSimulation(Folder);
+    cause(Folder);
+    Start(isResumed);
+    ASSERT_NO_FATAL_FAILURE(expectTheSameMessage());
+    for (int shown = 0; shown <= 40; ++shown) {
+        SCOPED_TRACE(Format("Retry {0} frames after the screen came, with nothing mended", shown));
+        RunFrames(shown);
+        FatalError::GetDefault()->OnErrorButtonClicked();
+        ASSERT_NO_FATAL_FAILURE(expectTheSameMessage());
+    }
+    if (std::get<2>(GetParam()) == Mending::ThenRetry) {
+        Mend(isResumed);
+        RunFrames(frames);
+        FatalError::GetDefault()->OnErrorButtonClicked();
+    } else {
+        FatalError::GetDefault()->OnErrorButtonClicked();
+        RunFrames(frames);
+        Mend(isResumed);
+        ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed));
+        if (FatalError::HasDefault()) {
+            ASSERT_NO_FATAL_FAILURE(expectTheSameMessage());
+            FatalError::GetDefault()->OnErrorButtonClicked();
+        }
+    }
+    ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed)) << "Retry left the window without a lab";
+    ASSERT_FALSE(FatalError::HasDefault()) << FatalError::GetDefault()->ErrorTitle;
+    EXPECT_EQ(ViewModels::Engine::GetDefault().GetSetup()->IsResume(), isResumed);
+}
+
+} // namespace
