@@ -441,6 +441,138 @@ TEST_F(ViewModelTest, ARemovalKeepsTheSelectionOnItsNumber) {
     EXPECT_EQ(only->GetSelectedIndex(), -1);
 }
 
+// A collection keeps its list of models in step itself: however its items come, go, move or are cleared, the list
+// holds each item's model at the item's place, already when those who follow the change hear of it. Three kinds: one
+// that keeps its own list, the engine's fields that the engine keeps in step with its model, and a second list on the
+// first collection, which only its events can keep.
+TEST_F(ViewModelTest, ACollectionKeepsItsModelsAtThePlacesOfItsItemsHoweverTheyChange) {
+    Start(R"(<Fields><Field Id="F0"/><Field Id="F1"/></Fields>)");
+    const auto makeFrom = [](Model::FieldModel& model, IViewModel& parent) { return Make<Field>(model, &parent); };
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const auto ownModels = Make<List<Model::FieldModel>>();
+        for (int index = 0; index < 2; ++index) {
+            ownModels->Add(Make<Model::FieldModel>());
+        }
+        const Ref<BaseCollection<Field>> own = BaseCollection<Field>::Create(ownModels, makeFrom, GetEngine(), false);
+        const auto secondModels = Make<List<Model::FieldModel>>();
+        for (const Ptr<Field> field : *own) {
+            secondModels->Add(&CastOrThrow<Model::FieldModel>(field->GetModel()));
+        }
+        const auto second = Make<ModelRemoval::BaseCollectionModelSynchronizer>(*own, *secondModels, nullptr, true);
+        BaseCollection<Field>& fields = *GetEngine().GetFields();
+        ListBase& fieldModels = *CastOrThrow<Model::EngineModel>(GetEngine().GetModel()).Fields;
+        struct Kept {
+            Tirnel::CollectionBase& Items;
+            ListBase& Models;
+        };
+        const std::array<Kept, 3> kept{{{*own, *ownModels}, {*own, *secondModels}, {fields, fieldModels}}};
+        const auto modelAt = [](const Kept& each, int index) { return each.Models.GetValueAt(index).GetObject(); };
+        const auto modelOf = [](Ptr<DependencyObject> item) { return &CastOrThrow<Base>(item).GetModel(); };
+        const Ref<Object> follower = Make<Object>();
+        for (const Kept& each : kept) {
+            if (&each.Models == secondModels.Get()) {
+                continue;
+            }
+            each.Items.OnItemInsert += {follower, [&, each](auto&, int position, Ptr<DependencyObject> item) {
+                                            EXPECT_EQ(modelAt(each, position), modelOf(item));
+                                        }};
+            each.Items.OnItemRemove +=
+                {follower, [&, each](auto&, int) { EXPECT_EQ(each.Models.GetCount(), each.Items.GetCount() - 1); }};
+            each.Items.OnItemsClear += {follower, [each](auto&) { EXPECT_TRUE(each.Models.IsEmpty()); }};
+            each.Items.OnItemsReorder += {follower, [&, each](auto&, int, int to) {
+                                              EXPECT_EQ(modelAt(each, to), modelOf(each.Items.GetBaseItem(to)));
+                                          }};
+        }
+        std::array<std::vector<Ptr<Object>>, 3> expected;
+        for (int which = 0; which < 3; ++which) {
+            for (int index = 0; index < kept[which].Models.GetCount(); ++index) {
+                expected[which].push_back(modelAt(kept[which], index));
+            }
+        }
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            const int which = below(2) == 0 ? 0 : 2;
+            Tirnel::CollectionBase& items = kept[which].Items;
+            const int count = items.GetCount();
+            const auto change = [&](auto edit) {
+                edit(expected[which]);
+                if (which == 0) {
+                    edit(expected[1]);
+                }
+            };
+            switch (below(6)) {
+            case 0:
+            case 1: {
+                const int place = below(count + 2);
+                const Ref<Field> field = MakeField("N" + std::to_string(step), GetEngine());
+                change([&](auto& models) { models.insert(models.begin() + std::min(place, count), modelOf(field)); });
+                items.InsertBaseItem(place, field);
+                break;
+            }
+            case 2: {
+                const int index = below(count + 2) - 1;
+                if (index >= 0 && index < count) {
+                    change([&](auto& models) { models.erase(models.begin() + index); });
+                }
+                items.RemoveAt(index);
+                break;
+            }
+            case 3: {
+                const int from = below(count + 2) - 1;
+                const int to = below(count + 2) - 1;
+                if (from >= 0 && from < count && to >= 0 && to < count && from != to) {
+                    change([&](auto& models) {
+                        const Ptr<Object> model = models[from];
+                        models.erase(models.begin() + from);
+                        models.insert(models.begin() + to, model);
+                    });
+                }
+                items.MoveItem(from, to);
+                break;
+            }
+            case 4:
+                if (count > 0) {
+                    const Ptr<DependencyObject> item = items.GetBaseItem(below(count));
+                    const int index = items.IndexOfBaseItem(item);
+                    change([&](auto& models) { models.erase(models.begin() + index); });
+                    items.RemoveBaseItem(item);
+                }
+                break;
+            default:
+                if (below(4) == 0) {
+                    change([](auto& models) { models.clear(); });
+                    items.Clear();
+                }
+                break;
+            }
+            for (int each = 0; each < 3; ++each) {
+                std::vector<Ptr<Object>> models;
+                for (int index = 0; index < kept[each].Models.GetCount(); ++index) {
+                    models.push_back(modelAt(kept[each], index));
+                    EXPECT_EQ(models.back(), modelOf(kept[each].Items.GetBaseItem(index)));
+                }
+                ASSERT_EQ(models, expected[each]) << "list " << each;
+            }
+        }
+        for (const Kept& each : kept) {
+            each.Items.OnItemInsert.RemoveAllOf(*follower);
+            each.Items.OnItemRemove.RemoveAllOf(*follower);
+            each.Items.OnItemsClear.RemoveAllOf(*follower);
+            each.Items.OnItemsReorder.RemoveAllOf(*follower);
+        }
+        second->Dispose();
+        own->Destroy();
+        fields.Clear();
+        EXPECT_TRUE(fieldModels.IsEmpty());
+        own->Add(MakeField("After", GetEngine()));
+        EXPECT_EQ(ownModels->GetCount(), expected[0].size()) << "a destroyed collection keeps its models no more";
+        EXPECT_EQ(secondModels->GetCount(), expected[1].size());
+    }
+}
+
 TEST_F(ViewModelTest, ClearingACollectionAnnouncesEachItemItHeld) {
     Start("");
     const auto items = Make<Tirnel::Collection<Field>>(true);

@@ -72,9 +72,7 @@ void CollectionViewModel::Destroy() {
     for (const Ptr<Base> item : GetViewModels()) {
         item->Destroy();
     }
-    if (const auto synchronizer = std::exchange(_modelSynchronizer, nullptr)) {
-        synchronizer->Dispose();
-    }
+    StopKeepingOwnModels();
     LeaveParent();
 }
 
@@ -111,7 +109,25 @@ void CollectionViewModel::PrepareRemoval(int index) const {
 }
 
 void CollectionViewModel::Synchronize(Object& models, const ModelRemoval::ItemCreator& itemCreator) {
-    _modelSynchronizer = Make<ModelRemoval::BaseCollectionModelSynchronizer>(AsCollection(), models, itemCreator, true);
+    StopKeepingOwnModels();
+    Tirnel::CollectionBase& collection = AsCollection();
+    if (collection.GetModelsKeptInStep()) {
+        _modelSynchronizer = Make<ModelRemoval::BaseCollectionModelSynchronizer>(collection, models, itemCreator, true);
+        return;
+    }
+    ListBase& list = ModelRemoval::ListOf(models);
+    ModelRemoval::FillFromModels(collection, list, itemCreator, true);
+    _keepsOwnModels = collection.KeepModelsInStep(list);
+}
+
+void CollectionViewModel::StopKeepingOwnModels() {
+    if (const auto synchronizer = std::exchange(_modelSynchronizer, nullptr)) {
+        synchronizer->Dispose();
+    }
+    if (std::exchange(_keepsOwnModels, false)) {
+        Tirnel::CollectionBase& collection = AsCollection();
+        collection.StopKeepingModelsInStep(*collection.GetModelsKeptInStep());
+    }
 }
 
 std::vector<Ptr<Base>> CollectionViewModel::GetViewModels() const {

@@ -44,8 +44,11 @@ private:
     virtual void LeaveParent() = 0;
 
     std::vector<Ptr<Base>> GetViewModels() const;
+    void StopKeepingOwnModels();
 
+    /// Only where the collection keeps another list of models in step already.
     Ref<ModelRemoval::BaseCollectionModelSynchronizer> _modelSynchronizer;
+    bool _keepsOwnModels = false;
     bool _isLoaded = false;
     bool _isActive = false;
 };

@@ -1,5 +1,8 @@
 #include "viewmodels/base/collections/Collection.h"
 
+#include "model/BaseModel.h"
+#include "viewmodels/base/Base.h"
+
 namespace Tirnel {
 namespace {
 
@@ -84,6 +87,14 @@ bool CollectionBase::ContainsBaseItem(Ptr<const DependencyObject> item) const {
 
 void CollectionBase::StoreItem(int position, Ptr<DependencyObject> item) {
     position = IsInRange(position) ? position : GetCount();
+    if (_models) {
+        const Ptr<Zemra::Zarar::ViewModels::Base> viewModel = Cast<Zemra::Zarar::ViewModels::Base>(item);
+        if (!viewModel) {
+            throw Kit::NotSupportedException(
+                "BaseCollectionSynchronizer supports only collections which elements derive from Base.");
+        }
+        _models->InsertValue(position, viewModel->GetModel());
+    }
     OnItemInsert(*this, position, item);
     _items.emplace(_items.begin() + std::min(position, GetCount()), item);
     if (item) {
@@ -100,6 +111,9 @@ void CollectionBase::RemoveAt(int index) {
         return;
     }
     const Ptr<DependencyObject> item = _items[index];
+    if (_models) {
+        _models->RemoveAt(index);
+    }
     OnItemRemove(*this, index);
     // A handler may have changed the list.
     index = GetBaseItem(index) == item ? index : IndexOfBaseItem(item);
@@ -126,6 +140,9 @@ void CollectionBase::RemoveBaseItem(Ptr<const DependencyObject> item) {
 
 void CollectionBase::Clear() {
     const std::vector<Ptr<DependencyObject>> removed = GetBaseItems();
+    if (_models) {
+        _models->Clear();
+    }
     OnItemsClear(*this);
     SelectItem(-1);
     _items.clear();
@@ -197,6 +214,20 @@ void CollectionBase::Unsubscribe(const std::string& key, const Callback& subscri
     _keySubscribers->ById[key] -= subscriber;
 }
 
+bool CollectionBase::KeepModelsInStep(Kit::ListBase& models) {
+    if (_models) {
+        return false;
+    }
+    _models = models;
+    return true;
+}
+
+void CollectionBase::StopKeepingModelsInStep(const Kit::ListBase& models) {
+    if (_models.Get() == &models) {
+        _models = nullptr;
+    }
+}
+
 void CollectionBase::ReleaseReferences() {
     _items.clear();
     _index.ForgetItems();
@@ -210,6 +241,11 @@ void CollectionBase::InvokeOnChanged(ChangedItems itemsAdded, ChangedItems items
 }
 
 void CollectionBase::InvokeOnItemsReorder(int from, int to) {
+    if (_models) {
+        const Value model = _models->GetValueAt(from);
+        _models->RemoveAt(from);
+        _models->InsertValue(to, model);
+    }
     OnItemsReorder(*this, from, to);
     NotifyPositions(std::min(from, to), std::max(from, to));
 }

@@ -86,6 +86,14 @@ public:
 
     void ReleaseReferences() override;
 
+    /// Keeps a list of models in step with the items from now on: each item's model goes where the item goes,
+    /// before those who follow the change hear of it. A collection keeps one list so; false where it keeps
+    /// another already.
+    bool KeepModelsInStep(Kit::ListBase& models);
+    /// Does nothing where the collection keeps another list, or none.
+    void StopKeepingModelsInStep(const Kit::ListBase& models);
+    Ptr<Kit::ListBase> GetModelsKeptInStep() const { return _models; }
+
     Event<CollectionBase&, int, Ptr<DependencyObject>> OnItemInsert;
     Event<CollectionBase&, int> OnItemRemove;
     Event<CollectionBase&> OnItemsClear;
@@ -127,6 +135,8 @@ private:
     std::vector<Ref<DependencyObject>> _items;
     ItemIndex _index;
     std::unique_ptr<KeySubscribers> _keySubscribers;
+    /// In the collection itself, where a follower of its changes took four lists of handlers.
+    Ref<Kit::ListBase> _models;
     bool _autoSelect = false;
 };
 

@@ -5,7 +5,6 @@
 #include "viewmodels/base/collections/Collection.h"
 
 namespace Zemra::Zarar::ModelRemoval {
-namespace {
 
 ListBase& ListOf(Object& model) {
     if (const Ptr<ListBase> list = Cast<ListBase>(model)) {
@@ -26,34 +25,43 @@ ListBase& ListOf(Object& model) {
     return list.As<ListBase&>();
 }
 
-} // namespace
+void FillFromModels(Tirnel::CollectionBase& collection, ListBase& models, const ItemCreator& itemCreator,
+                    bool useParentFromCollection) {
+    if (!itemCreator) {
+        return;
+    }
+    if (collection.HasItems()) {
+        throw ElementException(collection, "Can't attach model to not empty collection");
+    }
+    IViewModel& childParent = useParentFromCollection ? CastOrThrow<IViewModel>(collection) : *collection.GetParent();
+    // Those who follow the collection see it filled at once, not each state on the way: an aggregate of a
+    // shelf would otherwise be worked out again for every field, and fail or feed itself on a part of the shelf.
+    collection.ChangeAtOnce([&] {
+        for (int index = 0; index < models.GetCount(); ++index) {
+            collection.AddValue(itemCreator(models.GetValueAt(index).As<Model::BaseModel&>(), childParent));
+        }
+    });
+}
 
 void BaseCollectionModelSynchronizer::Init(Tirnel::CollectionBase& collection, Object& model,
                                            const ItemCreator& itemCreator, bool useParentFromCollection) {
     _collection = collection;
     _models = ListOf(model);
-    if (itemCreator) {
-        if (collection.HasItems()) {
-            throw ElementException(collection, "Can't attach model to not empty collection");
-        }
-        IViewModel& childParent =
-            useParentFromCollection ? CastOrThrow<IViewModel>(collection) : *collection.GetParent();
-        // Those who follow the collection see it filled at once, not each state on the way: an aggregate of a
-        // shelf would otherwise be worked out again for every field, and fail or feed itself on a part of the shelf.
-        collection.ChangeAtOnce([&] {
-            for (int index = 0; index < _models->GetCount(); ++index) {
-                collection.AddValue(itemCreator(_models->GetValueAt(index).As<Model::BaseModel&>(), childParent));
-            }
-        });
+    FillFromModels(collection, *_models, itemCreator, useParentFromCollection);
+    _isKeptByCollection = collection.KeepModelsInStep(*_models);
+    if (!_isKeptByCollection) {
+        collection.OnItemInsert += {this, &BaseCollectionModelSynchronizer::Insert};
+        collection.OnItemRemove += {this, &BaseCollectionModelSynchronizer::Remove};
+        collection.OnItemsClear += {this, &BaseCollectionModelSynchronizer::Clear};
+        collection.OnItemsReorder += {this, &BaseCollectionModelSynchronizer::Move};
     }
-    collection.OnItemInsert += {this, &BaseCollectionModelSynchronizer::Insert};
-    collection.OnItemRemove += {this, &BaseCollectionModelSynchronizer::Remove};
-    collection.OnItemsClear += {this, &BaseCollectionModelSynchronizer::Clear};
-    collection.OnItemsReorder += {this, &BaseCollectionModelSynchronizer::Move};
 }
 
 void BaseCollectionModelSynchronizer::Dispose() {
-    if (const Ptr<Tirnel::CollectionBase> collection = std::exchange(_collection, nullptr)) {
+    const Ptr<Tirnel::CollectionBase> collection = std::exchange(_collection, nullptr);
+    if (collection && std::exchange(_isKeptByCollection, false)) {
+        collection->StopKeepingModelsInStep(*_models);
+    } else if (collection) {
         collection->OnItemInsert.RemoveAllOf(*this);
         collection->OnItemRemove.RemoveAllOf(*this);
         collection->OnItemsClear.RemoveAllOf(*this);

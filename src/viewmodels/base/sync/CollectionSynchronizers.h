@@ -5,12 +5,19 @@
 
 namespace Zemra::Zarar::ModelRemoval {
 
-/// Fills a collection with one view model for each model of a list, and from then on keeps the model of
-/// the item at each position at that position of the list.
+/// The list of a collection's models: `model` is a list, or has one as its member "List".
+ListBase& ListOf(Object& model);
+
+/// Fills an empty collection with one view model for each model of the list. Without an item creator the
+/// collection keeps the items that it has made itself.
+void FillFromModels(Tirnel::CollectionBase& collection, ListBase& models, const ItemCreator& itemCreator,
+                    bool useParentFromCollection);
+
+/// Fills a collection from a list of models, and from then on keeps the model of the item at each position at
+/// that position of the list. The collection keeps the list in step itself; only a second list on the same
+/// collection is followed through its events.
 class BaseCollectionModelSynchronizer : public Object, public ISubEntitySynchronizer {
 public:
-    /// `model` is a list, or has one as its member "List". Without an item creator the collection keeps the
-    /// items that it has made itself; with one it must be empty.
     void Init(Tirnel::CollectionBase& collection, Object& model, const ItemCreator& itemCreator,
               bool useParentFromCollection);
     void Dispose() override;
@@ -23,6 +30,7 @@ private:
 
     Weak<Tirnel::CollectionBase> _collection;
     Ref<ListBase> _models;
+    bool _isKeptByCollection = false;
 };
 
 /// Fills a collection of plain values from a list, and copies it back whole after each change.
