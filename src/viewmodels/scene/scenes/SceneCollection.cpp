@@ -452,9 +452,8 @@ void SceneCollection::RestoreBackgroundOf(Scene& scene) {
 }
 
 std::vector<SceneCollection::CoveredBackground>::iterator SceneCollection::FindLatestCovering(const Scene& scene) {
-    const auto latest = std::ranges::find_if(_coveredBackgrounds | std::views::reverse,
-                                             [&](const CoveredBackground& entry) { return entry.Covered == &scene; });
-    return latest == _coveredBackgrounds.rend() ? _coveredBackgrounds.end() : std::prev(latest.base());
+    const auto found = std::as_const(*this).FindLatestCovering(scene);
+    return _coveredBackgrounds.begin() + (found - _coveredBackgrounds.cbegin());
 }
 
 std::vector<SceneCollection::CoveredBackground>::const_iterator SceneCollection::FindLatestCovering(
