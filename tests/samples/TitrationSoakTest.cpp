@@ -821,8 +821,12 @@ protected:
             started = Save();
         }
         ++_resumes;
-        EXPECT_EQ(DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival), "")
-            << "Resumed from a save made " << why << "." << Trail();
+        const std::string opened =
+            DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival);
+        EXPECT_EQ(opened, "") << "Resumed from a save made " << why << "." << Trail();
+        if (!opened.empty()) {
+            KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", started}});
+        }
         if (frames > 0 || inStep.empty() || HasFailure()) {
             return frames;
         }
