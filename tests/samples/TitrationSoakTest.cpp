@@ -1247,24 +1247,20 @@ TEST(SoakComparisonTest, ALabPlayedInStepSaysWhatTheLabThatWentOnSays) {
                                "b486994f-6179-4cfa-afda-12b517845b19"),
                            wentOn, Since::InStep),
               "");
-    EXPECT_NE(DifferenceOf(wentOn,
-                           lab(running, R"( IsRunning="true" Elapsed="0.02")", "2015-01-01T08:00:16.14",
-                               "74838522-6861-4e5c-9ca8-905f1fb6fff3"),
-                           wentOn, Since::InStep),
-              "")
-        << "A wait that waited again from its start";
-    EXPECT_NE(DifferenceOf(wentOn,
-                           lab(running, R"( IsRunning="true" Elapsed="0.18")", "2015-01-01T08:00:16.14",
-                               "74838522-6861-4e5c-9ca8-905f1fb6fff3"),
-                           wentOn, Since::InStep),
-              "")
-        << "A wait further on than the lab that went on";
-    EXPECT_NE(
-        DifferenceOf(
-            wentOn, lab(R"( ExecutionIndex="1")", "", "2015-01-01T08:00:16.14", "74838522-6861-4e5c-9ca8-905f1fb6fff3"),
-            wentOn, Since::InStep),
-        "")
-        << "A list that went on early";
+    const struct {
+        const char* Name;
+        std::string List;
+        std::string Wait;
+    } apart[] = {{"a wait that waited again from its start", running, R"( IsRunning="true" Elapsed="0.02")"},
+                 {"a wait further on than the lab that went on", running, R"( IsRunning="true" Elapsed="0.18")"},
+                 {"a list that went on early", R"( ExecutionIndex="1")", ""}};
+    for (const auto& [name, list, wait] : apart) {
+        EXPECT_NE(
+            DifferenceOf(wentOn, lab(list, wait, "2015-01-01T08:00:16.14", "74838522-6861-4e5c-9ca8-905f1fb6fff3"),
+                         wentOn, Since::InStep),
+            "")
+            << name;
+    }
 }
 
 /// Seed 31 at event 93,015 of 1,000,000: what the lab left alone used up in the time that the resumed lab played, the
