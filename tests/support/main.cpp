@@ -5,6 +5,7 @@
 #include "platform/system/Debug.h"
 #endif
 #if QUINTOR_TEST_LOG_REACH >= 2
+#include "foundation/logging/ConsoleOutput.h"
 #include "foundation/logging/DebugHelper.h"
 #endif
 
@@ -85,9 +86,18 @@ void WatchLogs() {
 #endif
 }
 
+/// The console's lines of the test before are all out before this one begins, and this one's before its verdict, so
+/// that each test's output stands between its own lines and none falls into what a test captures.
+void FlushConsole() {
+#if QUINTOR_TEST_LOG_REACH >= 2
+    Zemra::Zarar::Helpers::Logging::ConsoleOutput::Flush();
+#endif
+}
+
 /// Starts each test in a clean process, and fails it when it leaves objects alive or logs what it did not expect.
 class Isolation : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
+        FlushConsole();
         Testing::BeginTest();
         WatchLogs();
         Testing::LogRule::Begin();
@@ -98,6 +108,7 @@ class Isolation : public testing::EmptyTestEventListener {
             ADD_FAILURE() << "A cycle of owners or a static keeps objects alive: " << survivors;
         }
         Testing::LogRule::End();
+        FlushConsole();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "foundation/logging/LogHandlers.h"
 
+#include "foundation/logging/ConsoleOutput.h"
 #include "foundation/logging/DebugHelper.h"
 #include "kit/json/JsonText.h"
 #include "kit/text/Text.h"
@@ -45,7 +46,7 @@ void ConsoleLogHandler::Log(LogType level, LogCategory category, std::string_vie
     // Put together without the composite formatter, which would read the same pattern again for every line.
     std::string line = "LOG : " + Text::ToUpper(ToText(category)) + " : " + ToText(level) + " ";
     line += message;
-    WriteLine(std::cout, line);
+    ConsoleOutput::WriteLine(line);
 }
 
 void DefaultLogHandler::Log(LogType level, LogCategory category, std::string_view message) {

@@ -1,4 +1,5 @@
 #include "foundation/environment/KelvoHelper.h"
+#include "foundation/logging/ConsoleOutput.h"
 #include "foundation/logging/LogHandlers.h"
 #include "foundation/logging/StringBatchingTimer.h"
 #include "foundation/scheduling/SetTimeout.h"
@@ -48,6 +49,7 @@ TEST(Logging, TheFirstRecordFixesTheHandler) {
     DebugHelper::Log(LogCategory::ContentOrArt, "early");
     KelvoHelper::SetIsKelvoAvailable(true);
     DebugHelper::LogSilentError(LogCategory::Platform, "late");
+    Logging::ConsoleOutput::Flush();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "LOG : CONTENTORART : Log early\nLOG : PLATFORM : Warning late\n");
 }

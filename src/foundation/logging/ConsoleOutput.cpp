@@ -1,0 +1,245 @@
+#include "foundation/logging/ConsoleOutput.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+namespace Zemra::Zarar::Helpers::Logging::ConsoleOutput {
+namespace {
+
+/// How long the writing thread waits for more lines after a write before it sleeps until it is woken: lines that come
+/// while it waits need no wake each, and come out at most this late.
+constexpr auto Gathering = std::chrono::milliseconds(5);
+/// Past this much on its way, a line waits for the output, as a write of its own would have: output that nobody reads
+/// does not fill the memory.
+constexpr std::size_t MostOnItsWay = std::size_t{1} << 20;
+/// How long a fault waits for a write on its way to end before it writes what is left.
+constexpr int FaultWaitMilliseconds = 1000;
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+/// What the threads that log and the writing thread share. Never destroyed: its thread may still be writing while the
+/// process ends, and the end waits for it.
+struct State {
+    std::mutex Lock;
+    std::condition_variable LinesCame;
+    std::condition_variable Written;
+    std::string OnItsWay;
+    /// The lines handed over, and how many of them are written.
+    std::uint64_t Given = 0;
+    std::uint64_t Done = 0;
+    bool HasThread = false;
+    /// Whether the writing thread sleeps until it is woken, rather than gathering lines for a while.
+    bool IsAsleep = false;
+    /// Once the process has begun to end, a line is written by whoever gives it, behind all the others.
+    bool IsEnding = false;
+    /// Whether a write is on its way, for a fault to wait for it without a lock.
+    std::atomic<bool> IsWriting = false;
+    Sink Out;
+    /// What the writing thread writes, and where to, kept here rather than on its stack: the child of a fork, which
+    /// has no such thread, still reaches all that its parent's state holds.
+    std::string Batch;
+    Sink BatchOut;
+    /// In the child of a fork, the parent's, which stays reachable rather than leaked.
+    State* Parent = nullptr;
+};
+
+State* Current = nullptr;
+
+void WriteToStandardOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            // An output closed or refused takes nothing more, as a stream in error would.
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void Emit(const Sink& out, std::string_view bytes) {
+    if (out) {
+        out(bytes);
+    } else {
+        WriteToStandardOutput(bytes);
+    }
+}
+
+void Run(State& state) {
+    std::unique_lock lock{state.Lock};
+    for (;;) {
+        if (state.OnItsWay.empty() &&
+            !state.LinesCame.wait_for(lock, Gathering, [&] { return !state.OnItsWay.empty(); })) {
+            state.IsAsleep = true;
+            state.LinesCame.wait(lock, [&] { return !state.OnItsWay.empty(); });
+            state.IsAsleep = false;
+        }
+        state.Batch.swap(state.OnItsWay);
+        const std::uint64_t upTo = state.Given;
+        state.BatchOut = state.Out;
+        state.IsWriting.store(true);
+        lock.unlock();
+        Emit(state.BatchOut, state.Batch);
+        lock.lock();
+        state.Batch.clear();
+        state.IsWriting.store(false);
+        state.Done = upTo;
+        state.Written.notify_all();
+    }
+}
+
+/// The writing thread starts with the first line. Where no thread can start, the lines are written where they are
+/// given, as they were before.
+void StartWriting(State& state) {
+    // Started without a callable on the heap, which only the thread would hold: the child of a fork has no thread.
+    pthread_t thread{};
+    const auto run = [](void* shared) -> void* {
+        Run(*static_cast<State*>(shared));
+        return nullptr;
+    };
+    if (pthread_create(&thread, nullptr, run, &state) == 0) {
+        pthread_detach(thread);
+        state.HasThread = true;
+    } else {
+        Emit(state.Out, state.OnItsWay);
+        state.OnItsWay.clear();
+        state.Done = state.Given;
+    }
+}
+
+void WaitForAll(State& state, std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t given = state.Given;
+    // A writing thread that gathers lines is told not to wait for more.
+    state.LinesCame.notify_one();
+    state.Written.wait(lock, [&] { return state.Done >= given; });
+}
+
+struct sigaction Previous[std::size(FaultSignals)];
+
+void SleepOneMillisecond() {
+    const timespec pause{0, 1'000'000};
+    nanosleep(&pause, nullptr);
+}
+
+/// Writes what is still on its way, with only what a signal handler may call: a thread that the fault stopped in the
+/// middle of handing over a line, or the writing thread itself, leaves it to be lost rather than the process stuck.
+void WriteOutOnFault() {
+    State& state = *Current;
+    for (int waited = 0; waited < FaultWaitMilliseconds && state.IsWriting.load(); ++waited) {
+        SleepOneMillisecond();
+    }
+    if (state.Lock.try_lock()) {
+        if (!state.Out) {
+            WriteToStandardOutput(state.OnItsWay);
+        }
+        state.OnItsWay.clear();
+        state.Lock.unlock();
+    }
+}
+
+extern "C" void OnFault(int signal, siginfo_t* info, void*) {
+    WriteOutOnFault();
+    for (std::size_t i = 0; i < std::size(FaultSignals); ++i) {
+        if (FaultSignals[i] == signal) {
+            sigaction(signal, &Previous[i], nullptr);
+        }
+    }
+    // A fault of an instruction comes again as the handler returns, to whoever handled it before; a signal that was
+    // sent, an abort among them, is sent again.
+    if (info->si_code <= 0) {
+        raise(signal);
+    }
+}
+
+void CatchFaults() {
+    for (std::size_t i = 0; i < std::size(FaultSignals); ++i) {
+        struct sigaction action = {};
+        action.sa_sigaction = OnFault;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        sigemptyset(&action.sa_mask);
+        sigaction(FaultSignals[i], &action, &Previous[i]);
+    }
+}
+
+/// The lines given before a fork are out before it, as each was when it was given: a child that writes to the same
+/// output would otherwise cut into a long line of its parent's, which a pipe takes in parts. A child of `fork` has none
+/// of its parent's threads: it starts with a state of its own, whose thread starts with the child's first line.
+State& GetState() {
+    static const bool isMade = [] {
+        Current = new State();
+        pthread_atfork(
+            [] {
+                std::unique_lock lock{Current->Lock};
+                WaitForAll(*Current, lock);
+                lock.release();
+            },
+            [] { Current->Lock.unlock(); },
+            [] {
+                auto* own = new State();
+                own->Parent = Current;
+                own->Out = Current->Out;
+                own->IsEnding = Current->IsEnding;
+                Current = own;
+            });
+        std::atexit([] {
+            State& state = *Current;
+            std::unique_lock lock{state.Lock};
+            state.IsEnding = true;
+            WaitForAll(state, lock);
+        });
+        CatchFaults();
+        return true;
+    }();
+    static_cast<void>(isMade);
+    return *Current;
+}
+
+} // namespace
+
+void WriteLine(std::string_view line) {
+    State& state = GetState();
+    std::unique_lock lock{state.Lock};
+    if (state.IsEnding || state.OnItsWay.size() > MostOnItsWay) {
+        WaitForAll(state, lock);
+    }
+    if (state.IsEnding) {
+        std::string whole{line};
+        whole += '\n';
+        Emit(state.Out, whole);
+        return;
+    }
+    state.OnItsWay += line;
+    state.OnItsWay += '\n';
+    ++state.Given;
+    if (!state.HasThread) {
+        StartWriting(state);
+    }
+    if (std::exchange(state.IsAsleep, false)) {
+        state.LinesCame.notify_one();
+    }
+}
+
+void Flush() {
+    State& state = GetState();
+    std::unique_lock lock{state.Lock};
+    WaitForAll(state, lock);
+}
+
+Sink UseSink(Sink sink) {
+    State& state = GetState();
+    std::unique_lock lock{state.Lock};
+    WaitForAll(state, lock);
+    return std::exchange(state.Out, std::move(sink));
+}
+
+} // namespace Zemra::Zarar::Helpers::Logging::ConsoleOutput
