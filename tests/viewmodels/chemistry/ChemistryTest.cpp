@@ -2072,6 +2072,73 @@ TEST_F(ChemistryTest, ASolutionApproachesItsSolubilityOrItsMaximumAtItsOwnSpeeds
     EXPECT_EQ(Moles("V", "NaCl"), 0.5);
 }
 
+/// A salt that dissolves or crystallizes, whatever its amounts, coefficients, solubilities and speeds, and also all at
+/// once as its water dries out, changes the amounts of its solid and its ions together in each of its actions: who
+/// follows the layer hears of at most one change of its mass in a step, the salt's elements and the layer's mass stay
+/// what they were, and its ions keep the proportion of their coefficients. For several seeds, each with brines of its
+/// own.
+TEST_F(ChemistryTest, ASaltChangesItsSolidAndItsIonsTogetherWhateverItsAmountsAndSpeeds) {
+    const std::string types = TypesWithCalciumChloride();
+    for (const unsigned seed : {2u, 13u, 59u, 211u}) {
+        std::mt19937 random{seed};
+        const auto between = [&](double low, double high) {
+            return low * std::pow(high / low, std::uniform_real_distribution<double>(0, 1)(random));
+        };
+        for (int brine = 0; brine < 6; ++brine) {
+            const bool isCalcium = random() % 2 == 0;
+            const std::string solid = isCalcium ? "CaCl2" : "NaCl";
+            const std::string cation = isCalcium ? "Ca" : "Na";
+            const int chlorides = isCalcium ? 2 : 1;
+            std::string attributes = Format(R"(DissolveSpeedExpression="{0}" CrystallizationSpeedExpression="{1}")",
+                                            between(0.05, 5), between(0.05, 5));
+            if (random() % 3 == 0) {
+                attributes +=
+                    Format(R"( MaximumSolubilityExpression="{0}")", (isCalcium ? 0.745 : 0.359) * between(1, 1.6));
+            }
+            if (random() % 2 == 0) {
+                attributes += Format(R"( Frequency="{0}")", 1 + random() % 50);
+            }
+            const std::string opening = "<SolutionRule ";
+            const std::string& rule = isCalcium ? CalciumChlorideRule : SaltRule;
+            const double water = between(0.02, 0.2);
+            std::vector<Doc::Amount> amounts = {Water(water), {solid, between(1e-5, 3) * water}};
+            if (random() % 2 == 0) {
+                const double ions = between(1e-4, 12) * water;
+                amounts.push_back({cation, ions});
+                amounts.push_back({"Cl", chlorides * ions});
+            }
+            const std::string name =
+                Format("seed {0}, brine {1}: {2} in {3} L, {4}", seed, brine, solid, water, attributes);
+            StartScene(Vessel("V", amounts),
+                       types + "<Rules>" + opening + attributes + " " + rule.substr(opening.size()) + "</Rules>");
+            Mixture& layer = In("V");
+            int heard = 0;
+            layer.AddHandler(Mixture::MassProperty,
+                             {Testing::Owner(), [&](Core::DependencyObject&,
+                                                    const Core::DependencyPropertyChangedEventArgs&) { ++heard; }});
+            double mass = layer.GetMass();
+            const double cations = Moles("V", cation) + Moles("V", solid);
+            // Some brines dry out on the way: all that is dissolved then crystallizes at once.
+            const int driedAt = random() % 3 == 0 ? static_cast<int>(random() % 200) : -1;
+            for (int step = 0; step < 300 && !HasFailure(); ++step) {
+                if (step == driedAt) {
+                    layer.Set(Find<SubstanceType>("Water"), 0);
+                    mass = layer.GetMass();
+                }
+                heard = 0;
+                Step();
+                EXPECT_LE(heard, 1) << name << ", step " << step;
+                EXPECT_NEAR(Moles("V", cation) + Moles("V", solid), cations, 1e-12 * cations)
+                    << name << ", step " << step;
+                EXPECT_NEAR(Moles("V", "Cl"), chlorides * Moles("V", cation), 1e-12 * cations)
+                    << name << ", step " << step;
+                EXPECT_NEAR(layer.GetMass(), mass, 1e-12 * mass) << name << ", step " << step;
+            }
+            Stop();
+        }
+    }
+}
+
 /// Hears every change of every object, as the host page's watch does.
 class EveryChange : public Kit::Object {
     PLAIN_OBJECT(EveryChange, Kit::Object)

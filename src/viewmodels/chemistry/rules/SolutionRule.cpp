@@ -160,6 +160,7 @@ void SolutionRule::UpdateMixture(Mixture& mixture, const Settings& settings, dou
     }
     const auto solvent = SubstanceHelper::FindSubstance(mixture, *GetSolventType());
     Pairings pairings;
+    pairings.reserve(static_cast<std::size_t>(GetDissolvedSolute()->GetCount()) + 1);
     pairings.emplace_back(*GetUndissolvedSolute(), mixture);
     for (const Ptr<Reagent> ion : *GetDissolvedSolute()) {
         pairings.emplace_back(*ion, mixture);
@@ -222,9 +223,11 @@ void SolutionRule::Approach(Mixture& mixture, const Pairings& pairings, double s
     const double extent = targets.front() / pairings.front().GetReagent().GetCoefficient();
     // One share for every reagent keeps their changes in the proportion of their coefficients.
     const double share = FrameShare(extent, seconds * goal.Speed);
-    for (size_t i = 0; i < pairings.size(); ++i) {
-        mixture.Add(*pairings[i].GetReagent().GetSubstanceType(), targets[i] * share);
-    }
+    mixture.ChangeAmounts([&] {
+        for (size_t i = 0; i < pairings.size(); ++i) {
+            mixture.Add(*pairings[i].GetReagent().GetSubstanceType(), targets[i] * share);
+        }
+    });
 }
 
 void SolutionRule::CrystallizeCompletely(Mixture& mixture, const Pairings& pairings) const {
@@ -236,14 +239,21 @@ void SolutionRule::CrystallizeCompletely(Mixture& mixture, const Pairings& pairi
     if (std::abs(extent) < SmallestAmount || std::isinf(extent)) {
         return;
     }
+    std::vector<double> changes;
+    changes.reserve(ions.size());
     for (const ReagentWithSubstance& ion : ions) {
         const double moles = ion.GetMoles();
         const int coefficient = ion.GetReagent().GetCoefficient();
         const bool isUsedUp = moles / coefficient == extent;
-        mixture.Add(*ion.GetReagent().GetSubstanceType(), isUsedUp ? -moles : -extent * coefficient);
+        changes.push_back(isUsedUp ? -moles : -extent * coefficient);
     }
     const Reagent& solid = pairings.front().GetReagent();
-    mixture.Add(*solid.GetSubstanceType(), extent * solid.GetCoefficient());
+    mixture.ChangeAmounts([&] {
+        for (std::size_t i = 0; i < ions.size(); ++i) {
+            mixture.Add(*ions[i].GetReagent().GetSubstanceType(), changes[i]);
+        }
+        mixture.Add(*solid.GetSubstanceType(), extent * solid.GetCoefficient());
+    });
 }
 
 double SolutionRule::GetIonProduct(const Pairings& pairings,
