@@ -177,11 +177,40 @@ TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysThe
                                                                                       : 0);
 }
 
+/// A lab downloaded from the menu plays from its folder, as the sign-in form without a server tells, also where the
+/// learner never started it from the menu, right after its download and after its page checked it again: the folder's
+/// settings, which the download writes for a headset's camera, asked on a desktop for a headset, and the lab stopped at
+/// its start.
+TEST_F(LauncherPlayTest, ALabDownloadedButNeverStartedFromTheMenuPlaysFromItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+    Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    Press(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    const std::filesystem::path folder = Testing::TempFolder() / "data" / "titration";
+    const auto playsFromItsFolder = [&](const char* when) {
+        const Testing::CommandOutcome played =
+            Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", folder.string(), "--headless", "--data-dir",
+                                 Kelvo::Application::GetPersistentDataPath(), "--replay",
+                                 QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml"});
+        EXPECT_EQ(played.ExitCode, 0) << when << "\n"
+                                      << played.Output.substr(played.Output.size() > 3000 ? played.Output.size() - 3000
+                                                                                          : 0);
+    };
+    playsFromItsFolder("right after the download");
+    // The page checks the lab again each time it opens.
+    Press(*Controller->description->backButton);
+    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    playsFromItsFolder("after its page checked it again");
+}
+
 /// A lab started or resumed from the menu whose folder fails its start, for whatever cause, an autosave cut short among
-/// them, shows the cause; Retry shows it again while nothing is mended, and starts the lab once the folder is whole
-/// again, as a start from the command line does.
-/// Retry pressed in the frame in which its screen comes, before the start has looked at it, counts as one pressed
-/// later: the settings' failure once came back as a failure of the start itself, which a mended folder did not mend.
+/// them, shows the cause; Retry shows it again while nothing is mended, and starts the lab once the
+/// folder is whole again, as a start from the command line does. Retry pressed in the frame in which its screen comes,
+/// before the start has looked at it, counts as one pressed later: the settings' failure once came back as a failure of
+/// the start itself, which a mended folder did not mend.
 TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnceItsFolderIsMended) {
     Testing::ExpectLogged("FATAL ERROR");
     // The menu's start sets the camera in the settings that cannot be read, and goes on to the start that says why.

@@ -41,8 +41,17 @@ void QuintorPlayerComponentBase::CheckNewAssets(const std::string& settingsXmlPa
     DataDownloaderComponent& downloader = GetDataDownloader();
     downloader.ErrorThrown = OnDownloadError;
     downloader.SimulationDirectoryDeleted = OnSimulationDirectoryDeleted;
-    downloader.CheckNewVersionAvailable(EngineXmlName, settingsXmlPath, lastAttemptId, authentication,
-                                        std::move(onCompleted));
+    downloader.CheckNewVersionAvailable(
+        EngineXmlName, settingsXmlPath, lastAttemptId, authentication,
+        [self = Weak<QuintorPlayerComponentBase>(*this), onCompleted = std::move(onCompleted)](
+            bool isNewContentNeeded, bool isUpdate, const std::string& code) {
+            if (self && self->HasCompleteDownload()) {
+                self->KeepTheStandardCamera();
+            }
+            if (onCompleted) {
+                onCompleted(isNewContentNeeded, isUpdate, code);
+            }
+        });
 }
 
 void QuintorPlayerComponentBase::StartDownload(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
@@ -51,6 +60,9 @@ void QuintorPlayerComponentBase::StartDownload(const std::string& settingsXmlPat
         (void)StartRoutine(RefuseDownloadThrough(std::move(link)));
         return;
     }
+    // Heard once, however often the download is tried again on this object.
+    OnDownloadCompleted->Listeners -= {*this, &QuintorPlayerComponentBase::OnDownloadEnded};
+    OnDownloadCompleted->Listeners += {*this, &QuintorPlayerComponentBase::OnDownloadEnded};
     DataDownloaderComponent& downloader = GetDataDownloader();
     downloader.ProgressUpdated = OnDownloadProgress;
     downloader.DownloadCompleted = OnDownloadCompleted;
@@ -130,15 +142,26 @@ void QuintorPlayerComponentBase::HandOver(bool isResume) {
             Quintor::Portix::Menu::Scripts::PortixScene::Instance()) {
         root->TurnOff();
     }
-    if (!Kelvo::Application::IsMobilePlatform()) {
-        try {
-            UseStandardCamera(EngineXmlName);
-        } catch (const std::exception& failure) {
-            Helpers::Logging::DebugHelper::LogError(LogCategory::Platform,
-                                                    "The camera of the simulation could not be set.", failure);
-        }
-    }
+    KeepTheStandardCamera();
     BootstrapData::Create(Helpers::Extensions::StringExtensions::EnsureEndsWith(EngineXmlName, ".xml"), isResume);
+}
+
+void QuintorPlayerComponentBase::OnDownloadEnded(const std::string& /*engineXmlName*/) {
+    if (HasCompleteDownload()) {
+        KeepTheStandardCamera();
+    }
+}
+
+void QuintorPlayerComponentBase::KeepTheStandardCamera() {
+    if (Kelvo::Application::IsMobilePlatform()) {
+        return;
+    }
+    try {
+        UseStandardCamera(EngineXmlName);
+    } catch (const std::exception& failure) {
+        Helpers::Logging::DebugHelper::LogError(LogCategory::Platform, "The camera of the simulation could not be set.",
+                                                failure);
+    }
 }
 
 void QuintorPlayerComponentBase::PlayFromSaveGame(int savePointId, const std::string& authentication,

@@ -57,6 +57,11 @@ public:
 
 private:
     void HandOver(bool isResume);
+    /// On a desktop, the settings as the standard camera needs them, each time the download or its check has written
+    /// them for a headset: the lab plays from its folder, as the sign-in form without a server tells, also where it
+    /// was never started from the menu.
+    void KeepTheStandardCamera();
+    void OnDownloadEnded(const std::string& engineXmlName);
     std::filesystem::path FindLinkOutOfTheDataFolder() const;
     Routine RefuseDownloadThrough(std::filesystem::path link);
     bool HasFileInFolder(std::string_view name) const;

@@ -114,7 +114,8 @@ TEST_F(DownloadTest, ANewSimulationIsDownloadedOnceAndThenPlaysFromTheDevice) {
 
     const std::string local = File::ReadAllText(Folder() + "Settings.xml");
     EXPECT_THAT(local, HasSubstr("SimulationUrlPrefix=\"file://"));
-    EXPECT_THAT(local, HasSubstr("CameraMode=\"OculusRift\""));
+    // Written for a headset's camera, which a desktop has not: the lab plays from its folder with the standard one.
+    EXPECT_THAT(local, HasSubstr("CameraMode=\"Standard\""));
     for (const std::string file : {"Settings.xml", "SavedSettings.xml"}) {
         EXPECT_THAT(File::ReadAllText(Folder() + file), Not(HasSubstr("learner-token"))) << file;
     }
@@ -304,7 +305,11 @@ TEST_F(DownloadTest, OnlyUncachedBundlesAreMeasuredAndFetchedAndThenNothingIsNee
 TEST_F(DownloadTest, PlayHandsTheEngineDocumentOverWithItsExtensionAndTheStandardCameraOnADesktop) {
     Check();
     Download();
-    EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr(R"(CameraMode="OculusRift")"));
+    // Set as soon as the download has written the settings for a headset, and again at each check that rewrites
+    // them, so that the lab also plays from its folder without the launcher.
+    EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr(R"(CameraMode="Standard")"));
+    EXPECT_EQ(Check(), (CheckAnswer{false, false, "abc"}));
+    EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr(R"(CameraMode="Standard")"));
     Object->Play();
     EXPECT_THAT(File::ReadAllText(Folder() + "Settings.xml"), HasSubstr(R"(CameraMode="Standard")"));
     EXPECT_EQ(Zemra::Zarar::Components::BootstrapData::GetDefault().EngineXmlName, "Engine_ABC_Lab.xml");
