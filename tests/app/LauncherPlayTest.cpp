@@ -103,13 +103,18 @@ public:
         ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
     }
 
-    /// From the page of categories, downloads the sample lab and starts it, until it runs or its start fails.
-    void DownloadAndStartTheSampleLab() {
+    /// From the page of categories, downloads the sample lab from its page, which then offers START.
+    void DownloadTheSampleLab() {
         Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
         Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
         ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
         Press(*Controller->description->mainButton);
         ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    }
+
+    /// From the page of categories, downloads the sample lab and starts it, until it runs or its start fails.
+    void DownloadAndStartTheSampleLab() {
+        ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
         Press(*Controller->description->mainButton);
         ASSERT_TRUE(RunUntil([] {
             return Components::FatalError::HasDefault() ||
@@ -183,11 +188,7 @@ TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysThe
 /// its start.
 TEST_F(LauncherPlayTest, ALabDownloadedButNeverStartedFromTheMenuPlaysFromItsFolder) {
     ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
-    Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
-    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
-    Press(*Controller->description->mainButton);
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
     const std::filesystem::path folder = Testing::TempFolder() / "data" / "titration";
     const auto playsFromItsFolder = [&](const char* when) {
         const Testing::CommandOutcome played =
@@ -235,11 +236,7 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
          "Simulation XML file migration is failed", true},
     };
     ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
-    Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
-    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
-    Press(*Controller->description->mainButton);
-    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
     // A whole autosave, which the engine document itself is, for RESUME to go on from; the page offers RESUME once it
     // is shown again.
     File::Write((folder / "autosave.xml").string(), File::ReadAllText((folder / document).string()));
