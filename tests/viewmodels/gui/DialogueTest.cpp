@@ -570,6 +570,44 @@ TEST_F(QuizTest, AQuizSavedAtAnyOfItsLinesEndsOnceResumedAsInTheLabThatWentOn) {
     }
 }
 
+// A save whose count of answers was edited by hand, to below none, above the attempts, beyond any count or to no number,
+// resumes a quiz that ends within its attempts: one answer more at most where the count had reached them, never one
+// that asks for good.
+TEST_F(QuizTest, AQuizResumedWithAnyCountOfAnswersEndsWithinItsAttempts) {
+    const struct {
+        const char* Count;
+        int WrongAnswersToEnd;
+    } cases[] = {
+        {"1", 1}, {"0", 2}, {"-5", 2}, {"-2147483648", 2}, {"2", 1}, {"7", 1}, {"2147483647", 1},
+    };
+    for (const auto& [count, wrongAnswersToEnd] : cases) {
+        SCOPED_TRACE(Format("AttemptCount=\"{0}\"", count));
+        StartQuiz(R"(MaxAttempts="2" RandomizeOptionOrder="false" NextConvId="Bye")", "",
+                  R"(<Conversation Id="Bye" Sentence="Bye."/>)");
+        AnswerWrongly(1);
+        std::string saved = Save();
+        const std::size_t at = saved.find(R"(AttemptCount="1")");
+        ASSERT_NE(at, std::string::npos) << saved;
+        saved.replace(at, 16, Format(R"(AttemptCount="{0}")", count));
+        Resume(saved);
+        RunFor(0.3);
+        int wrongAnswers = 0;
+        while (!Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered() && wrongAnswers < 10) {
+            AnswerWrongly(1);
+            ++wrongAnswers;
+        }
+        EXPECT_EQ(wrongAnswers, wrongAnswersToEnd);
+        EXPECT_EQ(Popup().GetConversationId(), "Bye");
+        EXPECT_GE(Find<MultipleChoiceQuiz>("Q").GetAttemptCount(), 1);
+    }
+    // A count that is no number is refused as any number of the save is, naming where it stands.
+    StartQuiz(R"(MaxAttempts="2")");
+    AnswerWrongly(1);
+    std::string saved = Save();
+    saved.replace(saved.find(R"(AttemptCount="1")"), 16, R"(AttemptCount="x")");
+    EXPECT_THAT(FailureOf([&] { Resume(saved); }), HasSubstr("The attribute 'AttemptCount' of the element 'Quiz'"));
+}
+
 TEST_F(QuizTest, EachWrongAnswerLowersThePointsAlsoAcrossAResume) {
     const std::tuple<const char*, int, int> cases[] = {
         {R"(MaxPoint="10" PointReduction="3" MinPoint="2")", 0, 10},

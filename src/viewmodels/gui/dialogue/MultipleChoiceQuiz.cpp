@@ -18,7 +18,9 @@
 #include "viewmodels/progression/quests/IScoreManager.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 namespace Zemra::Zarar::ViewModels::GUI::Dialogue {
@@ -258,7 +260,9 @@ void MultipleChoiceQuiz::OptionClicked(ConversationOption& option) {
     // Quiz navigation shows answered quizzes again; what is chosen there does not count.
     const bool wasAnswered = GetQuizHasBeenAnswered();
     const bool isCorrect = option.IsCorrectAnswer();
-    SetAttemptCount(GetAttemptCount() + 1);
+    // A count that a hand-edited save put below none counts from none, and one at the largest number stays there.
+    const int answersBefore = std::max(GetAttemptCount(), 0);
+    SetAttemptCount(answersBefore < std::numeric_limits<int>::max() ? answersBefore + 1 : answersBefore);
     GetCurrentGUIDialogue()->SetLastChosenOption(IsSurveyQuiz() ? "" : option.GetSentence());
 
     const bool hasFailed = !isCorrect && GetMaxAttempts() >= 1 && GetAttemptCount() >= GetMaxAttempts();
