@@ -66,7 +66,10 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
     type.Attribute("IsContinue", &ConversationModel::IsContinue)
         .OmittedAt(true)
         .With(DescriptionAttribute{"Without options, it shows a button to go on."});
-    type.Field("IsViewTheoryClicked", &ConversationModel::IsViewTheoryClicked);
+    type.Attribute("IsViewTheoryClicked", &ConversationModel::IsViewTheoryClicked)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: the learner read the theory while the conversation was shown, so "
+                                   "that a quiz resumed meanwhile posts it with its answer."});
     type.Attribute("AttemptCount", &ConversationModel::AttemptCount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how many answers the learner has given to the quiz, so that a "

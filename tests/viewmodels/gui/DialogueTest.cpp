@@ -570,9 +570,9 @@ TEST_F(QuizTest, AQuizSavedAtAnyOfItsLinesEndsOnceResumedAsInTheLabThatWentOn) {
     }
 }
 
-// A save whose count of answers was edited by hand, to below none, above the attempts, beyond any count or to no number,
-// resumes a quiz that ends within its attempts: one answer more at most where the count had reached them, never one
-// that asks for good.
+// A save whose count of answers was edited by hand, to below none, above the attempts, beyond any count or to no
+// number, resumes a quiz that ends within its attempts: one answer more at most where the count had reached them, never
+// one that asks for good.
 TEST_F(QuizTest, AQuizResumedWithAnyCountOfAnswersEndsWithinItsAttempts) {
     const struct {
         const char* Count;
@@ -770,6 +770,71 @@ TEST_F(QuizTest, EachAnswerIsPostedUntilTheQuizIsAnswered) {
     Choose("Right");
     EXPECT_THAT(postedFields(2), Contains("QuizId=Second"));
     EXPECT_EQ(Score(), 12);
+}
+
+// Whether the learner read the theory while the quiz was asked is posted with the answer as in the lab that went on,
+// however often the lab was saved and resumed meanwhile: a resume shows the same asking on, where it posted "False".
+TEST_F(QuizTest, AnAnswerPostsWhetherTheTheoryWasReadAsInTheLabThatWentOnAcrossResumes) {
+    const struct {
+        const char* Name;
+        std::vector<const char*> Lines;
+    } cases[] = {
+        {"not read", {"Show", "Wrong"}},
+        {"read", {"Show", "Read", "Wrong"}},
+        {"read, then asked again", {"Show", "Read", "Wrong", "Right"}},
+        {"asked again, then read", {"Show", "Wrong", "Read", "Right"}},
+        {"read twice", {"Show", "Read", "Read", "Wrong"}},
+    };
+    Testing::LoopbackServer server;
+    server.Serve("/answers", "{}");
+    server.Serve("/progress", "{}");
+    server.Serve(
+        "/wiki/acids",
+        R"(<Article title="Acids"><Content><HTML><![CDATA[<p>Acids give protons.</p>]]></HTML></Content></Article>)");
+    for (const auto& [name, lines] : cases) {
+        std::vector<std::string> wentOn;
+        for (int resumes = 0; resumes <= 2; ++resumes) {
+            for (std::size_t savedAt = 0; savedAt < lines.size(); ++savedAt) {
+                SCOPED_TRACE(Format("{0}: resumed {1} times after line {2}", name, resumes, savedAt));
+                const std::size_t postedBefore = server.RequestsTo("/answers").size();
+                SettingsDocument = Format(
+                    R"(<Settings EngineXML="Engine_A.xml"><Server Url="{0}" Token="t"><ServerAPI Id="QuizStatistic" Path="answers"/>
+                        <ServerAPI Id="GameProgress" Path="progress"/><ServerAPI Id="Wiki" Path="wiki/"/></Server></Settings>)",
+                    server.UrlOf());
+                StartDialogue(Quiz("Q", R"(ReadMoreUrl="acids" RandomizeOptionOrder="false")"));
+                std::vector<std::string> posted;
+                for (std::size_t line = 0; line < lines.size(); ++line) {
+                    const std::string what = lines[line];
+                    if (what == "Show") {
+                        Show("Q");
+                    } else if (what == "Read") {
+                        Popup().ReadMore();
+                        Find<GUIPopup>("Reader").ClosePopup();
+                    } else {
+                        Choose(what);
+                        RunUntil([&] { return server.RequestsTo("/answers").size() > postedBefore + posted.size(); });
+                        for (const std::string& field : Text::Split(server.RequestsTo("/answers").back().Body, '&')) {
+                            if (field.starts_with("isViewTheoryClicked=")) {
+                                posted.push_back(field);
+                            }
+                        }
+                    }
+                    RunFor(0.6);
+                    if (resumes > 0 && line == savedAt) {
+                        for (int resume = 0; resume < resumes; ++resume) {
+                            Resume(Save());
+                        }
+                        RunFor(0.3);
+                    }
+                }
+                if (resumes == 0) {
+                    wentOn = posted;
+                    break;
+                }
+                EXPECT_EQ(posted, wentOn);
+            }
+        }
+    }
 }
 
 } // namespace Zemra::Zarar::ViewModels::GUI

@@ -186,7 +186,12 @@ void GUIDialogue::CheckOpenedConversation() {
         ShowBareSentence(*conversation);
         return;
     }
+    // The saved showing goes on: what the learner read meanwhile still counts for it.
+    const bool hasReadTheory = conversation->IsViewTheoryClicked();
     manager->StartConversation(GetId(), GetConversationId(), conversation->GetSentence(), false, nullptr, true);
+    if (_currentConversation == conversation) {
+        conversation->SetIsViewTheoryClicked(hasReadTheory);
+    }
     // A quiz saved while it told an answer goes on as the learner's Next on that message goes on: it is left, with
     // what leaving it runs, for itself again or for what follows it.
     const Ptr<Dialogue::MultipleChoiceQuiz> quiz = Cast<Dialogue::MultipleChoiceQuiz>(conversation);
