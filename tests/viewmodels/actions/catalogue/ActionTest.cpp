@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -644,6 +645,90 @@ TEST_F(ActionTest, AGameSavedInAChainOfExplorationsKeepsTheWayBackBesideWhatItAl
         EXPECT_FALSE(GetEngine().GetExplorationMode()->IsExploring());
         // The way back, once taken up, is saved in one list: no exploration keeps one of its own.
         EXPECT_THAT(Save(), testing::Not(testing::HasSubstr("<ExplorationScene Id=\"Cell\" BackgroundSceneId")));
+    }
+}
+
+// A way back that a save was edited to hold, with steps that name no scene or none, explorations and rooms anywhere,
+// a thousand steps or none, and per-exploration ways of an earlier save beside it that say otherwise, resumes a lab
+// that the learner leads out of the explorations by closing them, each close leading to another scene, at every depth
+// that the learner opened more of them first.
+TEST_F(ActionTest, AGameResumedFromAnyWayBackIsLedOutOfTheExplorationsByClosingThem) {
+    const std::string document = R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
+        <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/><ExplorationScene Id="Ion"/></Scenes>)";
+    Start(document);
+    for (const char* step : {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowExplorationScene SceneId="Cell"/>)",
+                             R"(<ShowExplorationScene SceneId="Atom"/>)", R"(<ShowExplorationScene SceneId="Ion"/>)"}) {
+        PlaySceneAction(step);
+    }
+    const std::string saved = Save();
+    const std::vector<std::string> names{"Lab", "Hall", "Cell", "Atom", "Ion", "Nowhere", "", "Loader"};
+    const auto isExploration = [](const std::string& id) { return id == "Cell" || id == "Atom" || id == "Ion"; };
+    std::vector<std::vector<std::string>> ways{{},
+                                               {"Lab", "Cell", "Lab", "Atom"},
+                                               {"Hall", "Ion", "Atom"},
+                                               {"Atom"},
+                                               {"Cell", "Atom"},
+                                               {"Hall", "Nowhere", "Atom"}};
+    std::vector<std::string> thousand{"Hall"};
+    while (thousand.size() < 999) {
+        thousand.emplace_back(thousand.size() % 2 ? "Cell" : "Ion");
+    }
+    thousand.emplace_back("Atom");
+    ways.push_back(thousand);
+    std::mt19937 random(7);
+    while (ways.size() < 60) {
+        std::vector<std::string> way(random() % 7);
+        for (std::string& step : way) {
+            step = names[random() % names.size()];
+        }
+        if (random() % 2) {
+            way.emplace_back("Atom");
+        }
+        ways.push_back(way);
+    }
+    for (std::size_t index = 0; index < ways.size(); ++index) {
+        const std::vector<std::string>& way = ways[index];
+        Kit::XmlDocument edited = Kit::XmlDocument::Parse(saved);
+        Kit::XmlElement& scenes = *edited.GetRoot().FindElement("Scenes");
+        Kit::XmlElement& steps = *scenes.FindElement("WayBack");
+        steps.RemoveNodes();
+        for (const std::string& step : way) {
+            if (step.empty()) {
+                steps.AppendElement("Step");
+            } else {
+                steps.AppendElement("Step", {{"SceneId", step}});
+            }
+        }
+        // An earlier save's ways beside it, drawn too.
+        for (const Kit::XmlElementPtr& scene : scenes.GetElements()) {
+            if (isExploration(scene->GetAttribute("Id")) && index % 3 == 1) {
+                scene->SetAttribute("BackgroundSceneId", names[random() % names.size()]);
+            }
+        }
+        for (const std::size_t opened : {0, 1, 2}) {
+            SCOPED_TRACE(Format(
+                "way back {0} ({1} steps: {2}), then {3} more opened", index, way.size(),
+                Text::Join(" ", std::vector(way.begin(), way.begin() + std::min<std::size_t>(way.size(), 8))), opened));
+            Start(document);
+            Resume(edited.ToString());
+            ASSERT_EQ(GetEngine().GetScenes()->GetCurrentSceneId(), "Ion");
+            for (std::size_t more = 0; more < opened; ++more) {
+                PlaySceneAction(Format(R"(<ShowExplorationScene SceneId="{0}"/>)", more % 2 ? "Ion" : "Cell"));
+            }
+            std::string current = GetEngine().GetScenes()->GetCurrentSceneId();
+            std::size_t closes = 0;
+            while (GetEngine().GetExplorationMode()->IsExploring() && closes <= way.size() + opened + 2) {
+                const std::string next = PlaySceneAction("<HideExplorationScene/>");
+                EXPECT_NE(next, current) << "close " << closes;
+                current = next;
+                ++closes;
+            }
+            EXPECT_FALSE(GetEngine().GetExplorationMode()->IsExploring()) << "after " << closes << " closes";
+            EXPECT_TRUE(current == "Lab" || current == "Hall") << current;
+            if (HasFailure()) {
+                return;
+            }
+        }
     }
 }
 
