@@ -37,7 +37,8 @@ std::string WriteLine(const Value& line) {
 /// A line that a hand edited into no number is none, and the save still reads.
 Value ReadLine(std::string_view text) {
     int line = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), line).ec != std::errc{}) {
+    if (const auto read = std::from_chars(text.data(), text.data() + text.size(), line);
+        read.ec != std::errc{} || read.ptr != text.data() + text.size()) {
         line = 0;
     }
     return Value(line);

@@ -139,18 +139,14 @@ std::string AuthoredIdOf(const XmlElement& element) {
     return id && !id->empty() && !Model::BaseModel::IsGuid(*id) ? *id : "";
 }
 
-/// The elements of the authored document by the line on which each start tag ends, and their name; null where two of
-/// one name end on one line.
-using ElementsByLine = std::map<std::pair<int, std::string_view>, const XmlElement*>;
+/// The elements of the authored document by the line on which each start tag ends, and their name; several where the
+/// author wrote several of one name on one line.
+using ElementsByLine = std::map<std::pair<int, std::string_view>, std::vector<const XmlElement*>>;
 
 ElementsByLine IndexByLine(const XmlElement& root) {
     ElementsByLine elements;
     const auto add = [&](const auto& self, const XmlElement& element) -> void {
-        const auto [entry, isNew] =
-            elements.emplace(std::pair<int, std::string_view>(element.GetLine(), element.GetName()), &element);
-        if (!isNew) {
-            entry->second = nullptr;
-        }
+        elements[std::pair<int, std::string_view>(element.GetLine(), element.GetName())].push_back(&element);
         for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
             self(self, *child);
         }
@@ -160,19 +156,24 @@ ElementsByLine IndexByLine(const XmlElement& root) {
 }
 
 /// The authored line that a save keeps with an element without an id, where the authored document has an element of
-/// its name there; else 0.
-int KeptLineOf(const XmlElement& saved, const ElementsByLine& authored, const XmlElement*& found) {
+/// its name there, with those elements; else 0. A line edited into no whole number names none.
+int KeptLineOf(const XmlElement& saved, const ElementsByLine& authored, const std::vector<const XmlElement*>*& found) {
     found = nullptr;
     const std::string* kept = saved.FindAttribute("SourceLine");
     int line = 0;
-    if (!kept || std::from_chars(kept->data(), kept->data() + kept->size(), line).ec != std::errc{} || line <= 0) {
+    if (!kept) {
+        return 0;
+    }
+    const char* end = kept->data() + kept->size();
+    if (const auto read = std::from_chars(kept->data(), end, line);
+        read.ec != std::errc{} || read.ptr != end || line <= 0) {
         return 0;
     }
     const auto entry = authored.find(std::pair(line, std::string_view(saved.GetName())));
     if (entry == authored.end()) {
         return 0;
     }
-    found = entry->second;
+    found = &entry->second;
     return line;
 }
 
@@ -199,16 +200,17 @@ void PairLines(const XmlElement& saved, const XmlElement& authored, const Elemen
         if (std::string id = AuthoredIdOf(*child); !id.empty()) {
             const auto found = byId.find(std::pair(child->GetName(), std::move(id)));
             if (found != byId.end() && found->second) {
-                lines[child] = found->second->GetLine();
+                lines.try_emplace(child, found->second->GetLine());
                 PairLines(*child, *found->second, authoredByLine, lines);
                 continue;
             }
         }
-        const XmlElement* found = nullptr;
+        const std::vector<const XmlElement*>* found = nullptr;
         if (const int line = KeptLineOf(*child, authoredByLine, found); line > 0) {
-            lines[child] = line;
-            if (found) {
-                PairLines(*child, *found, authoredByLine, lines);
+            lines.try_emplace(child, line);
+            // Of several written on that line, those inside with an id are found in the one that holds them.
+            for (const XmlElement* candidate : *found) {
+                PairLines(*child, *candidate, authoredByLine, lines);
             }
         } else if (AuthoredIdOf(*child).empty()) {
             savedWithoutLine[child->GetName()].push_back(child);
@@ -240,7 +242,7 @@ AuthoredLines PairWithAuthored(const XmlDocument& saved, const AuthoredDocument&
             PairLines(saved.GetRoot(), document.GetRoot(), authoredByLine, lines);
             // An element that keeps its line needs no pairs around it, as under one that the run moved elsewhere.
             const auto keepLine = [&](const auto& self, const XmlElement& element) -> void {
-                const XmlElement* found = nullptr;
+                const std::vector<const XmlElement*>* found = nullptr;
                 if (const int line = KeptLineOf(element, authoredByLine, found);
                     line > 0 && !lines.contains(&element)) {
                     lines[&element] = line;

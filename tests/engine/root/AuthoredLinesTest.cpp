@@ -190,4 +190,49 @@ TEST_F(AuthoredLinesTest, ContentsThatAListTookOutAndPutInAgainNameNoLineOfTheir
     }
 }
 
+/// A line that a save was edited to keep names none where the document has no element of that name on it: below the
+/// first line, beyond the last, no number, on a line that holds another kind of element; the lines of the others hold.
+TEST_F(AuthoredLinesTest, ALineEditedIntoASaveNamesNoneWhereTheDocumentHasNoSuchElementThere) {
+    Start(Document());
+    const std::vector<std::string> wentOn = Lines();
+    ASSERT_THAT(wentOn, testing::Contains("E2 17"));
+    const std::string saved = Save();
+    const std::size_t at = saved.find("Comments=\"E2\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t kept = saved.find(" SourceLine=\"17\"", saved.rfind('<', at));
+    ASSERT_LT(kept, saved.find('>', at));
+    for (const char* edited : {"-4", "0", "99999", "x", "", "17.5", "3", "2147483648"}) {
+        SCOPED_TRACE(Format("SourceLine=\"{0}\"", edited));
+        std::string save = saved;
+        save.replace(kept, 16, Format(" SourceLine=\"{0}\"", edited));
+        Resume(save);
+        std::vector<std::string> expected = wentOn;
+        std::ranges::replace(expected, std::string("E2 17"), std::string("E2 0"));
+        EXPECT_EQ(Lines(), expected);
+    }
+}
+
+/// Elements that the author wrote on one line keep it once resumed, however the run reordered them, and so do those
+/// with an id inside them.
+TEST_F(AuthoredLinesTest, ElementsWrittenOnOneLineKeepItAndTheirInsidesOnceResumed) {
+    const std::string document =
+        "<Engine XmlVersion=\"85\">\n<Scenes CurrentSceneId=\"Lab\">\n<Scene Id=\"Lab\">\n<Elements>\n"
+        "<Element Comments=\"A\"><Elements><Element Id=\"InA\"/></Elements></Element><Element Comments=\"B\">"
+        "<Elements><Element Id=\"InB\"/></Elements></Element>\n"
+        "<Element Comments=\"C\"/>\n</Elements>\n</Scene>\n</Scenes>\n</Engine>\n";
+    for (const int moved : {-1, 0, 1, 2}) {
+        SCOPED_TRACE(Format("moved {0}", moved));
+        Start(document);
+        if (moved >= 0) {
+            const Ref<Model::ElementModel> taken = Elements().At(moved);
+            Elements().Remove(taken);
+            Elements().Insert(Elements().GetCount(), taken);
+        }
+        const std::vector<std::string> wentOn = Lines();
+        ASSERT_THAT(wentOn, testing::IsSupersetOf({"A 5", "InA 5", "B 5", "InB 5", "C 6"}));
+        Resume();
+        EXPECT_EQ(Lines(), wentOn);
+    }
+}
+
 } // namespace
