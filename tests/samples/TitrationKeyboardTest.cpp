@@ -905,8 +905,10 @@ namespace {
 /// A quick learner's keys come to what a learner who waits comes to. Return sends the view to the chosen bench and
 /// Backspace back to the room; a second key at every frame of the move that the first began, and a third at once or
 /// at frames of the move that the second began, each take their turn, and the view rests where the last sent it, with
-/// no move under way, the same thing chosen and the same things pressed.
-TEST_F(TitrationKeyboardTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAtRest) {
+/// no move under way, the same thing chosen and the same things pressed. Each order of keys is a test of its own.
+class TitrationKeysDuringMovesTest : public TitrationKeyboardTest, public testing::WithParamInterface<int> {};
+
+TEST_P(TitrationKeysDuringMovesTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAtRest) {
     StartLab();
     for (int tab = 0; tab < 3; ++tab) {
         Press(KeyCode::Tab);
@@ -917,8 +919,10 @@ TEST_F(TitrationKeyboardTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAt
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
     ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
     ASSERT_EQ(Testing::RestNow().Focused, "Lab");
-    EXPECT_THAT(Testing::CompareKeysDuringMovesWithKeysAtRest("TitrationBench"), IsEmpty());
+    EXPECT_THAT(Testing::CompareKeysDuringMovesWithKeysAtRest("TitrationBench", GetParam()), IsEmpty());
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, TitrationKeysDuringMovesTest, testing::Range(0, Testing::KeyOrdersDuringMoves));
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/KeyboardMoves.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "engine/managers/FocusManager.h"
@@ -128,7 +129,7 @@ RestOfTheKeys PressAtRest(const std::vector<Kelvo::KeyCode>& keys) {
     return Rest(watch);
 }
 
-std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench) {
+std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench, int order) {
     using Kelvo::KeyCode;
     std::vector<std::string> faults;
     const std::string room = RestNow().Focused;
@@ -161,8 +162,10 @@ std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string&
         {"to the bench, back, and to the bench again",
          {KeyCode::Return, KeyCode::Backspace, KeyCode::RightArrow, KeyCode::Return}},
     };
+    static_assert(std::extent_v<decltype(orders)> == KeyOrdersDuringMoves);
     constexpr std::size_t MostFaults = 5;
-    for (const auto& [keys, pressed] : orders) {
+    {
+        const auto& [keys, pressed] = orders[static_cast<std::size_t>(order)];
         if (!backAtTheRoomWithTheBenchChosen()) {
             return faults;
         }

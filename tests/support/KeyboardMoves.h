@@ -41,7 +41,11 @@ RestOfTheKeys RestNow();
 /// order, the second at every frame of the move that the first began and the third in the same frame or, by
 /// turns, at frames spread over the move that the second began, and any further keys at once, come to what the same
 /// keys come to pressed at rest. Gives each order and timing that did not, in a sentence, and those whose second key
-/// found the view at rest, which would test nothing; stops after a few.
-std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench);
+/// found the view at rest, which would test nothing; stops after a few. Each of the `KeyOrdersDuringMoves` orders
+/// is tried on its own, so that a test of one order stays short.
+std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench, int order);
+
+/// How many orders of keys `CompareKeysDuringMovesWithKeysAtRest` knows.
+inline constexpr int KeyOrdersDuringMoves = 4;
 
 } // namespace Testing
