@@ -966,6 +966,95 @@ TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestion
     EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
 }
 
+/// A window that takes another shape under the resting pointer brings something else under it, as a question that rises
+/// there does: no answer takes a click in place until the pointer has moved onto it. The desktop's pointer rests at
+/// each point of a grid over the question that lies over no answer in this window and over one in a taller, a shorter,
+/// a wider, a narrower or a larger window; there the window takes that shape and its own again, clicked in place after
+/// each. The answer that a move then aims at is the one drawn under the pointer.
+TEST_P(FirstLabWindowTest, AWindowThatTakesAnotherShapeUnderTheRestingPointerAnswersNothingOfTheQuestion) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    RunSeconds(1);
+    const auto& quiz =
+        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
+    const Vector2 size = GetParam();
+    const auto takeShape = [this](Vector2 shape) {
+        GetWindow().Resize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        RunFrames(4);
+    };
+    // Where each answer is drawn in a window of that shape, in points from its top left.
+    const auto answersIn = [&](Vector2 shape) {
+        takeShape(shape);
+        std::vector<std::pair<std::string, Kelvo::Rect>> answers;
+        for (const char* text : {"200 mL", "100 mL", "None"}) {
+            const std::array<Vector3, 4> corners = CornersOf(ButtonSaying(text));
+            Vector2 low{Kelvo::Mathf::Infinity, Kelvo::Mathf::Infinity};
+            Vector2 high = -low;
+            for (const Vector3 corner : corners) {
+                const Vector2 pixel = PixelOf(corner);
+                const Vector2 point{pixel.x, shape.y - 1 - pixel.y};
+                low = Vector2::Min(low, point);
+                high = Vector2::Max(high, point);
+            }
+            answers.emplace_back(text, Kelvo::Rect::FromMinMax(low, high));
+        }
+        return answers;
+    };
+    const auto answerAt = [](const std::vector<std::pair<std::string, Kelvo::Rect>>& answers, Vector2 point) {
+        for (const auto& [text, rect] : answers) {
+            if (rect.Contains(point)) {
+                return text;
+            }
+        }
+        return std::string();
+    };
+    const auto here = answersIn(size);
+    int tried = 0;
+    for (const Vector2 shape : {size + Vector2{0, 120}, size - Vector2{0, 100}, size + Vector2{240, 0},
+                                size - Vector2{160, 0}, size + Vector2{160, 160}}) {
+        const auto there = answersIn(shape);
+        takeShape(size);
+        constexpr float Step = 12;
+        for (float y = Step / 2; y < std::min(size.y, shape.y); y += Step) {
+            for (float x = Step / 2; x < std::min(size.x, shape.x); x += Step) {
+                const Vector2 point{x, y};
+                const std::string broughtUnder = answerAt(there, point);
+                if (broughtUnder.empty() || !answerAt(here, point).empty()) {
+                    continue;
+                }
+                PointOnDesktop(point);
+                RunFrames(2);
+                takeShape(shape);
+                ClickOnDesktop();
+                takeShape(size);
+                ClickOnDesktop();
+                ++tried;
+                ASSERT_EQ(quiz.GetAttemptCount(), 0)
+                    << "a click in place at " << point.ToString() << " answered \"" << broughtUnder
+                    << "\", which a window of " << shape.ToString() << " brought under the pointer";
+            }
+        }
+    }
+    EXPECT_GT(tried, 10);
+    Picture("reshaped");
+
+    for (const auto& [text, rect] : here) {
+        if (text == "100 mL") {
+            PointOnDesktop(rect.Center() + Vector2{0, 3});
+            PointOnDesktop(rect.Center());
+            RunFrames(2);
+            ClickOnDesktop();
+        }
+    }
+    EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
+    EXPECT_TRUE(RunUntil([] { return Read<int>("ScoreManager.Score") > 0; }, 3))
+        << "the answer taken is not the one drawn under the pointer";
+}
+
 /// The labels beside things in the room drawn just now, at least as opaque as given.
 std::vector<Ptr<Kelvo::UILabel>> ShownTooltips(float opacity = 0.1f) {
     std::vector<Ptr<Kelvo::UILabel>> shown;

@@ -117,6 +117,31 @@ void DrawingTest::PressOnKeyboard(KeyCode key) {
     RunFrames(1);
 }
 
+void DrawingTest::PointOnDesktop(Vector2 point) {
+    const Vector2 from = std::exchange(_desktopPointer, point);
+    SDL_Event event{.motion = {.type = SDL_MOUSEMOTION,
+                               .x = static_cast<Sint32>(point.x),
+                               .y = static_cast<Sint32>(point.y),
+                               .xrel = static_cast<Sint32>(point.x - from.x),
+                               .yrel = static_cast<Sint32>(point.y - from.y)}};
+    WindowLibrary::Loaded().SDL_PushEvent(&event);
+    _window->PumpEvents();
+    RunFrames(1);
+}
+
+void DrawingTest::ClickOnDesktop() {
+    for (const bool isPressed : {true, false}) {
+        SDL_Event event{.button = {.type = isPressed ? Uint32{SDL_MOUSEBUTTONDOWN} : Uint32{SDL_MOUSEBUTTONUP},
+                                   .button = SDL_BUTTON_LEFT,
+                                   .state = isPressed ? Uint8{SDL_PRESSED} : Uint8{SDL_RELEASED},
+                                   .x = static_cast<Sint32>(_desktopPointer.x),
+                                   .y = static_cast<Sint32>(_desktopPointer.y)}};
+        WindowLibrary::Loaded().SDL_PushEvent(&event);
+        _window->PumpEvents();
+        RunFrames(1);
+    }
+}
+
 Image CapturePicture(std::string_view name) {
     Image picture = Graphics::CaptureScreen().value();
     if (const char* folder = std::getenv("QUINTOR_PICTURES")) {

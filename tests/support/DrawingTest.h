@@ -45,11 +45,18 @@ protected:
     /// Presses and releases one key of the desktop's keyboard that walks a lab by keys (the arrows, Return, Tab, Space
     /// and Backspace), as the window hears it: down in one frame, up in the next.
     void PressOnKeyboard(Kelvo::KeyCode key);
+    /// Moves the desktop's pointer to a point of the window, in points from its top left as the window system counts
+    /// them, as the window hears it.
+    void PointOnDesktop(Kelvo::Vector2 point);
+    /// Presses and lets go of the desktop's left button where its pointer rests, as the window hears it: down in one
+    /// frame and up in the next, each told at the point where the window system last told of the pointer.
+    void ClickOnDesktop();
 
 private:
     Ref<Kelvo::Window> _window;
     Kelvo::Image _picture;
     int _pictureCount = 0;
+    Kelvo::Vector2 _desktopPointer;
 };
 
 /// The screen as it stands, also saved as NAME.png in QUINTOR_PICTURES when that names a folder.

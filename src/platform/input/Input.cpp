@@ -55,6 +55,7 @@ struct InputState {
     Vector2 MousePosition;
     bool HasMousePosition = false;
     Vector2 MouseMotion;
+    Vector2 MouseShiftByWindow;
     Vector2 Scroll;
     std::vector<Touch> Touches;
     bool IsCursorVisible = true;
@@ -156,6 +157,10 @@ Vector2 GetMousePosition() {
 
 bool HasMousePosition() {
     return State().HasMousePosition;
+}
+
+Vector2 GetMouseShiftByWindow() {
+    return State().MouseShiftByWindow;
 }
 
 Vector2 GetMouseScrollDelta() {
@@ -266,6 +271,19 @@ void MoveMouse(Vector2 position, Vector2 motion) {
     QueueMouseMove(position, motion);
 }
 
+void ShiftMouseByWindow(Vector2 shift) {
+    State().Pending.emplace_back([=](InputState& state) {
+        if (!state.MouseButtons.Down.empty() || !state.MouseButtons.Up.empty()) {
+            return false;
+        }
+        if (state.HasMousePosition) {
+            state.MouseShiftByWindow += shift;
+            state.MousePosition += shift;
+        }
+        return true;
+    });
+}
+
 void Scroll(Vector2 notches) {
     State().Pending.emplace_back([=](InputState& state) {
         state.Scroll += notches;
@@ -295,6 +313,7 @@ void BeginFrame() {
     state.MouseButtons.BeginFrame();
     state.Text.clear();
     state.MouseMotion = Vector2::Zero;
+    state.MouseShiftByWindow = Vector2::Zero;
     state.Scroll = Vector2::Zero;
     std::erase_if(state.Touches, HasEnded);
     for (Touch& touch : state.Touches) {

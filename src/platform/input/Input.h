@@ -37,6 +37,9 @@ bool GetMouseButtonUp(int button);
 Vector2 GetMousePosition();
 /// The window system has told where the pointer is; until it does, `GetMousePosition` reads the corner it starts at.
 bool HasMousePosition();
+/// How far the pointer's pixel changed in this frame while the pointer itself rested: the window changed its shape
+/// under it, and the same place of the desktop lies elsewhere in the picture. No move of the learner's.
+Vector2 GetMouseShiftByWindow();
 /// In notches of the wheel; y is positive away from the user.
 Vector2 GetMouseScrollDelta();
 
@@ -71,6 +74,9 @@ void SetMouseButton(int button, bool isPressed);
 void MoveMouse(Vector2 position);
 /// For a pointer whose motion differs from its change of position, as a locked one's does.
 void MoveMouse(Vector2 position, Vector2 motion);
+/// The window changed its shape under the resting pointer, whose pixel moves by `shift`: after the events before it,
+/// which tell of the window as it was.
+void ShiftMouseByWindow(Vector2 shift);
 void Scroll(Vector2 notches);
 void SetTouch(int fingerId, Vector2 position, TouchPhase phase);
 /// Lets go of all keys, buttons and fingers, as when the window loses the focus.

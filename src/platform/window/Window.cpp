@@ -179,6 +179,12 @@ void Window::FollowSize() {
     if (width == Screen::GetWidth() && height == Screen::GetHeight() && Screen::GetDpi() > 0) {
         return;
     }
+    // The picture counts rows from the bottom, and the desktop from the top, where the window keeps its corner: a
+    // pointer resting over the window lies as many rows higher in the picture as the window grew. The window system
+    // tells of no move, for there was none, and the next event that tells where the pointer is would read as one.
+    if (Screen::GetHeight() > 0) {
+        InputFeed::ShiftMouseByWindow({0, static_cast<float>(height - Screen::GetHeight())});
+    }
     float dotsPerInch = 0;
     Sdl().SDL_GetDisplayDPI(Sdl().SDL_GetWindowDisplayIndex(_window), &dotsPerInch, nullptr, nullptr);
     Screen::SetDpi(dotsPerInch);

@@ -42,6 +42,8 @@ struct PointerState {
     /// The rays of the event cameras through the mouse at the last pass in which it was on the screen, and whether
     /// it has moved since the last cast.
     std::vector<Ray> MouseRays;
+    /// The size of the picture that those rays went through.
+    Vector2 MouseRaysScreen;
     bool HasMouseAimed = false;
 
     Weak<GameObject> Hovered;

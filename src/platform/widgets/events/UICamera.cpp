@@ -6,6 +6,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
+#include "platform/system/Screen.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/PointerState.h"
@@ -321,7 +322,12 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
 bool UICamera::MoveMouse(bool isPressed) {
     PointerState& state = PointerState::Get();
     const Vector2 position = state.LastPosition;
-    const Vector2 previous = GetMouse().pos;
+    // A window that changed its shape under the resting pointer moved its pixel, not the pointer.
+    const Vector2 shift = Input::GetMouseShiftByWindow();
+    if (IsFinite(state.RestingPosition)) {
+        state.RestingPosition += shift;
+    }
+    const Vector2 previous = GetMouse().pos + shift;
     const bool isMeasurable = IsFinite(position) && IsFinite(previous);
     const Vector2 delta = isMeasurable ? position - previous : Vector2::Zero;
     // The pointer leaves the screen while the view is being moved for the learner, and comes back where it rested:
@@ -379,9 +385,12 @@ void UICamera::FollowAim(Vector2 position, bool hasMoved) {
     for (const Ptr<UICamera> events : state.GetCamerasFromTop()) {
         rays.push_back(events->GetCamera()->ScreenPointToRay(position));
     }
-    // A view turned by the learner aims the resting pointer as well: under a crosshair it is all that moves.
+    // A view turned by the learner aims the resting pointer as well: under a crosshair it is all that moves. A window
+    // that took another shape turns every ray through the picture, and the learner turned nothing.
+    const Vector2 screen{static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())};
+    const bool isSameWindow = std::exchange(state.MouseRaysScreen, screen) == screen;
     bool hasTurned = false;
-    for (std::size_t index = 0; index < rays.size() && rays.size() == state.MouseRays.size(); ++index) {
+    for (std::size_t index = 0; isSameWindow && index < rays.size() && rays.size() == state.MouseRays.size(); ++index) {
         const Ray& was = state.MouseRays[index];
         hasTurned |= (rays[index].Direction - was.Direction).Magnitude() > SmallestTurn ||
                      Vector3::Distance(rays[index].Origin, was.Origin) > SmallestStep;
