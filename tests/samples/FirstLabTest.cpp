@@ -870,7 +870,62 @@ TEST_P(FirstLabNoticeTest, NothingBehindOrBesideTheNoticeTakesAClickUntilItIsAns
 }
 
 /// The same bench in three shapes of window, for what depends on where the tablet rises.
-class FirstLabWindowTest : public FirstLabBenchTest {};
+class FirstLabWindowTest : public FirstLabBenchTest {
+protected:
+    using Answers = std::vector<std::pair<std::string, Kelvo::Rect>>;
+
+    /// Plays the bench until its question stands on the raised tablet; gives the question.
+    static const ViewModels::GUI::Dialogue::Conversation& RaiseTheQuestion() {
+        EXPECT_TRUE(OpenTheLab());
+        RunSeconds(0.5);
+        for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+            ClickUntilTheTaskEnds(id);
+        }
+        EXPECT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+        RunSeconds(1);
+        return CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
+    }
+    void TakeShape(Vector2 shape) {
+        GetWindow().Resize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        RunFrames(4);
+    }
+    /// Where each answer is drawn in a window of that shape, in points from its top left.
+    Answers AnswersIn(Vector2 shape) {
+        TakeShape(shape);
+        Answers answers;
+        for (const char* text : {"200 mL", "100 mL", "None"}) {
+            Vector2 low{Kelvo::Mathf::Infinity, Kelvo::Mathf::Infinity};
+            Vector2 high = -low;
+            for (const Vector3 corner : CornersOf(ButtonSaying(text))) {
+                const Vector2 pixel = PixelOf(corner);
+                const Vector2 point{pixel.x, shape.y - 1 - pixel.y};
+                low = Vector2::Min(low, point);
+                high = Vector2::Max(high, point);
+            }
+            answers.emplace_back(text, Kelvo::Rect::FromMinMax(low, high));
+        }
+        return answers;
+    }
+    static std::string AnswerAt(const Answers& answers, Vector2 point) {
+        for (const auto& [text, rect] : answers) {
+            if (rect.Contains(point)) {
+                return text;
+            }
+        }
+        return "";
+    }
+    /// Moves the desktop's pointer onto the right answer and clicks: it answers, and rightly.
+    void AnswerByAnAimedClick(const Answers& answers, const ViewModels::GUI::Dialogue::Conversation& quiz) {
+        const Kelvo::Rect right = answers[1].second;
+        PointOnDesktop(right.Center() + Vector2{0, 3});
+        PointOnDesktop(right.Center());
+        RunFrames(2);
+        ClickOnDesktop();
+        EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
+        EXPECT_TRUE(RunUntil([] { return Read<int>("ScoreManager.Score") > 0; }, 3))
+            << "the answer taken is not the one drawn under the pointer";
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameOfWindowSize);
 
@@ -972,65 +1027,28 @@ TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestion
 /// a wider, a narrower or a larger window; there the window takes that shape and its own again, clicked in place after
 /// each. The answer that a move then aims at is the one drawn under the pointer.
 TEST_P(FirstLabWindowTest, AWindowThatTakesAnotherShapeUnderTheRestingPointerAnswersNothingOfTheQuestion) {
-    ASSERT_TRUE(OpenTheLab());
-    RunSeconds(0.5);
-    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
-    }
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
-    RunSeconds(1);
-    const auto& quiz =
-        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
+    const auto& quiz = RaiseTheQuestion();
+    ASSERT_FALSE(HasFailure());
     const Vector2 size = GetParam();
-    const auto takeShape = [this](Vector2 shape) {
-        GetWindow().Resize(static_cast<int>(shape.x), static_cast<int>(shape.y));
-        RunFrames(4);
-    };
-    // Where each answer is drawn in a window of that shape, in points from its top left.
-    const auto answersIn = [&](Vector2 shape) {
-        takeShape(shape);
-        std::vector<std::pair<std::string, Kelvo::Rect>> answers;
-        for (const char* text : {"200 mL", "100 mL", "None"}) {
-            const std::array<Vector3, 4> corners = CornersOf(ButtonSaying(text));
-            Vector2 low{Kelvo::Mathf::Infinity, Kelvo::Mathf::Infinity};
-            Vector2 high = -low;
-            for (const Vector3 corner : corners) {
-                const Vector2 pixel = PixelOf(corner);
-                const Vector2 point{pixel.x, shape.y - 1 - pixel.y};
-                low = Vector2::Min(low, point);
-                high = Vector2::Max(high, point);
-            }
-            answers.emplace_back(text, Kelvo::Rect::FromMinMax(low, high));
-        }
-        return answers;
-    };
-    const auto answerAt = [](const std::vector<std::pair<std::string, Kelvo::Rect>>& answers, Vector2 point) {
-        for (const auto& [text, rect] : answers) {
-            if (rect.Contains(point)) {
-                return text;
-            }
-        }
-        return std::string();
-    };
-    const auto here = answersIn(size);
+    const Answers here = AnswersIn(size);
     int tried = 0;
     for (const Vector2 shape : {size + Vector2{0, 120}, size - Vector2{0, 100}, size + Vector2{240, 0},
                                 size - Vector2{160, 0}, size + Vector2{160, 160}}) {
-        const auto there = answersIn(shape);
-        takeShape(size);
+        const Answers there = AnswersIn(shape);
+        TakeShape(size);
         constexpr float Step = 12;
         for (float y = Step / 2; y < std::min(size.y, shape.y); y += Step) {
             for (float x = Step / 2; x < std::min(size.x, shape.x); x += Step) {
                 const Vector2 point{x, y};
-                const std::string broughtUnder = answerAt(there, point);
-                if (broughtUnder.empty() || !answerAt(here, point).empty()) {
+                const std::string broughtUnder = AnswerAt(there, point);
+                if (broughtUnder.empty() || !AnswerAt(here, point).empty()) {
                     continue;
                 }
                 PointOnDesktop(point);
                 RunFrames(2);
-                takeShape(shape);
+                TakeShape(shape);
                 ClickOnDesktop();
-                takeShape(size);
+                TakeShape(size);
                 ClickOnDesktop();
                 ++tried;
                 ASSERT_EQ(quiz.GetAttemptCount(), 0)
@@ -1041,18 +1059,42 @@ TEST_P(FirstLabWindowTest, AWindowThatTakesAnotherShapeUnderTheRestingPointerAns
     }
     EXPECT_GT(tried, 10);
     Picture("reshaped");
+    AnswerByAnAimedClick(here, quiz);
+}
 
-    for (const auto& [text, rect] : here) {
-        if (text == "100 mL") {
-            PointOnDesktop(rect.Center() + Vector2{0, 3});
-            PointOnDesktop(rect.Center());
+/// A window moved on the desktop under the resting pointer brings another place of it under the pointer, and the window
+/// system tells of no move: a click in place clicks where the pointer now lies, on no answer that the pointer was aimed
+/// at before. The pointer is aimed at the middle of each answer in turn, and the window moved up, down, left and right
+/// by as far as takes that answer from under the pointer, to another or to none.
+TEST_P(FirstLabWindowTest, AWindowMovedUnderThePointerClicksWhereThePointerLiesNow) {
+    const auto& quiz = RaiseTheQuestion();
+    ASSERT_FALSE(HasFailure());
+    const Vector2 corner{100, 100};
+    MoveWindowOnDesktop(corner);
+    const Answers here = AnswersIn(GetParam());
+    int tried = 0;
+    for (const auto& [aimedAt, rect] : here) {
+        for (const Vector2 move : {Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, 0}}) {
+            const Vector2 point = rect.Center();
+            // The window's place under the pointer goes the other way.
+            const Vector2 shift = Vector2::Scale(move, rect.Size()) * 0.8f;
+            PointOnDesktop(point + Vector2{3, 0});
+            PointOnDesktop(point);
             RunFrames(2);
+            MoveWindowOnDesktop(corner + shift);
+            RunFrames(2);
+            const std::string underIt = AnswerAt(here, point - shift);
             ClickOnDesktop();
+            ++tried;
+            ASSERT_EQ(quiz.GetAttemptCount(), 0)
+                << "a click in place after the window moved by " << shift.ToString() << " answered, with the pointer "
+                << (underIt.empty() ? "on no answer" : "on \"" + underIt + "\"") << " and aimed at \"" << aimedAt
+                << "\" before";
+            MoveWindowOnDesktop(corner);
         }
     }
-    EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
-    EXPECT_TRUE(RunUntil([] { return Read<int>("ScoreManager.Score") > 0; }, 3))
-        << "the answer taken is not the one drawn under the pointer";
+    EXPECT_EQ(tried, 12);
+    AnswerByAnAimedClick(here, quiz);
 }
 
 /// The labels beside things in the room drawn just now, at least as opaque as given.

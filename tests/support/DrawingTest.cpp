@@ -142,6 +142,16 @@ void DrawingTest::ClickOnDesktop() {
     }
 }
 
+void DrawingTest::MoveWindowOnDesktop(Vector2 corner) {
+    SDL_Event event{.window = {.type = SDL_WINDOWEVENT,
+                               .event = SDL_WINDOWEVENT_MOVED,
+                               .data1 = static_cast<Sint32>(corner.x),
+                               .data2 = static_cast<Sint32>(corner.y)}};
+    WindowLibrary::Loaded().SDL_PushEvent(&event);
+    _window->PumpEvents();
+    RunFrames(1);
+}
+
 Image CapturePicture(std::string_view name) {
     Image picture = Graphics::CaptureScreen().value();
     if (const char* folder = std::getenv("QUINTOR_PICTURES")) {

@@ -124,6 +124,10 @@ void Window::Open(const WindowOptions& options) {
     if (!options.IsOffscreen) {
         Sdl().SDL_SetWindowMinimumSize(_window, MinimumWidth, MinimumHeight);
     }
+    int x = 0;
+    int y = 0;
+    Sdl().SDL_GetWindowPosition(_window, &x, &y);
+    _desktopPlace.WindowCorner = Vector2{static_cast<float>(x), static_cast<float>(y)};
 }
 
 void Window::RunFrame() {
@@ -139,7 +143,7 @@ void Window::PumpEvents() {
     Sdl().SDL_PumpEvents();
     FollowSize();
     for (SDL_Event event; Sdl().SDL_PollEvent(&event) != 0;) {
-        DeliverWindowEvent(event, *_window);
+        DeliverWindowEvent(event, *_window, _desktopPlace);
     }
 }
 

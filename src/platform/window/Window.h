@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Kit.h"
+#include "platform/window/WindowEvents.h"
 
 #include <chrono>
 
@@ -64,6 +65,7 @@ private:
     int _swapInterval = -1;
     bool _isOffscreen = false;
     bool _drawsOnlyWhenCaptured = false;
+    DesktopPlace _desktopPlace;
 };
 
 } // namespace Kelvo

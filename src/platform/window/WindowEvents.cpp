@@ -65,14 +65,13 @@ Vector2 GetScreenSize() {
 }
 
 /// The desktop counts points downwards, and a point may be several pixels.
-Vector2 ToPixelOffset(int x, int y, SDL_Window& window) {
+Vector2 ToPixelOffset(float x, float y, SDL_Window& window) {
     int width = 0;
     WindowLibrary::Loaded().SDL_GetWindowSize(&window, &width, nullptr);
-    return Vector2{static_cast<float>(x), static_cast<float>(-y)} *
-           (GetScreenSize().x / static_cast<float>(std::max(width, 1)));
+    return Vector2{x, -y} * (GetScreenSize().x / static_cast<float>(std::max(width, 1)));
 }
 
-Vector2 ToPixel(int x, int y, SDL_Window& window) {
+Vector2 ToPixel(float x, float y, SDL_Window& window) {
     return ToPixelOffset(x, y, window) + Vector2{0, GetScreenSize().y - 1};
 }
 
@@ -85,12 +84,24 @@ void DeliverKey(const SDL_KeyboardEvent& event) {
     }
 }
 
-void DeliverMouseButton(const SDL_MouseButtonEvent& event, SDL_Window& window) {
+void DeliverMouseButton(const SDL_MouseButtonEvent& event, SDL_Window& window, const DesktopPlace& place) {
     constexpr std::array Buttons{SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
     const auto* button = std::ranges::find(Buttons, event.button);
     if (button != Buttons.end()) {
-        InputFeed::MoveMouse(ToPixel(event.x, event.y, window), Vector2::Zero);
+        // A button tells of the pointer where the last move left it, though the window may have moved under it since.
+        const Vector2 point = Vector2{static_cast<float>(event.x), static_cast<float>(event.y)} + place.PointerStaleBy;
+        InputFeed::MoveMouse(ToPixel(point.x, point.y, window), Vector2::Zero);
         InputFeed::SetMouseButton(static_cast<int>(button - Buttons.begin()), event.state == SDL_PRESSED);
+    }
+}
+
+/// A window moved under a resting pointer brings another place of it under the pointer, without a move.
+void FollowWindowMove(const SDL_WindowEvent& event, SDL_Window& window, DesktopPlace& place) {
+    const Vector2 corner{static_cast<float>(event.data1), static_cast<float>(event.data2)};
+    if (const std::optional<Vector2> was = std::exchange(place.WindowCorner, corner)) {
+        const Vector2 shift = *was - corner;
+        place.PointerStaleBy += shift;
+        InputFeed::ShiftMouseByWindow(ToPixelOffset(shift.x, shift.y, window));
     }
 }
 
@@ -122,12 +133,15 @@ void DeliverStateChange(const SDL_WindowEvent& event) {
 
 } // namespace
 
-void DeliverWindowEvent(const SDL_Event& event, SDL_Window& window) {
+void DeliverWindowEvent(const SDL_Event& event, SDL_Window& window, DesktopPlace& place) {
     switch (event.type) {
     case SDL_QUIT:
         Application::Quit();
         break;
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MOVED) {
+            FollowWindowMove(event.window, window, place);
+        }
         DeliverStateChange(event.window);
         break;
     case SDL_KEYDOWN:
@@ -138,12 +152,13 @@ void DeliverWindowEvent(const SDL_Event& event, SDL_Window& window) {
         InputFeed::TypeText(event.text.text);
         break;
     case SDL_MOUSEMOTION:
+        place.PointerStaleBy = Vector2::Zero;
         InputFeed::MoveMouse(ToPixel(event.motion.x, event.motion.y, window),
                              ToPixelOffset(event.motion.xrel, event.motion.yrel, window));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        DeliverMouseButton(event.button, window);
+        DeliverMouseButton(event.button, window, place);
         break;
     case SDL_MOUSEWHEEL:
         InputFeed::Scroll({event.wheel.preciseX, event.wheel.preciseY});

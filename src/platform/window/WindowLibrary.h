@@ -26,6 +26,7 @@ struct WindowLibrary {
     X(Window, SDL_GetWindowDisplayIndex)      \
     X(Window, SDL_GetWindowFlags)             \
     X(Window, SDL_GetWindowSize)              \
+    X(Window, SDL_GetWindowPosition)          \
     X(Window, SDL_SetWindowTitle)             \
     X(Window, SDL_SetWindowMinimumSize)       \
     X(Window, SDL_SetWindowSize)              \

@@ -386,9 +386,10 @@ void UICamera::FollowAim(Vector2 position, bool hasMoved) {
         rays.push_back(events->GetCamera()->ScreenPointToRay(position));
     }
     // A view turned by the learner aims the resting pointer as well: under a crosshair it is all that moves. A window
-    // that took another shape turns every ray through the picture, and the learner turned nothing.
+    // that took another shape or place under the pointer turns the ray through it, and the learner turned nothing.
     const Vector2 screen{static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())};
-    const bool isSameWindow = std::exchange(state.MouseRaysScreen, screen) == screen;
+    const bool isSameWindow =
+        std::exchange(state.MouseRaysScreen, screen) == screen && Input::GetMouseShiftByWindow() == Vector2::Zero;
     bool hasTurned = false;
     for (std::size_t index = 0; isSameWindow && index < rays.size() && rays.size() == state.MouseRays.size(); ++index) {
         const Ray& was = state.MouseRays[index];
