@@ -16,6 +16,7 @@
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 
 #include <regex>
 
@@ -606,6 +607,58 @@ TEST_F(QuizTest, AQuizResumedWithAnyCountOfAnswersEndsWithinItsAttempts) {
     std::string saved = Save();
     saved.replace(saved.find(R"(AttemptCount="1")"), 16, R"(AttemptCount="x")");
     EXPECT_THAT(FailureOf([&] { Resume(saved); }), HasSubstr("The attribute 'AttemptCount' of the element 'Quiz'"));
+}
+
+// A save whose told answer was edited to name no option, one of another quiz, or the other answer of its own, resumes
+// a quiz that the learner still plays to its end, with answers shown in a drawn order; and one whose right answer
+// leads into an exploration goes there and back as in the lab that went on.
+TEST_F(QuizTest, AQuizResumedWithAnyToldAnswerIsPlayedToItsEnd) {
+    const std::string scenes =
+        R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><ExplorationScene Id="Cell"/></Scenes>)";
+    const std::string conversations =
+        Quiz("Q", R"(MaxAttempts="2" WrongMessage="No." CorrectMessage="Yes." NextConvId="Bye")",
+             R"(<CorrectActions><ShowExplorationScene SceneId="Cell"/></CorrectActions>)") +
+        R"(<Conversation Id="Bye" Sentence="Bye."/>)" +
+        R"(<Quiz Id="Other" Sentence="?"><Options><Option Sentence="Elsewhere" IsCorrectAnswer="true"/></Options></Quiz>)";
+    const auto where = [&] {
+        return Format("{0} {1} {2}", Popup().IsVisible() ? Popup().GetConversationId() : "(closed)",
+                      GetEngine().GetScenes()->GetCurrentSceneId(),
+                      Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered());
+    };
+    for (const char* told : {"Wrong", "Right"}) {
+        StartDialogue(conversations, scenes);
+        Show("Q");
+        Choose(told);
+        RunFor(0.3);
+        const std::string saved = Save();
+        const std::size_t at = saved.find(Format(R"(ChosenAnswer="{0}")", told));
+        ASSERT_NE(at, std::string::npos);
+        Click("Next");
+        RunFor(1);
+        const std::string wentOn = where();
+        for (const char* edited : {told, "Nowhere", "Elsewhere", "Worse", "Right", "Wrong", ""}) {
+            SCOPED_TRACE(Format("told {0}, saved as {1}", told, edited));
+            std::string save = saved;
+            save.replace(at, std::string_view(R"(ChosenAnswer="")").size() + std::string_view(told).size(),
+                         Format(R"(ChosenAnswer="{0}")", edited));
+            Resume(save);
+            RunFor(1);
+            if (std::string_view(edited) == told) {
+                EXPECT_EQ(where(), wentOn);
+            }
+            // Whatever the save said, the learner gets out of the quiz by answering it.
+            for (int answers = 0; answers < 3 && Popup().IsVisible() && Popup().GetConversationId() == "Q"; ++answers) {
+                if (Popup().GetNextButton()) {
+                    Click("Next");
+                } else {
+                    Choose("Right");
+                }
+                RunFor(1);
+            }
+            EXPECT_TRUE(Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered()) << where();
+            EXPECT_NE(Popup().GetConversationId(), "Q") << where();
+        }
+    }
 }
 
 TEST_F(QuizTest, EachWrongAnswerLowersThePointsAlsoAcrossAResume) {

@@ -14,6 +14,8 @@
 #include "viewmodels/gui/dialogue/MultipleChoiceQuiz.h"
 #include "viewmodels/progression/library/Image.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
+#include "viewmodels/scene/scenes/LoaderScene.h"
+#include "viewmodels/scene/scenes/SceneCollection.h"
 
 namespace Zemra::Zarar::ViewModels::GUI {
 
@@ -196,7 +198,25 @@ void GUIDialogue::CheckOpenedConversation() {
     // what leaving it runs, for itself again or for what follows it.
     const Ptr<Dialogue::MultipleChoiceQuiz> quiz = Cast<Dialogue::MultipleChoiceQuiz>(conversation);
     if (quiz && quiz->IsTellingAnAnswer() && _currentConversation == quiz) {
-        NextConversation(quiz->TakeUpToldAnswer());
+        GetEngineRoot()->StopCoroutine(std::exchange(_goOnFromToldAnswer, GoOnFromToldAnswer(quiz)));
+        GetEngineRoot()->StartCoroutine(_goOnFromToldAnswer);
+    }
+}
+
+Routine GUIDialogue::GoOnFromToldAnswer(Weak<Dialogue::MultipleChoiceQuiz> quiz) {
+    // What leaving runs may show a scene, as an exploration: asked while the resumed lab still opens its room, the
+    // room would take its place.
+    const auto isOpening = [&] {
+        const Ptr<Scene> room = GetEngineRoot()->GetScenes()->GetCurrentScene();
+        return GetEngineRoot()->IsLoadingScene() || !room || Is<LoaderScene>(room);
+    };
+    while (isOpening()) {
+        co_yield NextFrame;
+    }
+    _goOnFromToldAnswer = {};
+    const Ptr<Dialogue::MultipleChoiceQuiz> told = quiz;
+    if (told && told->IsTellingAnAnswer() && _currentConversation == told) {
+        NextConversation(told->TakeUpToldAnswer());
     }
 }
 

@@ -200,6 +200,8 @@ protected:
 private:
     void CreateCommands();
     void CheckOpenedConversation();
+    /// Leaves a restored quiz for where its told answer leads, once the resumed lab stands in its room.
+    Routine GoOnFromToldAnswer(Weak<Dialogue::MultipleChoiceQuiz> quiz);
     /// A sentence without a conversation of the author's, which the learner reads and does not go on from.
     void ShowBareSentence(Dialogue::Conversation& conversation);
     void TakeAsBody(Dialogue::Conversation& conversation);
@@ -238,6 +240,7 @@ private:
     Ref<Core::Command> _sendEmailCommand;
 
     Routine _waitAfterVoice;
+    Routine _goOnFromToldAnswer;
     Weak<Hand> _watchedHand;
     WikiResultCallback _wikiResultCallback;
     bool _hasAudioClip = true;
