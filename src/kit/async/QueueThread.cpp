@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <deque>
 #include <ranges>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -138,8 +137,9 @@ std::uint64_t QueueThread::Post(Job job, const std::string& key) {
     try {
         Start.load()([&line] { Run(line); });
         return number;
-    } catch (const std::system_error&) {
-        // The jobs are done here, and the next one given tries again for a thread.
+    } catch (...) {
+        // Whatever kept the thread from starting, for want of threads or of the memory to start one, the jobs are
+        // done here, and the next one given tries again for a thread: a line left taken by no thread is never done.
     }
     while (!line.Waiting.empty()) {
         DoNext(line, lock);

@@ -17,7 +17,7 @@ namespace Kit {
 class QueueThread {
 public:
     using Job = std::function<void()>;
-    /// Starts `body` on a thread of its own; throws where the system gives none.
+    /// Starts `body` on a thread of its own; throws, whatever it throws, where the system gives none.
     using StartFunction = void (*)(std::function<void()> body);
 
     QueueThread();

@@ -2,8 +2,11 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/Testing.h"
@@ -107,6 +110,33 @@ TEST(QueueThreadTest, JobsGivenWhereNoThreadCanStartAreDoneByTheirGiverInTheirOr
     thread.Wait();
     EXPECT_NE(doer, caller);
     EXPECT_EQ(record.Done, std::vector<std::string>({"first", "given by the first", "second"}));
+}
+
+/// However the system refuses a thread, for want of threads or of the memory to start one, the job given is done by
+/// its giver before it goes on, and a later one still finds the jobs done rather than a line that nobody takes.
+TEST(QueueThreadTest, AJobIsDoneByItsGiverWhateverTheThreadStartThrows) {
+    using Refusal = void (*)(std::function<void()>);
+    const std::vector<std::pair<std::string, Refusal>> refusals = {
+        {"no thread",
+         [](std::function<void()>) {
+             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+         }},
+        {"no memory", [](std::function<void()>) { throw std::bad_alloc(); }},
+    };
+    for (const auto& [name, refuse] : refusals) {
+        SCOPED_TRACE(name);
+        const QueueThread::StartFunction previous = QueueThread::UseStart(refuse);
+        QueueThread& thread = MakeThread();
+        Record record;
+        EXPECT_NO_THROW(thread.Post(record.Note("first")));
+        EXPECT_EQ(record.Done, std::vector<std::string>({"first"})) << "left for later";
+        EXPECT_NO_THROW(thread.Post(record.Note("second")));
+        EXPECT_EQ(record.Done, std::vector<std::string>({"first", "second"})) << "left to a line nobody takes";
+        QueueThread::UseStart(previous);
+        thread.Post(record.Note("third"));
+        thread.Wait();
+        EXPECT_EQ(record.Done, std::vector<std::string>({"first", "second", "third"}));
+    }
 }
 
 } // namespace
