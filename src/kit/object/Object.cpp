@@ -1,6 +1,9 @@
 #include "kit/object/Object.h"
 
 #include <algorithm>
+#include <new>
+
+#include <sys/mman.h>
 
 #include "kit/Exception.h"
 #include "kit/object/FreeingHold.h"
@@ -27,7 +30,8 @@ constexpr bool PoolsWeakLinks = true;
 #endif
 
 /// The free links of each thread. A link freed on another thread than the one that made it joins that thread's
-/// list; blocks stay for the next links, however many were free.
+/// list; blocks stay for the next links, however many were free. They are mapped apart from the heap, so that a
+/// block kept among the blocks of a lab that is gone does not hold the heap's room around it.
 union FreeWeakLink {
     FreeWeakLink* Next;
     alignas(Detail::WeakLink) std::byte Storage[sizeof(Detail::WeakLink)];
@@ -35,8 +39,13 @@ union FreeWeakLink {
 thread_local constinit FreeWeakLink* freeWeakLinks = nullptr;
 
 FreeWeakLink* MakeWeakLinks() {
-    constexpr std::size_t Count = 4096 / sizeof(FreeWeakLink);
-    auto* const links = static_cast<FreeWeakLink*>(::operator new(Count * sizeof(FreeWeakLink)));
+    constexpr std::size_t BlockBytes = std::size_t{64} << 10;
+    constexpr std::size_t Count = BlockBytes / sizeof(FreeWeakLink);
+    void* const block = ::mmap(nullptr, BlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    auto* const links = static_cast<FreeWeakLink*>(block);
     for (std::size_t index = 0; index + 1 < Count; ++index) {
         links[index].Next = &links[index + 1];
     }
