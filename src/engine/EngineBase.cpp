@@ -549,8 +549,8 @@ std::string EngineBase::PlaceOfModel(const Object& model) const {
     if (!read) {
         return {};
     }
-    if (!read->SourceFile.empty()) {
-        return read->PlaceIn(read->SourceFile);
+    if (read->SourceFile && !read->SourceFile->empty()) {
+        return read->PlaceIn(*read->SourceFile);
     }
     const Ptr<Model::EngineModel> engineModel = GetModel();
     if (engineModel && !engineModel->SourceDocument.empty()) {

@@ -23,7 +23,8 @@ struct SavingState {
 bool IsLineLeftOut(const Object& owner, const Value& line) {
     const SavingState& saving = Global<SavingState>();
     const auto& model = static_cast<const BaseModel&>(owner);
-    if (!saving.IsSaving || !saving.KeepsAuthoredLines || line.As<int>() <= 0 || !model.SourceFile.empty()) {
+    if (!saving.IsSaving || !saving.KeepsAuthoredLines || line.As<int>() <= 0 ||
+        (model.SourceFile && !model.SourceFile->empty())) {
         return true;
     }
     const std::string* id = model.Id ? &*model.Id : nullptr;

@@ -30,7 +30,7 @@ public:
     /// The line of the engine document that the model was read from, for messages to the author; 0 where unknown.
     int SourceLine = 0;
     /// The fragment or template that the model was read from instead, where it was; its path as content names it.
-    std::string SourceFile;
+    OptionalText SourceFile;
 
     /// True while a saved game or an edited document is written. Most empty lists are left out meanwhile.
     static bool IsSaving();

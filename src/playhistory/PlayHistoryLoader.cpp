@@ -56,10 +56,10 @@ Ref<Model::IPlayHistoryModel> PlayHistoryLoader::Read(std::string_view xml, std:
         ignored.push_back(EngineDocument::DescribeIgnored(name, element, attribute));
     };
     // A history's conditions are written as the document's are, and a message about one must name the history.
-    const auto place = [name](Object& object, const XmlElement& element) {
+    const auto place = [source = OptionalText(name)](Object& object, const XmlElement& element) {
         if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
             model->SourceLine = element.GetLine();
-            model->SourceFile = name;
+            model->SourceFile = source;
         }
     };
     Ref<Model::IPlayHistoryModel> history;

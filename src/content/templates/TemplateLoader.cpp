@@ -50,11 +50,12 @@ Ref<TemplateModel> ReadTemplateModel(const XmlElement& root, const std::string& 
                        ConditionTemplateModel, ActionTemplateModel, SceneTemplateModel, MixtureTemplateModel,
                        SubstanceTemplateModel, StateGroupTemplateModel, StateTemplateModel, TriggerTemplateModel,
                        FieldTemplateModel>(root.GetLocalName());
+    const OptionalText source = filePath;
     return CastOrThrow<TemplateModel>(XmlSerializer(kind).Deserialize(
         root, Core::EngineDocument::WarnOfIgnored(filePath), [&](Object& object, const XmlElement& element) {
             if (const Ptr<Model::BaseModel> model = Cast<Model::BaseModel>(object)) {
                 model->SourceLine = element.GetLine();
-                model->SourceFile = filePath;
+                model->SourceFile = source;
             }
             Model::CheckQuantities(object, element);
         }));
