@@ -215,6 +215,68 @@ TEST_F(PropertyTest, NumberingContinuesThatOfTheBaseAndSurvivesARestart) {
     EXPECT_EQ(lamp->Get(Lamp::BrightnessProperty), 1);
 }
 
+TEST_F(PropertyTest,
+       ObjectsReadAndStoreTheirPropertiesHoweverOftenTheRegistryForgetsTheirTablesAndInWhateverOrderTheyGo) {
+    std::mt19937 random(11);
+    const auto below = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    // Each object beside the value that it was last given.
+    std::vector<std::pair<Ref<Lamp>, float>> lamps;
+    std::vector<std::pair<Ref<Switchboard>, double>> boards;
+    for (int step = 0; step < 2000; ++step) {
+        SCOPED_TRACE(step);
+        switch (below(7)) {
+        case 0:
+            lamps.emplace_back(Make<Lamp>(), 1.0F);
+            break;
+        case 1:
+            boards.emplace_back(Make<Switchboard>(), 0.0);
+            break;
+        case 2:
+            DependencyPropertyRegistry::Initiate();
+            break;
+        case 3:
+            if (!lamps.empty()) {
+                auto& [lamp, brightness] = lamps[below(lamps.size())];
+                brightness = static_cast<float>(step);
+                lamp->Set(Lamp::BrightnessProperty, brightness);
+            }
+            if (!boards.empty()) {
+                auto& [board, dial] = boards[below(boards.size())];
+                dial = step / 2.0;
+                board->Set(Switchboard::DialProperties[1], dial);
+            }
+            break;
+        case 4:
+            if (!lamps.empty()) {
+                lamps.erase(lamps.begin() + static_cast<std::ptrdiff_t>(below(lamps.size())));
+            }
+            break;
+        case 5:
+            if (!boards.empty()) {
+                boards.erase(boards.begin() + static_cast<std::ptrdiff_t>(below(boards.size())));
+            }
+            break;
+        case 6:
+            FreeUnreferencedObjects();
+            break;
+        }
+        for (const auto& [lamp, brightness] : lamps) {
+            ASSERT_EQ(lamp->Get(Lamp::BrightnessProperty), brightness);
+            ASSERT_EQ(&lamp->GetProperty("Brightness"), &Lamp::BrightnessProperty);
+        }
+        for (const auto& [board, dial] : boards) {
+            ASSERT_EQ(board->Get(Switchboard::DialProperties[1]), dial);
+            ASSERT_EQ(board->FindProperty("Brightness"), nullptr);
+        }
+    }
+    lamps.clear();
+    boards.clear();
+    DependencyPropertyRegistry::Initiate();
+    FreeUnreferencedObjects();
+}
+
 TEST_F(PropertyTest, MisuseIsRefused) {
     Thing& thing = Add();
     const auto lamp = Make<Lamp>();

@@ -54,14 +54,25 @@ Ptr<AttachedPropertyStorages::AttachedValues> DependencyObject::FindAttachedValu
     return _occasional ? _occasional->AttachedValues.Get() : nullptr;
 }
 
+constinit thread_local DependencyObject::EngineCast DependencyObject::engineCast{};
+
+Ptr<IEngineContext> DependencyObject::FindEngineContext(Object* engine) {
+    auto* const context = dynamic_cast<IEngineContext*>(engine);
+    if (context) {
+        engineCast = {.VTable = *reinterpret_cast<const void* const*>(engine),
+                      .Offset = reinterpret_cast<char*>(context) - reinterpret_cast<char*>(engine)};
+    }
+    return context;
+}
+
 void DependencyObject::BelongToEngine(IEngineContext& engine, bool usesEnginesFactory) {
-    _engine = engine;
+    _engine = ObjectOf(&engine);
     _usesEnginesFactory = usesEnginesFactory;
 }
 
 Ptr<MarkupExtensions::IMarkupExtensionFactory> DependencyObject::GetExpressionFactory() const {
     if (_usesEnginesFactory) {
-        const Ptr<IEngineContext> engine = _engine;
+        const Ptr<IEngineContext> engine = GetEngineContext();
         return engine ? engine->GetMarkupExtensionFactory() : nullptr;
     }
     return _occasional ? _occasional->MarkupExtensionFactory.Get() : nullptr;
@@ -471,7 +482,7 @@ std::size_t TextBytesOf(const Value& value) {
 
 void DependencyObject::RefuseFeedback(const DependencyProperty& property, std::string_view how) const {
     std::string place;
-    if (const Ptr<IEngineContext> engine = _engine; engine && IsModelAttached()) {
+    if (const Ptr<IEngineContext> engine = GetEngineContext(); engine && IsModelAttached()) {
         place = engine->PlaceOfModel(*_model);
     }
     const std::string owner =

@@ -2,6 +2,8 @@
 
 #include "core/properties/IDependencyObject.h"
 #include "core/properties/InheritorList.h"
+#include "core/properties/PropertyTableHold.h"
+#include "kit/object/ThinRef.h"
 
 #include <memory>
 
@@ -57,7 +59,13 @@ public:
     Ptr<HierarchicalDictionary> GetLookupToRegisterSelf() const final { return Get(LookupToRegisterSelfProperty); }
 
     /// The engine that was given with the model.
-    Ptr<IEngineContext> GetEngineContext() const { return _engine; }
+    Ptr<IEngineContext> GetEngineContext() const {
+        Object* const engine = _engine.Get();
+        if (engine && *reinterpret_cast<const void* const*>(engine) == engineCast.VTable) {
+            return reinterpret_cast<IEngineContext*>(reinterpret_cast<char*>(engine) + engineCast.Offset);
+        }
+        return FindEngineContext(engine);
+    }
 
     // Values
 
@@ -303,6 +311,15 @@ private:
         FurtherBlock* _further = nullptr;
     };
 
+    /// Where the interface lies in the last class of engine that was asked for it: nearly every object of a lab
+    /// asks its one engine.
+    struct EngineCast {
+        const void* VTable = nullptr;
+        std::ptrdiff_t Offset = 0;
+    };
+    static constinit thread_local EngineCast engineCast;
+    static Ptr<IEngineContext> FindEngineContext(Object* engine);
+
     void Validate(const DependencyProperty& property) const;
     [[noreturn]] void ThrowInvalidProperty(const DependencyProperty& property) const;
     /// Gives a property that holds its value as a bit a slot with that value first: whoever asks for the slot may
@@ -433,15 +450,24 @@ private:
     int _lastLinkedIndex = -1;
     /// The expressions are made by the engine's factory.
     bool _usesEnginesFactory = false;
+
+protected:
+    /// The flags of the classes below, which fill the room that the object's own leave before the next word: a
+    /// view model of a large lab would round a byte of its own up to a word.
+    std::uint8_t _flagsOfDerivedClasses = 0;
+
+private:
     const DependencyProperty* const* _properties = nullptr;
     SlotStore _slots;
-    std::shared_ptr<const PropertyTable> _table;
-    Ref<Object> _model;
+    PropertyTableHold _table;
+    ThinRef<Object> _model;
     /// What few objects need: made when first needed, and kept until the object is freed.
     std::unique_ptr<Occasional, OccasionalDeleter> _occasional;
     InheritorList _inheritors;
     ThinWeak<DependencyObject> _inheritanceSource;
-    Weak<IEngineContext> _engine;
+    /// The engine as the object that it is, whose interface a cast finds: one word where a weak handle of the
+    /// interface would take two.
+    ThinWeak<Object> _engine;
 };
 
 } // namespace Zemra::Zarar::Core

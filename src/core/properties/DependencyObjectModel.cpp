@@ -54,7 +54,7 @@ void DependencyObject::AttachModel(Object& model, Ptr<IEngineContext> engine) {
     _model = model;
     _modelLinks = &_table->GetModelLinks(model.RuntimeType());
     _lastLinkedIndex = -1;
-    _engine = engine;
+    _engine = engine ? ObjectOf(engine.Get()) : nullptr;
     if (engine) {
         engine->GetAttachedModelTypes().TryAdd(&RuntimeType(), &model.RuntimeType());
     }

@@ -5,7 +5,7 @@ namespace Zemra::Zarar::Core {
 namespace {
 
 struct Tables {
-    std::unordered_map<const Type*, std::shared_ptr<const PropertyTable>> ByType;
+    std::unordered_map<const Type*, PropertyTableHold> ByType;
 };
 
 } // namespace
@@ -39,6 +39,18 @@ PropertyTable::ModelLinks& PropertyTable::GetModelLinks(const Type& modelType) c
     return links;
 }
 
+PropertyTableHold::PropertyTableHold(const PropertyTable* table) : _table(table) {
+    if (_table) {
+        ++_table->_holders;
+    }
+}
+
+PropertyTableHold::~PropertyTableHold() {
+    if (_table && --_table->_holders == 0) {
+        delete _table;
+    }
+}
+
 namespace DependencyPropertyRegistry {
 
 void Initiate() {
@@ -49,10 +61,10 @@ void Destroy() {
     Global<Tables>().ByType.clear();
 }
 
-const std::shared_ptr<const PropertyTable>& GetTable(const Type& type) {
-    std::shared_ptr<const PropertyTable>& table = Global<Tables>().ByType[&type];
+const PropertyTableHold& GetTable(const Type& type) {
+    PropertyTableHold& table = Global<Tables>().ByType[&type];
     if (!table) {
-        table = std::make_shared<const PropertyTable>(type);
+        table = PropertyTableHold(new PropertyTable(type));
     }
     return table;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/properties/DependencyProperty.h"
+#include "core/properties/PropertyTableHold.h"
 
 #include <array>
 #include <memory>
@@ -58,6 +59,9 @@ private:
     std::array<const DependencyProperty*, 3> _named{};
     mutable std::unordered_map<const Type*, ModelLinks> _modelLinks;
     mutable std::size_t _slotsToReserve = 4;
+    friend class PropertyTableHold;
+    /// The registry and the objects of the class.
+    mutable std::size_t _holders = 0;
 };
 
 /// Finds registered properties by class and name. Its tables are filled on demand.
@@ -67,7 +71,7 @@ namespace DependencyPropertyRegistry {
 void Initiate();
 void Destroy();
 
-const std::shared_ptr<const PropertyTable>& GetTable(const Type& type);
+const PropertyTableHold& GetTable(const Type& type);
 
 /// Inherited properties included; null when the class has none of that name.
 const DependencyProperty* GetProperty(const Type& type, std::string_view propertyName);

@@ -86,7 +86,7 @@ void Base::Init(Ptr<Model::BaseModel> model, Ptr<IViewModel> parent) {
     SetInheritanceSource(parent);
     FollowOwnProperty(IdFollower, IdProperty, {this, &Base::CheckId});
     CheckId();
-    _isConstructed = true;
+    SetOwnFlag(IsConstructed, true);
     Core::AttachedPropertyStorages::PersistentAttachedProperties::InitializeAttachedProperties(*this);
 }
 
@@ -178,7 +178,8 @@ void Base::Destroy() {
         return;
     }
     UnregisterFromEngine();
-    for (const Ref<Synchronizer>& synchronizer : std::exchange(_synchronizers, {})) {
+    for (const ThinRefList<Synchronizer> synchronizers = std::move(_synchronizers);
+         const ThinRef<Synchronizer>& synchronizer : synchronizers) {
         synchronizer->Dispose();
     }
     UpdateParent(nullptr);
@@ -198,7 +199,7 @@ void Base::UnregisterFromEngine() {
 }
 
 void Base::ReleaseReferences() {
-    _synchronizers.clear();
+    _synchronizers.Clear();
     Super::ReleaseReferences();
 }
 
@@ -234,8 +235,8 @@ void Base::ReplaceMarkupExtension(const DependencyProperty& property, Ptr<Markup
 
 void Base::AddSynchronizers(std::initializer_list<Ptr<Synchronizer>> synchronizers) {
     for (const Ptr<Synchronizer> synchronizer : synchronizers) {
-        if (synchronizer && std::ranges::count(_synchronizers, Ref<Synchronizer>(synchronizer)) == 0) {
-            _synchronizers.emplace_back(synchronizer);
+        if (synchronizer && !_synchronizers.Contains(synchronizer.Get())) {
+            _synchronizers.Add(*synchronizer);
         }
     }
 }
@@ -271,8 +272,8 @@ Value Base::GetBoundValue(std::string_view path) {
 }
 
 void Base::SetIsActiveQuietly(bool isActive) {
-    _isChangingIsActiveItself = true;
-    const Finally reopen{[this] { _isChangingIsActiveItself = false; }};
+    SetOwnFlag(IsChangingIsActiveItself, true);
+    const Finally reopen{[this] { SetOwnFlag(IsChangingIsActiveItself, false); }};
     Set(IsActiveProperty, isActive);
 }
 
@@ -286,7 +287,7 @@ void Base::CheckId() {
 }
 
 void Base::OnIsActiveChanged(bool isActive) {
-    if (_isChangingIsActiveItself) {
+    if (HasOwnFlag(IsChangingIsActiveItself)) {
         return;
     }
     if (isActive) {
@@ -297,7 +298,7 @@ void Base::OnIsActiveChanged(bool isActive) {
 }
 
 void Base::OnParentChanged(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent) {
-    if (_isConstructed) {
+    if (HasOwnFlag(IsConstructed)) {
         SetInheritanceSource(newParent);
         ParentChangedHandler(oldParent, newParent);
     }
