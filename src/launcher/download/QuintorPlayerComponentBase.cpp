@@ -77,8 +77,8 @@ Routine QuintorPlayerComponentBase::RefuseDownloadThrough(std::filesystem::path 
     co_yield NextFrame;
     // The learner's link stays as it is, and so does what it leads to.
     const std::string message =
-        Format("The simulation's folder holds \"{0}\", a link out of the launcher's data folder, so nothing is "
-               "downloaded into it: remove the link and download again.",
+        Format("The simulation's folder is or holds \"{0}\", a link that leads out of its own folder in the "
+               "launcher's data folder, so nothing is downloaded into it: remove the link and download again.",
                link.string());
     Helpers::Logging::DebugHelper::LogWarning(LogCategory::Platform, message);
     if (OnDownloadError) {
@@ -131,7 +131,7 @@ bool QuintorPlayerComponentBase::HasFileInFolder(std::string_view name) const {
     try {
         const std::string path = Kelvo::Application::GetPersistentDataPath() + "/" +
                                  Context::CheckedSimulationCode(EngineXmlName) + "/" + std::string(name);
-        return File::Exists(path) && DataFolder::Holds(path);
+        return File::Exists(path) && DataFolder::HoldsAsItsLabs(path);
     } catch (const ArgumentException&) {
         return false;
     }

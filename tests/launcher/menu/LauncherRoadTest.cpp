@@ -48,6 +48,7 @@
 #include "support/WebApiStandIn.h"
 #include "support/WidgetTest.h"
 
+#include <sys/stat.h>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -3096,7 +3097,7 @@ TEST_F(LauncherRoadTest, TheSignInWithoutAServerNamesOnlyTheLabsThatLieInTheData
 /// write into a folder that a link leads out, where it overwrote what the link led to, and replaces a file that a link
 /// stands for, leaving what the link led to as it was.
 TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloadAndNotWrittenThrough) {
-    Testing::ExpectLogged("a link out of the launcher's data folder");
+    Testing::ExpectLogged("a link that leads out of its own folder");
     const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
     const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
     const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
@@ -3163,6 +3164,122 @@ TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloa
     ClickOn(Controller->description->mainButton->GetGameObject());
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
     EXPECT_TRUE(isUntouched());
+}
+
+/// A download writes only into its own lab's folder: a lab's folder that is a link, or a folder in it that a link leads
+/// to another lab's folder or out, however spelled or chained, refuses the download and leaves the other lab as it was,
+/// where the other lab's files were overwritten; a file that a link leads to a device, a pipe or the other lab's is
+/// replaced by the downloaded one.
+TEST_F(LauncherRoadTest, ADownloadIsNotWrittenIntoAnotherLabsFolderThatALinkInItsOwnLeadsTo) {
+    Testing::ExpectLogged("a link that leads out of its own folder");
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
+    const auto plantSibling = [&] {
+        std::filesystem::remove_all(data / "xyz");
+        for (const std::string& file : files) {
+            File::Write((data / "xyz" / file).string(), "<Settings/>");
+        }
+    };
+    const auto isSiblingUntouched = [&] {
+        return std::ranges::all_of(files, [&](const std::string& file) {
+            std::error_code error;
+            return !std::filesystem::is_symlink(data / "xyz" / file, error) &&
+                   File::ReadAllText((data / "xyz" / file).string()) == "<Settings/>";
+        });
+    };
+    const std::filesystem::path pipe = Testing::TempFolder() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const struct {
+        const char* Case;
+        std::function<void()> Link;
+        bool IsRefused = true;
+    } cases[] = {
+        {"the lab's folder to the other lab's",
+         [&] { std::filesystem::create_directory_symlink(data / "xyz", data / "abc"); }},
+        {"the lab's folder, relative", [&] { std::filesystem::create_directory_symlink("xyz", data / "abc"); }},
+        {"the lab's folder through a chain",
+         [&] {
+             std::filesystem::create_directory_symlink("xyz", data / "hop");
+             std::filesystem::create_directory_symlink(data / "hop", data / "abc");
+         }},
+        {"a folder below it to the other lab's",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_directory_symlink(data / "xyz", data / "abc" / "Android");
+         }},
+        {"a folder below it by ../xyz",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_directory_symlink("../xyz", data / "abc" / "Android");
+         }},
+        {"a folder below it by ../..",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_directory_symlink("../..", data / "abc" / "Android");
+         }},
+        {"a folder below it to the data folder",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_directory_symlink("..", data / "abc" / "Android");
+         }},
+        {"its settings to /dev/zero",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_symlink("/dev/zero", data / "abc" / "Settings.xml");
+         },
+         false},
+        {"its saved settings to /dev/zero",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_symlink("/dev/zero", data / "abc" / "SavedSettings.xml");
+         },
+         false},
+        {"its settings to a pipe",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_symlink(pipe, data / "abc" / "Settings.xml");
+         },
+         false},
+        {"its settings to the other lab's",
+         [&] {
+             std::filesystem::create_directories(data / "abc");
+             std::filesystem::create_symlink(data / "xyz" / "Settings.xml", data / "abc" / "Settings.xml");
+         },
+         false},
+    };
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    for (const auto& [name, link, isRefused] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(data / "abc");
+        std::filesystem::remove(data / "hop");
+        plantSibling();
+        link();
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        const auto abc = [] { return &DataController::Instance().GetSimulationObject("ABC"); };
+        if (isRefused) {
+            EXPECT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
+            AnswerWarning("linked-lab-download-refused-within");
+            EXPECT_FALSE(abc()->HasCompleteDownload());
+        } else {
+            // Neither read from the device or pipe nor written through: the linked file is replaced.
+            EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+            EXPECT_TRUE(abc()->HasCompleteDownload());
+            EXPECT_FALSE(std::filesystem::is_symlink(data / "abc" / "Settings.xml"));
+        }
+        EXPECT_TRUE(isSiblingUntouched());
+        ClickOn(Controller->description->backButton->GetGameObject());
+        RunFrames(3);
+    }
+    std::filesystem::remove_all(data / "abc");
+    std::filesystem::remove(data / "hop");
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_TRUE(isSiblingUntouched());
 }
 
 /// The main button grows with its label, and the longest, shown on a lab's page while another lab downloads, still
