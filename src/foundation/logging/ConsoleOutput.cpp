@@ -1,5 +1,7 @@
 #include "foundation/logging/ConsoleOutput.h"
 
+#include "kit/Exception.h"
+
 #include <pthread.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <mutex>
 #include <string>
 
@@ -67,7 +70,13 @@ void WriteToStandardOutput(std::string_view bytes) {
     }
 }
 
+/// Whether this thread is writing lines out: what it writes to the standard streams meanwhile, a stand-in's own
+/// output among it, waits for nothing.
+thread_local bool IsEmitting = false;
+
 void Emit(const Sink& out, std::string_view bytes) {
+    IsEmitting = true;
+    const Kit::Finally done{[] { IsEmitting = false; }};
     if (out) {
         out(bytes);
     } else {
@@ -171,6 +180,54 @@ void CatchFaults() {
     }
 }
 
+void Flush(State& state) {
+    std::unique_lock lock{state.Lock};
+    WaitForAll(state, lock);
+}
+
+/// Stands before the buffer of a standard stream: what the program writes there by the stream, a message, a verdict
+/// or an error, waits for the lines given before it, as it did when each line was written where it was given, and
+/// comes out among them in its place rather than ahead of them.
+class InOrder final : public std::streambuf {
+public:
+    explicit InOrder(std::streambuf* inner) : Inner(inner) {}
+
+protected:
+    int_type overflow(int_type character) override {
+        Settle();
+        return traits_type::eq_int_type(character, traits_type::eof())
+                   ? traits_type::not_eof(character)
+                   : Inner->sputc(traits_type::to_char_type(character));
+    }
+
+    std::streamsize xsputn(const char_type* text, std::streamsize count) override {
+        Settle();
+        return Inner->sputn(text, count);
+    }
+
+    int sync() override {
+        Settle();
+        return Inner->pubsync();
+    }
+
+private:
+    void Settle() {
+        if (!IsEmitting) {
+            Flush(*Current);
+        }
+    }
+
+    std::streambuf* Inner;
+};
+
+/// The standard streams go through `InOrder` from before the first line is given. Never destroyed: the streams are
+/// flushed after every static is gone.
+void KeepStreamsInOrder() {
+    for (std::ostream* stream : {&std::cout, &std::cerr, &std::clog}) {
+        stream->rdbuf(new InOrder(stream->rdbuf()));
+    }
+}
+
 /// The lines given before a fork are out before it, as each was when it was given: a child that writes to the same
 /// output would otherwise cut into a long line of its parent's, which a pipe takes in parts. A child of `fork` has none
 /// of its parent's threads: it starts with a state of its own, whose thread starts with the child's first line.
@@ -198,6 +255,7 @@ State& GetState() {
             WaitForAll(state, lock);
         });
         CatchFaults();
+        KeepStreamsInOrder();
         return true;
     }();
     static_cast<void>(isMade);
@@ -230,9 +288,7 @@ void WriteLine(std::string_view line) {
 }
 
 void Flush() {
-    State& state = GetState();
-    std::unique_lock lock{state.Lock};
-    WaitForAll(state, lock);
+    Flush(GetState());
 }
 
 Sink UseSink(Sink sink) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -224,6 +225,66 @@ TEST(ConsoleOutput, TheChildOfAForkWritesOnlyItsOwnLines) {
             status);
         EXPECT_TRUE(HoldsInOrder(output, {before + 20, 50}));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+}
+
+/// How a program may write to its standard streams besides its log.
+enum class Stream { Out, Error, Clog };
+
+std::ostream& StreamOf(Stream stream) {
+    return stream == Stream::Out ? std::cout : stream == Stream::Error ? std::cerr : std::clog;
+}
+
+/// What a program writes on its standard output and error by their streams, a message, a verdict or an error, comes
+/// after every line that it logged before, as it did when each line was written where it was given, and before every
+/// line that it logs after: for each stream, with the write flushed or left to the end, from the thread that logged or
+/// from another, with few or many lines on their way.
+TEST(ConsoleOutput, WhatTheProgramWritesOnItsStreamsStandsAmongItsLinesInTheOrderGiven) {
+    for (const Stream stream : {Stream::Out, Stream::Error, Stream::Clog}) {
+        for (const bool flushed : {true, false}) {
+            for (const bool elsewhere : {false, true}) {
+                for (const int lines : {1, 300}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "stream " << static_cast<int>(stream) << (flushed ? ", flushed" : "")
+                                 << (elsewhere ? ", from another thread" : "") << ", " << lines << " lines");
+                    int status = 0;
+                    const std::string output = OutputOf(
+                        [&] {
+                            dup2(STDOUT_FILENO, STDERR_FILENO);
+                            for (int number = 0; number < lines; ++number) {
+                                ConsoleOutput::WriteLine(LineOf(0, number));
+                            }
+                            const auto write = [&] {
+                                StreamOf(stream) << LineOf(1, 0) << '\n';
+                                if (flushed) {
+                                    StreamOf(stream) << std::flush;
+                                }
+                            };
+                            if (elsewhere) {
+                                std::thread(write).join();
+                            } else {
+                                write();
+                            }
+                            if (flushed) {
+                                ConsoleOutput::WriteLine(LineOf(2, 0));
+                            }
+                            std::exit(0);
+                        },
+                        status);
+                    std::string expected;
+                    for (int number = 0; number < lines; ++number) {
+                        expected += LineOf(0, number) + '\n';
+                    }
+                    expected += LineOf(1, 0) + '\n';
+                    if (flushed) {
+                        expected += LineOf(2, 0) + '\n';
+                    }
+                    EXPECT_EQ(output.substr(0, 200), expected.substr(0, 200));
+                    EXPECT_TRUE(output == expected) << output.size() << " bytes against " << expected.size();
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                }
+            }
+        }
     }
 }
 
