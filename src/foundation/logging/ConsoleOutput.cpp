@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -24,9 +25,12 @@ constexpr auto Gathering = std::chrono::milliseconds(5);
 /// Past this much on its way, a line waits for the output, as a write of its own would have: output that nobody reads
 /// does not fill the memory.
 constexpr std::size_t MostOnItsWay = std::size_t{1} << 20;
-/// How long a fault waits for a write on its way to end before it writes what is left.
+/// How long a fault waits for a write on its way that moves no further, to an output that nobody reads, before it
+/// writes what is left.
 constexpr int FaultWaitMilliseconds = 1000;
-constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+/// The signals that end a process unless it takes them: the faults of an instruction, an abort, and the requests to
+/// stop that a program leaves as they are.
+constexpr int FaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP};
 
 /// What the threads that log and the writing thread share. Never destroyed: its thread may still be writing while the
 /// process ends, and the end waits for it.
@@ -55,10 +59,14 @@ struct State {
 };
 
 State* Current = nullptr;
+/// The bytes written to the standard output, by which a fault sees a write on its way move. A write takes at most a
+/// pipe's worth, so that a slow reader shows it moving.
+std::atomic<std::uint64_t> BytesWritten = 0;
+constexpr std::size_t MostInOneWrite = 65536;
 
 void WriteToStandardOutput(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        const ssize_t written = write(STDOUT_FILENO, bytes.data(), std::min(bytes.size(), MostInOneWrite));
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -67,6 +75,7 @@ void WriteToStandardOutput(std::string_view bytes) {
             return;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
+        BytesWritten.fetch_add(static_cast<std::uint64_t>(written));
     }
 }
 
@@ -116,7 +125,18 @@ void StartWriting(State& state) {
         Run(*static_cast<State*>(shared));
         return nullptr;
     };
-    if (pthread_create(&thread, nullptr, run, &state) == 0) {
+    // A request to stop sent to the process is taken by another thread, which waits for the write on its way: taken
+    // by this one, it would stop the write in the middle of a line.
+    sigset_t requests;
+    sigemptyset(&requests);
+    for (const int request : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&requests, request);
+    }
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &requests, &before);
+    const int started = pthread_create(&thread, nullptr, run, &state);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (started == 0) {
         pthread_detach(thread);
         state.HasThread = true;
     } else {
@@ -144,10 +164,27 @@ void SleepOneMillisecond() {
 /// middle of handing over a line, or the writing thread itself, leaves it to be lost rather than the process stuck.
 void WriteOutOnFault() {
     State& state = *Current;
-    for (int waited = 0; waited < FaultWaitMilliseconds && state.IsWriting.load(); ++waited) {
+    // The write on its way ends, and no other starts, while the lock is held: between two writes of the writing
+    // thread, what is left is written here, after them, and the next is never cut off by the end.
+    std::uint64_t seen = BytesWritten.load();
+    bool isHeld = false;
+    for (int still = 0; still < FaultWaitMilliseconds && !isHeld; ++still) {
+        if (state.Lock.try_lock()) {
+            if (!state.IsWriting.load()) {
+                isHeld = true;
+                break;
+            }
+            state.Lock.unlock();
+        }
         SleepOneMillisecond();
+        if (const std::uint64_t now = BytesWritten.load(); now != seen) {
+            seen = now;
+            still = 0;
+        }
     }
-    if (state.Lock.try_lock()) {
+    // A write that moves no further, or a lock that is not given up, leaves what is left to be lost rather than the
+    // process stuck.
+    if (isHeld || state.Lock.try_lock()) {
         if (!state.Out) {
             WriteToStandardOutput(state.OnItsWay);
         }
@@ -164,14 +201,20 @@ extern "C" void OnFault(int signal, siginfo_t* info, void*) {
         }
     }
     // A fault of an instruction comes again as the handler returns, to whoever handled it before; a signal that was
-    // sent, an abort among them, is sent again.
-    if (info->si_code <= 0) {
+    // sent, an abort or a request to stop among them, is sent again.
+    const bool isOfAnInstruction = signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
+    if (!isOfAnInstruction || info->si_code <= 0) {
         raise(signal);
     }
 }
 
 void CatchFaults() {
     for (std::size_t i = 0; i < std::size(FaultSignals); ++i) {
+        // A signal that the process was started to ignore stays ignored.
+        sigaction(FaultSignals[i], nullptr, &Previous[i]);
+        if (Previous[i].sa_handler == SIG_IGN) {
+            continue;
+        }
         struct sigaction action = {};
         action.sa_sigaction = OnFault;
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -248,12 +291,14 @@ State& GetState() {
                 own->IsEnding = Current->IsEnding;
                 Current = own;
             });
-        std::atexit([] {
+        const auto end = [] {
             State& state = *Current;
             std::unique_lock lock{state.Lock};
             state.IsEnding = true;
             WaitForAll(state, lock);
-        });
+        };
+        std::atexit(end);
+        std::at_quick_exit(end);
         CatchFaults();
         KeepStreamsInOrder();
         return true;

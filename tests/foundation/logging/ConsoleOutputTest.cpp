@@ -118,12 +118,28 @@ TEST(ConsoleOutput, LinesOfAnyThreadsComeOutWholeInTheirOrderAndAreOutOnceFlushe
 }
 
 /// How a program that logs may end.
-enum class Ending { Exit, Abort, Fault, SentFault, Uncaught };
+enum class Ending {
+    Exit,
+    ExitElsewhere,
+    QuickExit,
+    Abort,
+    Fault,
+    SentFault,
+    Uncaught,
+    Terminated,
+    Interrupted,
+    HungUp
+};
 
 [[noreturn]] void End(Ending ending) {
     switch (ending) {
     case Ending::Exit:
         std::exit(0);
+    case Ending::ExitElsewhere:
+        std::thread([] { std::exit(0); }).join();
+        break;
+    case Ending::QuickExit:
+        std::quick_exit(0);
     case Ending::Abort:
         std::abort();
     case Ending::Fault:
@@ -134,6 +150,17 @@ enum class Ending { Exit, Abort, Fault, SentFault, Uncaught };
         break;
     case Ending::Uncaught:
         std::thread([] { throw std::runtime_error("nobody catches this"); }).join();
+        break;
+    case Ending::Terminated:
+        std::raise(SIGTERM);
+        break;
+    case Ending::Interrupted:
+        kill(getpid(), SIGINT);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        break;
+    case Ending::HungUp:
+        kill(getpid(), SIGHUP);
+        std::this_thread::sleep_for(std::chrono::seconds(5));
         break;
     }
     _exit(99);
@@ -165,16 +192,31 @@ std::string OutputOf(const std::function<void()>& program, int& status) {
     return output;
 }
 
-/// A program that ends while its last lines are on their way, by its end, an abort, a fault of its own or one sent,
-/// or an exception that nobody catches, leaves every line that it logged: none is lost with the writing thread.
+/// A program that ends while its last lines are on their way, by its end from any thread or its quick end, an abort, a
+/// fault of its own or one sent, an exception that nobody catches, or a signal that asks it to stop and that it leaves
+/// as it is, leaves every line that it logged: none is lost with the writing thread, and the signal still ends it.
 TEST(ConsoleOutput, AProgramThatEndsOrCrashesLeavesEveryLineItLogged) {
     const std::pair<Ending, const char*> endings[] = {{Ending::Exit, "exit"},
+                                                      {Ending::ExitElsewhere, "exit from another thread"},
+                                                      {Ending::QuickExit, "quick exit"},
                                                       {Ending::Abort, "abort"},
                                                       {Ending::Fault, "fault"},
                                                       {Ending::SentFault, "fault sent"},
-                                                      {Ending::Uncaught, "uncaught exception"}};
+                                                      {Ending::Uncaught, "uncaught exception"},
+                                                      {Ending::Terminated, "SIGTERM"},
+                                                      {Ending::Interrupted, "SIGINT"},
+                                                      {Ending::HungUp, "SIGHUP"}};
     std::mt19937 random{41};
     for (const auto& [ending, name] : endings) {
+        // A process started to ignore a request to stop, as a job in the background is, does not end by it.
+        struct sigaction current = {};
+        const int asked = ending == Ending::Interrupted  ? SIGINT
+                          : ending == Ending::HungUp     ? SIGHUP
+                          : ending == Ending::Terminated ? SIGTERM
+                                                         : 0;
+        if (asked != 0 && sigaction(asked, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            continue;
+        }
         for (const int lines : {1, 2, 40, 700}) {
             SCOPED_TRACE(testing::Message() << name << " after " << lines << " lines");
             const unsigned pause = random() % 3000;
@@ -189,8 +231,10 @@ TEST(ConsoleOutput, AProgramThatEndsOrCrashesLeavesEveryLineItLogged) {
                 },
                 status);
             EXPECT_TRUE(HoldsInOrder(output, {lines}));
-            EXPECT_TRUE(ending == Ending::Exit ? WIFEXITED(status) && WEXITSTATUS(status) == 0
-                                               : !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            const bool isExit =
+                ending == Ending::Exit || ending == Ending::ExitElsewhere || ending == Ending::QuickExit;
+            EXPECT_TRUE(isExit ? WIFEXITED(status) && WEXITSTATUS(status) == 0
+                               : !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
                 << status;
         }
     }
