@@ -1097,6 +1097,63 @@ TEST_P(FirstLabWindowTest, AWindowMovedUnderThePointerClicksWhereThePointerLiesN
     AnswerByAnAimedClick(here, quiz);
 }
 
+/// However the window comes to lie elsewhere under the resting pointer, a click in place answers nothing that the
+/// pointer was aimed at before: moved in two steps, or moved in the frames in which no event camera listens, as while a
+/// room is being opened, which must not take the window's move, once they listen again, for a move of the learner's.
+TEST_P(FirstLabWindowTest, AWindowMovedUnderThePointerInAnyWayClicksWhereThePointerLiesNow) {
+    const auto& quiz = RaiseTheQuestion();
+    ASSERT_FALSE(HasFailure());
+    const Vector2 corner{100, 100};
+    MoveWindowOnDesktop(corner);
+    const Answers here = AnswersIn(GetParam());
+    const std::vector<std::pair<std::string, std::function<void(Vector2)>>> ways{
+        {"in two steps",
+         [&](Vector2 shift) {
+             MoveWindowOnDesktop(corner + shift * 0.5f);
+             MoveWindowOnDesktop(corner + shift);
+         }},
+        {"while no event camera listens",
+         [&](Vector2 shift) {
+             std::vector<Ptr<Kelvo::UICamera>> listening;
+             for (const Ptr<Kelvo::UICamera>& events : Kelvo::FindObjectsOfType<Kelvo::UICamera>()) {
+                 if (events->IsEnabled()) {
+                     events->SetEnabled(false);
+                     listening.push_back(events);
+                 }
+             }
+             MoveWindowOnDesktop(corner + shift);
+             RunFrames(1);
+             for (const Ptr<Kelvo::UICamera>& events : listening) {
+                 events->SetEnabled(true);
+             }
+         }},
+    };
+    int tried = 0;
+    for (const auto& [way, moveWindow] : ways) {
+        for (const auto& [aimedAt, rect] : here) {
+            for (const Vector2 move : {Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, 0}}) {
+                const Vector2 point = rect.Center();
+                const Vector2 shift = Vector2::Scale(move, rect.Size()) * 0.8f;
+                PointOnDesktop(point + Vector2{3, 0});
+                PointOnDesktop(point);
+                RunFrames(2);
+                moveWindow(shift);
+                RunFrames(2);
+                const std::string underIt = AnswerAt(here, point - shift);
+                ClickOnDesktop();
+                ++tried;
+                ASSERT_EQ(quiz.GetAttemptCount(), 0)
+                    << "a click in place after the window moved " << way << " by " << shift.ToString()
+                    << " answered, with the pointer " << (underIt.empty() ? "on no answer" : "on \"" + underIt + "\"")
+                    << " and aimed at \"" << aimedAt << "\" before";
+                MoveWindowOnDesktop(corner);
+            }
+        }
+    }
+    EXPECT_EQ(tried, 24);
+    AnswerByAnAimedClick(here, quiz);
+}
+
 /// The labels beside things in the room drawn just now, at least as opaque as given.
 std::vector<Ptr<Kelvo::UILabel>> ShownTooltips(float opacity = 0.1f) {
     std::vector<Ptr<Kelvo::UILabel>> shown;

@@ -159,7 +159,7 @@ bool HasMousePosition() {
     return State().HasMousePosition;
 }
 
-Vector2 GetMouseShiftByWindow() {
+Vector2 GetMouseShiftByWindowSoFar() {
     return State().MouseShiftByWindow;
 }
 
@@ -313,7 +313,6 @@ void BeginFrame() {
     state.MouseButtons.BeginFrame();
     state.Text.clear();
     state.MouseMotion = Vector2::Zero;
-    state.MouseShiftByWindow = Vector2::Zero;
     state.Scroll = Vector2::Zero;
     std::erase_if(state.Touches, HasEnded);
     for (Touch& touch : state.Touches) {

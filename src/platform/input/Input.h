@@ -37,9 +37,10 @@ bool GetMouseButtonUp(int button);
 Vector2 GetMousePosition();
 /// The window system has told where the pointer is; until it does, `GetMousePosition` reads the corner it starts at.
 bool HasMousePosition();
-/// How far the pointer's pixel changed in this frame while the pointer itself rested: the window changed its shape
-/// under it, and the same place of the desktop lies elsewhere in the picture. No move of the learner's.
-Vector2 GetMouseShiftByWindow();
+/// How far the pointer's pixel has changed since the start while the pointer itself rested: the window changed its
+/// shape or place under it, and the same place of the desktop lies elsewhere in the picture. No move of the learner's.
+/// A sum, not a frame's change, so that a reader who skips frames still tells every shift from a move.
+Vector2 GetMouseShiftByWindowSoFar();
 /// In notches of the wheel; y is positive away from the user.
 Vector2 GetMouseScrollDelta();
 

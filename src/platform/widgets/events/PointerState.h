@@ -44,6 +44,9 @@ struct PointerState {
     std::vector<Ray> MouseRays;
     /// The size of the picture that those rays went through.
     Vector2 MouseRaysScreen;
+    /// How far the window had shifted the pointer's pixel by the last pass that followed the mouse: passes may be
+    /// skipped, while no event camera listens, and a shift in those frames is still none of the learner's moves.
+    Vector2 MouseShiftByWindowSeen;
     bool HasMouseAimed = false;
 
     Weak<GameObject> Hovered;

@@ -323,7 +323,8 @@ bool UICamera::MoveMouse(bool isPressed) {
     PointerState& state = PointerState::Get();
     const Vector2 position = state.LastPosition;
     // A window that changed its shape under the resting pointer moved its pixel, not the pointer.
-    const Vector2 shift = Input::GetMouseShiftByWindow();
+    const Vector2 shiftSoFar = Input::GetMouseShiftByWindowSoFar();
+    const Vector2 shift = shiftSoFar - std::exchange(state.MouseShiftByWindowSeen, shiftSoFar);
     if (IsFinite(state.RestingPosition)) {
         state.RestingPosition += shift;
     }
@@ -355,7 +356,8 @@ bool UICamera::MoveMouse(bool isPressed) {
 
     // Where the mouse has the say, the place it is first found at counts as aimed at, as the way there would have: what
     // lies under it was there before anything rose under it since.
-    FollowAim(position, isFirstFound || (isMeasurable && delta.SqrMagnitude() > SmallestSquaredMove));
+    FollowAim(position, isFirstFound || (isMeasurable && delta.SqrMagnitude() > SmallestSquaredMove),
+              shift != Vector2::Zero);
     const float now = Time::GetRealtimeSinceStartup();
     if (isPressed || hasMoved || now >= state.NextRaycastTime) {
         state.NextRaycastTime = now + RaycastInterval;
@@ -374,7 +376,7 @@ bool UICamera::MoveMouse(bool isPressed) {
     return true;
 }
 
-void UICamera::FollowAim(Vector2 position, bool hasMoved) {
+void UICamera::FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted) {
     PointerState& state = PointerState::Get();
     // Off the screen, or while the view is being moved for the learner, the pointer aims at nothing.
     if (!IsFinite(position)) {
@@ -388,8 +390,7 @@ void UICamera::FollowAim(Vector2 position, bool hasMoved) {
     // A view turned by the learner aims the resting pointer as well: under a crosshair it is all that moves. A window
     // that took another shape or place under the pointer turns the ray through it, and the learner turned nothing.
     const Vector2 screen{static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())};
-    const bool isSameWindow =
-        std::exchange(state.MouseRaysScreen, screen) == screen && Input::GetMouseShiftByWindow() == Vector2::Zero;
+    const bool isSameWindow = std::exchange(state.MouseRaysScreen, screen) == screen && !hasWindowShifted;
     bool hasTurned = false;
     for (std::size_t index = 0; isSameWindow && index < rays.size() && rays.size() == state.MouseRays.size(); ++index) {
         const Ray& was = state.MouseRays[index];

@@ -169,7 +169,7 @@ protected:
 private:
     bool MoveMouse(bool isPressed);
     /// Notes whether the mouse has moved, or the view turned, since the last cast.
-    void FollowAim(Vector2 position, bool hasMoved);
+    void FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted);
     /// What the mouse reaches of what its cast hit: not a widget that came under it while it rested.
     static Ptr<GameObject> GetAimedAt(Ptr<GameObject> hit);
     void ProcessTouches();
