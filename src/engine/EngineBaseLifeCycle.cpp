@@ -305,6 +305,11 @@ void EngineBase::FixedTick(double deltaTime) {
     // the saved lab's went on, once the view has made those moves again as far as they had come at the save, and on
     // from there without a pause until the learner starts.
     _isLabGoingOn = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
+    // Every owner of a list that the save broke into takes it up before the lab's first step on: the quests' tasks
+    // and missions open only as the learner starts, which comes after the saved moves have let the lab go on.
+    if (_isLabGoingOn && _setup->IsResume() && !_isPlayerStart) {
+        _taskManager->TakeUpQuests();
+    }
     if (_isLabGoingOn) {
         _ruleManager->Update(deltaTime);
         _asyncManager->Update(deltaTime);

@@ -86,12 +86,16 @@ void TaskManager::SaveTaskTime(DateTime currentTime) {
     }
 }
 
-void TaskManager::ActivateQuests() {
+void TaskManager::TakeUpQuests() {
     for (const Ptr<Quest> quest : *_engine->GetQuests()) {
         if (!quest->IsActive()) {
             quest->Activate();
         }
     }
+}
+
+void TaskManager::ActivateQuests() {
+    TakeUpQuests();
     if (const auto server = _engine->GetServer();
         server && server->GetSaveGame().CheckSaveAPI(Model::Enums::Api::SaveGame)) {
         LoadMissionCheckpoints();

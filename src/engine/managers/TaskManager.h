@@ -22,6 +22,10 @@ public:
     /// Stamps the open tasks with the time spent on them.
     void SaveTaskTime(DateTime currentTime);
     void ActivateQuests();
+    /// Opens the quests, with the lists of their tasks and missions that a resumed save still has running, without
+    /// the rest of the learner's start: a resumed lab whose lists go on before the learner starts takes these up with
+    /// the triggers' lists, so that they step in the same frames.
+    void TakeUpQuests();
     void LoadMissionCheckpoints();
     /// A save of a mission that is still locked is ignored.
     void AssignCheckpoint(const Helpers::Serialization::SaveEntry& save);

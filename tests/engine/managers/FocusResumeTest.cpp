@@ -1,6 +1,9 @@
 #include "support/CatalogueTest.h"
 
 #include <array>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <regex>
 
 #include "engine/managers/FocusManager.h"
@@ -401,6 +404,89 @@ TEST_P(FocusResumeAtEveryFrameTest, AResumedListThatHasGoneOnTakesEveryStepFromT
         }
         EXPECT_THAT(stood, testing::IsEmpty())
             << "frames of the resumed lab in which the wait stood still, of " << left.size();
+    }
+    EXPECT_GT(resumedOnTheWay, 0) << "No save held the move under way";
+}
+
+// Whoever owns a list that runs, a trigger or a task, the resumed list steps in the frames in which the others do: a
+// task's lists lost the frames in which the resumed lab makes the last of a move of the view again.
+TEST_P(FocusResumeAtEveryFrameTest, EveryOwnersResumedListStepsInTheSameFramesAsATriggers) {
+    const auto wait = [](const char* id) { return Format(R"(<Wait Id="{0}" Duration="3"/>)", id); };
+    const auto document = [&](const std::string& task) {
+        return Fields() + R"(<Scenes><Scene Id="Lab"><Elements>
+        <Element Id="Bench" IsFocusable="true"><Elements><Element Id="Flask" IsFocusable="true"/></Elements></Element>
+        <Element Id="Shelf" IsFocusable="true"/><Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" +
+               Flag("A") + "</Conditions><Actions>" + wait("ByTrigger") +
+               R"(</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>
+        <Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks><Task Id="First">)" +
+               task + R"(</Task><Task Id="Second"><CompletedWhen>)" + Flag("B") +
+               "</CompletedWhen></Task></Tasks></Mission></Missions></Quest></Quests>";
+    };
+    // The task's list, and the document in which the task owns it.
+    const std::array<std::pair<const char*, std::string>, 2> lists{{
+        {"ByStart",
+         "<StartActions>" + wait("ByStart") + "</StartActions><CompletedWhen>" + Flag("B") + "</CompletedWhen>"},
+        {"ByCompletion", "<CompletedWhen>" + Flag("A") + "</CompletedWhen><CompletedActions>" + wait("ByCompletion") +
+                             "</CompletedActions>"},
+    }};
+    const Camera& camera = Cameras[GetParam()];
+    // The time left to each wait at the end of each frame, as the played lab reads it: the lab that went on, or the one
+    // resumed from the save, from the save on.
+    using Waits = std::array<std::optional<double>, 2>;
+    std::map<int, Waits> read;
+    int frameNow = -1;
+    bool isRecording = false;
+    const char* owner = "";
+    const auto left = [&](const char* id) -> std::optional<double> {
+        const auto found = Cast<ViewModels::Actions::WaitAction>(FindOrNull(id));
+        return found && found->IsRunning() ? std::optional{found->GetRemainingDuration()} : std::nullopt;
+    };
+    Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Update, {Testing::Owner(), [&] {
+                                                            if (isRecording && ViewModels::Engine::HasDefault()) {
+                                                                read[frameNow] = {left("ByTrigger"), left(owner)};
+                                                            }
+                                                        }});
+    int resumedOnTheWay = 0;
+    for (const auto& [id, task] : lists) {
+        owner = id;
+        for (int moment = 3; moment < 3 + MoveFrames; ++moment) {
+            SCOPED_TRACE(Format("a task's {0}, with a camera {1}, saved at frame {2}", id, camera.Name, moment));
+            const auto learner = [&](int frame) {
+                if (frame == 0) {
+                    Raise("A");
+                } else if (frame == 2) {
+                    Click("Bench");
+                } else if (frame == moment + 2) {
+                    Click("Shelf");
+                }
+                frameNow = frame;
+                isRecording = frame >= moment;
+            };
+            read.clear();
+            Play(document(task), learner, camera);
+            const std::map<int, Waits> wentOn = std::exchange(read, {});
+            const Played resumed = Play(document(task), learner, camera, moment);
+            resumedOnTheWay += resumed.IsResumedOnTheWay ? 1 : 0;
+            ASSERT_EQ(read.size(), wentOn.size());
+            // The trigger's wait is the measure: the resumed lab may take up its lists later than the frame of the
+            // save, but then every list goes on from there together.
+            int together = 0;
+            std::vector<int> apart;
+            for (const auto& [frame, waits] : wentOn) {
+                const Waits& again = read.at(frame);
+                if (!waits[0] || !again[0]) {
+                    continue;
+                }
+                together += waits[1] ? 1 : 0;
+                if (waits[1].has_value() != again[1].has_value() ||
+                    (waits[1] && std::abs((*waits[1] - *waits[0]) - (*again[1] - *again[0])) > 1e-4)) {
+                    apart.push_back(frame);
+                }
+            }
+            EXPECT_GT(together, 10) << "the task's wait and the trigger's did not run together";
+            EXPECT_THAT(apart, testing::IsEmpty()) << "frames in which the resumed task's wait was not as far from the "
+                                                      "trigger's as in the lab that went on";
+        }
     }
     EXPECT_GT(resumedOnTheWay, 0) << "No save held the move under way";
 }
