@@ -211,7 +211,9 @@ TEST_F(LauncherPlayTest, ALabDownloadedButNeverStartedFromTheMenuPlaysFromItsFol
 /// them, shows the cause; Retry shows it again while nothing is mended, and starts the lab once the
 /// folder is whole again, as a start from the command line does. Retry pressed in the frame in which its screen comes,
 /// before the start has looked at it, counts as one pressed later: the settings' failure once came back as a failure of
-/// the start itself, which a mended folder did not mend.
+/// the start itself, which a mended folder did not mend. The lab left after that Retry leads back to the menu, also
+/// while the reload that Retry began still runs: such a leave once started a second reload beside it, and the lab
+/// stayed.
 TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnceItsFolderIsMended) {
     Testing::ExpectLogged("FATAL ERROR");
     // The menu's start sets the camera in the settings that cannot be read, and goes on to the start that says why.
@@ -234,7 +236,12 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
          "Simulation XML file migration is failed"},
         {"an autosave cut short", "autosave.xml", R"(<Engine XmlVersion="85"><Scenes>)",
          "Simulation XML file migration is failed", true},
+        // The engine stands in part when its scene cannot be loaded.
+        {"a bundle missing", "Assets/Android/AssetBundles/Hands.kelvo3d", std::nullopt,
+         "Please include the 'Hand' asset"},
     };
+    Testing::ExpectLogged("Asset Download Error");
+    Testing::ExpectLogged("Could not find Asset");
     ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
     ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
     // A whole autosave, which the engine document itself is, for RESUME to go on from; the page offers RESUME once it
@@ -267,6 +274,8 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
                 RunFrames(framesShown);
                 Components::FatalError::GetDefault()->OnErrorButtonClicked();
             };
+            // A missing bundle leaves the engine of the failed start standing until Retry's reload has torn it
+            // down: the lab is then left while that reload runs.
             const auto isStartedOrFailed = [] {
                 return Components::FatalError::HasDefault() ||
                        (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
@@ -287,10 +296,14 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
             breakFolder();
             ASSERT_NO_FATAL_FAILURE(start());
             ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }));
-            EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
+            EXPECT_THAT(Components::FatalError::GetDefault()->ErrorTitle + "\n" +
+                            Components::FatalError::GetDefault()->ErrorDesc,
+                        testing::HasSubstr(message));
             retry();
             ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); })) << "Retry left no message";
-            EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
+            EXPECT_THAT(Components::FatalError::GetDefault()->ErrorTitle + "\n" +
+                            Components::FatalError::GetDefault()->ErrorDesc,
+                        testing::HasSubstr(message));
 
             mendFolder();
             retry();
@@ -307,7 +320,9 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
             mendFolder();
             ASSERT_TRUE(RunUntil(isStartedOrFailed));
             if (Components::FatalError::HasDefault()) {
-                EXPECT_EQ(Components::FatalError::GetDefault()->ErrorTitle, message);
+                EXPECT_THAT(Components::FatalError::GetDefault()->ErrorTitle + "\n" +
+                                Components::FatalError::GetDefault()->ErrorDesc,
+                            testing::HasSubstr(message));
                 Components::FatalError::GetDefault()->OnErrorButtonClicked();
                 ASSERT_TRUE(RunUntil(isStartedOrFailed));
             }

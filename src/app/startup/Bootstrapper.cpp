@@ -624,6 +624,9 @@ void Bootstrapper::ReturnToMainMenu() {
     }
     IsReturningToMainMenu = true;
     BeforeReturnToMainMenu();
+    // Left while Retry's reload is still tearing the failed start down: that reload leads to the launcher instead of
+    // beginning the lab again.
+    GameEngineReloader::SetNextScene({});
     ReloadEngine({});
     Helpers::SimpleLoadingScreen::DestroyLoadingScreen();
 }
@@ -643,7 +646,11 @@ void Bootstrapper::OnRetryWithoutAction() {
 
 void Bootstrapper::ReloadEngine(const std::vector<Ptr<GameObject>>& exclusions) {
     GameEngineReloader::AddToDoNotDestroyList(exclusions);
-    GameObject::Create("Reloader").AddComponent<GameEngineReloader>();
+    // Two reloads at once would tear the same engine down twice, and the second would wait for ever on a scene
+    // that the first has unloaded.
+    if (!GameEngineReloader::IsReloading()) {
+        GameObject::Create("Reloader").AddComponent<GameEngineReloader>();
+    }
 }
 
 // The bootstrap's own object carries the authoring link's transports, and the process-wide objects serve every

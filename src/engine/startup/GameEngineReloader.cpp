@@ -28,6 +28,7 @@ using ViewModels::Engine;
 
 struct ReloadState {
     std::string NextScene;
+    bool IsReloading = false;
 };
 
 bool HasSurvivorBelow(const Kelvo::Transform& transform) {
@@ -90,7 +91,12 @@ void GameEngineReloader::SetNextScene(std::string sceneName) {
     Global<ReloadState>().NextScene = std::move(sceneName);
 }
 
+bool GameEngineReloader::IsReloading() {
+    return Global<ReloadState>().IsReloading;
+}
+
 void GameEngineReloader::OnCreate() {
+    Global<ReloadState>().IsReloading = true;
     GetGameObject().KeepAcrossSceneLoads();
     StartRoutine(Restart());
 }
@@ -131,6 +137,7 @@ Routine GameEngineReloader::Restart() {
     }
     Kelvo::Time::SetTimeScale(1);
     const std::string next = std::exchange(Global<ReloadState>().NextScene, {});
+    Global<ReloadState>().IsReloading = false;
     Kelvo::SceneManager::LoadSceneAsync(next.empty() ? LauncherSceneName : next);
     ForEachDoomedObject([](Kelvo::GameObject& object) { object.Destroy(); });
     Core::DependencyPropertyRegistry::Destroy();

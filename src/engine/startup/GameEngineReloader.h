@@ -18,6 +18,9 @@ public:
     static bool RemoveFromDoNotDestroyList(Kelvo::GameObject& object);
     /// The scene that the next reload loads in place of the launcher's, once: a start that failed is begun again.
     static void SetNextScene(std::string sceneName);
+    /// True from a reload's start until it has chosen the scene to load: a reload asked meanwhile is that one, and
+    /// the scene set meanwhile is the one that it loads.
+    static bool IsReloading();
 
     Routine Restart();
     void DestroyCurrentEngine(bool destroyMaterials);
