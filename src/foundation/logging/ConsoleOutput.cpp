@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -264,10 +265,16 @@ private:
 };
 
 /// The standard streams go through `InOrder` from before the first line is given. Never destroyed: the streams are
-/// flushed after every static is gone.
+/// flushed after every static is gone. A stream that writes nowhere is left so; each `InOrder` is also kept here,
+/// since a program may point its stream elsewhere later.
 void KeepStreamsInOrder() {
+    static std::array<InOrder*, 3> kept{};
+    std::size_t made = 0;
     for (std::ostream* stream : {&std::cout, &std::cerr, &std::clog}) {
-        stream->rdbuf(new InOrder(stream->rdbuf()));
+        if (std::streambuf* inner = stream->rdbuf()) {
+            kept.at(made) = new InOrder(inner);
+            stream->rdbuf(kept.at(made++));
+        }
     }
 }
 
