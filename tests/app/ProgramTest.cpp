@@ -28,6 +28,8 @@ using testing::Not;
 
 const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
 const std::filesystem::path Fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
+/// Runs a command on a virtual screen of its own of the size that follows, as WIDTHxHEIGHT.
+const std::string OnAScreen = QUINTOR_SOURCE_DIR "/tests/app/fixtures/on-a-screen.sh";
 
 using Outcome = Testing::CommandOutcome;
 
@@ -591,9 +593,8 @@ void ExpectRetryAfterEachFailedStart(ProgramTest& test, Answer answer, const std
         std::vector<std::string> command = {
             "env",
             "MENDED_LATER=" + (answer == Answer::RetryThenMendAndRetry ? mended.string() : ""),
-            "xvfb-run",
-            "--auto-servernum",
-            "--server-args=-screen 0 1280x800x24",
+            OnAScreen,
+            "1280x800",
             QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
             Program,
             (Testing::TempFolder() / "data").string(),
@@ -634,12 +635,12 @@ TEST_F(ProgramTest, RetryOnASceneThatCouldNotBeShownShowsItOnceItIsThere) {
         std::filesystem::create_directories(mended / "Android");
         std::filesystem::copy_file(Folder / "Android/AssetBundles/Lab.kelvo3d", mended / "Android/Hall.kelvo3d");
         // The player shows once in the first scene, and again when the learner arrives in the second.
-        const Outcome outcome = Testing::RunCommand(
-            {"env", "ARRIVED=Show Player View", "ARRIVED_TIMES=2", "xvfb-run", "--auto-servernum",
-             "--server-args=-screen 0 1280x800x24", QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
-             Program, (Testing::TempFolder() / "data").string(), Folder.string(), isMended ? mended.string() : "-",
-             (Testing::TempFolder() / "window.log").string()},
-            120);
+        const Outcome outcome =
+            Testing::RunCommand({"env", "ARRIVED=Show Player View", "ARRIVED_TIMES=2", OnAScreen, "1280x800",
+                                 QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh", Program,
+                                 (Testing::TempFolder() / "data").string(), Folder.string(),
+                                 isMended ? mended.string() : "-", (Testing::TempFolder() / "window.log").string()},
+                                120);
         EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr("The lab could not go on to the scene 'Hall'."));
         EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.", isMended ? 0 : 1)));
@@ -674,11 +675,10 @@ TEST_F(ProgramTest, RetryOnASceneThatCouldNotBeShownLeavesTheLabAsIfItHadNeverFa
     std::filesystem::rename(Folder / "Android/Hall.kelvo3d", mended / "Android/Hall.kelvo3d");
     std::filesystem::remove(Folder / "autosave.xml");
     std::filesystem::remove_all(data);
-    const Outcome retried = Testing::RunCommand(
-        {"env", "ARRIVED=" + saved, "ARRIVED_TIMES=2", "xvfb-run", "--auto-servernum",
-         "--server-args=-screen 0 1280x800x24", QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
-         Program, data, Folder.string(), mended.string(), window},
-        120);
+    const Outcome retried = Testing::RunCommand({"env", "ARRIVED=" + saved, "ARRIVED_TIMES=2", OnAScreen, "1280x800",
+                                                 QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
+                                                 Program, data, Folder.string(), mended.string(), window},
+                                                120);
     ASSERT_EQ(retried.ExitCode, 0) << retried.Output;
     EXPECT_THAT(retried.Output, HasSubstr("The program ended with exit code 0."));
     EXPECT_EQ(ComparableSave(Folder / "autosave.xml"), neverFailed);
@@ -720,9 +720,8 @@ TEST_F(ProgramTest, ALauncherWithoutAServerSaysWhyOnScreenAndRetryReadsTheSettin
             File::Write((data / "launcher.json").string(), found);
         }
         const Outcome outcome = Testing::RunCommand(
-            {"xvfb-run", "--auto-servernum", "--server-args=-screen 0 1280x720x24",
-             QUINTOR_SOURCE_DIR "/tests/app/fixtures/launcher-without-server.sh", Program, data.string(), written,
-             (Testing::TempFolder() / "screen.png").string(), (Testing::TempFolder() / "window.log").string()},
+            {OnAScreen, "1280x720", QUINTOR_SOURCE_DIR "/tests/app/fixtures/launcher-without-server.sh", Program,
+             data.string(), written, (Testing::TempFolder() / "window.log").string()},
             120);
         EXPECT_EQ(outcome.ExitCode, 0) << round << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(shown)) << round;
@@ -744,9 +743,8 @@ TEST_F(ProgramTest, TheWindowLiesWhollyOnTheScreen) {
                  {"1440x900", 1280, 720}, {"1920x1080", 1280, 720}, {"1280x600", 1280, 600}, {"640x480", 640, 480}};
     for (const auto& [screen, width, height] : cases) {
         const Outcome outcome =
-            Testing::RunCommand({"xvfb-run", "--auto-servernum", Format("--server-args=-screen 0 {0}x24", screen),
-                                 QUINTOR_SOURCE_DIR "/tests/app/fixtures/window-on-the-screen.sh", Program,
-                                 (Testing::TempFolder() / "data").string(), Folder.string(),
+            Testing::RunCommand({OnAScreen, screen, QUINTOR_SOURCE_DIR "/tests/app/fixtures/window-on-the-screen.sh",
+                                 Program, (Testing::TempFolder() / "data").string(), Folder.string(),
                                  (Testing::TempFolder() / "window.log").string()},
                                 120);
         ASSERT_EQ(outcome.ExitCode, 0) << screen << "\n" << outcome.Output;
@@ -1160,11 +1158,7 @@ TEST_P(ProgramEndTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
         }
         std::vector<std::string> command;
         if (!isHeadless) {
-            command = {"xvfb-run",
-                       "--auto-servernum",
-                       "--server-args=-screen 0 1280x720x24",
-                       QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh",
-                       window,
+            command = {OnAScreen, "1280x720", QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh", window,
                        end.CloseWhen.empty() ? "-" : end.CloseWhen};
         } else if (!end.Signal.empty()) {
             command = {QUINTOR_SOURCE_DIR "/tests/app/fixtures/stop-with-signal.sh", window, end.CloseWhen, end.Signal};

@@ -3,6 +3,8 @@
 #include "kit/text/Text.h"
 #include "support/LogRule.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/file.h>
@@ -11,20 +13,54 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace Testing {
 
+namespace {
+
+// Whether the program that a command starts with is there to run: a path to it, or a name on the search path.
+bool IsOnThisMachine(const std::string& program) {
+    if (program.find('/') != std::string::npos) {
+        return access(program.c_str(), X_OK) == 0;
+    }
+    const char* path = std::getenv("PATH");
+    for (const std::string& folder : Kit::Text::Split(path ? path : "", ':')) {
+        if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds) {
-    std::string command = "timeout " + std::to_string(seconds);
+    CommandOutcome outcome;
+    if (arguments.empty() || !IsOnThisMachine(arguments.front())) {
+        outcome.ExitCode = 127;
+        outcome.Output = "This test runs " + (arguments.empty() ? std::string("nothing") : arguments.front()) +
+                         ", which is not on this machine: scripts/install-deps installs what the tests need.\n";
+        ADD_FAILURE() << outcome.Output;
+        return outcome;
+    }
+    // The scripts that a test runs end their own waits by this deadline, less what they keep for closing what they
+    // started, so that the step that ran out of time says so before the command is stopped. A command that does not
+    // end on the signal is killed soon after.
+    const auto deadline = std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch() + std::chrono::seconds(seconds))
+                              .count();
+    std::string command =
+        "QUINTOR_COMMAND_DEADLINE=" + std::to_string(deadline) + " timeout -k 10 " + std::to_string(seconds);
     for (const std::string& argument : arguments) {
         command += " '" + Kit::Text::Replace(argument, "'", "'\\''") + "'";
     }
     command += " 2>&1";
-    CommandOutcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return outcome;

@@ -14,7 +14,9 @@ struct CommandOutcome {
 };
 
 /// Runs a program with these arguments, each passed as it is, and waits for its end; one that hangs is stopped after
-/// `seconds`. What it logs is held to the running test's rule on logs, as if the test had logged it.
+/// `seconds`. What it logs is held to the running test's rule on logs, as if the test had logged it. A program that is
+/// not on this machine fails the test at once, naming it. The command finds its deadline, in seconds since the epoch,
+/// in QUINTOR_COMMAND_DEADLINE, so that the waits of a script end before it is stopped and tell which step ran out.
 CommandOutcome RunCommand(const std::vector<std::string>& arguments, int seconds = 120);
 
 /// A loopback port that nothing listens on now, for a program that the test starts to listen on. Until this process
