@@ -3,8 +3,10 @@
 #include "support/Command.h"
 #include "support/Testing.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <thread>
@@ -196,6 +198,190 @@ TEST(WindowScripts, AScriptWhoseToolIsMissingStopsAtOnceNamingIt) {
         }
     }
     EXPECT_GE(runs, 20) << "the scripts name the tools they need";
+}
+
+/// The code of a shell script with its comments and the literal text of its quotes left out: what lies between single
+/// quotes, or between double quotes outside their command substitutions, becomes the word Q, and an expansion $...
+/// the word V. Command substitutions stay, as $( ... ), wherever they lie.
+void StripLiterals(std::string_view text, std::size_t& i, std::string& code, bool isSubstitution) {
+    const auto skipBraces = [&](char open, char close) {
+        int depth = 0;
+        for (; i < text.size(); ++i) {
+            depth += text[i] == open ? 1 : text[i] == close ? -1 : 0;
+            if (depth == 0) {
+                break;
+            }
+        }
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        const bool atWordStart = i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == ';';
+        if (c == '\\') {
+            i += 2;
+            code += " V ";
+        } else if (c == '#' && atWordStart) {
+            while (i < text.size() && text[i] != '\n') {
+                ++i;
+            }
+        } else if (c == '\'') {
+            i = std::min(text.find('\'', i + 1), text.size() - 1) + 1;
+            code += " Q ";
+        } else if (text.substr(i, 3) == "$((") {
+            ++i;
+            skipBraces('(', ')');
+            ++i;
+            code += " V ";
+        } else if (text.substr(i, 2) == "$(") {
+            i += 2;
+            code += " $( ";
+            StripLiterals(text, i, code, true);
+            code += " ) ";
+        } else if (text.substr(i, 2) == "${") {
+            ++i;
+            skipBraces('{', '}');
+            ++i;
+            code += " V ";
+        } else if (c == '$') {
+            ++i;
+            while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' ||
+                                       text[i] == '@' || text[i] == '#' || text[i] == '?' || text[i] == '!')) {
+                ++i;
+            }
+            code += " V ";
+        } else if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                } else if (text.substr(i, 2) == "$(" && text.substr(i, 3) != "$((") {
+                    i += 2;
+                    code += " $( ";
+                    StripLiterals(text, i, code, true);
+                    code += " ) ";
+                    --i;
+                }
+            }
+            ++i;
+            code += " Q ";
+        } else if (c == ')' && isSubstitution) {
+            ++i;
+            return;
+        } else {
+            code += c;
+            ++i;
+        }
+    }
+}
+
+/// The programs that a shell script runs: the first word of each of its commands, and what timeout and env run.
+std::set<std::string> CommandsOf(const std::string& script) {
+    std::string code;
+    std::size_t i = 0;
+    StripLiterals(Text::Replace(script, "\\\n", " "), i, code, false);
+    // A redirection to a descriptor, as 2>&1, joins no commands.
+    code = Text::Replace(Text::Replace(code, ">&", ">"), "<&", "<");
+    for (const char* separator : {"&&", "||", ";", "|", "&", "(", ")", "{", "}", " ! ", "\n"}) {
+        code = Text::Replace(code, separator, "\n");
+    }
+    static const std::set<std::string> keywords = {"if", "then", "else", "elif", "fi", "do", "done", "while", "until"};
+    static const std::regex assignment(R"(^\w+=.*)");
+    std::set<std::string> commands;
+    for (const std::string& line : Text::SplitLines(code)) {
+        std::vector<std::string> words = Text::Split(Text::Trim(line), ' ', Text::SplitOptions::RemoveEmpty);
+        std::size_t word = 0;
+        // A loop's head names its variable and the words it goes through.
+        if (!words.empty() && words.front() == "for") {
+            continue;
+        }
+        while (word < words.size() &&
+               (keywords.contains(words[word]) || std::regex_match(words[word], assignment) || words[word] == "$")) {
+            ++word;
+        }
+        while (word < words.size()) {
+            const std::string command = words[word++];
+            commands.insert(command);
+            if (command != "timeout" && command != "env") {
+                break;
+            }
+            // What the wrapper runs follows its options, its settings, and for timeout its time.
+            while (word < words.size() && (words[word].starts_with("-") || std::regex_match(words[word], assignment))) {
+                ++word;
+            }
+            word += command == "timeout" ? 1 : 0;
+        }
+    }
+    return commands;
+}
+
+/// Every program that a window script runs is a shell builtin, a step that the scripts define, or a tool that the
+/// script names as one it needs, so that a tool missing from the machine stops it at once; and each tool that a script
+/// needs comes with a package that scripts/install-deps installs, or with one that every Debian system has. A script
+/// ran a tool that no package of the setup brings, went on without the picture it took, and nothing looked at it.
+TEST(WindowScripts, EveryToolAScriptRunsIsOneItNeedsAndThatTheSetupInstalls) {
+    static const std::set<std::string> builtins = {
+        ":",    ".",      "[",     "break", "cd",    "command", "continue", "echo",   "eval", "exec",
+        "exit", "export", "false", "kill",  "local", "printf",  "read",     "return", "set",  "shift",
+        "test", "trap",   "true",  "type",  "umask", "unset",   "wait",     "Q",      "V"};
+    const std::string steps = File::ReadAllText((Scripts / "window-steps.sh").string());
+    std::set<std::string> functions;
+    std::set<std::string> needed;
+    std::map<std::string, std::string> texts;
+    for (const auto& entry : std::filesystem::directory_iterator(Scripts)) {
+        if (entry.path().extension() == ".sh") {
+            texts[entry.path().filename().string()] = File::ReadAllText(entry.path().string());
+        }
+    }
+    static const std::regex definition(R"((^|\n)(\w+)\(\) \{)");
+    for (const auto& [name, text] : texts) {
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), definition); match != std::sregex_iterator();
+             ++match) {
+            functions.insert((*match)[2]);
+        }
+    }
+    ASSERT_GE(texts.size(), 6u);
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> needs = NeedsOf(Scripts / name);
+        needed.insert(needs.begin(), needs.end());
+        const std::set<std::string> commands = CommandsOf(text);
+        EXPECT_TRUE(Text::Contains(text, ". \"${0%/*}/window-steps.sh\"\n") || name == "window-steps.sh")
+            << "the script checks its tools with the shared steps";
+        for (const std::string& command : commands) {
+            const bool isKnown = builtins.contains(command) || functions.contains(command) ||
+                                 std::find(needs.begin(), needs.end(), command) != needs.end();
+            EXPECT_TRUE(isKnown) << name << " runs " << command << ", which it does not name among the tools it needs";
+        }
+    }
+    // The same reading of a script finds a tool that it would run unnamed.
+    EXPECT_TRUE(CommandsOf("if awaits \"x (y)\"; then\n  window=$(window_of 1)\n  import -window root \"$p\"\nfi\n")
+                    .contains("import"));
+    EXPECT_TRUE(CommandsOf("x=$(timeout --foreground 5 grab \"$(date +%s)\" | head -1)").contains("grab"));
+
+    if (!Testing::RunCommand({"sh", "-c", "command -v dpkg-query"}).Output.ends_with("\n")) {
+        GTEST_SKIP() << "Without dpkg the packages that bring each tool cannot be told.";
+    }
+    const std::string setup = File::ReadAllText(QUINTOR_SOURCE_DIR "/scripts/install-deps");
+    const std::size_t list = setup.find("packages=(");
+    ASSERT_NE(list, std::string::npos);
+    std::set<std::string> installed;
+    for (const std::string& package :
+         Text::Split(Text::Replace(setup.substr(list + 10, setup.find(')', list) - list - 10), "\n", " "), ' ',
+                     Text::SplitOptions::RemoveEmpty)) {
+        installed.insert(package);
+    }
+    for (const std::string& tool : needed) {
+        // On a system whose /bin is /usr/bin the packages name a program by either path.
+        const Testing::CommandOutcome owner = Testing::RunCommand(
+            {"sh", "-c",
+             "p=$(command -v \"$1\") || exit 1; for f in \"$p\" \"$(readlink -f \"$p\")\" \"/bin/${p##*/}\" "
+             "\"/usr/bin/${p##*/}\"; do dpkg-query -S \"$f\" 2> /dev/null && exit 0; done; exit 1",
+             "sh", tool});
+        ASSERT_EQ(owner.ExitCode, 0) << "no package brings " << tool << ": " << owner.Output;
+        const std::string package = Text::Trim(owner.Output.substr(0, owner.Output.find(':')));
+        const Testing::CommandOutcome essential =
+            Testing::RunCommand({"dpkg-query", "--show", "--showformat=${Essential}", package});
+        EXPECT_TRUE(installed.contains(package) || essential.Output == "yes")
+            << tool << " comes with " << package << ", which scripts/install-deps does not install";
+    }
 }
 
 /// Screens started side by side, as the tests in a parallel run start them, are each a screen of its own that its
