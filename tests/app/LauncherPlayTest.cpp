@@ -207,6 +207,15 @@ TEST_F(LauncherPlayTest, ALabDownloadedButNeverStartedFromTheMenuPlaysFromItsFol
     playsFromItsFolder("after its page checked it again");
 }
 
+/// The frames before Retry of one share of them: every fourth from the first, second, third or fourth. All of them in
+/// one test took most of the time that a test may take on a busy machine.
+class LauncherRetryTest : public LauncherPlayTest, public testing::WithParamInterface<int> {};
+
+constexpr int LauncherRetryShares = 4;
+
+INSTANTIATE_TEST_SUITE_P(Frames, LauncherRetryTest, testing::Range(0, LauncherRetryShares),
+                         [](const testing::TestParamInfo<int>& share) { return Format("Share{0}", share.param + 1); });
+
 /// A lab started or resumed from the menu whose folder fails its start, for whatever cause, an autosave cut short among
 /// them, shows the cause; Retry shows it again while nothing is mended, and starts the lab once the
 /// folder is whole again, as a start from the command line does. Retry pressed in the frame in which its screen comes,
@@ -214,7 +223,7 @@ TEST_F(LauncherPlayTest, ALabDownloadedButNeverStartedFromTheMenuPlaysFromItsFol
 /// the start itself, which a mended folder did not mend. The lab left after that Retry leads back to the menu, also
 /// while the reload that Retry began still runs: such a leave once started a second reload beside it, and the lab
 /// stayed.
-TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnceItsFolderIsMended) {
+TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnceItsFolderIsMended) {
     Testing::ExpectLogged("FATAL ERROR");
     // The menu's start sets the camera in the settings that cannot be read, and goes on to the start that says why.
     Testing::ExpectLogged("The camera of the simulation could not be set");
@@ -250,9 +259,9 @@ TEST_F(LauncherPlayTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOnc
     Press(*Controller->description->backButton);
     Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
-    // How many frames the error screen shows before Retry is pressed: each of the first forty, the moments of the start
-    // that follows the screen.
-    for (int framesShown = 0; framesShown <= 40; ++framesShown) {
+    // How many frames the error screen shows before Retry is pressed: those of this share of the first forty, the
+    // moments of the start that follows the screen.
+    for (int framesShown = GetParam(); framesShown <= 40; framesShown += LauncherRetryShares) {
         for (const auto& [fault, file, replacement, message, isResumed] : faults) {
             SCOPED_TRACE(Format("{0}, Retry after {1} frames", fault, framesShown));
             Testing::ExpectLogged(message);
