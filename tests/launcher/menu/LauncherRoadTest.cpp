@@ -282,18 +282,50 @@ protected:
         return Testing::AwaitNetwork([&] { return MainButtonText() == text; });
     }
 
-    /// Puts the lab ABC in the catalogue and downloads it from its page, which then offers START.
-    bool DownloadFromItsPage(const Testing::WebApiStandIn::Lab& abc) {
-        Api.AddSimulation(abc);
-        if (!OpenCategory("Chemistry")) {
-            return false;
-        }
-        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    /// From the simulations of a category, opens the page of a lab and presses its DOWNLOAD; presses nothing when the
+    /// page offers something else.
+    testing::AssertionResult PressDownloadOn(std::string_view lab) {
+        ClickOn(CardNamed(*Controller->simulations, lab).GetGameObject());
         if (!AwaitMainButton("DOWNLOAD")) {
-            return false;
+            return testing::AssertionFailure() << "the page of " << lab << " offers " << MainButtonText();
         }
         ClickOn(Controller->description->mainButton->GetGameObject());
-        return AwaitMainButton("START");
+        return testing::AssertionSuccess();
+    }
+
+    /// The same, and waits for the download to end, when the page offers START.
+    testing::AssertionResult DownloadOnItsPage(std::string_view lab) {
+        if (testing::AssertionResult pressed = PressDownloadOn(lab); !pressed) {
+            return pressed;
+        }
+        if (!AwaitMainButton("START")) {
+            return testing::AssertionFailure()
+                   << "after its DOWNLOAD the page of " << lab << " offers " << MainButtonText();
+        }
+        return testing::AssertionSuccess();
+    }
+
+    /// What comes of DOWNLOAD pressed on the page of ABC: a refusal, whose warning is answered and which leaves the lab
+    /// without a download, or the download, after which the page offers START.
+    void ExpectTheDownloadRefusedOrDone(bool isRefused, const std::string& picture) {
+        const auto abc = [] { return &DataController::Instance().GetSimulationObject("ABC"); };
+        if (isRefused) {
+            EXPECT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
+            AnswerWarning(picture);
+            EXPECT_FALSE(abc()->HasCompleteDownload());
+        } else {
+            EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+            EXPECT_TRUE(abc()->HasCompleteDownload());
+        }
+    }
+
+    /// Puts the lab ABC in the catalogue and downloads it from its page, which then offers START.
+    testing::AssertionResult DownloadFromItsPage(const Testing::WebApiStandIn::Lab& abc) {
+        Api.AddSimulation(abc);
+        if (!OpenCategory("Chemistry")) {
+            return testing::AssertionFailure() << "the simulations of Chemistry did not come";
+        }
+        return DownloadOnItsPage("ABC");
     }
 
     /// The platform holds a save point of this learner's in ABC, made on another device: this one has no autosave.
@@ -782,10 +814,7 @@ TEST_F(LauncherRoadTest, StartingASimulationWithoutTheChosenLanguageTellsThatItP
     ASSERT_TRUE(ChooseLanguage("Spanish"));
     ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
     RunFrames(3);
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("START"));
+    ASSERT_TRUE(DownloadOnItsPage("ABC"));
 
     ASSERT_TRUE(Controller->notSupportedLanguage);
     NotSupportedLanguageController& notice = *Controller->notSupportedLanguage;
@@ -1047,9 +1076,7 @@ TEST_P(LauncherLeftResumeTest, AResumeThatTheLearnerHasLeftStartsNothingWhenItsS
         }
     } else {
         ClickOn(Controller->description->backButton->GetGameObject());
-        ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
-        ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_TRUE(PressDownloadOn("DEF"));
         ASSERT_EQ(MainButtonText(), "DOWNLOADING");
         ASSERT_EQ(SimulationScenes, 0);
     }
@@ -1139,9 +1166,7 @@ TEST_P(LauncherWaitingPageTest, APageThatWaitedForAnotherDownloadAndItsSavePoint
     const auto isOtherDownloading = [] { return DataController::Instance().SimObjectBeingDownloaded.Get() != nullptr; };
 
     ClickOn(Controller->description->backButton->GetGameObject());
-    ClickOn(CardNamed(*Controller->simulations, "XYZ").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(PressDownloadOn("XYZ"));
     ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
     ClickOn(Controller->description->backButton->GetGameObject());
 
@@ -1204,9 +1229,7 @@ TEST_P(LauncherHeldCheckTest, APageBehindAnotherDownloadOffersWhatItsCheckFoundI
         ASSERT_TRUE(OpenCategory("Chemistry"));
     }
     const auto isOtherDownloading = [] { return DataController::Instance().SimObjectBeingDownloaded.Get() != nullptr; };
-    ClickOn(CardNamed(*Controller->simulations, "XYZ").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(PressDownloadOn("XYZ"));
     ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
     ClickOn(Controller->description->backButton->GetGameObject());
 
@@ -1939,10 +1962,7 @@ TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
         Testing::ExpectLogged("so the simulation counts as not downloaded");
         cause();
         ClickOn(Controller->description->backButton->GetGameObject());
-        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-        ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << damage << ": " << MainButtonText();
-        ClickOn(Controller->description->mainButton->GetGameObject());
-        ASSERT_TRUE(AwaitMainButton("START")) << damage;
+        ASSERT_TRUE(DownloadOnItsPage("ABC")) << damage;
         EXPECT_EQ(File::ReadAllText(saved), whole) << damage;
         Testing::VerifyLogged();
     }
@@ -2370,10 +2390,7 @@ TEST_F(LauncherRoadTest, APageWaitsForItsOwnSavePointsAndResumesFromThemWhatever
     Api.WatchSaves(elsewhere);
     ASSERT_TRUE(DownloadFromItsPage(Testing::WebApiStandIn::SmallLab("ABC")));
     ClickOn(Controller->description->backButton->GetGameObject());
-    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("START"));
+    ASSERT_TRUE(DownloadOnItsPage("DEF"));
     ClickOn(Controller->description->backButton->GetGameObject());
 
     const std::string savePoints = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])";
@@ -3142,13 +3159,8 @@ TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloa
         EXPECT_FALSE(abc()->HasCompleteDownload());
         EXPECT_FALSE(abc()->HasAutosave());
         ClickOn(Controller->description->mainButton->GetGameObject());
-        if (isRefused) {
-            EXPECT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
-            AnswerWarning("linked-lab-download-refused");
-            EXPECT_FALSE(abc()->HasCompleteDownload());
-        } else {
-            EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
-            EXPECT_TRUE(abc()->HasCompleteDownload());
+        ExpectTheDownloadRefusedOrDone(isRefused, "linked-lab-download-refused");
+        if (!isRefused) {
             // The learner's autosave is kept as it lies, as every download keeps it.
             EXPECT_FALSE(std::filesystem::is_symlink(data / "abc" / "SavedSettings.xml"));
             EXPECT_FALSE(std::filesystem::is_symlink(data / "abc" / "Settings.xml"));
@@ -3159,9 +3171,7 @@ TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloa
     }
     // With the link gone the lab downloads into the data folder.
     std::filesystem::remove_all(data / "abc");
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(PressDownloadOn("ABC"));
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
     EXPECT_TRUE(isUntouched());
 }
@@ -3255,18 +3265,10 @@ TEST_F(LauncherRoadTest, ADownloadIsNotWrittenIntoAnotherLabsFolderThatALinkInIt
         std::filesystem::remove(data / "hop");
         plantSibling();
         link();
-        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-        ClickOn(Controller->description->mainButton->GetGameObject());
-        const auto abc = [] { return &DataController::Instance().GetSimulationObject("ABC"); };
-        if (isRefused) {
-            EXPECT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
-            AnswerWarning("linked-lab-download-refused-within");
-            EXPECT_FALSE(abc()->HasCompleteDownload());
-        } else {
+        EXPECT_TRUE(PressDownloadOn("ABC"));
+        ExpectTheDownloadRefusedOrDone(isRefused, "linked-lab-download-refused-within");
+        if (!isRefused) {
             // Neither read from the device or pipe nor written through: the linked file is replaced.
-            EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
-            EXPECT_TRUE(abc()->HasCompleteDownload());
             EXPECT_FALSE(std::filesystem::is_symlink(data / "abc" / "Settings.xml"));
         }
         EXPECT_TRUE(isSiblingUntouched());
@@ -3275,9 +3277,7 @@ TEST_F(LauncherRoadTest, ADownloadIsNotWrittenIntoAnotherLabsFolderThatALinkInIt
     }
     std::filesystem::remove_all(data / "abc");
     std::filesystem::remove(data / "hop");
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(PressDownloadOn("ABC"));
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
     EXPECT_TRUE(isSiblingUntouched());
 }
@@ -3832,9 +3832,7 @@ TEST_P(LauncherChangeBehindTest, AClickAimedAtAWarningIsTakenWhateverThePageBehi
     Server.On("/content/def/Settings.xml", {{.Body = Api.SettingsOf(Testing::WebApiStandIn::SmallLab("DEF")),
                                              .IsLet = [isCheckAnswered] { return isCheckAnswered->load(); }}});
     ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(PressDownloadOn("ABC"));
     ASSERT_TRUE(AwaitMainButton("DOWNLOADING"));
     ClickOn(Controller->description->backButton->GetGameObject());
     ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
