@@ -139,11 +139,14 @@ void AssetBundleManifestHelper::CollectDependencies(const Entry& entry,
 }
 
 void AssetBundleManifestHelper::SaveManifestToLocal(std::string_view fullDestinationPath) const {
+    FileIoHelper::Default().SaveTextData(SerializeManifest(), fullDestinationPath);
+}
+
+std::string AssetBundleManifestHelper::SerializeManifest() const {
     if (!_assetManifests) {
         throw InvalidOperationException("No initialized manifest exists to be saved.");
     }
-    FileIoHelper::Default().SaveTextData(ManifestReader::GetSerializer().Serialize(*_assetManifests),
-                                         fullDestinationPath);
+    return ManifestReader::GetSerializer().Serialize(*_assetManifests);
 }
 
 } // namespace Zemra::Zarar::Helpers

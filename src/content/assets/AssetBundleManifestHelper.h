@@ -25,6 +25,7 @@ public:
     std::vector<std::string> GetDependencies(const std::vector<std::string>& names) const override;
 
     void SaveManifestToLocal(std::string_view fullDestinationPath) const override;
+    std::string SerializeManifest() const override;
 
 private:
     using Entry = AssetBundleSystem::AssetManifest;

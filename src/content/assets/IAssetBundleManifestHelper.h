@@ -30,6 +30,8 @@ public:
     virtual std::vector<std::string> GetDependencies(const std::vector<std::string>& names) const = 0;
 
     virtual void SaveManifestToLocal(std::string_view fullDestinationPath) const = 0;
+    /// The text that `SaveManifestToLocal` writes, for a caller that writes it itself.
+    virtual std::string SerializeManifest() const = 0;
 };
 
 } // namespace Zemra::Zarar::Interfaces

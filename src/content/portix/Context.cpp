@@ -2,6 +2,8 @@
 
 #include "foundation/text/StringExtensions.h"
 
+#include <filesystem>
+
 namespace Zemra::Zarar::Components::Portix {
 namespace {
 
@@ -32,6 +34,23 @@ Context::Context(std::string engineXmlName, std::string baseDestinationFolder)
       TemporarySettingsPath(BaseSimulationFolder + TemporarySettingsFileName),
       LocalSettingsPath(BaseSimulationFolder + SettingsFileName),
       LocalAssetPath(WithSlash(BaseDestinationFolder) + LocalAssetFolder) {}
+
+HeldFolder Context::OpenDataFolder() const {
+    const std::string folder = StringExtensions::TrimStart(BaseDestinationFolder, "file://");
+    std::error_code ignored;
+    // The data folder itself is the learner's own, wherever it lies; only what lies in it is taken without links.
+    std::filesystem::create_directories(folder, ignored);
+    return HeldFolder::Open(folder);
+}
+
+std::string Context::InDataFolder(std::string_view path) const {
+    const std::string base = WithSlash(StringExtensions::TrimStart(BaseDestinationFolder, "file://"));
+    const std::string plain = StringExtensions::TrimStart(path, "file://");
+    if (!plain.starts_with(base)) {
+        throw IOException("The path '{0}' does not lie in the data folder '{1}'.", path, base);
+    }
+    return plain.substr(base.size());
+}
 
 std::string Context::StagingRoot() const {
     return WithSlash(BaseDestinationFolder) + StagingFolder + SimulationCode + "/";

@@ -2,6 +2,8 @@
 
 #include "kit/Kit.h"
 
+#include "content/portix/HeldFolder.h"
+
 namespace Zemra::Zarar::Components::Portix {
 
 /// Every local path of one downloaded simulation. The engine document name comes from the catalogue or a host,
@@ -28,6 +30,13 @@ struct Context {
     Context StagedIn(std::string_view name) const;
     /// The folder of the staging area that holds every staged folder of this simulation; ends with "/".
     std::string StagingRoot() const;
+
+    /// The persistent data folder, made where missing, opened and held: every file of the simulation is written,
+    /// renamed and deleted from it, so that no link in or around the simulation's folder leads them elsewhere.
+    HeldFolder OpenDataFolder() const;
+    /// `path`, one of this context's with or without "file://", as it lies in the data folder; an `IOException` for
+    /// one that lies elsewhere.
+    std::string InDataFolder(std::string_view path) const;
 
     std::string EngineXmlName;
     std::string SimulationCode;

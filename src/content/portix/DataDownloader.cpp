@@ -9,7 +9,6 @@
 #include "foundation/text/StringExtensions.h"
 #include "kit/Global.h"
 #include "kit/Guid.h"
-#include "kit/io/File.h"
 #include "kit/object/DeepCopy.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
 #include "net/bundles/AssetBundleSystem.h"
@@ -49,8 +48,10 @@ std::string MessageOf(const std::exception_ptr& failure) {
 /// server's in their place; none where there are none to read.
 std::optional<std::string> ReadPlayableSettings(const std::string& engineXmlName, const std::string& base) {
     try {
-        const std::string path = StringExtensions::TrimStart(Context(engineXmlName, base).LocalSettingsPath, "file://");
-        return File::Exists(path) ? std::optional(File::ReadAllText(path)) : std::nullopt;
+        const Context context(engineXmlName, base);
+        const HeldFolder data = context.OpenDataFolder();
+        const std::string path = context.InDataFolder(context.LocalSettingsPath);
+        return data.HasFile(path) ? std::optional(data.ReadAllText(path)) : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -63,8 +64,8 @@ void PutBackPlayableSettings(const std::string& engineXmlName, const std::string
     if (!playable) {
         return;
     }
-    File::WriteAtomically(StringExtensions::TrimStart(Context(engineXmlName, base).LocalSettingsPath, "file://"),
-                          *playable);
+    const Context context(engineXmlName, base);
+    context.OpenDataFolder().Write(context.InDataFolder(context.LocalSettingsPath), *playable);
 }
 
 /// The tries under way in this process for each lab, whichever downloader runs them: the launcher hands out a new

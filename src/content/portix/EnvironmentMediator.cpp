@@ -17,7 +17,7 @@
 #include "settings/server/IServer.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 
-#include <filesystem>
+#include <functional>
 #include <set>
 
 namespace Zemra::Zarar::Components::Portix {
@@ -125,9 +125,8 @@ Task<Ref<SetupModel>> EnvironmentMediator::DownloadSettingsXml(Context context, 
                                                                std::optional<int> savePointId) {
     const Ref<EnvironmentMediator> self = this;
     const Context local = context;
-    const std::string base = WithoutFileScheme(local.BaseDestinationFolder);
-    const std::string settingsPath = WithoutFileScheme(local.LocalSettingsPath);
-    _fileIoHelper->EnsureDirectoryPathExists(settingsPath.substr(0, settingsPath.find_last_of('/')), base);
+    // The folder comes with the settings, which are written in it once they are read.
+    local.OpenDataFolder().Folder(local.InDataFolder(local.BaseSimulationFolder));
 
     const Ref<Zarar::Interfaces::IServer> server = _server.Get();
     if (!server) {
@@ -156,14 +155,23 @@ Task<Ref<SetupModel>> EnvironmentMediator::DownloadSettingsXml(Context context, 
 }
 
 Ref<SetupModel> EnvironmentMediator::LoadOldSettingsXml(const Context& context) {
-    if (!_fileIoHelper->IsFileExist(context.SavedSettingsPath)) {
+    // A baseline that a link stands for, or that lies below one, is none of this simulation's.
+    const HeldFolder data = context.OpenDataFolder();
+    const std::string saved = context.InDataFolder(context.SavedSettingsPath);
+    if (!data.HasFile(saved)) {
+        if (data.Exists(saved)) {
+            DebugHelper::LogWarning(LogCategory::General,
+                                    Format("The settings of the last download, {0}, are no file of the simulation's "
+                                           "own folder, as a link is not, so the simulation counts as not downloaded.",
+                                           context.SavedSettingsPath));
+        }
         return nullptr;
     }
     // These settings are only the baseline of the next check, and the server has the whole of them: a file damaged
     // on the device, or one that the disk cannot read, counts as no complete download, so that it is downloaded again
     // rather than never checked.
     try {
-        return _settingsReader(_fileIoHelper->LoadTextData(context.SavedSettingsPath));
+        return _settingsReader(data.ReadAllText(saved));
     } catch (const std::exception& failure) {
         DebugHelper::LogWarning(LogCategory::General, Format("The settings of the last download, {0}, cannot be read, "
                                                              "so the simulation counts as not downloaded: {1}",
@@ -213,14 +221,13 @@ void EnvironmentMediator::UpdateSaveGameToken(SetupModel& settings) {
 void EnvironmentMediator::SaveManifestToLocal(const Context& context, const SetupModel& settings,
                                               const Zarar::Interfaces::IAssetBundleManifestHelper& manifestHelper) {
     using Core::DataLoading::BundlingStrategy;
-    const std::string simulationFolder = WithoutFileScheme(context.BaseSimulationFolder);
+    const HeldFolder data = context.OpenDataFolder();
     switch (manifestHelper.GetStrategy()) {
     case BundlingStrategy::HashedStorage: {
         // With its scheme the folder reads as absolute, and so comes back unchanged.
         const std::string root = WithoutFileScheme(_loaderHelper->GenerateRootPath(context.BaseSimulationFolder));
         const std::string folder = StringExtensions::EnsureEndsWith(root, "/") + "ConnectedAssets/Android";
-        _fileIoHelper->EnsureDirectoryPathExists(folder, simulationFolder);
-        manifestHelper.SaveManifestToLocal(folder + "/Assets.manifest");
+        data.Write(context.InDataFolder(folder + "/Assets.manifest"), manifestHelper.SerializeManifest());
         break;
     }
     case BundlingStrategy::Original: {
@@ -233,8 +240,7 @@ void EnvironmentMediator::SaveManifestToLocal(const Context& context, const Setu
                               base + "Android");
         }
         const std::string folder = base + "Android/" + settings.AssetFolder;
-        _fileIoHelper->EnsureDirectoryPathExists(folder, base);
-        manifestHelper.SaveManifestToLocal(folder + "/Assets.manifest");
+        data.Write(context.InDataFolder(folder + "/Assets.manifest"), manifestHelper.SerializeManifest());
         break;
     }
     default:
@@ -243,30 +249,36 @@ void EnvironmentMediator::SaveManifestToLocal(const Context& context, const Setu
 }
 
 void EnvironmentMediator::DeleteSimulationDirectory(const Context& context) {
-    if (!_fileIoHelper->IsDirectoryExist(context.BaseSimulationFolder)) {
+    const HeldFolder data = context.OpenDataFolder();
+    const std::string relative = context.InDataFolder(context.BaseSimulationFolder);
+    // A link in the folder's place is left as it is, and what it leads to with it: that is no folder of this
+    // simulation's.
+    const std::optional<HeldFolder> folder = data.FindFolder(relative);
+    if (!folder) {
         return;
     }
     // The learner's autosave lies here too: a download that failed, of an update above all, must not take their
     // progress with it, so that it resumes once the download has gone through.
-    const std::string autosave =
-        StringExtensions::EnsureEndsWith(context.BaseSimulationFolder, "/") + std::string(SavingInfo::AutosaveFileName);
-    if (!_fileIoHelper->IsFileExist(autosave)) {
-        _fileIoHelper->DeleteDirectory(context.BaseSimulationFolder, true);
+    if (!folder->HasFile(SavingInfo::AutosaveFileName)) {
+        data.Remove(relative);
         return;
     }
-    for (const auto& entry : std::filesystem::directory_iterator(WithoutFileScheme(context.BaseSimulationFolder))) {
-        if (entry.path().filename() != SavingInfo::AutosaveFileName) {
-            std::filesystem::remove_all(entry.path());
+    for (const HeldFolder::Entry& entry : folder->List()) {
+        if (entry.Name != SavingInfo::AutosaveFileName) {
+            folder->Remove(entry.Name);
         }
     }
 }
 
 void EnvironmentMediator::CopySettingsToTempSettings(const Context& context) {
-    _fileIoHelper->CopyFile(context.LocalSettingsPath, context.TemporarySettingsPath);
+    const HeldFolder data = context.OpenDataFolder();
+    data.Copy(context.InDataFolder(context.LocalSettingsPath), context.InDataFolder(context.TemporarySettingsPath));
 }
 
 void EnvironmentMediator::RenameTempSettingsToSavedSettings(const Context& context) {
-    _fileIoHelper->MoveFile(context.TemporarySettingsPath, context.SavedSettingsPath);
+    const HeldFolder data = context.OpenDataFolder();
+    data.Move(context.InDataFolder(context.TemporarySettingsPath), data,
+              context.InDataFolder(context.SavedSettingsPath));
 }
 
 void EnvironmentMediator::SaveDownloadedSettingsAsSaved(const Context& context, const SetupModel& downloaded) {
@@ -279,57 +291,67 @@ void EnvironmentMediator::SaveDownloadedSettingsAsSaved(const Context& context, 
             entry->Token.clear();
         }
     }
-    _fileIoHelper->SaveTextData(_settingsWriter(*copy), context.SavedSettingsPath);
+    context.OpenDataFolder().Write(context.InDataFolder(context.SavedSettingsPath), _settingsWriter(*copy));
 }
 
 void EnvironmentMediator::MoveStagedContent(const Context& staged, const Context& simulation) {
-    namespace fs = std::filesystem;
-    const fs::path from = WithoutFileScheme(staged.BaseSimulationFolder);
-    const fs::path to = WithoutFileScheme(simulation.BaseSimulationFolder);
-    const std::set<fs::path> settingsFiles = {Context::SettingsFileName, Context::TemporarySettingsFileName,
-                                              Context::SavedSettingsFileName};
-    const auto moveOver = [&](const fs::path& relative) {
-        // A folder where a file comes, or a file where a folder's files come, gives way to the new content.
-        fs::path folder = to;
-        for (const fs::path& part : relative.parent_path()) {
-            folder /= part;
-            if (fs::exists(fs::symlink_status(folder)) && !fs::is_directory(fs::symlink_status(folder))) {
-                fs::remove(folder);
+    // Both folders are opened once and held for the whole move, each of their parts taken without a link: a link that
+    // takes the place of either, or of a folder in them, meanwhile leads nothing out of them.
+    const HeldFolder data = simulation.OpenDataFolder();
+    const std::string labFolder = simulation.InDataFolder(simulation.BaseSimulationFolder);
+    const HeldFolder from = data.Folder(staged.InDataFolder(staged.BaseSimulationFolder), false);
+    const HeldFolder to = data.Folder(labFolder);
+    const std::set<std::string> settingsFiles = {Context::SettingsFileName, Context::TemporarySettingsFileName,
+                                                 Context::SavedSettingsFileName};
+    const auto moveOver = [&](const std::string& relative) {
+        const std::size_t slash = relative.find_last_of('/');
+        const std::string name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+        // A link or a file where a folder's files come gives way to a folder, and a folder where a file comes to the
+        // file: the new content takes the place of what was there, and never writes through a link.
+        const HeldFolder folder = to.Folder(slash == std::string::npos ? "" : relative.substr(0, slash), true, true);
+        if (folder.HasFolder(name)) {
+            folder.Remove(name);
+        }
+        from.Move(relative, folder, name);
+    };
+    std::vector<std::string> files;
+    const std::function<void(const HeldFolder&, const std::string&)> collect = [&](const HeldFolder& folder,
+                                                                                   const std::string& prefix) {
+        for (const HeldFolder::Entry& entry : folder.List()) {
+            const std::string relative = prefix + entry.Name;
+            if (entry.IsFolder) {
+                collect(folder.Folder(entry.Name, false), relative + "/");
+            } else if (!settingsFiles.contains(relative)) {
+                files.push_back(relative);
             }
         }
-        const fs::path target = to / relative;
-        if (fs::is_directory(fs::symlink_status(target))) {
-            fs::remove_all(target);
-        }
-        fs::create_directories(target.parent_path());
-        fs::rename(from / relative, target);
     };
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path relative = entry.path().lexically_relative(from);
-        if (entry.is_regular_file() && !settingsFiles.contains(relative)) {
-            files.push_back(relative);
-        }
-    }
-    for (const fs::path& relative : files) {
+    collect(from, "");
+    for (const std::string& relative : files) {
         // The learner's progress is theirs, whatever the archive brings.
-        if (relative == SavingInfo::AutosaveFileName && fs::exists(to / relative)) {
+        if (relative == SavingInfo::AutosaveFileName && to.HasFile(relative)) {
             continue;
         }
         moveOver(relative);
     }
-    if (fs::exists(from / Context::SavedSettingsFileName)) {
+    if (from.HasFile(Context::SavedSettingsFileName)) {
         moveOver(Context::SavedSettingsFileName);
+    }
+    // Written into a folder that is no longer the simulation's, the content would be lost, and the download no
+    // download at all.
+    if (!to.IsAt(data, labFolder)) {
+        throw IOException("The folder '{0}' was replaced while the download was moved into it, so the download did "
+                          "not come whole into the simulation's folder.",
+                          WithoutFileScheme(simulation.BaseSimulationFolder));
     }
 }
 
 void EnvironmentMediator::WriteSettings(const Context& context, const SetupModel& settings, const std::string& path) {
     const Ref<SetupModel> copy = CastOrThrow<SetupModel>(*DeepCopy(settings));
     Settings::SettingsCredentials::MoveToStore(*copy, context.SimulationCode);
-    // A lab downloaded into a folder of its own has none of its own yet when its settings are first written there.
-    const std::string local = WithoutFileScheme(path);
-    _fileIoHelper->EnsureDirectoryExists(local.substr(0, local.find_last_of('/')));
-    _fileIoHelper->SaveTextData(_settingsWriter(*copy), path);
+    // A lab downloaded into a folder of its own has none of its own yet when its settings are first written there;
+    // the folders are made as the file is written.
+    context.OpenDataFolder().Write(context.InDataFolder(path), _settingsWriter(*copy));
 }
 
 } // namespace Zemra::Zarar::Components::Portix

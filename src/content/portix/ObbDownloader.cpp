@@ -1,8 +1,12 @@
 #include "content/portix/ObbDownloader.h"
 
+#include "content/portix/HeldFolder.h"
 #include "foundation/files/IFileIoHelper.h"
 #include "foundation/scheduling/ICoroutineManager.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/io/Path.h"
+#include "kit/io/Zip.h"
+#include "kit/text/Text.h"
 #include "net/bundles/Interfaces.h"
 #include "net/bundles/UwrDownloadSizeUtility.h"
 #include "settings/SetupModel.h"
@@ -13,22 +17,29 @@ namespace {
 namespace StringExtensions = Helpers::Extensions::StringExtensions;
 namespace Web = Core::DataLoading::Web;
 
-/// Runs the file helper's extraction one entry per step, and tells how it ended, failure included.
-Routine ExtractStepwise(Ref<Zarar::Interfaces::IFileIoHelper> fileIoHelper, Bytes bytes, std::string destination,
-                        TaskSource<> done) {
-    Routine extraction = fileIoHelper->ExtractDataAsync(std::move(bytes), std::move(destination), {});
-    while (true) {
-        bool hasMore = false;
-        try {
-            hasMore = extraction.MoveNext();
-        } catch (...) {
-            done.SetException(std::current_exception());
-            co_return;
+/// Extracts the archive into the folder `destination` below the data folder `base`, one entry in each step, and tells
+/// how it ended, failure included. The folder is opened once, without a link on its way, and held: each entry is
+/// written from it, so that a link that takes the place of the folder, of one in it or of a file meanwhile leads no
+/// entry out of it.
+Routine ExtractStepwise(Bytes bytes, std::string base, std::string destination, TaskSource<> done) {
+    try {
+        const ZipReader archive = ZipReader::FromBytes(std::move(bytes));
+        const HeldFolder folder = HeldFolder::OpenBelow(base, destination, true);
+        for (const ZipEntry& entry : archive.GetEntries()) {
+            if (!Path::StaysInside(entry.Name)) {
+                throw IOException("The archive's entry '{0}' leads out of the folder '{1}'.", entry.Name, destination);
+            }
+            const std::string name = Text::Replace(entry.Name, "\\", "/");
+            if (entry.IsDirectory()) {
+                folder.Folder(name);
+            } else {
+                folder.Write(name, archive.Read(entry.Name));
+            }
+            co_yield NextFrame;
         }
-        if (!hasMore) {
-            break;
-        }
-        co_yield NextFrame;
+    } catch (...) {
+        done.SetException(std::current_exception());
+        co_return;
     }
     done.SetResult();
 }
@@ -56,13 +67,13 @@ void ObbDownloader::Init(Ptr<Zarar::Interfaces::ICoroutineManager> coroutineMana
 
 Task<> ObbDownloader::DownloadSimulationsObb(const Context& context, const SetupModel& settings,
                                              IWebProgressAggregate& progress, CancellationToken cancellationToken) {
-    return Download(GetSimulationsObbUrl(settings), StringExtensions::EnsureEndsWith(context.BaseSimulationFolder, "/"),
-                    &progress, cancellationToken);
+    return Download(GetSimulationsObbUrl(settings), context.BaseDestinationFolder,
+                    StringExtensions::EnsureEndsWith(context.BaseSimulationFolder, "/"), &progress, cancellationToken);
 }
 
 Task<> ObbDownloader::DownloadAndroidObb(const Context& context, const SetupModel& settings,
                                          IWebProgressAggregate& progress, CancellationToken cancellationToken) {
-    return Download(GetAndroidObbUrl(settings),
+    return Download(GetAndroidObbUrl(settings), context.BaseDestinationFolder,
                     StringExtensions::EnsureEndsWith(context.BaseSimulationFolder, "/") + "Assets", &progress,
                     cancellationToken);
 }
@@ -75,8 +86,8 @@ Task<> ObbDownloader::AccountForAndroidObbDownloadSize(const SetupModel& setting
     return AccountFor(GetAndroidObbUrl(settings), &progress);
 }
 
-Task<> ObbDownloader::Download(std::string url, std::string destination, Ref<IWebProgressAggregate> progress,
-                               CancellationToken cancellationToken) {
+Task<> ObbDownloader::Download(std::string url, std::string base, std::string destination,
+                               Ref<IWebProgressAggregate> progress, CancellationToken cancellationToken) {
     const Ref<ObbDownloader> self = this;
     cancellationToken.ThrowIfCancellationRequested();
     const Ref<Web::WebProgress> transfer = Make<Web::WebProgress>();
@@ -87,9 +98,9 @@ Task<> ObbDownloader::Download(std::string url, std::string destination, Ref<IWe
     // An error page is no archive.
     response.EnsureSuccessful("The archive " + url + " could not be downloaded");
     const TaskSource<> extracted;
-    self->_fileIoHelper->EnsureDirectoryExists(StringExtensions::TrimStart(destination, "file://"));
     self->_coroutineManager->StartCoroutine(
-        ExtractStepwise(self->_fileIoHelper, response.Value.Data, destination, extracted));
+        ExtractStepwise(response.Value.Data, StringExtensions::TrimStart(base, "file://"),
+                        StringExtensions::TrimStart(destination, "file://"), extracted));
     co_await extracted.GetTask();
 }
 

@@ -67,7 +67,7 @@ public:
     Task<> AccountForAndroidObbDownloadSize(const SetupModel& settings, IWebProgressAggregate& progress) override;
 
 private:
-    Task<> Download(std::string url, std::string destination, Ref<IWebProgressAggregate> progress,
+    Task<> Download(std::string url, std::string base, std::string destination, Ref<IWebProgressAggregate> progress,
                     CancellationToken cancellationToken);
     Task<> AccountFor(std::string url, Ref<IWebProgressAggregate> progress);
 

@@ -38,6 +38,12 @@ void QuintorPlayerComponentBase::ResetEvents() {
 
 void QuintorPlayerComponentBase::CheckNewAssets(const std::string& settingsXmlPath, std::optional<int> lastAttemptId,
                                                 const std::string& authentication, CheckCallback onCompleted) {
+    // Nothing is checked into what a link in the lab's place leads to: the page offers the download, which refuses
+    // the link and says why.
+    if (!FindLinkOutOfTheDataFolder().empty()) {
+        (void)StartRoutine(AnswerCheckThroughALink(std::move(onCompleted)));
+        return;
+    }
     DataDownloaderComponent& downloader = GetDataDownloader();
     downloader.ErrorThrown = OnDownloadError;
     downloader.SimulationDirectoryDeleted = OnSimulationDirectoryDeleted;
@@ -86,20 +92,30 @@ Routine QuintorPlayerComponentBase::RefuseDownloadThrough(std::filesystem::path 
     }
 }
 
+Routine QuintorPlayerComponentBase::AnswerCheckThroughALink(CheckCallback onCompleted) {
+    // Answered later, as a check that asks the server is.
+    co_yield NextFrame;
+    if (onCompleted) {
+        onCompleted(true, false, Context::CheckedSimulationCode(EngineXmlName));
+    }
+}
+
 void QuintorPlayerComponentBase::CancelDownload() {
     GetDataDownloader().CancelDownload();
 }
 
 void QuintorPlayerComponentBase::UseStandardCamera(const std::string& engineXmlName) {
-    const std::string path = Kelvo::Application::GetPersistentDataPath() + "/" +
-                             Context::CheckedSimulationCode(engineXmlName) + "/Settings.xml";
-    XmlDocument document = XmlDocument::Parse(File::ReadAllText(path));
+    const Context context(engineXmlName, "file://" + Kelvo::Application::GetPersistentDataPath());
+    // Read and written from the data folder, through no link: a link in the lab's place leads the write nowhere else.
+    const HeldFolder data = context.OpenDataFolder();
+    const std::string path = context.InDataFolder(context.LocalSettingsPath);
+    XmlDocument document = XmlDocument::Parse(data.ReadAllText(path));
     const std::string* mode = document.GetRoot().FindAttribute("CameraMode");
     if (mode && *mode == "Standard") {
         return;
     }
     document.GetRoot().SetAttribute("CameraMode", "Standard");
-    File::WriteAtomically(path, document.ToString());
+    data.Write(path, document.ToString());
 }
 
 void QuintorPlayerComponentBase::Play() {

@@ -64,6 +64,7 @@ private:
     void OnDownloadEnded(const std::string& engineXmlName);
     std::filesystem::path FindLinkOutOfTheDataFolder() const;
     Routine RefuseDownloadThrough(std::filesystem::path link);
+    Routine AnswerCheckThroughALink(CheckCallback onCompleted);
     bool HasFileInFolder(std::string_view name) const;
     Weak<DataDownloaderComponent> _dataDownloader;
     std::string _settingsXmlPath;

@@ -365,11 +365,11 @@ void PrintTo(const UpdateStop& stop, std::ostream* out) {
 }
 
 /// A lab downloaded before whose content moved on the server: the second edition of its files lies at another place.
-class UpdateTest : public DownloadTest, public testing::WithParamInterface<UpdateStop> {
+class SecondEditionTest : public DownloadTest {
 protected:
     static constexpr int SecondEditionFiles = 40;
 
-    UpdateTest() {
+    SecondEditionTest() {
         Check();
         Download();
         File::Write(Folder() + "autosave.xml", "<Engine Saved=\"mid-titration\"/>");
@@ -424,16 +424,27 @@ protected:
         SecondArchive = archive.ToBytes();
     }
 
+    /// The reply that the second edition gives at `path`.
+    std::string SecondEditionAt(const std::string& path) const {
+        return path == "/content/abc/Settings.xml"           ? SecondSettings()
+               : path == "/content/abc-2/Simulations.obb"    ? SecondArchive
+               : path == "/content/abc-2/Engine_ABC_Lab.xml" ? Lab.Files.at(Lab.EngineXml)
+                                                             : Lab.Files.at("Android/AssetBundles/Assets.manifest");
+    }
+
+    std::map<std::string, std::string> Before;
+    std::string SecondArchive;
+    Ptr<DataDownloader> Downloader;
+};
+
+class UpdateTest : public SecondEditionTest, public testing::WithParamInterface<UpdateStop> {
+protected:
     /// Makes the stop's path hold its reply, or fail.
     void Arrange(const UpdateStop& stop) {
         if (stop.Path.empty()) {
             return;
         }
-        const std::string body = stop.Path == "/content/abc/Settings.xml"        ? SecondSettings()
-                                 : stop.Path == "/content/abc-2/Simulations.obb" ? SecondArchive
-                                 : stop.Path == "/content/abc-2/Engine_ABC_Lab.xml"
-                                     ? Lab.Files.at(Lab.EngineXml)
-                                     : Lab.Files.at("Android/AssetBundles/Assets.manifest");
+        const std::string body = SecondEditionAt(stop.Path);
         Reply stopped = stop.FailureStatus ? Reply{.Status = stop.FailureStatus} : Reply{.Body = body, .IsHeld = true};
         std::vector<Reply> replies = {stopped};
         if (stop.IsSecondReply) {
@@ -449,10 +460,6 @@ protected:
         }
         return Server.RequestsTo(stop.Path).size() > asked + (stop.IsSecondReply ? 1 : 0);
     }
-
-    std::map<std::string, std::string> Before;
-    std::string SecondArchive;
-    Ptr<DataDownloader> Downloader;
 };
 
 /// An update cancelled or failed at any step of its download or its unpack leaves the lab on the device as it was,
@@ -517,6 +524,181 @@ INSTANTIATE_TEST_SUITE_P(
                     UpdateStop{"FailedByTheEngineDocument", "/content/abc-2/Engine_ABC_Lab.xml", 503},
                     UpdateStop{"FailedByTheArchive", "/content/abc-2/Simulations.obb", 500, true}),
     [](const testing::TestParamInfo<UpdateStop>& stop) { return std::string(stop.param.Name); });
+
+/// A step of an update at which a link is swapped in: the reply of the path is held until then, or with no path, the
+/// swap comes while the archive is unpacked.
+struct SwapStep {
+    const char* Name;
+    std::string Path;
+    bool IsSecondReply = false;
+};
+
+/// What a link takes the place of, as it lies in the data folder; "{staged}" stands for the folder that the update
+/// comes into.
+struct SwappedPath {
+    const char* Name;
+    std::string Path;
+    /// Where in the folder that the link leads to: what the update would write there through it.
+    std::string There;
+    /// The update fails, for it would write through the link; otherwise the link gives way to what the update brings.
+    bool IsRefused = false;
+};
+
+void PrintTo(const SwappedPath& path, std::ostream* out) {
+    *out << path.Name;
+}
+
+void PrintTo(const SwapStep& step, std::ostream* out) {
+    *out << step.Name;
+}
+
+/// Where the link leads.
+enum class LinkTarget { Outside, SiblingLab, Nowhere };
+
+std::string ToText(LinkTarget target) {
+    return target == LinkTarget::Outside ? "Outside" : target == LinkTarget::SiblingLab ? "ToASiblingLab" : "Dangling";
+}
+
+using LinkSwap = std::tuple<SwapStep, SwappedPath, LinkTarget>;
+
+/// An update of a lab downloaded before, with a folder or a file of the lab, of the folder that the update comes into
+/// or around them taken by a symbolic link while the update runs.
+class LinkSwapTest : public SecondEditionTest, public testing::WithParamInterface<LinkSwap> {
+protected:
+    static constexpr const char* Untouched = "<Settings Untouched=\"true\"/>";
+
+    LinkSwapTest() {
+        for (const std::filesystem::path& folder : {Outside(), Sibling()}) {
+            for (const std::string file : {"Settings.xml", "SavedSettings.xml", "TempSettings.xml", "autosave.xml",
+                                           "Localizations/readme.txt", "Engine_ABC_Lab.xml"}) {
+                File::Write((folder / file).string(), Untouched);
+            }
+        }
+        OutsideBefore = Snapshot(Outside().string());
+        SiblingBefore = Snapshot(Sibling().string());
+    }
+
+    static std::filesystem::path Data() { return Kelvo::Application::GetPersistentDataPath(); }
+    static std::filesystem::path Outside() { return Testing::TempFolder() / "elsewhere" / "abc"; }
+    static std::filesystem::path Sibling() { return Data() / "xyz"; }
+    static std::filesystem::path Nowhere() { return Testing::TempFolder() / "nowhere"; }
+
+    /// The one folder that the update comes into; empty before there is one.
+    std::filesystem::path StagedFolder() const {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(StagingRoot(), ignored)) {
+            if (entry.is_directory() && !entry.is_symlink()) {
+                return entry.path();
+            }
+        }
+        return {};
+    }
+
+    /// Puts a link to `target` in the place of `swapped`, whatever was there.
+    void SwapIn(const SwappedPath& swapped, LinkTarget target) {
+        std::string relative = swapped.Path;
+        if (Text::Contains(relative, "{staged}")) {
+            const std::filesystem::path staged = StagedFolder();
+            ASSERT_FALSE(staged.empty()) << "the update has no staged folder yet";
+            relative = Text::Replace(relative, "{staged}", staged.lexically_relative(Data()).string());
+        }
+        const std::filesystem::path path = Data() / relative;
+        const std::filesystem::path leadsTo = target == LinkTarget::Outside      ? Outside() / swapped.There
+                                              : target == LinkTarget::SiblingLab ? Sibling() / swapped.There
+                                                                                 : Nowhere() / swapped.There;
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path.parent_path());
+        if (std::filesystem::is_directory(leadsTo) || target == LinkTarget::Nowhere) {
+            std::filesystem::create_directory_symlink(leadsTo, path);
+        } else {
+            std::filesystem::create_symlink(leadsTo, path);
+        }
+    }
+
+    std::map<std::string, std::string> OutsideBefore;
+    std::map<std::string, std::string> SiblingBefore;
+};
+
+/// A link that takes the place of the lab's folder, of a folder in it, of the folder that the update comes into or of
+/// the one that holds that, of the lab's settings or of the temporary settings, at any step of the update, leads
+/// nothing that the update writes, renames or deletes out of the lab: what the link leads to, outside the data folder
+/// or in a lab beside it, stays as it was, and nothing comes where a dangling one leads. The update then either comes
+/// whole into the lab's own folder or fails and says so, where the download once wrote through the link.
+TEST_P(LinkSwapTest, AnUpdateWritesOnlyIntoItsOwnLabWhateverLinkIsSwappedInMeanwhile) {
+    const auto& [step, swapped, target] = GetParam();
+    if (swapped.IsRefused) {
+        Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    }
+    std::size_t asked = 0;
+    if (!step.Path.empty()) {
+        const std::string body = SecondEditionAt(step.Path);
+        std::vector<Reply> replies = {Reply{.Body = body, .IsHeld = true}};
+        if (step.IsSecondReply) {
+            replies.insert(replies.begin(), Reply{.Body = body});
+        }
+        Server.On(step.Path, replies);
+        asked = Server.RequestsTo(step.Path).size();
+    }
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners +=
+        {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
+    const Task<> update = Downloader->StartDownload(Lab.EngineXml, std::nullopt);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return update.IsCompleted() ||
+               (step.Path.empty() ? StagedFiles() > 0
+                                  : Server.RequestsTo(step.Path).size() > asked + (step.IsSecondReply ? 1 : 0));
+    }));
+    ASSERT_FALSE(update.IsCompleted()) << "the update ended before it came to the step";
+    if (step.Path.empty()) {
+        ASSERT_LT(StagedFiles(), SecondEditionFiles + 1) << "the unpack had ended";
+    }
+    ASSERT_NO_FATAL_FAILURE(SwapIn(swapped, target));
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return update.IsCompleted(); }));
+    RunFrames(3);
+
+    EXPECT_EQ(Snapshot(Outside().string()), OutsideBefore);
+    EXPECT_EQ(Snapshot(Sibling().string()), SiblingBefore);
+    EXPECT_FALSE(std::filesystem::exists(Nowhere()));
+    EXPECT_EQ(update.IsCompletedSuccessfully(), !swapped.IsRefused);
+    if (update.IsCompletedSuccessfully()) {
+        // Come whole, into the lab's own folder.
+        EXPECT_FALSE(std::filesystem::is_symlink(Folder().substr(0, Folder().size() - 1)));
+        const auto after = Snapshot(Folder());
+        EXPECT_EQ(after.count("Localizations/readme.txt") ? after.at("Localizations/readme.txt") : "",
+                  "texts, second edition");
+        EXPECT_THAT(after.count("SavedSettings.xml") ? after.at("SavedSettings.xml") : "",
+                    HasSubstr("/content/abc-2/"));
+        EXPECT_THAT(after.count("Settings.xml") ? after.at("Settings.xml") : "",
+                    HasSubstr("SimulationUrlPrefix=\"file://"));
+        EXPECT_THAT(errors, IsEmpty());
+    } else {
+        // A failure that says so, and why.
+        EXPECT_THAT(errors, SizeIs(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, LinkSwapTest,
+    testing::Combine(
+        testing::Values(SwapStep{"WhileTheSettingsCome", "/content/abc/Settings.xml"},
+                        SwapStep{"WhileTheEngineDocumentComes", "/content/abc-2/Engine_ABC_Lab.xml"},
+                        SwapStep{"WhileTheArchiveComes", "/content/abc-2/Simulations.obb", true},
+                        SwapStep{"WhileTheArchiveIsUnpacked", ""}),
+        testing::Values(
+            SwappedPath{"TheLabFolder", "abc", "", true},
+            SwappedPath{"AFolderInTheLab", "abc/Localizations", "Localizations"},
+            SwappedPath{"TheLabsSettings", "abc/Settings.xml", "Settings.xml"},
+            SwappedPath{"AFileOfTheLab", "abc/Localizations/readme.txt", "Localizations/readme.txt"},
+            SwappedPath{"TheFolderTheUpdateComesInto", "{staged}", "", true},
+            SwappedPath{"AFolderInTheOneTheUpdateComesInto", "{staged}/Localizations", "Localizations", true},
+            SwappedPath{"TheTemporarySettings", "{staged}/TempSettings.xml", "TempSettings.xml"},
+            SwappedPath{"TheFolderThatHoldsTheOneTheUpdateComesInto", "Simulations/Downloads/abc", "", true}),
+        testing::Values(LinkTarget::Outside, LinkTarget::SiblingLab, LinkTarget::Nowhere)),
+    [](const testing::TestParamInfo<LinkSwap>& swap) {
+        return std::string(std::get<0>(swap.param).Name) + "_" + std::get<1>(swap.param).Name + "_" +
+               ToText(std::get<2>(swap.param));
+    });
 
 TEST(DownloadContextTest, AnEngineDocumentNameMustNameAFolderOfItsOwn) {
     EXPECT_EQ(Context("Engine_ABC_Titration.xml", "file:///data").BaseSimulationFolder, "file:///data/abc/");

@@ -1951,7 +1951,7 @@ TEST_F(LauncherRoadTest, DamagedSettingsOfTheLastDownloadAreDownloadedAgain) {
     const std::string whole = File::ReadAllText(saved);
     const std::pair<const char*, std::function<void()>> damages[] = {
         {"cut short", [&] { File::Write(saved, whole.substr(0, whole.size() / 2)); }},
-        // Reading this file fails with an input and output error, as a failing disk does.
+        // A link in its place, here to a file whose reading fails as a failing disk does, is no baseline of the lab's.
         {"unreadable",
          [&] {
              std::filesystem::remove(saved);
@@ -3280,6 +3280,34 @@ TEST_F(LauncherRoadTest, ADownloadIsNotWrittenIntoAnotherLabsFolderThatALinkInIt
     ASSERT_TRUE(PressDownloadOn("ABC"));
     EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
     EXPECT_TRUE(isSiblingUntouched());
+}
+
+/// A lab's folder that a link takes the place of while its download is under way, after the download was let begin,
+/// leaves what the link leads to as it was: the downloaded files land in the lab's own folder or nowhere.
+TEST_F(LauncherRoadTest, ALabFolderLinkedOutWhileItsDownloadIsUnderWayIsNotWrittenThrough) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
+    const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
+    for (const std::string& file : files) {
+        File::Write((outside / "abc" / file).string(), "<Settings/>");
+    }
+    Api.ContentBytesPerSecond = 2000;
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
+    std::filesystem::remove_all(data / "abc");
+    std::filesystem::create_directory_symlink(outside / "abc", data / "abc");
+    ASSERT_TRUE(Testing::AwaitNetwork(
+        [&] { return Controller->warningWindow->GetGameObject().IsActiveSelf() || MainButtonText() == "START"; }));
+    for (const std::string& file : files) {
+        EXPECT_EQ(File::ReadAllText((outside / "abc" / file).string()), "<Settings/>") << file;
+    }
+    // The download that did not come into the lab's folder says so, rather than offering START.
+    EXPECT_TRUE(Controller->warningWindow->GetGameObject().IsActiveSelf()) << MainButtonText();
 }
 
 /// The main button grows with its label, and the longest, shown on a lab's page while another lab downloads, still
