@@ -12,6 +12,7 @@
 #include "launcher/menu/PortixScene.h"
 #include "net/errors/FatalError.h"
 #include "net/http/WebRequest.h"
+#include "platform/assets/AssetBundle.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
@@ -337,6 +338,74 @@ TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOn
             }
             ASSERT_NO_FATAL_FAILURE(backToTheMenu());
         }
+    }
+}
+
+/// A lab whose bundle is missing, started from the menu, mended and Retried, and left at any of the first forty frames
+/// of the reload that Retry began: the next start of the lab without its bundle fails with the same message every
+/// time, and the next one with the bundle back plays. A start after a leave at some frames of that reload once played
+/// without the bundle.
+TEST_F(LauncherPlayTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutItsBundleAndPlaysWithIt) {
+    Testing::ExpectLogged("FATAL ERROR");
+    Testing::ExpectLogged("Asset Download Error");
+    Testing::ExpectLogged("Could not find Asset");
+    const char* message = "Please include the 'Hand' asset";
+    Testing::ExpectLogged(message);
+    const std::filesystem::path bundle =
+        Testing::TempFolder() / "data" / "titration" / "Assets/Android/AssetBundles/Hands.kelvo3d";
+    const std::filesystem::path kept = Testing::TempFolder() / "Hands.kelvo3d";
+    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
+    std::filesystem::copy_file(bundle, kept);
+    // A missing bundle fails the start once the engine stands: only a lab whose engine has come whole has started.
+    const auto isStartedOrFailed = [] {
+        return Components::FatalError::HasDefault() ||
+               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsInitialized());
+    };
+    const auto failure = [] {
+        return Components::FatalError::GetDefault()->ErrorTitle + "\n" +
+               Components::FatalError::GetDefault()->ErrorDesc;
+    };
+    const auto backToTheMenu = [&] {
+        Bootstrapper::GetDefault()->ReturnToMainMenu();
+        ASSERT_TRUE(
+            RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    };
+    const auto startWithoutTheBundle = [&] {
+        std::filesystem::remove(bundle);
+        Press(*Controller->description->mainButton);
+        ASSERT_TRUE(RunUntil(isStartedOrFailed));
+        ASSERT_TRUE(Components::FatalError::HasDefault()) << "the lab started without its bundle";
+        EXPECT_THAT(failure(), testing::HasSubstr(message));
+    };
+    for (int leftAfter = 0; leftAfter <= 40; ++leftAfter) {
+        SCOPED_TRACE(Format("left {0} frames into the reload", leftAfter));
+        ASSERT_NO_FATAL_FAILURE(startWithoutTheBundle());
+        std::filesystem::copy_file(kept, bundle);
+        Components::FatalError::GetDefault()->OnErrorButtonClicked();
+        RunFrames(leftAfter);
+        // The lab can be left once a lab's host stands again: the reload tears down the one of the failed start.
+        ASSERT_TRUE(RunUntil([] { return Bootstrapper::GetDefault() != nullptr; }));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << failure();
+        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+        // Nothing that the lab asked for outlives it.
+        for (const char* bundleName : {"hands", "lab"}) {
+            EXPECT_FALSE(Kelvo::AssetBundle::FindLoaded(bundleName)) << bundleName << " is still loaded";
+        }
+
+        ASSERT_NO_FATAL_FAILURE(startWithoutTheBundle());
+        std::filesystem::copy_file(kept, bundle);
+        Components::FatalError::GetDefault()->OnErrorButtonClicked();
+        ASSERT_TRUE(RunUntil(isStartedOrFailed));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the bundle back, Retry failed: " << failure();
+        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+
+        // Started again from the menu with its bundle, it plays.
+        Press(*Controller->description->mainButton);
+        ASSERT_TRUE(RunUntil(isStartedOrFailed));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the lab with its bundle failed: " << failure();
+        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
     }
 }
 

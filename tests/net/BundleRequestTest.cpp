@@ -76,6 +76,24 @@ TEST_F(BundleRequestTest, RequestsForOneUrlShareABundleUntilItIsUnloaded) {
     EXPECT_THAT(Server.RequestsTo("/plain"), SizeIs(2));
 }
 
+/// A bundle asked for before every bundle was unloaded, as a lab's reload unloads them, and that comes after, is not
+/// loaded: it would outlive what asked for it and stand in for its file in the next lab. A request made after the
+/// unload does not join it, but fetches the bundle of its own.
+TEST_F(BundleRequestTest, ABundleThatComesAfterTheBundlesWereUnloadedIsNotLoadedNorJoinedByALaterRequest) {
+    Testing::ExpectLogged("is not loaded");
+    Server.On("/plain", {{.Body = Content, .IsHeld = true}, {.Body = Content}});
+    const HttpData data(Server.UrlOf("/plain"), "GET");
+    const BundleTask before = Requester->RequestTask(data);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo("/plain").empty(); }));
+    Kelvo::AssetBundle::UnloadAll(true);
+    const BundleTask after = Requester->RequestTask(data);
+    EXPECT_TRUE(Await(after).Value);
+    Server.Release();
+    EXPECT_FALSE(Await(before).Value);
+    EXPECT_THAT(Server.RequestsTo("/plain"), SizeIs(2));
+    EXPECT_EQ(Kelvo::AssetBundle::FindLoaded(Await(after).Value->GetName()), Await(after).Value);
+}
+
 TEST_F(BundleRequestTest, TheDiskCacheKeepsBundlesByHashOrVersionUntilTheyExpire) {
     const std::string hashed = Server.UrlOf("/hashed");
     const std::string plain = Server.UrlOf("/plain");

@@ -24,6 +24,7 @@ public:
 
     Ref<WebRequest> CreateWebRequest(const HttpData& httpData) override {
         _expectedSize = httpData.ExpectedSize;
+        _unloads = Kelvo::AssetBundle::GetUnloadCount();
         // A copy of a local file would take room, and hide later changes to it.
         if (!BundleCache::GetCurrent() || Helpers::Extensions::StringExtensions::IsFileProtocol(httpData.Url)) {
             _key.reset();
@@ -38,6 +39,14 @@ public:
         const bool isIntact = (_crc == 0 || Digest::Crc32(data) == _crc) && MatchesManifest(data, request.GetUrl());
         if (_key && !_isFromCache && isIntact) {
             BundleCache::GetCurrent()->Store(*_key, data);
+        }
+        // The lab that asked for it has gone, and every bundle with it, since the bundle was asked for: loaded now,
+        // it would outlive that lab and stand in for the file in the next one, where the file may be gone.
+        if (Kelvo::AssetBundle::GetUnloadCount() != _unloads) {
+            DebugHelper::Log(
+                LogCategory::Platform,
+                Format("The bundle {0} came after what asked for it had gone, and is not loaded.", request.GetUrl()));
+            return nullptr;
         }
         BundleRef bundle = isIntact ? Kelvo::Decoding::ToBundle(std::move(data), request.GetUrl()) : nullptr;
         if (!bundle) {
@@ -94,6 +103,7 @@ private:
     std::int64_t _expectedSize = 0;
     std::uint32_t _crc = 0;
     bool _isFromCache = false;
+    std::uint64_t _unloads = 0;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "net/http/Decoding.h"
 #include "net/pipeline/HttpRequestProduct.h"
 #include "net/pipeline/RequestRegistries.h"
+#include "platform/assets/AssetBundle.h"
 
 namespace Zemra::Zarar::Core::DataLoading::Web {
 namespace {
@@ -23,6 +24,47 @@ public:
         }
         return response;
     }
+};
+
+/// A bundle request under way joins one for the same address only where that was asked for since the bundles were last
+/// unloaded: one of a lab that has gone ends with no bundle, and the next lab's would end with it.
+class RequestLifetimeTrackerAssetBundle : public RequestLifetimeTracker<BundleRef> {
+public:
+    static RequestLifetimeTrackerAssetBundle& Default() {
+        return DefaultInstanceOf<RequestLifetimeTrackerAssetBundle>();
+    }
+
+    std::optional<std::vector<BundleTask>> Get(const std::string& url, const Value& customData) override {
+        std::optional<std::vector<BundleTask>> tasks = RequestLifetimeTracker::Get(url, customData);
+        if (tasks) {
+            const std::uint64_t unloads = Kelvo::AssetBundle::GetUnloadCount();
+            std::erase_if(*tasks, [&](const BundleTask& task) {
+                const auto added = std::ranges::find(_added, task, &Added::Task);
+                return added == _added.end() || added->Unloads != unloads;
+            });
+        }
+        return tasks;
+    }
+
+    BundleTask GetFirst(const std::string& url, const Value& customData) override {
+        const auto tasks = Get(url, customData);
+        return tasks && !tasks->empty() ? tasks->front() : BundleTask();
+    }
+
+    void Add(const std::string& url, const Value& customData, const BundleTask& task,
+             Ptr<IUpdatableWebProgress> progress) override {
+        std::erase_if(_added, [](const Added& added) { return added.Task.IsCompleted(); });
+        _added.push_back({task, Kelvo::AssetBundle::GetUnloadCount()});
+        RequestLifetimeTracker::Add(url, customData, task, progress);
+    }
+
+private:
+    struct Added {
+        BundleTask Task;
+        std::uint64_t Unloads = 0;
+    };
+
+    std::vector<Added> _added;
 };
 
 Task<std::vector<HttpResponse<BundleRef>>> CollectResponses(std::vector<BundleTask> tasks) {
@@ -49,7 +91,7 @@ void UwrAssetBundleRequester::Init(IUwrAssetBundleRequestSender& sender,
                                    Ptr<IRequestLifetimeTracker<BundleRef>> tracker,
                                    Ptr<IRequestCache<BundleRef>> cache) {
     _sender = sender;
-    _tracker = tracker ? *tracker : RequestLifetimeTracker<BundleRef>::Default();
+    _tracker = tracker ? *tracker : RequestLifetimeTrackerAssetBundle::Default();
     _cache = cache ? *cache : RequestCacheAssetBundle::Default();
 }
 

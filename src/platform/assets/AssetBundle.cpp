@@ -12,6 +12,7 @@ namespace {
 
 struct LoadedBundles {
     std::vector<Ref<AssetBundle>> All;
+    std::uint64_t Unloads = 0;
 };
 
 } // namespace
@@ -49,7 +50,12 @@ Ptr<AssetBundle> AssetBundle::FindLoaded(std::string_view name) {
     return newest;
 }
 
+std::uint64_t AssetBundle::GetUnloadCount() {
+    return Global<LoadedBundles>().Unloads;
+}
+
 void AssetBundle::UnloadAll(bool destroyLoadedObjects) {
+    ++Global<LoadedBundles>().Unloads;
     FilePreparation::DropAhead();
     for (const Ref<AssetBundle>& bundle : std::exchange(Global<LoadedBundles>().All, {})) {
         bundle->Unload(destroyLoadedObjects);

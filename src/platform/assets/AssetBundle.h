@@ -32,6 +32,9 @@ public:
     /// The bundle of that name that was loaded last.
     static Ptr<AssetBundle> FindLoaded(std::string_view name);
     static void UnloadAll(bool destroyLoadedObjects);
+    /// How many times `UnloadAll` has run. A load begun before one and ended after it was asked for by whatever that
+    /// unload ended, and is not to be kept.
+    static std::uint64_t GetUnloadCount();
 
     /// Whether an asset of this name loads as a game object, to be instantiated.
     static bool IsTemplateName(std::string_view assetName) { return BundleIndex::IsTemplate(assetName); }
