@@ -357,7 +357,7 @@ TEST(WindowScripts, EveryToolAScriptRunsIsOneItNeedsAndThatTheSetupInstalls) {
     EXPECT_TRUE(CommandsOf("x=$(timeout --foreground 5 grab \"$(date +%s)\" | head -1)").contains("grab"));
 
     if (!Testing::RunCommand({"sh", "-c", "command -v dpkg-query"}).Output.ends_with("\n")) {
-        GTEST_SKIP() << "Without dpkg the packages that bring each tool cannot be told.";
+        FAIL() << "The packages that bring each tool are read with dpkg, which the Debian system of the setup has.";
     }
     const std::string setup = File::ReadAllText(QUINTOR_SOURCE_DIR "/scripts/install-deps");
     const std::size_t list = setup.find("packages=(");
