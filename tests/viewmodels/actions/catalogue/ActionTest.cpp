@@ -114,6 +114,22 @@ protected:
         }
     }
 
+    /// A lab of two rooms and three explorations.
+    static constexpr const char* ChainOfExplorations =
+        R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
+        <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/><ExplorationScene Id="Ion"/></Scenes>)";
+
+    /// Starts that lab, goes from the lab to the hall and from there into each exploration in turn, and saves it.
+    std::string SaveDeepInTheChainOfExplorations() {
+        Start(ChainOfExplorations);
+        for (const char* step :
+             {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowExplorationScene SceneId="Cell"/>)",
+              R"(<ShowExplorationScene SceneId="Atom"/>)", R"(<ShowExplorationScene SceneId="Ion"/>)"}) {
+            PlaySceneAction(step);
+        }
+        return Save();
+    }
+
     std::vector<Callback> HandMoves;
 };
 
@@ -592,14 +608,7 @@ TEST_F(ActionTest, AGameSavedInAChainOfExplorationsLeadsOutTheWayTheLearnerCameI
 // scene behind each covered exploration with it instead, and still leads out that way; one that kept nothing there, or
 // a way that leads round, leads out of every exploration and then to the first room visited.
 TEST_F(ActionTest, AGameSavedInAChainOfExplorationsKeepsTheWayBackBesideWhatItAlwaysHeld) {
-    const std::string document = R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
-        <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/><ExplorationScene Id="Ion"/></Scenes>)";
-    Start(document);
-    for (const char* step : {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowExplorationScene SceneId="Cell"/>)",
-                             R"(<ShowExplorationScene SceneId="Atom"/>)", R"(<ShowExplorationScene SceneId="Ion"/>)"}) {
-        PlaySceneAction(step);
-    }
-    const std::string saved = Save();
+    const std::string saved = SaveDeepInTheChainOfExplorations();
     {
         const Kit::XmlDocument read = Kit::XmlDocument::Parse(saved);
         const Kit::XmlElement& scenes = *read.GetRoot().FindElement("Scenes");
@@ -637,7 +646,7 @@ TEST_F(ActionTest, AGameSavedInAChainOfExplorationsKeepsTheWayBackBesideWhatItAl
                 }
             }
         }
-        Start(document);
+        Start(ChainOfExplorations);
         Resume(edited.ToString());
         for (const char* expected : save.WayOut) {
             EXPECT_EQ(PlaySceneAction("<HideExplorationScene/>"), expected);
@@ -653,14 +662,7 @@ TEST_F(ActionTest, AGameSavedInAChainOfExplorationsKeepsTheWayBackBesideWhatItAl
 // that the learner leads out of the explorations by closing them, each close leading to another scene, at every depth
 // that the learner opened more of them first.
 TEST_F(ActionTest, AGameResumedFromAnyWayBackIsLedOutOfTheExplorationsByClosingThem) {
-    const std::string document = R"(<Scenes CurrentSceneId="Lab"><Scene Id="Lab"/><Scene Id="Hall"/>
-        <ExplorationScene Id="Cell"/><ExplorationScene Id="Atom"/><ExplorationScene Id="Ion"/></Scenes>)";
-    Start(document);
-    for (const char* step : {R"(<ShowScene SceneId="Hall"/>)", R"(<ShowExplorationScene SceneId="Cell"/>)",
-                             R"(<ShowExplorationScene SceneId="Atom"/>)", R"(<ShowExplorationScene SceneId="Ion"/>)"}) {
-        PlaySceneAction(step);
-    }
-    const std::string saved = Save();
+    const std::string saved = SaveDeepInTheChainOfExplorations();
     const std::vector<std::string> names{"Lab", "Hall", "Cell", "Atom", "Ion", "Nowhere", "", "Loader"};
     const auto isExploration = [](const std::string& id) { return id == "Cell" || id == "Atom" || id == "Ion"; };
     std::vector<std::vector<std::string>> ways{{},
@@ -709,7 +711,7 @@ TEST_F(ActionTest, AGameResumedFromAnyWayBackIsLedOutOfTheExplorationsByClosingT
             SCOPED_TRACE(Format(
                 "way back {0} ({1} steps: {2}), then {3} more opened", index, way.size(),
                 Text::Join(" ", std::vector(way.begin(), way.begin() + std::min<std::size_t>(way.size(), 8))), opened));
-            Start(document);
+            Start(ChainOfExplorations);
             Resume(edited.ToString());
             ASSERT_EQ(GetEngine().GetScenes()->GetCurrentSceneId(), "Ion");
             for (std::size_t more = 0; more < opened; ++more) {
