@@ -61,6 +61,41 @@ protected:
         }
         ADD_FAILURE() << sentence << " is not on offer";
     }
+
+    /// Plays `lines` by `act` up to and with the one at `savedAt` and resumes the lab from a save made then; saved and
+    /// resumed once more as the resumed lab opens where `isSavedAgain`.
+    void ResumeAfterLine(std::size_t savedAt, const std::vector<std::string>& lines,
+                         const std::function<void(const std::string&)>& act, bool isSavedAgain) {
+        for (std::size_t line = 0; line <= savedAt; ++line) {
+            act(lines[line]);
+        }
+        Resume(Save());
+        if (isSavedAgain) {
+            Resume(Save());
+        }
+        RunFor(0.3);
+    }
+
+    /// The lines of a save but the ids that each lab draws, as a bare sentence's, and the times that run on with the
+    /// clock while a resumed lab opens; and but the clicks counted, for a learner who clicked otherwise.
+    static std::vector<std::string> LinesToCompare(const std::string& saved, bool isClickedOtherwise) {
+        static const std::regex drawn{R"re([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})re"};
+        static const std::regex clock{
+            R"re( (CurrentTime|StartTime|EndTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
+        static const std::regex clicks{R"re( ElementClicks="[^"]*")re"};
+        const std::string timeless = std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, "");
+        return Text::Split(isClickedOtherwise ? std::regex_replace(timeless, clicks, "") : timeless, '\n');
+    }
+
+    /// The resumed lab saves what the lab that went on saved, as far as `LinesToCompare` keeps of each.
+    static void ExpectSavedAlike(const std::string& resumed, const std::string& played, bool isClickedOtherwise) {
+        const std::vector<std::string> resumedSave = LinesToCompare(resumed, isClickedOtherwise);
+        const std::vector<std::string> playedSave = LinesToCompare(played, isClickedOtherwise);
+        const auto [line, playedLine] = std::ranges::mismatch(resumedSave, playedSave);
+        EXPECT_TRUE(line == resumedSave.end() && playedLine == playedSave.end())
+            << (line == resumedSave.end() ? "" : *line) << "\nwhere the lab that went on saved\n"
+            << (playedLine == playedSave.end() ? "" : *playedLine);
+    }
 };
 
 TEST_F(DialogueTest, AChainOfConversationsPlaysToItsEnd) {
@@ -182,16 +217,6 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
                       Text::Join(",", GetEngine().GetConversationManager()->GetShownConversations()),
                       GetEngine().GetScoreManager()->GetScore());
     };
-    // The lines of a save but the ids that each lab draws, as a bare sentence's, and the times that run on with the
-    // clock while a resumed lab opens.
-    const auto drawnless = [](const std::string& saved, bool isClickedOtherwise = false) {
-        static const std::regex drawn{R"re([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})re"};
-        static const std::regex clock{
-            R"re( (CurrentTime|StartTime|EndTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
-        static const std::regex clicks{R"re( ElementClicks="[^"]*")re"};
-        const std::string timeless = std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, "");
-        return Text::Split(isClickedOtherwise ? std::regex_replace(timeless, clicks, "") : timeless, '\n');
-    };
     Start(document);
     std::vector<std::string> played;
     for (const std::string& line : lines) {
@@ -221,14 +246,7 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
             SCOPED_TRACE(Format("saved after \"{0}\" (line {1}){2}", lines[savedAt], savedAt,
                                 isSavedAgain ? ", and again as the resumed lab opens" : ""));
             Start(document);
-            for (std::size_t line = 0; line <= savedAt; ++line) {
-                act(lines[line]);
-            }
-            Resume(Save());
-            if (isSavedAgain) {
-                Resume(Save());
-            }
-            RunFor(0.3);
+            ResumeAfterLine(savedAt, lines, act, isSavedAgain);
             EXPECT_EQ(seen(), shownAgain);
             for (const std::size_t line : goOnWith) {
                 act(lines[line]);
@@ -236,12 +254,7 @@ TEST_F(DialogueTest, ALabSavedAtAnyLineOfAConversationShowsThatLineAgainAndGoesO
             }
             // The learner clicked Next once fewer.
             const bool isToldAnswer = lines[savedAt] == "50" || lines[savedAt] == "100";
-            const std::vector<std::string> resumedSave = drawnless(Save(), isToldAnswer);
-            const std::vector<std::string> playedSave = drawnless(playedXml, isToldAnswer);
-            const auto [line, playedLine] = std::ranges::mismatch(resumedSave, playedSave);
-            EXPECT_TRUE(line == resumedSave.end() && playedLine == playedSave.end())
-                << (line == resumedSave.end() ? "" : *line) << "\nwhere the lab that went on saved\n"
-                << (playedLine == playedSave.end() ? "" : *playedLine);
+            ExpectSavedAlike(Save(), playedXml, isToldAnswer);
         }
     }
 }
@@ -516,14 +529,6 @@ TEST_F(QuizTest, AQuizSavedAtAnyOfItsLinesEndsOnceResumedAsInTheLabThatWentOn) {
                               Text::Join(", ", Rows()), popup.GetNextButton(), Find<Field>("Trace").GetComments(),
                               Score(), Find<MultipleChoiceQuiz>("Q").GetQuizHasBeenAnswered());
             };
-            const auto timeless = [](const std::string& saved, bool isClickedOtherwise) {
-                static const std::regex drawn{R"re([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})re"};
-                static const std::regex clock{
-                    R"re( (CurrentTime|StartTime|EndTime|SecondsSinceIteration|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
-                static const std::regex clicks{R"re( ElementClicks="[^"]*")re"};
-                const std::string read = std::regex_replace(std::regex_replace(saved, drawn, "(drawn)"), clock, "");
-                return Text::Split(isClickedOtherwise ? std::regex_replace(read, clicks, "") : read, '\n');
-            };
             StartDialogue(conversations, fields);
             std::vector<std::string> played;
             for (const std::string& line : lines) {
@@ -541,27 +546,14 @@ TEST_F(QuizTest, AQuizSavedAtAnyOfItsLinesEndsOnceResumedAsInTheLabThatWentOn) {
                                         quiz.MaxAttempts, Text::Join(" ", quiz.Answers), lines[savedAt], savedAt,
                                         isSavedAgain ? ", and again as the resumed lab opens" : ""));
                     StartDialogue(conversations, fields);
-                    for (std::size_t line = 0; line <= savedAt; ++line) {
-                        act(lines[line]);
-                    }
-                    Resume(Save());
-                    if (isSavedAgain) {
-                        Resume(Save());
-                    }
-                    RunFor(0.3);
+                    ResumeAfterLine(savedAt, lines, act, isSavedAgain);
                     const std::size_t shownAgain = isAnswer ? savedAt + 1 : savedAt;
                     EXPECT_EQ(seen(), played[shownAgain]);
                     for (std::size_t line = shownAgain + 1; line < lines.size(); ++line) {
                         act(lines[line]);
                         EXPECT_EQ(seen(), played[line]) << "after \"" << lines[line] << "\"";
                     }
-                    const bool isClickedOtherwise = isAnswer && style.IsTold;
-                    const std::vector<std::string> resumedSave = timeless(Save(), isClickedOtherwise);
-                    const std::vector<std::string> playedSave = timeless(playedXml, isClickedOtherwise);
-                    const auto [line, playedLine] = std::ranges::mismatch(resumedSave, playedSave);
-                    EXPECT_TRUE(line == resumedSave.end() && playedLine == playedSave.end())
-                        << (line == resumedSave.end() ? "" : *line) << "\nwhere the lab that went on saved\n"
-                        << (playedLine == playedSave.end() ? "" : *playedLine);
+                    ExpectSavedAlike(Save(), playedXml, isAnswer && style.IsTold);
                     if (HasFailure()) {
                         return;
                     }
