@@ -117,6 +117,39 @@ protected:
     /// The learner's click on an element, which focuses it.
     void Click(const std::string& id) { Find<Element>(id).OnGameObjectClick(Model::HandType::Primary, false); }
 
+    /// A learner who clicks each element at its frame.
+    std::function<void(int)> ClicksAt(std::vector<std::pair<int, std::string>> clicks) {
+        return [this, clicks = std::move(clicks)](int frame) {
+            for (const auto& [at, id] : clicks) {
+                if (frame == at) {
+                    Click(id);
+                }
+            }
+        };
+    }
+
+    /// A bench with a flask on it and a shelf, all to be focused, and a box whose list runs `actions` once "A" is
+    /// raised; `rest` follows the scenes.
+    static std::string BenchFlaskAndShelf(const std::string& actions, const std::string& rest = {}) {
+        return Fields() + R"(<Scenes><Scene Id="Lab"><Elements>
+        <Element Id="Bench" IsFocusable="true"><Elements><Element Id="Flask" IsFocusable="true"/></Elements></Element>
+        <Element Id="Shelf" IsFocusable="true"/><Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" +
+               Flag("A") + "</Conditions><Actions>" + actions +
+               "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>" + rest;
+    }
+
+    /// The learner in a lab saved at frame `savedAt` during the move to the bench: raises "A" at once, clicks the
+    /// bench, and clicks the shelf two frames after the save.
+    void RaiseAndClickTheBenchThenTheShelf(int frame, int savedAt) {
+        if (frame == 0) {
+            Raise("A");
+        } else if (frame == 2) {
+            Click("Bench");
+        } else if (frame == savedAt + 2) {
+            Click("Shelf");
+        }
+    }
+
 private:
     void Open(const std::string& document, bool isResume) {
         if (isResume) {
@@ -242,15 +275,7 @@ TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWh
                  GetEngine().GetFocusManager()->SwitchFocusToParent();
              }
          }},
-        {"a click on the shelf during the move to the bench", "",
-         [this](int frame) {
-             if (frame == 1) {
-                 Click("Bench");
-             } else if (frame == 4) {
-                 Click("Shelf");
-             }
-         },
-         5},
+        {"a click on the shelf during the move to the bench", "", ClicksAt({{1, "Bench"}, {4, "Shelf"}}), 5},
         {"a click during a list's move, and the list's move after it",
          list(R"(<MoveTo Element="Flask"/>)" + Note("a") + R"(<MoveTo Element="Shelf"/>)" + Note("b")),
          [this](int frame) {
@@ -287,25 +312,10 @@ TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWh
          list(Note("a") + R"(<MoveTo Element="Bench" Instantly="true"/>)" + Note("b") + R"(<MoveTo Element="Flask"/>)" +
               Note("c") + R"(<MoveTo Element="Shelf" Instantly="true"/>)" + Note("d")),
          raiseAt(2)},
-        {"two clicks queued during the move to the bench", "",
-         [this](int frame) {
-             if (frame == 1) {
-                 Click("Bench");
-             } else if (frame == 3) {
-                 Click("Shelf");
-             } else if (frame == 5) {
-                 Click("Flask");
-             }
-         },
-         6},
+        {"two clicks queued during the move to the bench", "", ClicksAt({{1, "Bench"}, {3, "Shelf"}, {5, "Flask"}}), 6},
         {"five clicks queued during the move to the bench, to elements and back", "",
-         [this](int frame) {
-             static constexpr std::array clicks{"Bench", "Shelf", "Flask", "Shelf", "Bench", "Flask"};
-             if (frame >= 1 && frame <= static_cast<int>(clicks.size())) {
-                 Click(clicks.at(frame - 1));
-             }
-         },
-         7, "", false, MoveFrames - 2},
+         ClicksAt({{1, "Bench"}, {2, "Shelf"}, {3, "Flask"}, {4, "Shelf"}, {5, "Bench"}, {6, "Flask"}}), 7, "", false,
+         MoveFrames - 2},
         {"a move to the bench, which is made unfocusable on the way",
          list(R"(<MoveTo Element="Bench" Wait="false"/><Wait Duration="0.05"/>)"
               R"(<Setter Target="{Binding IsFocusable, ElementId=Bench}" Value="false"/>)" +
@@ -357,11 +367,7 @@ TEST_P(FocusResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfTheViewResumesWh
 // moves that the save broke into: from then on they take every step, as the saved lab's did, also between the end of
 // those moves and the learner's start, and through the moves of the view that come after.
 TEST_P(FocusResumeAtEveryFrameTest, AResumedListThatHasGoneOnTakesEveryStepFromThen) {
-    const std::string document = Fields() + R"(<Scenes><Scene Id="Lab"><Elements>
-        <Element Id="Bench" IsFocusable="true"><Elements><Element Id="Flask" IsFocusable="true"/></Elements></Element>
-        <Element Id="Shelf" IsFocusable="true"/><Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" +
-                                 Flag("A") + R"(</Conditions><Actions><Wait Id="Long" Duration="3"/>)" + Note("done") +
-                                 "</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>";
+    const std::string document = BenchFlaskAndShelf(R"(<Wait Id="Long" Duration="3"/>)" + Note("done"));
     const Camera& camera = Cameras[GetParam()];
     // The time left to the wait after each frame of the resumed lab, from its start.
     std::vector<double> left;
@@ -383,13 +389,7 @@ TEST_P(FocusResumeAtEveryFrameTest, AResumedListThatHasGoneOnTakesEveryStepFromT
         const Played resumed = Play(
             document,
             [&](int frame) {
-                if (frame == 0) {
-                    Raise("A");
-                } else if (frame == 2) {
-                    Click("Bench");
-                } else if (frame == moment + 2) {
-                    Click("Shelf");
-                }
+                RaiseAndClickTheBenchThenTheShelf(frame, moment);
                 isRecording = frame >= moment - 1;
             },
             camera, moment);
@@ -413,14 +413,11 @@ TEST_P(FocusResumeAtEveryFrameTest, AResumedListThatHasGoneOnTakesEveryStepFromT
 TEST_P(FocusResumeAtEveryFrameTest, EveryOwnersResumedListStepsInTheSameFramesAsATriggers) {
     const auto wait = [](const char* id) { return Format(R"(<Wait Id="{0}" Duration="3"/>)", id); };
     const auto document = [&](const std::string& task) {
-        return Fields() + R"(<Scenes><Scene Id="Lab"><Elements>
-        <Element Id="Bench" IsFocusable="true"><Elements><Element Id="Flask" IsFocusable="true"/></Elements></Element>
-        <Element Id="Shelf" IsFocusable="true"/><Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" +
-               Flag("A") + "</Conditions><Actions>" + wait("ByTrigger") +
-               R"(</Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>
+        return BenchFlaskAndShelf(wait("ByTrigger"),
+                                  R"(
         <Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks><Task Id="First">)" +
-               task + R"(</Task><Task Id="Second"><CompletedWhen>)" + Flag("B") +
-               "</CompletedWhen></Task></Tasks></Mission></Missions></Quest></Quests>";
+                                      task + R"(</Task><Task Id="Second"><CompletedWhen>)" + Flag("B") +
+                                      "</CompletedWhen></Task></Tasks></Mission></Missions></Quest></Quests>");
     };
     // The task's list, and the document in which the task owns it.
     const std::array<std::pair<const char*, std::string>, 2> lists{{
@@ -452,13 +449,7 @@ TEST_P(FocusResumeAtEveryFrameTest, EveryOwnersResumedListStepsInTheSameFramesAs
         for (int moment = 3; moment < 3 + MoveFrames; ++moment) {
             SCOPED_TRACE(Format("a task's {0}, with a camera {1}, saved at frame {2}", id, camera.Name, moment));
             const auto learner = [&](int frame) {
-                if (frame == 0) {
-                    Raise("A");
-                } else if (frame == 2) {
-                    Click("Bench");
-                } else if (frame == moment + 2) {
-                    Click("Shelf");
-                }
+                RaiseAndClickTheBenchThenTheShelf(frame, moment);
                 frameNow = frame;
                 isRecording = frame >= moment;
             };
