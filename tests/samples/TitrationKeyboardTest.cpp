@@ -372,6 +372,19 @@ protected:
         ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
         Run(2);
     }
+    /// Starts the lab and goes by keys as far as a learner who knows them goes before the first bench: through the
+    /// greeting's two pages by Tab and Return, and to the theory and back.
+    void StartAndReadTheTheoryByKeys() {
+        StartLab();
+        for (int tab = 0; tab < 3; ++tab) {
+            Press(KeyCode::Tab);
+        }
+        Press(KeyCode::Return);
+        Run(1);
+        TabAndClick("NextButton");
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
+    }
     /// Presses Tab until the button of that name is chosen, at most `most` times.
     void TabUntilChosen(const std::string& id, int most) {
         for (int step = 0; step < most && (Selected.empty() || Selected.back() != id); ++step) {
@@ -832,15 +845,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowShapeTest,
 /// one place, in the order pressed, and a Return pressed before the view stands clicks what the presses came to.
 TEST_P(TitrationKeyboardWindowShapeTest, EachQuickArrowMovesTheChoiceOncePlaceWhileTheViewTurns) {
     Kelvo::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
-    StartLab();
-    for (int tab = 0; tab < 3; ++tab) {
-        Press(KeyCode::Tab);
-    }
-    Press(KeyCode::Return);
-    Run(1);
-    TabAndClick("NextButton");
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
+    ASSERT_NO_FATAL_FAILURE(StartAndReadTheTheoryByKeys());
     Do("TitrationBench");
     ASSERT_FALSE(HasFailure());
     Run(2);
@@ -909,15 +914,7 @@ namespace {
 class TitrationKeysDuringMovesTest : public TitrationKeyboardTest, public testing::WithParamInterface<int> {};
 
 TEST_P(TitrationKeysDuringMovesTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAtRest) {
-    StartLab();
-    for (int tab = 0; tab < 3; ++tab) {
-        Press(KeyCode::Tab);
-    }
-    Press(KeyCode::Return);
-    Run(1);
-    TabAndClick("NextButton");
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
+    ASSERT_NO_FATAL_FAILURE(StartAndReadTheTheoryByKeys());
     ASSERT_EQ(Testing::RestNow().Focused, "Lab");
     EXPECT_THAT(Testing::CompareKeysDuringMovesWithKeysAtRest("TitrationBench", GetParam()), IsEmpty());
     EXPECT_THAT(Failed.Get(), IsEmpty());
