@@ -925,6 +925,24 @@ protected:
         EXPECT_TRUE(RunUntil([] { return Read<int>("ScoreManager.Score") > 0; }, 3))
             << "the answer taken is not the one drawn under the pointer";
     }
+    /// The window in its place on the desktop for the moves under the pointer, and where each answer is drawn there.
+    Answers PlaceTheWindowAt(Vector2 corner) {
+        MoveWindowOnDesktop(corner);
+        return AnswersIn(GetParam());
+    }
+    /// Moves the desktop's pointer onto `point` of the window, lets `moveWindow` take the window by `shift` from under
+    /// it and clicks in place; gives the answer that was drawn where the pointer then lies, if any.
+    std::string ClickInPlaceOnceTheWindowMoves(const Answers& answers, Vector2 point, Vector2 shift,
+                                               const std::function<void()>& moveWindow) {
+        PointOnDesktop(point + Vector2{3, 0});
+        PointOnDesktop(point);
+        RunFrames(2);
+        moveWindow();
+        RunFrames(2);
+        const std::string underIt = AnswerAt(answers, point - shift);
+        ClickOnDesktop();
+        return underIt;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameOfWindowSize);
@@ -1070,21 +1088,15 @@ TEST_P(FirstLabWindowTest, AWindowMovedUnderThePointerClicksWhereThePointerLiesN
     const auto& quiz = RaiseTheQuestion();
     ASSERT_FALSE(HasFailure());
     const Vector2 corner{100, 100};
-    MoveWindowOnDesktop(corner);
-    const Answers here = AnswersIn(GetParam());
+    const Answers here = PlaceTheWindowAt(corner);
     int tried = 0;
     for (const auto& [aimedAt, rect] : here) {
         for (const Vector2 move : {Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, 0}}) {
             const Vector2 point = rect.Center();
             // The window's place under the pointer goes the other way.
             const Vector2 shift = Vector2::Scale(move, rect.Size()) * 0.8f;
-            PointOnDesktop(point + Vector2{3, 0});
-            PointOnDesktop(point);
-            RunFrames(2);
-            MoveWindowOnDesktop(corner + shift);
-            RunFrames(2);
-            const std::string underIt = AnswerAt(here, point - shift);
-            ClickOnDesktop();
+            const std::string underIt =
+                ClickInPlaceOnceTheWindowMoves(here, point, shift, [&] { MoveWindowOnDesktop(corner + shift); });
             ++tried;
             ASSERT_EQ(quiz.GetAttemptCount(), 0)
                 << "a click in place after the window moved by " << shift.ToString() << " answered, with the pointer "
@@ -1104,8 +1116,7 @@ TEST_P(FirstLabWindowTest, AWindowMovedUnderThePointerInAnyWayClicksWhereThePoin
     const auto& quiz = RaiseTheQuestion();
     ASSERT_FALSE(HasFailure());
     const Vector2 corner{100, 100};
-    MoveWindowOnDesktop(corner);
-    const Answers here = AnswersIn(GetParam());
+    const Answers here = PlaceTheWindowAt(corner);
     const std::vector<std::pair<std::string, std::function<void(Vector2)>>> ways{
         {"in two steps",
          [&](Vector2 shift) {
@@ -1134,13 +1145,8 @@ TEST_P(FirstLabWindowTest, AWindowMovedUnderThePointerInAnyWayClicksWhereThePoin
             for (const Vector2 move : {Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 0}, Vector2{-1, 0}}) {
                 const Vector2 point = rect.Center();
                 const Vector2 shift = Vector2::Scale(move, rect.Size()) * 0.8f;
-                PointOnDesktop(point + Vector2{3, 0});
-                PointOnDesktop(point);
-                RunFrames(2);
-                moveWindow(shift);
-                RunFrames(2);
-                const std::string underIt = AnswerAt(here, point - shift);
-                ClickOnDesktop();
+                const std::string underIt =
+                    ClickInPlaceOnceTheWindowMoves(here, point, shift, [&] { moveWindow(shift); });
                 ++tried;
                 ASSERT_EQ(quiz.GetAttemptCount(), 0)
                     << "a click in place after the window moved " << way << " by " << shift.ToString()
