@@ -319,6 +319,20 @@ protected:
         }
     }
 
+    /// The files of a lab's folder that a download writes or keeps, as the tests of links plant them where a link
+    /// leads.
+    static const std::vector<std::string>& LabFiles() {
+        static const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
+        return files;
+    }
+
+    /// Writes each of those files into `folder`, as settings of a lab that is not the one downloaded.
+    static void PlantLabFiles(const std::filesystem::path& folder) {
+        for (const std::string& file : LabFiles()) {
+            File::Write((folder / file).string(), "<Settings/>");
+        }
+    }
+
     /// Puts the lab ABC in the catalogue and downloads it from its page, which then offers START.
     testing::AssertionResult DownloadFromItsPage(const Testing::WebApiStandIn::Lab& abc) {
         Api.AddSimulation(abc);
@@ -3117,10 +3131,8 @@ TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloa
     Testing::ExpectLogged("a link that leads out of its own folder");
     const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
     const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
-    const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
-    for (const std::string& file : files) {
-        File::Write((outside / "abc" / file).string(), "<Settings/>");
-    }
+    const std::vector<std::string>& files = LabFiles();
+    PlantLabFiles(outside / "abc");
     const auto isUntouched = [&] {
         return std::ranges::all_of(files, [&](const std::string& file) {
             return File::ReadAllText((outside / "abc" / file).string()) == "<Settings/>";
@@ -3183,12 +3195,10 @@ TEST_F(LauncherRoadTest, ALabThatALinkLeadsOutOfTheDataFolderIsOfferedForDownloa
 TEST_F(LauncherRoadTest, ADownloadIsNotWrittenIntoAnotherLabsFolderThatALinkInItsOwnLeadsTo) {
     Testing::ExpectLogged("a link that leads out of its own folder");
     const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
-    const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
+    const std::vector<std::string>& files = LabFiles();
     const auto plantSibling = [&] {
         std::filesystem::remove_all(data / "xyz");
-        for (const std::string& file : files) {
-            File::Write((data / "xyz" / file).string(), "<Settings/>");
-        }
+        PlantLabFiles(data / "xyz");
     };
     const auto isSiblingUntouched = [&] {
         return std::ranges::all_of(files, [&](const std::string& file) {
@@ -3288,16 +3298,12 @@ TEST_F(LauncherRoadTest, ALabFolderLinkedOutWhileItsDownloadIsUnderWayIsNotWritt
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
     const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
-    const std::vector<std::string> files = {"SavedSettings.xml", "autosave.xml", "Settings.xml"};
-    for (const std::string& file : files) {
-        File::Write((outside / "abc" / file).string(), "<Settings/>");
-    }
+    const std::vector<std::string>& files = LabFiles();
+    PlantLabFiles(outside / "abc");
     Api.ContentBytesPerSecond = 2000;
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     ASSERT_TRUE(OpenCategory("Chemistry"));
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
-    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(PressDownloadOn("ABC"));
     ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
     std::filesystem::remove_all(data / "abc");
     std::filesystem::create_directory_symlink(outside / "abc", data / "abc");
