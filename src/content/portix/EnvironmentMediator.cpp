@@ -6,8 +6,10 @@
 #include "foundation/files/ILoaderHelper.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/io/File.h"
 #include "kit/io/Path.h"
 #include "kit/object/DeepCopy.h"
+#include "kit/text/Text.h"
 #include "kit/xml/XmlDocument.h"
 #include "net/pipeline/Interfaces.h"
 #include "net/queue/ILoadRequest.h"
@@ -17,6 +19,10 @@
 #include "settings/server/IServer.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -43,6 +49,31 @@ bool IsAbsoluteAddress(std::string_view name) {
     }
     return false;
 }
+
+/// A folder of this program's own, which no other user can name or write into, for what a download brings before it
+/// is written into the data folder through the held folder; deleted with everything in it when it goes.
+class PrivateFolder {
+public:
+    PrivateFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quintor-download-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            throw IOException("Could not make a folder for a download in '{0}': {1}.",
+                              std::filesystem::temp_directory_path().string(), std::strerror(errno));
+        }
+        _path = pattern;
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    ~PrivateFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+
+    const std::string& GetPath() const { return _path; }
+
+private:
+    std::string _path;
+};
 
 /// Completes when the queued request has ended in any way; its error, if any, is the caller's to read.
 Task<> WhenEnded(const Ref<ILoadRequest>& request) {
@@ -104,8 +135,7 @@ Task<std::shared_ptr<XmlDocument>> EnvironmentMediator::LoadEngineXml(std::strin
     const bool isAbsolute = IsAbsoluteAddress(name);
     // The local copy is named by the last segment, so an address or a name with folders stays inside "Simulations".
     const std::string fileName = name.substr(name.find_last_of("/\\") + 1);
-    const std::string localPath = StringExtensions::EnsureEndsWith(WithoutFileScheme(baseDestinationFolder), "/") +
-                                  Context::LocalSimulationFolder + fileName;
+    const std::string dataFolder = WithoutFileScheme(baseDestinationFolder);
     const std::string address = isAbsolute ? name : StringExtensions::EnsureEndsWith(simulationUrlPrefix, "/") + name;
     Kelvo::HttpHeaders headers;
     if (isAbsolute) {
@@ -113,12 +143,19 @@ Task<std::shared_ptr<XmlDocument>> EnvironmentMediator::LoadEngineXml(std::strin
             headers = server->AddCustomHeaders(Model::Enums::Api::SettingsXml);
         }
     }
-    _fileIoHelper->EnsureDirectoryExists(localPath.substr(0, localPath.find_last_of('/')));
+    // The document comes into a folder of the program's own and is then written into "Simulations" from the data
+    // folder, held: a link in the place of that folder or of the document leads it nowhere else.
+    const PrivateFolder arrival;
+    const std::string arrived = arrival.GetPath() + "/" + fileName;
     const Core::DataLoading::Web::HttpResponse<Core::DataLoading::Web::FilePath> response =
-        co_await _fileRequester->RequestTask({address, "GET", std::nullopt, 0, headers}, localPath);
-    // An old copy or an error page must not pass for the document.
+        co_await _fileRequester->RequestTask({address, "GET", std::nullopt, 0, headers}, arrived);
+    // An error page must not pass for the document.
     response.EnsureSuccessful("The engine document could not be downloaded from " + address);
-    co_return self->_xmlParser(self->_fileIoHelper->LoadTextData(localPath));
+    const Bytes document = File::ReadAllBytes(arrived);
+    std::error_code ignored;
+    std::filesystem::create_directories(dataFolder, ignored);
+    HeldFolder::Open(dataFolder).Write(Context::LocalSimulationFolder + fileName, document);
+    co_return self->_xmlParser(Text::Decode(document));
 }
 
 Task<Ref<SetupModel>> EnvironmentMediator::DownloadSettingsXml(Context context, std::optional<int> lastAttemptId,

@@ -127,6 +127,52 @@ TEST_F(DownloadTest, ANewSimulationIsDownloadedOnceAndThenPlaysFromTheDevice) {
     EXPECT_EQ(std::ranges::count(transfers, std::string("GET"), &Testing::LoopbackServer::Request::Method), 1);
 }
 
+/// A first check, which has no folder of its own to come into, writes the copy of the engine document into the data
+/// folder's "Simulations" through no link: a link in that folder's place, out of the data folder or to nowhere, fails
+/// the check and leaves what it leads to as it was, and a link in the document's place gives way to the document.
+TEST_F(DownloadTest, ACheckWritesTheEngineDocumentIntoTheDataFolderThroughNoLink) {
+    Testing::ExpectLogged("DataDownloader encountered an error while checking for a new version");
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
+    const std::filesystem::path nowhere = Testing::TempFolder() / "nowhere";
+    const std::string untouched = "<Engine Untouched=\"true\"/>";
+    std::optional<CheckAnswer> answer;
+    std::vector<std::string> errors;
+    Object->OnDownloadError->Listeners +=
+        {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
+    for (const bool isFolder : {true, false}) {
+        for (const bool isDangling : {false, true}) {
+            SCOPED_TRACE(Format("a link {0} in the place of {1}", isDangling ? "to nowhere" : "out of the data folder",
+                                isFolder ? "Simulations" : "the document"));
+            std::filesystem::remove_all(data / "Simulations");
+            std::filesystem::remove_all(data / "abc");
+            std::filesystem::remove_all(outside);
+            File::Write((outside / "Engine_ABC_Lab.xml").string(), untouched);
+            const std::filesystem::path target = isDangling ? nowhere : outside;
+            if (isFolder) {
+                std::filesystem::create_directory_symlink(target, data / "Simulations");
+            } else {
+                std::filesystem::create_directories(data / "Simulations");
+                std::filesystem::create_symlink(target / "Engine_ABC_Lab.xml", data / "Simulations/Engine_ABC_Lab.xml");
+            }
+            answer.reset();
+            errors.clear();
+            Object->CheckNewAssets(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token",
+                                   [&](bool isNew, bool isUpdate, const std::string& code) {
+                                       answer = CheckAnswer{isNew, isUpdate, code};
+                                   });
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return answer.has_value() || !errors.empty(); }));
+            EXPECT_EQ(File::ReadAllText((outside / "Engine_ABC_Lab.xml").string()), untouched);
+            EXPECT_FALSE(std::filesystem::exists(nowhere));
+            EXPECT_EQ(answer.has_value(), !isFolder);
+            EXPECT_EQ(errors.size(), isFolder ? 1U : 0U);
+            if (!isFolder) {
+                EXPECT_FALSE(std::filesystem::is_symlink(data / "Simulations/Engine_ABC_Lab.xml"));
+            }
+        }
+    }
+}
+
 TEST_F(DownloadTest, ASecondDownloadWithNothingToFetchKeepsTheBaselineAsDownloaded) {
     Check();
     Download();
@@ -620,10 +666,11 @@ protected:
 };
 
 /// A link that takes the place of the lab's folder, of a folder in it, of the folder that the update comes into or of
-/// the one that holds that, of the lab's settings or of the temporary settings, at any step of the update, leads
-/// nothing that the update writes, renames or deletes out of the lab: what the link leads to, outside the data folder
-/// or in a lab beside it, stays as it was, and nothing comes where a dangling one leads. The update then either comes
-/// whole into the lab's own folder or fails and says so, where the download once wrote through the link.
+/// the ones that hold that, of the lab's settings, of the temporary settings or of the copy of the engine document, at
+/// any step of the update, leads nothing that the update writes, renames or deletes out of the lab: what the link leads
+/// to, outside the data folder or in a lab beside it, stays as it was, and nothing comes where a dangling one leads.
+/// The update then either comes whole into the lab's own folder or fails and says so, where the download once wrote
+/// through the link.
 TEST_P(LinkSwapTest, AnUpdateWritesOnlyIntoItsOwnLabWhateverLinkIsSwappedInMeanwhile) {
     const auto& [step, swapped, target] = GetParam();
     if (swapped.IsRefused) {
@@ -693,7 +740,9 @@ INSTANTIATE_TEST_SUITE_P(
             SwappedPath{"TheFolderTheUpdateComesInto", "{staged}", "", true},
             SwappedPath{"AFolderInTheOneTheUpdateComesInto", "{staged}/Localizations", "Localizations", true},
             SwappedPath{"TheTemporarySettings", "{staged}/TempSettings.xml", "TempSettings.xml"},
-            SwappedPath{"TheFolderThatHoldsTheOneTheUpdateComesInto", "Simulations/Downloads/abc", "", true}),
+            SwappedPath{"TheFolderThatHoldsTheOneTheUpdateComesInto", "Simulations/Downloads/abc", "", true},
+            SwappedPath{"TheFolderOfEverySimulationsDocument", "Simulations", "", true},
+            SwappedPath{"TheLabsEngineDocument", "Simulations/Engine_ABC_Lab.xml", "Engine_ABC_Lab.xml"}),
         testing::Values(LinkTarget::Outside, LinkTarget::SiblingLab, LinkTarget::Nowhere)),
     [](const testing::TestParamInfo<LinkSwap>& swap) {
         return std::string(std::get<0>(swap.param).Name) + "_" + std::get<1>(swap.param).Name + "_" +
