@@ -94,6 +94,62 @@ TEST_F(BundleRequestTest, ABundleThatComesAfterTheBundlesWereUnloadedIsNotLoaded
     EXPECT_EQ(Kelvo::AssetBundle::FindLoaded(Await(after).Value->GetName()), Await(after).Value);
 }
 
+/// A request that the unload overtakes belongs to what asked for it, whichever of its attempts is under way then: a
+/// try again of an attempt that failed, begun after the unload, loads nothing either. Each case fails the first
+/// `failures` attempts with a server error and serves the bundle after them; the unload comes while attempt `unloadAt`
+/// is held, or never.
+TEST_F(BundleRequestTest, ABundleWhoseRequestTheUnloadOvertookIsNotLoadedByAnyOfItsAttempts) {
+    Testing::ExpectLogged("is not loaded");
+    Testing::ExpectLogged("500");
+    struct Case {
+        int Failures;
+        std::optional<int> UnloadAt;
+    };
+    const std::vector<Case> cases = {
+        {0, std::nullopt}, {1, std::nullopt}, {2, std::nullopt}, {0, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {2, 2}};
+    // The control cases come first and give the bundle's name.
+    std::string name;
+    for (const bool isQueued : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(Format("{0} failures, unloaded at attempt {1}, {2}", test.Failures,
+                                test.UnloadAt ? std::to_string(*test.UnloadAt) : "never",
+                                isQueued ? "queued" : "as a task"));
+            Kelvo::AssetBundle::UnloadAll(true);
+            const std::string path =
+                Format("/retried-{0}-{1}-{2}", test.Failures, test.UnloadAt.value_or(-1), isQueued);
+            const auto let = std::make_shared<std::atomic<bool>>(false);
+            std::vector<Testing::LoopbackServer::Reply> replies;
+            for (int attempt = 0; attempt <= test.Failures; ++attempt) {
+                Testing::LoopbackServer::Reply reply{.Status = attempt < test.Failures ? 500 : 200,
+                                                     .Body = attempt < test.Failures ? "busy" : Content};
+                if (test.UnloadAt == attempt) {
+                    reply.IsLet = [let] { return let->load(); };
+                }
+                replies.push_back(std::move(reply));
+            }
+            Server.On(path, std::move(replies));
+            const HttpData data(Server.UrlOf(path), "GET");
+            const Ref<ILoadRequest> queued = isQueued ? Queue.Add(*Requester->Request(data), false) : nullptr;
+            const BundleTask task = isQueued ? BundleTask() : Requester->RequestTask(data);
+            if (test.UnloadAt) {
+                ASSERT_TRUE(
+                    Testing::AwaitNetwork([&] { return std::ssize(Server.RequestsTo(path)) == *test.UnloadAt + 1; }));
+                Kelvo::AssetBundle::UnloadAll(true);
+                let->store(true);
+            }
+            const BundleRef bundle = isQueued ? Await(queued).GetResultAsAsset() : Await(task).Value;
+            EXPECT_EQ(std::ssize(Server.RequestsTo(path)), test.Failures + 1);
+            if (test.UnloadAt) {
+                EXPECT_FALSE(bundle) << "loaded after the unload";
+                EXPECT_FALSE(Kelvo::AssetBundle::FindLoaded(name));
+            } else {
+                ASSERT_TRUE(bundle) << "a bundle that came to the request that asked for it was refused";
+                name = bundle->GetName();
+            }
+        }
+    }
+}
+
 TEST_F(BundleRequestTest, TheDiskCacheKeepsBundlesByHashOrVersionUntilTheyExpire) {
     const std::string hashed = Server.UrlOf("/hashed");
     const std::string plain = Server.UrlOf("/plain");

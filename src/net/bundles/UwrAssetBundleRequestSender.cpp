@@ -16,15 +16,18 @@ using Kelvo::WebRequest;
 
 class BundleHandler : public DownloadHandler<BundleRef> {
 public:
-    void Init(std::optional<BundleCache::Key> key, std::optional<Kelvo::Hash128> hash, std::uint32_t crc) {
+    /// `unloads` is the count of unloads when the bundle was asked for, which each attempt at it, a try again among
+    /// them, compares with the count when its bundle comes.
+    void Init(std::optional<BundleCache::Key> key, std::optional<Kelvo::Hash128> hash, std::uint32_t crc,
+              std::uint64_t unloads) {
         _key = std::move(key);
         _hash = hash;
         _crc = crc;
+        _unloads = unloads;
     }
 
     Ref<WebRequest> CreateWebRequest(const HttpData& httpData) override {
         _expectedSize = httpData.ExpectedSize;
-        _unloads = Kelvo::AssetBundle::GetUnloadCount();
         // A copy of a local file would take room, and hide later changes to it.
         if (!BundleCache::GetCurrent() || Helpers::Extensions::StringExtensions::IsFileProtocol(httpData.Url)) {
             _key.reset();
@@ -131,7 +134,10 @@ HttpSend<BundleRef> UwrAssetBundleRequestSender::CreateCachedSendFunc(const Http
                                                                       const std::optional<BundleCache::Key>& key,
                                                                       std::optional<Kelvo::Hash128> hash,
                                                                       std::uint32_t crc) {
-    return UwrSenderHelper::CreateSendFunc<BundleRef, BundleHandler>(httpData, _coroutineManager, key, hash, crc);
+    // Taken as the bundle is asked for, not as an attempt starts: an attempt that tries a failed one again after the
+    // unload still serves what asked before it.
+    return UwrSenderHelper::CreateSendFunc<BundleRef, BundleHandler>(httpData, _coroutineManager, key, hash, crc,
+                                                                     Kelvo::AssetBundle::GetUnloadCount());
 }
 
 } // namespace Zemra::Zarar::Core::DataLoading::Web
