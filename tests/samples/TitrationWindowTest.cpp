@@ -27,12 +27,12 @@ TEST_P(TitrationWindowTest, EachReturnAtTheChosenTapPressesItAsTheCardSays) {
     const std::filesystem::path lab = Testing::CopySampleLab();
     // With QUINTOR_PICTURES set to a folder, the window is taken there after every step.
     const char* pictures = std::getenv("QUINTOR_PICTURES");
-    const Testing::CommandOutcome played = Testing::RunCommand(
-        {"xvfb-run", "--auto-servernum", Format("--server-args=-screen 0 {0}x24", GetParam()),
-         QUINTOR_SOURCE_DIR "/tests/samples/fixtures/titration-by-keys.sh", Program,
-         (Testing::TempFolder() / "data").string(), lab.string(), (Testing::TempFolder() / "window.log").string(),
-         pictures ? pictures : ""},
-        300);
+    const Testing::CommandOutcome played =
+        Testing::RunCommand({"xvfb-run", "--auto-servernum", Format("--server-args=-screen 0 {0}x24", GetParam()),
+                             QUINTOR_SOURCE_DIR "/tests/samples/fixtures/titration-by-keys.sh", Program,
+                             (Testing::TempFolder() / "data").string(), lab.string(),
+                             (Testing::TempFolder() / "window.log").string(), pictures ? pictures : ""},
+                            300);
     EXPECT_EQ(played.ExitCode, 0) << played.Output;
     EXPECT_THAT(played.Output, HasSubstr("Return pressed the tap 3 times of 3 and poured 3 times into the flask."))
         << played.Output;

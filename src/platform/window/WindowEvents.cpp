@@ -95,6 +95,19 @@ void DeliverMouseButton(const SDL_MouseButtonEvent& event, SDL_Window& window, c
     }
 }
 
+/// The window system measures a move of the pointer from where it last told of it in the window: when the window has
+/// moved under the resting pointer since, that place is stale by the window's move, which is no move of the pointer's.
+/// Views that turn with the mouse's motion would jump by it at the first move after the window moved.
+void DeliverMouseMotion(const SDL_MouseMotionEvent& event, SDL_Window& window, DesktopPlace& place) {
+    Vector2 motion{static_cast<float>(event.xrel), static_cast<float>(event.yrel)};
+    const Vector2 stale = std::exchange(place.PointerStaleBy, Vector2::Zero);
+    // A locked pointer's motion is the device's own, whatever the window did.
+    if (!WindowLibrary::Loaded().SDL_GetRelativeMouseMode()) {
+        motion -= stale;
+    }
+    InputFeed::MoveMouse(ToPixel(event.x, event.y, window), ToPixelOffset(motion.x, motion.y, window));
+}
+
 /// A window moved under a resting pointer brings another place of it under the pointer, without a move.
 void FollowWindowMove(const SDL_WindowEvent& event, SDL_Window& window, DesktopPlace& place) {
     const Vector2 corner{static_cast<float>(event.data1), static_cast<float>(event.data2)};
@@ -152,9 +165,7 @@ void DeliverWindowEvent(const SDL_Event& event, SDL_Window& window, DesktopPlace
         InputFeed::TypeText(event.text.text);
         break;
     case SDL_MOUSEMOTION:
-        place.PointerStaleBy = Vector2::Zero;
-        InputFeed::MoveMouse(ToPixel(event.motion.x, event.motion.y, window),
-                             ToPixelOffset(event.motion.xrel, event.motion.yrel, window));
+        DeliverMouseMotion(event.motion, window, place);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -33,6 +33,7 @@ struct WindowLibrary {
     X(Window, SDL_SetWindowFullscreen)        \
     X(Window, SDL_SetWindowMouseGrab)         \
     X(Window, SDL_SetRelativeMouseMode)       \
+    X(Window, SDL_GetRelativeMouseMode)       \
     X(Window, SDL_ShowCursor)                 \
     X(Window, SDL_GL_SetAttribute)            \
     X(Window, SDL_GL_CreateContext)           \

@@ -6,6 +6,8 @@
 #include "platform/window/WindowLibrary.h"
 #include "support/DrawingTest.h"
 
+#include <vector>
+
 using namespace Kelvo;
 
 namespace {
@@ -29,6 +31,42 @@ TEST_F(WindowTest, DesktopEventsBecomeInput) {
     EXPECT_EQ(Input::GetMousePosition(), (Vector2{10, 250}));
     EXPECT_EQ(Input::GetInputString(), "é");
     EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+/// A window moved on the desktop under the resting pointer leaves the window system's last place of the pointer in it
+/// stale, and its next move is measured from there. The pointer's motion, which turns the views that follow the mouse,
+/// is still the learner's move alone: whichever way and however often the window moved, with a click between or none.
+TEST_F(WindowTest, ThePointersFirstMoveAfterTheWindowMovedUnderItIsTheLearnersMoveAlone) {
+    const Vector2 corner{300, 200};
+    const Vector2 rest{200, 150};
+    const struct {
+        std::vector<Vector2> Moves;
+        bool IsClickedBetween;
+    } cases[] = {
+        {{{120, 0}}, false}, {{{-120, 0}}, false},         {{{0, 60}}, false},        {{{0, -60}}, false},
+        {{{-80, 40}}, true}, {{{40, 0}, {90, 30}}, false}, {{{40, 0}, {0, 0}}, true},
+    };
+    const Vector2 step{3, -2};
+    GetWindow().RunFrame();
+    MoveWindowOnDesktop(corner);
+    for (const auto& [moves, isClickedBetween] : cases) {
+        PointOnDesktop(rest);
+        for (const Vector2 move : moves) {
+            MoveWindowOnDesktop(corner + move);
+        }
+        if (isClickedBetween) {
+            ClickOnDesktop();
+        }
+        // The pointer rests on the desktop: in the window it now lies where the window's last move took it from.
+        PointOnDesktop(rest - moves.back() + step);
+        EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), step.x * 0.1f)
+            << "after the window moved by " << moves.back().ToString();
+        // Rows of the window go down, the screen's up.
+        EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -step.y * 0.1f)
+            << "after the window moved by " << moves.back().ToString();
+        MoveWindowOnDesktop(corner);
+        PointOnDesktop(rest);
+    }
 }
 
 /// Counts the frames that its camera draws.
