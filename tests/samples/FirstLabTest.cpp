@@ -1563,9 +1563,13 @@ TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKe
     }
 }
 
-/// Where a thing has nothing to be called by, as the place that the jug was taken from when the card asks to put it
-/// back there, no empty card shows beside it.
+/// Where a thing has nothing to be called by, as the place that the jug was taken from would have if the lab gave it no
+/// label, no empty card shows beside it when the card asks to put the jug back there.
 TEST_P(FirstLabBenchTest, AThingWithoutANameShowsNoLabel) {
+    const std::string document = (Testing::TempFolder() / "first-lab-bench" / "Engine_FirstLab.xml").string();
+    const std::string named = File::ReadAllText(document);
+    ASSERT_TRUE(Text::Contains(named, R"( Tooltip="Place of the jug")"));
+    File::Write(document, Text::Replace(named, R"( Tooltip="Place of the jug")", ""));
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
@@ -1714,6 +1718,11 @@ protected:
         const std::string named = Selected.back();
         // The learner hears the name before pressing Return.
         RunSeconds(1);
+        // And sees what was chosen in the room named beside it, as the card names it: a thing without a label of
+        // its own shows nothing that the keys chose it.
+        if (Names.back().empty() && ShownTooltips().empty()) {
+            Unlabelled.push_back(named);
+        }
         Press(KeyCode::Return, 0.5);
         ASSERT_EQ(Clicked.size(), clicks + 1) << "Return pressed nothing after " << named << " was named";
         EXPECT_EQ(Clicked.back(), named);
@@ -1755,6 +1764,8 @@ protected:
     std::string WordsOfAPress;
     /// What the keys chose or pressed that the screen reader has no words for.
     std::vector<std::string> Wordless;
+    /// What the keys chose in the room that showed no label beside it.
+    std::vector<std::string> Unlabelled;
     /// Whether the test hears what the screen reader says, and what it did not hear said.
     bool IsListening = false;
     std::vector<std::string> Unheard;
@@ -1778,6 +1789,7 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
             Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay").As<std::string>());
     };
     ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys(readTheCard));
+    EXPECT_THAT(Unlabelled, testing::IsEmpty());
     // The question raises the tablet. A learner who presses Tab at once, while it rises, hears an answer only when
     // Return would press it.
     ASSERT_EQ(OpenTask(), "Answer");
