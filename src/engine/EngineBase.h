@@ -366,6 +366,25 @@ public:
     Event<> PlayerStart;
 
 protected:
+    /// Held through a call of the lab whose rest must find the lab whole: a step, a frame, the telling of how a save
+    /// went, the clean-up for the exit. Whoever hears of something inside it may ask the lab to close; the close then
+    /// waits until the outermost of these calls is over.
+    class KeptWhole {
+    public:
+        explicit KeptWhole(EngineBase& engine);
+        KeptWhole(const KeptWhole&) = delete;
+        KeptWhole& operator=(const KeptWhole&) = delete;
+        ~KeptWhole();
+
+    private:
+        Ref<EngineBase> _engine;
+    };
+
+    /// Notes a close asked for inside a call that must find the lab whole, to be carried out as that call is over;
+    /// tells whether it did.
+    bool PostponeClose();
+    bool IsClosePostponed() const { return _isClosePostponed; }
+
     void OnInitialized();
     /// Restores the focus of a saved game, the first time that the player shows.
     void RestoreFocusWhenPlayerShows();
@@ -459,6 +478,8 @@ private:
     bool _isSaved = false;
     bool _invokingFrameTick = false;
     bool _invokingFixedTick = false;
+    int _wholeCalls = 0;
+    bool _isClosePostponed = false;
 };
 
 } // namespace Zemra::Zarar::Core

@@ -255,6 +255,29 @@ void EngineBase::Destroy() {
     Helpers::ReactionHelper::ForceDisposeTrackers();
 }
 
+EngineBase::KeptWhole::KeptWhole(EngineBase& engine) : _engine(&engine) {
+    ++engine._wholeCalls;
+}
+
+EngineBase::KeptWhole::~KeptWhole() {
+    if (--_engine->_wholeCalls > 0 || !std::exchange(_engine->_isClosePostponed, false)) {
+        return;
+    }
+    try {
+        _engine->Destroy();
+    } catch (...) {
+        DebugHelper::LogHandlerError(LogCategory::General, "Engine.Destroy", std::current_exception());
+    }
+}
+
+bool EngineBase::PostponeClose() {
+    if (_wholeCalls == 0) {
+        return false;
+    }
+    _isClosePostponed = true;
+    return true;
+}
+
 void EngineBase::OnExitCleanUp() {
     Helpers::Serialization::SaveWriter::Settle();
     if (_serializationStrategy) {
@@ -268,9 +291,10 @@ bool EngineBase::IsFrozen() const {
 
 void EngineBase::FrameTick(double deltaTime) {
     RefuseReentry(_invokingFrameTick, "FrameTick");
-    if (IsFrozen() || _setup->IsBuilderMode()) {
+    if (IsDestroyed() || IsFrozen() || _setup->IsBuilderMode()) {
         return;
     }
+    const KeptWhole framing{*this};
     _invokingFrameTick = true;
     const Finally leave{[&] { _invokingFrameTick = false; }};
 
@@ -281,9 +305,14 @@ void EngineBase::FrameTick(double deltaTime) {
 
 void EngineBase::FixedTick(double deltaTime) {
     RefuseReentry(_invokingFixedTick, "FixedTick");
+    if (IsDestroyed()) {
+        return;
+    }
+    const KeptWhole stepping{*this};
     // A frozen lab hears of its saves too: one that failed is told to the learner whatever the clock does.
     Helpers::Serialization::SaveWriter::Deliver();
-    if (IsFrozen()) {
+    // One who heard may have asked the lab to close: it takes no step more.
+    if (IsClosePostponed() || IsFrozen()) {
         return;
     }
     _invokingFixedTick = true;

@@ -107,8 +107,17 @@ void Write(std::string path, std::string contents, WrittenHandler whenWritten) {
 }
 
 void Settle() {
-    GetWriter().Wait();
-    Deliver();
+    // One who hears may save again, as a lab that closes from the notice of its failed save saves first: that save is
+    // given so far too. The count of the saves given, not of those who wait, tells when it is done, for the child of
+    // a fork still counts its parent's callers, whose saves it never hears of.
+    for (std::uint64_t given = GetShared().Given;;) {
+        GetWriter().Wait();
+        Deliver();
+        if (GetShared().Given == given) {
+            return;
+        }
+        given = GetShared().Given;
+    }
 }
 
 std::size_t GetPendingCount() {

@@ -28,8 +28,9 @@ void Write(std::string path, std::string contents, WrittenHandler whenWritten);
 /// Tells the callers of the saves that have ended since it was last called. Main thread.
 void Deliver();
 
-/// Waits until everything given so far is on disk or has failed, and tells its callers before it returns: for a save
-/// that is about to be read back by this process, and for a run that is about to tell how it went. Main thread.
+/// Waits until everything given so far is on disk or has failed, and tells its callers before it returns, also of the
+/// saves that they give as they hear: for a save that is about to be read back by this process, for a lab that is
+/// about to close, and for a run that is about to tell how it went. Main thread.
 void Settle();
 
 /// How many saves are given and not yet told.

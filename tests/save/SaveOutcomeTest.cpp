@@ -1,14 +1,18 @@
 #include "save/SaveWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "engine/managers/MessageDialog.h"
 #include "kit/text/Text.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/base/Fields.h"
+#include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/scene/placeholders/Player.h"
 
 using namespace Zemra::Zarar;
@@ -210,5 +214,261 @@ TEST_F(ClosingTest, ASaveThatFailsWhileTheLabClosesIsToldBeforeTheLabIsTakenDown
     EXPECT_THAT(Log.Errors(), ElementsAre(HasSubstr("An exception occured during SaveGame")));
     EXPECT_THAT(ViewModels::Engine::GetFailedSave(), testing::Optional(HasSubstr("No space left on device")));
 }
+
+/// What has become of the lab's saves when it is first asked to close.
+enum class Heard {
+    /// Written and told at a step before.
+    AtAStep,
+    /// Written, and not yet told.
+    NotYet,
+    /// Still on their way: the disk takes them in only once the close has been asked for.
+    DiskIsLate,
+};
+
+/// Who asks first for the lab to close.
+enum class Closer {
+    /// Whoever holds the lab, as the leave's reload and the authoring link do.
+    Holder,
+    /// Whoever hears the notice of the failed save, told at the lab's next step.
+    NoticeAtAStep,
+    /// Whoever hears a message that the lab itself shows in a step.
+    MessageAtAStep,
+    /// The program that ends, which cleans the lab up for its exit and then closes it.
+    Exit,
+    /// Whoever hears the notice of the failed save come back once the learner has answered a message of the lab.
+    NoticeShownAgain,
+    /// Whoever holds the lab, as the learner answers a message of the lab that the notice waits behind.
+    HolderAsTheNoticeComesBack,
+};
+
+/// Who asks again while the lab closes, or after.
+enum class Asker {
+    Nobody,
+    /// Whoever hears a notice of a failed save.
+    Notice,
+    /// Whoever hears how a save of its own went, written before the lab's.
+    Outcome,
+    /// Whoever hears the lab's player leave, in the middle of the teardown.
+    Teardown,
+    /// Whoever hears a notice of a failed save and saves once more, on a disk that has room again.
+    Resaver,
+};
+
+struct CloseOrder {
+    /// The notes of the lab's saves, in their order: one of "DiskIsFull" finds no room.
+    std::vector<std::string_view> Notes;
+    Heard Heard;
+    Closer Closer;
+    Asker Asker;
+};
+
+std::string NameOf(const CloseOrder& order) {
+    constexpr std::array heard{"HeardAtAStep", "NotYetHeard", "DiskIsLate"};
+    constexpr std::array closer{"ClosedByItsHolder", "ClosedFromTheNotice",     "ClosedFromAMessage",
+                                "ClosedForTheExit",  "ClosedFromTheNoticeBack", "ClosedAsTheNoticeComesBack"};
+    constexpr std::array asker{"", "AndFromEachNotice", "AndFromAnOutcome", "AndFromItsTeardown", "AndSavedAgain"};
+    std::string saves;
+    for (const std::string_view note : order.Notes) {
+        saves += note == "DiskIsFull" ? "Lost" : "Kept";
+    }
+    return Format("{0}{1}{2}{3}", saves, heard.at(static_cast<std::size_t>(order.Heard)),
+                  closer.at(static_cast<std::size_t>(order.Closer)), asker.at(static_cast<std::size_t>(order.Asker)));
+}
+
+void PrintTo(const CloseOrder& order, std::ostream* stream) {
+    *stream << NameOf(order);
+}
+
+/// Every order of asking the lab to close, with one save that fails, or one that fails behind one that is kept, or
+/// one that fails and is mended by the next, heard at any moment of the close.
+std::vector<CloseOrder> EveryOrderOfClosing() {
+    const std::vector<std::vector<std::string_view>> saves{
+        {"DiskIsFull"}, {"first", "DiskIsFull"}, {"DiskIsFull", "kept"}};
+    std::vector<CloseOrder> orders;
+    for (const auto& notes : saves) {
+        for (const Heard heard : {Heard::AtAStep, Heard::NotYet, Heard::DiskIsLate}) {
+            for (const Closer closer : {Closer::Holder, Closer::NoticeAtAStep, Closer::MessageAtAStep, Closer::Exit,
+                                        Closer::NoticeShownAgain, Closer::HolderAsTheNoticeComesBack}) {
+                // The notice of a save told before, or whose disk has not answered, is not there to be heard at a step.
+                if (closer == Closer::NoticeAtAStep && heard != Heard::NotYet) {
+                    continue;
+                }
+                for (const Asker asker :
+                     {Asker::Nobody, Asker::Notice, Asker::Outcome, Asker::Teardown, Asker::Resaver}) {
+                    // A notice that a later save took back does not come back, nor one in a lab that closed before.
+                    if ((closer == Closer::NoticeShownAgain || closer == Closer::HolderAsTheNoticeComesBack) &&
+                        (notes.back() != "DiskIsFull" || asker == Asker::Notice || asker == Asker::Resaver ||
+                         asker == Asker::Outcome)) {
+                        continue;
+                    }
+                    orders.push_back({notes, heard, closer, asker});
+                }
+            }
+        }
+    }
+    return orders;
+}
+
+class ClosingOrderTest : public SavesInFlight, public testing::WithParamInterface<CloseOrder> {
+protected:
+    /// Steps the lab until `condition` holds, for as long as the writing thread may take to come to the outcomes it
+    /// has written; tells whether it came to hold.
+    bool StepUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+};
+
+/// However often the lab is asked to close, by whom and at which moment of its saves, it closes once: no ask throws or
+/// waits for ever, every save is told while the lab is whole, what was lost is counted as lost, and the next lab
+/// starts and is left alone by a late ask to close the one before.
+TEST_P(ClosingOrderTest, ALabAskedToCloseInAnyOrderClosesOnceAndTellsEverySaveFirst) {
+    const CloseOrder& order = GetParam();
+    Testing::ExpectLogged("An exception occured during SaveGame");
+    // Lists of the lab run on before and after the one that shows the message, in the step in which the lab closes.
+    const std::string_view leaving = R"(
+        <Triggers><Trigger><Actions><Wait Duration="30"/></Actions></Trigger>
+          <Trigger><Actions><Wait Duration="0.1"/>
+            <ShowMessageDialog><MessageDialog Title="Leave" Text="Leave now"/></ShowMessageDialog>
+          </Actions></Trigger>
+          <Trigger><Actions><Wait Duration="0.1"/><Wait Duration="30"/></Actions></Trigger></Triggers>)";
+    StartScene(Format(R"(<Element Id="Box"><Fields><Field Id="Note" Type="string" Value=""/></Fields>{0}</Element>)",
+                      order.Closer == Closer::MessageAtAStep || order.Closer == Closer::NoticeShownAgain ||
+                              order.Closer == Closer::HolderAsTheNoticeComesBack
+                          ? leaving
+                          : ""));
+    const Ref<Engine> engine = &GetEngine();
+    const Ref<ViewModels::Player> player = engine->GetPlayer();
+    const Ref<Interfaces::IMessageDialog> dialog = engine->GetMessageDialog();
+    const std::string failedNotice = "Your progress was not saved";
+    const auto close = [&] { EXPECT_NO_THROW(engine->Destroy()) << "asked while it closes"; };
+
+    std::vector<std::string> told;
+    std::size_t given = 0;
+    bool hasSavedAgain = false;
+    bool isMessageAnswered = false;
+    int deactivations = 0;
+    std::size_t untoldAsTheLabWent = 0;
+    dialog->AddHandler(Core::MessageDialog::TextProperty,
+                       {Testing::Owner(), [&] {
+                            told.push_back(dialog->GetTitle() + (player->IsDestroyed() ? ", after the lab went" : ""));
+                            const bool isNotice = dialog->GetTitle() == failedNotice;
+                            if (isNotice && order.Asker == Asker::Resaver && !std::exchange(hasSavedAgain, true)) {
+                                Find<ViewModels::Field>("Note").SetValue(Value(std::string("kept")));
+                                engine->SaveGame();
+                                Disk.Permit(given + 1);
+                            }
+                            if ((isNotice && (order.Closer == Closer::NoticeAtAStep || order.Asker == Asker::Notice ||
+                                              (order.Closer == Closer::NoticeShownAgain && isMessageAnswered))) ||
+                                (!isNotice && order.Closer == Closer::MessageAtAStep)) {
+                                close();
+                            }
+                        }});
+    player->Deactivated += {Testing::Owner(), [&] {
+                                ++deactivations;
+                                untoldAsTheLabWent = SaveWriter::GetPendingCount();
+                                if (order.Asker == Asker::Teardown) {
+                                    close();
+                                }
+                            }};
+    std::vector<std::string> outcomes;
+    if (order.Asker == Asker::Outcome) {
+        SaveWriter::Write((Testing::TempFolder() / "own.xml").string(), "<Own/>", [&](std::exception_ptr failure) {
+            outcomes.push_back(player->IsDestroyed() ? "after the lab went" : failure ? "failed" : "written");
+            close();
+        });
+    }
+    for (const std::string_view note : order.Notes) {
+        Find<ViewModels::Field>("Note").SetValue(Value(std::string(note)));
+        engine->SaveGame();
+    }
+    given = SaveWriter::GetPendingCount();
+    std::jthread lateDisk;
+    if (order.Heard == Heard::DiskIsLate) {
+        lateDisk = std::jthread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Disk.Permit(given);
+        });
+    } else {
+        Disk.Permit(given);
+        ASSERT_TRUE(Disk.WaitUntilIdle(given));
+        if (order.Heard == Heard::AtAStep) {
+            ASSERT_TRUE(StepUntil([&] { return SaveWriter::GetPendingCount() == 0; }));
+        }
+    }
+
+    switch (order.Closer) {
+    case Closer::Holder:
+        close();
+        break;
+    case Closer::NoticeAtAStep:
+    case Closer::MessageAtAStep:
+        EXPECT_NO_THROW(EXPECT_TRUE(StepUntil([&] { return engine->IsDestroyed(); })))
+            << "the step in which the lab was closed";
+        break;
+    case Closer::Exit:
+        EXPECT_NO_THROW(engine->OnExitCleanUp());
+        close();
+        break;
+    case Closer::NoticeShownAgain:
+    case Closer::HolderAsTheNoticeComesBack: {
+        ASSERT_TRUE(StepUntil([&] {
+            return SaveWriter::GetPendingCount() == 0 && dialog->IsVisible() && dialog->GetTitle() == "Leave";
+        })) << "the lab's message over the notice";
+        const auto buttons = CastOrThrow<Core::MessageDialog>(dialog.Get()).GetButtons()->ToVector();
+        ASSERT_EQ(buttons.size(), 1u);
+        isMessageAnswered = true;
+        buttons.front()->Click();
+        if (order.Closer == Closer::HolderAsTheNoticeComesBack) {
+            close();
+            EXPECT_NO_THROW(Step(3)) << "the steps in which the notice would have come back";
+        }
+        EXPECT_NO_THROW(EXPECT_TRUE(StepUntil([&] { return engine->IsDestroyed(); })))
+            << "the step in which the notice came back";
+        break;
+    }
+    }
+    lateDisk = {};
+    EXPECT_TRUE(engine->IsDestroyed());
+    EXPECT_FALSE(Engine::HasDefault());
+    EXPECT_EQ(deactivations, 1) << "the lab was taken down once";
+    EXPECT_EQ(untoldAsTheLabWent, 0u) << "saves still untold as the lab went";
+    EXPECT_EQ(SaveWriter::GetPendingCount(), 0u);
+    EXPECT_THAT(told, testing::Each(testing::Not(testing::EndsWith("after the lab went"))));
+    if (order.Asker == Asker::Outcome) {
+        EXPECT_THAT(outcomes, ElementsAre("written"));
+    }
+    const auto lost = std::ranges::count(order.Notes, std::string_view("DiskIsFull"));
+    EXPECT_EQ(std::ranges::count_if(Log.Errors(),
+                                    [](const std::string& error) {
+                                        return error.find("An exception occured during SaveGame") != std::string::npos;
+                                    }),
+              lost);
+    EXPECT_EQ(Log.Errors().size(), static_cast<std::size_t>(lost)) << Kit::Text::Join("\n", Log.Errors());
+    if (order.Notes.back() == "DiskIsFull" && !hasSavedAgain) {
+        EXPECT_THAT(Engine::GetFailedSave(), testing::Optional(HasSubstr("No space left on device")));
+    } else {
+        EXPECT_EQ(Engine::GetFailedSave(), std::nullopt) << "a later save kept the progress";
+    }
+    close();
+
+    Stop();
+    const Ref<Engine> next = &StartScene("<Element Id=\"Cup\"/>");
+    EXPECT_NO_THROW(engine->Destroy()) << "the lab before closed again";
+    ASSERT_TRUE(Engine::HasDefault());
+    EXPECT_EQ(&Engine::GetDefault(), next.Get());
+    EXPECT_FALSE(next->IsDestroyed());
+    EXPECT_NO_THROW(Step());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ClosingOrderTest, testing::ValuesIn(EveryOrderOfClosing()),
+                         [](const testing::TestParamInfo<CloseOrder>& info) { return NameOf(info.param); });
 
 } // namespace

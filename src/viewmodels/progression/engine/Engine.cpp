@@ -201,7 +201,10 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
         if (!onSavingStatusUpdated) {
             onSavingStatusUpdated = {this, &Engine::SetIsSaving};
         }
-        if (const auto entry = co_await _gameState->Save(savingInfo, onSavingStatusUpdated)) {
+        const auto entry = co_await _gameState->Save(savingInfo, onSavingStatusUpdated);
+        // Whoever hears how it went may ask the lab to close, which waits until it is told.
+        const KeptWhole telling{*this};
+        if (entry) {
             Global<FailedSaves>().Succeed(savingInfo->GetFileFullPath());
             // A notice still waiting behind the lab's own message would warn of a loss that this save has undone.
             if (_failedSaveNotice && !IsFailedSaveNoticeShowing()) {
@@ -212,6 +215,7 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
             throw PlatformException("saveEntry ended up null, the game state could not be saved.");
         }
     } catch (const std::exception& failure) {
+        const KeptWhole telling{*this};
         DebugHelper::LogError(LogCategory::General, "An exception occured during SaveGame", std::current_exception());
         Global<FailedSaves>().Fail(savingInfo->GetFileFullPath(), failure.what());
         TellOfFailedSave(failure.what());
@@ -224,7 +228,8 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
 void Engine::TellOfFailedSave(const std::string& reason) {
     using Helpers::Extensions::StringExtensions::Localize;
     const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
-    if (!dialog) {
+    // A save given as the lab was taken down is heard after it: the log and the run's outcome still tell it.
+    if (!dialog || _closing == Closing::TakingDown) {
         return;
     }
     const bool isNoticeShowing = IsFailedSaveNoticeShowing();
@@ -259,8 +264,11 @@ void Engine::OnMessageDialogVisibilityChanged(bool isVisible) {
 }
 
 void Engine::ShowFailedSaveNoticeOnceFree() {
+    // Whoever hears the notice again may ask the lab to close, as whoever heard it first.
+    const KeptWhole telling{*this};
     const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
-    if (_failedSaveNotice && dialog && !dialog->IsVisible()) {
+    // The lab may have closed since the learner answered the message that the notice waited behind.
+    if (_failedSaveNotice && dialog && !dialog->IsVisible() && _closing == Closing::Open) {
         ShowFailedSaveNotice();
     }
 }
@@ -294,13 +302,27 @@ void Engine::FinishAutomatedTest(int exitCode, const std::string& message) {
 }
 
 void Engine::OnExitCleanUp() {
+    // Whoever hears of the saves that it settles may ask the lab to close.
+    const KeptWhole cleaningUp{*this};
     Super::OnExitCleanUp();
     if (const auto recording = GetPlayHistoryRecording()) {
         recording->Stop();
     }
 }
 
+// A lab is asked to close by whoever holds it, and also by whoever hears of something in it: the notice of a failed
+// save, a message it shows in a step, a view model that its teardown deactivates. It closes once: an ask while it
+// closes, or after, is that same close.
 void Engine::Destroy() {
+    if (_closing != Closing::Open) {
+        return;
+    }
+    // Asked from inside a call whose rest would run on what the close takes down, such as a step of the lab or the
+    // telling of a save: it closes as that call is over.
+    if (PostponeClose()) {
+        return;
+    }
+    _closing = Closing::Settling;
     // The saves still on their way are heard of while the lab is whole, so that a failure is told on its dialog.
     Helpers::Serialization::SaveWriter::Settle();
     // Whatever a script throws meanwhile, the next simulation must be able to start.
@@ -311,6 +333,7 @@ void Engine::Destroy() {
         ReleaseViewModels();
     }};
 
+    _closing = Closing::TakingDown;
     DestroyContent();
     GetLocalizationHelper()->ResetSimulationTranslations();
     Super::Destroy();

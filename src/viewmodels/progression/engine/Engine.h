@@ -131,6 +131,10 @@ private:
     bool _isDownloadStarted = false;
     bool _isAssetsLoadingStarted = false;
     bool _isDefaultSceneLoaded = false;
+    /// How far the close has come: it settles the saves with the lab whole, then takes the lab down. A close that
+    /// failed halfway stays where it failed.
+    enum class Closing : std::uint8_t { Open, Settling, TakingDown };
+    Closing _closing = Closing::Open;
     /// The notice of a failed save, until the learner has answered it, and its text as the message dialog shows it.
     std::optional<std::string> _failedSaveNotice;
     std::optional<std::string> _shownFailedSaveNotice;
