@@ -1837,8 +1837,8 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
 /// from the bench to Leave the lab, in the voice of the speech service that the settings name.
 /// A quick learner's keys come to what a learner who waits comes to: Return sends the view to the bench and Backspace
 /// back to the room, and keys that come while the view moves each take their turn; the view rests where the last
-/// sent it, with no move under way, the same thing chosen and the same things pressed. Each order of keys is a test of
-/// its own.
+/// sent it, with no move under way, the same thing chosen and the same things pressed. Each share of an order of keys
+/// is a test of its own.
 class FirstLabKeysDuringMovesTest : public FirstLabKeyboardTest, public testing::WithParamInterface<int> {};
 
 TEST_P(FirstLabKeysDuringMovesTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAtRest) {
@@ -1846,7 +1846,7 @@ TEST_P(FirstLabKeysDuringMovesTest, KeysPressedWhileTheViewMovesComeToWhatTheyCo
     EXPECT_THAT(Testing::CompareKeysDuringMovesWithKeysAtRest("Bench", GetParam()), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, FirstLabKeysDuringMovesTest, testing::Range(0, Testing::KeyOrdersDuringMoves));
+INSTANTIATE_TEST_SUITE_P(Orders, FirstLabKeysDuringMovesTest, testing::Range(0, Testing::KeySharesDuringMoves));
 
 TEST_F(FirstLabKeyboardTest, EachThingAndButtonThatTheKeysChooseOrPressIsSpoken) {
     IsListening = true;

@@ -910,7 +910,8 @@ namespace {
 /// A quick learner's keys come to what a learner who waits comes to. Return sends the view to the chosen bench and
 /// Backspace back to the room; a second key at every frame of the move that the first began, and a third at once or
 /// at frames of the move that the second began, each take their turn, and the view rests where the last sent it, with
-/// no move under way, the same thing chosen and the same things pressed. Each order of keys is a test of its own.
+/// no move under way, the same thing chosen and the same things pressed. Each share of an order of keys is a test of
+/// its own.
 class TitrationKeysDuringMovesTest : public TitrationKeyboardTest, public testing::WithParamInterface<int> {};
 
 TEST_P(TitrationKeysDuringMovesTest, KeysPressedWhileTheViewMovesComeToWhatTheyComeToAtRest) {
@@ -920,6 +921,6 @@ TEST_P(TitrationKeysDuringMovesTest, KeysPressedWhileTheViewMovesComeToWhatTheyC
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, TitrationKeysDuringMovesTest, testing::Range(0, Testing::KeyOrdersDuringMoves));
+INSTANTIATE_TEST_SUITE_P(Orders, TitrationKeysDuringMovesTest, testing::Range(0, Testing::KeySharesDuringMoves));
 
 } // namespace

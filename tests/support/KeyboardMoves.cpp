@@ -129,7 +129,7 @@ RestOfTheKeys PressAtRest(const std::vector<Kelvo::KeyCode>& keys) {
     return Rest(watch);
 }
 
-std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench, int order) {
+std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench, int share) {
     using Kelvo::KeyCode;
     std::vector<std::string> faults;
     const std::string room = RestNow().Focused;
@@ -165,14 +165,17 @@ std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string&
     static_assert(std::extent_v<decltype(orders)> == KeyOrdersDuringMoves);
     constexpr std::size_t MostFaults = 5;
     {
-        const auto& [keys, pressed] = orders[static_cast<std::size_t>(order)];
+        const auto& [keys, pressed] = orders[static_cast<std::size_t>(share / KeySharesOfAnOrder)];
         if (!backAtTheRoomWithTheBenchChosen()) {
             return faults;
         }
         const RestOfTheKeys atRest = PressAtRest(pressed);
         // The view ends where the second move goes, or where the first did: the move that the first key began lasts
-        // at most this many frames.
-        for (int second = 0; second <= 40; ++second) {
+        // at most this many frames, of which the share takes its part.
+        constexpr int Frames = 41;
+        const int part = share % KeySharesOfAnOrder;
+        for (int second = part * Frames / KeySharesOfAnOrder; second < (part + 1) * Frames / KeySharesOfAnOrder;
+             ++second) {
             // Seven is prime to the frames of a move, so that the thirds fall on frames all over it.
             for (const int third : {second % 2 == 0 ? 0 : second * 7 % 41}) {
                 if (!backAtTheRoomWithTheBenchChosen() || faults.size() >= MostFaults) {

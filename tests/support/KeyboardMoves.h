@@ -42,10 +42,15 @@ RestOfTheKeys RestNow();
 /// turns, at frames spread over the move that the second began, and any further keys at once, come to what the same
 /// keys come to pressed at rest. Gives each order and timing that did not, in a sentence, and those whose second key
 /// found the view at rest, which would test nothing; stops after a few. Each of the `KeyOrdersDuringMoves` orders
-/// is tried on its own, so that a test of one order stays short.
-std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench, int order);
+/// is tried in `KeySharesOfAnOrder` shares of the frames of the second key, each on its own, so that a test of one
+/// share stays short however busy the machine: `share` is the order times the shares of an order, plus the share.
+std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench, int share);
 
 /// How many orders of keys `CompareKeysDuringMovesWithKeysAtRest` knows.
 inline constexpr int KeyOrdersDuringMoves = 4;
+/// In how many shares of the frames of its second key each order is tried.
+inline constexpr int KeySharesOfAnOrder = 3;
+/// How many shares `CompareKeysDuringMovesWithKeysAtRest` takes in all.
+inline constexpr int KeySharesDuringMoves = KeyOrdersDuringMoves * KeySharesOfAnOrder;
 
 } // namespace Testing
