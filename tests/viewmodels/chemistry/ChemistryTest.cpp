@@ -1381,6 +1381,128 @@ TEST_F(ChemistryTest, MixtureActionsCopyFromAStockAndOntoThemselves) {
     EXPECT_TRUE(In("V").IsActive());
 }
 
+/// Layers that start empty, in a container whose document names one and in one that makes its own, each first
+/// read in another way or not at all, and then filled, set, emptied, saved and resumed at random: whatever reads a
+/// layer's substances first, the amounts and totals are those that a plain account of the changes gives, every
+/// handler of the totals hears of them, and a layer that nothing filled or read holds no substances' collection.
+TEST_F(ChemistryTest, AnEmptyLayerHoldsWhatItsChangesGiveWhateverReadsItFirstAndThroughSavesAndResumes) {
+    using Substances::SubstanceCollection;
+    const char* const vessels[] = {"Jar", "Flask", "Bowl"};
+    const char* const types[] = {"Water", "Na", "Oil"};
+    std::string actions;
+    for (const std::string vessel : {"Jar", "Flask"}) {
+        for (const std::string type : types) {
+            actions += Format(R"(<ModifyMixture Id="Add{0}{1}" TargetMixture="{0}Mixture" Mode="Add" Type="{1}"
+                                                Moles="0.5"/>
+                                 <ModifyMixture Id="Set{0}{1}" TargetMixture="{0}Mixture" Mode="Set" Type="{1}"
+                                                Moles="0.25"/>)",
+                              vessel, type);
+        }
+        actions += Format(R"(<ModifyMixture Id="Clear{0}" TargetMixture="{0}Mixture" Mode="Clear"/>)", vessel);
+    }
+    const std::string lab =
+        Vessel("Jar", {}) + R"(<Container Id="Flask"><Mixtures><Mixture Id="FlaskMixture"/></Mixtures>
+                                                   </Container><Container Id="Bowl"/>)";
+    std::uint64_t firstSerial = 0;
+    const auto madeCollections = [&] {
+        return std::ranges::count_if(GetLiveObjects(firstSerial),
+                                     [](const Ref<Object>& object) { return Is<SubstanceCollection>(*object); });
+    };
+    const std::pair<const char*, std::function<void(Mixture&)>> firstReaders[] = {
+        {"nothing", [](Mixture&) {}},
+        {"IsEmpty", [](Mixture& layer) { EXPECT_TRUE(layer.IsEmpty()); }},
+        {"ContainsSubstanceType",
+         [&](Mixture& layer) { EXPECT_FALSE(layer.ContainsSubstanceType(Find<SubstanceType>("Water"))); }},
+        {"its totals", [](Mixture& layer) { EXPECT_EQ(layer.GetMass() + layer.GetVolume(), 0); }},
+        {"a save", [&](Mixture&) { Save(); }},
+        {"its property, as a binding reads it",
+         [](Mixture& layer) { EXPECT_FALSE(layer.GetValueAnyType(Mixture::SubstancesProperty).IsNull()); }},
+        {"a substance looked for",
+         [&](Mixture& layer) { EXPECT_FALSE(SubstanceHelper::FindSubstance(layer, Find<SubstanceType>("Na"))); }}};
+    for (const auto& [reader, read] : firstReaders) {
+        for (const unsigned seed : {1u, 2u}) {
+            const std::string stage = Format("first read by {0}, seed {1}", reader, seed);
+            firstSerial = GetNextSerial();
+            StartLab(lab, {}, Script(actions));
+            ASSERT_EQ(madeCollections(), 0) << stage << ": an empty layer made its substances' collection";
+            for (const char* vessel : vessels) {
+                read(In(vessel));
+            }
+            EXPECT_EQ(madeCollections(), std::string(reader).starts_with("its property") ? 3 : 0) << stage;
+            std::map<std::string, std::map<std::string, double>> account;
+            std::map<std::string, int> massesHeard;
+            const auto followMasses = [&] {
+                for (const char* vessel : vessels) {
+                    In(vessel).AddHandler(Mixture::MassProperty,
+                                          {Testing::Owner(), [&, vessel] { ++massesHeard[vessel]; }});
+                }
+            };
+            followMasses();
+            const auto check = [&](const std::string& when) {
+                for (const char* vessel : vessels) {
+                    const std::string where = stage + ", " + when + ", " + vessel;
+                    EXPECT_EQ(In(vessel).IsEmpty(), account[vessel].empty()) << where;
+                    for (const char* type : types) {
+                        const auto held = account[vessel].find(type);
+                        EXPECT_NEAR(Moles(vessel, type), held == account[vessel].end() ? 0 : held->second, 1e-12)
+                            << where << ", " << type;
+                    }
+                    ExpectTotalsOfItsSubstances(In(vessel), where);
+                }
+            };
+            std::mt19937 random(seed);
+            for (int step = 0; step < 60; ++step) {
+                const std::string vessel = vessels[random() % 3];
+                const std::string type = types[random() % 3];
+                const std::string when = Format("step {0}", step);
+                const int massHeardBefore = massesHeard[vessel];
+                const double massBefore = In(vessel).GetMass();
+                switch (random() % 8) {
+                case 0:
+                case 1:
+                case 2:
+                    account[vessel][type] += 0.5;
+                    vessel == "Bowl" ? In(vessel).Add(Find<SubstanceType>(type), 0.5)
+                                     : Find<Action>("Add" + vessel + type).Invoke();
+                    break;
+                case 3:
+                case 4:
+                    account[vessel][type] = 0.25;
+                    vessel == "Bowl" ? In(vessel).Set(Find<SubstanceType>(type), 0.25)
+                                     : Find<Action>("Set" + vessel + type).Invoke();
+                    break;
+                case 5:
+                    account[vessel].clear();
+                    vessel == "Bowl" ? In(vessel).Clear() : Find<Action>("Clear" + vessel).Invoke();
+                    break;
+                case 6: {
+                    firstSerial = GetNextSerial();
+                    Resume();
+                    std::ptrdiff_t filled = 0;
+                    for (const char* each : vessels) {
+                        filled += account[each].empty() ? 0 : 1;
+                    }
+                    EXPECT_EQ(madeCollections(), filled) << stage << ", " << when << ": the resumed layers";
+                    massesHeard.clear();
+                    followMasses();
+                    continue;
+                }
+                default:
+                    check(when);
+                    continue;
+                }
+                if (In(vessel).GetMass() != massBefore) {
+                    EXPECT_GT(massesHeard[vessel], massHeardBefore) << stage << ", " << when << ", " << vessel;
+                }
+            }
+            check("the end");
+            Resume();
+            check("after a resume at the end");
+            Stop();
+        }
+    }
+}
+
 TEST_F(ChemistryTest, AMixtureActionThatCannotDoItsWorkFailsAndChangesNothing) {
     StartLab(Vessel("V", {Water(1), {"Na", 0.5}}), {},
              Script(R"(<ModifyMixture Id="Undefined" TargetMixture="VMixture"/>

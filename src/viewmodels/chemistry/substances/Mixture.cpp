@@ -60,17 +60,34 @@ Ref<Mixture> Mixture::Create(Ptr<IViewModel> parent) {
 
 void Mixture::Init(Model::Substances::MixtureModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    const auto substances = Make<SubstanceCollection>(*model.Substances, this);
+    // Most layers of a lab are empty, as each container's first one is until something is poured: their collection
+    // of substances is made when it is first read, as where a substance is added.
+    MakeValueWhenNeeded(SubstancesProperty, !IsNullOrEmpty(model.Substances->List));
+    UpdateTotals();
+}
+
+void Mixture::MakeValue(const DependencyProperty& property) {
+    if (&property != &SubstancesProperty) {
+        Super::MakeValue(property);
+        return;
+    }
+    const auto substances = Make<SubstanceCollection>(*GetModel<Model::Substances::MixtureModel>().Substances, this);
     SetProtected(SubstancesProperty, substances);
     substances->OnChanged += {this, &Mixture::OnSubstancesChanged};
     for (const Ptr<Substance> substance : *substances) {
         SetFollowing(*substance, true);
     }
-    UpdateTotals();
+}
+
+bool Mixture::IsEmpty() const {
+    const Ptr<SubstanceCollection> substances = FindSubstances();
+    return !substances || substances->IsEmpty();
 }
 
 bool Mixture::ContainsSubstanceType(Ptr<SubstanceType> substanceType) const {
-    return GetSubstances()->AnyItem([&](Ptr<Substance> substance) { return substance->GetType() == substanceType; });
+    const Ptr<SubstanceCollection> substances = FindSubstances();
+    return substances &&
+           substances->AnyItem([&](Ptr<Substance> substance) { return substance->GetType() == substanceType; });
 }
 
 const std::vector<double>* Mixture::FindLeftBy(const std::string& reaction) const {
@@ -172,8 +189,8 @@ void Mixture::Deactivate() {
 }
 
 void Mixture::Destroy() {
-    if (!IsActive()) {
-        GetSubstances()->Destroy();
+    if (const Ptr<SubstanceCollection> substances = FindSubstances(); substances && !IsActive()) {
+        substances->Destroy();
     }
     Super::Destroy();
 }
@@ -277,7 +294,11 @@ void Mixture::UpdateTotals() {
 Mixture::LayerTotals Mixture::WorkOutTotals() const {
     using enum Model::Enums::StateOfMatter;
     LayerTotals totals;
-    const Ptr<SubstanceCollection> substances = GetSubstances();
+    const Ptr<SubstanceCollection> substances = FindSubstances();
+    if (!substances) {
+        totals.Color = SubstanceHelper::MixColors({});
+        return totals;
+    }
     std::array<SubstanceHelper::ColorWeighing, 8> room;
     std::vector<SubstanceHelper::ColorWeighing> more;
     const auto count = static_cast<std::size_t>(substances->GetCount());

@@ -35,6 +35,9 @@ public:
     void Init(Model::Substances::MixtureModel& model, Ptr<IViewModel> parent);
 
     Ptr<SubstanceCollection> GetSubstances() const { return Get(SubstancesProperty); }
+    /// Null while the layer has held no substance and nothing has asked for its substances: an empty layer makes
+    /// their collection when it is first read or filled, and a look that finds nothing need not make it.
+    Ptr<SubstanceCollection> FindSubstances() const { return GetIfMade(SubstancesProperty); }
     bool IsDisbalanced() const { return Get(IsDisbalancedProperty); }
     void SetIsDisbalanced(bool value) { Set(IsDisbalancedProperty, value); }
     double GetVolume() const { return Get(VolumeProperty); }
@@ -42,7 +45,7 @@ public:
     double GetDensity() const { return Get(DensityProperty); }
     Model::Color GetColor() const { return Get(ColorProperty); }
     Model::Enums::StateOfMatter GetStateOfMatter() const { return Get(StateOfMatterProperty); }
-    bool IsEmpty() const { return GetSubstances()->IsEmpty(); }
+    bool IsEmpty() const;
     /// Grows whenever a substance joins or leaves, so that who read the substances can tell whether they still
     /// stand as read.
     int GetSubstanceListChanges() const { return _substanceListChanges; }
@@ -88,6 +91,9 @@ public:
     /// Whether its totals are being published, one after another: the layer trackers that hear of one on the way
     /// report once all of them are in.
     bool IsPublishingTotals() const { return _totalsBeingPublished > 0; }
+
+protected:
+    void MakeValue(const DependencyProperty& property) override;
 
 private:
     void SetFollowing(Substance& substance, bool isFollowing);

@@ -75,7 +75,8 @@ double MixtureVolumeOf(const Mixture& mixture, const Substances& substances) {
 } // namespace
 
 Ptr<Substance> FindSubstance(const Mixture& mixture, const SubstanceType& substanceType) {
-    return FindAmong(mixture, *mixture.GetSubstances(), substanceType);
+    const Ptr<ViewModels::Substances::SubstanceCollection> substances = mixture.FindSubstances();
+    return substances ? FindAmong(mixture, *substances, substanceType) : nullptr;
 }
 
 Ptr<Substance> FindSubstance(const Mixture& mixture, std::span<const Ptr<Substance>> substances,

@@ -176,6 +176,10 @@ void Container::WarnOfSlipsInTheDocument() {
     }
     const auto& mixtures = GetModel<Model::ContainerModel>().Mixtures;
     for (const auto mixture : mixtures ? *mixtures->List : Kit::List<Model::Substances::MixtureModel>()) {
+        // An empty layer's list of substances stays unmade.
+        if (IsNullOrEmpty(mixture->Substances->List)) {
+            continue;
+        }
         for (const auto substance : *mixture->Substances->List) {
             const std::string type = substance->Type.value_or("");
             if (!isType(type)) {
