@@ -288,91 +288,114 @@ TEST_F(ViewModelTest, ACollectionRefusesForGoodAnIdThatTwoItemsShared) {
     EXPECT_EQ(lookUp("Old"), Value());
 }
 
-// A collection's index of its items starts small and grows as items come, and moves entries back when one goes:
-// however few or many items, added twice, taken out, renamed or cleared, it finds each as a plain model of the
-// index does. Twelve fields share three ids in four scopes.
+// A collection's index of its items starts as a short list, moves into tables once more items come than the list
+// holds, and those grow as items come and move entries back when one goes: however few or many items, added twice,
+// taken out, renamed or cleared, it finds each as a plain model of the index does. Twelve fields share three ids in
+// four scopes; in the larger lab, more fields of ids of their own come and go in turns of mostly adding and mostly
+// taking out, past the short list's items and back.
 TEST_F(ViewModelTest, ACollectionFindsItsItemsByIdHoweverFewOrManyComeAndGo) {
     StartScene(R"(<Element Id="S0" IsScope="true"/><Element Id="S1" IsScope="true"/>
                   <Element Id="S2" IsScope="true"/><Element Id="S3" IsScope="true"/>)");
     const std::array<std::string, 3> ids{"A", "B", "C"};
-    for (const unsigned seed : {1U, 2U, 3U}) {
-        SCOPED_TRACE(seed);
-        std::mt19937 random(seed);
-        const auto below = [&](std::size_t count) {
-            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
-        };
-        const auto items = Make<Tirnel::Collection<Field>>();
-        std::vector<Ref<Field>> fields;
-        for (std::size_t number = 0; number < 12; ++number) {
-            fields.push_back(MakeField(ids[number % ids.size()], Find<Element>(Format("S{0}", number / ids.size()))));
-        }
-        std::map<const Field*, int> counts;
-        std::map<const Field*, std::string> heldNames;
-        std::map<std::string, const Field*> names;
-        std::set<std::string> duplicated;
-        std::vector<std::string> looked(ids.begin(), ids.end());
-        for (int step = 0; step < 300; ++step) {
-            SCOPED_TRACE(step);
-            Field& field = *fields[below(fields.size())];
-            switch (below(8)) {
-            case 0:
-            case 1:
-            case 2:
-                items->Add(field);
-                if (counts[&field]++ == 0 && !field.GetId().empty()) {
-                    if (const auto named = names.find(field.GetId()); named == names.end()) {
-                        names[field.GetId()] = &field;
-                        heldNames[&field] = field.GetId();
-                    } else if (named->second != &field) {
-                        duplicated.insert(field.GetId());
+    for (const std::size_t fieldCount : {std::size_t{12}, 3 * Tirnel::ItemIndex::FewItems})
+        for (const unsigned seed : {1U, 2U, 3U}) {
+            SCOPED_TRACE(Format("{0} fields, seed {1}", fieldCount, seed));
+            std::mt19937 random(seed);
+            const auto below = [&](std::size_t count) {
+                return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+            };
+            const auto items = Make<Tirnel::Collection<Field>>();
+            std::vector<Ref<Field>> fields;
+            for (std::size_t number = 0; number < fieldCount; ++number) {
+                fields.push_back(number < 12 ? MakeField(ids[number % ids.size()],
+                                                         Find<Element>(Format("S{0}", number / ids.size())))
+                                             : MakeField(Format("F{0}", number), GetEngine()));
+            }
+            std::size_t mostPresent = 0;
+            std::map<const Field*, int> counts;
+            std::map<const Field*, std::string> heldNames;
+            std::map<std::string, const Field*> names;
+            std::set<std::string> duplicated;
+            std::vector<std::string> looked(ids.begin(), ids.end());
+            for (std::size_t number = 12; number < fieldCount; ++number) {
+                looked.push_back(Format("F{0}", number));
+            }
+            const int steps = fieldCount > 12 ? 1200 : 300;
+            for (int step = 0; step < steps; ++step) {
+                SCOPED_TRACE(step);
+                Field& field = *fields[below(fields.size())];
+                // Turns of 150 steps that mostly add and mostly take out, in the larger lab.
+                const bool isAdding = fieldCount == 12 || (step / 150) % 2 == 0;
+                std::size_t choice = below(8);
+                if (fieldCount > 12 && choice < 6) {
+                    choice = isAdding == (choice < 5) ? choice % 3 : 3 + choice % 3;
+                }
+                switch (choice) {
+                case 0:
+                case 1:
+                case 2:
+                    items->Add(field);
+                    if (counts[&field]++ == 0 && !field.GetId().empty()) {
+                        if (const auto named = names.find(field.GetId()); named == names.end()) {
+                            names[field.GetId()] = &field;
+                            heldNames[&field] = field.GetId();
+                        } else if (named->second != &field) {
+                            duplicated.insert(field.GetId());
+                        }
+                    }
+                    break;
+                case 3:
+                case 4:
+                case 5:
+                    if (counts[&field] > 0) {
+                        items->Remove(field);
+                        if (--counts[&field] == 0 && heldNames.contains(&field)) {
+                            names.erase(heldNames[&field]);
+                            heldNames.erase(&field);
+                        }
+                    }
+                    break;
+                case 6: {
+                    // A name of its own, which no other field takes.
+                    const std::string renamed = Format("R{0}-{1}-{2}", fieldCount, seed, step);
+                    field.SetId(renamed);
+                    looked.push_back(renamed);
+                    break;
+                }
+                default:
+                    if (below(10) == 0) {
+                        items->Clear();
+                        counts.clear();
+                        heldNames.clear();
+                        names.clear();
+                    }
+                    break;
+                }
+                int total = 0;
+                std::size_t present = 0;
+                for (const Ref<Field>& each : fields) {
+                    total += counts[each.Get()];
+                    present += counts[each.Get()] > 0 ? 1 : 0;
+                    ASSERT_EQ(items->Contains(each), counts[each.Get()] > 0);
+                    ASSERT_EQ(items->IndexOf(each) >= 0, counts[each.Get()] > 0);
+                }
+                mostPresent = std::max(mostPresent, present);
+                ASSERT_EQ(items->GetCount(), total);
+                for (const std::string& id : looked) {
+                    if (duplicated.contains(id)) {
+                        ASSERT_THROW(items->GetValue(id), PlatformException) << id;
+                    } else {
+                        const auto named = names.find(id);
+                        const Field* expected = named == names.end() ? nullptr : named->second;
+                        ASSERT_EQ(items->GetValue(id).As<Ptr<Field>>().Get(), expected) << id;
                     }
                 }
-                break;
-            case 3:
-            case 4:
-            case 5:
-                if (counts[&field] > 0) {
-                    items->Remove(field);
-                    if (--counts[&field] == 0 && heldNames.contains(&field)) {
-                        names.erase(heldNames[&field]);
-                        heldNames.erase(&field);
-                    }
-                }
-                break;
-            case 6: {
-                // A name of its own, which no other field takes.
-                const std::string renamed = Format("R{0}-{1}", seed, step);
-                field.SetId(renamed);
-                looked.push_back(renamed);
-                break;
             }
-            default:
-                if (below(10) == 0) {
-                    items->Clear();
-                    counts.clear();
-                    heldNames.clear();
-                    names.clear();
-                }
-                break;
+            if (fieldCount > 12) {
+                EXPECT_GT(mostPresent, Tirnel::ItemIndex::FewItems) << "the index never left its short list";
             }
-            int total = 0;
-            for (const Ref<Field>& each : fields) {
-                total += counts[each.Get()];
-                ASSERT_EQ(items->Contains(each), counts[each.Get()] > 0);
-            }
-            ASSERT_EQ(items->GetCount(), total);
-            for (const std::string& id : looked) {
-                if (duplicated.contains(id)) {
-                    ASSERT_THROW(items->GetValue(id), PlatformException) << id;
-                } else {
-                    const auto named = names.find(id);
-                    const Field* expected = named == names.end() ? nullptr : named->second;
-                    ASSERT_EQ(items->GetValue(id).As<Ptr<Field>>().Get(), expected) << id;
-                }
-            }
+            items->Clear();
         }
-        items->Clear();
-    }
 }
 
 TEST_F(ViewModelTest, ACollectionTellsTheRightPositionsAndKeepsItsSelection) {

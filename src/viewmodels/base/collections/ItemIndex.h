@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/properties/DependencyObject.h"
-#include "kit/collections/SlotTable.h"
 
 namespace Tirnel {
 
@@ -19,10 +18,21 @@ using Zemra::Zarar::DependencyObject;
 /// came in with each id, and the ids that two different items brought. An item is named under the id it had when
 /// it came in; the index does not follow a renaming.
 ///
-/// The tables that a lookup lands in at random are kept small (16 bytes a slot); the ids' texts lie apart, in the
-/// order in which they came, and are read only where a hash matches. Each shares its text with the item's id.
+/// Most collections hold a few items, such as an element's one group of states or a state group's two states: up to
+/// `FewItems` of them, the index is one short list of entries, searched in order, which takes a block of 24 bytes an
+/// item. Past that it moves them into tables that a lookup lands in at random, kept small (16 bytes a slot), with the
+/// ids' texts apart, in the order in which they came, read only where a hash matches; a cleared index starts short
+/// again. Each shares its text with the item's id.
 class ItemIndex {
 public:
+    ItemIndex();
+    ItemIndex(ItemIndex&&) noexcept;
+    ItemIndex& operator=(ItemIndex&&) noexcept;
+    ~ItemIndex();
+
+    /// The most distinct items that the short list holds.
+    static constexpr std::size_t FewItems = 16;
+
     /// Counts one more occurrence. The first names the item under its id, unless another item holds that id.
     void Add(DependencyObject& item);
     /// Counts one occurrence less; the last also lets go of the name that the item holds.
@@ -34,34 +44,26 @@ public:
     /// Forgets every item; the ids found duplicated stay so.
     void ForgetItems();
 
+    /// For tests: whether the index has moved its items into its tables.
+    bool HasTables() const { return _tables != nullptr; }
+
 private:
-    struct Occurrence {
-        const DependencyObject* Item = nullptr;
-        std::uint32_t Count : 31 = 0;
-        /// Whether the item holds a name, whose hash is `IdHash`.
-        std::uint32_t IsNamed : 1 = 0;
-        std::uint32_t IdHash = 0;
-
-        bool IsFree() const { return Item == nullptr; }
-        std::size_t Hash() const;
-    };
-
-    struct Name {
+    /// An item of the short list, with the name that it holds, if any.
+    struct Entry {
         DependencyObject* Item = nullptr;
-        std::uint32_t IdHash = 0;
-        /// Where the id's text lies in `_texts`.
-        std::uint32_t Text = 0;
-
-        bool IsFree() const { return Item == nullptr; }
-        std::size_t Hash() const { return IdHash; }
+        OptionalText Name;
+        std::uint32_t Count = 0;
     };
 
-    std::uint32_t KeepText(OptionalText text);
+    struct Tables;
 
-    Kit::SlotTable<Occurrence> _occurrences;
-    Kit::SlotTable<Name> _names;
-    std::vector<OptionalText> _texts;
-    std::vector<std::uint32_t> _freeTexts;
+    Entry* FindEntry(const DependencyObject* item) const;
+    /// The first occurrence of an item that brings an id: it takes the name, or marks the id duplicated.
+    bool TakesName(DependencyObject& item, const Value& id);
+    void MoveIntoTables();
+
+    std::vector<Entry> _entries;
+    std::unique_ptr<Tables> _tables;
     /// Made with the first id that two items bring, which few collections ever see.
     std::unique_ptr<std::unordered_set<std::string>> _duplicatedIds;
 };
