@@ -94,6 +94,10 @@ Ptr<Core::MarkupExtensions::IMarkupExtensionFactory> Base::GetMarkupExtensionFac
     return viewModel ? viewModel->GetEngineRoot()->GetMarkupExtensionFactory() : nullptr;
 }
 
+Ptr<Core::IEngineContext> Base::GetEngineContextOf(Ptr<IViewModel> viewModel) {
+    return viewModel ? viewModel->GetEngineRoot().Get() : nullptr;
+}
+
 void Base::AttachModel() {
     DependencyObject::AttachModel(GetModel(), GetEngineRoot());
 }

@@ -11,12 +11,18 @@
 #include "model/conditions/ConditionModels.h"
 #include "platform/input/Input.h"
 #include "support/EngineFixture.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/base/Action.h"
 #include "viewmodels/base/ConditionsDependant.h"
 #include "viewmodels/base/Fields.h"
 #include "viewmodels/base/sync/Synchronize.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/states/StateCollections.h"
+#include "viewmodels/scene/states/StateGroup.h"
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -396,6 +402,44 @@ TEST_F(ViewModelTest, ACollectionFindsItsItemsByIdHoweverFewOrManyComeAndGo) {
             }
             items->Clear();
         }
+}
+
+// Each collection that a view model holds makes its expressions with the engine's factory, whatever made it: the
+// document, a read of a collection left to be made, or a container's own layers; one of no view model has none.
+TEST_F(ViewModelTest, EachCollectionOfAViewModelResolvesItsExpressionsWithTheEnginesFactory) {
+    StartScene(R"(<Element Id="Lamp">
+                    <Elements><Element Id="Bulb"/></Elements>
+                    <Triggers><EventTrigger Event="Click"/></Triggers>
+                    <StateGroups><StateGroup Id="Light"><States><State Id="On"/></States></StateGroup></StateGroups>
+                  </Element>
+                  <Element Id="Bare"/><Container Id="Jar"/>)");
+    const auto lamp = [&] { return &Find<Element>("Lamp"); };
+    const std::pair<const char*, std::function<Ptr<DependencyObject>()>> collections[] = {
+        {"child elements", [&] { return lamp()->GetElements(); }},
+        {"triggers", [&] { return lamp()->GetTriggers(); }},
+        {"state groups", [&] { return lamp()->GetStateGroups(); }},
+        {"states", [&] { return (*lamp()->GetStateGroups())[0]->GetStates(); }},
+        {"state groups made when read", [&] { return Find<Element>("Bare").GetStateGroups(); }},
+        {"child elements made when read", [&] { return Find<Element>("Bare").GetElements(); }},
+        {"layers", [&] { return Find<Container>("Jar").GetMixtures(); }},
+        {"substances of a layer",
+         [&] { return Find<Container>("Jar").GetMixtures()->GetDefaultMixture()->GetSubstances(); }},
+        {"contents", [&] { return Find<Container>("Jar").GetContents(); }},
+    };
+    using Tirnel::CollectionBase;
+    for (const auto& [kind, collection] : collections) {
+        DependencyObject& items = *collection();
+        items.SetValueFromString(CollectionBase::SelectedItemProperty, "{Binding ElementId=Bare}");
+        EXPECT_EQ(items.GetValueAnyType(CollectionBase::SelectedItemProperty), Value(&Find<Element>("Bare"))) << kind;
+        items.SetValueFromString(CollectionBase::SelectedItemProperty, "{Binding ElementId=Bulb}");
+        EXPECT_EQ(items.GetValueAnyType(CollectionBase::SelectedItemProperty), Value(&Find<Element>("Bulb"))) << kind;
+    }
+    const auto alone = Make<Tirnel::Collection<Field>>();
+    Testing::ExpectLogged("MarkupExtensionFactory was not provided for DependencyObject.");
+    EXPECT_THAT(Testing::FailureOf([&] {
+                    alone->SetValueFromString(CollectionBase::SelectedItemProperty, "{Binding ElementId=Bare}");
+                }),
+                testing::HasSubstr("MarkupExtensionFactory was not provided"));
 }
 
 TEST_F(ViewModelTest, ACollectionTellsTheRightPositionsAndKeepsItsSelection) {

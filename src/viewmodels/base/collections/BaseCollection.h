@@ -61,7 +61,12 @@ class BaseCollection : public Tirnel::Collection<T>, public CollectionViewModel 
 
 public:
     void Init(Ptr<IViewModel> parent, bool manageChildrenActivation) {
-        Super::Init(false, Base::GetMarkupExtensionFactory(parent));
+        Super::Init(false, nullptr);
+        // Its expressions are made by its engine's factory, which it reads from the engine as a view model does,
+        // where a block of its own held the factory.
+        if (const Ptr<Core::IEngineContext> engine = Base::GetEngineContextOf(parent)) {
+            this->BelongToEngine(*engine, true);
+        }
         CheckParent(parent);
         this->SetParent(parent);
         _manageChildrenActivation = manageChildrenActivation;
