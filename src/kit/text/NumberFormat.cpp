@@ -112,19 +112,30 @@ std::string WriteDefault(double value, int significantDigits, const Culture& cul
     // As in `FromReal`, further digits are asked for so that the rounding is ours.
     constexpr int Precision = 40;
     std::array<char, Precision + 16> buffer{};
-    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value),
-                                    std::chars_format::scientific, Precision)
-                          .ptr;
-    const char* mark = std::find(static_cast<const char*>(buffer.data()), end, 'e');
     std::array<char, Precision + 1> digits{};
     int count = 0;
-    digits[count++] = buffer[0];
-    for (const char* digit = buffer.data() + 2; digit < mark; ++digit) {
-        digits[count++] = *digit;
-    }
-    int exponent = std::atoi(mark + 1);
-    while (count > 0 && digits[count - 1] == '0') {
-        --count;
+    int exponent = 0;
+    const auto readDigits = [&](int precision) {
+        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value),
+                                           std::chars_format::scientific, precision);
+        const char* mark = std::find(static_cast<const char*>(buffer.data()), static_cast<const char*>(written.ptr), 'e');
+        count = 0;
+        digits[count++] = buffer[0];
+        for (const char* digit = buffer.data() + 2; digit < mark; ++digit) {
+            digits[count++] = *digit;
+        }
+        exponent = std::atoi(mark + 1);
+        while (count > 0 && digits[count - 1] == '0') {
+            --count;
+        }
+    };
+    // Seventeen digits, correctly rounded, cost three quarters of forty and round to fewer as the exact value does,
+    // but for one case: the digit after those kept a five and nothing after it, where the exact value may lie on
+    // either side of the half within half a unit in the seventeenth digit. That case is written from forty.
+    constexpr int FirstDigits = 17;
+    readDigits(FirstDigits - 1);
+    if (significantDigits >= FirstDigits || (count == significantDigits + 1 && digits[significantDigits] == '5')) {
+        readDigits(Precision);
     }
     if (count == 0) {
         return "0";

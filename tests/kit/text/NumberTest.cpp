@@ -69,6 +69,13 @@ TEST(Number, DefaultTextIsTheGeneralFormWithItsDigits) {
             numbers.push_back(near);
         }
     }
+    // Numbers of few digits, the most common, are written from their shortest digits; whole numbers of sixteen
+    // digits that end in a half of the fifteenth are not, and must round up as the general form does.
+    for (int round = 0; round < 20000; ++round) {
+        const auto digits = static_cast<double>(random() % 1000000);
+        numbers.push_back(digits * std::pow(10.0, static_cast<double>(random() % 60) - 30));
+        numbers.push_back(static_cast<double>(1000000000000000 + random() % 9000000000000000 / 10 * 10 + 5));
+    }
     for (int round = 0; round < 100000; ++round) {
         const double bits = std::bit_cast<double>(random());
         const double decimal = static_cast<double>(random() % 10000000000000000) / std::pow(10.0, random() % 40);
