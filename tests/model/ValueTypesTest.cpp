@@ -1,9 +1,12 @@
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
 #include "model/values/Color.h"
 #include "model/values/Vector3.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <random>
 
 namespace Zemra::Zarar::Model {
 namespace {
@@ -76,6 +79,48 @@ TEST(ColorText, IsANameOrBytes) {
     for (const char* text : {"", "256,0,0", "1.5,0,0", "1,2", "1,2,3,4,5", "mauve"}) {
         EXPECT_THROW(Color::Parse(text), Exception) << text;
         EXPECT_EQ(Color::TryParse(text, Color::Cyan()), Color::Cyan()) << text;
+    }
+}
+
+// The color of the bytes that a text gives, or the message of its fault, as the text's parts read one by one.
+std::string ColorOrFaultOfBytes(std::string_view text) {
+    std::vector<int> bytes;
+    for (const std::string& part : Text::Split(text, ',')) {
+        const std::optional<int> value = Number::TryParseInt(part);
+        if (!value || *value < 0 || *value > 255) {
+            return "out of range";
+        }
+        bytes.push_back(*value);
+    }
+    if (bytes.size() != 3 && bytes.size() != 4) {
+        return "not three or four";
+    }
+    return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes.size() == 4 ? bytes[3] : 255).ToString();
+}
+
+std::string ColorOrFaultOfParse(std::string_view text) {
+    try {
+        return Color::Parse(text).ToString();
+    } catch (const Exception& exception) {
+        return std::string_view(exception.what()).find("range 0 - 255") != std::string_view::npos ? "out of range"
+                                                                                                  : "not three or four";
+    }
+}
+
+// Texts of numbers, commas, signs and spaces in every arrangement: each reads as its parts do, and the fault of a
+// number out of range anywhere, even after a fourth, comes before that of too many numbers.
+TEST(ColorText, ReadsItsBytesAsItsPartsRead) {
+    for (const char* text : {"1,2,3,4,999", "1,2,3,4,5", "1,2,3,", ",1,2", "0,0,0,0", "255,255,255", " 7 ,8, 9"}) {
+        EXPECT_EQ(ColorOrFaultOfParse(text), ColorOrFaultOfBytes(text)) << text;
+    }
+    std::mt19937 random(60);
+    constexpr std::string_view Alphabet = "0125689,,, +-x";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& character : text) {
+            character = Alphabet[random() % Alphabet.size()];
+        }
+        ASSERT_EQ(ColorOrFaultOfParse(text), ColorOrFaultOfBytes(text)) << text;
     }
 }
 

@@ -118,7 +118,8 @@ std::string WriteDefault(double value, int significantDigits, const Culture& cul
     const auto readDigits = [&](int precision) {
         const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value),
                                            std::chars_format::scientific, precision);
-        const char* mark = std::find(static_cast<const char*>(buffer.data()), static_cast<const char*>(written.ptr), 'e');
+        const char* mark =
+            std::find(static_cast<const char*>(buffer.data()), static_cast<const char*>(written.ptr), 'e');
         count = 0;
         digits[count++] = buffer[0];
         for (const char* digit = buffer.data() + 2; digit < mark; ++digit) {

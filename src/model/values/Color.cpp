@@ -3,6 +3,7 @@
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
 
+#include <array>
 #include <cmath>
 
 namespace Zemra::Zarar::Model {
@@ -15,18 +16,33 @@ constexpr std::pair<std::string_view, Color> NamedColors[] = {
     {"yellow", Color::Yellow()},   {"clear", Color::Clear()}, {"whiteclear", Color::WhiteClear()},
 };
 
-std::vector<std::uint8_t> ParseBytes(std::string_view text) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::string& part : Text::Split(text, ',')) {
-        const std::optional<int> value = Number::TryParseInt(part);
+/// The numbers of a text of them with commas between, each from 0 to 255, and how many there are: the first four
+/// are kept, which is all that a color may have, and the text is read to its end so that a number out of range
+/// anywhere is the fault reported. A substance type's color is read this way each time a lab starts.
+struct Bytes {
+    std::array<std::uint8_t, 4> Values{};
+    std::size_t Count = 0;
+};
+
+Bytes ParseBytes(std::string_view text) {
+    Bytes bytes;
+    for (std::string_view rest = text;;) {
+        const std::size_t comma = rest.find(',');
+        const std::optional<int> value = Number::TryParseInt(rest.substr(0, comma));
         if (!value || *value < 0 || *value > 255) {
             throw Exception("Could not parse the Color with value '{0}'. Please make sure the color is provided in RGB "
                             "format, range 0 - 255.",
                             text);
         }
-        bytes.push_back(static_cast<std::uint8_t>(*value));
+        if (bytes.Count < bytes.Values.size()) {
+            bytes.Values[bytes.Count] = static_cast<std::uint8_t>(*value);
+        }
+        ++bytes.Count;
+        if (comma == std::string_view::npos) {
+            return bytes;
+        }
+        rest.remove_prefix(comma + 1);
     }
-    return bytes;
 }
 
 } // namespace
@@ -43,11 +59,11 @@ Color Color::Parse(std::string_view text) {
         }
     }
     // The messages quote the text as the author wrote it.
-    const std::vector<std::uint8_t> bytes = ParseBytes(text);
-    if (bytes.size() != 3 && bytes.size() != 4) {
+    const auto [bytes, count] = ParseBytes(text);
+    if (count != 3 && count != 4) {
         throw Exception("Could not parse color from string '{0}'", text);
     }
-    return FromBytes(bytes[0], bytes[1], bytes[2], bytes.size() == 4 ? bytes[3] : 255);
+    return FromBytes(bytes[0], bytes[1], bytes[2], count == 4 ? bytes[3] : 255);
 }
 
 Color Color::TryParse(std::string_view text, Color defaultColor) {
