@@ -16,6 +16,7 @@
 #include "platform/assets/BundlePacker.h"
 #include "platform/system/Application.h"
 #include "settings/SetupModel.h"
+#include "support/FullDisk.h"
 #include "support/NetworkTest.h"
 #include "support/WebApiStandIn.h"
 
@@ -404,6 +405,8 @@ struct UpdateStop {
     /// The reply of that path comes as the second one, after a first that goes through: the archive's transfer after
     /// its size.
     bool IsSecondReply = false;
+    /// At the stop the disk fills, and the update goes on to its end, where it is cancelled otherwise.
+    bool FillsTheDisk = false;
 };
 
 void PrintTo(const UpdateStop& stop, std::ostream* out) {
@@ -531,8 +534,16 @@ TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStil
             EXPECT_LT(StagedFiles(), SecondEditionFiles + 1) << "the unpack had ended";
         }
         EXPECT_EQ(Snapshot(Folder()), Before) << "while the update came in";
-        Downloader->CancelDownload();
-        Server.Release();
+        if (stop.FillsTheDisk) {
+            std::vector<std::string> errors;
+            Downloader->ErrorThrown = [&](const std::string&, const std::string& message) { errors.push_back(message); };
+            const Testing::FullDisk full(4);
+            ASSERT_TRUE(Testing::AwaitNetwork([&] { return update.IsCompleted(); }));
+            EXPECT_THAT(errors, ElementsAre(HasSubstr("Could not write"))) << "the failure is said once";
+        } else {
+            Downloader->CancelDownload();
+            Server.Release();
+        }
     }
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return update.IsCompleted(); }));
     EXPECT_FALSE(update.IsCompletedSuccessfully());
@@ -566,6 +577,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UpdateStop{"CancelledWhileTheArchiveIsMeasured", "/content/abc-2/Simulations.obb"},
                     UpdateStop{"CancelledWhileTheArchiveComes", "/content/abc-2/Simulations.obb", 0, true},
                     UpdateStop{"CancelledWhileTheArchiveIsUnpacked", ""},
+                    UpdateStop{"FailedByADiskThatFillsWhileTheArchiveIsUnpacked", "", 0, false, true},
                     UpdateStop{"FailedByTheSettings", "/content/abc/Settings.xml", 500},
                     UpdateStop{"FailedByTheEngineDocument", "/content/abc-2/Engine_ABC_Lab.xml", 503},
                     UpdateStop{"FailedByTheArchive", "/content/abc-2/Simulations.obb", 500, true}),
