@@ -610,11 +610,14 @@ void PrintTo(const SwapStep& step, std::ostream* out) {
     *out << step.Name;
 }
 
-/// Where the link leads.
-enum class LinkTarget { Outside, SiblingLab, Nowhere };
+/// Where the link leads; a hard link is one more name of a file outside, and only a file's place can take it.
+enum class LinkTarget { Outside, SiblingLab, Nowhere, HardToOutside };
 
 std::string ToText(LinkTarget target) {
-    return target == LinkTarget::Outside ? "Outside" : target == LinkTarget::SiblingLab ? "ToASiblingLab" : "Dangling";
+    return target == LinkTarget::Outside        ? "Outside"
+           : target == LinkTarget::SiblingLab   ? "ToASiblingLab"
+           : target == LinkTarget::HardToOutside ? "HardToOutside"
+                                                : "Dangling";
 }
 
 using LinkSwap = std::tuple<SwapStep, SwappedPath, LinkTarget>;
@@ -661,12 +664,14 @@ protected:
             relative = Text::Replace(relative, "{staged}", staged.lexically_relative(Data()).string());
         }
         const std::filesystem::path path = Data() / relative;
-        const std::filesystem::path leadsTo = target == LinkTarget::Outside      ? Outside() / swapped.There
-                                              : target == LinkTarget::SiblingLab ? Sibling() / swapped.There
-                                                                                 : Nowhere() / swapped.There;
+        const std::filesystem::path leadsTo = target == LinkTarget::SiblingLab ? Sibling() / swapped.There
+                                              : target == LinkTarget::Nowhere  ? Nowhere() / swapped.There
+                                                                               : Outside() / swapped.There;
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path.parent_path());
-        if (std::filesystem::is_directory(leadsTo) || target == LinkTarget::Nowhere) {
+        if (target == LinkTarget::HardToOutside) {
+            std::filesystem::create_hard_link(leadsTo, path);
+        } else if (std::filesystem::is_directory(leadsTo) || target == LinkTarget::Nowhere) {
             std::filesystem::create_directory_symlink(leadsTo, path);
         } else {
             std::filesystem::create_symlink(leadsTo, path);
@@ -737,6 +742,11 @@ TEST_P(LinkSwapTest, AnUpdateWritesOnlyIntoItsOwnLabWhateverLinkIsSwappedInMeanw
     }
 }
 
+std::string NameOfSwap(const testing::TestParamInfo<LinkSwap>& swap) {
+    return std::string(std::get<0>(swap.param).Name) + "_" + std::get<1>(swap.param).Name + "_" +
+           ToText(std::get<2>(swap.param));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Swaps, LinkSwapTest,
     testing::Combine(
@@ -756,10 +766,24 @@ INSTANTIATE_TEST_SUITE_P(
             SwappedPath{"TheFolderOfEverySimulationsDocument", "Simulations", "", true},
             SwappedPath{"TheLabsEngineDocument", "Simulations/Engine_ABC_Lab.xml", "Engine_ABC_Lab.xml"}),
         testing::Values(LinkTarget::Outside, LinkTarget::SiblingLab, LinkTarget::Nowhere)),
-    [](const testing::TestParamInfo<LinkSwap>& swap) {
-        return std::string(std::get<0>(swap.param).Name) + "_" + std::get<1>(swap.param).Name + "_" +
-               ToText(std::get<2>(swap.param));
-    });
+    NameOfSwap);
+
+/// A file of the lab, or of the update, that is one more name of a file outside: the update replaces it, and never
+/// writes into the file that both names share.
+INSTANTIATE_TEST_SUITE_P(
+    HardLinks, LinkSwapTest,
+    testing::Combine(
+        testing::Values(SwapStep{"WhileTheSettingsCome", "/content/abc/Settings.xml"},
+                        SwapStep{"WhileTheArchiveComes", "/content/abc-2/Simulations.obb", true},
+                        SwapStep{"WhileTheArchiveIsUnpacked", ""}),
+        testing::Values(SwappedPath{"TheLabsSettings", "abc/Settings.xml", "Settings.xml"},
+                        SwappedPath{"TheLabsSavedSettings", "abc/SavedSettings.xml", "SavedSettings.xml"},
+                        SwappedPath{"AFileOfTheLab", "abc/Localizations/readme.txt", "Localizations/readme.txt"},
+                        SwappedPath{"TheAutosave", "abc/autosave.xml", "autosave.xml"},
+                        SwappedPath{"TheTemporarySettings", "{staged}/TempSettings.xml", "TempSettings.xml"},
+                        SwappedPath{"TheLabsEngineDocument", "Simulations/Engine_ABC_Lab.xml", "Engine_ABC_Lab.xml"}),
+        testing::Values(LinkTarget::HardToOutside)),
+    NameOfSwap);
 
 TEST(DownloadContextTest, AnEngineDocumentNameMustNameAFolderOfItsOwn) {
     EXPECT_EQ(Context("Engine_ABC_Titration.xml", "file:///data").BaseSimulationFolder, "file:///data/abc/");
