@@ -108,9 +108,18 @@ Task<> AssetDownloader::DownloadAssets(Ref<IWebProgressAggregate> progress, Canc
     cancellationToken.ThrowIfCancellationRequested();
     const std::vector<Web::HttpResponse<Web::BundleRef>> responses = co_await _requesterFacade->RequestTaskMultiple(
         _assetCollector->GetAllUrls(), true, progress, cancellationToken);
-    // A missing bundle must not end as a completed download.
-    for (const Web::HttpResponse<Web::BundleRef>& response : responses) {
+    // A missing bundle must not end as a completed download, nor one whose transfer went through and brought no
+    // bundle: a page in its place, a file cut short, or one that is not the bundle that the manifest lists.
+    std::vector<std::string> urls = _assetCollector->GetAllUrls();
+    std::erase(urls, std::string());
+    for (std::size_t index = 0; index < responses.size(); ++index) {
+        const Web::HttpResponse<Web::BundleRef>& response = responses[index];
         response.EnsureSuccessful("An asset bundle could not be downloaded: " + response.Error);
+        if (!response.Value) {
+            throw PlatformException("An asset bundle could not be downloaded: {0} did not come as the bundle that the "
+                                    "manifest lists.",
+                                    index < urls.size() ? urls[index] : std::string("a bundle"));
+        }
     }
 }
 

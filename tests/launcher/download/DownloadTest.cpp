@@ -285,8 +285,12 @@ TEST_F(DownloadTest, AnEngineDocumentAnsweredWithAnErrorFailsTheCheckInsteadOfAn
     EXPECT_THAT(errors[0], HasSubstr("engine document"));
 }
 
-TEST_F(DownloadTest, AMissingHashedBundleFailsTheDownload) {
+/// A hashed bundle that does not come, or comes as no bundle, fails the download and says which, where a transfer that
+/// brought no bundle once passed for one that did.
+TEST_F(DownloadTest, AMissingOrBrokenHashedBundleFailsTheDownload) {
     Testing::ExpectLogged("An asset bundle could not be downloaded");
+    Testing::ExpectLogged("BUNDLE NULL");
+    Testing::ExpectLogged("does not match the manifest");
     Server.Serve("/content/abc/Engine_ABC_Lab.xml",
                  R"(<Engine XmlVersion="85"><Assets><Asset AssetPath="Lab/bench.kelvo3d"/></Assets></Engine>)");
     Server.Serve(
@@ -294,19 +298,41 @@ TEST_F(DownloadTest, AMissingHashedBundleFailsTheDownload) {
         R"(<Assets xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"><Assets><Asset Name="Lab/bench.kelvo3d" )"
         R"(Path=")" +
             Server.UrlOf("/bundles/bench.kelvo3d") + R"(" Hash="0a1b2c3d"/></Assets></Assets>)");
-    // The size probe finds the bundle; its transfer does not.
-    Server.On("/content/abc/assets/Android/0a1b2c3d.kelvo3d", {{.Body = "bundle"}, {.Status = 404}});
-    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+    const std::string bundle = "/content/abc/assets/Android/0a1b2c3d.kelvo3d";
+    struct Case {
+        const char* Name;
+        Reply Transfer;
+        const char* Said;
+    };
+    const std::vector<Case> cases = {{"missing", {.Status = 404}, "404"},
+                                     {"a page", {.Body = "<html>Sign in</html>"}, bundle.c_str()},
+                                     {"cut short", {.Body = std::string(4096, 'b'), .IsCutOff = true}, "partial file"},
+                                     {"empty", {.Body = ""}, bundle.c_str()}};
     std::vector<std::string> errors;
-    Object->OnDownloadError->Listeners +=
-        {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
-    Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty(); }));
-    EXPECT_THAT(errors[0], HasSubstr("An asset bundle could not be downloaded"));
-    EXPECT_THAT(errors[0], HasSubstr("404"));
-    const auto asked = Server.RequestsTo("/content/abc/assets/Android/0a1b2c3d.kelvo3d");
-    EXPECT_EQ(std::ranges::count(asked, std::string("GET"), &Testing::LoopbackServer::Request::Method), 1);
-    EXPECT_FALSE(File::Exists(Folder()));
+    Ptr<SimulationObject> listened;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        // The size probe finds the bundle; its transfer does not bring it.
+        Server.On(bundle, {{.Body = "bundle"}, test.Transfer, test.Transfer, test.Transfer});
+        EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+        if (listened != Object) {
+            listened = Object;
+            Object->OnDownloadError->Listeners +=
+                {Testing::Owner(), [&](const std::string&, const std::string& message) { errors.push_back(message); }};
+            Object->OnDownloadCompleted->Listeners += {Testing::Owner(), [this] { ++Completions; }};
+        }
+        errors.clear();
+        const int completed = Completions;
+        Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return !errors.empty() || Completions > completed; }));
+        RunFrames(3);
+        EXPECT_EQ(Completions, completed) << "a download without its bundle came as complete";
+        ASSERT_THAT(errors, SizeIs(1));
+        EXPECT_THAT(errors[0], HasSubstr("An asset bundle could not be downloaded"));
+        EXPECT_THAT(errors[0], HasSubstr(test.Said));
+        EXPECT_FALSE(File::Exists(Folder()));
+        Object = &DataAndAPI::DataController::Instance().GetSimulationObject("ABC");
+    }
 }
 
 TEST_F(DownloadTest, OnlyUncachedBundlesAreMeasuredAndFetchedAndThenNothingIsNeeded) {
@@ -536,7 +562,9 @@ TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStil
         EXPECT_EQ(Snapshot(Folder()), Before) << "while the update came in";
         if (stop.FillsTheDisk) {
             std::vector<std::string> errors;
-            Downloader->ErrorThrown = [&](const std::string&, const std::string& message) { errors.push_back(message); };
+            Downloader->ErrorThrown = [&](const std::string&, const std::string& message) {
+                errors.push_back(message);
+            };
             const Testing::FullDisk full(4);
             ASSERT_TRUE(Testing::AwaitNetwork([&] { return update.IsCompleted(); }));
             EXPECT_THAT(errors, ElementsAre(HasSubstr("Could not write"))) << "the failure is said once";
@@ -614,10 +642,10 @@ void PrintTo(const SwapStep& step, std::ostream* out) {
 enum class LinkTarget { Outside, SiblingLab, Nowhere, HardToOutside };
 
 std::string ToText(LinkTarget target) {
-    return target == LinkTarget::Outside        ? "Outside"
-           : target == LinkTarget::SiblingLab   ? "ToASiblingLab"
+    return target == LinkTarget::Outside         ? "Outside"
+           : target == LinkTarget::SiblingLab    ? "ToASiblingLab"
            : target == LinkTarget::HardToOutside ? "HardToOutside"
-                                                : "Dangling";
+                                                 : "Dangling";
 }
 
 using LinkSwap = std::tuple<SwapStep, SwappedPath, LinkTarget>;
