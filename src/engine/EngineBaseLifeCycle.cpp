@@ -340,6 +340,9 @@ void EngineBase::FixedTick(double deltaTime) {
         _taskManager->TakeUpQuests();
     }
     if (_isLabGoingOn) {
+        if (const Ptr<ViewModels::Player> player = GetPlayer()) {
+            player->TakeUpSavedMoves();
+        }
         _ruleManager->Update(deltaTime);
         _asyncManager->Update(deltaTime);
     }

@@ -243,6 +243,13 @@ bool HasArrivalDue(const std::string& saved) {
     });
 }
 
+/// Whether a saved lab holds a move of a hand that the learner's click began and that had not got where it went: the
+/// resumed lab finishes it at its first step, where the lab that went on finished it as the hand arrived.
+bool HasHandMoveUnderWay(const std::string& saved) {
+    static const std::regex move{R"re(<Hand [^>]*MoveUnderWay=")re"};
+    return std::regex_search(saved, move);
+}
+
 /// Whether a saved lab holds a running list whose current action has ended, as the move to an element that it waited
 /// for and that has just arrived: the list takes its next action at its next step.
 bool HasListBetweenActions(const std::string& saved) {
@@ -322,9 +329,12 @@ std::string WithoutSoundsUnderWay(const std::string& saved) {
 /// while the lab opens, the times by it at which tasks were completed, and the time that the rules have gathered
 /// towards their next actions, which runs on with it; where the learner looks, which the camera takes back only when
 /// the focus lets it look around; the highlights, which the rules and the tablet's reminder set again; the mixture that
-/// a reaction under way works on at that moment; and the sounds under way.
+/// a reaction under way works on at that moment; and the sounds under way. Compared once the view or a hand has
+/// arrived (`Since::Arrival`), what each lab made on the way, as the substances of a pour, bears an identity of its
+/// own: one that `beforeArrival`, the save that the resume was made from, did not hold.
 std::string DifferenceOf(const std::string& firstSaved, const std::string& secondSaved,
-                         const std::string& aloneSaved = {}, Since since = Since::Opening) {
+                         const std::string& aloneSaved = {}, Since since = Since::Opening,
+                         const std::string& beforeArrival = {}) {
     const std::string first = WithoutSoundsUnderWay(firstSaved);
     const std::string second = WithoutSoundsUnderWay(secondSaved);
     const std::string alone = WithoutSoundsUnderWay(aloneSaved);
@@ -406,7 +416,9 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
                 const std::string& now = resumedAttributes[index].second;
                 if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second) &&
                     !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&
-                    !(since == Since::Arrival && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now)) {
+                    !(since == Since::Arrival && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now) &&
+                    !(since == Since::Arrival && isDrawnAnew(name, value, now) &&
+                      !Text::Contains(beforeArrival, value))) {
                     return " " + name + "=\"" + value + "\" became \"" + now + "\" in " + SkeletonOf(saved);
                 }
             }
@@ -578,15 +590,23 @@ protected:
         return {static_cast<float>(Below(width)), static_cast<float>(Below(height))};
     }
 
-    /// Where the element that the lab's card asks for next shows on the screen, when it shows.
-    std::optional<Vector2> PointOfNext() const {
+    /// The element that the lab's card asks for next, or nothing.
+    static std::string NextOnTheCard() {
         Ptr<ViewModels::Field> next;
         if (const auto fields = ViewModels::Engine::HasDefault() ? GetEngine().GetFields() : nullptr) {
             for (const Ptr<ViewModels::Field> field : *fields) {
                 next = field->GetId() == "Next" ? field : next;
             }
         }
-        const Ptr<Object> found = next ? GetEngine().GetLookup()->Find(ToText(next->GetValue())) : nullptr;
+        return next ? std::string(ToText(next->GetValue())) : "";
+    }
+
+    /// Where the element that the lab's card asks for next shows on the screen, when it shows.
+    static std::optional<Vector2> PointOfNext() { return PointOf(NextOnTheCard()); }
+
+    /// Where an element shows on the screen, when it shows.
+    static std::optional<Vector2> PointOf(const std::string& id) {
+        const Ptr<Object> found = !id.empty() ? GetEngine().GetLookup()->Find(id) : nullptr;
         const auto element = Cast<ViewModels::Viewable>(found);
         const auto view = element ? Cast<Views::ViewableView>(element->GetView()) : nullptr;
         const auto object = view ? view->GetGameObject() : nullptr;
@@ -685,9 +705,11 @@ protected:
         // Moves of the view may overlap, and the view is at rest only once each has ended.
         std::string arrived = saved;
         int framesToArrive = 0;
+        // So does a hand on its way to what the learner clicked, which the resumed lab sends there at its first step.
         const auto isMoving = [&] {
             return ViewModels::Engine::HasDefault() &&
-                   (GetEngine().GetFocusManager()->IsFocusInProgress() || Text::Contains(arrived, "<FocusMoves>"));
+                   (GetEngine().GetFocusManager()->IsFocusInProgress() || Text::Contains(arrived, "<FocusMoves>") ||
+                    HasHandMoveUnderWay(arrived));
         };
         while (isMoving() && framesToArrive < OpeningFrames) {
             RunFrames(1);
@@ -759,9 +781,11 @@ protected:
 
     /// The moments after a save at which the lab that went on is saved again, to be compared with the resumed lab at
     /// the same step of its play: the first step, one a little later, and, when a wait of the lab's runs, the last step
-    /// before it ends and the step in which it ends, where its list goes on. A resumed wait that waits too long or too
-    /// little, or a list or a state group that came back elsewhere, then shows as a list at another action. The
-    /// history of a walkthrough is held meanwhile, so that in both labs only the lab itself goes on.
+    /// before it ends and the step in which it ends, where its list goes on; when a hand moves, the step at which it
+    /// comes to rest, by which it has done what it went to do. A resumed wait that waits too long or too little, or a
+    /// list or a state group that came back elsewhere, then shows as a list at another action, and a move of a hand
+    /// that the resume lost as an element or contents elsewhere. The history of a walkthrough is held meanwhile, so
+    /// that in both labs only the lab itself goes on.
     std::vector<std::pair<int, std::string>> PlayInStep() {
         std::set<int> moments = {1, 10};
         if (const auto wait = LabWait()) {
@@ -770,16 +794,20 @@ protected:
                 moments.insert({std::max(1, ends - 1), ends});
             }
         }
+        bool isHandToRest = IsAnyHandBusy();
         std::vector<std::pair<int, std::string>> saves;
         HoldHistory(true);
-        int played = 0;
-        for (const int moment : moments) {
-            RunFrames(moment - played);
-            played = moment;
+        // The last save marks how far the lab that went on has played.
+        for (int played = 1; played <= MostFramesInStep && (played <= *moments.rbegin() || isHandToRest); ++played) {
+            RunFrames(1);
             if (!ViewModels::Engine::HasDefault()) {
                 break;
             }
-            saves.emplace_back(moment, Save());
+            const bool isAtRest = isHandToRest && !IsAnyHandBusy();
+            isHandToRest = isHandToRest && !isAtRest && played < MostFramesInStep;
+            if (moments.contains(played) || isAtRest || (played > *moments.rbegin() && !isHandToRest)) {
+                saves.emplace_back(played, Save());
+            }
         }
         HoldHistory(false);
         return saves;
@@ -813,16 +841,17 @@ protected:
             KeepUnstartedResume(saved, why);
             return 0;
         }
-        // A list that waited for the view takes up its arrival at the first step.
+        // A list that waited for the view takes up its arrival at the first step, and a hand that was on its way gets
+        // there.
         std::string started = Save();
         int frames = 0;
-        for (; frames < 5 && HasArrivalDue(started); ++frames) {
+        for (; frames < 5 && (HasArrivalDue(started) || HasHandMoveUnderWay(started)); ++frames) {
             RunFrames(1);
             started = Save();
         }
         ++_resumes;
         const std::string opened =
-            DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival);
+            DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival, saved);
         EXPECT_EQ(opened, "") << "Resumed from a save made " << why << "." << Trail();
         if (!opened.empty()) {
             KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", started}});
@@ -988,6 +1017,14 @@ protected:
         }
         InputFeed::SetMouseButton(0, false);
         RunFrames(1);
+    }
+
+    /// A click that the learner aims: the pointer comes to the point even where it rests there already, since what
+    /// came up under a resting pointer takes no click.
+    static void AimedClick(Vector2 point) {
+        InputFeed::MoveMouse(point + Vector2{1, 0});
+        RunFrames(1);
+        Click(point);
     }
 
     static void Click(Vector2 point) {
@@ -1210,6 +1247,28 @@ TEST(SoakComparisonTest, WhatALabMadeAfterTheSaveIsTheSameWhateverIdentityItDrew
     EXPECT_NE(DifferenceOf(saved, resumed("0.5"), alone), "") << "What was there at the save keeps its identity";
 }
 
+/// A pour that a save broke into, made by the resumed lab at its first step and by the lab that went on as its hand
+/// arrived, puts into the pipette substances of identities that each lab drew for itself; what the save held keeps its
+/// identity.
+TEST(SoakComparisonTest, WhatEachLabMadeOnTheWayToAnArrivalBearsAnIdentityOfItsOwn) {
+    const auto lab = [](const std::string& held, const std::string& poured) {
+        return "<Engine>\n  <Mixture>\n    <Substance Id=\"" + held + "\" Type=\"Water\" />\n    <Substance Id=\"" +
+               poured + "\" Type=\"H\" />\n  </Mixture>\n</Engine>";
+    };
+    const std::string held = "c3d1c42d-6094-4a22-823c-12d15dbf2c0b";
+    const std::string saved = "<Engine>\n  <Mixture>\n    <Substance Id=\"" + held +
+                              "\" Type=\"Water\" />\n  "
+                              "</Mixture>\n</Engine>";
+    const std::string arrived = lab(held, "74838522-6861-4e5c-9ca8-905f1fb6fff3");
+    const std::string resumed = lab(held, "b486994f-6179-4cfa-afda-12b517845b19");
+    EXPECT_EQ(DifferenceOf(arrived, resumed, arrived, Since::Arrival, saved), "");
+    EXPECT_NE(DifferenceOf(arrived, resumed, arrived, Since::Opening, saved), "");
+    EXPECT_NE(DifferenceOf(arrived, lab("86456339-87f1-40f0-97f6-0b8615c01c49", "b486994f-6179-4cfa-afda-12b517845b19"),
+                           arrived, Since::Arrival, saved),
+              "")
+        << "What the save held keeps its identity";
+}
+
 /// Seed 31337 at event 38,316 of 400,000: a wait saved as it began, before it had waited at all, had waited one step
 /// once the resumed lab had opened. It may wait on while the resumed view makes again a move that the save broke into,
 /// as the saved lab's did while its view arrived, for as long as the lab takes to open, and no longer; behind the
@@ -1391,6 +1450,78 @@ TEST_P(TitrationLeavingTest, ALabLeftByItsButtonIsThereAgainForWhatFollowsHoweve
     }
     EXPECT_EQ(_returns, 4);
 }
+
+using TitrationHandMoveTest = TitrationSoakTest;
+
+/// The moves of a hand that the first bench asks for: the pipette is picked up, draws the acid and pours it into the
+/// flask, and is thrown away; the indicator's bottle drips into the flask and is put back on its outline.
+constexpr std::array HandMoveTasks = {"TakePipette", "DrawAcid",     "FillFlask",
+                                      "BinPipette",  "AddIndicator", "ReturnIndicator"};
+
+/// Seed 3103095081 at event 29,024 of 1,000,000: the learner clicked the flask, and the lab was saved while the hand
+/// was on its way to it. The resumed lab had forgotten the move: the flask stayed on the bench and its task open, where
+/// the lab that went on held it ten frames later. A move of a hand that the learner's click began is kept by a save
+/// until the hand gets there, and the resumed lab finishes it at its first step: each kind of move that the first bench
+/// asks for, saved at every frame from its click until the hand has got there and a few of its way back, resumes as
+/// the lab that went on, and in step with it once its hand rests.
+TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWentOn) {
+    const std::string move = HandMoveTasks.at(GetParam());
+    Open(false);
+    ASSERT_FALSE(HasFailure());
+    const auto clickUntilTheTaskEnds = [&](const std::function<std::optional<Vector2>()>& where) {
+        const std::string task = OpenTask();
+        for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
+            const std::optional<Vector2> point = where();
+            ASSERT_TRUE(point) << "Nothing to click for " << task << Trail();
+            Note(attempt, "click at " + Describe(*point) + " for " + task);
+            AimedClick(*point);
+            RunSeconds(1.5);
+        }
+        ASSERT_NE(OpenTask(), task) << Trail();
+    };
+    // Through the greeting and the theory page to the bench. The lowered tablet shows only its corner.
+    for (const char* id : {"NextButton", "NextButton"}) {
+        AimedClick(PointOf(id).value_or(Vector2{}));
+        RunSeconds(1.5);
+    }
+    AimedClick({75, 45});
+    RunSeconds(1.5);
+    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
+        ASSERT_NO_FATAL_FAILURE(clickUntilTheTaskEnds([id] { return PointOf(id); }));
+    }
+    while (OpenTask() != move) {
+        ASSERT_NE(OpenTask(), "TakeBase") << "The bench asked for no " << move;
+        ASSERT_NO_FATAL_FAILURE(clickUntilTheTaskEnds(PointOfNext));
+    }
+    const std::string checkpoint = Save();
+    const auto clickFromTheCheckpoint = [&] {
+        File::Write(Checkpoint.string(), checkpoint);
+        Open(true);
+        ASSERT_EQ(OpenTask(), move);
+        const std::optional<Vector2> point = PointOfNext();
+        ASSERT_TRUE(point) << move;
+        AimedClick(*point);
+    };
+    int savedOnTheWay = 0;
+    // Every frame until the hand has got there, and a few of its way back.
+    for (int frame = 0, after = 0; after < 3 && !HasFailure(); ++frame) {
+        ASSERT_NO_FATAL_FAILURE(clickFromTheCheckpoint());
+        RunFrames(frame);
+        if (!IsAnyHandBusy()) {
+            break;
+        }
+        Note(frame, "save, resume, save " + std::to_string(frame) + " frames into the move of " + move);
+        const std::string compared = SaveResumeAndSaveAgain(Format("{0} frames into the move of {1}", frame, move));
+        const bool isOnTheWay = HasHandMoveUnderWay(compared);
+        savedOnTheWay += isOnTheWay ? 1 : 0;
+        after += isOnTheWay ? 0 : 1;
+        EXPECT_NE(OpenTask(), move) << "The move was lost, " << frame << " frames into it" << Trail();
+    }
+    EXPECT_GT(savedOnTheWay, 10) << "Few saves came before the hand had got there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
+                         [](const testing::TestParamInfo<uint64_t>& move) { return HandMoveTasks.at(move.param); });
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLeavingTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });

@@ -70,6 +70,32 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
         .With(DescriptionAttribute{"Kept by a save: the tablet in this hand is raised before the learner's eyes."});
     type.Attribute("CurrentGesture", &HandModel::CurrentGesture)
         .With(DescriptionAttribute{"Kept by a save: the gesture that the hand shows.", "Grab"});
+    type.Attribute("MoveUnderWay", &HandModel::MoveUnderWay)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the hand is on its way to what the learner clicked, before it got there: "
+            "`PickUp` takes `MovedElementId` from `MovePlaceholderId`, `Drop` puts it there, `Trash` throws it away "
+            "there; `Pour` and `PourMixtures` pour `MoveAmount` of the simple contents or the mixtures of the "
+            "container "
+            "`MovedElementId` into the container `MovePlaceholderId`. The resumed lab finishes the move at its first "
+            "step, as the hand would have on arriving.",
+            "PickUp"});
+    type.Attribute("MovedElementId", &HandModel::MovedElementId)
+        .With(DescriptionAttribute{"Kept by a save: the `Id` of the element that `MoveUnderWay` moves, or of the "
+                                   "container that it pours from.",
+                                   "Flask"});
+    type.Attribute("MovePlaceholderId", &HandModel::MovePlaceholderId)
+        .With(
+            DescriptionAttribute{"Kept by a save: the `Id` of the placeholder that `MoveUnderWay` takes from or gives "
+                                 "to, or of the container that it pours into.",
+                                 "Bench"});
+    type.Attribute("MoveAmount", &HandModel::MoveAmount)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{"Kept by a save: how much the pour of `MoveUnderWay` pours.", "0.025"});
+    type.Attribute("MoveSoundId", &HandModel::MoveSoundId)
+        .With(DescriptionAttribute{"Kept by a save: the sound that the pour of `MoveUnderWay` plays.", "ContentDrop"});
+    type.Attribute("MoveDropTargetId", &HandModel::MoveDropTargetId)
+        .With(DescriptionAttribute{
+            "Kept by a save: the `Id` of what the learner's held container was dropped on to pour.", "Flask"});
 }
 
 PlayerModel::PlayerModel() = default;

@@ -49,6 +49,15 @@ public:
     /// The tablet in this hand is raised and enlarged.
     bool IsKivtabEnlarged = false;
     OptionalText CurrentGesture;
+    /// Kept by a save taken while the hand is on its way to what the learner clicked: how it moves an element, the
+    /// element, and the placeholder that it takes it from or gives it to; or the containers of a pour, how much it
+    /// pours, with which sound, and what the learner's held container was dropped on.
+    OptionalText MoveUnderWay;
+    OptionalText MovedElementId;
+    OptionalText MovePlaceholderId;
+    double MoveAmount = 0;
+    OptionalText MoveSoundId;
+    OptionalText MoveDropTargetId;
 };
 
 /// The learner: where they stand and look, and their hands.

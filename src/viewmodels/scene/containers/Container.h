@@ -2,6 +2,7 @@
 
 #include "viewmodels/scene/containers/AudioId.h"
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/HandMove.h"
 
 #include <functional>
 
@@ -161,6 +162,10 @@ public:
                                            const std::string& soundId, const Refusal& refuse);
     /// When that is nothing, the learner is told why.
     double GetTransferAmout(Container& to);
+    /// What a pour that the learner's click began does as the hand gets there: `amount` of what this holds goes into
+    /// `to`, and `Drop` follows. A resumed lab does it for a pour that its save broke into.
+    void FinishPour(Container& to, HandMove pour, const std::string& soundId, double amount,
+                    Triggers::DropEventArgs& args);
     void TransferContentTo(Container& to, const std::string& soundId, double transferAmount);
     /// Takes from the top layer down, and notes what it moved in `transferredMixtures`.
     void TransferContentInPouringMode(Container& to, double transferAmount,
@@ -209,7 +214,9 @@ private:
     bool HasRoomForTypesOf(const Container& from) const;
     bool IsAllViscous() const;
     double GetCapacityForContents() const;
-    void PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args, std::function<void()> transfer);
+    void PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args, HandMove pour,
+                         const std::string& soundId, double amount);
+    void Pour(Container& to, HandMove pour, const std::string& soundId, double amount);
     void AnnounceTransfer(Container& to, const std::vector<std::string>& moved);
     void Refuse(const std::string& message, Element& at, std::optional<Helpers::AudioId> sound = {}) const;
     Refusal GetRefusal() const;

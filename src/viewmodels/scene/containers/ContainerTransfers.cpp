@@ -150,7 +150,7 @@ void Container::StartTranferringContentTo(Container& to, bool animate, Triggers:
     }
 
     if (const double amount = GetTransferAmout(to); amount > 0) {
-        PerformTransfer(to, animate, args, [this, &to, soundId, amount] { TransferContentTo(to, soundId, amount); });
+        PerformTransfer(to, animate, args, HandMove::Pour, soundId, amount);
     }
     GetEngineRoot()->GetFocusManager()->ExitExamineModeIfNoInteraction();
 }
@@ -185,29 +185,42 @@ void Container::AdvancedStartTranferringContentTo(Container& to, bool animate, T
     }
 
     if (const double amount = ContentKindHelper::GetTransferAmout(*this, to, refuse); amount > 0) {
-        PerformTransfer(to, animate, args, [this, &to, soundId, amount] {
-            ContentKindHelper::TransferContentTo(*this, to, soundId, amount, &ContentKindHelper::EvenlyGoThruMixtures);
-        });
+        PerformTransfer(to, animate, args, HandMove::PourMixtures, soundId, amount);
     }
     GetEngineRoot()->GetFocusManager()->ExitExamineModeIfNoInteraction();
 }
 
-/// `transfer` runs only while both containers exist, so it may refer to them.
-void Container::PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args,
-                                std::function<void()> transfer) {
+void Container::PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args, HandMove pour,
+                                const std::string& soundId, double amount) {
     if (!animate) {
-        transfer();
+        Pour(to, pour, soundId, amount);
         return;
     }
-    const auto onPour = [this, receiver = Weak<Container>(to), drop = Ref<Triggers::DropEventArgs>(args), transfer] {
+    const auto onPour = [this, receiver = Weak<Container>(to), drop = Ref<Triggers::DropEventArgs>(args), pour, soundId,
+                         amount] {
         // A script may have destroyed either while the hand was on its way.
         if (IsDestroyed() || !receiver || receiver->IsDestroyed()) {
             return;
         }
-        transfer();
-        Element::OnDrop(*drop);
+        FinishPour(*receiver, pour, soundId, amount, *drop);
     };
-    GetEngineRoot()->GetPlayer()->PourContent(this, to, {this, onPour});
+    const Ptr<Player> player = GetEngineRoot()->GetPlayer();
+    player->BeginPourUnderWay(*this, to, pour, soundId, amount, Cast<Element>(args.Target));
+    player->PourContent(this, to, {this, onPour});
+}
+
+void Container::Pour(Container& to, HandMove pour, const std::string& soundId, double amount) {
+    if (pour == HandMove::PourMixtures) {
+        ContentKindHelper::TransferContentTo(*this, to, soundId, amount, &ContentKindHelper::EvenlyGoThruMixtures);
+    } else {
+        TransferContentTo(to, soundId, amount);
+    }
+}
+
+void Container::FinishPour(Container& to, HandMove pour, const std::string& soundId, double amount,
+                           Triggers::DropEventArgs& args) {
+    Pour(to, pour, soundId, amount);
+    Element::OnDrop(args);
 }
 
 double Container::GetTransferAmout(Container& to) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/HandMove.h"
 
 namespace Zemra::Zarar::Model {
 class PlaceholderModel;
@@ -96,6 +97,9 @@ public:
     void OnItemDragCancel() { Raise(ItemDragCancel, GetCurrentElement()); }
     void OnBeginItemPickup(Ptr<Element> element) { Raise(BeginItemPickup, element); }
     void OnBeginItemDrop(Ptr<Element> element) { Raise(BeginItemDrop, element); }
+    /// What the learner's click here does once the hand has made `move` with `element`: a resumed lab does it for a
+    /// move that its save broke into.
+    void OnHandArrived(HandMove move, Element& element, Model::HandType hand);
 
     void Activate() override;
     void Deactivate() override;

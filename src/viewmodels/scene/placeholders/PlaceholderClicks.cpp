@@ -47,8 +47,9 @@ void Placeholder::PickUp(Triggers::ElementClickEventArgs& args) {
     if (args.Handled || !IsShowing() || !element) {
         return;
     }
-    GetEngineRoot()->GetPlayer()->PickupElement(args.Hand, element,
-                                                {this, [this, element] { Raise(ItemPickup, element); }});
+    GetEngineRoot()->GetPlayer()->PickupElement(
+        args.Hand, element,
+        {this, [this, element, hand = args.Hand] { OnHandArrived(HandMove::PickUp, *element, hand); }});
     GetEngineRoot()->GetFocusManager()->ExitExamineModeIfNoInteraction();
     args.Handled = true;
 }
@@ -81,8 +82,27 @@ void Placeholder::ThrowAway(Element& held) {
             Helpers::Notifications::Container::Get(Helpers::ContainerNotification::CantThrowAway), this);
         return;
     }
-    engine->GetPlayer()->DropHoldingElement(held, this, true,
-                                            {this, [this, element = Ref<Element>(held)] { TrashElement(*element); }});
+    const Model::HandType hand = engine->GetPlayer()->HandHoldingElement(held);
+    engine->GetPlayer()->DropHoldingElement(held, this, true, {this, [this, element = Ref<Element>(held), hand] {
+                                                                   OnHandArrived(HandMove::Trash, *element, hand);
+                                                               }});
+}
+
+void Placeholder::OnHandArrived(HandMove move, Element& element, Model::HandType hand) {
+    switch (move) {
+    case HandMove::PickUp:
+        Raise(ItemPickup, element);
+        break;
+    case HandMove::Drop:
+        OnDropHoldingElement(element, *Make<Triggers::ElementClickEventArgs>(hand, this));
+        break;
+    case HandMove::Trash:
+        TrashElement(element);
+        break;
+    case HandMove::Pour:
+    case HandMove::PourMixtures:
+        throw ElementException(this, "A hand pours at containers, not at a placeholder.");
+    }
 }
 
 void Placeholder::TrashElement(Element& element) {

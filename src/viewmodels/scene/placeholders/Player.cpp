@@ -71,6 +71,7 @@ void Player::Init(Model::PlayerModel& model, Ptr<IViewModel> parent) {
         SetUpHand(*hand);
     }
     ResetPlayerHandAnimation(true);
+    ReadMovesUnderWay();
     _resetCameraCommand = Core::Command::Create({this, &Player::ResetCamera});
     AddHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
     SetIsFreeLook(true);
@@ -91,9 +92,11 @@ void Player::Activate() {
     AddHandler(CurrentPositionProperty, {this, &Player::OnCurrentPositionChanged});
     AddHandler(CurrentLookAngleProperty, {this, &Player::OnCurrentLookAngleChanged});
     AddHandler(DraggingItemProperty, {this, &Player::RaiseDraggingItemChanged});
+    GetEngineRoot()->SaveStarting += {this, &Player::WriteMovesUnderWay};
 }
 
 void Player::Deactivate() {
+    GetEngineRoot()->SaveStarting -= {this, &Player::WriteMovesUnderWay};
     RemoveHandler(IsFreeLookProperty, {this, &Player::OnIsFreeLookChanged});
     RemoveHandler(CurrentPositionProperty, {this, &Player::OnCurrentPositionChanged});
     RemoveHandler(CurrentLookAngleProperty, {this, &Player::OnCurrentLookAngleChanged});

@@ -120,6 +120,18 @@ public:
     /// Hands that are not shown ignore every request.
     void ResetPlayerHandAnimation(bool showHands);
     void ResetPlayerHandAnimation(IPlayerHandAnimation& playerHandAnimation);
+    /// The hand animation tells of a move that the learner's click began, from its start until the hand gets to
+    /// `placeholder` or the move ends without getting there: a save taken meanwhile keeps it, and the resumed lab
+    /// finishes it at its first step, where the hand would have arrived.
+    void BeginMoveUnderWay(Model::HandType hand, HandMove move, Element& element, Placeholder& placeholder);
+    void EndMoveUnderWay(Model::HandType hand);
+    /// The same for a pour, before it is asked for: the hand that holds `source`, or else `target`, moves.
+    void BeginPourUnderWay(Container& source, Container& target, HandMove pour, const std::string& soundId,
+                           double amount, Ptr<Element> dropTarget);
+    /// Finishes the moves that the save of a resumed lab broke into, once, in the lab's first step that goes on, before
+    /// its rules and lists take theirs: the resumed lab plays no hand on its way, so each gets where it was going as
+    /// the lab that went on got there, as an action that moved a hand ends then.
+    void TakeUpSavedMoves();
     /// These let a caller stand in for a hand animation where there is no 3D scene.
     void StartAnimateHandToStub(Object& instance);
     void StopAnimateHandToStub(Object& instance);
@@ -181,6 +193,22 @@ private:
     void ShowWithScene();
     void HideWithScene(bool isSceneShown);
 
+    /// A move of a hand that has not got to its placeholder, live or read from the save that broke into it.
+    struct MoveUnderWay {
+        Model::HandType Hand = Model::HandType::Unknown;
+        HandMove Move = HandMove::PickUp;
+        std::string ElementId;
+        std::string PlaceholderId;
+        /// What a pour takes: how much, with which sound, and what the learner's held container was dropped on.
+        double Amount = 0;
+        std::string SoundId;
+        std::string DropTargetId;
+        bool IsSaved = false;
+    };
+    void ReadMovesUnderWay();
+    void WriteMovesUnderWay();
+    void FinishSavedMove(const MoveUnderWay& move);
+
     /// A throw-away that waits for a click on its bin, because no view plays it.
     struct PendingDisposal {
         Weak<Viewable> Bin;
@@ -192,6 +220,7 @@ private:
     Ref<IPlayerHandAnimation> _handAnimation;
     Ref<Core::Command> _resetCameraCommand;
     std::vector<PendingDisposal> _pendingDisposals;
+    std::vector<MoveUnderWay> _movesUnderWay;
     std::vector<Weak<Object>> _stubInstances;
     Weak<Draggable> _lastDraggedItem;
     Weak<Scene> _currentScene;

@@ -1,6 +1,10 @@
 #include "viewmodels/scene/placeholders/Player.h"
 
+#include "engine/IEngine.h"
 #include "foundation/environment/KelvoHelper.h"
+#include "foundation/logging/DebugHelper.h"
+#include "model/scene/PlaceholderModels.h"
+#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/placeholders/PlayerHandAnimations.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -18,9 +22,129 @@ void StopRelaying(Player::IPlayerHandAnimation& animation, const Player& player)
                animation.IsHandAnimatingChanged, animation.OnCancelHandAnimation);
 }
 
+constexpr std::array<std::pair<HandMove, std::string_view>, 5> HandMoveNames = {
+    {{HandMove::PickUp, "PickUp"},
+     {HandMove::Drop, "Drop"},
+     {HandMove::Trash, "Trash"},
+     {HandMove::Pour, "Pour"},
+     {HandMove::PourMixtures, "PourMixtures"}}};
+
 } // namespace
 
 using Model::HandType;
+
+void Player::BeginMoveUnderWay(HandType hand, HandMove move, Element& element, Placeholder& placeholder) {
+    EndMoveUnderWay(hand);
+    _movesUnderWay.push_back({hand, move, element.GetId(), placeholder.GetId()});
+}
+
+void Player::BeginPourUnderWay(Container& source, Container& target, HandMove pour, const std::string& soundId,
+                               double amount, Ptr<Element> dropTarget) {
+    const HandType hand =
+        HandHoldingElement(source) != HandType::Unknown ? HandHoldingElement(source) : HandHoldingElement(target);
+    if (hand == HandType::Unknown) {
+        return;
+    }
+    EndMoveUnderWay(hand);
+    _movesUnderWay.push_back(
+        {hand, pour, source.GetId(), target.GetId(), amount, soundId, dropTarget ? dropTarget->GetId() : ""});
+}
+
+void Player::EndMoveUnderWay(HandType hand) {
+    std::erase_if(_movesUnderWay, [hand](const MoveUnderWay& move) { return move.Hand == hand && !move.IsSaved; });
+}
+
+void Player::ReadMovesUnderWay() {
+    for (const Ptr<Hand> hand : GetAllHands()) {
+        const auto& model = hand->GetModel<Model::HandModel>();
+        if (!model.MoveUnderWay) {
+            continue;
+        }
+        const auto named =
+            std::ranges::find(HandMoveNames, *model.MoveUnderWay, &decltype(HandMoveNames)::value_type::second);
+        if (named == HandMoveNames.end()) {
+            DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                    Format("The hand '{0}' names a move '{1}' that no hand makes; it is left out.",
+                                           hand->GetId(), *model.MoveUnderWay));
+            continue;
+        }
+        _movesUnderWay.push_back({hand->GetHandType(), named->first, model.MovedElementId.value_or(""),
+                                  model.MovePlaceholderId.value_or(""), model.MoveAmount,
+                                  model.MoveSoundId.value_or(""), model.MoveDropTargetId.value_or(""), true});
+    }
+}
+
+void Player::WriteMovesUnderWay() {
+    for (const Ptr<Hand> hand : GetAllHands()) {
+        auto& model = hand->GetModel<Model::HandModel>();
+        const auto move = std::ranges::find(_movesUnderWay, hand->GetHandType(), &MoveUnderWay::Hand);
+        if (move == _movesUnderWay.end()) {
+            model.MoveUnderWay.reset();
+            model.MovedElementId.reset();
+            model.MovePlaceholderId.reset();
+            model.MoveAmount = 0;
+            model.MoveSoundId.reset();
+            model.MoveDropTargetId.reset();
+            continue;
+        }
+        model.MoveUnderWay = std::string(
+            std::ranges::find(HandMoveNames, move->Move, &decltype(HandMoveNames)::value_type::first)->second);
+        model.MovedElementId = move->ElementId;
+        model.MovePlaceholderId = move->PlaceholderId;
+        model.MoveAmount = move->Amount;
+        model.MoveSoundId = move->SoundId.empty() ? OptionalText() : OptionalText(move->SoundId);
+        model.MoveDropTargetId = move->DropTargetId.empty() ? OptionalText() : OptionalText(move->DropTargetId);
+    }
+}
+
+void Player::TakeUpSavedMoves() {
+    if (std::ranges::none_of(_movesUnderWay, &MoveUnderWay::IsSaved)) {
+        return;
+    }
+    std::vector<MoveUnderWay> saved;
+    std::erase_if(_movesUnderWay, [&](const MoveUnderWay& move) {
+        if (move.IsSaved) {
+            saved.push_back(move);
+        }
+        return move.IsSaved;
+    });
+    for (const MoveUnderWay& move : saved) {
+        FinishSavedMove(move);
+    }
+}
+
+// What is gone from the resumed lab, as an element that a script has destroyed meanwhile, takes no part.
+void Player::FinishSavedMove(const MoveUnderWay& move) {
+    const Ptr<Core::HierarchicalDictionary> lookup = GetEngineRoot()->GetLookup();
+    const Ptr<Hand> hand = GetHandByType(move.Hand);
+    const Ref<Element> element = Cast<Element>(lookup->Find(move.ElementId));
+    const Ref<Element> other = Cast<Element>(lookup->Find(move.PlaceholderId));
+    if (!hand || !element || !other) {
+        return;
+    }
+    if (move.Move == HandMove::Pour || move.Move == HandMove::PourMixtures) {
+        const Ptr<Container> source = Cast<Container>(element);
+        const Ptr<Container> target = Cast<Container>(other);
+        if (source && target) {
+            const auto drop = Make<Triggers::DropEventArgs>(move.Hand, Cast<Element>(lookup->Find(move.DropTargetId)));
+            source->FinishPour(*target, move.Move, move.SoundId, move.Amount, *drop);
+        }
+        return;
+    }
+    const Ref<Placeholder> placeholder = Cast<Placeholder>(other);
+    if (!placeholder) {
+        return;
+    }
+    const Callback arrived = {
+        this, [placeholder, element, move] { placeholder->OnHandArrived(move.Move, *element, move.Hand); }};
+    const bool isPickUp = move.Move == HandMove::PickUp;
+    const bool isTrashing = move.Move == HandMove::Trash;
+    Helpers::PlayerHandAnimations::MakeContact(isPickUp, isTrashing, *element, isPickUp ? placeholder : hand,
+                                               isPickUp     ? hand
+                                               : isTrashing ? nullptr
+                                                            : placeholder,
+                                               arrived);
+}
 
 void Player::PickupElement(HandType handType, Ptr<Element> element, const Callback& onPickup) {
     _handAnimation->PickupElement(handType, element, onPickup);

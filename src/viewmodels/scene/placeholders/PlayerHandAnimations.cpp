@@ -8,6 +8,19 @@ namespace Zemra::Zarar::Helpers::PlayerHandAnimations {
 using Model::HandType;
 using ViewModels::Hand;
 
+void MakeContact(bool isPickUp, bool isTrashing, ViewModels::Element& element, Ptr<ViewModels::Placeholder> from,
+                 Ptr<ViewModels::Placeholder> to, const Callback& done) {
+    if (from && isPickUp) {
+        from->OnBeginItemPickup(element);
+    } else if (from && !isTrashing) {
+        from->OnBeginItemDrop(element);
+    }
+    // A script may have destroyed the element while the hand was on its way.
+    if (!element.IsDestroyed()) {
+        ViewModels::Placeholder::TransferElement(from, to, element, done);
+    }
+}
+
 void DefaultPlayerHandAnimation::Init(ViewModels::Player& player) {
     _player = player;
 }
@@ -28,20 +41,24 @@ void DefaultPlayerHandAnimation::TransferElement(Ptr<Element> element, Ptr<Place
     const bool isTrashing =
         !isPickUp && toPlaceholder && toPlaceholder->GetPlaceholderBehaviour() == Model::Enums::Behaviour::Trash;
 
-    const auto transfer = [isPickUp, isTrashing, transferDoneHandler, element = Ref<Element>(element),
-                           from = Weak<Placeholder>(fromPlaceholder),
+    const auto transfer = [player = _player, hand, isPickUp, isTrashing, transferDoneHandler,
+                           element = Ref<Element>(element), from = Weak<Placeholder>(fromPlaceholder),
                            to = Weak<Placeholder>(isTrashing ? nullptr : toPlaceholder)] {
-        if (from && isPickUp) {
-            from->OnBeginItemPickup(element);
-        } else if (from && !isTrashing) {
-            from->OnBeginItemDrop(element);
+        if (player) {
+            player->EndMoveUnderWay(hand);
         }
-        // A script may have destroyed the element while the hand was on its way.
-        if (!element->IsDestroyed()) {
-            Placeholder::TransferElement(from, to, element, transferDoneHandler);
-        }
+        MakeContact(isPickUp, isTrashing, *element, from, to, transferDoneHandler);
     };
     SetIsBusy(hand, true);
+    // What the learner's click asked for is kept by a save until the hand gets there; a move that tells no one of
+    // its arrival is some other request's part, which makes its own.
+    if (const Ptr<Placeholder> other = isPickUp ? fromPlaceholder : toPlaceholder; other && transferDoneHandler) {
+        _player->BeginMoveUnderWay(hand,
+                                   isPickUp     ? ViewModels::HandMove::PickUp
+                                   : isTrashing ? ViewModels::HandMove::Trash
+                                                : ViewModels::HandMove::Drop,
+                                   *element, *other);
+    }
     if (isPickUp) {
         OnPickUpObject(hand, element, {_player, transfer}, ThenIdle(hand));
     } else {
@@ -70,12 +87,21 @@ void DefaultPlayerHandAnimation::PickupElement(HandType handType, Ptr<Element> e
 void DefaultPlayerHandAnimation::PourContent(Ptr<Container> source, Ptr<Container> target, const Callback& onPour) {
     const HandType sourceHand = _player->HandHoldingElement(source);
     const HandType targetHand = _player->HandHoldingElement(target);
+    // The pour under way that the container told of ends as the hand gets there.
+    const auto arriving = [this, &onPour](HandType hand) -> Callback {
+        return {_player, [player = _player, hand, onPour] {
+                    if (player) {
+                        player->EndMoveUnderWay(hand);
+                    }
+                    onPour();
+                }};
+    };
     if (sourceHand != HandType::Unknown) {
         SetIsBusy(sourceHand, true);
-        OnPourContent(sourceHand, target, targetHand, onPour, ThenIdle(sourceHand));
+        OnPourContent(sourceHand, target, targetHand, arriving(sourceHand), ThenIdle(sourceHand));
     } else if (targetHand != HandType::Unknown) {
         SetIsBusy(targetHand, true);
-        OnPourContent(targetHand, source, HandType::Unknown, onPour, ThenIdle(targetHand));
+        OnPourContent(targetHand, source, HandType::Unknown, arriving(targetHand), ThenIdle(targetHand));
     } else {
         throw ElementException(_player,
                                "Cannot transfer content from '{0}' to '{1}' because no hands are holding the object.",
@@ -130,6 +156,10 @@ Callback DefaultPlayerHandAnimation::ThenIdle(HandType hand, const Callback& fir
     // The scene calls back also after the player has been given another animation.
     return {_player, [self = Ref<DefaultPlayerHandAnimation>(this), hand, first] {
                 first();
+                // A move that ended without getting there, as one refused at its start, is over too.
+                if (self->_player) {
+                    self->_player->EndMoveUnderWay(hand);
+                }
                 self->SetIsBusy(hand, false);
             }};
 }

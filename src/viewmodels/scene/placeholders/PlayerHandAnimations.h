@@ -4,6 +4,10 @@
 
 namespace Zemra::Zarar::Helpers::PlayerHandAnimations {
 
+/// The moment a hand gets there: `element` leaves `from` for `to`, none for a throw-away, and then `done` runs.
+void MakeContact(bool isPickUp, bool isTrashing, ViewModels::Element& element, Ptr<ViewModels::Placeholder> from,
+                 Ptr<ViewModels::Placeholder> to, const Callback& done);
+
 /// Turns each request into one event for the scene, and keeps the acting hand busy until the scene has played it.
 class DefaultPlayerHandAnimation : public Object, public IPlayerHandAnimation {
     PLAIN_OBJECT(DefaultPlayerHandAnimation, Object)
