@@ -20,12 +20,14 @@ namespace Web = Core::DataLoading::Web;
 /// Extracts the archive into the folder `destination` below the data folder `base`, one entry in each step, and tells
 /// how it ended, failure included. The folder is opened once, without a link on its way, and held: each entry is
 /// written from it, so that a link that takes the place of the folder, of one in it or of a file meanwhile leads no
-/// entry out of it.
-Routine ExtractStepwise(Bytes bytes, std::string base, std::string destination, TaskSource<> done) {
+/// entry out of it. A cancelled download stops it before its next entry.
+Routine ExtractStepwise(Bytes bytes, std::string base, std::string destination, CancellationToken cancellationToken,
+                        TaskSource<> done) {
     try {
         const ZipReader archive = ZipReader::FromBytes(std::move(bytes));
         const HeldFolder folder = HeldFolder::OpenBelow(base, destination, true);
         for (const ZipEntry& entry : archive.GetEntries()) {
+            cancellationToken.ThrowIfCancellationRequested();
             if (!Path::StaysInside(entry.Name)) {
                 throw IOException("The archive's entry '{0}' leads out of the folder '{1}'.", entry.Name, destination);
             }
@@ -100,7 +102,7 @@ Task<> ObbDownloader::Download(std::string url, std::string base, std::string de
     const TaskSource<> extracted;
     self->_coroutineManager->StartCoroutine(
         ExtractStepwise(response.Value.Data, StringExtensions::TrimStart(base, "file://"),
-                        StringExtensions::TrimStart(destination, "file://"), extracted));
+                        StringExtensions::TrimStart(destination, "file://"), cancellationToken, extracted));
     co_await extracted.GetTask();
 }
 

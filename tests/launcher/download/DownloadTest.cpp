@@ -571,6 +571,11 @@ TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStil
         } else {
             Downloader->CancelDownload();
             Server.Release();
+            if (stop.Path.empty()) {
+                // The unpack stops at its next entry, and writes none of the rest.
+                RunFrames(2);
+                EXPECT_TRUE(update.IsCompleted()) << "the unpack went on after the cancel";
+            }
         }
     }
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return update.IsCompleted(); }));
