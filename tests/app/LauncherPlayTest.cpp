@@ -409,6 +409,61 @@ TEST_F(LauncherPlayTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutItsB
     }
 }
 
+/// A lab started from the menu with its bundles and left at any of the first frames of its start, while its bundles
+/// still come: nothing that it asked for outlives it, so that the next start without a bundle fails with the message
+/// of every such start, and the one after it with the bundle back plays.
+TEST_F(LauncherPlayTest, ALabLeftAtAnyFrameOfItsFirstStartLeavesNoBundleForTheNextStart) {
+    Testing::ExpectLogged("FATAL ERROR");
+    Testing::ExpectLogged("Asset Download Error");
+    Testing::ExpectLogged("Could not find Asset");
+    const char* message = "Please include the 'Hand' asset";
+    Testing::ExpectLogged(message);
+    const std::filesystem::path bundle =
+        Testing::TempFolder() / "data" / "titration" / "Assets/Android/AssetBundles/Hands.kelvo3d";
+    const std::filesystem::path kept = Testing::TempFolder() / "Hands.kelvo3d";
+    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
+    std::filesystem::copy_file(bundle, kept);
+    const auto isStartedOrFailed = [] {
+        return Components::FatalError::HasDefault() ||
+               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsInitialized());
+    };
+    const auto failure = [] {
+        return Components::FatalError::HasDefault() ? Components::FatalError::GetDefault()->ErrorTitle + "\n" +
+                                                          Components::FatalError::GetDefault()->ErrorDesc
+                                                    : std::string("no failure");
+    };
+    const auto backToTheMenu = [&] {
+        Bootstrapper::GetDefault()->ReturnToMainMenu();
+        ASSERT_TRUE(
+            RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    };
+    for (int leftAfter = 0; leftAfter <= 30; ++leftAfter) {
+        SCOPED_TRACE(Format("left {0} frames into the start", leftAfter));
+        Press(*Controller->description->mainButton);
+        ASSERT_TRUE(RunUntil([] { return Bootstrapper::GetDefault() != nullptr; }));
+        RunFrames(leftAfter);
+        ASSERT_TRUE(RunUntil([] { return Bootstrapper::GetDefault() != nullptr; }));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << failure();
+        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+        for (const char* bundleName : {"hands", "lab"}) {
+            EXPECT_FALSE(Kelvo::AssetBundle::FindLoaded(bundleName)) << bundleName << " is still loaded";
+        }
+
+        std::filesystem::remove(bundle);
+        Press(*Controller->description->mainButton);
+        ASSERT_TRUE(RunUntil(isStartedOrFailed));
+        ASSERT_TRUE(Components::FatalError::HasDefault()) << "the lab started without its bundle";
+        EXPECT_THAT(failure(), testing::HasSubstr(message));
+        std::filesystem::copy_file(kept, bundle);
+        Components::FatalError::GetDefault()->OnErrorButtonClicked();
+        ASSERT_TRUE(RunUntil(isStartedOrFailed));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the bundle back, Retry failed: " << failure();
+        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+    }
+}
+
 /// The launcher starts in a language of its own list and offers German, to which the sample lab is translated: chosen
 /// on the category page, the lab downloads and starts in German, without a word that it is not translated.
 TEST_F(LauncherPlayTest, TheSampleLabChosenInGermanStartsInGerman) {
