@@ -1,6 +1,9 @@
 #include "support/LoopbackServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace Testing {
 
@@ -74,12 +77,37 @@ struct LoopbackServer::State {
     httplib::Server Server;
     std::thread Listener;
     int Port = 0;
+    /// Bound to the port, never listening, from the start to the end of the server: connections to a stopped server
+    /// are refused, and no listener beside it is given the port meanwhile.
+    int Holder = -1;
     std::mutex Mutex;
     std::condition_variable Released;
     bool IsReleased = false;
     std::map<std::string, Responder> Responders;
     std::vector<Request> Requests;
 };
+
+namespace {
+
+// Binds with no SO_REUSEADDR, so that a listener that asks for the port with that option is refused it too.
+int HoldPort(int port) {
+    const int holder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(holder, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (holder < 0 || bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (holder >= 0) {
+            close(holder);
+        }
+        throw std::runtime_error("The loopback server could not hold its port.");
+    }
+    return holder;
+}
+
+} // namespace
 
 LoopbackServer::LoopbackServer() : _state(std::make_unique<State>()) {
     // A proxy of the machine must not come between a test and its server.
@@ -91,10 +119,16 @@ LoopbackServer::LoopbackServer() : _state(std::make_unique<State>()) {
     server.Get(".*", answer).Post(".*", answer).Put(".*", answer).Delete(".*", answer);
     // An idle connection would occupy one of the few threads.
     server.set_keep_alive_max_count(1);
+    // The holder shares the port with the listener, and only sockets that both ask for it may share it.
+    server.set_socket_options([](int socket) {
+        const int on = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
+    });
     _state->Port = server.bind_to_any_port("127.0.0.1");
     if (_state->Port < 0) {
         throw std::runtime_error("The loopback server found no port.");
     }
+    _state->Holder = HoldPort(_state->Port);
     _state->Listener = std::thread([&server] { server.listen_after_bind(); });
     while (!server.is_running()) {
         std::this_thread::yield();
@@ -103,6 +137,7 @@ LoopbackServer::LoopbackServer() : _state(std::make_unique<State>()) {
 
 LoopbackServer::~LoopbackServer() {
     Stop();
+    close(_state->Holder);
 }
 
 void LoopbackServer::Stop() {

@@ -73,7 +73,9 @@ public:
     /// Lets every held reply go, now and later.
     void Release();
     /// Stops listening once the requests being answered are done, so that nothing a responder uses is asked
-    /// afterwards. The destructor stops a server that still runs.
+    /// afterwards. It then stands for a machine where nothing listens: connections to it are refused, and its port is
+    /// given to no other listener, in this run or one beside it, until the server is gone. The destructor stops a
+    /// server that still runs.
     void Stop();
 
     std::vector<Request> RequestsTo(std::string_view path) const;
