@@ -2288,6 +2288,37 @@ class TitrationKeyboardWindowTest : public TitrationByKeysTest, public testing::
 protected:
     TitrationKeyboardWindowTest()
         : TitrationByKeysTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    /// Comes to the first bench by keys and does its steps before `end`; after each from `first` on, Right walks all
+    /// of the things listed, each chosen showing its own label alone. Returns the things chosen on those walks.
+    std::set<std::string> WalkTheFirstBench(size_t first, size_t end) const {
+        static const char* const steps[] = {"Pipette",       "Acid",   "Flask", "Bin",        "Indicator", "Flask",
+                                            "IndicatorSpot", "Beaker", "Flask", "BeakerSpot", "Flask",     "TileSpot"};
+        std::set<std::string> seen;
+        StartByKeys();
+        if (HasFatalFailure()) {
+            return seen;
+        }
+        Do("TitrationBench");
+        RunSeconds(1);
+        for (size_t index = 0; index < end && !HasFatalFailure(); ++index) {
+            Do(steps[index]);
+            if (HasFatalFailure()) {
+                return seen;
+            }
+            RunSeconds(1);
+            if (index < first) {
+                continue;
+            }
+            const size_t listed = Listed().size();
+            for (size_t step = 0; step <= listed; ++step) {
+                Press(Kelvo::KeyCode::RightArrow);
+                ExpectTheChosenLabelAlone(Format("Right at the step after {0}", steps[index]));
+                seen.insert(Chosen());
+            }
+        }
+        return seen;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowTest,
@@ -2318,25 +2349,21 @@ TEST_P(TitrationKeyboardWindowTest, EachThingThatTheKeysChooseAtTheBenchShowsIts
 /// By keys, at each step of the whole road of the first bench, every thing that Right chooses shows its label beside
 /// it, nearer to it than to anything else, and over none of the other things: the places left empty with their
 /// outlines, as the indicator's while its bottle is held and the tile that the flask goes to, as much as what stood
-/// there from the start.
-TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheFirstBenchEachLabelStandsBesideItsThing) {
-    ASSERT_NO_FATAL_FAILURE(StartByKeys());
-    ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
-    RunSeconds(1);
-    std::set<std::string> seen;
-    for (const char* id : {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", "Flask",
-                           "BeakerSpot", "Flask", "TileSpot"}) {
-        ASSERT_NO_FATAL_FAILURE(Do(id));
-        RunSeconds(1);
-        const size_t listed = Listed().size();
-        for (size_t step = 0; step <= listed; ++step) {
-            Press(Kelvo::KeyCode::RightArrow);
-            ExpectTheChosenLabelAlone(Format("Right at the step after {0}", id));
-            seen.insert(Chosen());
-        }
-    }
-    // The places that take back what the hand holds were chosen on the way.
-    EXPECT_THAT(seen, testing::IsSupersetOf({"IndicatorSpot", "TileSpot", "BeakerSpot"}));
+/// there from the start. The road is looked at in two halves, each a test of its own, so that each ends in good time
+/// on a busy machine.
+TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheFirstHalfOfTheFirstBenchEachLabelStandsBesideItsThing) {
+    const std::set<std::string> seen = WalkTheFirstBench(0, 6);
+    ASSERT_FALSE(HasFatalFailure());
+    // The place that takes back the indicator's bottle was chosen on the way.
+    EXPECT_THAT(seen, testing::Contains("IndicatorSpot"));
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheSecondHalfOfTheFirstBenchEachLabelStandsBesideItsThing) {
+    const std::set<std::string> seen = WalkTheFirstBench(6, 12);
+    ASSERT_FALSE(HasFatalFailure());
+    // The places that take back the beaker and the flask were chosen on the way.
+    EXPECT_THAT(seen, testing::IsSupersetOf({"TileSpot", "BeakerSpot"}));
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
