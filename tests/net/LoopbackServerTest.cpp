@@ -1,7 +1,6 @@
 #include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,19 +10,6 @@
 
 namespace {
 
-int PortOf(const Testing::LoopbackServer& server) {
-    const std::string url = server.UrlOf("");
-    return std::stoi(url.substr(url.rfind(':') + 1));
-}
-
-sockaddr_in Loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 /// A program beside the test that asks for this very port, with one of the options that servers set to rebind at
 /// once. It listens on the port if it got it, and -1 if it did not.
 int Stranger(int port, int option) {
@@ -32,7 +18,7 @@ int Stranger(int port, int option) {
     if (option != 0) {
         setsockopt(listener, SOL_SOCKET, option, &on, sizeof(on));
     }
-    const sockaddr_in address = Loopback(port);
+    const sockaddr_in address = Testing::LoopbackAddress(port);
     if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, 8) != 0) {
         close(listener);
         return -1;
@@ -43,7 +29,7 @@ int Stranger(int port, int option) {
 /// 0 when a connection was made, or why it was not.
 int Connect(int port) {
     const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in address = Loopback(port);
+    const sockaddr_in address = Testing::LoopbackAddress(port);
     const int error = connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ? 0 : errno;
     close(client);
     return error;
@@ -64,7 +50,7 @@ TEST(LoopbackServerTest, AStoppedServerRefusesConnectionsAndLendsItsPortToNobody
         for (const auto& [name, option] : strangers) {
             SCOPED_TRACE(std::string(name) + ", after " + std::to_string(answered) + " connections");
             Testing::LoopbackServer server;
-            const int port = PortOf(server);
+            const int port = server.Port();
             for (int i = 0; i < answered; ++i) {
                 ASSERT_EQ(Connect(port), 0);
             }
@@ -88,7 +74,7 @@ TEST(LoopbackServerTest, APortIsFreeOnceItsServerIsGone) {
     int port = 0;
     {
         Testing::LoopbackServer server;
-        port = PortOf(server);
+        port = server.Port();
         server.Stop();
     }
     const int next = Stranger(port, SO_REUSEADDR);

@@ -94,10 +94,7 @@ int HoldPort(int port) {
     const int holder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     setsockopt(holder, SOL_SOCKET, SO_REUSEPORT, &on, sizeof(on));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = LoopbackAddress(port);
     if (holder < 0 || bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
         if (holder >= 0) {
             close(holder);
@@ -147,6 +144,18 @@ void LoopbackServer::Stop() {
     Release();
     _state->Server.stop();
     _state->Listener.join();
+}
+
+sockaddr_in LoopbackAddress(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+int LoopbackServer::Port() const {
+    return _state->Port;
 }
 
 std::string LoopbackServer::UrlOf(std::string_view path) const {

@@ -2,6 +2,8 @@
 
 #include "net/http/HttpHeaders.h"
 
+#include <netinet/in.h>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +67,7 @@ public:
     ~LoopbackServer();
 
     std::string UrlOf(std::string_view path = "/") const;
+    int Port() const;
 
     /// These replace an earlier answer of the path.
     void On(const std::string& path, std::vector<Reply> replies);
@@ -85,5 +88,8 @@ private:
 
     std::unique_ptr<State> _state;
 };
+
+/// This machine's loopback address at that port.
+sockaddr_in LoopbackAddress(int port);
 
 } // namespace Testing
