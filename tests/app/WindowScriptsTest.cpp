@@ -97,7 +97,7 @@ std::vector<ScriptRun> RunEachScript(const std::string& program, int seconds,
 /// counted it in turns of a loop that a busy machine makes longer: together they outlasted the limit, and the test saw
 /// only that the script was stopped.
 TEST(WindowScripts, AStepThatRunsOutOfTimeSaysSoWithinTheLimitOfTheTest) {
-    constexpr int Limit = 45;
+    constexpr int Limit = 90;
     const std::string silent = StandIn("silent", "exec sleep 600");
     const std::vector<ScriptRun> runs = RunEachScript(silent, Limit);
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -138,10 +138,10 @@ TEST(WindowScripts, AProgramThatDoesNotEndWhenClosedIsEndedAndNamedSo) {
         const auto& [outcome, seconds] = runs[i];
         SCOPED_TRACE(WindowScripts()[i].Name);
         EXPECT_NE(outcome.ExitCode, 124) << outcome.Output;
-        EXPECT_THAT(outcome.Output, HasSubstr("The program did not end within 20 seconds: it was killed."))
+        EXPECT_THAT(outcome.Output, HasSubstr("The program did not end within 45 seconds: it was killed."))
             << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr("The program ended with exit code 137.")) << outcome.Output;
-        EXPECT_LT(seconds, 60);
+        EXPECT_LT(seconds, 100);
     }
 }
 
