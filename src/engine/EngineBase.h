@@ -365,13 +365,13 @@ public:
     /// At each write of `IsPlayerStart`.
     Event<> PlayerStart;
 
-protected:
     /// Held through a call of the lab whose rest must find the lab whole: a step, a frame, the telling of how a save
-    /// went, the clean-up for the exit. Whoever hears of something inside it may ask the lab to close; the close then
-    /// waits until the outermost of these calls is over.
+    /// went, the learner's answer to a message, the clean-up for the exit. Whoever hears of something inside it may
+    /// ask the lab to close; the close then waits until the outermost of these calls is over. Without an engine, it
+    /// holds nothing.
     class KeptWhole {
     public:
-        explicit KeptWhole(EngineBase& engine);
+        explicit KeptWhole(Ptr<EngineBase> engine);
         KeptWhole(const KeptWhole&) = delete;
         KeptWhole& operator=(const KeptWhole&) = delete;
         ~KeptWhole();
@@ -380,6 +380,7 @@ protected:
         Ref<EngineBase> _engine;
     };
 
+protected:
     /// Notes a close asked for inside a call that must find the lab whole, to be carried out as that call is over;
     /// tells whether it did.
     bool PostponeClose();

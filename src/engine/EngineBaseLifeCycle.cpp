@@ -255,12 +255,14 @@ void EngineBase::Destroy() {
     Helpers::ReactionHelper::ForceDisposeTrackers();
 }
 
-EngineBase::KeptWhole::KeptWhole(EngineBase& engine) : _engine(&engine) {
-    ++engine._wholeCalls;
+EngineBase::KeptWhole::KeptWhole(Ptr<EngineBase> engine) : _engine(engine.Get()) {
+    if (_engine) {
+        ++_engine->_wholeCalls;
+    }
 }
 
 EngineBase::KeptWhole::~KeptWhole() {
-    if (--_engine->_wholeCalls > 0 || !std::exchange(_engine->_isClosePostponed, false)) {
+    if (!_engine || --_engine->_wholeCalls > 0 || !std::exchange(_engine->_isClosePostponed, false)) {
         return;
     }
     try {
@@ -294,7 +296,7 @@ void EngineBase::FrameTick(double deltaTime) {
     if (IsDestroyed() || IsFrozen() || _setup->IsBuilderMode()) {
         return;
     }
-    const KeptWhole framing{*this};
+    const KeptWhole framing{this};
     _invokingFrameTick = true;
     const Finally leave{[&] { _invokingFrameTick = false; }};
 
@@ -308,7 +310,7 @@ void EngineBase::FixedTick(double deltaTime) {
     if (IsDestroyed()) {
         return;
     }
-    const KeptWhole stepping{*this};
+    const KeptWhole stepping{this};
     // A frozen lab hears of its saves too: one that failed is told to the learner whatever the clock does.
     Helpers::Serialization::SaveWriter::Deliver();
     // One who heard may have asked the lab to close: it takes no step more.

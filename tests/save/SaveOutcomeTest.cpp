@@ -239,6 +239,8 @@ enum class Closer {
     NoticeShownAgain,
     /// Whoever holds the lab, as the learner answers a message of the lab that the notice waits behind.
     HolderAsTheNoticeComesBack,
+    /// Whoever hears the message that the lab shows as the learner answers its message.
+    NextMessage,
 };
 
 /// Who asks again while the lab closes, or after.
@@ -264,8 +266,9 @@ struct CloseOrder {
 
 std::string NameOf(const CloseOrder& order) {
     constexpr std::array heard{"HeardAtAStep", "NotYetHeard", "DiskIsLate"};
-    constexpr std::array closer{"ClosedByItsHolder", "ClosedFromTheNotice",     "ClosedFromAMessage",
-                                "ClosedForTheExit",  "ClosedFromTheNoticeBack", "ClosedAsTheNoticeComesBack"};
+    constexpr std::array closer{"ClosedByItsHolder",       "ClosedFromTheNotice",     "ClosedFromAMessage",
+                                "ClosedForTheExit",        "ClosedFromTheNoticeBack", "ClosedAsTheNoticeComesBack",
+                                "ClosedFromTheNextMessage"};
     constexpr std::array asker{"", "AndFromEachNotice", "AndFromAnOutcome", "AndFromItsTeardown", "AndSavedAgain"};
     std::string saves;
     for (const std::string_view note : order.Notes) {
@@ -287,8 +290,9 @@ std::vector<CloseOrder> EveryOrderOfClosing() {
     std::vector<CloseOrder> orders;
     for (const auto& notes : saves) {
         for (const Heard heard : {Heard::AtAStep, Heard::NotYet, Heard::DiskIsLate}) {
-            for (const Closer closer : {Closer::Holder, Closer::NoticeAtAStep, Closer::MessageAtAStep, Closer::Exit,
-                                        Closer::NoticeShownAgain, Closer::HolderAsTheNoticeComesBack}) {
+            for (const Closer closer :
+                 {Closer::Holder, Closer::NoticeAtAStep, Closer::MessageAtAStep, Closer::Exit, Closer::NoticeShownAgain,
+                  Closer::HolderAsTheNoticeComesBack, Closer::NextMessage}) {
                 // The notice of a save told before, or whose disk has not answered, is not there to be heard at a step.
                 if (closer == Closer::NoticeAtAStep && heard != Heard::NotYet) {
                     continue;
@@ -299,6 +303,10 @@ std::vector<CloseOrder> EveryOrderOfClosing() {
                     if ((closer == Closer::NoticeShownAgain || closer == Closer::HolderAsTheNoticeComesBack) &&
                         (notes.back() != "DiskIsFull" || asker == Asker::Notice || asker == Asker::Resaver ||
                          asker == Asker::Outcome)) {
+                        continue;
+                    }
+                    // Nor is there a message to answer in a lab that closed before.
+                    if (closer == Closer::NextMessage && (asker == Asker::Notice || asker == Asker::Outcome)) {
                         continue;
                     }
                     orders.push_back({notes, heard, closer, asker});
@@ -333,17 +341,23 @@ TEST_P(ClosingOrderTest, ALabAskedToCloseInAnyOrderClosesOnceAndTellsEverySaveFi
     const CloseOrder& order = GetParam();
     Testing::ExpectLogged("An exception occured during SaveGame");
     // Lists of the lab run on before and after the one that shows the message, in the step in which the lab closes.
-    const std::string_view leaving = R"(
+    // Its answer shows the next message.
+    const std::string answered = order.Closer == Closer::NextMessage ? R"(<Triggers><DialogTrigger Button="Ok">
+        <Actions><ShowMessageDialog><MessageDialog Title="Goodbye" Text="Bye"/></ShowMessageDialog></Actions>
+        </DialogTrigger></Triggers>)"
+                                                                     : "";
+    const std::string leaving = Format(R"(
         <Triggers><Trigger><Actions><Wait Duration="30"/></Actions></Trigger>
           <Trigger><Actions><Wait Duration="0.1"/>
-            <ShowMessageDialog><MessageDialog Title="Leave" Text="Leave now"/></ShowMessageDialog>
+            <ShowMessageDialog><MessageDialog Title="Leave" Text="Leave now">{0}</MessageDialog></ShowMessageDialog>
           </Actions></Trigger>
-          <Trigger><Actions><Wait Duration="0.1"/><Wait Duration="30"/></Actions></Trigger></Triggers>)";
-    StartScene(Format(R"(<Element Id="Box"><Fields><Field Id="Note" Type="string" Value=""/></Fields>{0}</Element>)",
-                      order.Closer == Closer::MessageAtAStep || order.Closer == Closer::NoticeShownAgain ||
-                              order.Closer == Closer::HolderAsTheNoticeComesBack
-                          ? leaving
-                          : ""));
+          <Trigger><Actions><Wait Duration="0.1"/><Wait Duration="30"/></Actions></Trigger></Triggers>)",
+                                       answered);
+    StartScene(
+        Format(R"(<Element Id="Box"><Fields><Field Id="Note" Type="string" Value=""/></Fields>{0}</Element>)",
+               order.Closer == Closer::Holder || order.Closer == Closer::NoticeAtAStep || order.Closer == Closer::Exit
+                   ? ""
+                   : leaving));
     const Ref<Engine> engine = &GetEngine();
     const Ref<ViewModels::Player> player = engine->GetPlayer();
     const Ref<Interfaces::IMessageDialog> dialog = engine->GetMessageDialog();
@@ -367,7 +381,8 @@ TEST_P(ClosingOrderTest, ALabAskedToCloseInAnyOrderClosesOnceAndTellsEverySaveFi
                             }
                             if ((isNotice && (order.Closer == Closer::NoticeAtAStep || order.Asker == Asker::Notice ||
                                               (order.Closer == Closer::NoticeShownAgain && isMessageAnswered))) ||
-                                (!isNotice && order.Closer == Closer::MessageAtAStep)) {
+                                (!isNotice && order.Closer == Closer::MessageAtAStep) ||
+                                (dialog->GetTitle() == "Goodbye" && order.Closer == Closer::NextMessage)) {
                                 close();
                             }
                         }});
@@ -418,7 +433,8 @@ TEST_P(ClosingOrderTest, ALabAskedToCloseInAnyOrderClosesOnceAndTellsEverySaveFi
         close();
         break;
     case Closer::NoticeShownAgain:
-    case Closer::HolderAsTheNoticeComesBack: {
+    case Closer::HolderAsTheNoticeComesBack:
+    case Closer::NextMessage: {
         ASSERT_TRUE(StepUntil([&] {
             return SaveWriter::GetPendingCount() == 0 && dialog->IsVisible() && dialog->GetTitle() == "Leave";
         })) << "the lab's message over the notice";
@@ -431,7 +447,7 @@ TEST_P(ClosingOrderTest, ALabAskedToCloseInAnyOrderClosesOnceAndTellsEverySaveFi
             EXPECT_NO_THROW(Step(3)) << "the steps in which the notice would have come back";
         }
         EXPECT_NO_THROW(EXPECT_TRUE(StepUntil([&] { return engine->IsDestroyed(); })))
-            << "the step in which the notice came back";
+            << "the step in which the notice or the next message came";
         break;
     }
     }

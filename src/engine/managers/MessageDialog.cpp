@@ -1,5 +1,6 @@
 #include "engine/managers/MessageDialog.h"
 
+#include "engine/EngineBase.h"
 #include "engine/IEngine.h"
 #include "foundation/scheduling/Command.h"
 #include "foundation/text/StringExtensions.h"
@@ -116,6 +117,9 @@ void MessageDialog::Show(const std::string& title, const std::string& text, Mess
 }
 
 void MessageDialog::OnButtonClicked(MessageDialogButtons button) {
+    // Whoever hears what the answer leads to, such as the next message, may ask the lab to close: the answer is over
+    // first.
+    const EngineBase::KeptWhole answering{Cast<EngineBase>(_engine.Get())};
     // A copy, because hiding the dialog or the handler itself may show the next one.
     const ButtonHandler onClicked = _onClicked;
     SetProtected(IsVisibleProperty, false);

@@ -203,7 +203,7 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
         }
         const auto entry = co_await _gameState->Save(savingInfo, onSavingStatusUpdated);
         // Whoever hears how it went may ask the lab to close, which waits until it is told.
-        const KeptWhole telling{*this};
+        const KeptWhole telling{this};
         if (entry) {
             Global<FailedSaves>().Succeed(savingInfo->GetFileFullPath());
             // A notice still waiting behind the lab's own message would warn of a loss that this save has undone.
@@ -215,7 +215,7 @@ Kit::Task<> Engine::SaveGameRoutine(Ref<SavingInfo> savingInfo,
             throw PlatformException("saveEntry ended up null, the game state could not be saved.");
         }
     } catch (const std::exception& failure) {
-        const KeptWhole telling{*this};
+        const KeptWhole telling{this};
         DebugHelper::LogError(LogCategory::General, "An exception occured during SaveGame", std::current_exception());
         Global<FailedSaves>().Fail(savingInfo->GetFileFullPath(), failure.what());
         TellOfFailedSave(failure.what());
@@ -265,7 +265,7 @@ void Engine::OnMessageDialogVisibilityChanged(bool isVisible) {
 
 void Engine::ShowFailedSaveNoticeOnceFree() {
     // Whoever hears the notice again may ask the lab to close, as whoever heard it first.
-    const KeptWhole telling{*this};
+    const KeptWhole telling{this};
     const Ptr<Interfaces::IMessageDialog> dialog = GetMessageDialog();
     // The lab may have closed since the learner answered the message that the notice waited behind.
     if (_failedSaveNotice && dialog && !dialog->IsVisible() && _closing == Closing::Open) {
@@ -303,7 +303,7 @@ void Engine::FinishAutomatedTest(int exitCode, const std::string& message) {
 
 void Engine::OnExitCleanUp() {
     // Whoever hears of the saves that it settles may ask the lab to close.
-    const KeptWhole cleaningUp{*this};
+    const KeptWhole cleaningUp{this};
     Super::OnExitCleanUp();
     if (const auto recording = GetPlayHistoryRecording()) {
         recording->Stop();
