@@ -84,6 +84,13 @@ public:
         InvokeInheritance(LookupToRegisterSelfProperty);
     }
 
+    /// As a view model that stops opening a scope: it takes the enclosing one again, and so do its children.
+    void CloseScope() {
+        Set(IsScopeProperty, false);
+        ClearLocalValue(LookupProperty);
+        InvokeInheritance(LookupToRegisterSelfProperty);
+    }
+
     ObservableCollection<Thing>& Items() const { return *Get(ItemsProperty); }
 
     Ref<ThingModel> Model;

@@ -99,6 +99,7 @@ void DependencyObject::ReleaseReferences() {
     _onlySlotWithMarkupExtension = nullptr;
     _onlyMarkupExtension = nullptr;
     _slots.ForgetLeftToMake();
+    _slots.DropCellObjects();
     if (_occasional) {
         _occasional->PropertiesWithMarkupExtensions.clear();
         _occasional->UnpublishedChanges.clear();
@@ -140,6 +141,11 @@ DependencyObject::SlotStore::~SlotStore() {
     for (std::size_t number = 0; number < _count; ++number) {
         (*this)[number].~Slot();
     }
+    for (int index = FirstCellIndex; index < FirstCellIndex + static_cast<int>(CellCount); ++index) {
+        if (HoldsCell(index)) {
+            EmptyCell(index);
+        }
+    }
     ::operator delete(_first);
     for (FurtherBlock* block = _further; block;) {
         FurtherBlock* next = block->Next;
@@ -154,17 +160,67 @@ void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t
                   "a slot's bits and count lie in the value's last room");
     // No more slots than properties, and no more than the numbers can tell apart.
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, std::size_t{255}}));
-    const std::size_t slotBytes = _capacity * sizeof(Slot);
+    static_assert(sizeof(ThinRef<Object>) == sizeof(void*) && sizeof(OptionalText) == sizeof(void*),
+                  "a cell holds an object or a text in one word");
+    const std::size_t slotBytes = _capacity * sizeof(Slot) + CellCount * sizeof(void*);
     const std::size_t bitBytes = (propertyCount + 7) / 8;
-    // The bits of what is still to be made, then those of the values held as bits, then the numbers.
+    // The cells, then the bits of what is still to be made, then those of the values held as bits, then the numbers.
     auto* block = static_cast<std::byte*>(::operator new(slotBytes + 2 * bitBytes + propertyCount));
     _first = reinterpret_cast<Slot*>(block);
     _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes + 2 * bitBytes);
     std::fill_n(GetLeftToMake(), 2 * bitBytes + propertyCount, std::uint8_t{0});
 }
 
+void** DependencyObject::SlotStore::GetCells() const {
+    return reinterpret_cast<void**>(_first + _capacity);
+}
+
 std::uint8_t* DependencyObject::SlotStore::GetLeftToMake() const {
-    return reinterpret_cast<std::uint8_t*>(_first + _capacity);
+    return reinterpret_cast<std::uint8_t*>(GetCells() + CellCount);
+}
+
+Value DependencyObject::SlotStore::ReadCell(int index) const {
+    void* const cell = GetCells() + (index - FirstCellIndex);
+    if (index == TextCellIndex) {
+        return Value(*static_cast<const OptionalText*>(cell));
+    }
+    return Value(static_cast<const ThinRef<Object>*>(cell)->Get());
+}
+
+void DependencyObject::SlotStore::FillCell(int index, const Value& value, bool isInherited) {
+    void* const cell = GetCells() + (index - FirstCellIndex);
+    if (index == TextCellIndex) {
+        new (cell) OptionalText(value.GetSharedText());
+    } else {
+        new (cell) ThinRef<Object>(value.GetObject().Get());
+    }
+    const auto bit = static_cast<std::uint8_t>(1U << (index - FirstCellIndex));
+    _cellsHeld |= bit;
+    _cellsInherited = isInherited ? _cellsInherited | bit : _cellsInherited & ~bit;
+}
+
+Value DependencyObject::SlotStore::EmptyCell(int index) {
+    Value value = ReadCell(index);
+    void* const cell = GetCells() + (index - FirstCellIndex);
+    if (index == TextCellIndex) {
+        std::destroy_at(static_cast<OptionalText*>(cell));
+    } else {
+        std::destroy_at(static_cast<ThinRef<Object>*>(cell));
+    }
+    const auto bit = static_cast<std::uint8_t>(1U << (index - FirstCellIndex));
+    _cellsHeld &= static_cast<std::uint8_t>(~bit);
+    _cellsInherited &= static_cast<std::uint8_t>(~bit);
+    return value;
+}
+
+void DependencyObject::SlotStore::DropCellObjects() {
+    for (int index = FirstCellIndex; index < FirstCellIndex + static_cast<int>(CellCount); ++index) {
+        if (index != TextCellIndex && HoldsCell(index)) {
+            // Taken out first: letting go of an object may free what reads the cell.
+            const ThinRef<Object> dropped = std::exchange(
+                *static_cast<ThinRef<Object>*>(static_cast<void*>(GetCells() + (index - FirstCellIndex))), nullptr);
+        }
+    }
 }
 
 std::uint8_t* DependencyObject::SlotStore::GetFlags() const {
@@ -186,6 +242,10 @@ bool DependencyObject::SlotStore::IsLeftToMake(int index) const {
 }
 
 void DependencyObject::SlotStore::ForgetLeftToMake() {
+    // An object whose making failed before its block was reserved has no bits.
+    if (!_first) {
+        return;
+    }
     std::fill(GetLeftToMake(), GetFlags(), std::uint8_t{0});
 }
 
@@ -279,6 +339,59 @@ DependencyObject::Slot* DependencyObject::FindSlotOfFlag(const DependencyPropert
     return &slot;
 }
 
+DependencyObject::Slot* DependencyObject::FindSlotOfCell(const DependencyProperty& property) const {
+    const int index = property.GetIndex();
+    if (!_slots.HoldsCell(index)) {
+        return nullptr;
+    }
+    auto& self = const_cast<DependencyObject&>(*this);
+    // The slot is made first, so that the value stays in its cell should no slot be made.
+    Slot& slot = self.MakeSlot(property);
+    const bool isInherited = _slots.IsCellInherited(index);
+    slot.Hold(self._slots.EmptyCell(index), false);
+    slot.IsSet = true;
+    slot.IsInherited = isInherited;
+    return &slot;
+}
+
+namespace {
+
+struct Cells {
+    bool AreAllowed = true;
+};
+
+/// Only counts up, so it needs no reset.
+std::uint64_t valuesPutInCells = 0;
+
+} // namespace
+
+void DependencyObject::SetCellsAllowed(bool areAllowed) {
+    Global<Cells>().AreAllowed = areAllowed;
+}
+
+std::uint64_t DependencyObject::GetValuesPutInCells() {
+    return valuesPutInCells;
+}
+
+void DependencyObject::HoldInCellWherePlain(const DependencyProperty& property) {
+    const int index = property.GetIndex();
+    const Slot* slot = _slots.Find(index);
+    if (!slot || !slot->IsSet || slot->Extras || slot->HasExpression || slot->HasCoerceCallback || slot->IsWeak ||
+        slot->IsInvokingChangedHandlers || slot->IsBeingMade || slot->IsFrozen || slot->IsReadingExpression ||
+        slot->IsRelayed || property._behaviour.Converter || !Global<Cells>().AreAllowed) {
+        return;
+    }
+    const Value* held = slot->PeekHeld();
+    if (!held || !(index == SlotStore::TextCellIndex ? held->IsText() : held->GetKind() == ValueKind::Object)) {
+        return;
+    }
+    _slots.FillCell(index, *held, slot->IsInherited);
+    _slots.GiveUp(index);
+    ++valuesPutInCells;
+    // Nothing may keep the place of a slot given up, which another property's slot may take next.
+    InvalidateForwardedProperties();
+}
+
 void DependencyObject::StoreValueInNewSlot(const DependencyProperty& property, Value& value, bool isInherited) {
     if (property._behaviour.Coerce) [[unlikely]] {
         StoreCoercedInNewSlot(property, value, isInherited);
@@ -364,6 +477,9 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
         if (property._isFlag && _slots.HoldsFlag(property.GetIndex())) {
             return !property.GetDefaultValue().As<bool>();
         }
+        if (_slots.HoldsCell(property.GetIndex())) {
+            return ApplyConverter(property, _slots.ReadCell(property.GetIndex()));
+        }
         return ApplyConverter(property, property.GetDefaultValue());
     }
     if (slot->HasExpression) {
@@ -395,6 +511,7 @@ void DependencyObject::SetValueAnyType(const DependencyProperty& property, const
     Value normalized = property.Normalize(value);
     PrepareSet(property, false);
     SetValueInternal(property, std::move(normalized), false);
+    HoldInCellWherePossible(property);
 }
 
 void DependencyObject::ReplaceValueQuietly(const DependencyProperty& property, const Value& value) {
@@ -408,6 +525,7 @@ void DependencyObject::SetValueProtected(const DependencyProperty& property, con
     Value normalized = property.Normalize(value);
     PrepareSet(property, true);
     SetValueInternal(property, std::move(normalized), false);
+    HoldInCellWherePossible(property);
 }
 
 void DependencyObject::InitializeProperty(const DependencyProperty& property, const Value& value) {

@@ -160,6 +160,12 @@ public:
     /// Relays are allowed unless this turns them off; a change gives the same values and changes in the same order
     /// either way, which is what tests compare.
     static void SetRelaysAllowed(bool areAllowed);
+    /// Cells hold the scopes and the id unless this turns them off; values, changes and their order are the same
+    /// either way, which is what tests compare.
+    static void SetCellsAllowed(bool areAllowed);
+    /// How many values have been put into cells since the process began.
+    static std::uint64_t GetValuesPutInCells();
+
     /// How many changes relays have taken straight into their targets since the process began.
     static std::uint64_t GetRelayedChanges();
 
@@ -264,8 +270,8 @@ private:
         ~SlotStore();
 
         void Reserve(std::size_t propertyCount, std::size_t slotCount);
-        /// Whether the property has a slot or holds its value as a bit.
-        bool Has(int index) const { return _numbers[index] != 0 || HoldsFlag(index); }
+        /// Whether the property has a slot, holds its value as a bit or holds it in a cell.
+        bool Has(int index) const { return _numbers[index] != 0 || HoldsFlag(index) || HoldsCell(index); }
         /// Whether the property's value is still to be made when needed: a bit for each property, beside the
         /// numbers.
         bool IsLeftToMake(int index) const;
@@ -275,6 +281,23 @@ private:
         /// property, beside those above.
         bool HoldsFlag(int index) const;
         void SetFlag(int index, bool isHeld);
+        /// Whether the property, which has no slot, holds its value in a cell of one word: the scopes and the id,
+        /// which nearly every object of a lab has and seldom changes, take a word each there where a slot takes
+        /// five. A value in a cell is set, and inherited as its bit says.
+        bool HoldsCell(int index) const {
+            const auto cell = static_cast<unsigned>(index - FirstCellIndex);
+            return cell < CellCount && ((_cellsHeld >> cell) & 1U);
+        }
+        bool HasCellsHeld() const { return _cellsHeld != 0; }
+        bool IsCellInherited(int index) const { return (_cellsInherited >> (index - FirstCellIndex)) & 1U; }
+        /// The value in the cell; null once the object has let go of what it held.
+        Value ReadCell(int index) const;
+        /// Puts a value that a cell can hold into the cell, which is free.
+        void FillCell(int index, const Value& value, bool isInherited);
+        /// Frees the cell and gives what it held.
+        Value EmptyCell(int index);
+        /// Lets go of the objects that cells hold, which then read as null.
+        void DropCellObjects();
         Slot* Find(int index) const;
         /// The property has no slot yet. Where the slots that the object has room for are all taken, room is
         /// added for this many more at once.
@@ -290,9 +313,19 @@ private:
         bool IsFull() const { return _count >= _capacity; }
         Slot& operator[](std::size_t number) const;
 
+        /// The properties whose values cells may hold, by index: those of the scopes and the id, which every class
+        /// numbers the same, just after the data context.
+        static constexpr int FirstCellIndex = 1;
+        static constexpr std::size_t CellCount = 3;
+        /// Of the id, whose cell holds a text; the others hold objects.
+        static constexpr int TextCellIndex = 3;
+
     private:
         /// Lies just after the slots of a further block.
         struct FurtherBlock;
+
+        /// The cells lie between the slots of the first block and the bits.
+        void** GetCells() const;
 
         Slot& GetFurther(std::size_t number) const;
         /// The bits lie between the slots of the first block and the numbers.
@@ -308,6 +341,9 @@ private:
         std::uint8_t _furtherCapacity = 0;
         /// Slots given up, whose room no property has.
         std::uint8_t _givenUp = 0;
+        /// A bit for each cell that holds a value, and for each whose value is inherited.
+        std::uint8_t _cellsHeld = 0;
+        std::uint8_t _cellsInherited = 0;
         FurtherBlock* _further = nullptr;
     };
 
@@ -329,6 +365,18 @@ private:
     /// held as a bit is left so.
     Slot* FindMadeSlot(const DependencyProperty& property) const;
     Slot* FindSlotOfFlag(const DependencyProperty& property) const;
+    /// Gives a property whose value lies in a cell a slot with that value, as `FindSlotOfFlag` does.
+    Slot* FindSlotOfCell(const DependencyProperty& property) const;
+    /// Puts the value of the property's slot into its cell and gives the slot up, where the slot holds nothing else:
+    /// a scope or the id that nothing follows but the object's own class. Only where nothing that is still under way
+    /// keeps the slot.
+    void HoldInCellWherePlain(const DependencyProperty& property);
+    void HoldInCellWherePossible(const DependencyProperty& property) {
+        if (static_cast<unsigned>(property.GetIndex() - SlotStore::FirstCellIndex) < SlotStore::CellCount)
+            [[unlikely]] {
+            HoldInCellWherePlain(property);
+        }
+    }
     Slot& GetOrCreateSlot(const DependencyProperty& property);
     /// The property has no slot yet.
     Slot& MakeSlot(const DependencyProperty& property);

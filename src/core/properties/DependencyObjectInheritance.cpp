@@ -3,11 +3,22 @@
 namespace Zemra::Zarar::Core {
 
 bool DependencyObject::IsPropertyValueInherited(const DependencyProperty& property) const {
-    const Slot* slot = HasProperty(property) ? FindMadeSlot(property) : nullptr;
+    if (!HasProperty(property)) {
+        return false;
+    }
+    if (_slots.HoldsCell(property.GetIndex())) {
+        return _slots.IsCellInherited(property.GetIndex());
+    }
+    const Slot* slot = FindMadeSlot(property);
     return slot && slot->IsInherited;
 }
 
 bool DependencyObject::IsUnsetOrInherited(const DependencyProperty& property) const {
+    Validate(property);
+    // A value in a cell is set, and has no expression.
+    if (_slots.HoldsCell(property.GetIndex())) {
+        return _slots.IsCellInherited(property.GetIndex());
+    }
     const Slot* slot = FindSlot(property);
     return !slot || slot->IsInherited || (!slot->IsSet && !slot->HasExpression);
 }
@@ -64,6 +75,7 @@ void DependencyObject::InheritPropertyValueFrom(Interfaces::IDependencyObject& s
         throw DependencyPropertyException("Setting inherited value to property with markup extension.");
     }
     SetValueInternal(property, property.Normalize(value), true);
+    HoldInCellWherePossible(property);
 }
 
 void DependencyObject::OnInheritanceSourcePropertyChanged(const DependencyProperty& property) {

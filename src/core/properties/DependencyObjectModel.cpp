@@ -61,6 +61,7 @@ void DependencyObject::AttachModel(Object& model, Ptr<IEngineContext> engine) {
     for (const DependencyProperty* property : GetDependencyProperties()) {
         if (property->IsPersistent()) {
             AttachModelForProperty(*property);
+            HoldInCellWherePossible(*property);
         }
     }
     CheckNonPersistentProperties();
@@ -150,12 +151,14 @@ void DependencyObject::CheckNonPersistentProperties() {
 void DependencyObject::SetValueFromString(const DependencyProperty& property, const std::optional<std::string>& value) {
     PrepareSet(property, false);
     SetValueFromStringInternal(property, value, true);
+    HoldInCellWherePossible(property);
 }
 
 void DependencyObject::SetValueFromStringProtected(const DependencyProperty& property,
                                                    const std::optional<std::string>& value) {
     PrepareSet(property, true);
     SetValueFromStringInternal(property, value, true);
+    HoldInCellWherePossible(property);
 }
 
 void DependencyObject::InitializePropertyFromString(const DependencyProperty& property,
@@ -163,6 +166,7 @@ void DependencyObject::InitializePropertyFromString(const DependencyProperty& pr
     CheckUninitialized(property);
     PrepareSet(property, property.IsWriteProtected());
     SetValueFromStringInternal(property, value, true);
+    HoldInCellWherePossible(property);
 }
 
 void DependencyObject::SetValueFromStringInternal(const DependencyProperty& property, const Value& text,

@@ -298,7 +298,10 @@ inline DependencyObject::Slot* DependencyObject::FindSlot(const DependencyProper
     if (Slot* slot = _slots.Find(property.GetIndex())) [[likely]] {
         return slot;
     }
-    return property._isFlag ? FindSlotOfFlag(property) : nullptr;
+    if (property._isFlag) {
+        return FindSlotOfFlag(property);
+    }
+    return _slots.HasCellsHeld() ? FindSlotOfCell(property) : nullptr;
 }
 
 inline Value DependencyObject::ApplyConverter(const DependencyProperty& property, const Value& value) const {
@@ -523,6 +526,10 @@ struct DependencyObject::RelayedHop {
                                                                 bool isInherited) {
     if (Slot* existing = FindMadeSlot(property)) [[likely]] {
         StoreValue(property, *existing, value, isInherited);
+        return;
+    }
+    if (_slots.HoldsCell(property.GetIndex())) [[unlikely]] {
+        StoreValue(property, *FindSlotOfCell(property), value, isInherited);
         return;
     }
     // A default stores nothing where nothing can make another value of it, or hold the other value as a bit.
