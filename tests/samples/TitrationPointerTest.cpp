@@ -938,6 +938,7 @@ protected:
         struct Drawn {
             Ptr<ViewModels::Element> Element;
             std::vector<bool> Pixels;
+            Ptr<Kelvo::GameObject> Object;
         };
         std::vector<Drawn> things;
         for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
@@ -950,12 +951,15 @@ protected:
             }
             std::vector<Ptr<Kelvo::Renderer>> own;
             for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+                // Its screen, as the meter's display, is drawn as a part of it.
+                const Ptr<Helpers::Ploma::WexaRootContext> drawer =
+                    renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>();
                 if (renderer->IsEnabled() &&
-                    renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() == root.Get()) {
+                    (drawer.Get() == root.Get() || !Cast<ViewModels::Element>(drawer->GetDataContext()))) {
                     own.push_back(renderer);
                 }
             }
-            things.push_back({element, WhereTheyAreDrawn(all, own)});
+            things.push_back({element, WhereTheyAreDrawn(all, own), &object});
         }
         // The bench's own small pieces, as the pipette's rack and the burette's stand, which take no click: the room
         // and the bench's top behind them are the backdrop, where a collider's corner misleads nobody.
@@ -974,6 +978,26 @@ protected:
                 }
             }
             furniture = WhereTheyAreDrawn(all, pieces);
+        }
+        // A thing is drawn where its parts are, as the meter where its display is.
+        std::vector<std::vector<bool>> withParts;
+        for (const Drawn& thing : things) {
+            std::vector<bool> pixels = thing.Pixels;
+            for (const Drawn& part : things) {
+                for (Ptr<ViewModels::Element> up = part.Element->GetParent<ViewModels::Element>(); up;
+                     up = up->GetParent<ViewModels::Element>()) {
+                    if (up.Get() == thing.Element.Get()) {
+                        for (size_t at = 0; at < pixels.size(); ++at) {
+                            pixels[at] = pixels[at] || part.Pixels[at];
+                        }
+                        break;
+                    }
+                }
+            }
+            withParts.push_back(std::move(pixels));
+        }
+        for (size_t index = 0; index < things.size(); ++index) {
+            things[index].Pixels = std::move(withParts[index]);
         }
         // A finger's slack around what is drawn.
         const int slack = std::max(3, height / 100);
@@ -1006,10 +1030,16 @@ protected:
                         continue;
                     }
                     const size_t at = static_cast<size_t>(y) * width + x;
-                    // What a thing stands in, as the pipette's rack, is pointed at with it within its outline.
-                    const bool isInItsOutline =
-                        ScreenRectOf(thing.Element->GetId()).Contains({static_cast<float>(x), static_cast<float>(y)});
-                    std::string there = furniture[at] && !isInItsOutline ? "a rack or stand of the bench" : "";
+                    // Over the rack or stand beside a thing, its own hit shape takes no click: a box about a round
+                    // thing, as the bin, reaches past its rim at the corners, over the pipette's stand.
+                    std::string there;
+                    const Kelvo::Ray ray =
+                        Kelvo::Camera::GetMain()->ScreenPointToRay({static_cast<float>(x), static_cast<float>(y)});
+                    for (const Ptr<Kelvo::Collider>& collider : thing.Object->GetComponents<Kelvo::Collider>()) {
+                        if (furniture[at] && collider->IsEnabled() && collider->Raycast(ray)) {
+                            there = "a rack or stand of the bench";
+                        }
+                    }
                     const auto isPartOf = [](const ViewModels::Element& part, const ViewModels::Element& whole) {
                         for (Ptr<ViewModels::Element> up = part.GetParent<ViewModels::Element>(); up;
                              up = up->GetParent<ViewModels::Element>()) {

@@ -2,7 +2,7 @@
 
 import pictures
 from geometry import cylinder, joined, lathe
-from gltf import Material, Node, box_collider, component
+from gltf import Material, Node, box_collider, component, shape_collider
 from materials import FLAT, GLASS, GLASS_RIM, GLAZED, PLASTIC, SHADOW, shadow
 
 FIST_RADIUS = 0.027
@@ -54,10 +54,10 @@ def closure(height, is_facing_down=False):
 
 def vessel(name, parts, content, radius, height, grip, mouth=None):
     """`grip` is the radius and the height at which the fist closes; `radius` that of the body that the learner
-    points at. What takes its clicks reaches a few millimetres past it, and no farther: a box that reaches over a
-    neighbour on a crowded bench names and takes the neighbour's clicks."""
+    points at. What takes its clicks is its own drawn shape, a few millimetres larger, and no more: a box that
+    reaches past a round body over a neighbour on a crowded bench names and takes the neighbour's clicks."""
     bounds = box_collider((2 * radius, height, 2 * radius), (0, height / 2, 0))
-    reach = box_collider((2 * radius + 0.006, height, 2 * radius + 0.006), (0, height / 2, 0))
+    reach = shape_collider(joined(parts.values()), 0.003)
     marker = component("QuintorElement", Type="Container", ExaminableOption="ForceDoNotExamine")
     return Node(name, components=[marker, reach], children=[
         Node("Mesh", parts, components=[bounds]),

@@ -5,7 +5,7 @@ import struct
 from dataclasses import dataclass, field
 from math import cos, radians, sin
 
-from geometry import add, cross, dot, rgb, subtract
+from geometry import Mesh, add, cross, dot, rgb, subtract
 
 FLOAT, UNSIGNED_INT = 5126, 5125
 REPEAT, CLAMP = 10497, 33071
@@ -47,12 +47,25 @@ class Clip:
     extras: dict = field(default_factory=dict)
 
 
+# The material of shapes that only take clicks.
+HIT_SHAPE = Material("HitShape")
+
+
 def component(kind, **fields):
     return {"type": kind, **fields}
 
 
 def box_collider(size, center=(0, 0, 0)):
     return component("BoxCollider", Size=size, Center=center)
+
+
+def shape_collider(mesh, reach=0.0):
+    """A collider of the mesh's own triangles, each corner moved `reach` out sideways along its normal, for what is
+    round or odd-shaped: a box about a round thing reaches past its outline at the corners and takes clicks aimed
+    beside it. It is no taller than what is drawn, which the labels stand above. The mesh is written apart and never
+    drawn."""
+    grown = Mesh([(add(p, (reach * n[0], 0, reach * n[2])), n, uv, c) for p, n, uv, c in mesh.vertices], mesh.triangles)
+    return component("MeshCollider", _shape=grown)
 
 
 def flipped(vector):
@@ -155,10 +168,16 @@ class Writer:
             }]
         return entry
 
+    def shape(self, node, entry):
+        name = f"{node.name} shape {len(self.document.get('meshes', []))}"
+        self.append("meshes", {"name": name, "primitives": [self.primitive(HIT_SHAPE, entry["_shape"], None)]})
+        fields = {key: value for key, value in entry.items() if key != "_shape"}
+        return {**fields, "Mesh": f"#{name}"}
+
     def node(self, node):
         entry = {"name": node.name, "translation": flipped(node.at), "rotation": quaternion(node.turn)}
         self.nodes[id(node)] = self.append("nodes", entry)
-        components = list(node.components)
+        components = [self.shape(node, entry) if "_shape" in entry else entry for entry in node.components]
         if node.parts:
             primitives = [self.primitive(material, mesh, node.morph) for material, mesh in node.parts.items()]
             entry["mesh"] = self.append("meshes", {"name": node.name, "primitives": primitives})

@@ -4,7 +4,7 @@ import math
 
 import glassware
 from geometry import block, cylinder, joined, lathe, sphere, tube
-from gltf import Clip, Node, box_collider, component
+from gltf import Clip, Node, box_collider, component, shape_collider
 from materials import FLAT, GLASS, GLASS_RIM, GLAZED, MATTE, PLASTIC, SHADOW, STEEL, shadow
 
 BENCH_TOP = 0.9
@@ -36,7 +36,7 @@ def meter(name, x, z):
 
     foot = block(0.13, 0.05, 0.08, 0.008).moved(0, 0.025, 0.03).painted(TEAL)
     parts = {PLASTIC: on_panel(meter_case()) + foot, SHADOW: shadow(0.24, 0.19).moved(z=0.015)}
-    return Node(name, at=(x, BENCH_TOP, z), components=[element(), box_collider((0.15, 0.12, 0.1), (0, 0.06, 0.02))], children=[
+    return Node(name, at=(x, BENCH_TOP, z), components=[element(), shape_collider(parts[PLASTIC])], children=[
         Node("Mesh", parts),
         screen("Display", 0.126, 0.066, at=(0, 0.0812, -0.0083), tilt=28),
     ])
@@ -74,11 +74,13 @@ def monitor(x, y, width):
 
 
 def waste_bin(x, z):
-    tub = lathe([(0, 0), (0.052, 0, 0.006), (0.064, 0.13, 0.002), (0.069, 0.132, 0.002), (0.069, 0.142, 0.002),
-                 (0.061, 0.142, 0.002), (0.05, 0.01, 0.004), (0, 0.01)])
+    outside = [(0, 0), (0.052, 0, 0.006), (0.064, 0.13, 0.002), (0.069, 0.132, 0.002), (0.069, 0.142, 0.002)]
+    tub = lathe([*outside, (0.061, 0.142, 0.002), (0.05, 0.01, 0.004), (0, 0.01)])
     band = lathe([(0.0575, 0.05), (0.0612, 0.09)])
     parts = {PLASTIC: tub.painted("#f4c430") + band.painted(DARK)}
-    return Node("Bin", at=(x, BENCH_TOP, z), components=[element("Placeholder"), box_collider((0.14, 0.15, 0.14), (0, 0.075, 0))],
+    # Its outside, closed over the mouth, where what is thrown away goes in.
+    shape = lathe([*outside, (0, 0.142)])
+    return Node("Bin", at=(x, BENCH_TOP, z), components=[element("Placeholder"), shape_collider(shape)],
                 children=[Node("Mesh", parts), Node("Shadow", {SHADOW: shadow(0.19, 0.19)}), Node("Container", at=(0, 0.03, 0))])
 
 
@@ -95,12 +97,12 @@ def burette(x, z):
     drop = Node("Drop", {GLAZED: sphere(0.003, 10).stretched(1, 1.4, 1).painted("#d8eefc")})
     # The clip waits for the tap's state to play it: a shut tap lets no drop fall.
     player = component("Animation", PlayAutomatically=False)
-    tap = Node("Tap", at=(0, 0.222, 0), components=[element(), box_collider((0.08, 0.06, 0.06)), player], children=[handle, drop])
+    tap = Node("Tap", at=(0, 0.222, 0), components=[element(), shape_collider(key, 0.003), player], children=[handle, drop])
     drip = Clip("Drip", extras={"root": "Tap"}, channels=[
         (handle, "rotation", [(0, (0, 0, 0)), (0.1, (0, 0, 90)), (0.25, (0, 0, 90)), (0.4, (0, 0, 0))]),
         (drop, "translation", [(0, (0, -0.042, 0)), (0.12, (0, -0.046, 0)), (0.22, (0, -0.09, 0)), (0.32, (0, -0.2, 0)), (0.321, (0, 0, 0))]),
     ])
-    node = Node("Burette", at=(x, BENCH_TOP, z), components=[element("Container"), box_collider((0.03, 0.27, 0.03), (0, 0.39, 0))], children=[
+    node = Node("Burette", at=(x, BENCH_TOP, z), components=[element("Container"), shape_collider(parts[GLASS] + parts[GLASS_RIM], 0.003)], children=[
         Node("Mesh", parts),
         Node("Content", {GLASS: cylinder(0.0078, 0.248, 0.51)}),
         glassware.closure(0.53),
