@@ -355,12 +355,19 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
         }
         const std::string& right = line < b.size() ? b[line] : "";
         const std::string& later = line < c.size() ? c[line] : "";
-        const bool isReaction = line > 0 && Text::Contains(left, "<Action ") && Text::Contains(left, "DataContext=") &&
-                                Text::Contains(a[line - 1], "</Products>");
-        const auto compared = [&](const std::string& text) {
+        // The action of a reaction rule, which follows its products, names the mixture that it works on.
+        const auto isReactionIn = [&](const std::vector<std::string>& lines) {
+            return line > 0 && line < lines.size() && Text::Contains(lines[line], "<Action ") &&
+                   Text::Contains(lines[line], "DataContext=") && Text::Contains(lines[line - 1], "</Products>");
+        };
+        const bool isReaction = isReactionIn(a);
+        // Where the lab left alone has moved on, so that its lines stand elsewhere, its reaction is compared as one.
+        const bool isReactionAlone = isReactionIn(c) && isReactionIn(b);
+        const auto compared = [&](const std::string& text, bool isAlone = false) {
             auto attributes = AttributesOf(text);
             std::erase_if(attributes, [&](const auto& attribute) {
-                return workedOutAnew.contains(attribute.first) || (isReaction && attribute.first == "DataContext");
+                return workedOutAnew.contains(attribute.first) ||
+                       ((isAlone ? isReactionAlone : isReaction) && attribute.first == "DataContext");
             });
             // A wait that has not yet waited writes no time waited.
             if (Text::Contains(text, "<Wait ") && AttributeOf(text, "Elapsed").empty()) {
@@ -402,9 +409,9 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
             if (IsTrace(saved) && IsTrace(resumed)) {
                 return std::string();
             }
-            const auto savedAttributes = compared(saved);
-            const auto resumedAttributes = compared(resumed);
-            auto laterAttributes = compared(later);
+            const auto savedAttributes = compared(saved, isAlone);
+            const auto resumedAttributes = compared(resumed, isAlone);
+            auto laterAttributes = compared(later, isAlone);
             if (namesOf(laterAttributes) != namesOf(savedAttributes)) {
                 laterAttributes = savedAttributes;
             }
@@ -1245,6 +1252,34 @@ TEST(SoakComparisonTest, WhatALabMadeAfterTheSaveIsTheSameWhateverIdentityItDrew
     EXPECT_EQ(DifferenceOf(saved, resumed("0.615635808028058"), alone, Since::Playing), "");
     EXPECT_NE(DifferenceOf(saved, resumed("0.7"), alone, Since::Playing), "");
     EXPECT_NE(DifferenceOf(saved, resumed("0.5"), alone), "") << "What was there at the save keeps its identity";
+}
+
+/// A list that ended in both labs after the save moves the lines after it up: the action of a reaction rule then stands
+/// where the save had a line of that list, and names the mixture that the reaction works on at that moment, which
+/// each lab may have come to apart; any other change of what an action works on still counts.
+TEST(SoakComparisonTest, AReactionThatMovedUpInBothLabsWorksOnWhateverMixtureEachCameTo) {
+    const auto lab = [](const std::string& list, const std::string& action) {
+        return "<Engine>\n  <Rules>\n" + list + "    <ReactionRule Id=\"Water\">\n      <Products>\n" +
+               "        <Reagent Id=\"H\" />\n      </Products>\n" + action +
+               "\n    </ReactionRule>\n  </Rules>\n</Engine>";
+    };
+    const std::string list = "    <ApplyAction Id=\"Guidance\">\n      <Setter Id=\"Shown\" Value=\"true\" />\n"
+                             "    </ApplyAction>\n";
+    const auto acting = [](const std::string& element, const std::string& data) {
+        return "      <" + element + " Id=\"17affec7-55a0-4c2a-bbe9-8ca411368bea\" DataContext=\"" + data +
+               "\" ExecutionIndex=\"0\" />";
+    };
+    const std::string saved = lab(list, acting("Action", "Pipette"));
+    const std::string alone = lab("", acting("Action", "Pipette"));
+    EXPECT_EQ(DifferenceOf(saved, lab("", acting("Action", "Brine")), alone, Since::Playing), "");
+    EXPECT_NE(DifferenceOf(saved, lab("", acting("Action", "Brine") + "\n      <Setter Id=\"Shown\" />"), alone,
+                           Since::Playing),
+              "")
+        << "What else differs still counts";
+    EXPECT_NE(DifferenceOf(saved, lab("", acting("ApplyAction", "Brine")), lab("", acting("ApplyAction", "Pipette")),
+                           Since::Playing),
+              "")
+        << "An action that is not a reaction's keeps what it works on";
 }
 
 /// A pour that a save broke into, made by the resumed lab at its first step and by the lab that went on as its hand
