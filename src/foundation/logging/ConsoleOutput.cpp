@@ -112,7 +112,8 @@ void Run(State& state) {
         lock.lock();
         state.Batch.clear();
         state.IsWriting.store(false);
-        state.Done = upTo;
+        // A fault may have counted the lines given since as out already.
+        state.Done = std::max(state.Done, upTo);
         state.Written.notify_all();
     }
 }
@@ -190,6 +191,10 @@ void WriteOutOnFault() {
             WriteToStandardOutput(state.OnItsWay);
         }
         state.OnItsWay.clear();
+        // What was on its way is out, or lost: nobody waits for it any more. A request to stop that a handler before
+        // this one takes without ending the process, as the window library does, lets the program end as it does
+        // after closing its window, and that end waited for these lines for good.
+        state.Done = state.Given;
         state.Lock.unlock();
     }
 }

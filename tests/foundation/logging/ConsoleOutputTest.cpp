@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -333,3 +334,67 @@ TEST(ConsoleOutput, WhatTheProgramWritesOnItsStreamsStandsAmongItsLinesInTheOrde
 }
 
 } // namespace
+
+namespace {
+
+/// Set in the process of its own that the next test runs: how many lines it logs before it asks itself to stop.
+constexpr const char* TakesItsStop = "QUINTOR_CONSOLE_TAKES_ITS_STOP";
+std::atomic<bool> StopAsked = false;
+
+void TakeTheStop(int) {
+    StopAsked = true;
+}
+
+/// In that process, the handler is set as it starts, before anything logs, as a window library sets its own.
+const bool IsStopTaken = std::getenv(TakesItsStop) && std::signal(SIGTERM, TakeTheStop) != SIG_ERR;
+
+} // namespace
+
+/// A request to stop that a handler set before the log's own takes without ending the process, as the window library
+/// takes it for the request that closing the window makes, lets the program end as it ends then, with every line out,
+/// however many were on their way as the request came: the log wrote them then, and its end waited for them for good.
+TEST(ConsoleOutput, AProgramThatTakesARequestToStopItselfEndsWithEveryLineOut) {
+    if (const char* lines = std::getenv(TakesItsStop)) {
+        // A process of its own, whose handler came before the log's first line.
+        ASSERT_TRUE(IsStopTaken);
+        alarm(20);
+        for (int number = 0; number < std::atoi(lines); ++number) {
+            ConsoleOutput::WriteLine(LineOf(0, number));
+        }
+        struct sigaction taken = {};
+        sigaction(SIGTERM, nullptr, &taken);
+        if (!(taken.sa_flags & SA_SIGINFO)) {
+            // The log took no request to stop in front of this one's: there would be nothing to try.
+            _exit(97);
+        }
+        std::raise(SIGTERM);
+        while (!StopAsked) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::exit(0);
+    }
+    for (const int lines : {1, 2, 40, 700}) {
+        SCOPED_TRACE(testing::Message() << lines << " lines");
+        int status = 0;
+        const std::string output = OutputOf(
+            [&] {
+                const std::string count = std::to_string(lines);
+                setenv(TakesItsStop, count.c_str(), 1);
+                execl("/proc/self/exe", "test",
+                      "--gtest_filter=ConsoleOutput.AProgramThatTakesARequestToStopItselfEndsWithEveryLineOut",
+                      static_cast<char*>(nullptr));
+            },
+            status);
+        ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself: " << status;
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        // The test's own lines stand around the program's.
+        std::string logged;
+        for (std::size_t from = 0, end = 0; from < output.size(); from = end + 1) {
+            end = std::min(output.find('\n', from), output.size());
+            if (output.compare(from, 3, "w0#") == 0) {
+                logged += output.substr(from, end - from) + "\n";
+            }
+        }
+        EXPECT_TRUE(HoldsInOrder(logged, {lines}));
+    }
+}
