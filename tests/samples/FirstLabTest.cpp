@@ -47,6 +47,7 @@
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/quests/Mission.h"
@@ -633,6 +634,7 @@ protected:
         }
         throw InvalidOperationException("No button says {0}", text);
     }
+    void ExpectTheCardToFollowTheQuestion(const std::string& language);
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabBenchTest, testing::Values(Vector2{1280, 720}, Vector2{1024, 600}),
@@ -753,6 +755,80 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
     ClickWidget(leave);
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
+}
+
+/// The button of the question's answer whose name, in the order it is read, ends with the answer's words: the words
+/// that a right-to-left line draws are in the order of display.
+const Kelvo::GameObject& AnswerNamed(const std::string& answer) {
+    const auto& dialogue =
+        CastOrThrow<ViewModels::GUI::GUIDialogue>(ViewModels::Engine::GetDefault().GetLookup()->Find("Dialogue"));
+    for (const Ptr<ViewModels::GUI::GUIButton>& button :
+         dialogue.FindChildrenRecursively<ViewModels::GUI::GUIButton>()) {
+        const auto view = Cast<Views::ViewableView>(button->GetView());
+        // A translation may keep a number with its unit by a space that does not break.
+        if (button->IsVisibleInHierarchy() && Text::Replace(button->GetName(), "\u00A0", " ").ends_with(" " + answer) &&
+            view && view->GetGameObject()) {
+            return *view->GetGameObject();
+        }
+    }
+    throw InvalidOperationException("No answer is named {0}", answer);
+}
+
+/// The card as it is drawn now, in the order of its lines.
+std::string CardAsDrawn() {
+    const auto view = Cast<Views::ViewableView>(
+        CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find("Instructions"))
+            .GetView());
+    const Ptr<Kelvo::UILabel> label =
+        view && view->GetGameObject() ? view->GetGameObject()->GetComponentInChildren<Kelvo::UILabel>() : nullptr;
+    return label && label->IsEnabled() && label->GetGameObject().IsActiveInHierarchy() ? label->GetText() : "";
+}
+
+/// The card follows the question on the tablet, by mouse and by keys, in each language that the lab ships: while the
+/// question is asked it asks for an answer and names no Continue, which is not there yet; while the reply shows, it
+/// says to go on by the Continue under it, named as the tablet names it. So after a wrong answer, and again after the
+/// right one.
+void FirstLabBenchTest::ExpectTheCardToFollowTheQuestion(const std::string& language) {
+    const std::string lab = IsByKeys() ? "first-lab-keys-window" : "first-lab-bench";
+    SetTheLanguageOf(lab, language);
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(1);
+    const auto& next = ObjectOf("NextButton");
+    const auto isReplyShown = [] {
+        return CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("NextButton")).IsVisible();
+    };
+    const std::string question = CardAsDrawn();
+    ASSERT_FALSE(question.empty()) << "no card while the question is asked";
+    for (const char* answer : {"200 mL", "100 mL"}) {
+        ASSERT_FALSE(isReplyShown());
+        const std::string continueAsShown = next.GetComponentInChildren<Kelvo::UILabel>(true)->GetText();
+        EXPECT_EQ(CardAsDrawn(), question) << "before the answer " << answer;
+        EXPECT_FALSE(Text::Contains(question, continueAsShown))
+            << "the card names " << continueAsShown << " while the question is asked: " << question;
+        ClickWidget(AnswerNamed(answer));
+        ASSERT_TRUE(RunUntil(isReplyShown, 3));
+        RunSeconds(0.5);
+        Picture(Format("reply-card-{0}-{1}", language, answer));
+        const std::string reply = CardAsDrawn();
+        EXPECT_NE(reply, question) << "the card still asks for the answer while the reply to " << answer << " shows";
+        EXPECT_TRUE(Text::Contains(reply, continueAsShown))
+            << "while the reply to " << answer << " shows, the card does not name " << continueAsShown << ": " << reply;
+        ClickWidget(next);
+        ASSERT_TRUE(RunUntil([&] { return !isReplyShown(); }, 3));
+        RunSeconds(0.5);
+    }
+}
+
+TEST_P(FirstLabBenchTest, TheCardSaysWhatToDoAtEachMomentOfTheQuestion) {
+    ExpectTheCardToFollowTheQuestion("en_US");
+}
+TEST_P(FirstLabBenchTest, TheArabicCardSaysWhatToDoAtEachMomentOfTheQuestion) {
+    ExpectTheCardToFollowTheQuestion("ar");
 }
 
 /// In Arabic, to which the lab is translated, it starts with the sample's Arabic fonts and its tablet reads from right
@@ -1363,6 +1439,13 @@ TEST_P(FirstLabByKeysWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsChosen
     EXPECT_THAT(Testing::PlayPresses(road, [this](KeyCode key) { PressOnKeyboard(key); }), testing::IsEmpty());
 }
 
+TEST_P(FirstLabByKeysWindowTest, TheCardSaysWhatToDoAtEachMomentOfTheQuestion) {
+    ExpectTheCardToFollowTheQuestion("en_US");
+}
+TEST_P(FirstLabByKeysWindowTest, TheArabicCardSaysWhatToDoAtEachMomentOfTheQuestion) {
+    ExpectTheCardToFollowTheQuestion("ar");
+}
+
 /// In a window of every shape, each card that the lab can show, put on the card at the bench, covers none of the
 /// things on the bench that the cards name, whole or in their middle where they are clicked.
 class FirstLabFramingTest : public FirstLabBenchTest {
@@ -1418,19 +1501,32 @@ protected:
         }
         return Kelvo::Rect::FromMinMax(low, high);
     }
-    /// Puts each card of the lab's tasks up in turn, and hands it over with where it is drawn.
+    /// Puts each card of the lab's tasks up in turn, those of a question's reply too, and hands it over with where it
+    /// is drawn.
     static void ForEachCard(const std::function<void(const std::string&, Kelvo::Rect)>& check) {
         auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+        auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
         const auto& tasks = *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest"))
                                  .GetMissions()
                                  ->GetItem(0)
                                  ->GetTasks();
-        for (int task = 0; task < tasks.GetCount(); ++task) {
-            const std::string card = tasks.GetItem(task)->GetInstructionsDisplay();
-            instructions.SetText(card);
-            RunFrames(2);
-            check(card, RectOfTheCard());
+        const std::string shown = instructions.GetText();
+        std::set<std::string> checked;
+        for (const bool isReplyShown : {false, true}) {
+            dialogue.SetNextButton(isReplyShown);
+            RunFrames(1);
+            for (int task = 0; task < tasks.GetCount(); ++task) {
+                const std::string card = tasks.GetItem(task)->GetInstructionsDisplay();
+                if (checked.insert(card).second) {
+                    instructions.SetText(card);
+                    RunFrames(2);
+                    check(card, RectOfTheCard());
+                }
+            }
         }
+        dialogue.SetNextButton(false);
+        instructions.SetText(shown);
+        RunFrames(2);
     }
     static bool AreOverlapping(Kelvo::Rect a, Kelvo::Rect b) {
         return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;

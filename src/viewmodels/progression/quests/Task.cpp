@@ -76,7 +76,9 @@ const Property<bool> Task::SkippedActionsInvokedProperty{{.Flags = Flag::WritePr
 const Property<bool> Task::IsCompletingProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<bool> Task::IsSkippingProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
 const Property<bool> Task::IsFailingProperty{{.Flags = Flag::WriteProtected | Flag::Internal}};
-const Property<std::string> Task::InstructionsProperty{{.Flags = Flag::EditorChangeable}};
+const Property<std::string> Task::InstructionsProperty{
+    {.Flags = Flag::EditorChangeable, .Changed = &Task::UpdateInstructionsDisplay}};
+const Property<std::string> Task::InstructionsDisplayProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<bool> Task::IsMutedProperty{{.Flags = Flag::EditorChangeable | Flag::Internal}};
 const Property<int> Task::WeightProperty{
     {.Default = 3, .Flags = Flag::EditorChangeable | Flag::Internal, .Coerce = &Task::WeightCoerceCallback}};
@@ -107,6 +109,7 @@ void Task::Describe(TypeBuilder<Task>& type) {
         .Property("IsSkipping", IsSkippingProperty)
         .Property("IsFailing", IsFailingProperty)
         .Property("Instructions", InstructionsProperty)
+        .Property("InstructionsDisplay", InstructionsDisplayProperty)
         .Property("IsMuted", IsMutedProperty)
         .Property("Weight", WeightProperty)
         .Property("VoiceId", VoiceIdProperty)
@@ -121,7 +124,6 @@ void Task::Describe(TypeBuilder<Task>& type) {
         .Member("HasFailed", &Task::HasFailed)
         .Member("IsEmptyTitle", &Task::IsEmptyTitle)
         .Member("IsLastTask", &Task::IsLastTask)
-        .Member("InstructionsDisplay", &Task::GetInstructionsDisplay)
         .Member("InstructionsOrTitleDisplay", &Task::GetInstructionsOrTitleDisplay)
         .Member("ReadMoreCommand", &Task::_readMoreCommand)
         .Member("ViewImageCommand", &Task::_viewImageCommand)
@@ -159,8 +161,8 @@ bool Task::IsLastTask() const {
     return tasks && tasks->GetItem(tasks->GetCount() - 1).Get() == this;
 }
 
-std::string Task::GetInstructionsDisplay() const {
-    return GetEngineRoot()->GetTextPreparer()->PrepareForDisplay(GetInstructions());
+void Task::UpdateInstructionsDisplay() {
+    SetProtected(InstructionsDisplayProperty, GetEngineRoot()->GetTextPreparer()->PrepareForDisplay(GetInstructions()));
 }
 
 std::string Task::GetInstructionsOrTitleDisplay() const {
@@ -173,6 +175,8 @@ Ref<Model::TaskModel> Task::GetDuplicateOfModel() const {
 }
 
 void Task::Activate() {
+    // The translations load after the tasks are made, and before they are activated.
+    UpdateInstructionsDisplay();
     AddHandler(IsCompletedProperty, {this, &Task::IsCompletedIsSkippedChangedHandler});
     AddHandler(IsSkippedProperty, {this, &Task::IsCompletedIsSkippedChangedHandler});
     UnlockImage();

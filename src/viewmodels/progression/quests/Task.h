@@ -38,6 +38,9 @@ public:
     static const Property<bool> IsSkippingProperty;
     static const Property<bool> IsFailingProperty;
     static const Property<std::string> InstructionsProperty;
+    /// The instructions as the learner reads them, translated; it follows every change of `Instructions`, so that a
+    /// card bound to it follows an open task whose instructions change with the moment.
+    static const Property<std::string> InstructionsDisplayProperty;
     static const Property<bool> IsMutedProperty;
     static const Property<int> WeightProperty;
     static const Property<std::string> VoiceIdProperty;
@@ -105,7 +108,7 @@ public:
     bool HasFailed() const { return _hasFailed; }
     bool IsEmptyTitle() const { return GetTitle().empty(); }
     bool IsLastTask() const;
-    std::string GetInstructionsDisplay() const;
+    std::string GetInstructionsDisplay() const { return Get(InstructionsDisplayProperty); }
     std::string GetInstructionsOrTitleDisplay() const;
     Ref<Model::TaskModel> GetDuplicateOfModel() const;
 
@@ -149,6 +152,7 @@ private:
     void SkippedWhenIsMatchChangedHandler(bool isMatch);
     void IsCompletedIsSkippedChangedHandler();
 
+    void UpdateInstructionsDisplay();
     void UnlockImage();
     void RestartConditions();
     void InvokeStartActions();
