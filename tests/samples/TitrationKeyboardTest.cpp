@@ -312,7 +312,6 @@ protected:
         Run(3);
         if (IsInEnglish) {
             ExpectToBeToldToPressTabAndReturnFor("answer");
-            ExpectToBeToldToPressTabAndReturnFor("Continue");
         }
         if (!pointerOn.empty()) {
             EXPECT_TRUE(RestThePointerOn(pointerOn)) << "no option lit under the pointer";
@@ -331,6 +330,10 @@ protected:
         }
         Press(KeyCode::Return);
         Run(2);
+        // The reply shows, with Continue under it.
+        if (IsInEnglish) {
+            ExpectToBeToldToPressTabAndReturnFor("Continue");
+        }
         TabAndClick("NextButton");
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 10)) << OpenTask();
     }

@@ -61,6 +61,7 @@
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
@@ -2349,6 +2350,7 @@ protected:
         }
         return seen;
     }
+    void ExpectTheLastQuestionsCardToFollowIt(const std::string& language);
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowTest,
@@ -2734,6 +2736,70 @@ TEST_P(TitrationKeyboardWindowTest, AfterAnAnswerOneTabChoosesContinueAsTheCardS
     EXPECT_THAT(Testing::PlayPresses(road, [this](KeyCode key) { PressOnKeyboard(key); }), testing::IsEmpty());
     EXPECT_NE(OpenTask(), "AnswerReaction");
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// The last question's card follows the tablet, by keys, in English and in German: while the question is asked it
+/// names the keys that answer it and no Continue, which is not there yet; while the reply shows, it says to go on by
+/// the Continue under it, named as the tablet names it. So after a wrong answer, and again after the right one.
+void TitrationKeyboardWindowTest::ExpectTheLastQuestionsCardToFollowIt(const std::string& language) {
+    SetLanguage(language);
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
+    RunSeconds(2);
+    using Kelvo::KeyCode;
+    for (int step = 0; step < 4 && OpenTask() == "WatchFilm"; ++step) {
+        PressOnKeyboard(KeyCode::Tab);
+        PressOnKeyboard(KeyCode::Return);
+        RunSeconds(1);
+    }
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 30))
+        << OpenTask();
+    RunSeconds(2);
+    const auto card = [] {
+        const auto& label = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+        return label.IsVisibleInHierarchy() ? label.GetText() : std::string();
+    };
+    const auto& next = CastOrThrow<ViewModels::GUI::GUIButton>(*GetEngine().GetLookup()->Find("NextButton"));
+    const std::string question = card();
+    ASSERT_FALSE(question.empty()) << "no card while the question is asked";
+    // Wrong, then right: the answers by the words that the lab gives them, whatever the language shows.
+    for (const bool isRight : {false, true}) {
+        ASSERT_FALSE(next.IsVisible());
+        EXPECT_EQ(card(), question);
+        EXPECT_FALSE(Text::Contains(question, next.GetText()))
+            << "the card names " << next.GetText() << " while the question is asked: " << question;
+        const auto isTheAnswer = [isRight] {
+            const auto current = Navigation().GetCurrentKivtabButton();
+            const auto option = current ? Cast<ViewModels::ConversationOption>(current->GetDataContext()) : nullptr;
+            return option && option->IsCorrectAnswer() == isRight;
+        };
+        for (int step = 0; step < 12 && !isTheAnswer(); ++step) {
+            Press(KeyCode::Tab);
+        }
+        ASSERT_TRUE(isTheAnswer()) << (isRight ? "no right answer is chosen" : "no wrong answer is chosen");
+        Press(KeyCode::Return);
+        ASSERT_TRUE(RunUntil([&] { return next.IsVisible(); }, 3)) << "no reply after the answer";
+        RunSeconds(0.5);
+        Testing::CapturePicture(Format("titration-{0}x{1}-reply-card-{2}-{3}", Kelvo::Screen::GetWidth(),
+                                       Kelvo::Screen::GetHeight(), language, isRight ? "right" : "wrong"));
+        const std::string reply = card();
+        EXPECT_NE(reply, question) << "the card still asks for the answer while the reply shows";
+        EXPECT_TRUE(Text::Contains(reply, next.GetText()))
+            << "while the reply shows, the card does not name " << next.GetText() << ": " << reply;
+        ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
+        ASSERT_TRUE(RunUntil([&] { return !next.IsVisible(); }, 3));
+        RunSeconds(1);
+    }
+    EXPECT_NE(OpenTask(), "AnswerReaction");
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+TEST_P(TitrationKeyboardWindowTest, TheLastQuestionsCardSaysWhatToDoAtEachMoment) {
+    ExpectTheLastQuestionsCardToFollowIt("en_US");
+}
+TEST_P(TitrationKeyboardWindowTest, TheLastQuestionsGermanCardSaysWhatToDoAtEachMoment) {
+    ExpectTheLastQuestionsCardToFollowIt("de_DE");
 }
 
 /// At the salt bench by keys, each card that asks for salt to be added is one that Return on the beaker obeys for as
