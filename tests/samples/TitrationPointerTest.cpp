@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -2350,6 +2351,24 @@ protected:
         }
         return seen;
     }
+    /// Resumes the lab from the checkpoint where the film of the last mission opens.
+    void ResumeAtTheFilm() const {
+        ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
+        ASSERT_NO_FATAL_FAILURE(StartResumed());
+        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
+        RunSeconds(2);
+    }
+    /// Skips the film by Tab and Return, until the last question stands on the raised tablet.
+    void SkipTheFilmToTheLastQuestion() {
+        for (int step = 0; step < 4 && OpenTask() == "WatchFilm"; ++step) {
+            PressOnKeyboard(Kelvo::KeyCode::Tab);
+            PressOnKeyboard(Kelvo::KeyCode::Return);
+            RunSeconds(1);
+        }
+        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 30))
+            << OpenTask();
+        RunSeconds(2);
+    }
     void ExpectTheLastQuestionsCardToFollowIt(const std::string& language);
 };
 
@@ -2595,6 +2614,73 @@ TEST_P(TitrationKeyboardWindowTest, WhatReturnPressedKeepsTheLabelThatAFreshChoi
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// The sample lab played by the real program in a window of a display of its own, by the keys that X sends it, as a
+/// learner with the keyboard alone plays it, in a window of each shape.
+class TitrationWindowTest : public TitrationKeyboardWindowTest {
+protected:
+    /// The arrows that choose each thing of the first bench as its card names it, up to the tap, in a window of this
+    /// shape: for each thing, "Id:" and the presses of Right from where the last Return left the choice until the
+    /// thing was chosen, found by playing the lab here by the window's keys at the script's pace. The arrows go by
+    /// place across the view, and a narrower window turns the view more often, so each shape has presses of its own.
+    void FindTheRoadToTheTap(std::vector<std::string>& road) {
+        ASSERT_NO_FATAL_FAILURE(StartByKeys());
+        for (const char* id : {"TitrationBench", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask",
+                               "IndicatorSpot", "Beaker", "Flask", "BeakerSpot", "Flask", "TileSpot", "Tap"}) {
+            const std::string task = OpenTask();
+            std::string step = std::string(id) + ":";
+            for (int press = 0; press < 16 && Chosen() != id; ++press) {
+                PressOnKeyboard(Kelvo::KeyCode::RightArrow);
+                RunSeconds(1);
+                step += " Right";
+            }
+            ASSERT_EQ(Chosen(), id) << "Right never chose " << id << " at " << task;
+            road.push_back(step);
+            PressOnKeyboard(Kelvo::KeyCode::Return);
+            if (std::string_view(id) != "Tap") {
+                ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 20)) << "Return on " << id << " left " << task;
+            }
+            // The script waits for the hand to rest before the next keys.
+            RunSeconds(3);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitrationWindowTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// The card at the tap says to choose it and press Return, four times: each Return presses the tap and gives the
+/// flask its millilitre, the tap staying chosen without another arrow, whether the presses come at a learner's pace
+/// or quickly one after another. The program is played by keys alone from the greeting, each thing chosen by Right
+/// until it is the one that its card names, in a window of each shape.
+TEST_P(TitrationWindowTest, EachReturnAtTheChosenTapPressesItAsTheCardSays) {
+    std::vector<std::string> road;
+    ASSERT_NO_FATAL_FAILURE(FindTheRoadToTheTap(road));
+    Kelvo::SceneManager::DestroyAll();
+    const std::filesystem::path lab = Testing::CopySampleLab();
+    // With QUINTOR_PICTURES set to a folder, the window is taken there after every step.
+    const char* pictures = std::getenv("QUINTOR_PICTURES");
+    std::vector<std::string> command = {"xvfb-run",
+                                        "--auto-servernum",
+                                        Format("--server-args=-screen 0 {0}x{1}x24", GetParam().x, GetParam().y),
+                                        QUINTOR_SOURCE_DIR "/tests/samples/fixtures/titration-by-keys.sh",
+                                        QUINTOR_BUILD_DIR "/bin/quintor",
+                                        (Testing::TempFolder() / "data").string(),
+                                        lab.string(),
+                                        (Testing::TempFolder() / "window.log").string(),
+                                        pictures ? pictures : ""};
+    command.insert(command.end(), road.begin(), road.end());
+    const Testing::CommandOutcome played = Testing::RunCommand(command, 300);
+    EXPECT_EQ(played.ExitCode, 0) << Text::Join("\n", road) << "\n" << played.Output;
+    EXPECT_THAT(played.Output, testing::HasSubstr(Format("The window is {0}x{1}.", GetParam().x, GetParam().y)));
+    EXPECT_THAT(played.Output,
+                testing::HasSubstr("Return pressed the tap 3 times of 3 and poured 3 times into the flask."))
+        << played.Output;
+    EXPECT_THAT(played.Output, testing::HasSubstr("The program ended with exit code 0."));
+}
+
 /// On a tablet just raised by Space, the first Tab chooses its first button as soon as the tablet stands, and each
 /// further Tab the next one: no press is lost while the tablet's buttons are being listed.
 TEST_P(TitrationKeyboardWindowTest, EachTabOnATabletJustRaisedMovesTheChoiceOnce) {
@@ -2712,21 +2798,9 @@ TEST_P(TitrationKeyboardWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsCho
 /// and its buttons make way for Continue, the next Tab goes on from where the answer stood and chooses Continue, not
 /// the tabs at the top of the tablet again; after a wrong answer and after the right one.
 TEST_P(TitrationKeyboardWindowTest, AfterAnAnswerOneTabChoosesContinueAsTheCardSays) {
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
-    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(ResumeAtTheFilm());
     using Kelvo::KeyCode;
-    const auto theQuestionStandsAfterTheFilm = [this] {
-        for (int step = 0; step < 4 && OpenTask() == "WatchFilm"; ++step) {
-            PressOnKeyboard(KeyCode::Tab);
-            PressOnKeyboard(KeyCode::Return);
-            RunSeconds(1);
-        }
-        ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 30))
-            << OpenTask();
-        RunSeconds(2);
-    };
+    const auto theQuestionStandsAfterTheFilm = [this] { SkipTheFilmToTheLastQuestion(); };
     const std::vector<Testing::KeyPress> road = {
         {KeyCode::Tab, "Nothing but pure water", KeyCode::Return, false, 0, "", theQuestionStandsAfterTheFilm},
         {KeyCode::Tab, "NextButton", KeyCode::Return, false, 1},
@@ -2743,19 +2817,9 @@ TEST_P(TitrationKeyboardWindowTest, AfterAnAnswerOneTabChoosesContinueAsTheCardS
 /// the Continue under it, named as the tablet names it. So after a wrong answer, and again after the right one.
 void TitrationKeyboardWindowTest::ExpectTheLastQuestionsCardToFollowIt(const std::string& language) {
     SetLanguage(language);
-    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
-    ASSERT_NO_FATAL_FAILURE(StartResumed());
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
-    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(ResumeAtTheFilm());
+    ASSERT_NO_FATAL_FAILURE(SkipTheFilmToTheLastQuestion());
     using Kelvo::KeyCode;
-    for (int step = 0; step < 4 && OpenTask() == "WatchFilm"; ++step) {
-        PressOnKeyboard(KeyCode::Tab);
-        PressOnKeyboard(KeyCode::Return);
-        RunSeconds(1);
-    }
-    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 30))
-        << OpenTask();
-    RunSeconds(2);
     const auto card = [] {
         const auto& label = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
         return label.IsVisibleInHierarchy() ? label.GetText() : std::string();
