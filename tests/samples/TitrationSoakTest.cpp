@@ -15,12 +15,17 @@
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/effects/LiquidRenderer.h"
+#include "platform/render/effects/ParticleSystem.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "playhistory/replay/PlayHistoryActionRunner.h"
 #include "save/SaveWriter.h"
 #include "support/Testing.h"
@@ -32,6 +37,7 @@
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -444,6 +450,117 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
     return text;
 }
 
+/// One thing that the learner sees: what is drawn where, as big as it is drawn, or a text shown.
+struct Seen {
+    std::string Path;
+    std::string Text;
+    std::vector<float> Numbers;
+    auto operator<=>(const Seen&) const = default;
+};
+
+/// The scene objects' names from the root down to `transform`.
+std::string PathOf(Kelvo::Transform& transform) {
+    std::string path = transform.GetGameObject().GetName();
+    for (Ptr<Kelvo::Transform> above = transform.GetParent(); above; above = above->GetParent()) {
+        path = above->GetGameObject().GetName() + "/" + path;
+    }
+    return path;
+}
+
+/// Whether `transform` moves with where the learner looks: it hangs on the camera, or on the root of the hands, which
+/// the camera carries along. The hint that points at the next thing to do hangs there too.
+bool IsCarried(Kelvo::Transform& transform, const Ptr<Kelvo::Camera>& camera) {
+    for (Ptr<Kelvo::Transform> above = &transform; above; above = above->GetParent()) {
+        if ((camera && above.Get() == &camera->GetTransform()) || above->GetGameObject().GetName() == "HandsRoot") {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Whether `transform` belongs to a tooltip, which shows what the pointer rests on: a resumed lab shows it once the
+/// pointer moves.
+bool IsTooltip(Kelvo::Transform& transform) {
+    for (Ptr<Kelvo::Transform> above = &transform; above; above = above->GetParent()) {
+        if (Text::Contains(above->GetGameObject().GetName(), "Tooltip")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What the learner sees of the lab around them: each thing drawn, where it stands and how big, the liquids in each
+/// vessel, how high and of what colour, and each text shown, on a screen, a label or the tablet. What the camera
+/// carries, as the hands, what they hold and the hint that points ahead, stands where the learner looks, which a
+/// resumed lab turns again only as its focus lets it: the save says what each hand holds and where it goes. Tooltips
+/// are left out too.
+std::vector<Seen> PictureOfTheLab() {
+    const auto camera = Kelvo::Camera::GetMain();
+    std::vector<Seen> picture;
+    for (const auto& renderer : Kelvo::FindObjectsOfType<Kelvo::Renderer>()) {
+        Kelvo::Transform& transform = renderer->GetTransform();
+        // An effect shows only while it has smoke or sparks to show.
+        const auto effect = Cast<Kelvo::ParticleSystem>(renderer);
+        if (!renderer->IsEnabled() || IsCarried(transform, camera) || IsTooltip(transform) ||
+            (effect && !effect->IsPlaying())) {
+            continue;
+        }
+        const Vector3 position = transform.GetPosition();
+        const Vector3 scale = transform.GetLossyScale();
+        picture.push_back({PathOf(transform), "", {position.x, position.y, position.z, scale.x, scale.y, scale.z}});
+    }
+    for (const auto& liquid : Kelvo::FindObjectsOfType<Kelvo::LiquidRenderer>()) {
+        if (!liquid->IsEnabled() || IsCarried(liquid->GetTransform(), camera)) {
+            continue;
+        }
+        // Each layer is drawn as high as it is once it has risen there, as a resumed lab's liquids rise as it opens.
+        std::vector<float> numbers;
+        for (const Kelvo::LiquidLayer& layer : liquid->Layers) {
+            numbers.insert(numbers.end(), {layer.Amount, layer.Tint.r, layer.Tint.g, layer.Tint.b, layer.Tint.a});
+        }
+        picture.push_back({PathOf(liquid->GetTransform()), "liquid", std::move(numbers)});
+    }
+    for (const auto& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        if (label->IsEnabled() && !label->GetText().empty() && !IsTooltip(label->GetTransform())) {
+            picture.push_back({PathOf(label->GetTransform()), label->GetText(), {}});
+        }
+    }
+    std::ranges::sort(picture);
+    return picture;
+}
+
+/// Where two pictures of the lab differ, by the first few things that one shows and the other does not, or nothing when
+/// the learner sees the same in both, to a millimetre.
+std::string DifferenceOfPictures(const std::vector<Seen>& first, const std::vector<Seen>& second) {
+    const auto isSame = [](const Seen& a, const Seen& b) {
+        return a.Path == b.Path && a.Text == b.Text && a.Numbers.size() == b.Numbers.size() &&
+               std::ranges::equal(a.Numbers, b.Numbers, [](float x, float y) { return std::abs(x - y) <= 1e-3f; });
+    };
+    const auto describe = [](const Seen& seen) {
+        std::string text = seen.Path;
+        for (const float number : seen.Numbers) {
+            text += " " + std::to_string(number);
+        }
+        return text + (seen.Text.empty() ? "" : " \"" + seen.Text.substr(0, 80) + "\"");
+    };
+    std::string text;
+    int shown = 0;
+    std::size_t a = 0;
+    std::size_t b = 0;
+    while ((a < first.size() || b < second.size()) && shown < 6) {
+        if (a < first.size() && b < second.size() && isSame(first[a], second[b])) {
+            ++a;
+            ++b;
+            continue;
+        }
+        // Of the two things in the way, the one that comes first in the order is what the other picture lacks.
+        const bool isFirstOnly = b == second.size() || (a < first.size() && first[a] < second[b]);
+        text += (isFirstOnly ? "- " : "+ ") + describe(isFirstOnly ? first[a++] : second[b++]) + "\n";
+        ++shown;
+    }
+    return text;
+}
+
 /// A number from the environment, or `fallback`.
 uint64_t Setting(const char* name, uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -688,6 +805,13 @@ protected:
         }
     }
 
+    /// A moment of the lab that went on after a save: how many frames after it, its save, and what it showed.
+    struct Moment {
+        int Frame = 0;
+        std::string Saved;
+        std::vector<Seen> Picture;
+    };
+
     /// A resumed lab is the saved one: saved again once it has opened, it says the same, but for what the lab would
     /// have done by itself in that time, which the lab left alone for as long shows. A resumed lab plays, even when
     /// the learner had frozen it: a frozen lab is let play for a few frames first, so that what it has left for its
@@ -733,9 +857,9 @@ protected:
         const bool isFlowing = ViewModels::Engine::HasDefault() &&
                                GetEngine().GetPouringManager()->IsPouringModeActive() &&
                                GetEngine().GetPouringManager()->GetTilt() > 0;
-        const std::vector<std::pair<int, std::string>> inStep =
+        const std::vector<Moment> inStep =
             framesToArrive == 0 && !isFlowing && ViewModels::Engine::HasDefault() ? PlayInStep() : decltype(inStep){};
-        const int framesInStep = inStep.empty() ? 0 : inStep.back().first;
+        const int framesInStep = inStep.empty() ? 0 : inStep.back().Frame;
         RunFrames(OpeningFrames - framesToArrive - framesInStep);
         // The learner's last click may have been on the button that leaves the lab.
         if (!ViewModels::Engine::HasDefault()) {
@@ -748,7 +872,11 @@ protected:
         }
         RunFrames(std::max(0, OpeningFrames - _framesToOpen - playedInStep));
         const std::string resumed = Save();
-        EXPECT_EQ(DifferenceOf(saved, resumed, alone, Since::Playing), "") << "Resumed and played on." << Trail();
+        const std::string playedOn = DifferenceOf(saved, resumed, alone, Since::Playing);
+        EXPECT_EQ(playedOn, "") << "Resumed and played on." << Trail();
+        if (!playedOn.empty()) {
+            KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", resumed}});
+        }
         return saved;
     }
 
@@ -793,8 +921,8 @@ protected:
     /// list or a state group that came back elsewhere, then shows as a list at another action, and a move of a hand
     /// that the resume lost as an element or contents elsewhere. The history of a walkthrough is held meanwhile, so
     /// that in both labs only the lab itself goes on.
-    std::vector<std::pair<int, std::string>> PlayInStep() {
-        std::set<int> moments = {1, 10};
+    std::vector<Moment> PlayInStep() {
+        std::set<int> moments = {1, 10, SettledFrames};
         if (const auto wait = LabWait()) {
             const int ends = static_cast<int>(std::ceil(wait->GetRemainingDuration() / FrameLength - 1e-6));
             if (ends >= 1 && ends <= MostFramesInStep) {
@@ -802,7 +930,10 @@ protected:
             }
         }
         bool isHandToRest = IsAnyHandBusy();
-        std::vector<std::pair<int, std::string>> saves;
+        // A resumed lab does not show again the media that the save broke into, and asks again the quiz that was
+        // asked, its answers shuffled anew: what the learner sees is compared only after a save that held neither.
+        const bool isPictured = !IsMediaShown() && !IsQuizAsked();
+        std::vector<Moment> saves;
         HoldHistory(true);
         // The last save marks how far the lab that went on has played.
         for (int played = 1; played <= MostFramesInStep && (played <= *moments.rbegin() || isHandToRest); ++played) {
@@ -813,12 +944,21 @@ protected:
             const bool isAtRest = isHandToRest && !IsAnyHandBusy();
             isHandToRest = isHandToRest && !isAtRest && played < MostFramesInStep;
             if (moments.contains(played) || isAtRest || (played > *moments.rbegin() && !isHandToRest)) {
-                saves.emplace_back(played, Save());
+                // What the learner sees is taken before the save, which may play a frame while it waits for the disk.
+                std::vector<Seen> picture = isPictured && played >= SettledFrames && !IsMediaShown() && !IsQuizAsked()
+                                                ? PictureOfTheLab()
+                                                : std::vector<Seen>{};
+                saves.push_back({played, Save(), std::move(picture)});
             }
         }
         HoldHistory(false);
         return saves;
     }
+
+    /// How many frames a resumed lab takes to come to where the learner sees it as the saved lab showed it: its opening
+    /// moves, as the tablet rising again to where the learner had raised it, have ended. From then on what the learner
+    /// sees of the two labs in step is compared too.
+    static constexpr int SettledFrames = 50;
 
     /// How many frames after a save the resumed lab is compared step for step with the lab that went on, at most.
     static constexpr int MostFramesInStep = 100;
@@ -839,7 +979,7 @@ protected:
     /// it plays on, and at each of the moments of `inStep` it says what the lab that went on said at the same step
     /// of its play. Gives the frames that it played so.
     int ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
-                         const std::string& why, const std::vector<std::pair<int, std::string>>& inStep = {}) {
+                         const std::string& why, const std::vector<Moment>& inStep = {}) {
         File::Write(Checkpoint.string(), saved);
         _wasLastInStep = false;
         const std::size_t errorsBefore = _errors.size();
@@ -867,17 +1007,22 @@ protected:
             return frames;
         }
         HoldHistory(true);
-        for (const auto& [moment, wentOn] : inStep) {
+        for (const auto& [moment, wentOn, seen] : inStep) {
             RunFrames(moment - frames);
             frames = moment;
             if (!ViewModels::Engine::HasDefault()) {
                 break;
             }
+            const std::string onScreen = !seen.empty() ? DifferenceOfPictures(seen, PictureOfTheLab()) : "";
             const std::string resumed = Save();
             const std::string difference = DifferenceOf(wentOn, resumed, wentOn, Since::InStep);
             EXPECT_EQ(difference, "") << "Resumed from a save made " << why << ", and played for " << moment
                                       << " frames in step with the lab that went on." << Trail();
-            if (!difference.empty()) {
+            EXPECT_EQ(onScreen, "") << "Resumed from a save made " << why << ", and played for " << moment
+                                    << " frames in step with the lab that went on, the lab looks otherwise (- the lab "
+                                       "that went on, + the resumed lab)."
+                                    << Trail();
+            if (!difference.empty() || !onScreen.empty()) {
                 KeepCompared({{"saved", saved}, {"went-on", wentOn}, {"resumed", resumed}});
                 break;
             }
@@ -1117,6 +1262,18 @@ protected:
         EXPECT_TRUE(isAtRest) << "A hand stays busy after event " << index << Trail();
     }
 
+    /// Whether a media shows, or the camera fades into or out of one.
+    static bool IsMediaShown() {
+        const auto media = GetEngine().GetMediaCenter();
+        return media->IsShowMedia() || media->IsCameraFading();
+    }
+
+    /// Whether a quiz block runs, whose quiz a resumed lab asks again.
+    static bool IsQuizAsked() {
+        const auto quizzes = GetEngine().GetQuizBlockReferences();
+        return quizzes && !quizzes->GetCurrentQuizBlockId().value_or("").empty();
+    }
+
     static bool IsPlaying() {
         return !ViewModels::Engine::HasDefault() ||
                GetEngine().GetPauseManager()->GetState() == Helpers::PauseState::Play;
@@ -1302,6 +1459,45 @@ TEST(SoakComparisonTest, WhatEachLabMadeOnTheWayToAnArrivalBearsAnIdentityOfItsO
                            arrived, Since::Arrival, saved),
               "")
         << "What the save held keeps its identity";
+}
+
+/// A resumed lab that says what the saved one says may still look otherwise: a vessel drawn empty, a thing left where
+/// it was, a screen's text not written again. What the learner sees of the two labs in step is compared to a
+/// millimetre, thing by thing and text by text.
+TEST(SoakComparisonTest, WhatTheLearnerSeesDiffersByAMillimetreOrAWord) {
+    const std::vector<Seen> picture = {{"Bench/Flask/Content", "liquid", {0.4f, 1, 0.8f, 0.8f, 0.3f}},
+                                       {"Bench/Flask/Mesh", "", {-0.75f, 1.279f, 1.78f, 1, 1, 1}},
+                                       {"Bench/Meter/Display/_label", "pH 7.00", {}}};
+    const auto changed = [&](std::size_t index, const std::function<void(Seen&)>& change) {
+        std::vector<Seen> other = picture;
+        change(other[index]);
+        std::ranges::sort(other);
+        return other;
+    };
+    EXPECT_EQ(DifferenceOfPictures(picture, picture), "");
+    EXPECT_EQ(DifferenceOfPictures(picture, changed(1, [](Seen& seen) { seen.Numbers[0] += 0.0005f; })), "")
+        << "Half a millimetre is no difference";
+    const struct {
+        const char* Name;
+        std::vector<Seen> Resumed;
+    } apart[] = {
+        {"a vessel drawn empty", changed(0, [](Seen& seen) { seen.Numbers[0] = 0; })},
+        {"a liquid of another colour", changed(0, [](Seen& seen) { seen.Numbers[2] = 0.6f; })},
+        {"a thing moved by two millimetres", changed(1, [](Seen& seen) { seen.Numbers[1] += 0.002f; })},
+        {"a thing drawn at another size", changed(1, [](Seen& seen) { seen.Numbers[5] = 0.5f; })},
+        {"a text not written again", changed(2, [](Seen& seen) { seen.Text = "pH 0.00"; })},
+        {"a thing no longer drawn", {picture[0], picture[2]}},
+        {"a thing drawn besides",
+         [&] {
+             std::vector<Seen> more = picture;
+             more.push_back({"Bench/Smoke", "", {0, 1, 0, 1, 1, 1}});
+             std::ranges::sort(more);
+             return more;
+         }()},
+    };
+    for (const auto& [name, resumed] : apart) {
+        EXPECT_NE(DifferenceOfPictures(picture, resumed), "") << name;
+    }
 }
 
 /// Seed 31337 at event 38,316 of 400,000: a wait saved as it began, before it had waited at all, had waited one step
