@@ -45,6 +45,7 @@
 #include "support/KeyboardChoice.h"
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
+#include "support/PointerSweep.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/Trigger.h"
@@ -910,174 +911,36 @@ protected:
         }
     }
 
-    /// The pixels where two pictures of one view part: where what one draws and the other leaves out is drawn.
-    static std::vector<bool> ChangedPixels(const Kelvo::Image& with, const Kelvo::Image& without) {
-        return Testing::PixelsWherePicturesDiffer(with, without, 30);
-    }
-    /// The pixels of the picture `all` that `renderers` draw: it against one drawn with them put out.
-    std::vector<bool> WhereTheyAreDrawn(const Kelvo::Image& all, const std::vector<Ptr<Kelvo::Renderer>>& renderers) {
-        for (const Ptr<Kelvo::Renderer>& renderer : renderers) {
-            renderer->SetEnabled(false);
-        }
-        const Kelvo::Image without = Draw();
-        for (const Ptr<Kelvo::Renderer>& renderer : renderers) {
-            renderer->SetEnabled(true);
-        }
-        return ChangedPixels(all, without);
-    }
-
     /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
-    /// few pixels, or over the bare backdrop: a collider that reaches past what it stands for, over a neighbour or a
-    /// rack or stand beside it, names and takes the clicks of a thing that the learner does not point at. Returns how
-    /// many points found a thing.
+    /// few pixels, and a place that holds nothing only on the bare backdrop: a collider that reaches past what it
+    /// stands for, over a neighbour or a rack or stand beside it, names and takes the clicks of a thing that the
+    /// learner does not point at. What a meter's display shows is the meter's. Returns how many points found a thing.
     int ExpectEachThingFoundOnlyWhereItIsDrawn(const std::string& bench) {
-        const auto benchView = Cast<Views::ViewableView>(
-            CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView());
-        const Kelvo::Image all = Draw();
-        const int width = all.Width;
-        const int height = all.Height;
-        // Where each thing's own meshes are drawn: the picture with them against the one without them.
-        struct Drawn {
-            Ptr<ViewModels::Element> Element;
-            std::vector<bool> Pixels;
-            Ptr<Kelvo::GameObject> Object;
-        };
-        std::vector<Drawn> things;
-        for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
-             Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
-            const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
-            Kelvo::GameObject& object = root->GetGameObject();
-            if (!element || &object == benchView->GetGameObject().Get() || !object.IsActiveInHierarchy() ||
-                !object.GetTransform().IsChildOf(benchView->GetGameObject()->GetTransform())) {
-                continue;
-            }
-            std::vector<Ptr<Kelvo::Renderer>> own;
-            for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
-                // Its screen, as the meter's display, is drawn as a part of it.
-                const Ptr<Helpers::Ploma::WexaRootContext> drawer =
-                    renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>();
-                if (renderer->IsEnabled() &&
-                    (drawer.Get() == root.Get() || !Cast<ViewModels::Element>(drawer->GetDataContext()))) {
-                    own.push_back(renderer);
-                }
-            }
-            things.push_back({element, WhereTheyAreDrawn(all, own), &object});
-        }
+        const Kelvo::GameObject& benchObject =
+            *Cast<Views::ViewableView>(
+                 CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView())
+                 ->GetGameObject();
+        const std::vector<Testing::DrawnThing> things = Testing::ThingsDrawnOn(benchObject);
         // The bench's own small pieces, as the pipette's rack and the burette's stand, which take no click: the room
         // and the bench's top behind them are the backdrop, where a collider's corner misleads nobody.
-        std::vector<bool> furniture;
-        {
-            const Ptr<Helpers::Ploma::WexaRootContext> benchRoot =
-                benchView->GetGameObject()->GetComponent<Helpers::Ploma::WexaRootContext>();
-            std::vector<Ptr<Kelvo::Renderer>> pieces;
-            for (const Ptr<Kelvo::Renderer>& renderer :
-                 benchView->GetGameObject()->GetComponentsInChildren<Kelvo::Renderer>()) {
-                const Kelvo::Rect drawn = ScreenRectOfObject(renderer->GetGameObject());
-                if (renderer->IsEnabled() &&
-                    renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>() == benchRoot &&
-                    drawn.width * drawn.height < static_cast<float>(width * height) / 16) {
-                    pieces.push_back(renderer);
-                }
+        const Ptr<Helpers::Ploma::WexaRootContext> benchRoot =
+            benchObject.GetComponent<Helpers::Ploma::WexaRootContext>();
+        std::vector<Ptr<Kelvo::Renderer>> pieces;
+        for (const Ptr<Kelvo::Renderer>& renderer : benchObject.GetComponentsInChildren<Kelvo::Renderer>()) {
+            const Kelvo::Rect drawn = ScreenRectOfObject(renderer->GetGameObject());
+            if (renderer->IsEnabled() &&
+                renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>() == benchRoot &&
+                drawn.width * drawn.height <
+                    static_cast<float>(Kelvo::Screen::GetWidth() * Kelvo::Screen::GetHeight()) / 16) {
+                pieces.push_back(renderer);
             }
-            furniture = WhereTheyAreDrawn(all, pieces);
         }
-        // A thing is drawn where its parts are, as the meter where its display is.
-        std::vector<std::vector<bool>> withParts;
-        for (const Drawn& thing : things) {
-            std::vector<bool> pixels = thing.Pixels;
-            for (const Drawn& part : things) {
-                for (Ptr<ViewModels::Element> up = part.Element->GetParent<ViewModels::Element>(); up;
-                     up = up->GetParent<ViewModels::Element>()) {
-                    if (up.Get() == thing.Element.Get()) {
-                        for (size_t at = 0; at < pixels.size(); ++at) {
-                            pixels[at] = pixels[at] || part.Pixels[at];
-                        }
-                        break;
-                    }
-                }
-            }
-            withParts.push_back(std::move(pixels));
-        }
-        for (size_t index = 0; index < things.size(); ++index) {
-            things[index].Pixels = std::move(withParts[index]);
-        }
-        // A finger's slack around what is drawn.
-        const int slack = std::max(3, height / 100);
-        const auto isDrawnNear = [&](const Drawn& thing, int x, int y) {
-            for (int dy = -slack; dy <= slack; ++dy) {
-                for (int dx = -slack; dx <= slack; ++dx) {
-                    const int px = x + dx;
-                    const int py = y + dy;
-                    if (px >= 0 && py >= 0 && px < width && py < height &&
-                        thing.Pixels[static_cast<size_t>(py) * width + px]) {
-                        return true;
-                    }
-                }
-            }
-            return false;
-        };
-        std::map<std::string, std::pair<int, std::string>> strays;
         int found = 0;
-        const int step = std::max(6, height / 60);
-        for (int y = step / 2; y < height; y += step) {
-            for (int x = step / 2; x < width; x += step) {
-                Kelvo::InputFeed::MoveMouse({static_cast<float>(x), static_cast<float>(y)});
-                RunFrames(2);
-                for (const Drawn& thing : things) {
-                    if (!thing.Element->IsMouseOver()) {
-                        continue;
-                    }
-                    ++found;
-                    if (isDrawnNear(thing, x, y)) {
-                        continue;
-                    }
-                    const size_t at = static_cast<size_t>(y) * width + x;
-                    // Over the rack or stand beside a thing, its own hit shape takes no click: a box about a round
-                    // thing, as the bin, reaches past its rim at the corners, over the pipette's stand.
-                    std::string there;
-                    const Kelvo::Ray ray =
-                        Kelvo::Camera::GetMain()->ScreenPointToRay({static_cast<float>(x), static_cast<float>(y)});
-                    for (const Ptr<Kelvo::Collider>& collider : thing.Object->GetComponents<Kelvo::Collider>()) {
-                        if (furniture[at] && collider->IsEnabled() && collider->Raycast(ray)) {
-                            there = "a rack or stand of the bench";
-                        }
-                    }
-                    const auto isPartOf = [](const ViewModels::Element& part, const ViewModels::Element& whole) {
-                        for (Ptr<ViewModels::Element> up = part.GetParent<ViewModels::Element>(); up;
-                             up = up->GetParent<ViewModels::Element>()) {
-                            if (up.Get() == &whole) {
-                                return true;
-                            }
-                        }
-                        return false;
-                    };
-                    for (const Drawn& other : things) {
-                        // A part of a thing, as the tap of the burette, is one thing with it.
-                        const bool isOne =
-                            isPartOf(*thing.Element, *other.Element) || isPartOf(*other.Element, *thing.Element);
-                        // Drawn there, and not only lit otherwise by what it shines or casts.
-                        if (other.Pixels[at] && !isOne &&
-                            ScreenRectOf(other.Element->GetId())
-                                .Contains({static_cast<float>(x), static_cast<float>(y)})) {
-                            there = other.Element->GetId();
-                        }
-                    }
-                    if (there.empty()) {
-                        continue;
-                    }
-                    auto& [count, first] = strays[thing.Element->GetId() + " over " + there];
-                    if (count++ == 0) {
-                        first = Format("{0}, {1}", x, y);
-                    }
-                }
-            }
+        for (const auto& [what, points] : Testing::SweepThePointer(things, Testing::WhereDrawn(pieces), found)) {
+            ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight()
+                          << ": the pointer finds the " << what << " at " << points.first << " points, the first at "
+                          << points.second;
         }
-        for (const auto& [what, points] : strays) {
-            ADD_FAILURE() << width << "x" << height << ": the pointer finds the " << what << " at " << points.first
-                          << " points, the first at " << points.second;
-        }
-        Kelvo::InputFeed::MoveMouse({2, static_cast<float>(height) / 2});
-        RunSeconds(0.5);
         return found;
     }
 
