@@ -151,13 +151,17 @@ def lab():
 
 def vessel(name, radius, height, colour):
     """A container: its collider on the root for the hand, "Mesh" with its own for the pointer, "Content" for the
-    liquid, opening upwards, "Grip" where the fist closes, and "Closure" with a collider at the rim."""
+    liquid, opening upwards, "Grip" where the fist closes, and "Closure" with a collider at the rim.
+
+    Both colliders are the glass itself, its mesh named so that a component can name it: a box about a round vessel
+    reaches past its outline at the corners, and a click aimed a few millimetres beside the glass would pick it."""
     empty_scene()
     root = empty(name)
-    collider = {"type": "BoxCollider", "Size": [2 * radius, height, 2 * radius], "Center": [0, height / 2, 0]}
+    glass = cylinder("Mesh", radius, height, colour, 0.25, parent=root)
+    glass.data.name = name + "Glass"
+    collider = {"type": "MeshCollider", "Mesh": "#" + glass.data.name}
     components(root, {"type": "QuintorElement", "Type": "Container", "ExaminableOption": "ForceDoNotExamine"},
                collider)
-    glass = cylinder("Mesh", radius, height, colour, 0.25, parent=root)
     components(glass, collider)
     cylinder("Content", radius - 0.003, height - 0.01, (0.3, 0.5, 0.9), 0.8, bottom=0.004, parent=root)
     empty("Grip", (-radius - 0.03, 0, height * 0.45), root)

@@ -41,6 +41,7 @@
 #include "support/LabelReading.h"
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
+#include "support/PointerSweep.h"
 #include "support/SceneTest.h"
 #include "support/SpeechService.h"
 #include "support/Testing.h"
@@ -1290,6 +1291,122 @@ TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
             EXPECT_TRUE(IsOnScreen(PixelOf(corner))) << id << "'s label is cut off at " << corner.x << ", " << corner.y;
         }
     }
+}
+
+/// The bench in the four shapes of window that the titration's pointer is moved over too.
+class FirstLabPointerSizeTest : public FirstLabBenchTest {
+protected:
+    /// The pointer, moved over the whole window, finds the jug, the beaker and their places only where they are drawn,
+    /// within a few pixels, and a bare place only on the bare bench: a click a few millimetres beside the jug, or at
+    /// the corner of a box about it, takes nothing. Returns how many points found a thing.
+    static int ExpectEachThingFoundOnlyWhereItIsDrawn() {
+        int found = 0;
+        for (const auto& [what, points] :
+             Testing::SweepThePointer(Testing::ThingsDrawnOn(ObjectOf("Bench")), {}, found)) {
+            ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight() << " at " << OpenTask()
+                          << ": the pointer finds the " << what << " at " << points.first << " points, the first at "
+                          << points.second;
+        }
+        return found;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointerSizeTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800}),
+                         NameOfWindowSize);
+
+/// At each step of the bench, wherever the pointer rests, what it finds and names is the thing drawn under it: with
+/// the jug and the beaker on the bench, with the jug in the hand, and with the jug's place bare for it to go back.
+TEST_P(FirstLabPointerSizeTest, AtTheBenchThePointerFindsOnlyWhatIsDrawnUnderIt) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    RunSeconds(1);
+    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 40);
+    for (const char* id : {"Jug", "Beaker"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+        RunSeconds(1);
+        EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 10) << OpenTask();
+    }
+}
+
+/// Points a few millimetres beside the glass of a vessel standing on the bench, as the eye at the bench sees it: to
+/// either side of it at its foot, middle and top, and at each corner of a box about it that the eye's ray through it
+/// passes clear of the glass. None of them takes a click for the vessel.
+std::vector<std::pair<std::string, Vector2>> PointsBesideTheGlassOf(const Kelvo::GameObject& vessel) {
+    const Kelvo::Bounds glass =
+        vessel.GetTransform().Find("Mesh")->GetGameObject().GetComponent<Kelvo::Renderer>()->GetBounds();
+    const float radius = glass.Extents().x;
+    const float bottom = glass.Min().y;
+    const float top = glass.Max().y;
+    const Vector3 eye = Kelvo::Camera::GetMain()->GetTransform().GetPosition();
+    const auto pixelOf = [](Vector3 point) {
+        const Vector3 pixel = Kelvo::Camera::GetMain()->WorldToScreenPoint(point);
+        return Vector2{pixel.x, pixel.y};
+    };
+    // Whether the eye's ray towards a point passes within a millimetre of the glass.
+    const auto meetsTheGlass = [&](Vector3 point) {
+        const Vector3 along = (point - eye).Normalized();
+        for (float distance = 0; distance < 3; distance += 0.0005f) {
+            const Vector3 at = eye + along * distance;
+            if (at.y >= bottom && at.y <= top &&
+                Vector2::Distance({at.x, at.z}, {glass.Center.x, glass.Center.z}) <= radius + 0.001f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::pair<std::string, Vector2>> points;
+    const Vector3 towards = (glass.Center - eye).WithY(0).Normalized();
+    const Vector3 side = Vector3::Cross(Vector3::Up, towards).Normalized();
+    for (const float beside : {0.004f, 0.008f}) {
+        for (const float height : {0.1f, 0.5f, 0.9f}) {
+            const Vector3 axis = glass.Center.WithY(bottom + height * (top - bottom));
+            for (const float sign : {-1.0f, 1.0f}) {
+                points.emplace_back(Format("{0} mm to the {1} at {2} of its height", beside * 1000,
+                                           sign < 0 ? "left" : "right", height),
+                                    pixelOf(axis + side * (sign * (radius + beside))));
+            }
+        }
+    }
+    for (const float y : {bottom, top}) {
+        for (const Vector2 corner : {Vector2{-1, -1}, Vector2{-1, 1}, Vector2{1, -1}, Vector2{1, 1}}) {
+            const Vector3 point{glass.Center.x + corner.x * radius, y, glass.Center.z + corner.y * radius};
+            if (!meetsTheGlass(point)) {
+                points.emplace_back(
+                    Format("the corner {0}, {1}, {2} of a box about it", corner.x, y == top ? "top" : "foot", corner.y),
+                    pixelOf(point));
+            }
+        }
+    }
+    return points;
+}
+
+/// A click aimed a few millimetres beside the jug or the beaker, or at a corner of a box about it, neither finds it nor
+/// picks the jug up: the learner who misses the glass misses it, in a window of each shape.
+TEST_P(FirstLabPointerSizeTest, AClickAFewMillimetresBesideTheJugOrTheBeakerTakesNothing) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    RunSeconds(1);
+    int corners = 0;
+    for (const char* id : {"Jug", "Beaker"}) {
+        const auto& vessel = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id));
+        for (const auto& [where, pixel] : PointsBesideTheGlassOf(ObjectOf(id))) {
+            corners += where.starts_with("the corner") ? 1 : 0;
+            Kelvo::InputFeed::MoveMouse(pixel);
+            RunFrames(2);
+            const std::string at = Format("{0:F0}, {1:F0}", pixel.x, pixel.y);
+            EXPECT_FALSE(vessel.IsMouseOver())
+                << "the pointer " << where << " of the " << id << ", at " << at << ", finds it";
+            ClickAt(pixel);
+            ASSERT_FALSE(GetEngine().GetPlayer()->IsHandsAnimating())
+                << "a click " << where << " of the " << id << ", at " << at << ", sets a hand going";
+            ASSERT_EQ(OpenTask(), "TakeJug") << "a click " << where << " of the " << id << " picks the jug up";
+        }
+    }
+    EXPECT_GE(corners, 4) << "too few corners of the boxes lie clear of the glass to be tried";
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
 }
 
 /// The first lab played by keys in a window, with the pointer resting in its middle from before the program starts.
