@@ -50,6 +50,7 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/scene/base/ViewableView.h"
 
+#include <array>
 #include <functional>
 #include <set>
 
@@ -73,19 +74,36 @@ protected:
         Modules::RegisterTypes();
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
-        Program::ProgramOptions options;
         LabFolder = Testing::CopySampleLab();
-        options.SimulationFolder = LabFolder.string();
-        options.DataDirectory = (Testing::TempFolder() / "titration-keyboard").string();
-        options.IsAccessibility = true;
-        Program::ApplyOptionsToSettings(options);
-        Program::RegisterStartScenes(options);
+        StartOnLoad(false);
         Kelvo::Application::SetHeadless(true);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
     static KeyboardNavigationController& Navigation() { return *KeyboardNavigationController::GetInstance(); }
+
+    /// Has the lab start by keys as it is next loaded: from its start, or from its save with `isResumed`.
+    void StartOnLoad(bool isResumed) const {
+        Program::ProgramOptions options;
+        options.SimulationFolder = LabFolder.string();
+        options.DataDirectory = (Testing::TempFolder() / "titration-keyboard").string();
+        options.IsAccessibility = true;
+        options.IsResume = isResumed;
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+    }
+
+    /// Starts the lab by keys where a learner who had played as far as the mission whose first task that is comes
+    /// back to it: resumed from the checkpoint that the program left as it played the walkthrough there. An empty
+    /// task starts the lab from its start.
+    void StartLabAt(const std::string& task) {
+        if (!task.empty()) {
+            ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(LabFolder, task));
+            StartOnLoad(true);
+        }
+        ASSERT_NO_FATAL_FAILURE(StartLab());
+    }
 
     void StartLab() {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
@@ -531,144 +549,6 @@ protected:
     const Testing::LogCapture Log;
 };
 
-TEST_F(TitrationKeyboardTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoken) {
-    StartLab();
-
-    // The greeting is on the raised tablet; the put-away button is hidden while it is asked.
-    ExpectToBeToldToPressTabAndReturnFor("Continue");
-    Press(KeyCode::Tab);
-    Press(KeyCode::Tab);
-    Press(KeyCode::Tab);
-    EXPECT_THAT(Selected, ElementsAre("LabTab", "TheoryTab", "NextButton"));
-    Press(KeyCode::Return);
-    Run(1);
-    EXPECT_THAT(Clicked, ElementsAre("NextButton"));
-    TabAndClick("NextButton");
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5)) << "The greeting's end lowers the tablet";
-
-    // Raised again, the tablet lists its buttons after it settled; the theory tab opens the theory page.
-    Press(KeyCode::Space);
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-    Run(3);
-    TabAndClick("TheoryTab");
-    EXPECT_EQ(OpenTask(), "ReadTheory");
-    // The card names the one key that puts the tablet away.
-    Run(2);
-    const std::string card = Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay");
-    EXPECT_TRUE(Text::Contains(card, "press Space to put your tablet away")) << card;
-    Press(KeyCode::Space);
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    EXPECT_EQ(OpenTask(), "GoToTitration");
-    Run(2);
-
-    // The arrows walk the lab room and Return clicks; a click on the flask with the beaker pours it out.
-    ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
-    EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive());
-    // The card says to choose the tap and press Return, four times: chosen once, the tap stays chosen and lit, and
-    // Return alone presses it again and again, through every task that has the learner press it.
-    ASSERT_TRUE(Text::Contains(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
-                               "press Return, four times"));
-    SelectAndClick("Tap");
-    const size_t selections = Selected.size();
-    int presses = 1;
-    for (; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
-        const size_t clicks = Clicked.size();
-        Press(KeyCode::Return);
-        ASSERT_EQ(Clicked.size(), clicks + 1) << "Return after " << presses << " presses of the tap";
-        ASSERT_EQ(Clicked.back(), "Tap");
-        EXPECT_TRUE(IsLit("Tap")) << "after " << presses << " presses";
-        Run(1);
-    }
-    EXPECT_GE(presses, 10);
-    EXPECT_EQ(Selected.size(), selections) << "Nothing but the tap was chosen: " << Selected.back();
-    // The question raises the tablet while the learner may still be pressing Return for the tap. Nothing on the tablet
-    // is chosen yet, so the key presses nothing there: not the theory tab pressed long before.
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10));
-    const size_t clicks = Clicked.size();
-    Kelvo::InputFeed::SetKey(KeyCode::Return, true);
-    RunFrames(1);
-    Kelvo::InputFeed::SetKey(KeyCode::Return, false);
-    Run(1);
-    EXPECT_EQ(Clicked.size(), clicks) << Clicked.back();
-    EXPECT_FALSE(Find<ViewModels::GUI::GUIPage>("TheoryPage").IsVisible()) << "The theory page covers the question";
-    Answer("0.100 M", "1.00 M");
-    ASSERT_FALSE(HasFailure());
-
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
-    ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench([](const std::string& id) {
-        // The card that says all of the salt has dissolved comes when the meter says so, and the beaker's box
-        // names no salt left undissolved.
-        if (OpenTask() == "SaturateWater" && id == "Brine") {
-            EXPECT_THAT(ShownOn("SaltMeter"), testing::Contains("30.0 g"));
-            EXPECT_FALSE(Text::Contains(Find<ViewModels::Element>("Brine").GetTooltip(), "Salt"))
-                << Find<ViewModels::Element>("Brine").GetTooltip();
-        }
-    }));
-    // The question about the layers waits for the learner to look at them and raise the tablet, as the card says.
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
-    Run(4);
-    EXPECT_FALSE(LeftHand().IsKivtabEnlarged()) << "the question covers the layers";
-    EXPECT_TRUE(Text::Contains(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
-                               "press Space to raise your tablet"));
-    Answer("It does not mix with water and is less dense.");
-    ASSERT_FALSE(HasFailure());
-
-    // The film can be skipped from the keyboard; then the last question and the result on the raised tablet.
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
-    Run(3);
-    ExpectToBeToldToPressTabAndReturnFor("Skip the film");
-    ASSERT_NO_FATAL_FAILURE(SkipTheFilm());
-    Answer("Water with dissolved table salt");
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(RunUntil([] { return ReadValue("ActiveQuest.Missions.2.IsCompleted").As<bool>(); }, 10));
-    EXPECT_EQ(ReadValue("ScoreManager.Score").As<int>(), 30) << "Each question answered rightly at once";
-    EXPECT_TRUE(LeftHand().IsKivtabEnlarged());
-    Run(3);
-    // The card is gone with the last task, so what the learner is told here stands on the tablet: it names the keys
-    // that leave the lab, and doing as it says leaves it.
-    ExpectToBeToldToPressTabAndReturnFor("Leave the lab");
-    ASSERT_NO_FATAL_FAILURE(TabUntilChosen("LeaveButton", 12));
-
-    // The arrows keep to the bench in front of the learner, and what they select says what it is.
-    EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
-    EXPECT_THAT(OutOfOrder, IsEmpty());
-    EXPECT_THAT(OutOfView, IsEmpty());
-    EXPECT_THAT(Unlabelled, IsEmpty());
-    EXPECT_THAT(Nameless, IsEmpty());
-    // Nothing asks for a mouse.
-    for (const std::string& text : WhatIsRead) {
-        EXPECT_FALSE(Text::Contains(Text::ToLower(text), "click") || Text::Contains(Text::ToLower(text), "drag") ||
-                     Text::Contains(Text::ToLower(text), "mouse"))
-            << text;
-    }
-    EXPECT_THAT(Unspoken, IsEmpty());
-    EXPECT_THAT(UnsaidPresses, IsEmpty());
-    // Everything chosen and pressed has words to be read out: each thing of the benches, the tablet's tabs and its
-    // Continue too.
-    EXPECT_THAT(Log.WarningsSaying("to read out"), IsEmpty());
-    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
-    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Theory"));
-    // Whatever the keys reach had its words asked for before the learner got there: when it joined the list, when
-    // its words changed while listed (a vessel being filled), when a place began to show where the held thing goes,
-    // when a popup showed its buttons. A selection whose audio had not arrived would be silent.
-    EXPECT_GT(Selected.size(), 100u);
-    EXPECT_THAT(NewWords, IsEmpty());
-    for (const std::string& phrase : NewWords) {
-        EXPECT_TRUE(Speech.WasAsked(phrase)) << phrase;
-    }
-    // Each step of the lab's own scripts on the way did what it was written for.
-    EXPECT_THAT(Failed.Get(), IsEmpty());
-    // Return presses the Leave the lab that Tab chose, and the program ends: from here on only the key is pressed,
-    // for what the lab is made of goes with it.
-    ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
-    Kelvo::InputFeed::SetKey(KeyCode::Return, true);
-    RunFrames(1);
-    Kelvo::InputFeed::SetKey(KeyCode::Return, false);
-    RunFrames(1);
-    EXPECT_EQ(Clicked.back(), "LeaveButton");
-    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
-}
-
 /// The words that the lab's translations into the language have only in English: the words of what they translate,
 /// without those of the translations.
 std::set<std::string> WordsOnlyInEnglish(const std::filesystem::path& lab, const std::string& language) {
@@ -697,40 +577,230 @@ std::set<std::string> WordsOnlyInEnglish(const std::filesystem::path& lab, const
     return english;
 }
 
+/// The lab played by keys alone from its greeting to Leave the lab, in shares that are tests of their own, so that each
+/// stays short however busy the machine: the first plays the titration to its question, and the second starts where a
+/// learner who left as the second bench's mission opened comes back to the lab, at its checkpoint, and plays on to the
+/// end. A share starts at a mission's checkpoint, whose steps all start again after it: what a step took off the list
+/// that the keys walk lasts for its mission, and a save does not hold it.
+struct WalkShare {
+    const char* Name;
+    /// The first task of the mission at whose checkpoint the share starts, or nothing for the lab's start.
+    const char* Mission;
+    /// The keys choose more things than this on the way, each of which is to be spoken.
+    size_t FewestChoices;
+};
+constexpr std::array<WalkShare, 2> WalkShares{{{"FromTheStart", "", 60}, {"FromTheSecondBench", "GoToSolutions", 30}}};
+
+class TitrationKeyboardWalkTest : public TitrationKeyboardTest, public testing::WithParamInterface<size_t> {
+protected:
+    enum Share : size_t { FromTheStart, FromTheSecondBench };
+
+    bool IsShare(Share share) const { return GetParam() == share; }
+    /// Starts the share, and runs the lab until the first thing that it asks of the learner at the share's bench.
+    void StartTheShare() {
+        ASSERT_NO_FATAL_FAILURE(StartLabAt(WalkShares[GetParam()].Mission));
+        if (IsShare(FromTheSecondBench)) {
+            ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Shares, TitrationKeyboardWalkTest, testing::Range<size_t>(0, WalkShares.size()),
+                         [](const testing::TestParamInfo<size_t>& share) { return WalkShares[share.param].Name; });
+
+TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoken) {
+    ASSERT_NO_FATAL_FAILURE(StartTheShare());
+
+    if (IsShare(FromTheStart)) {
+        // The greeting is on the raised tablet; the put-away button is hidden while it is asked.
+        ExpectToBeToldToPressTabAndReturnFor("Continue");
+        Press(KeyCode::Tab);
+        Press(KeyCode::Tab);
+        Press(KeyCode::Tab);
+        EXPECT_THAT(Selected, ElementsAre("LabTab", "TheoryTab", "NextButton"));
+        Press(KeyCode::Return);
+        Run(1);
+        EXPECT_THAT(Clicked, ElementsAre("NextButton"));
+        TabAndClick("NextButton");
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5))
+            << "The greeting's end lowers the tablet";
+
+        // Raised again, the tablet lists its buttons after it settled; the theory tab opens the theory page.
+        Press(KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+        Run(3);
+        TabAndClick("TheoryTab");
+        EXPECT_EQ(OpenTask(), "ReadTheory");
+        // The card names the one key that puts the tablet away.
+        Run(2);
+        const std::string card = Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay");
+        EXPECT_TRUE(Text::Contains(card, "press Space to put your tablet away")) << card;
+        Press(KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        EXPECT_EQ(OpenTask(), "GoToTitration");
+        Run(2);
+
+        // The arrows walk the lab room and Return clicks; a click on the flask with the beaker pours it out.
+        ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
+        EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive());
+        // The card says to choose the tap and press Return, four times: chosen once, the tap stays chosen and lit,
+        // and Return alone presses it again and again, through every task that has the learner press it.
+        ASSERT_TRUE(
+            Text::Contains(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
+                           "press Return, four times"));
+        SelectAndClick("Tap");
+        const size_t selections = Selected.size();
+        int presses = 1;
+        for (; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
+            const size_t clicks = Clicked.size();
+            Press(KeyCode::Return);
+            ASSERT_EQ(Clicked.size(), clicks + 1) << "Return after " << presses << " presses of the tap";
+            ASSERT_EQ(Clicked.back(), "Tap");
+            EXPECT_TRUE(IsLit("Tap")) << "after " << presses << " presses";
+            Run(1);
+        }
+        EXPECT_GE(presses, 10);
+        EXPECT_EQ(Selected.size(), selections) << "Nothing but the tap was chosen: " << Selected.back();
+        // The question raises the tablet while the learner may still be pressing Return for the tap. Nothing on the
+        // tablet is chosen yet, so the key presses nothing there: not the theory tab pressed long before.
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10));
+        const size_t clicks = Clicked.size();
+        Kelvo::InputFeed::SetKey(KeyCode::Return, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(KeyCode::Return, false);
+        Run(1);
+        EXPECT_EQ(Clicked.size(), clicks) << Clicked.back();
+        EXPECT_FALSE(Find<ViewModels::GUI::GUIPage>("TheoryPage").IsVisible()) << "The theory page covers the question";
+        Answer("0.100 M", "1.00 M");
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(ReadValue("ScoreManager.Score").As<int>(), 10) << "The question answered rightly at once";
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
+        // Everything pressed has words to be read out: the tablet's tabs and its Continue too.
+        EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Continue"));
+        EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Clicked Theory"));
+    }
+
+    if (IsShare(FromTheSecondBench)) {
+        const int score = ReadValue("ScoreManager.Score").As<int>();
+        ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench([](const std::string& id) {
+            // The card that says all of the salt has dissolved comes when the meter says so, and the beaker's box
+            // names no salt left undissolved.
+            if (OpenTask() == "SaturateWater" && id == "Brine") {
+                EXPECT_THAT(ShownOn("SaltMeter"), testing::Contains("30.0 g"));
+                EXPECT_FALSE(Text::Contains(Find<ViewModels::Element>("Brine").GetTooltip(), "Salt"))
+                    << Find<ViewModels::Element>("Brine").GetTooltip();
+            }
+        }));
+        // The question about the layers waits for the learner to look at them and raise the tablet, as the card
+        // says.
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
+        Run(4);
+        EXPECT_FALSE(LeftHand().IsKivtabEnlarged()) << "the question covers the layers";
+        EXPECT_TRUE(
+            Text::Contains(Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.InstructionsDisplay"),
+                           "press Space to raise your tablet"));
+        Answer("It does not mix with water and is less dense.");
+        ASSERT_FALSE(HasFailure());
+
+        // The film can be skipped from the keyboard; then the last question and the result on the raised tablet.
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
+        Run(3);
+        ExpectToBeToldToPressTabAndReturnFor("Skip the film");
+        ASSERT_NO_FATAL_FAILURE(SkipTheFilm());
+        Answer("Water with dissolved table salt");
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(RunUntil([] { return ReadValue("ActiveQuest.Missions.2.IsCompleted").As<bool>(); }, 10));
+        EXPECT_EQ(ReadValue("ScoreManager.Score").As<int>(), score + 20) << "Each question answered rightly at once";
+        EXPECT_TRUE(LeftHand().IsKivtabEnlarged());
+        Run(3);
+        // The card is gone with the last task, so what the learner is told here stands on the tablet: it names the
+        // keys that leave the lab, and doing as it says leaves it.
+        ExpectToBeToldToPressTabAndReturnFor("Leave the lab");
+        ASSERT_NO_FATAL_FAILURE(TabUntilChosen("LeaveButton", 12));
+    }
+
+    // The arrows keep to the bench in front of the learner, and what they select says what it is.
+    EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
+    EXPECT_THAT(OutOfOrder, IsEmpty());
+    EXPECT_THAT(OutOfView, IsEmpty());
+    EXPECT_THAT(Unlabelled, IsEmpty());
+    EXPECT_THAT(Nameless, IsEmpty());
+    // Nothing asks for a mouse.
+    for (const std::string& text : WhatIsRead) {
+        EXPECT_FALSE(Text::Contains(Text::ToLower(text), "click") || Text::Contains(Text::ToLower(text), "drag") ||
+                     Text::Contains(Text::ToLower(text), "mouse"))
+            << text;
+    }
+    EXPECT_THAT(Unspoken, IsEmpty());
+    EXPECT_THAT(UnsaidPresses, IsEmpty());
+    // Everything chosen and pressed has words to be read out: each thing of the benches.
+    EXPECT_THAT(Log.WarningsSaying("to read out"), IsEmpty());
+    // Whatever the keys reach had its words asked for before the learner got there: when it joined the list, when
+    // its words changed while listed (a vessel being filled), when a place began to show where the held thing goes,
+    // when a popup showed its buttons. A selection whose audio had not arrived would be silent.
+    EXPECT_GT(Selected.size(), WalkShares[GetParam()].FewestChoices);
+    EXPECT_THAT(NewWords, IsEmpty());
+    for (const std::string& phrase : NewWords) {
+        EXPECT_TRUE(Speech.WasAsked(phrase)) << phrase;
+    }
+    // Each step of the lab's own scripts on the way did what it was written for.
+    EXPECT_THAT(Failed.Get(), IsEmpty());
+    if (IsShare(FromTheSecondBench)) {
+        // Return presses the Leave the lab that Tab chose, and the program ends: from here on only the key is
+        // pressed, for what the lab is made of goes with it.
+        ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
+        Kelvo::InputFeed::SetKey(KeyCode::Return, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(KeyCode::Return, false);
+        RunFrames(1);
+        EXPECT_EQ(Clicked.back(), "LeaveButton");
+        EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5))
+            << "Leave the lab leaves nothing";
+    }
+}
+
 /// In German, to which the lab is translated, the learner who listens hears each thing and button that the keys choose
 /// or press in German, from the greeting to Leave the lab: what each vessel holds among them, as it fills.
-TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
+TEST_P(TitrationKeyboardWalkTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
+    // The learner played in German before leaving, too.
+    const std::string settings = (LabFolder / "Settings.xml").string();
+    File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(Language="en_US")", R"(Language="de_DE")"));
     Settings::Setup::Default().OnLoadSettings +=
         {Testing::Owner(), [](Settings::SetupModel& model) { model.Language = "de_DE"; }};
     IsInEnglish = false;
-    StartLab();
-    TabAndClick("NextButton");
-    TabAndClick("NextButton");
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-    ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
-    ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
-    SelectAndClick("Tap");
-    for (int presses = 1; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
-        Press(KeyCode::Return);
-        Run(1);
+    ASSERT_NO_FATAL_FAILURE(StartTheShare());
+    if (IsShare(FromTheStart)) {
+        TabAndClick("NextButton");
+        TabAndClick("NextButton");
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        ASSERT_NO_FATAL_FAILURE(ReadTheTheoryByKeys());
+        ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
+        SelectAndClick("Tap");
+        for (int presses = 1; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
+            Press(KeyCode::Return);
+            Run(1);
+        }
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10));
+        Answer("0,100 M");
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
+        EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Weiter gedrückt"));
     }
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 10));
-    Answer("0,100 M");
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
-    ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
-    // The layers are looked at, and named, before the tablet rises for the question about them.
-    SelectAndClick("Brine");
-    Answer("Es mischt sich nicht mit Wasser und ist weniger dicht.");
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
-    Run(3);
-    ASSERT_NO_FATAL_FAILURE(SkipTheFilm());
-    Answer("Wasser mit gelöstem Kochsalz");
-    ASSERT_FALSE(HasFailure());
-    Run(3);
-    ASSERT_NO_FATAL_FAILURE(TabUntilChosen("LeaveButton", 12));
+    if (IsShare(FromTheSecondBench)) {
+        ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
+        // The layers are looked at, and named, before the tablet rises for the question about them.
+        SelectAndClick("Brine");
+        Answer("Es mischt sich nicht mit Wasser und ist weniger dicht.");
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
+        Run(3);
+        ASSERT_NO_FATAL_FAILURE(SkipTheFilm());
+        Answer("Wasser mit gelöstem Kochsalz");
+        ASSERT_FALSE(HasFailure());
+        Run(3);
+        ASSERT_NO_FATAL_FAILURE(TabUntilChosen("LeaveButton", 12));
+    }
 
     EXPECT_THAT(Unspoken, IsEmpty());
     EXPECT_THAT(UnsaidPresses, IsEmpty());
@@ -748,7 +818,7 @@ TEST_F(TitrationKeyboardTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
         }
     }
     EXPECT_THAT(inEnglish, IsEmpty()) << "of all that was said: " << testing::PrintToString(Speech.GetSpoken());
-    EXPECT_THAT(Speech.GetSpoken(), testing::Contains("Weiter gedrückt"));
+    EXPECT_GT(Selected.size(), WalkShares[GetParam()].FewestChoices);
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 

@@ -626,19 +626,7 @@ protected:
     /// Plays the walkthrough headless until the mission whose first task is `task` opens, which leaves that mission's
     /// checkpoint; an empty task plays it to the end, which leaves the save of the finished lab.
     static void SaveAsTheMissionOpens(const std::string& task) {
-        std::string history = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
-        if (!task.empty()) {
-            const size_t mission = history.find(Format(R"(    <Replay Task="{0}">)", task));
-            const size_t end = history.find("  </Replays>");
-            ASSERT_TRUE(mission != std::string::npos && end != std::string::npos) << task;
-            // The lab is left unfinished, so the replay's verdict is a failure, which tells nothing here.
-            history = history.substr(0, mission) + "  </Replays>\n</PlayHistoryModel>\n";
-        }
-        const std::filesystem::path played = Testing::TempFolder() / "played.xml";
-        File::Write(played.string(), history);
-        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", LabFolder().string(), "--headless", "--data-dir",
-                             (Testing::TempFolder() / "played").string(), "--replay", played.string()});
-        ASSERT_TRUE(std::filesystem::exists(LabFolder() / "autosave.xml"));
+        ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(LabFolder(), task));
     }
 
     /// Begins the program's start as `--resume` does, from the lab's checkpoint, and leaves its frames to the caller.

@@ -23,6 +23,24 @@ std::filesystem::path CopySampleLab() {
     return lab;
 }
 
+void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string& task) {
+    std::string history = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
+    if (!task.empty()) {
+        const size_t mission = history.find(Format(R"(    <Replay Task="{0}">)", task));
+        ASSERT_NE(mission, std::string::npos) << task;
+        // The lab is left unfinished, so the replay's verdict is a failure, which tells nothing here.
+        history = history.substr(0, mission) + "  </Replays>\n</PlayHistoryModel>\n";
+    }
+    const std::filesystem::path checkpoint = lab / "autosave.xml";
+    std::filesystem::remove(checkpoint);
+    const std::filesystem::path played = TempFolder() / "played.xml";
+    File::Write(played.string(), history);
+    const CommandOutcome outcome =
+        RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", lab.string(), "--headless", "--data-dir",
+                    (TempFolder() / "played").string(), "--replay", played.string()});
+    ASSERT_TRUE(std::filesystem::exists(checkpoint)) << outcome.Output;
+}
+
 void SampleLabRun::SetUp() {
     CopySampleLab();
 }
