@@ -107,8 +107,7 @@ TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) 
 
 /// With the disk full, a save fails and says so; the checkpoint before it stays as it was, and still resumes.
 TEST_F(TitrationFaultTest, AFullDiskKeepsTheLastGoodSave) {
-    ASSERT_TRUE(KillOnceSavedAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions"));
-    ASSERT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
+    ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(Lab, "GoToSolutions"));
     const std::string good = File::ReadAllText(Checkpoint.string());
 
     Testing::ExpectLogged("An exception occured during SaveGame");
@@ -175,7 +174,7 @@ TEST_F(TitrationFaultTest, AReadOnlyLabFolderTellsTheLearnerThatNothingWasSaved)
 /// A lab saved while the learner looked around freely and an element was emphasized opens again: the emphasis's
 /// arrow waits for the player's camera, which is shown after the scene.
 TEST_F(TitrationFaultTest, ALabSavedWithAnElementEmphasizedInFreeLookResumes) {
-    ASSERT_TRUE(KillOnceSavedAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions"));
+    ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(Lab, "GoToSolutions"));
     std::string saved = File::ReadAllText(Checkpoint.string());
     ASSERT_THAT(saved, HasSubstr(R"(IsFreeLook="true")"));
     const std::string bin = R"(<Placeholder Id="Bin" WasShown="true")";
