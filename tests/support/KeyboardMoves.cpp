@@ -165,7 +165,13 @@ std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string&
     static_assert(std::extent_v<decltype(orders)> == KeyOrdersDuringMoves);
     constexpr std::size_t MostFaults = 5;
     {
-        const auto& [keys, pressed] = orders[static_cast<std::size_t>(share / KeySharesOfAnOrder)];
+        std::size_t order = 0;
+        int part = share;
+        for (; order + 1 < KeySharesOfTheOrders.size() && part >= KeySharesOfTheOrders[order]; ++order) {
+            part -= KeySharesOfTheOrders[order];
+        }
+        const int shares = KeySharesOfTheOrders[order];
+        const auto& [keys, pressed] = orders[order];
         if (!backAtTheRoomWithTheBenchChosen()) {
             return faults;
         }
@@ -173,9 +179,7 @@ std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string&
         // The view ends where the second move goes, or where the first did: the move that the first key began lasts
         // at most this many frames, of which the share takes its part.
         constexpr int Frames = 41;
-        const int part = share % KeySharesOfAnOrder;
-        for (int second = part * Frames / KeySharesOfAnOrder; second < (part + 1) * Frames / KeySharesOfAnOrder;
-             ++second) {
+        for (int second = part * Frames / shares; second < (part + 1) * Frames / shares; ++second) {
             // Seven is prime to the frames of a move, so that the thirds fall on frames all over it.
             for (const int third : {second % 2 == 0 ? 0 : second * 7 % 41}) {
                 if (!backAtTheRoomWithTheBenchChosen() || faults.size() >= MostFaults) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,18 @@ RestOfTheKeys RestNow();
 /// turns, at frames spread over the move that the second began, and any further keys at once, come to what the same
 /// keys come to pressed at rest. Gives each order and timing that did not, in a sentence, and those whose second key
 /// found the view at rest, which would test nothing; stops after a few. Each of the `KeyOrdersDuringMoves` orders
-/// is tried in `KeySharesOfAnOrder` shares of the frames of the second key, each on its own, so that a test of one
-/// share stays short however busy the machine: `share` is the order times the shares of an order, plus the share.
+/// is tried in its `KeySharesOfTheOrders` shares of the frames of the second key, each on its own, so that a test of
+/// one share stays short however busy the machine: `share` counts the shares of the orders before its own, then its
+/// own.
 std::vector<std::string> CompareKeysDuringMovesWithKeysAtRest(const std::string& bench, int share);
 
 /// How many orders of keys `CompareKeysDuringMovesWithKeysAtRest` knows.
 inline constexpr int KeyOrdersDuringMoves = 4;
-/// In how many shares of the frames of its second key each order is tried.
-inline constexpr int KeySharesOfAnOrder = 3;
+/// In how many shares of the frames of its second key each order is tried: the last, whose arrow chooses another
+/// thing that the keys must choose the bench again after, costs twice as much as another at each frame.
+inline constexpr std::array<int, KeyOrdersDuringMoves> KeySharesOfTheOrders{3, 3, 3, 6};
 /// How many shares `CompareKeysDuringMovesWithKeysAtRest` takes in all.
-inline constexpr int KeySharesDuringMoves = KeyOrdersDuringMoves * KeySharesOfAnOrder;
+inline constexpr int KeySharesDuringMoves =
+    KeySharesOfTheOrders[0] + KeySharesOfTheOrders[1] + KeySharesOfTheOrders[2] + KeySharesOfTheOrders[3];
 
 } // namespace Testing
