@@ -5,7 +5,9 @@
 #include "core/properties/DependencyPropertyRegistry.h"
 #include "core/properties/DependencyPropertyTransaction.h"
 #include "core/scopes/LookupHelper.h"
+#include "kit/text/Text.h"
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <random>
@@ -995,6 +997,234 @@ TEST_F(PropertyTest, ObjectsMadeAtOnceAndGivenValuesInTurnsKeepEachValueHandlerA
 // A truth value that an object holds without a slot while nothing follows it must read, change, publish, clear, bind
 // and inherit as one with a slot would, whatever comes to its object's other properties meanwhile. The oracle is a
 // plain model of the values, the handlers and the bindings of a few boards.
+// A number or truth value read by its type is taken where it lies when nothing stands between; whatever holds the
+// property at that moment (nothing, its own value, an inherited or coerced one, an expression whose source has just
+// changed, a paused object), it must read as the value read of any type does, also while handlers hear a change.
+TEST_F(PropertyTest, ReadsByTypeGiveWhatAReadOfAnyTypeGivesWhateverHoldsTheProperty) {
+    const std::array<std::string, 4> names{"Count", "Level", "IsOpen", "Volume"};
+    const std::array<const DependencyProperty*, 4> properties{&Thing::CountProperty, &Thing::LevelProperty,
+                                                              &Thing::IsOpenProperty, &Thing::VolumeProperty};
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        const auto named = [&](std::string_view name) { return Format("{0}{1}", name, seed); };
+        std::vector<Thing*> things{engine.Get(), &Add(named("a"))};
+        things.push_back(&Add(named("b"), *things[1]));
+        things.push_back(&Add(named("c"), *things[2]));
+        // What the things point to, of which some go while they are pointed to.
+        std::vector<Thing*> targets = things;
+        std::vector<Thing*> spares{&Add(named("x")), &Add(named("y")), &Add(named("z"))};
+        targets.insert(targets.end(), spares.begin(), spares.end());
+        int mismatches = 0;
+        int readsThroughExpressions = 0;
+        const auto checkAll = [&](std::string_view when) {
+            for (Thing* thing : things) {
+                const auto differ = [&](const DependencyProperty& property, bool typedEqual) {
+                    if (!typedEqual) {
+                        ++mismatches;
+                        ADD_FAILURE() << when << ": " << thing->GetId() << "." << property.GetName() << " reads "
+                                      << ToText(thing->GetValueAnyType(property)) << " of any type";
+                    }
+                    readsThroughExpressions += thing->HasMarkupExtensionForProperty(property) ? 1 : 0;
+                };
+                differ(Thing::CountProperty,
+                       thing->Get(Thing::CountProperty) == thing->GetValueAnyType(Thing::CountProperty).As<int>());
+                differ(Thing::LevelProperty,
+                       thing->Get(Thing::LevelProperty) == thing->GetValueAnyType(Thing::LevelProperty).As<int>());
+                differ(Thing::IsOpenProperty,
+                       thing->Get(Thing::IsOpenProperty) == thing->GetValueAnyType(Thing::IsOpenProperty).As<bool>());
+                const double volume = thing->Get(Thing::VolumeProperty);
+                const double anyVolume = thing->GetValueAnyType(Thing::VolumeProperty).As<double>();
+                differ(Thing::VolumeProperty,
+                       std::bit_cast<std::uint64_t>(volume) == std::bit_cast<std::uint64_t>(anyVolume) ||
+                           (std::isnan(volume) && std::isnan(anyVolume)));
+                differ(Thing::NextProperty,
+                       thing->Get(Thing::NextProperty) == thing->GetValueAnyType(Thing::NextProperty).As<Ptr<Thing>>());
+                differ(Thing::ParentProperty, thing->Get(Thing::ParentProperty) ==
+                                                  thing->GetValueAnyType(Thing::ParentProperty).As<Ptr<Thing>>());
+            }
+        };
+        // Added before any expression, so that each runs before the expressions that follow the same source.
+        for (Thing* thing : things) {
+            for (const DependencyProperty* property : properties) {
+                thing->AddHandler(*property, {Owner(), [&] { checkAll("while a change is told"); }});
+            }
+            thing->AddHandler(Thing::NextProperty, {Owner(), [&] { checkAll("while a change is told"); }});
+        }
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            const std::size_t number = below(things.size());
+            Thing& thing = *things[number];
+            const std::size_t which = below(properties.size());
+            const DependencyProperty& property = *properties[which];
+            switch (below(8)) {
+            case 0:
+            case 1:
+                if (which == 3) {
+                    constexpr std::array<double, 6> volumes{0.0,  -0.0,   0.5,
+                                                            2.25, 1e-300, std::numeric_limits<double>::quiet_NaN()};
+                    thing.SetValueAnyType(property, volumes[below(volumes.size())]);
+                } else if (which == 2) {
+                    thing.SetValueAnyType(property, below(2) == 1);
+                } else {
+                    thing.SetValueAnyType(property, static_cast<int>(below(130)));
+                }
+                break;
+            case 2:
+                thing.ClearLocalValue(property);
+                break;
+            case 3:
+                // Bound to the same kind of property of one made before it, so that no ring forms.
+                if (number > 0) {
+                    const std::size_t source = below(number);
+                    const std::string& sourceName = which < 2 ? names[below(2)] : names[which];
+                    thing.SetValueFromString(property, Format("{{Binding {0}, ElementId={1}}}", sourceName,
+                                                              source == 0 ? "Engine" : things[source]->GetId()));
+                }
+                break;
+            case 4:
+                if (number > 1) {
+                    thing.MoveTo(*things[below(number)]);
+                }
+                break;
+            case 6:
+                // Pointed to, or bound to what another one points to.
+                if (number > 0 && below(3) == 0) {
+                    const std::size_t source = below(number);
+                    thing.SetValueFromString(
+                        Thing::NextProperty,
+                        Format("{{Binding Next, ElementId={0}}}", source == 0 ? "Engine" : things[source]->GetId()));
+                } else {
+                    const std::size_t target = below(targets.size() + 1);
+                    thing.Set(Thing::NextProperty, target < targets.size() ? targets[target] : nullptr);
+                }
+                break;
+            case 7:
+                if (!spares.empty() && below(10) == 0) {
+                    Thing* gone = spares.back();
+                    spares.pop_back();
+                    std::erase(targets, gone);
+                    Free(*gone);
+                }
+                break;
+            default:
+                if (below(2) == 0) {
+                    thing.PauseChangePublishing();
+                } else {
+                    thing.ResumeChangePublishing();
+                }
+                break;
+            }
+            checkAll("after the step");
+            if (mismatches > 20) {
+                break;
+            }
+        }
+        for (Thing* thing : things) {
+            thing->ResumeChangePublishing();
+        }
+        checkAll("once every object publishes");
+        EXPECT_GT(readsThroughExpressions, 100);
+    }
+}
+
+// A number or truth value set by its type skips the normalization that its value cannot need: two trees, one set by
+// type and one by value, must tell the same changes in the same order and write the same texts into their models.
+TEST_F(PropertyTest, SetsByTypeStoreTellAndWriteBackAsSetsOfAnyTypeDo) {
+    const std::array<std::string, 4> names{"Count", "Level", "IsOpen", "Volume"};
+    const std::array<const DependencyProperty*, 4> properties{&Thing::CountProperty, &Thing::LevelProperty,
+                                                              &Thing::IsOpenProperty, &Thing::VolumeProperty};
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        struct Tree {
+            std::vector<Thing*> Things;
+            std::vector<std::string> Told;
+        };
+        std::array<Tree, 2> trees;
+        for (std::size_t side = 0; side < trees.size(); ++side) {
+            Tree& tree = trees[side];
+            for (std::size_t number = 0; number < 3; ++number) {
+                const std::string id = Format("{0}{1}{2}", side == 0 ? "typed" : "any", number, seed);
+                tree.Things.push_back(&Add(id, number == 0 ? Ptr<Thing>() : Ptr<Thing>(tree.Things.back())));
+                for (std::size_t which = 0; which < properties.size(); ++which) {
+                    tree.Things.back()->AddHandler(
+                        *properties[which],
+                        {Owner(), [&tree, number, which, &names](const Value& before, const Value& after) {
+                             tree.Told.push_back(
+                                 Format("{0}.{1}:{2}>{3}", number, names[which], ToText(before), ToText(after)));
+                         }});
+                }
+            }
+        }
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            const std::size_t number = below(3);
+            const std::size_t which = below(properties.size());
+            const std::size_t operation = below(6);
+            const std::size_t choice = below(130);
+            const std::size_t source = number > 0 ? below(number) : 0;
+            for (std::size_t side = 0; side < trees.size(); ++side) {
+                Thing& thing = *trees[side].Things[number];
+                const DependencyProperty& property = *properties[which];
+                const bool isTyped = side == 0;
+                switch (operation) {
+                case 0:
+                case 1:
+                case 2:
+                    if (which == 3) {
+                        const double volume = choice % 7 == 0 ? -0.0 : static_cast<double>(choice % 5) / 4;
+                        isTyped ? thing.Set(Thing::VolumeProperty, volume) : thing.SetValueAnyType(property, volume);
+                    } else if (which == 2) {
+                        isTyped ? thing.Set(Thing::IsOpenProperty, choice % 2 == 1)
+                                : thing.SetValueAnyType(property, choice % 2 == 1);
+                    } else {
+                        const int count = static_cast<int>(choice);
+                        isTyped ? thing.Set(which == 0 ? Thing::CountProperty : Thing::LevelProperty, count)
+                                : thing.SetValueAnyType(property, count);
+                    }
+                    break;
+                case 3:
+                    thing.ClearLocalValue(property);
+                    break;
+                case 4:
+                    if (number > 0) {
+                        thing.SetValueFromString(property, Format("{{Binding {0}, ElementId={1}}}", names[which],
+                                                                  trees[side].Things[source]->GetId()));
+                    }
+                    break;
+                default:
+                    if (choice % 2 == 0) {
+                        thing.PauseChangePublishing();
+                    } else {
+                        thing.ResumeChangePublishing();
+                    }
+                    break;
+                }
+            }
+            ASSERT_EQ(trees[0].Told, trees[1].Told);
+            for (std::size_t number = 0; number < 3; ++number) {
+                // An expression names the objects of its own tree.
+                const auto asAny = [](const std::optional<std::string>& text) {
+                    return text ? std::optional(Text::Replace(*text, "typed", "any")) : text;
+                };
+                const ThingModel& typed = *trees[0].Things[number]->Model;
+                const ThingModel& any = *trees[1].Things[number]->Model;
+                ASSERT_EQ(asAny(typed.Count), any.Count);
+                ASSERT_EQ(asAny(typed.IsOpen), any.IsOpen);
+                ASSERT_EQ(asAny(typed.Volume), any.Volume);
+            }
+        }
+        EXPECT_GT(trees[0].Told.size(), 100U);
+    }
+}
+
 TEST_F(PropertyTest, TruthValuesReadAndPublishTheSameWhetherTheyHaveASlotOrNot) {
     const std::array<const Property<bool>*, 3> switches{&Switchboard::OnProperty, &Switchboard::OffProperty,
                                                         &Switchboard::QuietProperty};

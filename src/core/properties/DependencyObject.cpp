@@ -507,10 +507,85 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
     return slot->GetStoredValue(property);
 }
 
+namespace {
+
+template <class T>
+[[gnu::noinline]] T ReadThroughValue(const DependencyObject& object, const DependencyProperty& property) {
+    return object.GetValueAnyType(property).As<T>();
+}
+
+} // namespace
+
+template <class T>
+T DependencyObject::ReadPlain(const DependencyProperty& property) const {
+    constexpr ValueKind kind = std::is_same_v<T, double> ? ValueKind::Double
+                               : std::is_same_v<T, int>  ? ValueKind::Int
+                                                         : ValueKind::Bool;
+    // What `GetValueAnyType` gives where no converter reads the value and it need not be made first: the default
+    // where nothing is held, a flag's other value, or the value that a slot holds without an expression in the way,
+    // which a property of the type holds as exactly that kind.
+    const Slot* slot = FindMadeSlot(property);
+    if (!property._behaviour.Converter && !property._isMadeWhenNeeded) [[likely]] {
+        if (!slot) {
+            const bool isHeldAsFlag = property._isFlag && _slots.HoldsFlag(property.GetIndex());
+            if constexpr (std::is_same_v<T, bool>) {
+                if (isHeldAsFlag) {
+                    return !property.GetDefaultValue().As<bool>();
+                }
+            }
+            if (!isHeldAsFlag && !_slots.HoldsCell(property.GetIndex())) {
+                return property.GetDefaultValue().As<T>();
+            }
+        } else if (!slot->HasExpression) {
+            if (!slot->IsSet) {
+                return property.GetDefaultValue().As<T>();
+            }
+            if (const Value* held = slot->PeekHeld(); held && held->GetKind() == kind) [[likely]] {
+                return held->As<T>();
+            }
+        }
+    }
+    return ReadThroughValue<T>(*this, property);
+}
+
+Object* DependencyObject::PeekObject(const DependencyProperty& property, bool& isPlain) const {
+    // As `ReadPlain` does, for the object that a slot holds, owned or weakly, or the default where nothing is held.
+    const Slot* slot = FindMadeSlot(property);
+    isPlain = false;
+    if (property._behaviour.Converter || property._isMadeWhenNeeded) [[unlikely]] {
+        return nullptr;
+    }
+    if (!slot) {
+        const Value& fallback = property.GetDefaultValue();
+        isPlain = !property._isFlag && !_slots.HoldsCell(property.GetIndex()) &&
+                  (fallback.IsNull() || fallback.GetKind() == ValueKind::Object);
+        return fallback.GetObject().Get();
+    }
+    if (slot->HasExpression) {
+        return nullptr;
+    }
+    if (!slot->IsSet) {
+        const Value& fallback = property.GetDefaultValue();
+        isPlain = fallback.IsNull() || fallback.GetKind() == ValueKind::Object;
+        return fallback.GetObject().Get();
+    }
+    return slot->PeekObject(isPlain);
+}
+
+template double DependencyObject::ReadPlain<double>(const DependencyProperty& property) const;
+template int DependencyObject::ReadPlain<int>(const DependencyProperty& property) const;
+template bool DependencyObject::ReadPlain<bool>(const DependencyProperty& property) const;
+
 void DependencyObject::SetValueAnyType(const DependencyProperty& property, const Value& value) {
     Value normalized = property.Normalize(value);
     PrepareSet(property, false);
     SetValueInternal(property, std::move(normalized), false);
+    HoldInCellWherePossible(property);
+}
+
+void DependencyObject::StorePlain(const DependencyProperty& property, Value value, bool isProtected) {
+    PrepareSet(property, isProtected);
+    SetValueInternal(property, std::move(value), false);
     HoldInCellWherePossible(property);
 }
 

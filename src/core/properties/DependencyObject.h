@@ -71,14 +71,34 @@ public:
 
     template <class T>
     typename Property<T>::Access Get(const Property<T>& property) const {
-        return property.FromValue(GetValueAnyType(property));
+        if constexpr (std::is_same_v<T, double> || std::is_same_v<T, int> || std::is_same_v<T, bool>) {
+            return ReadPlain<T>(property);
+        } else if constexpr (Kit::Detail::Handle<T>) {
+            bool isPlain = false;
+            Object* const object = PeekObject(property, isPlain);
+            return isPlain ? property.FromObject(object) : property.FromValue(GetValueAnyType(property));
+        } else {
+            return property.FromValue(GetValueAnyType(property));
+        }
     }
+
+    /// A number or a truth value as `GetValueAnyType` reads it, taken where it lies when nothing stands between:
+    /// most of what view models read is of these, and needs no value made for it on the way.
+    template <class T>
+    T ReadPlain(const DependencyProperty& property) const;
+    /// The same for a property that holds an object: the object, or null, that `GetValueAnyType` would give, and
+    /// whether it could be taken so; where it could not, the value must be read.
+    Object* PeekObject(const DependencyProperty& property, bool& isPlain) const;
 
     /// Detaches the property's expression. A value equal to the present one changes nothing, so the
     /// property goes on inheriting.
     template <class T>
     void Set(const Property<T>& property, const typename Property<T>::Access& value) {
-        SetValueAnyType(property, property.ToValue(value));
+        if constexpr (std::is_same_v<T, double> || std::is_same_v<T, int> || std::is_same_v<T, bool>) {
+            StorePlain(property, Value(value), false);
+        } else {
+            SetValueAnyType(property, property.ToValue(value));
+        }
     }
 
     Value GetValueAnyType(const DependencyProperty& property) const final;
@@ -176,8 +196,16 @@ protected:
     /// The protected setters are for write-protected properties, and refuse all others.
     template <class T>
     void SetProtected(const Property<T>& property, const typename Property<T>::Access& value) {
-        SetValueProtected(property, property.ToValue(value));
+        if constexpr (std::is_same_v<T, double> || std::is_same_v<T, int> || std::is_same_v<T, bool>) {
+            StorePlain(property, Value(value), true);
+        } else {
+            SetValueProtected(property, property.ToValue(value));
+        }
     }
+
+    /// `SetValueAnyType`, or `SetValueProtected`, for a number or truth value of the property's own type, which
+    /// its normalization would give back as it is.
+    void StorePlain(const DependencyProperty& property, Value value, bool isProtected);
 
     void SetValueProtected(const DependencyProperty& property, const Value& value);
     void SetValueFromStringProtected(const DependencyProperty& property, const std::optional<std::string>& value);

@@ -78,6 +78,16 @@ struct DependencyObject::Slot {
     /// True once a weakly held object is gone.
     bool IsHeldLost() const { return IsWeak && !GetObserved(); }
 
+    /// The object held, owned or weakly, or null where none is, nor anything else.
+    [[gnu::always_inline]] Object* PeekObject(bool& isObject) const {
+        if (IsWeak) {
+            isObject = true;
+            return GetObserved();
+        }
+        isObject = _owned.GetKind() == ValueKind::Object || _owned.IsNull();
+        return _owned.GetObject().Get();
+    }
+
     /// Decides about ownership whatever the class of the object.
     [[gnu::always_inline]] void Hold(const Value& value, bool isWeak) {
         if (!(isWeak && value.GetObject())) [[likely]] {

@@ -150,9 +150,12 @@ public:
                               options.Converter, options.Alias, options.DefaultSource},
                              MakeZero(), options.Default ? Value(*options.Default) : MakeZero()),
           _fromValue([](const Value& value) { return value.As<Access>(); }),
-          _toValue([](const Access& value) { return Value(value); }) {}
+          _toValue([](const Access& value) { return Value(value); }),
+          _fromObject(MakeFromObject()) {}
 
     Access FromValue(const Value& value) const { return _fromValue(value); }
+    /// What `FromValue` gives for a value that holds this object, or null; for a property that holds objects.
+    Access FromObject(Object* object) const { return _fromObject(object); }
     Value ToValue(const Access& value) const { return _toValue(value); }
 
 private:
@@ -177,6 +180,23 @@ private:
         }
     }
 
+    static auto MakeFromObject() {
+        Access (*fromObject)(Object*) = nullptr;
+        if constexpr (Kit::Detail::Handle<T>) {
+            fromObject = [](Object* object) -> Access {
+                if (!object) {
+                    return {};
+                }
+                if (Ptr<std::remove_const_t<typename T::Target>> found = Cast<typename T::Target>(object)) {
+                    return found;
+                }
+                // Refused as a value refuses it.
+                return Value(object).As<Access>();
+            };
+        }
+        return fromObject;
+    }
+
     static TypedOperations MakeOperations() {
         using Held = typename Kit::Detail::Unwrap<T>::Result;
         return {.GetType = &TypeOf<T>,
@@ -189,6 +209,7 @@ private:
     // Taken where the property is defined, so that reading and setting need no complete type.
     Access (*_fromValue)(const Value& value);
     Value (*_toValue)(const Access& value);
+    Access (*_fromObject)(Object* object);
 };
 
 } // namespace Zemra::Zarar::Core
