@@ -384,6 +384,60 @@ TEST(WindowScripts, EveryToolAScriptRunsIsOneItNeedsAndThatTheSetupInstalls) {
     }
 }
 
+/// A wait for the program's log looks again until the program has opened it, as it does only once the program started
+/// in the background runs, which on a busy machine comes after the script's first look: the wait took a log that was
+/// not there yet for one that held the text, so the script pressed its keys before the lab had loaded.
+TEST(WindowScripts, AWaitForTheLogLooksAgainUntilTheProgramHasOpenedIt) {
+    struct Case {
+        const char* Name;
+        const char* Program;
+        int ExitCode;
+        double AtLeast;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"opened late with the text", "sleep 1.5; echo 'Ready (Simulation Load, Finish)' > \"$log\"; sleep 30", 0, 1.5,
+         "waited"},
+        {"opened late, the text later",
+         "sleep 1; : > \"$log\"; sleep 1; echo '(Simulation Load, Finish)' >> \"$log\"; sleep 30", 0, 2, "waited"},
+        {"never opened, the program ends", "sleep 1.5", 1, 1.5, "The program ended before it logged 1 times: "},
+        {"opened late, the program ends without the text", "sleep 1; echo 'Loading' > \"$log\"", 1, 1,
+         "The program ended before it logged 1 times: "},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const std::string log = (Testing::TempFolder() / Format("{0}.log", &test - cases)).string();
+        const auto start = std::chrono::steady_clock::now();
+        const Testing::CommandOutcome outcome = Testing::RunCommand(
+            {"sh", "-c",
+             Format(". \"{0}\"\nlog=$1\n({1}) &\nrunning=$!\nawaits '(Simulation Load, Finish)' || exit 1\n"
+                    "echo waited\nkill $running",
+                    (Scripts / "window-steps.sh").string(), test.Program),
+             "sh", log},
+            60);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(outcome.ExitCode, test.ExitCode) << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr(test.Says)) << outcome.Output;
+        EXPECT_GE(seconds, test.AtLeast) << outcome.Output;
+        EXPECT_LT(seconds, 30) << outcome.Output;
+    }
+}
+
+/// Every test that plays the program in a window gives it a screen of its own, which the X server chooses, where a
+/// test of the keys at the tap took a free display number as two tests side by side could take the same one.
+TEST(WindowScripts, EveryWindowTestStartsItsScreenWithTheScriptThatGivesEachItsOwn) {
+    std::size_t read = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QUINTOR_SOURCE_DIR "/tests")) {
+        if (entry.path().extension() != ".cpp" || entry.path().filename() == "WindowScriptsTest.cpp") {
+            continue;
+        }
+        ++read;
+        const std::string text = File::ReadAllText(entry.path().string());
+        EXPECT_FALSE(Text::Contains(text, "xvfb-run")) << entry.path() << " starts a screen of a display that it chose";
+    }
+    EXPECT_GT(read, 100u);
+}
+
 /// Screens started side by side, as the tests in a parallel run start them, are each a screen of its own that its
 /// command can open, where two that looked for a free display at once could take the same one and the second command
 /// found no display that would let it in.

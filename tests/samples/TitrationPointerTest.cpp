@@ -2513,9 +2513,8 @@ TEST_P(TitrationWindowTest, EachReturnAtTheChosenTapPressesItAsTheCardSays) {
     const std::filesystem::path lab = Testing::CopySampleLab();
     // With QUINTOR_PICTURES set to a folder, the window is taken there after every step.
     const char* pictures = std::getenv("QUINTOR_PICTURES");
-    std::vector<std::string> command = {"xvfb-run",
-                                        "--auto-servernum",
-                                        Format("--server-args=-screen 0 {0}x{1}x24", GetParam().x, GetParam().y),
+    std::vector<std::string> command = {QUINTOR_SOURCE_DIR "/tests/app/fixtures/on-a-screen.sh",
+                                        Format("{0}x{1}", GetParam().x, GetParam().y),
                                         QUINTOR_SOURCE_DIR "/tests/samples/fixtures/titration-by-keys.sh",
                                         QUINTOR_BUILD_DIR "/bin/quintor",
                                         (Testing::TempFolder() / "data").string(),
