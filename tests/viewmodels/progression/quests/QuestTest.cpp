@@ -4,6 +4,7 @@
 #include "engine/services/IdleServices.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/environment/KelvoHelper.h"
+#include "localization/LocalizationHelper.h"
 #include "model/playhistory/PlayHistoryModel.h"
 #include "save/DefaultSerializationStrategy.h"
 #include "support/CatalogueTest.h"
@@ -171,6 +172,49 @@ TEST_F(QuestTest, KeepsItsListsInDocumentOrderWhateverTheOrderOfPlay) {
     Find<Mission>("Mission").GetTasks()->Remove(GetTask("T4"));
     Step();
     EXPECT_TRUE(Find<Mission>("Mission").IsCompleted());
+}
+
+/// A card bound to a task's displayed instructions, or to its instructions or else its title, reads them translated
+/// and follows every change of either while the task is open; a task that is not open yet reads translated too, as a
+/// list of what is to come shows it.
+TEST_F(QuestTest, ATasksDisplayedInstructionsAndTitleAreTranslatedAndFollowEveryChange) {
+    const std::string flip =
+        "{{ConditionalSelector Condition={{Binding Value, ElementId=A}}, True='{0}', False='{1}'}}";
+    // Each display as a card shows it: through a binding that hears of its changes.
+    std::string cards;
+    for (const char* task : {"Open", "Next"}) {
+        for (const char* display : {"InstructionsDisplay", "InstructionsOrTitleDisplay"}) {
+            cards +=
+                Format(R"(<Field Id="{0}{1}" Type="string" Value="{{Binding {1}, ElementId={0}}}"/>)", task, display);
+        }
+    }
+    Load(Fields() + "<Fields>" + cards + "</Fields>" + R"(<Quests><Quest Id="Quest"><Missions>)" +
+         MissionOf("Mission",
+                   Format(R"(<Task Id="Open" Title="{0}" Instructions="{1}"><CompletedWhen>{2}</CompletedWhen></Task>)",
+                          Format(flip, "Title on", "Title off"), Format(flip, "", "Say off"), Flag("B")) +
+                       Format(R"(<Task Id="Next" Title="{0}" Instructions="{1}"/>)",
+                              Format(flip, "Title on", "Title off"), Format(flip, "Say on", ""))) +
+         "</Missions></Quest></Quests>");
+    const auto helper = GetEngine().GetLocalizationHelper();
+    for (const char* english : {"Title on", "Title off", "Say on", "Say off"}) {
+        helper->SetCommonTranslation(english, Format("{0} (de)", english));
+    }
+    Initialize();
+    // For each moment: the field, then what each task shows as its instructions and as its instructions or title.
+    const std::vector<std::tuple<bool, std::string, std::string, std::string, std::string>> moments{
+        {false, "Say off (de)", "Say off (de)", "", "Title off (de)"},
+        {true, "", "Title on (de)", "Say on (de)", "Say on (de)"},
+        {false, "Say off (de)", "Say off (de)", "", "Title off (de)"},
+    };
+    for (const auto& [isOn, open, openOrTitle, next, nextOrTitle] : moments) {
+        Raise("A", isOn);
+        Step();
+        const std::string when = isOn ? "with the field on" : "with the field off";
+        EXPECT_EQ(Read("OpenInstructionsDisplay", "Value").As<std::string>(), open) << when;
+        EXPECT_EQ(Read("OpenInstructionsOrTitleDisplay", "Value").As<std::string>(), openOrTitle) << when;
+        EXPECT_EQ(Read("NextInstructionsDisplay", "Value").As<std::string>(), next) << when;
+        EXPECT_EQ(Read("NextInstructionsOrTitleDisplay", "Value").As<std::string>(), nextOrTitle) << when;
+    }
 }
 
 TEST_F(QuestTest, CompletesATaskOnlyAfterItsActionsHaveEnded) {
