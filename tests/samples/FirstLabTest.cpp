@@ -1293,16 +1293,18 @@ TEST_P(FirstLabBenchTest, ThePointerRestingOnAThingOfTheBenchShowsItsName) {
     }
 }
 
-/// The bench in the four shapes of window that the titration's pointer is moved over too.
+/// The bench in the four shapes of window that the titration's pointer is moved over too, and in a tall narrow one and
+/// a wide one.
 class FirstLabPointerSizeTest : public FirstLabBenchTest {
 protected:
     /// The pointer, moved over the whole window, finds the jug, the beaker and their places only where they are drawn,
-    /// within a few pixels, and a bare place only on the bare bench: a click a few millimetres beside the jug, or at
-    /// the corner of a box about it, takes nothing. Returns how many points found a thing.
+    /// within the pixels at their edge, for their hit shapes are their glass, and a bare place only on the bare bench:
+    /// a click a few pixels beside the jug, or at the corner of a box about it, takes nothing, in a small window or a
+    /// large one. Returns how many points found a thing.
     static int ExpectEachThingFoundOnlyWhereItIsDrawn() {
         int found = 0;
         for (const auto& [what, points] :
-             Testing::SweepThePointer(Testing::ThingsDrawnOn(ObjectOf("Bench")), {}, found)) {
+             Testing::SweepThePointer(Testing::ThingsDrawnOn(ObjectOf("Bench")), {}, found, Testing::EdgeSlack)) {
             ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight() << " at " << OpenTask()
                           << ": the pointer finds the " << what << " at " << points.first << " points, the first at "
                           << points.second;
@@ -1312,7 +1314,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointerSizeTest,
-                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800}),
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800},
+                                         Vector2{600, 900}, Vector2{1920, 1080}),
                          NameOfWindowSize);
 
 /// At each step of the bench, wherever the pointer rests, what it finds and names is the thing drawn under it: with
@@ -1328,6 +1331,24 @@ TEST_P(FirstLabPointerSizeTest, AtTheBenchThePointerFindsOnlyWhatIsDrawnUnderIt)
         RunSeconds(1);
         EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 10) << OpenTask();
     }
+}
+
+/// A window whose shape changes while the learner plays, wider or lower than the one the lab started in, still lets
+/// the pointer find only what is drawn under it, with the jug on the bench and with the jug in the hand.
+TEST_P(FirstLabPointerSizeTest, InAWindowResizedWhilePlayingThePointerFindsOnlyWhatIsDrawnUnderIt) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    RunSeconds(1);
+    const Vector2 other = GetParam().x > GetParam().y ? Vector2{1024, 600} : Vector2{1600, 900};
+    GetWindow().Resize(static_cast<int>(other.x), static_cast<int>(other.y));
+    RunSeconds(0.5);
+    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 40);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+    RunSeconds(1);
+    GetWindow().Resize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    RunSeconds(0.5);
+    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 10) << OpenTask();
 }
 
 /// Points a few millimetres beside the glass of a vessel standing on the bench, as the eye at the bench sees it: to

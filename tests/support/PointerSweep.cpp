@@ -136,14 +136,17 @@ std::vector<DrawnThing> ThingsDrawnOn(const Kelvo::GameObject& bench) {
     return things;
 }
 
-Strays SweepThePointer(const std::vector<DrawnThing>& things, const std::vector<bool>& furniture, int& found) {
+int FingersSlack() {
+    return std::max(3, Kelvo::Screen::GetHeight() / 100);
+}
+
+Strays SweepThePointer(const std::vector<DrawnThing>& things, const std::vector<bool>& furniture, int& found,
+                       int slack) {
     const int width = Kelvo::Screen::GetWidth();
     const int height = Kelvo::Screen::GetHeight();
     const auto isDrawnAt = [&](const std::vector<bool>& pixels, int x, int y) {
         return x >= 0 && y >= 0 && x < width && y < height && pixels[static_cast<size_t>(y) * width + x];
     };
-    // A finger's slack around what is drawn.
-    const int slack = std::max(3, height / 100);
     const auto isDrawnNear = [&](const DrawnThing& thing, int x, int y) {
         for (int dy = -slack; dy <= slack; ++dy) {
             for (int dx = -slack; dx <= slack; ++dx) {

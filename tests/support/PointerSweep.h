@@ -48,11 +48,19 @@ std::vector<DrawnThing> ThingsDrawnOn(const Kelvo::GameObject& bench);
 /// Named "Jug where nothing of it is drawn" or "Bin over Pipette".
 using Strays = std::map<std::string, std::pair<int, std::string>>;
 
-/// The pointer, moved over the whole window in a grid of points, finds each thing only where it is drawn, within a
-/// finger's slack of a few pixels: a thing found beyond that is a stray, where nothing of it is drawn, or, for a place
-/// found on the bare bench, where another thing is drawn, or `furniture` (pixels that take no click, as a rack beside
-/// it) where its own collider is met. A part and the thing it is part of are one. `found` counts the points that found
-/// any thing. The pointer is left at the window's left edge, away from every thing.
-Strays SweepThePointer(const std::vector<DrawnThing>& things, const std::vector<bool>& furniture, int& found);
+/// A finger's slack about what is drawn, in pixels: a few, more in a taller window, for things whose hit shapes reach
+/// a few millimetres past them on purpose.
+int FingersSlack();
+/// The slack for hit shapes that are the drawn meshes themselves, in every size of window: the pixels at the edge of a
+/// clear glass seen edge-on, which it tints too little to tell from what lies behind it.
+constexpr int EdgeSlack = 2;
+
+/// The pointer, moved over the whole window in a grid of points, finds each thing only where it is drawn, within
+/// `slack` pixels: a thing found beyond that is a stray, where nothing of it is drawn, or, for a place found on the
+/// bare bench, where another thing is drawn, or `furniture` (pixels that take no click, as a rack beside it) where its
+/// own collider is met. A part and the thing it is part of are one. `found` counts the points that found any thing. The
+/// pointer is left at the window's left edge, away from every thing.
+Strays SweepThePointer(const std::vector<DrawnThing>& things, const std::vector<bool>& furniture, int& found,
+                       int slack = FingersSlack());
 
 } // namespace Testing
