@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "foundation/files/PathHelper.h"
+#include "platform/system/Entry.h"
 #include "settings/server/IServer.h"
 #include "viewmodels/base/Scopeable.h"
 
@@ -366,9 +367,10 @@ public:
     Event<> PlayerStart;
 
     /// Held through a call of the lab whose rest must find the lab whole: a step, a frame, the telling of how a save
-    /// went, the learner's answer to a message, the clean-up for the exit. Whoever hears of something inside it may
-    /// ask the lab to close; the close then waits until the outermost of these calls is over. Without an engine, it
-    /// holds nothing.
+    /// went, the learner's answer to a message, the clean-up for the exit. It is an entry (`Kelvo::Entry`), as every
+    /// call that the platform makes into the program is: a click, a key, a drag, a hover, a timer, the end of a film,
+    /// a reply, a change of the window. Whoever hears of something inside one may ask the lab to close; the close then
+    /// waits until the outermost entry is over. Without an engine, it holds nothing of its own.
     class KeptWhole {
     public:
         explicit KeptWhole(Ptr<EngineBase> engine);
@@ -378,11 +380,11 @@ public:
 
     private:
         Ref<EngineBase> _engine;
+        Kelvo::Entry _entry;
     };
 
 protected:
-    /// Notes a close asked for inside a call that must find the lab whole, to be carried out as that call is over;
-    /// tells whether it did.
+    /// Notes a close asked for inside an entry, to be carried out as the outermost entry is over; tells whether it did.
     bool PostponeClose();
     bool IsClosePostponed() const { return _isClosePostponed; }
 
@@ -395,6 +397,8 @@ protected:
     Ref<ViewModels::TooltipController> _tooltipController;
 
 private:
+    /// Carries out the close that `PostponeClose` noted.
+    void ClosePostponed();
     void CreateCollections();
     void CreateManagers();
     void CreateCenters();
@@ -479,7 +483,6 @@ private:
     bool _isSaved = false;
     bool _invokingFrameTick = false;
     bool _invokingFixedTick = false;
-    int _wholeCalls = 0;
     bool _isClosePostponed = false;
 };
 

@@ -255,29 +255,30 @@ void EngineBase::Destroy() {
     Helpers::ReactionHelper::ForceDisposeTrackers();
 }
 
-EngineBase::KeptWhole::KeptWhole(Ptr<EngineBase> engine) : _engine(engine.Get()) {
-    if (_engine) {
-        ++_engine->_wholeCalls;
+EngineBase::KeptWhole::KeptWhole(Ptr<EngineBase> engine) : _engine(engine.Get()) {}
+
+// The entry ends first, and carries out a close asked inside it while this still holds the lab.
+EngineBase::KeptWhole::~KeptWhole() = default;
+
+bool EngineBase::PostponeClose() {
+    if (!Kelvo::Entry::IsUnderWay()) {
+        return false;
     }
+    if (!std::exchange(_isClosePostponed, true)) {
+        Kelvo::Entry::AfterOutermost({this, &EngineBase::ClosePostponed});
+    }
+    return true;
 }
 
-EngineBase::KeptWhole::~KeptWhole() {
-    if (!_engine || --_engine->_wholeCalls > 0 || !std::exchange(_engine->_isClosePostponed, false)) {
+void EngineBase::ClosePostponed() {
+    if (!std::exchange(_isClosePostponed, false)) {
         return;
     }
     try {
-        _engine->Destroy();
+        Destroy();
     } catch (...) {
         DebugHelper::LogHandlerError(LogCategory::General, "Engine.Destroy", std::current_exception());
     }
-}
-
-bool EngineBase::PostponeClose() {
-    if (_wholeCalls == 0) {
-        return false;
-    }
-    _isClosePostponed = true;
-    return true;
 }
 
 void EngineBase::OnExitCleanUp() {

@@ -5,6 +5,7 @@
 #include "authoring/protocol/CommunicationManager.h"
 #include "engine/services/IEngineHost.h"
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/threading/KelvoThreadDispatcher.h"
 #include "settings/Setup.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/scenes/Scene.h"
@@ -67,12 +68,23 @@ Task<> PlayModeCommunicationService::LoadAgain(std::string engineXml, std::optio
     const Ref<PlayModeCommunicationService> self = this;
     Settings::Setup& setup = GetSetup();
     IBootstrapper& bootstrapper = GetDefaultBootstrapper();
-    TearDown(bootstrapper);
+    const Ref<ViewModels::Engine> closing =
+        ViewModels::Engine::HasDefault() ? &ViewModels::Engine::GetDefault() : nullptr;
+    TearDown();
+    // A message is handled inside a call of the platform into the program, as a click is, so the engine closes only
+    // once that call is over; the scene is cleaned up and the next engine begins after it.
+    if (closing && !closing->IsDestroyed()) {
+        const TaskSource<> closed;
+        Zarar::Components::Threading::KelvoThreadDispatcher::DefaultInstance().EnqueueAction(
+            [closed] { closed.SetResult(); });
+        co_await closed.GetTask();
+    }
+    bootstrapper.CleanupScene();
     const Ref<DefaultBuilderEngineLoader> loader = Make<DefaultBuilderEngineLoader>(setup, bootstrapper);
     co_await loader->LoadEngineFromXml(std::move(engineXml), std::move(quizBlockXml), builderMode);
 }
 
-void PlayModeCommunicationService::TearDown(IBootstrapper& bootstrapper) {
+void PlayModeCommunicationService::TearDown() {
     const Ref<Interfaces::IBuilder> builder = _builder.Get();
     Managers::CommunicationManager::GetInstance().Clear();
     if (builder) {
@@ -89,7 +101,6 @@ void PlayModeCommunicationService::TearDown(IBootstrapper& bootstrapper) {
         }
         engine->Destroy();
     }
-    bootstrapper.CleanupScene();
 }
 
 } // namespace Zemra::Zarar::Builder::CommunicationServices

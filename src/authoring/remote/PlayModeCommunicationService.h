@@ -24,7 +24,8 @@ private:
     /// Tears the engine and the builder down and loads the document in the given mode. The tests of the mode and
     /// of the settings come first, so that a refused call leaves everything running.
     Task<> LoadAgain(std::string engineXml, std::optional<std::string> quizBlockXml, bool builderMode);
-    void TearDown(Core::EngineLoading::IBootstrapper& bootstrapper);
+    /// Asks the builder and the engine to go.
+    void TearDown();
 
     Weak<Interfaces::IBuilder> _builder;
 };

@@ -129,7 +129,15 @@ Routine GameEngineReloader::Restart() {
         co_yield NextFrame;
     }
     Kelvo::Time::SetTimeScale(0);
+    const Ref<Engine> closing = Engine::HasDefault() ? &Engine::GetDefault() : nullptr;
     DestroyCurrentEngine(!hasUnloaded || !Is<ViewModels::LoaderScene>(unloaded));
+    // A step of this routine is a call of the platform into the program like a click, so the lab closes only as the
+    // step is over. What it used goes once it has closed, still in this frame: nothing of the next one, a reply or a
+    // learner's wait for the engine to go, may find the lab gone and the rest of it standing.
+    if (closing && !closing->IsDestroyed()) {
+        co_yield WaitForEndOfFrame{};
+    }
+    ReleaseWhatTheEngineUsed();
     FreeUnreferencedObjects();
     Kelvo::SceneManager::UnloadUnusedAssets();
     if (const auto host = Cast<Kelvo::Component>(Interfaces::IEngineHost::GetDefault())) {
@@ -162,10 +170,13 @@ void GameEngineReloader::DestroyCurrentEngine(bool destroyMaterials) {
     for (const Ref<Kelvo::Texture2D>& texture : Kelvo::Texture2D::GetAllLoaded()) {
         texture->DestroyImmediate();
     }
-    StopAllRoutines();
     if (Engine::HasDefault()) {
         Engine::GetDefault().Destroy();
     }
+}
+
+void GameEngineReloader::ReleaseWhatTheEngineUsed() {
+    StopAllRoutines();
     Settings::Setup::Default().Destroy();
     // The registry keeps its queue across reloads; while it counts progress it keeps every finished request, and
     // with them the bundles of each simulation that was ever played.

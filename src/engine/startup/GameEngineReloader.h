@@ -23,12 +23,15 @@ public:
     static bool IsReloading();
 
     Routine Restart();
+    /// Takes down every object that is not registered, and asks the engine to close.
     void DestroyCurrentEngine(bool destroyMaterials);
 
 protected:
     void OnCreate() override;
 
 private:
+    /// Once the engine has closed: the settings it read, its download queue, its routines and bundles.
+    void ReleaseWhatTheEngineUsed();
     /// Calls `action` on each object, depth first, that is neither this one's nor registered. Registered
     /// objects below one that goes are moved up first, so that they outlive it.
     void ForEachDoomedObject(const std::function<void(Kelvo::GameObject&)>& action) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Kit.h"
+#include "platform/system/Entry.h"
 
 namespace Kelvo {
 
@@ -26,9 +27,11 @@ void DeliverQueuedMessages();
 using Witness = void (*)(LogType type, std::string_view message, std::string_view details);
 void SetWitness(Witness witness);
 
-/// Runs `action` and logs what it throws. Tells whether it ran to its end.
+/// Runs `action`, a call of the platform into the program, as an `Entry`, and logs what it throws. Tells whether it
+/// ran to its end.
 template <class Action>
 bool Guard(Action&& action) {
+    const Entry entry;
     try {
         action();
         return true;

@@ -317,8 +317,8 @@ void Engine::Destroy() {
     if (_closing != Closing::Open) {
         return;
     }
-    // Asked from inside a call whose rest would run on what the close takes down, such as a step of the lab or the
-    // telling of a save: it closes as that call is over.
+    // Asked from inside a call whose rest would run on what the close takes down, such as a click, a step of the lab
+    // or the telling of a save: it closes as the outermost such call is over.
     if (PostponeClose()) {
         return;
     }
