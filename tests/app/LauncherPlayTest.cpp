@@ -123,6 +123,48 @@ public:
         })) << "the lab did not start";
     }
 
+    /// The message of a start of the sample lab without its hands' bundle.
+    static constexpr const char* MissingHands = "Please include the 'Hand' asset";
+
+    /// The sample lab's hands' bundle where the launcher keeps it, and the copy that gives it back.
+    static std::filesystem::path HandsBundle() {
+        return Testing::TempFolder() / "data" / "titration" / "Assets/Android/AssetBundles/Hands.kelvo3d";
+    }
+    static std::filesystem::path KeptHands() { return Testing::TempFolder() / "Hands.kelvo3d"; }
+
+    /// Signs in and downloads the sample lab, and keeps a copy of its hands' bundle, for a test that starts it without
+    /// the bundle: what such a start logs is declared.
+    void DownloadTheSampleLabAndKeepItsHands() {
+        Testing::ExpectLogged("FATAL ERROR");
+        Testing::ExpectLogged("Asset Download Error");
+        Testing::ExpectLogged("Could not find Asset");
+        Testing::ExpectLogged(MissingHands);
+        ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
+        ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
+        std::filesystem::copy_file(HandsBundle(), KeptHands());
+    }
+
+    /// A missing bundle fails the start once the engine stands: only a lab whose engine has come whole has started.
+    static bool IsStartedOrFailed() {
+        return Components::FatalError::HasDefault() ||
+               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsInitialized());
+    }
+
+    /// What the error screen says.
+    static std::string Failure() {
+        return Components::FatalError::HasDefault() ? Components::FatalError::GetDefault()->ErrorTitle + "\n" +
+                                                          Components::FatalError::GetDefault()->ErrorDesc
+                                                    : std::string("no failure");
+    }
+
+    /// Leaves the lab, to the menu that offers START again.
+    void BackToTheMenu() {
+        Bootstrapper::GetDefault()->ReturnToMainMenu();
+        ASSERT_TRUE(
+            RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
+    }
+
     Testing::LogCapture Log;
     Testing::LoopbackServer Server;
     Testing::WebApiStandIn Api{Server};
@@ -346,66 +388,41 @@ TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOn
 /// time, and the next one with the bundle back plays. A start after a leave at some frames of that reload once played
 /// without the bundle.
 TEST_F(LauncherPlayTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutItsBundleAndPlaysWithIt) {
-    Testing::ExpectLogged("FATAL ERROR");
-    Testing::ExpectLogged("Asset Download Error");
-    Testing::ExpectLogged("Could not find Asset");
-    const char* message = "Please include the 'Hand' asset";
-    Testing::ExpectLogged(message);
-    const std::filesystem::path bundle =
-        Testing::TempFolder() / "data" / "titration" / "Assets/Android/AssetBundles/Hands.kelvo3d";
-    const std::filesystem::path kept = Testing::TempFolder() / "Hands.kelvo3d";
-    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
-    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
-    std::filesystem::copy_file(bundle, kept);
-    // A missing bundle fails the start once the engine stands: only a lab whose engine has come whole has started.
-    const auto isStartedOrFailed = [] {
-        return Components::FatalError::HasDefault() ||
-               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsInitialized());
-    };
-    const auto failure = [] {
-        return Components::FatalError::GetDefault()->ErrorTitle + "\n" +
-               Components::FatalError::GetDefault()->ErrorDesc;
-    };
-    const auto backToTheMenu = [&] {
-        Bootstrapper::GetDefault()->ReturnToMainMenu();
-        ASSERT_TRUE(
-            RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
-        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
-    };
+    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLabAndKeepItsHands());
     const auto startWithoutTheBundle = [&] {
-        std::filesystem::remove(bundle);
+        std::filesystem::remove(HandsBundle());
         Press(*Controller->description->mainButton);
-        ASSERT_TRUE(RunUntil(isStartedOrFailed));
+        ASSERT_TRUE(RunUntil(IsStartedOrFailed));
         ASSERT_TRUE(Components::FatalError::HasDefault()) << "the lab started without its bundle";
-        EXPECT_THAT(failure(), testing::HasSubstr(message));
+        EXPECT_THAT(Failure(), testing::HasSubstr(MissingHands));
     };
     for (int leftAfter = 0; leftAfter <= 40; ++leftAfter) {
         SCOPED_TRACE(Format("left {0} frames into the reload", leftAfter));
         ASSERT_NO_FATAL_FAILURE(startWithoutTheBundle());
-        std::filesystem::copy_file(kept, bundle);
+        std::filesystem::copy_file(KeptHands(), HandsBundle());
         Components::FatalError::GetDefault()->OnErrorButtonClicked();
         RunFrames(leftAfter);
         // The lab can be left once a lab's host stands again: the reload tears down the one of the failed start.
         ASSERT_TRUE(RunUntil([] { return Bootstrapper::GetDefault() != nullptr; }));
-        ASSERT_FALSE(Components::FatalError::HasDefault()) << failure();
-        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << Failure();
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
         // Nothing that the lab asked for outlives it.
         for (const char* bundleName : {"hands", "lab"}) {
             EXPECT_FALSE(Kelvo::AssetBundle::FindLoaded(bundleName)) << bundleName << " is still loaded";
         }
 
         ASSERT_NO_FATAL_FAILURE(startWithoutTheBundle());
-        std::filesystem::copy_file(kept, bundle);
+        std::filesystem::copy_file(KeptHands(), HandsBundle());
         Components::FatalError::GetDefault()->OnErrorButtonClicked();
-        ASSERT_TRUE(RunUntil(isStartedOrFailed));
-        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the bundle back, Retry failed: " << failure();
-        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+        ASSERT_TRUE(RunUntil(IsStartedOrFailed));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the bundle back, Retry failed: " << Failure();
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
 
         // Started again from the menu with its bundle, it plays.
         Press(*Controller->description->mainButton);
-        ASSERT_TRUE(RunUntil(isStartedOrFailed));
-        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the lab with its bundle failed: " << failure();
-        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+        ASSERT_TRUE(RunUntil(IsStartedOrFailed));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the lab with its bundle failed: " << Failure();
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
     }
 }
 
@@ -413,54 +430,29 @@ TEST_F(LauncherPlayTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutItsB
 /// still come: nothing that it asked for outlives it, so that the next start without a bundle fails with the message
 /// of every such start, and the one after it with the bundle back plays.
 TEST_F(LauncherPlayTest, ALabLeftAtAnyFrameOfItsFirstStartLeavesNoBundleForTheNextStart) {
-    Testing::ExpectLogged("FATAL ERROR");
-    Testing::ExpectLogged("Asset Download Error");
-    Testing::ExpectLogged("Could not find Asset");
-    const char* message = "Please include the 'Hand' asset";
-    Testing::ExpectLogged(message);
-    const std::filesystem::path bundle =
-        Testing::TempFolder() / "data" / "titration" / "Assets/Android/AssetBundles/Hands.kelvo3d";
-    const std::filesystem::path kept = Testing::TempFolder() / "Hands.kelvo3d";
-    ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
-    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLab());
-    std::filesystem::copy_file(bundle, kept);
-    const auto isStartedOrFailed = [] {
-        return Components::FatalError::HasDefault() ||
-               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsInitialized());
-    };
-    const auto failure = [] {
-        return Components::FatalError::HasDefault() ? Components::FatalError::GetDefault()->ErrorTitle + "\n" +
-                                                          Components::FatalError::GetDefault()->ErrorDesc
-                                                    : std::string("no failure");
-    };
-    const auto backToTheMenu = [&] {
-        Bootstrapper::GetDefault()->ReturnToMainMenu();
-        ASSERT_TRUE(
-            RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
-        ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
-    };
+    ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLabAndKeepItsHands());
     for (int leftAfter = 0; leftAfter <= 30; ++leftAfter) {
         SCOPED_TRACE(Format("left {0} frames into the start", leftAfter));
         Press(*Controller->description->mainButton);
         ASSERT_TRUE(RunUntil([] { return Bootstrapper::GetDefault() != nullptr; }));
         RunFrames(leftAfter);
         ASSERT_TRUE(RunUntil([] { return Bootstrapper::GetDefault() != nullptr; }));
-        ASSERT_FALSE(Components::FatalError::HasDefault()) << failure();
-        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << Failure();
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
         for (const char* bundleName : {"hands", "lab"}) {
             EXPECT_FALSE(Kelvo::AssetBundle::FindLoaded(bundleName)) << bundleName << " is still loaded";
         }
 
-        std::filesystem::remove(bundle);
+        std::filesystem::remove(HandsBundle());
         Press(*Controller->description->mainButton);
-        ASSERT_TRUE(RunUntil(isStartedOrFailed));
+        ASSERT_TRUE(RunUntil(IsStartedOrFailed));
         ASSERT_TRUE(Components::FatalError::HasDefault()) << "the lab started without its bundle";
-        EXPECT_THAT(failure(), testing::HasSubstr(message));
-        std::filesystem::copy_file(kept, bundle);
+        EXPECT_THAT(Failure(), testing::HasSubstr(MissingHands));
+        std::filesystem::copy_file(KeptHands(), HandsBundle());
         Components::FatalError::GetDefault()->OnErrorButtonClicked();
-        ASSERT_TRUE(RunUntil(isStartedOrFailed));
-        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the bundle back, Retry failed: " << failure();
-        ASSERT_NO_FATAL_FAILURE(backToTheMenu());
+        ASSERT_TRUE(RunUntil(IsStartedOrFailed));
+        ASSERT_FALSE(Components::FatalError::HasDefault()) << "the bundle back, Retry failed: " << Failure();
+        ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
     }
 }
 
