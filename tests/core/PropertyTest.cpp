@@ -205,6 +205,48 @@ void Switchboard::Describe(TypeBuilder<Switchboard>& type) {
     }
 }
 
+/// Numbers, truth values and a partner held every way there is: truth values held as bits, one of them inherited and
+/// one true by default, an inherited number, a number that its holder may coerce, a number made the first time it is
+/// needed, and a partner held weakly.
+class Dimmer : public DependencyObject {
+    OBJECT(Dimmer, DependencyObject)
+
+public:
+    static const Property<bool> ShownProperty;
+    static const Property<bool> HeldProperty;
+    static const Property<double> WarmthProperty;
+    static const Property<int> StepsProperty;
+    static const Property<double> MadeProperty;
+    static const Property<Weak<DependencyObject>> PartnerProperty;
+
+    using DependencyObject::AddMarkupExtension;
+    using DependencyObject::MakeValueWhenNeeded;
+    using DependencyObject::SetInheritanceSource;
+
+    double MadeValue = 0.75;
+
+protected:
+    void MakeValue(const DependencyProperty& property) override {
+        if (&property == &MadeProperty) {
+            InitializeProperty(MadeProperty, MadeValue);
+            return;
+        }
+        Super::MakeValue(property);
+    }
+};
+
+const Property<bool> Dimmer::ShownProperty{{.Flags = Flag::NonPersistent | Flag::Inheritable}};
+const Property<bool> Dimmer::HeldProperty{{.Default = true, .Flags = Flag::NonPersistent}};
+const Property<double> Dimmer::WarmthProperty{{.Default = -0.0, .Flags = Flag::NonPersistent | Flag::Inheritable}};
+const Property<int> Dimmer::StepsProperty{{.Default = 3, .Flags = Flag::NonPersistent}};
+const Property<double> Dimmer::MadeProperty{{.Flags = Flag::NonPersistent}};
+const Property<Weak<DependencyObject>> Dimmer::PartnerProperty{{.Flags = Flag::NonPersistent}};
+
+void Dimmer::Describe(TypeBuilder<Dimmer>& type) {
+    type.Property("Shown", ShownProperty).Property("Held", HeldProperty).Property("Warmth", WarmthProperty);
+    type.Property("Steps", StepsProperty).Property("Made", MadeProperty).Property("Partner", PartnerProperty);
+}
+
 using PropertyTest = CoreTest;
 
 TEST_F(PropertyTest, NumberingContinuesThatOfTheBaseAndSurvivesARestart) {
@@ -2177,6 +2219,200 @@ TEST_F(PropertyTest, ABindingGivenAndEndedAgainAndAgainFollowsItsSourceOnlyWhile
     }
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(thing.ChangedHandlersCount(Thing::CountProperty), 1);
+}
+
+// Reads and sets by type against reads and sets of any type, wherever the value lies: two forests of dimmers take the
+// same random steps, one set by type and one by value, among them sets to NaN and to either zero, texts, clearing,
+// bindings to an earlier dimmer, a new inheritance source, coercion that comes and goes, a value made when first
+// needed, partners that go, a set from inside the handler of the same property and paused publication. Every read by
+// type must give what the read of any type gives, after each step and while each change is told, and both forests
+// must tell the same changes in the same order.
+TEST_F(PropertyTest, ReadsAndSetsByTypeAgreeWithThoseOfAnyTypeWhereverTheValueLies) {
+    const std::array<const DependencyProperty*, 5> properties{&Dimmer::ShownProperty, &Dimmer::HeldProperty,
+                                                              &Dimmer::WarmthProperty, &Dimmer::StepsProperty,
+                                                              &Dimmer::MadeProperty};
+    const std::array<std::string, 5> names{"Shown", "Held", "Warmth", "Steps", "Made"};
+    const std::array<double, 7> numbers{0.0, -0.0, 0.5, 2.25, 1e-300, std::numeric_limits<double>::quiet_NaN(), -3.0};
+    constexpr std::size_t DimmerCount = 5;
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        SCOPED_TRACE(seed);
+        struct Forest {
+            std::vector<Ref<Dimmer>> Dimmers;
+            std::vector<Ref<Dimmer>> Spares;
+            std::vector<std::string> Told;
+            /// A value that the next change of a dimmer's warmth sets from inside its handler.
+            std::vector<std::optional<double>> Echo;
+        };
+        std::array<Forest, 2> forests;
+        int mismatches = 0;
+        int checks = 0;
+        const auto sameNumber = [](double first, double second) {
+            return std::bit_cast<std::uint64_t>(first) == std::bit_cast<std::uint64_t>(second) ||
+                   (std::isnan(first) && std::isnan(second));
+        };
+        const auto checkAll = [&](const Forest& forest, std::string_view when) {
+            for (std::size_t number = 0; number < forest.Dimmers.size(); ++number) {
+                const Dimmer& dimmer = *forest.Dimmers[number];
+                const auto expect = [&](const DependencyProperty& property, bool isEqual) {
+                    ++checks;
+                    if (!isEqual && ++mismatches <= 20) {
+                        ADD_FAILURE() << when << ": " << number << "." << property.GetName() << " reads "
+                                      << ToText(dimmer.GetValueAnyType(property)) << " of any type";
+                    }
+                };
+                expect(Dimmer::ShownProperty,
+                       dimmer.Get(Dimmer::ShownProperty) == dimmer.GetValueAnyType(Dimmer::ShownProperty).As<bool>());
+                expect(Dimmer::HeldProperty,
+                       dimmer.Get(Dimmer::HeldProperty) == dimmer.GetValueAnyType(Dimmer::HeldProperty).As<bool>());
+                expect(Dimmer::WarmthProperty, sameNumber(dimmer.Get(Dimmer::WarmthProperty),
+                                                          dimmer.GetValueAnyType(Dimmer::WarmthProperty).As<double>()));
+                expect(Dimmer::StepsProperty,
+                       dimmer.Get(Dimmer::StepsProperty) == dimmer.GetValueAnyType(Dimmer::StepsProperty).As<int>());
+                // The read of any type makes the value where it is still to be made: the read by type comes first.
+                const double made = dimmer.Get(Dimmer::MadeProperty);
+                expect(Dimmer::MadeProperty,
+                       sameNumber(made, dimmer.GetValueAnyType(Dimmer::MadeProperty).As<double>()));
+                expect(Dimmer::PartnerProperty,
+                       dimmer.Get(Dimmer::PartnerProperty) ==
+                           dimmer.GetValueAnyType(Dimmer::PartnerProperty).As<Ptr<DependencyObject>>());
+            }
+        };
+        for (std::size_t side = 0; side < forests.size(); ++side) {
+            Forest& forest = forests[side];
+            forest.Echo.resize(DimmerCount);
+            for (std::size_t number = 0; number < DimmerCount; ++number) {
+                Ref<Dimmer> dimmer = Make<Dimmer>();
+                dimmer->MadeValue = 0.25 * static_cast<double>(number);
+                if (number > 0) {
+                    dimmer->SetInheritanceSource(forest.Dimmers.back());
+                }
+                if (number % 2 == 0) {
+                    dimmer->MakeValueWhenNeeded(Dimmer::MadeProperty, false);
+                }
+                // The last dimmers are heard by none, and so hold their truth values as bits.
+                for (std::size_t which = 0; which < (number < 3 ? properties.size() : 0); ++which) {
+                    dimmer->AddHandler(
+                        *properties[which],
+                        {Owner(), [&forest, &checkAll, number, which, &names](const Value& before, const Value& after) {
+                             forest.Told.push_back(
+                                 Format("{0}.{1}:{2}>{3}", number, names[which], ToText(before), ToText(after)));
+                             checkAll(forest, "while a change is told");
+                         }});
+                }
+                if (number < 3) {
+                    dimmer->AddHandler(
+                        Dimmer::WarmthProperty,
+                        {Owner(), [&forest, number, side] {
+                             if (const std::optional<double> echo = std::exchange(forest.Echo[number], {})) {
+                                 side == 0 ? forest.Dimmers[number]->Set(Dimmer::WarmthProperty, *echo)
+                                           : forest.Dimmers[number]->SetValueAnyType(Dimmer::WarmthProperty, *echo);
+                             }
+                         }});
+                }
+                forest.Dimmers.push_back(dimmer);
+            }
+            for (int spare = 0; spare < 3; ++spare) {
+                forest.Spares.push_back(Make<Dimmer>());
+            }
+        }
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        for (int step = 0; step < 400 && mismatches <= 20; ++step) {
+            SCOPED_TRACE(step);
+            const std::size_t number = below(DimmerCount);
+            const std::size_t which = below(properties.size());
+            const std::size_t operation = below(10);
+            const std::size_t choice = below(1000);
+            const std::size_t other = number > 0 ? below(number) : 0;
+            for (std::size_t side = 0; side < forests.size(); ++side) {
+                Forest& forest = forests[side];
+                Dimmer& dimmer = *forest.Dimmers[number];
+                const DependencyProperty& property = *properties[which];
+                const bool isTyped = side == 0;
+                const double figure = numbers[choice % numbers.size()];
+                switch (operation) {
+                case 0:
+                case 1:
+                    if (which < 2) {
+                        const auto& truth = which == 0 ? Dimmer::ShownProperty : Dimmer::HeldProperty;
+                        isTyped ? dimmer.Set(truth, choice % 2 == 1) : dimmer.SetValueAnyType(truth, choice % 2 == 1);
+                    } else if (which == 3) {
+                        const int steps = static_cast<int>(choice % 9) - 2;
+                        isTyped ? dimmer.Set(Dimmer::StepsProperty, steps)
+                                : dimmer.SetValueAnyType(Dimmer::StepsProperty, steps);
+                    } else {
+                        const auto& number = which == 2 ? Dimmer::WarmthProperty : Dimmer::MadeProperty;
+                        isTyped ? dimmer.Set(number, figure) : dimmer.SetValueAnyType(number, figure);
+                    }
+                    break;
+                case 2:
+                    dimmer.SetValueFromString(property, which < 2    ? (choice % 2 == 1 ? "True" : "False")
+                                                        : which == 3 ? std::to_string(choice % 7)
+                                                                     : (choice % 2 == 1 ? "-0" : "NaN"));
+                    break;
+                case 3:
+                    dimmer.ClearLocalValue(property);
+                    break;
+                case 4:
+                    if (number > 0) {
+                        dimmer.AddMarkupExtension(
+                            property, Create(forest.Dimmers[other], Format("{{Binding {0}}}", names[which])));
+                    }
+                    break;
+                case 5:
+                    dimmer.SetInheritanceSource(number > 0 && choice % 3 != 0 ? Ptr<Dimmer>(forest.Dimmers[other])
+                                                                              : Ptr<Dimmer>());
+                    break;
+                case 6:
+                    dimmer.RemoveCoerceCallback(Dimmer::StepsProperty);
+                    if (choice % 2 == 0) {
+                        dimmer.AddCoerceCallback(Dimmer::StepsProperty,
+                                                 {Owner(), [](int steps) { return std::clamp(steps, 0, 4); }});
+                    }
+                    break;
+                case 7:
+                    if (choice % 4 == 0 && !forest.Spares.empty()) {
+                        forest.Spares.pop_back();
+                        FreeUnreferencedObjects();
+                    } else {
+                        const std::size_t target = choice % (forest.Spares.size() + DimmerCount + 1);
+                        dimmer.Set(Dimmer::PartnerProperty,
+                                   target < forest.Spares.size() ? Ptr<DependencyObject>(forest.Spares[target])
+                                   : target < forest.Spares.size() + DimmerCount
+                                       ? Ptr<DependencyObject>(forest.Dimmers[target - forest.Spares.size()])
+                                       : Ptr<DependencyObject>());
+                    }
+                    break;
+                case 8:
+                    forest.Echo[number] = numbers[(choice / 7) % numbers.size()];
+                    isTyped ? dimmer.Set(Dimmer::WarmthProperty, figure)
+                            : dimmer.SetValueAnyType(Dimmer::WarmthProperty, figure);
+                    forest.Echo[number].reset();
+                    break;
+                default:
+                    if (choice % 2 == 0) {
+                        dimmer.PauseChangePublishing();
+                    } else {
+                        dimmer.ResumeChangePublishing();
+                    }
+                    break;
+                }
+                checkAll(forest, "after the step");
+            }
+            ASSERT_EQ(forests[0].Told, forests[1].Told);
+        }
+        for (Forest& forest : forests) {
+            for (const Ref<Dimmer>& dimmer : forest.Dimmers) {
+                dimmer->ResumeChangePublishing();
+            }
+            checkAll(forest, "once every dimmer publishes");
+        }
+        EXPECT_EQ(forests[0].Told, forests[1].Told);
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(checks, 10000);
+    }
 }
 
 } // namespace
