@@ -1,5 +1,7 @@
 #include "support/EngineFixture.h"
 
+#include "core/properties/DependencyPropertyRegistry.h"
+#include "core/properties/PropertyTableHold.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/MessageDialog.h"
 #include "engine/services/IPauseManager.h"
@@ -20,6 +22,9 @@
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
+
+#include <bit>
+#include <cmath>
 
 namespace {
 
@@ -347,6 +352,69 @@ TEST_F(SavingTest, ASaveIsSerializedOnceAndThroughItsConverter) {
     EXPECT_EQ(info->GetModelSerializedInBytes(), "converted");
     EXPECT_TRUE(GetEngine().GetGameState()->Save(info, note).IsFaulted());
     EXPECT_THAT(statuses, ElementsAre(true, false, true, false));
+}
+
+/// Reads every number, truth value and object that a live object of the lab holds by its type, where it lies, and of
+/// any type, and counts the reads; each pair must agree.
+int ExpectEveryReadByTypeAsTheReadOfAnyType(std::string_view when) {
+    int reads = 0;
+    const auto sameNumber = [](double first, double second) {
+        return std::bit_cast<std::uint64_t>(first) == std::bit_cast<std::uint64_t>(second) ||
+               (std::isnan(first) && std::isnan(second));
+    };
+    for (const Ref<Object>& object : GetLiveObjects()) {
+        const Ptr<Core::DependencyObject> holder = Cast<Core::DependencyObject>(object.Get());
+        if (!holder) {
+            continue;
+        }
+        for (const Core::DependencyProperty* property :
+             (*Core::DependencyPropertyRegistry::GetTable(holder->RuntimeType())).GetProperties()) {
+            const Type& type = property->GetValueType();
+            // The read by type comes first: the read of any type makes a value that is still to be made.
+            bool isEqual = true;
+            if (&type == &TypeOf<double>()) {
+                const double typed = holder->ReadPlain<double>(*property);
+                isEqual = sameNumber(typed, holder->GetValueAnyType(*property).As<double>());
+            } else if (&type == &TypeOf<int>()) {
+                const int typed = holder->ReadPlain<int>(*property);
+                isEqual = typed == holder->GetValueAnyType(*property).As<int>();
+            } else if (&type == &TypeOf<bool>()) {
+                const bool typed = holder->ReadPlain<bool>(*property);
+                isEqual = typed == holder->GetValueAnyType(*property).As<bool>();
+            } else if (type.IsObjectType()) {
+                bool isPlain = false;
+                Object* const typed = holder->PeekObject(*property, isPlain);
+                isEqual = !isPlain || typed == holder->GetValueAnyType(*property).GetObject().Get();
+            } else {
+                continue;
+            }
+            ++reads;
+            EXPECT_TRUE(isEqual) << when << ": " << holder->RuntimeType().GetName() << " '" << holder->GetId() << "'."
+                                 << property->GetName() << " reads " << ToText(holder->GetValueAnyType(*property))
+                                 << " of any type";
+        }
+    }
+    return reads;
+}
+
+// A lab's view models read their numbers, truth values and objects where they lie; whatever the lab has come to, a
+// thing picked up, a state entered and left, a save resumed, each such read gives what the read of any type gives.
+TEST_F(SavingTest, EveryReadByTypeOfALabGivesWhatItsReadOfAnyTypeGivesBeforeAndAfterAResume) {
+    Engine& engine = Start(Lab);
+    EXPECT_GT(ExpectEveryReadByTypeAsTheReadOfAnyType("as the lab opens"), 500);
+    engine.GetPlayer()->PickupElement(Model::HandType::Primary,
+                                      Find<ViewModels::Placeholder>("Shelf").GetCurrentElement());
+    Find<Element>("Fridge").Focus();
+    Find<Element>("Fridge").GotoState("Opened");
+    Step(2);
+    ExpectEveryReadByTypeAsTheReadOfAnyType("with the door open");
+    ASSERT_TRUE(RunUntil([&] { return Read("Second", "SaveId") == Value("41"); }));
+    const std::string document = Save();
+    Resume(document);
+    EXPECT_GT(ExpectEveryReadByTypeAsTheReadOfAnyType("once resumed"), 500);
+    Find<Element>("Fridge").GotoState("Closed");
+    Step(2);
+    ExpectEveryReadByTypeAsTheReadOfAnyType("with the door closed again");
 }
 
 } // namespace
