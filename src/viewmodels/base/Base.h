@@ -3,6 +3,7 @@
 #include "core/properties/DependencyObject.h"
 #include "foundation/formula/BindingExpression.h"
 #include "kit/collections/ThinRefList.h"
+#include "kit/object/SideEvent.h"
 #include "viewmodels/base/IViewModel.h"
 #include "viewmodels/base/sync/DependencyPropertySynchronizer.h"
 
@@ -96,9 +97,9 @@ public:
 
     void ReleaseReferences() override;
 
-    Event<Base&> Loaded;
-    Event<Base&> Activated;
-    Event<Base&> Deactivated;
+    SideEvent<Base&> Loaded;
+    SideEvent<Base&> Activated;
+    SideEvent<Base&> Deactivated;
 
 protected:
     /// The numbers of the view models' followers of their own properties.

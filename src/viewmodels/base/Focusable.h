@@ -15,7 +15,7 @@ class Focusable : public Viewable {
     OBJECT(Focusable, Viewable)
 
 public:
-    using PreviewEvent = Event<Ptr<Focusable>, Triggers::HandableEventArgs&>;
+    using PreviewEvent = SideEvent<Ptr<Focusable>, Triggers::HandableEventArgs&>;
 
     /// How often the learner has focused it.
     static const Property<int> VisitProperty;
@@ -80,8 +80,8 @@ public:
     void Deactivate() override;
     void Destroy() override;
 
-    Event<Focusable&> Focused;
-    Event<Focusable&> Defocused;
+    SideEvent<Focusable&> Focused;
+    SideEvent<Focusable&> Defocused;
     PreviewEvent PreviewFocus;
     PreviewEvent PreviewDefocus;
     PreviewEvent PreviewInstantFocus;

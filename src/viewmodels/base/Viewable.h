@@ -16,7 +16,7 @@ class Viewable : public Scopeable {
     OBJECT(Viewable, Scopeable)
 
 public:
-    using PointerEvent = Event<Viewable&, Triggers::ClickEventArgs&>;
+    using PointerEvent = SideEvent<Viewable&, Triggers::ClickEventArgs&>;
 
     static const Property<bool> IsVisibleProperty;
     /// It is visible, and so is every viewable above it.

@@ -1,5 +1,7 @@
 #include "support/Testing.h"
 
+#include "kit/object/SideEvent.h"
+
 #include <array>
 #include <numeric>
 #include <optional>
@@ -139,7 +141,7 @@ public:
 };
 
 template <class List>
-constexpr bool IsQuery = !std::is_same_v<List, Event<int>>;
+constexpr bool IsQuery = !std::is_same_v<List, Event<int>> && !std::is_same_v<List, SideEvent<int>>;
 
 /// The real lists, as content would use them.
 template <class List>
@@ -463,6 +465,18 @@ TEST(EventAgainstPlainList, HandlersThatChangeTheListsThatRaiseThemHearWhatAPlai
 
 TEST(EventAgainstPlainList, QueriesAnswerWhatAPlainListCopiedAtEachAskGives) {
     PlayAgainstPlainLists<Query<int(int)>>(30, 600);
+}
+
+// Events whose lists lie in a side table: the lists that a play destroys and makes again lie at the same address, and
+// those that it moves leave one address for another, while the handlers raise them.
+TEST(EventAgainstPlainList, SideEventsHearWhatAPlainListCopiedAtEachRaiseGivesWhereverTheirListsLie) {
+    PlayAgainstPlainLists<SideEvent<int>>(60, 600);
+    EXPECT_TRUE(Detail::SideListsOf<Event<int>>().empty());
+}
+
+TEST(EventAgainstPlainList, SideQueriesAnswerWhatAPlainListCopiedAtEachAskGives) {
+    PlayAgainstPlainLists<SideQuery<int(int)>>(30, 600);
+    EXPECT_TRUE(Detail::SideListsOf<Query<int(int)>>().empty());
 }
 
 } // namespace

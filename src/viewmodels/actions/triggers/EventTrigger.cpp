@@ -72,8 +72,8 @@ void EventTrigger::OnEvent(Args... args) {
     Fire(FindEventArgs(args...), Use);
 }
 
-template <auto Member, EventTrigger::Arguments Use, class Owner, class... Args>
-void EventTrigger::Follow(std::type_identity_t<Owner>& source, Event<Args...> Owner::* /*event*/) {
+template <auto Member, EventTrigger::Arguments Use, class Owner, template <class...> class List, class... Args>
+void EventTrigger::Follow(std::type_identity_t<Owner>& source, List<Args...> Owner::* /*event*/) {
     source.*Member += {this, &EventTrigger::OnEvent<Use, Args...>};
     _eventSource = source;
     _unfollow = [](Object& from, EventTrigger& trigger) {

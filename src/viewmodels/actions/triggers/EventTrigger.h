@@ -53,8 +53,8 @@ private:
     /// Follows the event `Member` of `source` with a handler of this class's own, which needs no closure.
     template <Arguments Use, auto Member, class Source>
     void Bind(Source& source);
-    template <auto Member, Arguments Use, class Owner, class... Args>
-    void Follow(std::type_identity_t<Owner>& source, Event<Args...> Owner::* event);
+    template <auto Member, Arguments Use, class Owner, template <class...> class List, class... Args>
+    void Follow(std::type_identity_t<Owner>& source, List<Args...> Owner::* event);
     template <Arguments Use, class... Args>
     void OnEvent(Args... args);
     template <class T>

@@ -184,7 +184,7 @@ public:
     void Destroy() override;
     void ReleaseReferences() override;
 
-    Query<Model::Enums::ClosureFacing()> RefreshClosureFacing;
+    SideQuery<Model::Enums::ClosureFacing()> RefreshClosureFacing;
     /// Other types are about to enter than those that it last held. A handler can stop that.
     DropEvent Contaminated;
 

@@ -44,7 +44,7 @@ class Element : public Draggable, public virtual Interfaces::IContextElement, pu
     OBJECT(Element, Draggable)
 
 public:
-    using DropEvent = Event<Element&, Triggers::DropEventArgs&>;
+    using DropEvent = SideEvent<Element&, Triggers::DropEventArgs&>;
 
     static constexpr float DegreesPerCircle = 360;
     static constexpr float DegreesPerSemicircle = 180;
@@ -282,19 +282,19 @@ public:
     /// Made on first use.
     Screen& GetTooltipScreen();
 
-    Event<Element&> Shown;
-    Event<Element&> Hidden;
+    SideEvent<Element&> Shown;
+    SideEvent<Element&> Hidden;
     DropEvent PreviewDrop;
     DropEvent Drop;
-    Event<Element&> TriggersFinished;
+    SideEvent<Element&> TriggersFinished;
     /// At the end of `Deactivate`.
-    Event<Element&> OnDeactivate;
+    SideEvent<Element&> OnDeactivate;
     /// At the start of `Destroy`; the element's view goes with it.
-    Event<> OnDestroy;
+    SideEvent<> OnDestroy;
     /// After each assignment, also one that changes nothing.
-    Event<> IsTriggerActionInvokingChanged;
+    SideEvent<> IsTriggerActionInvokingChanged;
     /// All of them hear of a click first, with the hand and whether to record it. One that answers true consumes it.
-    Query<bool(Model::HandType, bool)> PriorityClickActions;
+    SideQuery<bool(Model::HandType, bool)> PriorityClickActions;
 
 protected:
     void OnLoad() override;

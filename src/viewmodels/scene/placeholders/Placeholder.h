@@ -20,8 +20,8 @@ class Placeholder : public Element {
 
 public:
     /// A handler refuses the move by setting `Handled`.
-    using PreviewItemEvent = Event<Placeholder&, Triggers::ElementClickEventArgs&>;
-    using ItemEvent = Event<Placeholder&, Triggers::ElementEventArgs&>;
+    using PreviewItemEvent = SideEvent<Placeholder&, Triggers::ElementClickEventArgs&>;
+    using ItemEvent = SideEvent<Placeholder&, Triggers::ElementEventArgs&>;
 
     /// An element needs one of these, if there are any.
     static const Property<std::vector<std::string>> AcceptsTagsProperty;
@@ -121,7 +121,7 @@ public:
     ItemEvent PreviewItemDrag;
     ItemEvent ItemDragCancel;
     ItemEvent ItemTrashed;
-    Event<> CurrentElementChanged;
+    SideEvent<> CurrentElementChanged;
 
 protected:
     void OnLoad() override;

@@ -12,6 +12,9 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/states/StateGroup.h"
+
+#include <random>
 
 namespace Zemra::Zarar::ViewModels::Triggers {
 namespace {
@@ -164,45 +167,46 @@ TEST_F(TriggersTest, ATriggerFollowsItsEventOnceWhileActiveAndLeavesItWhenNot) {
     struct Case {
         Kind Event;
         Element& Owner;
-        const Kit::Detail::EventCore& Source;
+        std::function<int()> CountOfSource;
     };
+    const auto count = [](const auto& event) { return [&event] { return event.GetCount(); }; };
     const std::vector<Case> cases{
-        {Kind::MouseEnter, box, box.MouseEnter},
-        {Kind::MouseLeave, box, box.MouseLeave},
-        {Kind::PreviewClick, box, box.PreviewClick},
-        {Kind::Click, box, box.Click},
-        {Kind::Loaded, box, box.Loaded},
-        {Kind::Shown, box, box.Shown},
-        {Kind::Hidden, box, box.Hidden},
-        {Kind::Activated, box, box.Activated},
-        {Kind::Deactivated, box, box.Deactivated},
-        {Kind::PreviewDrop, box, box.PreviewDrop},
-        {Kind::Drop, box, box.Drop},
-        {Kind::PreviewFocus, box, box.PreviewFocus},
-        {Kind::PreviewDefocus, box, box.PreviewDefocus},
-        {Kind::Focused, box, box.Focused},
-        {Kind::Defocused, box, box.Defocused},
-        {Kind::Contaminated, cup, cup.Contaminated},
-        {Kind::ContentChanged, cup, cup.GetContents()->ContentChanged},
-        {Kind::PreviewItemDrop, spot, spot.PreviewItemDrop},
-        {Kind::BeginItemDrop, spot, spot.BeginItemDrop},
-        {Kind::ItemDropped, spot, spot.ItemDropped},
-        {Kind::PreviewItemPickup, spot, spot.PreviewItemPickup},
-        {Kind::BeginItemPickup, spot, spot.BeginItemPickup},
-        {Kind::ItemPickup, spot, spot.ItemPickup},
-        {Kind::PreviewItemDrag, spot, spot.PreviewItemDrag},
-        {Kind::ItemDragCancel, spot, spot.ItemDragCancel},
+        {Kind::MouseEnter, box, count(box.MouseEnter)},
+        {Kind::MouseLeave, box, count(box.MouseLeave)},
+        {Kind::PreviewClick, box, count(box.PreviewClick)},
+        {Kind::Click, box, count(box.Click)},
+        {Kind::Loaded, box, count(box.Loaded)},
+        {Kind::Shown, box, count(box.Shown)},
+        {Kind::Hidden, box, count(box.Hidden)},
+        {Kind::Activated, box, count(box.Activated)},
+        {Kind::Deactivated, box, count(box.Deactivated)},
+        {Kind::PreviewDrop, box, count(box.PreviewDrop)},
+        {Kind::Drop, box, count(box.Drop)},
+        {Kind::PreviewFocus, box, count(box.PreviewFocus)},
+        {Kind::PreviewDefocus, box, count(box.PreviewDefocus)},
+        {Kind::Focused, box, count(box.Focused)},
+        {Kind::Defocused, box, count(box.Defocused)},
+        {Kind::Contaminated, cup, count(cup.Contaminated)},
+        {Kind::ContentChanged, cup, count(cup.GetContents()->ContentChanged)},
+        {Kind::PreviewItemDrop, spot, count(spot.PreviewItemDrop)},
+        {Kind::BeginItemDrop, spot, count(spot.BeginItemDrop)},
+        {Kind::ItemDropped, spot, count(spot.ItemDropped)},
+        {Kind::PreviewItemPickup, spot, count(spot.PreviewItemPickup)},
+        {Kind::BeginItemPickup, spot, count(spot.BeginItemPickup)},
+        {Kind::ItemPickup, spot, count(spot.ItemPickup)},
+        {Kind::PreviewItemDrag, spot, count(spot.PreviewItemDrag)},
+        {Kind::ItemDragCancel, spot, count(spot.ItemDragCancel)},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(Format("{0} of {1}", test.Event, test.Owner.GetId()));
         const auto trigger = Make<EventTrigger>(*Make<Model::Triggers::EventTriggerModel>(), test.Owner);
         trigger->SetEvent(test.Event);
-        const int before = test.Source.GetCount();
+        const int before = test.CountOfSource();
         for (int round = 0; round < 2; ++round) {
             trigger->Activate();
-            EXPECT_EQ(test.Source.GetCount(), before + 1);
+            EXPECT_EQ(test.CountOfSource(), before + 1);
             trigger->Deactivate();
-            EXPECT_EQ(test.Source.GetCount(), before);
+            EXPECT_EQ(test.CountOfSource(), before);
         }
         trigger->Destroy();
     }
@@ -464,6 +468,95 @@ TEST_F(TriggersTest, ANotificationTriggerWithABoundParameterAnswersItsSourceAsIt
     Fire("one");
     Fire("two");
     EXPECT_EQ(Completed(), "Heard");
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels::Triggers
+
+namespace Zemra::Zarar::ViewModels::Triggers {
+namespace {
+
+/// How many lists of clicks the side table holds for the whole process.
+std::size_t ListsOfClicks() {
+    return Kit::Detail::SideListsOf<Event<Viewable&, ClickEventArgs&>>().size();
+}
+
+// Each state of the box's lid follows the box's click with a trigger of its own that goes to the next state, so that
+// the trigger that hears a click leaves the click's list and the next state's joins it while the click is raised;
+// the box follows its own click, focus and showing besides. Clicks, focus moves, hiding, showing and a save with a
+// resume come at random, and each step's ids must be what a plain account of the current state gives: each click
+// heard once by the box and once by the trigger of the state it came in, none by the one that it left for.
+TEST_F(TriggersTest, ClicksThatMoveTheStateHearEachClickOnceAcrossFocusShowingAndResumes) {
+    const std::size_t listsBefore = ListsOfClicks();
+    for (const int states : {2, 3, 5}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(Format("{0} states, seed {1}", states, seed));
+            std::string lid;
+            for (int state = 0; state < states; ++state) {
+                lid += Format(R"(<State Id="T{0}" IsDefault="{1}"><Triggers><EventTrigger Event="Click"><Actions>
+                                   <Debug Id="S{0}" Message="-"/>
+                                   <GotoState TargetElement="{{Binding ElementId=Box}}" StateId="T{2}"/>
+                                 </Actions></EventTrigger></Triggers></State>)",
+                              state, state == 0 ? "true" : "false", (state + 1) % states);
+            }
+            std::string triggers;
+            for (const char* event : {"Click", "Focused", "Defocused", "Shown", "Hidden"}) {
+                triggers += Format(R"(<EventTrigger Event="{0}"><Actions><Debug Id="{0}" Message="-"/></Actions>
+                                      </EventTrigger>)",
+                                   event);
+            }
+            StartScene(Format(R"(<Element Id="Box"><Triggers>{0}</Triggers>
+                                   <StateGroups><StateGroup Id="Lid"><States>{1}</States></StateGroup></StateGroups>
+                                 </Element><Element Id="Other"/>)",
+                              triggers, lid));
+            Completed();
+            std::mt19937 random(seed);
+            int current = 0;
+            bool isFocused = false;
+            bool isShown = true;
+            std::string played;
+            for (int step = 0; step < 60; ++step) {
+                const unsigned choice = random() % 10;
+                std::vector<std::string> expected;
+                std::string what;
+                if (choice < 5 && isShown) {
+                    what = "click";
+                    Find<Element>("Box").OnGameObjectClick(HandType::Primary, false, true);
+                    expected = {"Click", Format("S{0}", current)};
+                    current = (current + 1) % states;
+                } else if (choice < 7 && isShown) {
+                    // Only what is shown takes the focus.
+                    what = isFocused ? "focus other" : "focus box";
+                    Find<Element>(isFocused ? "Other" : "Box").Focus();
+                    expected = {isFocused ? "Defocused" : "Focused"};
+                    isFocused = !isFocused;
+                } else if (choice < 9 && !isFocused) {
+                    what = isShown ? "hide" : "show";
+                    Element& box = Find<Element>("Box");
+                    isShown ? box.Hide() : box.Show();
+                    expected = {isShown ? "Hidden" : "Shown"};
+                    isShown = !isShown;
+                } else {
+                    what = "resume";
+                    Resume();
+                    // The resumed lab shows the box as it opens, before its triggers follow it, and gives the
+                    // focus back to what had it.
+                    isShown = true;
+                }
+                Step();
+                std::vector<std::string> heard = Text::Split(Completed(), ' ');
+                std::erase(heard, "");
+                std::ranges::sort(heard);
+                std::ranges::sort(expected);
+                played += " " + what;
+                ASSERT_EQ(heard, expected) << "after" << played;
+                EXPECT_EQ(Find<StateGroup>("Lid").GetCurrentStateId(), Format("T{0}", current)) << "step " << step;
+            }
+            Stop();
+            FreeUnreferencedObjects();
+            EXPECT_EQ(ListsOfClicks(), listsBefore);
+        }
+    }
 }
 
 } // namespace
