@@ -39,7 +39,7 @@ public:
     void Deactivate() override;
 
     /// A list has ended, and the conditions hold.
-    Event<> TriggerFinished;
+    SideEvent<> TriggerFinished;
     /// The collection that waits for the first of its triggers to finish, which hears of it after `TriggerFinished`.
     Ptr<TriggerCollection> GetFinishAwaitedBy() const;
     void SetFinishAwaitedBy(Ptr<TriggerCollection> collection);

@@ -19,7 +19,7 @@ public:
     void Insert(int position, Ptr<Trigger> item) override;
 
     /// For the first trigger to finish after each activation.
-    Event<> TriggerColectionFinished;
+    SideEvent<> TriggerColectionFinished;
 
     /// A trigger that this collection waits for has finished.
     void OnTriggerFinished();

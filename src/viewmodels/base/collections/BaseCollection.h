@@ -27,7 +27,7 @@ public:
     /// Destroys the items, which stay in the list, and stops following the model.
     virtual void Destroy();
 
-    Event<CollectionViewModel&> Loaded;
+    SideEvent<CollectionViewModel&> Loaded;
 
 protected:
     virtual void OnLoad();

@@ -5,6 +5,7 @@
 #include "core/collections/IObservableByKey.h"
 #include "core/collections/IObservableCollection.h"
 #include "core/properties/DependencyObject.h"
+#include "kit/object/SideEvent.h"
 #include "viewmodels/base/IViewModel.h"
 #include "viewmodels/base/collections/CollectionDelegates.h"
 #include "viewmodels/base/collections/ItemIndex.h"
@@ -94,13 +95,14 @@ public:
     void StopKeepingModelsInStep(const Kit::ListBase& models);
     Ptr<Kit::ListBase> GetModelsKeptInStep() const { return _models; }
 
-    Event<CollectionBase&, int, Ptr<DependencyObject>> OnItemInsert;
-    Event<CollectionBase&, int> OnItemRemove;
-    Event<CollectionBase&> OnItemsClear;
-    Event<CollectionBase&, int, int> OnItemsReorder;
-    Event<> OnSelectionChange;
+    // Most collections are followed by nobody, or only where they change: each of these takes a byte until then.
+    SideEvent<CollectionBase&, int, Ptr<DependencyObject>> OnItemInsert;
+    SideEvent<CollectionBase&, int> OnItemRemove;
+    SideEvent<CollectionBase&> OnItemsClear;
+    SideEvent<CollectionBase&, int, int> OnItemsReorder;
+    SideEvent<> OnSelectionChange;
     /// After each single insertion or removal, also while `Changed` is paused.
-    ChangeEvent OnChanged;
+    SideEvent<CollectionBase&, ChangedItems, ChangedItems> OnChanged;
 
 protected:
     void SetParent(Ptr<IViewModel> parent) { SetProtected(ParentProperty, parent); }
