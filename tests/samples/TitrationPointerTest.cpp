@@ -33,6 +33,7 @@
 #include "platform/system/Screen.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
@@ -862,6 +863,9 @@ protected:
     }
 
     const Testing::FailedActions Failed;
+
+    /// Whether the lab is played by keys, started with the keyboard's accessibility, or by mouse.
+    bool IsPlayedByKeys() const { return _isByKeys; }
 
 private:
     bool _isByKeys;
@@ -2169,8 +2173,8 @@ protected:
 /// things beside it, as the pointer's label is.
 class TitrationKeyboardWindowTest : public TitrationByKeysTest, public testing::WithParamInterface<Vector2> {
 protected:
-    TitrationKeyboardWindowTest()
-        : TitrationByKeysTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+    explicit TitrationKeyboardWindowTest(bool isByKeys = true)
+        : TitrationByKeysTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y), isByKeys) {}
 
     /// Comes to the first bench by keys and does its steps before `end`; after each from `first` on, Right walks all
     /// of the things listed, each chosen showing its own label alone. Returns the things chosen on those walks.
@@ -2209,19 +2213,89 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
         RunSeconds(2);
     }
-    /// Skips the film by Tab and Return, until the last question stands on the raised tablet.
+    /// Skips the film, by Tab and Return or by a click on Skip, until the last question stands on the raised tablet.
     void SkipTheFilmToTheLastQuestion() {
         for (int step = 0; step < 4 && OpenTask() == "WatchFilm"; ++step) {
-            PressOnKeyboard(Kelvo::KeyCode::Tab);
-            PressOnKeyboard(Kelvo::KeyCode::Return);
+            if (IsPlayedByKeys()) {
+                PressOnKeyboard(Kelvo::KeyCode::Tab);
+                PressOnKeyboard(Kelvo::KeyCode::Return);
+            } else {
+                ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("SkipButton")));
+                RunUntil([this] { return OpenTask() != "WatchFilm"; }, 3);
+            }
             RunSeconds(1);
         }
         ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 30))
             << OpenTask();
         RunSeconds(2);
     }
+    /// Clicks the middle of the largest widget that shows the view model, as a learner aims at it: the pointer moves
+    /// onto it first, even where it rests there already.
+    static void ClickTheWidgetOf(const ViewModels::Viewable& viewable) {
+        const auto view = Cast<Views::ViewableView>(viewable.GetView());
+        if (!view || !view->GetGameObject()) {
+            throw InvalidOperationException("{0} shows no widget", viewable.GetId());
+        }
+        std::array<Vector3, 4> largest{};
+        float largestArea = -1;
+        for (const Ptr<Kelvo::UIWidget>& widget : view->GetGameObject()->GetComponentsInChildren<Kelvo::UIWidget>()) {
+            const std::array<Vector3, 4> corners = widget->GetWorldCorners();
+            const float area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]).Magnitude();
+            if (area > largestArea) {
+                largest = corners;
+                largestArea = area;
+            }
+        }
+        if (largestArea < 0) {
+            throw InvalidOperationException("{0} shows no widget", viewable.GetId());
+        }
+        // The camera that draws the widget's layer: the tablet's is the room's, the film's overlay has its own.
+        const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
+        const Ptr<Kelvo::Camera> camera = drawing ? drawing->GetCamera() : Kelvo::Camera::GetMain();
+        if (!camera) {
+            throw InvalidOperationException("No camera draws {0}", viewable.GetId());
+        }
+        const Vector3 pixel = camera->WorldToScreenPoint((largest[0] + largest[2]) / 2);
+        const Vector2 point{pixel.x, pixel.y};
+        if (Kelvo::Input::GetMousePosition() == point) {
+            Kelvo::InputFeed::MoveMouse(point + Vector2{1, 0});
+            RunFrames(1);
+        }
+        Kelvo::InputFeed::MoveMouse(point);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(2);
+    }
+    /// The visible answer on the tablet's dialogue that is right, or wrong.
+    static const ViewModels::GUI::GUIButton& AnswerThatIs(bool isRight) {
+        const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(GetEngine().GetLookup()->Find("Dialogue"));
+        for (const Ptr<ViewModels::GUI::GUIButton>& button :
+             dialogue.FindChildrenRecursively<ViewModels::GUI::GUIButton>()) {
+            const auto option = Cast<ViewModels::ConversationOption>(button->GetDataContext());
+            // The question stands on a button of its own, which takes no click and shares the answers' context.
+            if (button->IsVisibleInHierarchy() && button->IsClickable() && option &&
+                option->IsCorrectAnswer() == isRight) {
+                return *button;
+            }
+        }
+        throw InvalidOperationException(isRight ? "No right answer shows" : "No wrong answer shows");
+    }
     void ExpectTheLastQuestionsCardToFollowIt(const std::string& language);
 };
+
+/// The titration's windows played by mouse alone.
+class TitrationMouseWindowTest : public TitrationKeyboardWindowTest {
+protected:
+    TitrationMouseWindowTest() : TitrationKeyboardWindowTest(false) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationMouseWindowTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
@@ -2683,16 +2757,20 @@ void TitrationKeyboardWindowTest::ExpectTheLastQuestionsCardToFollowIt(const std
         EXPECT_EQ(card(), question);
         EXPECT_FALSE(Text::Contains(question, next.GetText()))
             << "the card names " << next.GetText() << " while the question is asked: " << question;
-        const auto isTheAnswer = [isRight] {
-            const auto current = Navigation().GetCurrentKivtabButton();
-            const auto option = current ? Cast<ViewModels::ConversationOption>(current->GetDataContext()) : nullptr;
-            return option && option->IsCorrectAnswer() == isRight;
-        };
-        for (int step = 0; step < 12 && !isTheAnswer(); ++step) {
-            Press(KeyCode::Tab);
+        if (IsPlayedByKeys()) {
+            const auto isTheAnswer = [isRight] {
+                const auto current = Navigation().GetCurrentKivtabButton();
+                const auto option = current ? Cast<ViewModels::ConversationOption>(current->GetDataContext()) : nullptr;
+                return option && option->IsCorrectAnswer() == isRight;
+            };
+            for (int step = 0; step < 12 && !isTheAnswer(); ++step) {
+                Press(KeyCode::Tab);
+            }
+            ASSERT_TRUE(isTheAnswer()) << (isRight ? "no right answer is chosen" : "no wrong answer is chosen");
+            Press(KeyCode::Return);
+        } else {
+            ClickTheWidgetOf(AnswerThatIs(isRight));
         }
-        ASSERT_TRUE(isTheAnswer()) << (isRight ? "no right answer is chosen" : "no wrong answer is chosen");
-        Press(KeyCode::Return);
         ASSERT_TRUE(RunUntil([&] { return next.IsVisible(); }, 3)) << "no reply after the answer";
         RunSeconds(0.5);
         Testing::CapturePicture(Format("titration-{0}x{1}-reply-card-{2}-{3}", Kelvo::Screen::GetWidth(),
@@ -2701,7 +2779,11 @@ void TitrationKeyboardWindowTest::ExpectTheLastQuestionsCardToFollowIt(const std
         EXPECT_NE(reply, question) << "the card still asks for the answer while the reply shows";
         EXPECT_TRUE(Text::Contains(reply, next.GetText()))
             << "while the reply shows, the card does not name " << next.GetText() << ": " << reply;
-        ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
+        if (IsPlayedByKeys()) {
+            ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
+        } else {
+            ClickTheWidgetOf(next);
+        }
         ASSERT_TRUE(RunUntil([&] { return !next.IsVisible(); }, 3));
         RunSeconds(1);
     }
@@ -2713,6 +2795,12 @@ TEST_P(TitrationKeyboardWindowTest, TheLastQuestionsCardSaysWhatToDoAtEachMoment
     ExpectTheLastQuestionsCardToFollowIt("en_US");
 }
 TEST_P(TitrationKeyboardWindowTest, TheLastQuestionsGermanCardSaysWhatToDoAtEachMoment) {
+    ExpectTheLastQuestionsCardToFollowIt("de_DE");
+}
+TEST_P(TitrationMouseWindowTest, TheLastQuestionsCardSaysWhatToDoAtEachMoment) {
+    ExpectTheLastQuestionsCardToFollowIt("en_US");
+}
+TEST_P(TitrationMouseWindowTest, TheLastQuestionsGermanCardSaysWhatToDoAtEachMoment) {
     ExpectTheLastQuestionsCardToFollowIt("de_DE");
 }
 
