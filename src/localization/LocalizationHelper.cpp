@@ -222,7 +222,9 @@ std::string LocalizationHelper::UpdateUILabelText(std::string_view text, Ptr<Kel
     if (label->GetAlignment() == Automatic || label->GetAlignment() == Justified) {
         label->SetAlignment(Right);
     }
-    return RightToLeftText::FixRtl(text, Text::Utf16Length(text) - label->CalculateOffsetToFit(text));
+    // The label measures each line as it will draw it, in shaped letters and in the order of display.
+    return RightToLeftText::FixRtl(text,
+                                   [label](std::string_view shown) { return label->CalculateOffsetToFit(shown) == 0; });
 }
 
 std::string LocalizationHelper::AppendUILabelText(std::string_view text, Kelvo::UILabel& label) const {

@@ -271,6 +271,29 @@ std::string FixRtl(std::string_view text, int maxCharacters) {
     return Text::Join("\n", lines);
 }
 
+std::string FixRtl(std::string_view text, const std::function<bool(std::string_view shownLine)>& fits) {
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : Text::Split(ReplaceSubscriptAndSuperscriptSymbols(text), '\n')) {
+        // One word to a piece, with the white space after it: pieces join again into the paragraph.
+        std::string line;
+        for (const std::string& piece : Text::Split(ApplyMultiline(paragraph, 1), '\n')) {
+            const std::string longer = Text::TrimEnd(line + piece);
+            if (!line.empty() && !fits(FixSingleLineRtl(longer))) {
+                lines.push_back(Text::TrimEnd(line));
+                line.clear();
+            }
+            line += piece;
+        }
+        lines.push_back(Text::TrimEnd(line));
+    }
+    std::string color;
+    for (std::string& line : lines) {
+        color = CarryColor(line, color);
+        line = FixSingleLineRtl(line);
+    }
+    return Text::Join("\n", lines);
+}
+
 std::string ReplaceSubscriptAndSuperscriptSymbols(std::string_view line) {
     return EncloseMarked(EncloseMarked(std::string(line), "^b", "[sub]"), "^p", "[sup]");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace Zemra::Zarar::Helpers::RightToLeftText {
 
 /// The text as a label must get it, in lines of up to `maxCharacters`; below 1 there is no limit.
 std::string FixRtl(std::string_view text, int maxCharacters);
+/// The text as a label must get it, in lines as long as `fits` allows a line in the order of display. A label that
+/// wrapped a reordered line itself would put its last words first, so each line is made to fit before it is
+/// reordered. A word too wide for a line still takes one line of its own.
+std::string FixRtl(std::string_view text, const std::function<bool(std::string_view shownLine)>& fits);
 
 /// "H^b2O" becomes "H[sub]2[/sub]O", and "^p" gives a superscript. A marker that ends the text stays.
 std::string ReplaceSubscriptAndSuperscriptSymbols(std::string_view line);
