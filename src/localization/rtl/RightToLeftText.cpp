@@ -258,17 +258,20 @@ std::string CarryColor(std::string& line, const std::string& carried) {
     return colors.empty() ? "" : colors.back();
 }
 
-} // namespace
-
-std::string FixRtl(std::string_view text, int maxCharacters) {
-    std::vector<std::string> lines =
-        Text::Split(ApplyMultiline(ReplaceSubscriptAndSuperscriptSymbols(text), maxCharacters), '\n');
+/// Reorders each line by itself, each starting in the colour in which the one above ended.
+std::string FixLines(std::vector<std::string> lines) {
     std::string color;
     for (std::string& line : lines) {
         color = CarryColor(line, color);
         line = FixSingleLineRtl(line);
     }
     return Text::Join("\n", lines);
+}
+
+} // namespace
+
+std::string FixRtl(std::string_view text, int maxCharacters) {
+    return FixLines(Text::Split(ApplyMultiline(ReplaceSubscriptAndSuperscriptSymbols(text), maxCharacters), '\n'));
 }
 
 std::string FixRtl(std::string_view text, const std::function<bool(std::string_view shownLine)>& fits) {
@@ -286,12 +289,7 @@ std::string FixRtl(std::string_view text, const std::function<bool(std::string_v
         }
         lines.push_back(Text::TrimEnd(line));
     }
-    std::string color;
-    for (std::string& line : lines) {
-        color = CarryColor(line, color);
-        line = FixSingleLineRtl(line);
-    }
-    return Text::Join("\n", lines);
+    return FixLines(std::move(lines));
 }
 
 std::string ReplaceSubscriptAndSuperscriptSymbols(std::string_view line) {
