@@ -335,15 +335,19 @@ void EngineBase::FixedTick(double deltaTime) {
     // A resumed lab's rules and actions go on from where the save left them once the learner is in the lab, not behind
     // the loader for as many frames as its opening takes; or, when the save broke into moves of the view, during which
     // the saved lab's went on, once the view has made those moves again as far as they had come at the save, and on
-    // from there without a pause until the learner starts.
-    _isLabGoingOn = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
+    // from there without a pause until the learner starts. A hand that was on its way makes its move again from its
+    // start, and the lab waits until it has come as far.
+    const bool isInLab = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
+    const Ptr<ViewModels::Player> player = GetPlayer();
+    const bool isWaitingForHands = player && player->StepMovesUnderWay(isInLab, deltaTime);
+    _isLabGoingOn = isInLab && !isWaitingForHands;
     // Every owner of a list that the save broke into takes it up before the lab's first step on: the quests' tasks
     // and missions open only as the learner starts, which comes after the saved moves have let the lab go on.
     if (_isLabGoingOn && _setup->IsResume() && !_isPlayerStart) {
         _taskManager->TakeUpQuests();
     }
     if (_isLabGoingOn) {
-        if (const Ptr<ViewModels::Player> player = GetPlayer()) {
+        if (player) {
             player->TakeUpSavedMoves();
         }
         _ruleManager->Update(deltaTime);

@@ -1,5 +1,6 @@
 #include "model/scene/PlaceholderModels.h"
 
+#include "kit/xml/XmlConvert.h"
 #include "model/Annotations.h"
 #include "model/conditions/ConditionModels.h"
 
@@ -76,8 +77,10 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
             "`PickUp` takes `MovedElementId` from `MovePlaceholderId`, `Drop` puts it there, `Trash` throws it away "
             "there; `Pour` and `PourMixtures` pour `MoveAmount` of the simple contents or the mixtures of the "
             "container "
-            "`MovedElementId` into the container `MovePlaceholderId`. The resumed lab finishes the move at its first "
-            "step, as the hand would have on arriving.",
+            "`MovedElementId` into the container `MovePlaceholderId`. The resumed lab makes the move again from its "
+            "start and goes on once the hand has come as far as `MoveSeconds` says, so that it gets there at the same "
+            "moment of the lab's time; a save without `MoveSeconds` has the move finished at the resumed lab's first "
+            "step.",
             "PickUp"});
     type.Attribute("MovedElementId", &HandModel::MovedElementId)
         .With(DescriptionAttribute{"Kept by a save: the `Id` of the element that `MoveUnderWay` moves, or of the "
@@ -96,6 +99,18 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
     type.Attribute("MoveDropTargetId", &HandModel::MoveDropTargetId)
         .With(DescriptionAttribute{
             "Kept by a save: the `Id` of what the learner's held container was dropped on to pour.", "Flask"});
+    type.Attribute("MoveSeconds", &HandModel::GetMoveSecondsSerialized, &HandModel::SetMoveSecondsSerialized)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "Kept by a save: for how many seconds of the lab the move of `MoveUnderWay` had been on its way.", "0.38"});
+}
+
+std::string HandModel::GetMoveSecondsSerialized() const {
+    return MoveSeconds ? XmlConvert::ToString(*MoveSeconds) : "";
+}
+
+void HandModel::SetMoveSecondsSerialized(std::string_view text) {
+    MoveSeconds = text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text));
 }
 
 PlayerModel::PlayerModel() = default;

@@ -58,6 +58,11 @@ public:
     double MoveAmount = 0;
     OptionalText MoveSoundId;
     OptionalText MoveDropTargetId;
+    /// How long the move had been on its way, in seconds of the lab; none in a save from before saves kept it.
+    std::optional<double> MoveSeconds;
+
+    std::string GetMoveSecondsSerialized() const;
+    void SetMoveSecondsSerialized(std::string_view text);
 };
 
 /// The learner: where they stand and look, and their hands.

@@ -162,8 +162,12 @@ public:
                                            const std::string& soundId, const Refusal& refuse);
     /// When that is nothing, the learner is told why.
     double GetTransferAmout(Container& to);
-    /// What a pour that the learner's click began does as the hand gets there: `amount` of what this holds goes into
-    /// `to`, and `Drop` follows. A resumed lab does it for a pour that its save broke into.
+    /// Sends the hand to pour `amount` of what this holds into `to`, as the learner's drop asked; a resumed lab sends
+    /// it again for a pour that its save broke into.
+    void StartPour(Container& to, HandMove pour, const std::string& soundId, double amount,
+                   Triggers::DropEventArgs& args);
+    /// What that pour does as the hand gets there: `amount` of what this holds goes into `to`, and `Drop` follows. A
+    /// resumed lab does it at once for a pour that a save from before saves kept the time of the move broke into.
     void FinishPour(Container& to, HandMove pour, const std::string& soundId, double amount,
                     Triggers::DropEventArgs& args);
     void TransferContentTo(Container& to, const std::string& soundId, double transferAmount);

@@ -192,10 +192,15 @@ void Container::AdvancedStartTranferringContentTo(Container& to, bool animate, T
 
 void Container::PerformTransfer(Container& to, bool animate, Triggers::DropEventArgs& args, HandMove pour,
                                 const std::string& soundId, double amount) {
-    if (!animate) {
+    if (animate) {
+        StartPour(to, pour, soundId, amount, args);
+    } else {
         Pour(to, pour, soundId, amount);
-        return;
     }
+}
+
+void Container::StartPour(Container& to, HandMove pour, const std::string& soundId, double amount,
+                          Triggers::DropEventArgs& args) {
     const auto onPour = [this, receiver = Weak<Container>(to), drop = Ref<Triggers::DropEventArgs>(args), pour, soundId,
                          amount] {
         // A script may have destroyed either while the hand was on its way.

@@ -72,6 +72,7 @@ void Player::Init(Model::PlayerModel& model, Ptr<IViewModel> parent) {
     }
     ResetPlayerHandAnimation(true);
     ReadMovesUnderWay();
+    OnHandAnimatingChanged();
     _resetCameraCommand = Core::Command::Create({this, &Player::ResetCamera});
     AddHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
     SetIsFreeLook(true);
@@ -93,10 +94,12 @@ void Player::Activate() {
     AddHandler(CurrentLookAngleProperty, {this, &Player::OnCurrentLookAngleChanged});
     AddHandler(DraggingItemProperty, {this, &Player::RaiseDraggingItemChanged});
     GetEngineRoot()->SaveStarting += {this, &Player::WriteMovesUnderWay};
+    GetEngineRoot()->EngineUpdate += {this, &Player::RemakeDueMoves};
 }
 
 void Player::Deactivate() {
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteMovesUnderWay};
+    GetEngineRoot()->EngineUpdate -= {this, &Player::RemakeDueMoves};
     RemoveHandler(IsFreeLookProperty, {this, &Player::OnIsFreeLookChanged});
     RemoveHandler(CurrentPositionProperty, {this, &Player::OnCurrentPositionChanged});
     RemoveHandler(CurrentLookAngleProperty, {this, &Player::OnCurrentLookAngleChanged});

@@ -121,16 +121,23 @@ public:
     void ResetPlayerHandAnimation(bool showHands);
     void ResetPlayerHandAnimation(IPlayerHandAnimation& playerHandAnimation);
     /// The hand animation tells of a move that the learner's click began, from its start until the hand gets to
-    /// `placeholder` or the move ends without getting there: a save taken meanwhile keeps it, and the resumed lab
-    /// finishes it at its first step, where the hand would have arrived.
+    /// `placeholder` or the move ends without getting there: a save taken meanwhile keeps it, with how long it had been
+    /// on its way, and the resumed lab makes it again.
     void BeginMoveUnderWay(Model::HandType hand, HandMove move, Element& element, Placeholder& placeholder);
     void EndMoveUnderWay(Model::HandType hand);
     /// The same for a pour, before it is asked for: the hand that holds `source`, or else `target`, moves.
     void BeginPourUnderWay(Container& source, Container& target, HandMove pour, const std::string& soundId,
                            double amount, Ptr<Element> dropTarget);
-    /// Finishes the moves that the save of a resumed lab broke into, once, in the lab's first step that goes on, before
-    /// its rules and lists take theirs: the resumed lab plays no hand on its way, so each gets where it was going as
-    /// the lab that went on got there, as an action that moved a hand ends then.
+    /// Counts the lab's steps of each move under way, and makes again the moves that the save of a resumed lab broke
+    /// into: once the learner is in the lab (`isInLab`), each is made from its start, the longest first, and the lab's
+    /// own steps wait until every hand has come as far as it had at the save. So each gets where it was going at the
+    /// same moment of the lab's time as in the lab that went on, after the rules and lists that ran meanwhile there
+    /// have run here. Tells whether this step waits.
+    bool StepMovesUnderWay(bool isInLab, double deltaTime);
+    /// Whether the lab's next step waits for a hand that makes again a move that the save broke into.
+    bool IsRemakingSavedMoves() const;
+    /// Finishes at once, in the lab's first step that goes on, before its rules and lists take theirs, each move that
+    /// a save from before saves kept the time of a move broke into: it cannot be made again from where it was.
     void TakeUpSavedMoves();
     /// These let a caller stand in for a hand animation where there is no 3D scene.
     void StartAnimateHandToStub(Object& instance);
@@ -203,11 +210,20 @@ private:
         double Amount = 0;
         std::string SoundId;
         std::string DropTargetId;
+        /// The lab's seconds that it has been on its way; none for one that a save from before saves kept them held.
+        std::optional<double> Seconds = 0.0;
         bool IsSaved = false;
+
+        bool IsToRemake() const { return IsSaved && Seconds; }
     };
     void ReadMovesUnderWay();
     void WriteMovesUnderWay();
     void FinishSavedMove(const MoveUnderWay& move);
+    /// In the frame, where a click would send a hand: each saved move that has as far to go as the hands have yet to
+    /// make before the lab goes on begins.
+    void RemakeDueMoves(double deltaTime);
+    void RemakeMovesLongerThan(double seconds);
+    void RemakeSavedMove(const MoveUnderWay& move);
 
     /// A throw-away that waits for a click on its bin, because no view plays it.
     struct PendingDisposal {
@@ -221,6 +237,9 @@ private:
     Ref<Core::Command> _resetCameraCommand;
     std::vector<PendingDisposal> _pendingDisposals;
     std::vector<MoveUnderWay> _movesUnderWay;
+    /// While saved moves are made again: the seconds of them that the hands have yet to make before the lab goes on.
+    std::optional<double> _timeToRemake;
+    double _stepSeconds = 0;
     std::vector<Weak<Object>> _stubInstances;
     Weak<Draggable> _lastDraggedItem;
     Weak<Scene> _currentScene;

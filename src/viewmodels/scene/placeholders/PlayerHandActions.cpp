@@ -68,9 +68,15 @@ void Player::ReadMovesUnderWay() {
                                            hand->GetId(), *model.MoveUnderWay));
             continue;
         }
-        _movesUnderWay.push_back({hand->GetHandType(), named->first, model.MovedElementId.value_or(""),
-                                  model.MovePlaceholderId.value_or(""), model.MoveAmount,
-                                  model.MoveSoundId.value_or(""), model.MoveDropTargetId.value_or(""), true});
+        _movesUnderWay.push_back({.Hand = hand->GetHandType(),
+                                  .Move = named->first,
+                                  .ElementId = model.MovedElementId.value_or(""),
+                                  .PlaceholderId = model.MovePlaceholderId.value_or(""),
+                                  .Amount = model.MoveAmount,
+                                  .SoundId = model.MoveSoundId.value_or(""),
+                                  .DropTargetId = model.MoveDropTargetId.value_or(""),
+                                  .Seconds = model.MoveSeconds,
+                                  .IsSaved = true});
     }
 }
 
@@ -85,6 +91,7 @@ void Player::WriteMovesUnderWay() {
             model.MoveAmount = 0;
             model.MoveSoundId.reset();
             model.MoveDropTargetId.reset();
+            model.MoveSeconds.reset();
             continue;
         }
         model.MoveUnderWay = std::string(
@@ -94,19 +101,109 @@ void Player::WriteMovesUnderWay() {
         model.MoveAmount = move->Amount;
         model.MoveSoundId = move->SoundId.empty() ? OptionalText() : OptionalText(move->SoundId);
         model.MoveDropTargetId = move->DropTargetId.empty() ? OptionalText() : OptionalText(move->DropTargetId);
+        model.MoveSeconds = move->Seconds;
+    }
+}
+
+bool Player::StepMovesUnderWay(bool isInLab, double deltaTime) {
+    _stepSeconds = deltaTime;
+    if (!isInLab) {
+        return false;
+    }
+    if (!_timeToRemake) {
+        for (const MoveUnderWay& move : _movesUnderWay) {
+            if (move.IsToRemake()) {
+                _timeToRemake = std::max(_timeToRemake.value_or(0), *move.Seconds);
+            }
+        }
+        if (_timeToRemake) {
+            return true;
+        }
+    } else if (*_timeToRemake -= deltaTime; *_timeToRemake > -deltaTime / 2) {
+        return true;
+    } else {
+        _timeToRemake.reset();
+        // A move whose frame never came, as in a lab that did not draw meanwhile, is made from its start now.
+        RemakeMovesLongerThan(-std::numeric_limits<double>::infinity());
+        _handAnimation->InvokeIsHandAnimatingChangedHandlers();
+    }
+    for (MoveUnderWay& move : _movesUnderWay) {
+        if (!move.IsSaved && move.Seconds) {
+            *move.Seconds += deltaTime;
+        }
+    }
+    return false;
+}
+
+bool Player::IsRemakingSavedMoves() const {
+    if (!_timeToRemake) {
+        return std::ranges::any_of(_movesUnderWay, &MoveUnderWay::IsToRemake);
+    }
+    return *_timeToRemake - _stepSeconds > -_stepSeconds / 2;
+}
+
+void Player::RemakeDueMoves(double) {
+    if (_timeToRemake) {
+        RemakeMovesLongerThan(*_timeToRemake - _stepSeconds / 2);
+    }
+}
+
+void Player::RemakeMovesLongerThan(double seconds) {
+    const auto isDue = [seconds](const MoveUnderWay& move) { return move.IsToRemake() && *move.Seconds > seconds; };
+    std::vector<MoveUnderWay> due;
+    std::ranges::copy_if(_movesUnderWay, std::back_inserter(due), isDue);
+    std::erase_if(_movesUnderWay, isDue);
+    for (const MoveUnderWay& move : due) {
+        RemakeSavedMove(move);
+    }
+}
+
+// The move is asked for again as the click asked for it, with what its arrival does then; what is gone from the
+// resumed lab, as an element that a script has destroyed meanwhile, takes no part.
+void Player::RemakeSavedMove(const MoveUnderWay& move) {
+    const Ptr<Core::HierarchicalDictionary> lookup = GetEngineRoot()->GetLookup();
+    const Ptr<Hand> hand = GetHandByType(move.Hand);
+    const Ref<Element> element = Cast<Element>(lookup->Find(move.ElementId));
+    const Ref<Element> other = Cast<Element>(lookup->Find(move.PlaceholderId));
+    if (!hand || !element || !other) {
+        return;
+    }
+    if (move.Move == HandMove::Pour || move.Move == HandMove::PourMixtures) {
+        const Ptr<Container> source = Cast<Container>(element);
+        const Ptr<Container> target = Cast<Container>(other);
+        if (!source || !target) {
+            return;
+        }
+        const auto drop = Make<Triggers::DropEventArgs>(move.Hand, Cast<Element>(lookup->Find(move.DropTargetId)));
+        source->StartPour(*target, move.Move, move.SoundId, move.Amount, *drop);
+    } else if (const Ref<Placeholder> placeholder = Cast<Placeholder>(other)) {
+        const Callback arrived = {
+            placeholder, [placeholder, element, move] { placeholder->OnHandArrived(move.Move, *element, move.Hand); }};
+        if (move.Move == HandMove::PickUp) {
+            _handAnimation->TransferElement(element, element->GetParent<Placeholder>(), hand, arrived);
+        } else {
+            _handAnimation->TransferElement(element, hand, placeholder, arrived);
+        }
+    }
+    // The move goes on from as far as the save had it once the lab goes on.
+    if (const auto remade = std::ranges::find_if(
+            _movesUnderWay, [&](const MoveUnderWay& live) { return live.Hand == move.Hand && !live.IsSaved; });
+        remade != _movesUnderWay.end()) {
+        remade->Seconds = move.Seconds;
     }
 }
 
 void Player::TakeUpSavedMoves() {
-    if (std::ranges::none_of(_movesUnderWay, &MoveUnderWay::IsSaved)) {
+    const auto isUntimed = [](const MoveUnderWay& move) { return move.IsSaved && !move.Seconds; };
+    if (std::ranges::none_of(_movesUnderWay, isUntimed)) {
         return;
     }
     std::vector<MoveUnderWay> saved;
     std::erase_if(_movesUnderWay, [&](const MoveUnderWay& move) {
-        if (move.IsSaved) {
+        if (isUntimed(move)) {
             saved.push_back(move);
         }
-        return move.IsSaved;
+        return isUntimed(move);
     });
     for (const MoveUnderWay& move : saved) {
         FinishSavedMove(move);
@@ -187,7 +284,8 @@ void Player::Streaking(HandType handType, Ptr<Element> element, Kelvo::Vector3 m
 }
 
 bool Player::IsHandsAnimating() const {
-    return (_handAnimation && _handAnimation->IsHandsAnimating()) ||
+    // A hand that makes again a move that the save broke into is busy from the start.
+    return (_handAnimation && _handAnimation->IsHandsAnimating()) || IsRemakingSavedMoves() ||
            (!_stubInstances.empty() && !Helpers::KelvoHelper::IsKelvoAvailable());
 }
 
