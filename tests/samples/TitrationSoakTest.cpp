@@ -329,21 +329,57 @@ std::string WithoutSoundsUnderWay(const std::string& saved) {
     return std::regex_replace(std::regex_replace(saved, sounds, ""), emptied, "<AudioCenter$1 />");
 }
 
+/// A save whose mixtures that hold nothing but traces hold nothing at all. A container that a pour emptied keeps of
+/// each substance what the amount poured, fixed as the pour began, left of it: the rounding of numbers that a resumed
+/// lab read from its save's text, so that the two labs keep other traces, and a reaction acts on one and not on the
+/// other, as it leaves in the mixture what it last left.
+std::string WithoutTraceOnlyMixtures(const std::string& saved) {
+    const std::vector<std::string> lines = Text::Split(saved, '\n');
+    const auto isInsideTraceOnly = [](const std::string& line) {
+        return IsTrace(line) || Text::Contains(line, "<Substances>") || Text::Contains(line, "</Substances>") ||
+               Text::Contains(line, "<Substances />");
+    };
+    std::vector<std::string> kept;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const std::string& text = lines[line];
+        kept.push_back(text);
+        if (!Text::Contains(text, "<Mixture ") || Text::Contains(text, "/>")) {
+            continue;
+        }
+        std::size_t end = line + 1;
+        while (end < lines.size() && isInsideTraceOnly(lines[end])) {
+            ++end;
+        }
+        if (end < lines.size() && Text::Contains(lines[end], "</Mixture>") && end > line + 1) {
+            static const std::regex leftByReactions{R"re( LeftByReactions="[^"]*")re"};
+            static const std::regex closing{R"re(>\s*$)re"};
+            kept.back() = std::regex_replace(std::regex_replace(text, leftByReactions, ""), closing, " />");
+            line = end;
+        }
+    }
+    std::string joined;
+    for (std::size_t line = 0; line < kept.size(); ++line) {
+        joined += (line > 0 ? "\n" : "") + kept[line];
+    }
+    return joined;
+}
+
 /// The first lines in which the save of a resumed lab differs from the save it was resumed from, or nothing when they
 /// say the same, but for what the lab left alone also did (`since`) and for the start actions that it runs again. Some
 /// things a resumed lab works out anew rather than takes from the save, and they do not count: the clock, which runs on
 /// while the lab opens, the times by it at which tasks were completed, and the time that the rules have gathered
 /// towards their next actions, which runs on with it; where the learner looks, which the camera takes back only when
 /// the focus lets it look around; the highlights, which the rules and the tablet's reminder set again; the mixture that
-/// a reaction under way works on at that moment; and the sounds under way. Compared once the view or a hand has
+/// a reaction under way works on at that moment; what a mixture that holds nothing but traces holds; and the sounds
+/// under way. Compared once the view or a hand has
 /// arrived (`Since::Arrival`), what each lab made on the way, as the substances of a pour, bears an identity of its
 /// own: one that `beforeArrival`, the save that the resume was made from, did not hold.
 std::string DifferenceOf(const std::string& firstSaved, const std::string& secondSaved,
                          const std::string& aloneSaved = {}, Since since = Since::Opening,
                          const std::string& beforeArrival = {}) {
-    const std::string first = WithoutSoundsUnderWay(firstSaved);
-    const std::string second = WithoutSoundsUnderWay(secondSaved);
-    const std::string alone = WithoutSoundsUnderWay(aloneSaved);
+    const std::string first = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(firstSaved));
+    const std::string second = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(secondSaved));
+    const std::string alone = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(aloneSaved));
     static const std::set<std::string> workedOutAnew = {
         "CurrentTime",      "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",      "CompletedTime",
         "CurrentLookAngle", "EmphasisDuration",      "AccumulatedTime",    "LayerOrderSeconds", "LayerMergeSeconds"};
@@ -834,13 +870,13 @@ protected:
         // view has arrived, as any lab does: the learner first sees it, and first acts in it, where the lab that was
         // not saved came once its own move ended. That lab, taken there, is what the resumed one must say as it opens.
         // Moves of the view may overlap, and the view is at rest only once each has ended.
+        // A hand on its way to what the learner clicked makes its move again as the lab opens, and the lab goes on once
+        // the hand has come as far: that lab plays in step with the lab that went on.
         std::string arrived = saved;
         int framesToArrive = 0;
-        // So does a hand on its way to what the learner clicked, which the resumed lab sends there at its first step.
         const auto isMoving = [&] {
             return ViewModels::Engine::HasDefault() &&
-                   (GetEngine().GetFocusManager()->IsFocusInProgress() || Text::Contains(arrived, "<FocusMoves>") ||
-                    HasHandMoveUnderWay(arrived));
+                   (GetEngine().GetFocusManager()->IsFocusInProgress() || Text::Contains(arrived, "<FocusMoves>"));
         };
         while (isMoving() && framesToArrive < OpeningFrames) {
             RunFrames(1);
@@ -988,11 +1024,12 @@ protected:
             KeepUnstartedResume(saved, why);
             return 0;
         }
-        // A list that waited for the view takes up its arrival at the first step, and a hand that was on its way gets
-        // there.
+        // A hand that was on its way makes its move again, and the lab takes its first step once the hand has come as
+        // far; a list that waited for the view takes up its arrival at the first step.
+        WaitForTheHandsToComeAsFar();
         std::string started = Save();
         int frames = 0;
-        for (; frames < 5 && (HasArrivalDue(started) || HasHandMoveUnderWay(started)); ++frames) {
+        for (; frames < 5 && HasArrivalDue(started); ++frames) {
             RunFrames(1);
             started = Save();
         }
@@ -1031,6 +1068,16 @@ protected:
         ++_inStep;
         _wasLastInStep = true;
         return frames;
+    }
+
+    /// Plays the frames in which the hands of a resumed lab make again the moves that its save broke into, up to the
+    /// frame before the lab's first step of its own, which is the first that the lab that went on took after the save.
+    void WaitForTheHandsToComeAsFar() {
+        const auto isRemaking = [] {
+            const auto player = ViewModels::Engine::HasDefault() ? GetEngine().GetPlayer() : nullptr;
+            return player && player->IsRemakingSavedMoves();
+        };
+        EXPECT_TRUE(RunUntil([&] { return !isRemaking(); }, 10)) << "The hands did not come as far." << Trail();
     }
 
     /// A save that a lab could not be resumed from is a lab lost, and it seldom comes again with its seed: the lab is
@@ -1497,6 +1544,40 @@ TEST(SoakComparisonTest, WhatTheLearnerSeesDiffersByAMillimetreOrAWord) {
     };
     for (const auto& [name, resumed] : apart) {
         EXPECT_NE(DifferenceOfPictures(picture, resumed), "") << name;
+    }
+}
+
+/// Seed 3103095081 at event 3,007 of 1,000,000: the pipette, emptied into the flask by a pour that a save broke into,
+/// kept traces of hydrogen, chloride and water in the lab that went on, and of water, hydrogen, chloride and hydroxide
+/// in the resumed one, whose amounts had come from the save's text; the water's equilibrium acted on the first and left
+/// its concentrations there. What a mixture of nothing but traces holds is no difference; a substance above a trace,
+/// or a trace beside it, still is.
+TEST(SoakComparisonTest, WhatAMixtureOfNothingButTracesHoldsIsNoDifference) {
+    const auto lab = [](const std::string& attributes, const std::vector<std::string>& substances) {
+        std::string text = "<Engine>\n  <Mixture Id=\"Pipette\"" + attributes + ">\n    <Substances>\n";
+        for (const std::string& substance : substances) {
+            text += "      <Substance Type=\"" + substance + "\" />\n";
+        }
+        return text + "    </Substances>\n  </Mixture>\n  <Mixture Id=\"Flask\" />\n</Engine>";
+    };
+    const std::string wentOn = lab(R"( LeftByReactions="WaterEquilibrium:0.0249518436700286 27434842249.6205 0")",
+                                   {R"(H" Moles="4.33680868993807E-19)", R"(Cl" Moles="4.33680868994202E-19)",
+                                    R"(Water" Moles="3.94430452610506E-31)"});
+    const std::string resumed = lab("", {R"(Water" Moles="3.33066907387547E-15)", R"(H" Moles="6.07153216591882E-18)",
+                                         R"(Cl" Moles="6.07153216591882E-18)", R"(OH" Moles="5.91645678915759E-30)"});
+    EXPECT_EQ(DifferenceOf(wentOn, resumed, wentOn, Since::InStep), "");
+    EXPECT_EQ(DifferenceOf(wentOn, lab("", {}), wentOn, Since::InStep), "") << "Emptied outright";
+    const struct {
+        const char* Name;
+        std::string Resumed;
+    } apart[] = {
+        {"a substance above a trace", lab("", {R"(Water" Moles="3.3E-15)", R"(H" Moles="0.0025)"})},
+        {"what a reaction left where more than traces are left",
+         lab(R"( LeftByReactions="WaterEquilibrium:0.1 0.2 0")", {R"(H" Moles="0.0025)"})},
+    };
+    for (const auto& [name, other] : apart) {
+        EXPECT_NE(DifferenceOf(wentOn, other, wentOn, Since::InStep), "") << name;
+        EXPECT_NE(DifferenceOf(other, wentOn, other, Since::InStep), "") << name;
     }
 }
 
