@@ -33,12 +33,17 @@
 #include "viewmodels/actions/flow/WaitActions.h"
 #include "viewmodels/actions/progress/ProgressActions.h"
 #include "viewmodels/base/Fields.h"
+#include "core/collections/ObservableCollection.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/hands/SixenseHandController.h"
 #include "views/scene/base/ViewableView.h"
 
 #include <cstdio>
@@ -250,7 +255,7 @@ bool HasArrivalDue(const std::string& saved) {
 }
 
 /// Whether a saved lab holds a move of a hand that the learner's click began and that had not got where it went: the
-/// resumed lab finishes it at its first step, where the lab that went on finished it as the hand arrived.
+/// resumed lab makes it again, and goes on once the hand has come as far.
 bool HasHandMoveUnderWay(const std::string& saved) {
     static const std::regex move{R"re(<Hand [^>]*MoveUnderWay=")re"};
     return std::regex_search(saved, move);
@@ -1770,12 +1775,45 @@ using TitrationHandMoveTest = TitrationSoakTest;
 constexpr std::array HandMoveTasks = {"TakePipette", "DrawAcid",     "FillFlask",
                                       "BinPipette",  "AddIndicator", "ReturnIndicator"};
 
+/// What a learner sees of the hands at the end of a frame: where each hand stands and how it turns, and what each
+/// placeholder holds, with how much a container holds, which a pick-up, a drop and a pour change at the frame that
+/// makes them.
+std::string HandsNow() {
+    std::vector<std::string> hands;
+    for (const Ptr<SixenseHandController> hand : Kelvo::FindObjectsOfType<SixenseHandController>()) {
+        const Kelvo::Transform& transform = hand->GetTransform();
+        const Ptr<Kelvo::GameObject> held = hand->GetHoldingObject();
+        hands.push_back(Format("{0} at {1} {2} {3} turned {4} {5} {6} {7} holding {8}", hand->GetGameObject().GetName(),
+                               transform.GetPosition().x, transform.GetPosition().y, transform.GetPosition().z,
+                               transform.GetRotation().x, transform.GetRotation().y, transform.GetRotation().z,
+                               transform.GetRotation().w, held ? held->GetName() : "nothing"));
+    }
+    std::ranges::sort(hands);
+    std::string text;
+    for (const std::string& hand : hands) {
+        text += hand + "\n";
+    }
+    for (const Ptr<ViewModels::Placeholder> placeholder : *ViewModels::Engine::GetDefault().GetPlaceholders()) {
+        const Ptr<ViewModels::Element> element = placeholder->GetCurrentElement();
+        const auto container = Cast<ViewModels::Container>(element);
+        const auto contents = container ? container->GetContents() : nullptr;
+        const auto mixtures = container ? container->GetMixtures() : nullptr;
+        text += Format("{0}: {1} holding {2} and {3} L of mixtures\n", placeholder->GetId(),
+                       element ? element->GetId() : "nothing", contents ? contents->GetAmount() : 0,
+                       mixtures ? mixtures->GetTotalVolume() : 0);
+    }
+    return text;
+}
+
 /// Seed 3103095081 at event 29,024 of 1,000,000: the learner clicked the flask, and the lab was saved while the hand
-/// was on its way to it. The resumed lab had forgotten the move: the flask stayed on the bench and its task open, where
-/// the lab that went on held it ten frames later. A move of a hand that the learner's click began is kept by a save
-/// until the hand gets there, and the resumed lab finishes it at its first step: each kind of move that the first bench
-/// asks for, saved at every frame from its click until the hand has got there and a few of its way back, resumes as
-/// the lab that went on, and in step with it once its hand rests.
+/// was on its way to it. The resumed lab had forgotten the move; and once it kept it, it finished it at its first step,
+/// so that at event 3,007 a pour into the flask saved 19 frames before the pipette got there poured at once, where the
+/// lab that went on poured after 19 more steps of its reactions. A move of a hand that the learner's click began is
+/// kept by a save with how long it had been on its way, and the resumed lab makes it again and goes on once the hand
+/// has come as far: each kind of move that the first bench asks for, saved at every frame from its click until the
+/// hand has got there, shows frame by frame what the lab that went on shows, until its hands rest and a few frames
+/// after, and its save then says what that lab's says; saved at a few frames of its way back, it resumes as the soak
+/// resumes any lab.
 TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWentOn) {
     const std::string move = HandMoveTasks.at(GetParam());
     Open(false);
@@ -1822,12 +1860,40 @@ TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWe
         if (!IsAnyHandBusy()) {
             break;
         }
-        Note(frame, "save, resume, save " + std::to_string(frame) + " frames into the move of " + move);
-        const std::string compared = SaveResumeAndSaveAgain(Format("{0} frames into the move of {1}", frame, move));
-        const bool isOnTheWay = HasHandMoveUnderWay(compared);
-        savedOnTheWay += isOnTheWay ? 1 : 0;
-        after += isOnTheWay ? 0 : 1;
-        EXPECT_NE(OpenTask(), move) << "The move was lost, " << frame << " frames into it" << Trail();
+        const std::string why = Format("{0} frames into the move of {1}", frame, move);
+        const std::string saved = SaveWithoutPendingStep();
+        if (!HasHandMoveUnderWay(saved)) {
+            // On its way back the hand has done what it went to do.
+            Note(frame, "save, resume, save " + why);
+            SaveResumeAndSaveAgain(why);
+            ++after;
+            continue;
+        }
+        Note(frame, "save, play on, resume " + why);
+        ++savedOnTheWay;
+        std::vector<std::string> wentOn;
+        for (int still = 0; still < 3 && wentOn.size() < MostFramesInStep;) {
+            RunFrames(1);
+            wentOn.push_back(HandsNow());
+            still = IsAnyHandBusy() ? 0 : still + 1;
+        }
+        const std::string wentOnAtRest = Save();
+        File::Write(Checkpoint.string(), saved);
+        Open(true, true);
+        WaitForTheHandsToComeAsFar();
+        const std::string started = Save();
+        EXPECT_EQ(DifferenceOf(saved, started), "") << "Resumed " << why << Trail();
+        for (std::size_t played = 0; played < wentOn.size(); ++played) {
+            RunFrames(1);
+            const std::string now = HandsNow();
+            EXPECT_EQ(now, wentOn[played]) << "Resumed " << why << ", and played " << played + 1 << " frames" << Trail();
+            if (now != wentOn[played]) {
+                break;
+            }
+        }
+        EXPECT_EQ(DifferenceOf(wentOnAtRest, Save(), wentOnAtRest, Since::InStep), "")
+            << "Resumed " << why << ", once the hands rest" << Trail();
+        EXPECT_NE(OpenTask(), move) << "The move was lost, " << why << Trail();
     }
     EXPECT_GT(savedOnTheWay, 10) << "Few saves came before the hand had got there";
 }
