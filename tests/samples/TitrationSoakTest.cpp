@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
+#include "core/collections/ObservableCollection.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/FocusManager.h"
@@ -33,13 +34,12 @@
 #include "viewmodels/actions/flow/WaitActions.h"
 #include "viewmodels/actions/progress/ProgressActions.h"
 #include "viewmodels/base/Fields.h"
-#include "core/collections/ObservableCollection.h"
 #include "viewmodels/base/collections/BaseCollection.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
-#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -1768,7 +1768,57 @@ TEST_P(TitrationLeavingTest, ALabLeftByItsButtonIsThereAgainForWhatFollowsHoweve
     EXPECT_EQ(_returns, 4);
 }
 
-using TitrationHandMoveTest = TitrationSoakTest;
+/// The sample lab taken to the moment when the first bench asks for a move of a hand.
+class TitrationHandMoveTest : public TitrationSoakTest {
+protected:
+    /// Plays the lab through the greeting and the theory page to the bench, and on until it asks for `move`, and
+    /// saves it there.
+    std::string CheckpointBefore(const std::string& move) {
+        Open(false);
+        if (HasFailure()) {
+            return "";
+        }
+        const auto clickUntilTheTaskEnds = [&](const std::function<std::optional<Vector2>()>& where) {
+            const std::string task = OpenTask();
+            for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
+                const std::optional<Vector2> point = where();
+                ASSERT_TRUE(point) << "Nothing to click for " << task << Trail();
+                Note(attempt, "click at " + Describe(*point) + " for " + task);
+                AimedClick(*point);
+                RunSeconds(1.5);
+            }
+            ASSERT_NE(OpenTask(), task) << Trail();
+        };
+        // The lowered tablet shows only its corner.
+        for (const char* id : {"NextButton", "NextButton"}) {
+            AimedClick(PointOf(id).value_or(Vector2{}));
+            RunSeconds(1.5);
+        }
+        AimedClick({75, 45});
+        RunSeconds(1.5);
+        for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
+            clickUntilTheTaskEnds([id] { return PointOf(id); });
+            if (HasFailure()) {
+                return "";
+            }
+        }
+        while (OpenTask() != move && !HasFailure()) {
+            EXPECT_NE(OpenTask(), "TakeBase") << "The bench asked for no " << move;
+            clickUntilTheTaskEnds(PointOfNext);
+        }
+        return Save();
+    }
+
+    /// Resumes the lab from `checkpoint` and clicks what it asks for, which begins `move`.
+    void ClickFromTheCheckpoint(const std::string& checkpoint, const std::string& move) {
+        File::Write(Checkpoint.string(), checkpoint);
+        Open(true);
+        ASSERT_EQ(OpenTask(), move);
+        const std::optional<Vector2> point = PointOfNext();
+        ASSERT_TRUE(point) << move;
+        AimedClick(*point);
+    }
+};
 
 /// The moves of a hand that the first bench asks for: the pipette is picked up, draws the acid and pours it into the
 /// flask, and is thrown away; the indicator's bottle drips into the flask and is put back on its outline.
@@ -1816,42 +1866,9 @@ std::string HandsNow() {
 /// resumes any lab.
 TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWentOn) {
     const std::string move = HandMoveTasks.at(GetParam());
-    Open(false);
+    const std::string checkpoint = CheckpointBefore(move);
     ASSERT_FALSE(HasFailure());
-    const auto clickUntilTheTaskEnds = [&](const std::function<std::optional<Vector2>()>& where) {
-        const std::string task = OpenTask();
-        for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
-            const std::optional<Vector2> point = where();
-            ASSERT_TRUE(point) << "Nothing to click for " << task << Trail();
-            Note(attempt, "click at " + Describe(*point) + " for " + task);
-            AimedClick(*point);
-            RunSeconds(1.5);
-        }
-        ASSERT_NE(OpenTask(), task) << Trail();
-    };
-    // Through the greeting and the theory page to the bench. The lowered tablet shows only its corner.
-    for (const char* id : {"NextButton", "NextButton"}) {
-        AimedClick(PointOf(id).value_or(Vector2{}));
-        RunSeconds(1.5);
-    }
-    AimedClick({75, 45});
-    RunSeconds(1.5);
-    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
-        ASSERT_NO_FATAL_FAILURE(clickUntilTheTaskEnds([id] { return PointOf(id); }));
-    }
-    while (OpenTask() != move) {
-        ASSERT_NE(OpenTask(), "TakeBase") << "The bench asked for no " << move;
-        ASSERT_NO_FATAL_FAILURE(clickUntilTheTaskEnds(PointOfNext));
-    }
-    const std::string checkpoint = Save();
-    const auto clickFromTheCheckpoint = [&] {
-        File::Write(Checkpoint.string(), checkpoint);
-        Open(true);
-        ASSERT_EQ(OpenTask(), move);
-        const std::optional<Vector2> point = PointOfNext();
-        ASSERT_TRUE(point) << move;
-        AimedClick(*point);
-    };
+    const auto clickFromTheCheckpoint = [&] { ClickFromTheCheckpoint(checkpoint, move); };
     int savedOnTheWay = 0;
     // Every frame until the hand has got there, and a few of its way back.
     for (int frame = 0, after = 0; after < 3 && !HasFailure(); ++frame) {
@@ -1886,7 +1903,8 @@ TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWe
         for (std::size_t played = 0; played < wentOn.size(); ++played) {
             RunFrames(1);
             const std::string now = HandsNow();
-            EXPECT_EQ(now, wentOn[played]) << "Resumed " << why << ", and played " << played + 1 << " frames" << Trail();
+            EXPECT_EQ(now, wentOn[played])
+                << "Resumed " << why << ", and played " << played + 1 << " frames" << Trail();
             if (now != wentOn[played]) {
                 break;
             }
@@ -1896,6 +1914,26 @@ TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWe
         EXPECT_NE(OpenTask(), move) << "The move was lost, " << why << Trail();
     }
     EXPECT_GT(savedOnTheWay, 10) << "Few saves came before the hand had got there";
+}
+
+/// A save from before saves kept how long a hand had been on its way holds the move without its time: the resumed lab
+/// cannot make it again from where it was, and finishes it at its first step, as it did when such saves were made,
+/// and it takes no frame of the hands first.
+TEST_P(TitrationHandMoveTest, AMoveSavedWithoutItsTimeIsFinishedAtTheResumedLabsFirstStep) {
+    const std::string move = HandMoveTasks.at(GetParam());
+    const std::string checkpoint = CheckpointBefore(move);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ClickFromTheCheckpoint(checkpoint, move));
+    RunFrames(5);
+    static const std::regex moveSeconds{R"re( MoveSeconds="[^"]*")re"};
+    const std::string saved = Save();
+    ASSERT_TRUE(std::regex_search(saved, moveSeconds)) << "The save holds no move of " << move;
+    File::Write(Checkpoint.string(), std::regex_replace(saved, moveSeconds, ""));
+    Open(true, true);
+    ASSERT_FALSE(GetEngine().GetPlayer()->IsRemakingSavedMoves());
+    RunFrames(1);
+    EXPECT_NE(OpenTask(), move) << "The move was not finished at the first step" << Trail();
+    EXPECT_FALSE(HasHandMoveUnderWay(Save())) << Trail();
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
