@@ -499,11 +499,19 @@ struct Seen {
     auto operator<=>(const Seen&) const = default;
 };
 
+/// The name of a thing as a path tells it: a row that a table made for an item is named by the item's identity, which
+/// a lab that made its rows itself drew, and a resumed lab made of the identity of the row's template and its place,
+/// and is told by its place in the table.
+std::string NameInPath(const std::string& name) {
+    static const std::regex drawn{"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}(_[0-9]+)?"};
+    return std::regex_match(name, drawn) ? "(an identity)" : name;
+}
+
 /// The scene objects' names from the root down to `transform`.
 std::string PathOf(Kelvo::Transform& transform) {
-    std::string path = transform.GetGameObject().GetName();
+    std::string path = NameInPath(transform.GetGameObject().GetName());
     for (Ptr<Kelvo::Transform> above = transform.GetParent(); above; above = above->GetParent()) {
-        path = above->GetGameObject().GetName() + "/" + path;
+        path = NameInPath(above->GetGameObject().GetName()) + "/" + path;
     }
     return path;
 }
@@ -1550,6 +1558,16 @@ TEST(SoakComparisonTest, WhatTheLearnerSeesDiffersByAMillimetreOrAWord) {
     for (const auto& [name, resumed] : apart) {
         EXPECT_NE(DifferenceOfPictures(picture, resumed), "") << name;
     }
+}
+
+/// Seed 29 at 3,000 events: the walkthrough's first resume, inside a hand's move and played in step, found the rows of
+/// the tablet's list of missions named by identities that the lab which went on had drawn, and the resumed lab by the
+/// identity of the row's template and its place. A thing named by an identity is told by where it stands.
+TEST(SoakComparisonTest, AThingNamedByAnIdentityIsToldByWhereItStands) {
+    EXPECT_EQ(NameInPath("a4d3cfba-a7a2-49e9-b958-cc76346b5ca5"), NameInPath("67f00315-957e-411c-925b-80c373d48df6_1"));
+    EXPECT_EQ(NameInPath("_label"), "_label");
+    EXPECT_EQ(NameInPath("Flask"), "Flask");
+    EXPECT_NE(NameInPath("a4d3cfba-a7a2-49e9-b958-cc76346b5ca5"), NameInPath("001"));
 }
 
 /// Seed 3103095081 at event 3,007 of 1,000,000: the pipette, emptied into the flask by a pour that a save broke into,
