@@ -152,6 +152,11 @@ void KeyboardNavigationController::Init(Interfaces::IEngine& engine,
         }
     }
     engine.EngineUpdate += {this, &KeyboardNavigationController::OnEngineUpdate};
+    engine.EngineFixedUpdate += {this, &KeyboardNavigationController::TakeStep};
+    engine.SaveStarting += {this, &KeyboardNavigationController::WriteSave};
+    if (const auto setup = engine.GetSetup(); setup && setup->IsResume()) {
+        TakeUpSave();
+    }
     input.AddNavigationInput({this, &KeyboardNavigationController::NavigationInputHandler});
     Kelvo::UICamera::GetEvents().TookOverFromTheKeys += {this, &KeyboardNavigationController::OnPointerTookOver};
     // The keys have the say from the start: what the pointer happens to rest on is not the learner's choice until the
@@ -199,8 +204,8 @@ void KeyboardNavigationController::TearDown() {
     _navigatableElements.clear();
     _currentTaskRelatedElements.clear();
     _currentTaskRelatedGUIButtons.clear();
-    _manuallyAddedNavigatables.clear();
-    _manuallyRemovedNavigatables.clear();
+    ForgetManualNavigatables();
+    _pendingRebuilds.clear();
     ClearGUIButtons();
     ClearWatchedGUIButtons();
     ClearWatchedTables();
@@ -229,6 +234,8 @@ void KeyboardNavigationController::TearDown() {
 
     if (engine) {
         engine->EngineUpdate -= {this, &KeyboardNavigationController::OnEngineUpdate};
+        engine->EngineFixedUpdate -= {this, &KeyboardNavigationController::TakeStep};
+        engine->SaveStarting -= {this, &KeyboardNavigationController::WriteSave};
     }
     Kelvo::UICamera::GetEvents().TookOverFromTheKeys -= {this, &KeyboardNavigationController::OnPointerTookOver};
     if (_inputController) {
@@ -614,8 +621,7 @@ void KeyboardNavigationController::OnMissionChanging(Ptr<Mission> /*oldMission*/
         tasks->GetAvailableList()->OnChanged += {this, &KeyboardNavigationController::OnTaskListChanged};
     }
     CheckCurrentTask();
-    _manuallyAddedNavigatables.clear();
-    _manuallyRemovedNavigatables.clear();
+    ForgetManualNavigatables();
 }
 
 void KeyboardNavigationController::OnTaskListChanged() {

@@ -246,6 +246,10 @@ private:
     void RunDelayed(double seconds, void (KeyboardNavigationController::*action)());
     Routine DelayedAction(double seconds, void (KeyboardNavigationController::*action)());
     void RequestRebuild() { UpdateNavigatables(); }
+    /// Rebuilds the list once `seconds` of the lab have passed; a save keeps how long each such rebuild still waits.
+    void RequestRebuildIn(double seconds, bool isFromSave = false);
+    Routine DelayedRebuild(uint64_t serial);
+    void TakeStep(double deltaTime) { _stepSeconds = deltaTime; }
     void RemoveLastSelectedHover();
 
     // The lab-room list, step by step.
@@ -255,6 +259,16 @@ private:
     void OnWatchedElementChanged();
     void OnWatchedPlaceholderChanged(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs&);
     void ApplyManualNavigatables();
+    void Request(bool isAddition, Viewable& viewable);
+    /// Puts `viewable` on the content's additions, or its removals, and keeps the request until the list is rebuilt.
+    void TakeAddition(Viewable& viewable);
+    void TakeRemoval(Viewable& viewable);
+    void ForgetManualNavigatables();
+    void TakeUpHeldRequests();
+
+    // Saving and resuming what content and the keys changed.
+    void WriteSave();
+    void TakeUpSave();
     void CalculatePlaceholderTooltip(Element& element) const;
     bool HasTooltip(const Element& element) const;
     void RaiseNavigatablesChanged();
@@ -326,6 +340,28 @@ private:
     std::unordered_set<const Element*> _watchedElementKeys;
     std::vector<Weak<Viewable>> _manuallyAddedNavigatables;
     std::vector<Weak<Viewable>> _manuallyRemovedNavigatables;
+    /// The additions and removals as the list's last rebuild applied them, and the requests made since: a save keeps
+    /// both, so that the resumed lab's list is the one that the lab that went on had until its next rebuild.
+    std::vector<Weak<Viewable>> _appliedAdditions;
+    std::vector<Weak<Viewable>> _appliedRemovals;
+    struct NavigatableRequest {
+        bool IsAddition = false;
+        Weak<Viewable> Target;
+    };
+    std::vector<NavigatableRequest> _requestsSinceRebuild;
+    /// A resumed lab's requests from its save, held until a rebuild from the save applies them, as one of those that
+    /// waited at the save did in the lab that went on: the opening's own rebuilds had no such counterpart.
+    std::vector<NavigatableRequest> _heldRequests;
+    /// The rebuilds asked for, each with the seconds of the lab that it still waits.
+    struct PendingRebuild {
+        uint64_t Serial = 0;
+        double Seconds = 0;
+        bool IsFromSave = false;
+    };
+    std::vector<PendingRebuild> _pendingRebuilds;
+    uint64_t _lastRebuildSerial = 0;
+    /// The length of the lab's fixed step, by which the rebuilds count down.
+    double _stepSeconds = 0.02;
     std::deque<KeyboardNavigationInputEventType> _pendingLabRoomInput;
 
     // The GUI buttons of a machine, and popups.

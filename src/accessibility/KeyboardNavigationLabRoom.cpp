@@ -379,7 +379,7 @@ void KeyboardNavigationController::ClearWatchedPlaceholders() {
 }
 
 void KeyboardNavigationController::OnWatchedElementChanged() {
-    RunDelayed(1, &KeyboardNavigationController::RequestRebuild);
+    RequestRebuildIn(1);
 }
 
 void KeyboardNavigationController::OnWatchedPlaceholderChanged(Core::DependencyObject& sender,
@@ -405,7 +405,23 @@ void KeyboardNavigationController::AddNavigatable(Ptr<Viewable> viewable) {
         LogWarning(LogCategory::ContentOrArt, "Add navigatable -> " + viewable->GetId() + " has already being added");
         return;
     }
-    if (const Ptr<GUIButton> button = Cast<GUIButton>(viewable)) {
+    Request(true, *viewable);
+}
+
+void KeyboardNavigationController::Request(bool isAddition, Viewable& viewable) {
+    // Behind the requests that a resumed lab holds from its save, in their order.
+    if (!_heldRequests.empty()) {
+        _heldRequests.push_back({isAddition, &viewable});
+    } else if (isAddition) {
+        TakeAddition(viewable);
+    } else {
+        TakeRemoval(viewable);
+    }
+    RequestRebuildIn(0.5);
+}
+
+void KeyboardNavigationController::TakeAddition(Viewable& viewable) {
+    if (const Ptr<GUIButton> button = Cast<GUIButton>(&viewable)) {
         const auto gui = button->GetParent<ViewModels::GUI::GUIScreen>();
         const auto screen = gui ? gui->GetScreen() : nullptr;
         const auto owner = screen ? screen->GetParentElement() : nullptr;
@@ -413,10 +429,34 @@ void KeyboardNavigationController::AddNavigatable(Ptr<Viewable> viewable) {
             _manuallyAddedNavigatables.emplace_back(owner);
         }
     }
-    _manuallyAddedNavigatables.emplace_back(viewable);
+    _manuallyAddedNavigatables.emplace_back(&viewable);
     // Adding back what was taken out lets it return at once, not only at the next mission.
-    std::erase_if(_manuallyRemovedNavigatables, [&](const Weak<Viewable>& entry) { return entry == viewable; });
-    RunDelayed(0.5, &KeyboardNavigationController::RequestRebuild);
+    std::erase_if(_manuallyRemovedNavigatables, [&](const Weak<Viewable>& entry) { return entry == &viewable; });
+    _requestsSinceRebuild.push_back({true, &viewable});
+}
+
+void KeyboardNavigationController::TakeRemoval(Viewable& viewable) {
+    _manuallyRemovedNavigatables.emplace_back(&viewable);
+    _requestsSinceRebuild.push_back({false, &viewable});
+}
+
+void KeyboardNavigationController::ForgetManualNavigatables() {
+    _manuallyAddedNavigatables.clear();
+    _manuallyRemovedNavigatables.clear();
+    _appliedAdditions.clear();
+    _appliedRemovals.clear();
+    _requestsSinceRebuild.clear();
+    _heldRequests.clear();
+}
+
+void KeyboardNavigationController::TakeUpHeldRequests() {
+    for (const NavigatableRequest& request : std::exchange(_heldRequests, {})) {
+        if (const Ptr<Viewable> target = request.Target; target && request.IsAddition) {
+            TakeAddition(*target);
+        } else if (target) {
+            TakeRemoval(*target);
+        }
+    }
 }
 
 void KeyboardNavigationController::RemoveNavigatable(Ptr<Viewable> viewable) {
@@ -429,11 +469,13 @@ void KeyboardNavigationController::RemoveNavigatable(Ptr<Viewable> viewable) {
                    "Remove navigatable -> " + viewable->GetId() + " has already being added for removal");
         return;
     }
-    _manuallyRemovedNavigatables.emplace_back(viewable);
-    RunDelayed(0.5, &KeyboardNavigationController::RequestRebuild);
+    Request(false, *viewable);
 }
 
 void KeyboardNavigationController::ApplyManualNavigatables() {
+    if (std::ranges::none_of(_pendingRebuilds, &PendingRebuild::IsFromSave)) {
+        TakeUpHeldRequests();
+    }
     std::erase_if(_manuallyAddedNavigatables, [this](const Weak<Viewable>& entry) {
         if (!entry || !entry->GetView()) {
             return true;
@@ -455,6 +497,9 @@ void KeyboardNavigationController::ApplyManualNavigatables() {
         std::erase_if(_navigatableElements, [&](const Weak<Element>& listed) { return listed.Get() == entry.Get(); });
         return false;
     });
+    _appliedAdditions = _manuallyAddedNavigatables;
+    _appliedRemovals = _manuallyRemovedNavigatables;
+    _requestsSinceRebuild.clear();
 }
 
 void KeyboardNavigationController::CalculatePlaceholderTooltip(Element& element) const {

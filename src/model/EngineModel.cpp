@@ -1,5 +1,7 @@
 #include "model/EngineModel.h"
 
+#include "kit/text/Number.h"
+#include "kit/text/Text.h"
 #include "model/Annotations.h"
 #include "model/FieldModels.h"
 #include "model/actions/SimulationModels.h"
@@ -238,6 +240,48 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             "Kept by a save taken while the view moves to a new focus: the `Id` of the element of each request that "
             "came during a move and is made again once the moves under way have ended, empty for one that goes to "
             "none."});
+    type.List("AddedNavigatables", &EngineModel::AddedNavigatables)
+        .Item<std::string>("Id")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: the `Id` of each element that `AddNavigatable` put on the arrows' "
+            "list in the mission under way, in order, as the list was last made."});
+    type.List("RemovedNavigatables", &EngineModel::RemovedNavigatables)
+        .Item<std::string>("Id")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: the `Id` of each element that `RemoveNavigatable` took off the "
+            "arrows' list in the mission under way, in order, as the list was last made."});
+    type.List("NavigatableRequests", &EngineModel::NavigatableRequests)
+        .Item<std::string>("Request")
+        .OmittedWhen(IsEmptyWhileSaving)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: `Add` or `Remove` and the `Id` of each `AddNavigatable` and "
+            "`RemoveNavigatable` that came after the arrows' list was last made, in order; the resumed lab makes the "
+            "list from `AddedNavigatables` and `RemovedNavigatables`, and takes these up after it."});
+    type.Attribute("NavigatableRebuildSeconds", &EngineModel::GetNavigatableRebuildSecondsSerialized,
+                   &EngineModel::SetNavigatableRebuildSecondsSerialized)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: for each new making of the arrows' list that a change asked for, "
+            "how many seconds of the lab it still waits, so that the resumed lab makes it when the lab that went on "
+            "did.",
+            "0.26;0.5"});
+    type.Attribute("KeyboardChoiceId", &EngineModel::KeyboardChoiceId)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: the `Id` of the element that the arrows had chosen in the room.",
+            "Flask"});
+    type.Attribute("KeyboardChoiceButton", &EngineModel::KeyboardChoiceButton)
+        .OmittedAt(-1)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: which button of the machine `KeyboardChoiceId` the arrows had "
+            "chosen, counted from 0; -1 for the element itself.",
+            "1"});
+    type.Attribute("IsNothingChosenByKeys", &EngineModel::IsNothingChosenByKeys)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: the keys had chosen nothing in the room, as after a press of "
+            "Return, so that the next arrow starts from the middle of the view."});
     type.Attribute("EventConversation", &EngineModel::EventConversation)
         .OmittedAt(DefaultEventConversation)
         .With(DescriptionAttribute{
@@ -290,6 +334,20 @@ Ref<ListBase> EngineModel::GetAssetsSerialized() const {
         }
     }
     return declared;
+}
+
+std::string EngineModel::GetNavigatableRebuildSecondsSerialized() const {
+    return Text::Join(";", NavigatableRebuildSeconds, [](double seconds) { return Number::ToString(seconds); });
+}
+
+void EngineModel::SetNavigatableRebuildSecondsSerialized(std::string_view text) {
+    NavigatableRebuildSeconds.clear();
+    if (text.empty()) {
+        return;
+    }
+    for (const std::string& seconds : Text::Split(text, ';')) {
+        NavigatableRebuildSeconds.push_back(Number::ParseDouble(seconds));
+    }
 }
 
 bool EngineModel::ShouldSerializeGUI() const {

@@ -148,6 +148,18 @@ public:
     /// acted.
     double LayerOrderSeconds = 0;
     double LayerMergeSeconds = 0;
+    /// In accessibility mode: what content put on the arrows' list and took off it in the mission under way, as the
+    /// list's last rebuild had it, the requests made since, and the seconds that the rebuilds they asked for still
+    /// wait.
+    Ref<List<std::string>> AddedNavigatables;
+    Ref<List<std::string>> RemovedNavigatables;
+    Ref<List<std::string>> NavigatableRequests;
+    std::vector<double> NavigatableRebuildSeconds;
+    /// What the keys had chosen in the room: the element, and the button of its machine, counted from 0, when the
+    /// choice was inside it.
+    OptionalText KeyboardChoiceId;
+    int KeyboardChoiceButton = -1;
+    bool IsNothingChosenByKeys = false;
     OptionalText EventConversation = DefaultEventConversation;
     int ElementClicks = DefaultClicks;
     int TheoryClicks = DefaultClicks;
@@ -165,6 +177,8 @@ public:
 
 private:
     Ref<ListBase> GetAssetsSerialized() const;
+    std::string GetNavigatableRebuildSecondsSerialized() const;
+    void SetNavigatableRebuildSecondsSerialized(std::string_view text);
     bool ShouldSerializeGUI() const;
     bool ShouldSerializeQuizBlockReferences() const;
 };

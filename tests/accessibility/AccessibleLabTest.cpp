@@ -15,6 +15,7 @@
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UIAtlas.h"
@@ -75,12 +76,6 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
     for (const char* path : {"lab", "templates", "glassware", "tablets"}) {
         Testing::ExpectLogged(Format(R"(AssetPath="{0}" is not in Assets.manifest)", path));
     }
-    Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
-        <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
-            <Asset Id="Tablets" AssetPath="tablets"/></Assets>
-        <Player KivtabTag="Tablet"><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
-            <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary">{1}</Hand></Hands></Player>{2})",
-                elements, inLeftHand, rest));
     std::string nodes;
     std::string displays;
     std::string children;
@@ -118,6 +113,32 @@ void AccessibleLabTest::StartLab(const std::vector<Placed>& placed, std::string_
         {{"name":"SceneRoot","children":[1{0}]}},
         {{"name":"MainCamera","translation":[0,1.6,0],"extras":{{"components":[{{"type":"Camera"}}]}}}}{1}]}})",
                                          children, nodes));
+    const std::string document =
+        Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene></Scenes>
+        <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
+            <Asset Id="Tablets" AssetPath="tablets"/></Assets>
+        <Player KivtabTag="Tablet"><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary"/>
+            <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary">{1}</Hand></Hands></Player>{2})",
+               elements, inLeftHand, rest);
+    OpenLab(document);
+}
+
+void AccessibleLabTest::ResumeLab(const std::string& saved) {
+    CloseLab();
+    ResumeNextStart();
+    OpenLab(saved);
+}
+
+void AccessibleLabTest::CloseLab() {
+    // As the program does to resume: the lab before is gone, with the scene objects that it left.
+    Stop();
+    Kelvo::SceneManager::DestroyAll();
+    Selected.clear();
+    Clicked.clear();
+}
+
+void AccessibleLabTest::OpenLab(const std::string& document) {
+    Load(document);
     auto& scene = Find<ViewModels::Scene>("Lab");
     scene.SetUrl(WriteTempFile("Lab.kelvo3d", Kelvo::BundlePacker::Pack((TempFolder() / "lab").string())));
     scene.OnDownloadFunction = {Owner(), [](const std::string& url, bool, const auto& onCompleted) {

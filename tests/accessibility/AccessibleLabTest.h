@@ -40,6 +40,10 @@ protected:
     /// engine.
     void StartLab(const std::vector<Placed>& placed, std::string_view elements, std::string_view inLeftHand = {},
                   std::string_view rest = {});
+    /// Resumes the lab that `StartLab` made from `saved`, seen from the same place.
+    void ResumeLab(const std::string& saved);
+    /// Ends the lab and takes its scene objects away, as the program does before it opens another.
+    void CloseLab();
 
     /// Presses a key for one frame and lets the engine run on for a moment.
     void Press(Kelvo::KeyCode key, double seconds = 0.5);
@@ -55,6 +59,9 @@ protected:
     LoopbackServer Server;
     std::vector<std::string> Selected;
     std::vector<std::string> Clicked;
+
+private:
+    void OpenLab(const std::string& document);
 };
 
 } // namespace Testing

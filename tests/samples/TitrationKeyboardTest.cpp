@@ -580,8 +580,8 @@ std::set<std::string> WordsOnlyInEnglish(const std::filesystem::path& lab, const
 /// The lab played by keys alone from its greeting to Leave the lab, in shares that are tests of their own, so that each
 /// stays short however busy the machine: the first plays the titration to its question, and the second starts where a
 /// learner who left as the second bench's mission opened comes back to the lab, at its checkpoint, and plays on to the
-/// end. A share starts at a mission's checkpoint, whose steps all start again after it: what a step took off the list
-/// that the keys walk lasts for its mission, and a save does not hold it.
+/// end. A share starts at a mission's checkpoint, whose steps all start again after it, with what they put on the list
+/// that the keys walk and took off it.
 struct WalkShare {
     const char* Name;
     /// The first task of the mission at whose checkpoint the share starts, or nothing for the lab's start.

@@ -68,15 +68,7 @@ bool OpenConversation::IsLastConversationShown(const GUI::Dialogue::Conversation
 // The start actions of a task that a resumed game opens again ran before the save, and the dialogue comes back as the
 // learner left it: showing the conversation they had reached, or closed.
 bool OpenConversation::WasOpenedBeforeTheSave() const {
-    const Ptr<Task> task = GetParent<Task>();
-    const Ptr<CompositeAction> startActions = task && task->IsReopenedFromSave() ? task->GetStartActions() : nullptr;
-    for (Ptr<IViewModel> ancestor = GetParent(); startActions && ancestor && ancestor != task;
-         ancestor = ancestor->GetParent()) {
-        if (ancestor == startActions) {
-            return true;
-        }
-    }
-    return false;
+    return Task::RanBeforeTheSave(*this);
 }
 
 void OpenConversation::DoInvoke() {

@@ -249,6 +249,19 @@ void Task::Start() {
     }
 }
 
+bool Task::RanBeforeTheSave(const IViewModel& action) {
+    const Ptr<Task> task = action.GetParent<Task>();
+    const Ptr<Actions::CompositeAction> startActions =
+        task && task->IsReopenedFromSave() ? task->GetStartActions() : nullptr;
+    for (Ptr<IViewModel> ancestor = action.GetParent(); startActions && ancestor && ancestor != task;
+         ancestor = ancestor->GetParent()) {
+        if (ancestor == startActions) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Task::InvokeStartActions() {
     const auto actions = GetStartActions();
     // A game that was saved in the middle of them goes on from there.

@@ -1,0 +1,162 @@
+#include "accessibility/KeyboardNavigationController.h"
+
+#include "core/scopes/HierarchicalDictionary.h"
+#include "engine/IEngine.h"
+#include "model/EngineModel.h"
+#include "viewmodels/base/Base.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "viewmodels/scene/placeholders/Player.h"
+
+namespace Zemra::Zarar::Accessibility {
+namespace {
+
+constexpr std::string_view AdditionRequest = "Add";
+constexpr std::string_view RemovalRequest = "Remove";
+
+Ref<List<std::string>> IdsOf(const std::vector<Weak<ViewModels::Viewable>>& viewables) {
+    Ref<List<std::string>> ids;
+    for (const Ptr<ViewModels::Viewable> viewable : viewables) {
+        if (viewable) {
+            if (!ids) {
+                ids = Make<List<std::string>>();
+            }
+            ids->Add(viewable->GetId());
+        }
+    }
+    return ids;
+}
+
+Model::EngineModel& ModelOf(Interfaces::IEngine& engine) {
+    return CastOrThrow<ViewModels::Base>(&engine).GetModel<Model::EngineModel>();
+}
+
+} // namespace
+
+// The rebuilds that wait
+
+void KeyboardNavigationController::RequestRebuildIn(double seconds, bool isFromSave) {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    if (!engine) {
+        return;
+    }
+    _pendingRebuilds.push_back({++_lastRebuildSerial, seconds, isFromSave});
+    engine->StartCoroutine(DelayedRebuild(_lastRebuildSerial));
+}
+
+Routine KeyboardNavigationController::DelayedRebuild(uint64_t serial) {
+    const auto pending = [this, serial] {
+        return std::ranges::find(_pendingRebuilds, serial, &PendingRebuild::Serial);
+    };
+    // The lab's time counts for it while the lab goes on, as it counts for the content's actions that asked for it: a
+    // resumed lab that opens behind its loader, or makes a hand's move again, waits with it.
+    while (pending() != _pendingRebuilds.end() && pending()->Seconds >= _stepSeconds / 2) {
+        co_yield WaitForFixedUpdate{};
+        const Ptr<Interfaces::IEngine> engine = _engineRoot;
+        if (engine && engine->IsLabGoingOn() && pending() != _pendingRebuilds.end()) {
+            pending()->Seconds -= _stepSeconds;
+        }
+    }
+    // A controller that was torn down meanwhile has no engine, and acts no more.
+    if (const auto due = pending(); due != _pendingRebuilds.end() && _engineRoot) {
+        if (due->IsFromSave) {
+            TakeUpHeldRequests();
+        }
+        _pendingRebuilds.erase(due);
+        RequestRebuild();
+    }
+}
+
+// Saving and resuming
+
+void KeyboardNavigationController::WriteSave() {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    if (!engine) {
+        return;
+    }
+    Model::EngineModel& model = ModelOf(*engine);
+    model.AddedNavigatables = IdsOf(_appliedAdditions);
+    model.RemovedNavigatables = IdsOf(_appliedRemovals);
+    model.NavigatableRequests = nullptr;
+    std::vector<NavigatableRequest> requests = _heldRequests;
+    requests.insert(requests.end(), _requestsSinceRebuild.begin(), _requestsSinceRebuild.end());
+    for (const NavigatableRequest& request : requests) {
+        if (const Ptr<Viewable> target = request.Target) {
+            if (!model.NavigatableRequests) {
+                model.NavigatableRequests = Make<List<std::string>>();
+            }
+            model.NavigatableRequests->Add(
+                Format("{0} {1}", request.IsAddition ? AdditionRequest : RemovalRequest, target->GetId()));
+        }
+    }
+    model.NavigatableRebuildSeconds.clear();
+    for (const PendingRebuild& rebuild : _pendingRebuilds) {
+        model.NavigatableRebuildSeconds.push_back(std::max(rebuild.Seconds, 0.0));
+    }
+    const Ptr<Element> chosen = _lastSelectedElement;
+    model.IsNothingChosenByKeys = _selectedIndex == NothingSelected;
+    model.KeyboardChoiceId = chosen && !model.IsNothingChosenByKeys ? OptionalText(chosen->GetId()) : OptionalText();
+    model.KeyboardChoiceButton = model.KeyboardChoiceId && _isInsideMachineUI ? _buttonIndex : -1;
+}
+
+// The lists of the mission under way are made as the lab that went on last made them, with its choice; the requests
+// that came after that rebuild wait for the rebuilds that waited at the save.
+// What the resumed lab no longer holds takes no part.
+void KeyboardNavigationController::TakeUpSave() {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const auto lookup = engine ? engine->GetLookup() : nullptr;
+    if (!lookup) {
+        return;
+    }
+    const Model::EngineModel& model = ModelOf(*engine);
+    const auto find = [&](const std::string& id) { return Cast<Viewable>(lookup->Find(id)); };
+    const auto fill = [&](std::vector<Weak<Viewable>>& list, const Ref<List<std::string>>& ids) {
+        list.clear();
+        for (const std::string& id : ids ? *ids : List<std::string>()) {
+            if (const Ptr<Viewable> viewable = find(id)) {
+                list.emplace_back(viewable);
+            }
+        }
+    };
+    fill(_manuallyAddedNavigatables, model.AddedNavigatables);
+    fill(_manuallyRemovedNavigatables, model.RemovedNavigatables);
+    if (model.IsNothingChosenByKeys) {
+        _selectedIndex = NothingSelected;
+        _lastSelectedElement = nullptr;
+    } else if (model.KeyboardChoiceId) {
+        _lastSelectedElement = Cast<Element>(find(*model.KeyboardChoiceId));
+    }
+    UpdateNavigatables();
+    for (const std::string& request : model.NavigatableRequests ? *model.NavigatableRequests : List<std::string>()) {
+        const auto space = request.find(' ');
+        const std::string kind = request.substr(0, space);
+        const Ptr<Viewable> target = space == std::string::npos ? nullptr : find(request.substr(space + 1));
+        if (target && (kind == AdditionRequest || kind == RemovalRequest)) {
+            _heldRequests.push_back({kind == AdditionRequest, target});
+        }
+    }
+    for (const double seconds : model.NavigatableRebuildSeconds) {
+        RequestRebuildIn(std::max(seconds, 0.0), true);
+    }
+    const Ptr<Element> chosen = _lastSelectedElement;
+    if (!chosen || _selectedIndex == NothingSelected ||
+        std::ranges::find(_navigatableElements, chosen, [](const Weak<Element>& entry) {
+            return Ptr<Element>(entry);
+        }) == _navigatableElements.end()) {
+        return;
+    }
+    const Ptr<ViewModels::Player> player = engine->GetPlayer();
+    if (player && player->IsKivtabEnlarged()) {
+        return;
+    }
+    // The choice is lit as it was; a button of a machine is named again, as entering the machine named it.
+    if (model.KeyboardChoiceButton >= 0 && UpdateFocusableButtons(chosen, false) &&
+        model.KeyboardChoiceButton < static_cast<int>(_navigatableGUIButtons.size())) {
+        _buttonIndex = model.KeyboardChoiceButton;
+        SelectCurrentGUIButton();
+    } else {
+        ClearGUIButtons();
+        PerformElementHover(chosen, true);
+    }
+}
+
+} // namespace Zemra::Zarar::Accessibility
