@@ -218,6 +218,20 @@ private:
     };
     void ReadMovesUnderWay();
     void WriteMovesUnderWay();
+    /// What a saved move names, as the resumed lab holds it: the hand, the moved element, and the placeholder that it
+    /// is taken from or put in, or for a pour the containers that it pours from and into, with the drop that asked.
+    struct SavedMoveParts {
+        Ref<Hand> MovingHand;
+        Ref<Element> Moved;
+        Ref<Placeholder> Place;
+        Ref<Container> Source;
+        Ref<Container> Target;
+        Ref<Triggers::DropEventArgs> Drop;
+    };
+    /// None when anything of it is gone from the resumed lab, as an element that a script has destroyed meanwhile, or
+    /// is not of the kind that the move needs.
+    std::optional<SavedMoveParts> FindPartsOf(const MoveUnderWay& move) const;
+    static Callback ArrivalAt(Object& owner, const SavedMoveParts& parts, HandMove move, Model::HandType hand);
     void FinishSavedMove(const MoveUnderWay& move);
     /// In the frame, where a click would send a hand: each saved move that has as far to go as the hands have yet to
     /// make before the lab goes on begins.

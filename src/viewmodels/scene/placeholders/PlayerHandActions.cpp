@@ -158,31 +158,44 @@ void Player::RemakeMovesLongerThan(double seconds) {
     }
 }
 
-// The move is asked for again as the click asked for it, with what its arrival does then; what is gone from the
-// resumed lab, as an element that a script has destroyed meanwhile, takes no part.
-void Player::RemakeSavedMove(const MoveUnderWay& move) {
+/// What the hand's getting there does, as for the move that a click began: its placeholder hears of it.
+Callback Player::ArrivalAt(Object& owner, const SavedMoveParts& parts, HandMove move, HandType hand) {
+    return {owner,
+            [place = parts.Place, element = parts.Moved, move, hand] { place->OnHandArrived(move, *element, hand); }};
+}
+
+std::optional<Player::SavedMoveParts> Player::FindPartsOf(const MoveUnderWay& move) const {
     const Ptr<Core::HierarchicalDictionary> lookup = GetEngineRoot()->GetLookup();
-    const Ptr<Hand> hand = GetHandByType(move.Hand);
-    const Ref<Element> element = Cast<Element>(lookup->Find(move.ElementId));
-    const Ref<Element> other = Cast<Element>(lookup->Find(move.PlaceholderId));
-    if (!hand || !element || !other) {
-        return;
+    SavedMoveParts parts{.MovingHand = GetHandByType(move.Hand), .Moved = Cast<Element>(lookup->Find(move.ElementId))};
+    const Ptr<Element> other = Cast<Element>(lookup->Find(move.PlaceholderId));
+    if (!parts.MovingHand || !parts.Moved || !other) {
+        return std::nullopt;
     }
     if (move.Move == HandMove::Pour || move.Move == HandMove::PourMixtures) {
-        const Ptr<Container> source = Cast<Container>(element);
-        const Ptr<Container> target = Cast<Container>(other);
-        if (!source || !target) {
-            return;
-        }
-        const auto drop = Make<Triggers::DropEventArgs>(move.Hand, Cast<Element>(lookup->Find(move.DropTargetId)));
-        source->StartPour(*target, move.Move, move.SoundId, move.Amount, *drop);
-    } else if (const Ref<Placeholder> placeholder = Cast<Placeholder>(other)) {
-        const Callback arrived = {
-            placeholder, [placeholder, element, move] { placeholder->OnHandArrived(move.Move, *element, move.Hand); }};
+        parts.Source = Cast<Container>(parts.Moved);
+        parts.Target = Cast<Container>(other);
+        parts.Drop = Make<Triggers::DropEventArgs>(move.Hand, Cast<Element>(lookup->Find(move.DropTargetId)));
+        return parts.Source && parts.Target ? std::optional(parts) : std::nullopt;
+    }
+    parts.Place = Cast<Placeholder>(other);
+    return parts.Place ? std::optional(parts) : std::nullopt;
+}
+
+// The move is asked for again as the click asked for it, with what its arrival does then.
+void Player::RemakeSavedMove(const MoveUnderWay& move) {
+    const std::optional<SavedMoveParts> parts = FindPartsOf(move);
+    if (!parts) {
+        return;
+    }
+    if (parts->Source) {
+        parts->Source->StartPour(*parts->Target, move.Move, move.SoundId, move.Amount, *parts->Drop);
+    } else {
+        const Callback arrived = ArrivalAt(*parts->Place, *parts, move.Move, move.Hand);
         if (move.Move == HandMove::PickUp) {
-            _handAnimation->TransferElement(element, element->GetParent<Placeholder>(), hand, arrived);
+            _handAnimation->TransferElement(parts->Moved, parts->Moved->GetParent<Placeholder>(), parts->MovingHand,
+                                            arrived);
         } else {
-            _handAnimation->TransferElement(element, hand, placeholder, arrived);
+            _handAnimation->TransferElement(parts->Moved, parts->MovingHand, parts->Place, arrived);
         }
     }
     // The move goes on from as far as the save had it once the lab goes on.
@@ -210,36 +223,24 @@ void Player::TakeUpSavedMoves() {
     }
 }
 
-// What is gone from the resumed lab, as an element that a script has destroyed meanwhile, takes no part.
 void Player::FinishSavedMove(const MoveUnderWay& move) {
-    const Ptr<Core::HierarchicalDictionary> lookup = GetEngineRoot()->GetLookup();
-    const Ptr<Hand> hand = GetHandByType(move.Hand);
-    const Ref<Element> element = Cast<Element>(lookup->Find(move.ElementId));
-    const Ref<Element> other = Cast<Element>(lookup->Find(move.PlaceholderId));
-    if (!hand || !element || !other) {
+    const std::optional<SavedMoveParts> parts = FindPartsOf(move);
+    if (!parts) {
         return;
     }
-    if (move.Move == HandMove::Pour || move.Move == HandMove::PourMixtures) {
-        const Ptr<Container> source = Cast<Container>(element);
-        const Ptr<Container> target = Cast<Container>(other);
-        if (source && target) {
-            const auto drop = Make<Triggers::DropEventArgs>(move.Hand, Cast<Element>(lookup->Find(move.DropTargetId)));
-            source->FinishPour(*target, move.Move, move.SoundId, move.Amount, *drop);
-        }
+    if (parts->Source) {
+        parts->Source->FinishPour(*parts->Target, move.Move, move.SoundId, move.Amount, *parts->Drop);
         return;
     }
-    const Ref<Placeholder> placeholder = Cast<Placeholder>(other);
-    if (!placeholder) {
-        return;
-    }
-    const Callback arrived = {
-        this, [placeholder, element, move] { placeholder->OnHandArrived(move.Move, *element, move.Hand); }};
+    const Callback arrived = ArrivalAt(*this, *parts, move.Move, move.Hand);
     const bool isPickUp = move.Move == HandMove::PickUp;
     const bool isTrashing = move.Move == HandMove::Trash;
-    Helpers::PlayerHandAnimations::MakeContact(isPickUp, isTrashing, *element, isPickUp ? placeholder : hand,
+    const Ptr<Placeholder> hand = parts->MovingHand.Get();
+    const Ptr<Placeholder> place = parts->Place.Get();
+    Helpers::PlayerHandAnimations::MakeContact(isPickUp, isTrashing, *parts->Moved, isPickUp ? place : hand,
                                                isPickUp     ? hand
                                                : isTrashing ? nullptr
-                                                            : placeholder,
+                                                            : place,
                                                arrived);
 }
 
