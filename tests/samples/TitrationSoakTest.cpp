@@ -22,6 +22,7 @@
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneTypes.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
@@ -641,7 +642,10 @@ constexpr std::array Keys = {KeyCode::Tab,        KeyCode::Return,    KeyCode::E
 /// that led to it.
 class TitrationSoakTest : public testing::TestWithParam<uint64_t> {
 protected:
-    static constexpr double FrameLength = 0.02;
+    /// A frame is one fixed step long, to the last bit of the clock's sums, so that each frame of a lab that plays is
+    /// one step of it: a lab's steps and the frames between them fall alike in the lab that went on and in the lab
+    /// resumed, whose clock starts afresh, where frames of another length would fall apart from the steps.
+    static constexpr double FrameLength = static_cast<double>(0.02f);
     /// How long a lab runs from its start before the learner acts: long enough for any opening.
     static constexpr int OpeningFrames = 150;
     /// How long, in seconds of the lab clock, the walkthrough takes to come to the film, at most.
@@ -679,6 +683,44 @@ protected:
         Kelvo::Application::SetPersistentDataPath(_options.DataDirectory);
         Program::ApplyOptionsToSettings(_options);
         Program::RegisterStartScenes(_options);
+        _labSteps = 0;
+        _countedEngine = nullptr;
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::FixedUpdate, {Testing::Owner(), [this] { CountLabSteps(); }});
+        _framesToFreeze = 0;
+        _isFrozenByDrift = false;
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::BeginFrame, {Testing::Owner(), [this] { FreezeForDrift(); }});
+    }
+
+    /// Counts the steps that the lab has taken of its own, at the end of each fixed step of the frame loop: the
+    /// engine's steps in which its rules and actions went on. Frames are no measure of them: a resumed lab takes none
+    /// behind its loader, nor while its hands make again the moves that its save broke into, a frozen lab none, and a
+    /// frame that is not one fixed step long takes none or several.
+    void CountLabSteps() {
+        if (!ViewModels::Engine::HasDefault()) {
+            _countedEngine = nullptr;
+            _ticks = 0;
+            return;
+        }
+        IEngine& engine = GetEngine();
+        if (&engine != _countedEngine) {
+            _countedEngine = &engine;
+            _ticks = 0;
+            engine.EngineFixedUpdate += {Testing::Owner(), [this](double) { ++_ticks; }};
+        }
+        if (engine.IsLabGoingOn()) {
+            _labSteps += _ticks;
+        }
+        _ticks = 0;
+    }
+
+    /// Plays the lab until it has taken `steps` steps of its own since it opened, for at most as many frames more
+    /// than that as a lab takes to open; gives whether it took just so many.
+    bool PlayToStep(int64_t steps) {
+        for (int frame = 0; _labSteps < steps && frame < steps + OpeningFrames && ViewModels::Engine::HasDefault();
+             ++frame) {
+            RunFrames();
+        }
+        return _labSteps == steps;
     }
 
     /// Ends the lab as the program does when it ends, and counts what it left alive.
@@ -693,6 +735,51 @@ protected:
     static void RunFrames(int count = 1) {
         for (int frame = 0; frame < count; ++frame) {
             Kelvo::Loop::RunFrame(FrameLength);
+        }
+    }
+
+    /// Ways in which the lab that went on after a save and the lab resumed from it may take their steps in other frames
+    /// than each other, which a comparison of the two must not take for a difference.
+    enum class Drift {
+        None,
+        /// The resumed lab takes no step in the first few frames that it plays after it has opened, as in those that it
+        /// plays behind its loader or while its hands make again the moves that the save broke into.
+        ResumedFrozenAtItsStart,
+        /// The resumed lab takes no step in the first few frames that it plays on after the last comparison in step.
+        ResumedFrozenAsItPlaysOn,
+        /// The resumed lab takes a step between its first save and its first comparison, as a save that plays a frame
+        /// while it waits for the disk.
+        ResumedStepsAtItsStart,
+    };
+    Drift _drift = Drift::None;
+
+    /// How many frames a drift freezes a lab for, and how many of them are still to come.
+    static constexpr int FramesFrozen = 7;
+    int _framesToFreeze = 0;
+    bool _isFrozenByDrift = false;
+
+    /// Makes the drift `drift` at this point of a comparison, when it is the harness's: a lab frozen for the frames
+    /// that it plays next, or a frame played.
+    void Drifted(Drift drift) {
+        if (_drift != drift || !ViewModels::Engine::HasDefault()) {
+            return;
+        }
+        if (drift == Drift::ResumedStepsAtItsStart) {
+            RunFrames();
+        } else {
+            _framesToFreeze = FramesFrozen;
+        }
+    }
+
+    /// At the start of each frame, stops the lab's time for the frames that a drift holds it, so that they take no
+    /// step, and lets it run again after.
+    void FreezeForDrift() {
+        if (_framesToFreeze > 0) {
+            --_framesToFreeze;
+            _isFrozenByDrift = true;
+            Kelvo::Time::SetTimeScale(0);
+        } else if (std::exchange(_isFrozenByDrift, false)) {
+            Kelvo::Time::SetTimeScale(1);
         }
     }
     static void RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds / FrameLength))); }
@@ -717,6 +804,7 @@ protected:
         _isOpen = true;
         _options.IsResume = isResume;
         PrepareProcess();
+        ASSERT_EQ(FrameLength, static_cast<double>(Kelvo::Time::GetFixedDeltaTime())) << "A frame is not one step long";
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         int frames = 0;
         while (frames < OpeningFrames && !(ViewModels::Engine::HasDefault() && GetEngine().IsInitialized())) {
@@ -733,6 +821,8 @@ protected:
     /// Saves the lab as the player does, and gives the document.
     std::string Save() {
         std::filesystem::remove(Checkpoint);
+        // The lab is written as it is now; the frames that the save may play while the disk takes it come after.
+        _stepsAtSave = _labSteps;
         const auto checkpoint = Make<ViewModels::ModelSavingInfo>(GetEngine().GetPathHelper()->GetSimulationPath(""),
                                                                   *GetEngine().GetModel());
         checkpoint->ServerApi = Model::Enums::Api::SaveGame;
@@ -854,20 +944,21 @@ protected:
         }
     }
 
-    /// A moment of the lab that went on after a save: how many frames after it, its save, and what it showed.
+    /// A moment of the lab that went on after a save: how many frames after it, how many steps of its own it had taken
+    /// since, its save, and what it showed.
     struct Moment {
         int Frame = 0;
+        int64_t Steps = 0;
         std::string Saved;
         std::vector<Seen> Picture;
     };
 
-    /// A resumed lab is the saved one: saved again once it has opened, it says the same, but for what the lab would
-    /// have done by itself in that time, which the lab left alone for as long shows. A resumed lab plays, even when
-    /// the learner had frozen it: a frozen lab is let play for a few frames first, so that what it has left for its
-    /// next step, such as a task whose page the learner opened meanwhile, is done in the save too.
-    /// A lab that a history drives takes its steps at times of its own once resumed, so there only the resume at its
-    /// opening is compared.
-    /// Gives the save that the resume was compared with, or nothing when none was.
+    /// A resumed lab is the saved one: saved again once it has opened, it says the same, and saved once it has taken as
+    /// many steps of its own as the lab left alone took, it says what that lab came to say. A resumed lab plays, even
+    /// when the learner had frozen it: a frozen lab is let play for a few frames first, so that what it has left for
+    /// its next step, such as a task whose page the learner opened meanwhile, is done in the save too. A lab that a
+    /// history drives takes its steps at times of its own once resumed, so there only the resume at its opening is
+    /// compared. Gives the save that the resume was compared with, or nothing when none was.
     std::string SaveResumeAndSaveAgain(const std::string& why = "between actions", bool isDrivenByHistory = false) {
         // Choosing the moment plays on, and the learner's last click may have left the lab meanwhile.
         if (!ViewModels::Engine::HasDefault()) {
@@ -878,6 +969,7 @@ protected:
             RunFrames(5);
         }
         const std::string saved = SaveWithoutPendingStep();
+        const int64_t stepsAtSaved = _stepsAtSave;
         InputFeed::ReleaseAll();
         // A lab saved while its view moves to a new focus makes that move again as it opens, and opens only once the
         // view has arrived, as any lab does: the learner first sees it, and first acts in it, where the lab that was
@@ -906,8 +998,9 @@ protected:
         const bool isFlowing = ViewModels::Engine::HasDefault() &&
                                GetEngine().GetPouringManager()->IsPouringModeActive() &&
                                GetEngine().GetPouringManager()->GetTilt() > 0;
-        const std::vector<Moment> inStep =
-            framesToArrive == 0 && !isFlowing && ViewModels::Engine::HasDefault() ? PlayInStep() : decltype(inStep){};
+        const std::vector<Moment> inStep = framesToArrive == 0 && !isFlowing && ViewModels::Engine::HasDefault()
+                                               ? PlayInStep(stepsAtSaved)
+                                               : decltype(inStep){};
         const int framesInStep = inStep.empty() ? 0 : inStep.back().Frame;
         RunFrames(OpeningFrames - framesToArrive - framesInStep);
         // The learner's last click may have been on the button that leaves the lab.
@@ -915,15 +1008,30 @@ protected:
             return "";
         }
         const std::string alone = Save();
-        const int playedInStep = ResumeAndCompare(saved, arrived, alone, why, inStep);
-        if (isDrivenByHistory) {
+        const int64_t stepsAlone = _stepsAtSave - stepsAtSaved;
+        ResumeAndCompare(saved, arrived, alone, why, inStep);
+        // A resume that differed already differs as it plays on too, and has told why.
+        if (isDrivenByHistory || !ViewModels::Engine::HasDefault() || HasFailure()) {
             return saved;
         }
-        RunFrames(std::max(0, OpeningFrames - _framesToOpen - playedInStep));
+        // The resumed lab plays on for as many steps of its own as the lab left alone took, whatever frames each took
+        // them in.
+        Drifted(Drift::ResumedFrozenAsItPlaysOn);
+        const bool isAtStep = PlayToStep(stepsAlone);
+        EXPECT_TRUE(isAtStep) << "The resumed lab took " << _labSteps << " steps of its own where the lab "
+                              << "left alone took " << stepsAlone << "." << Trail();
+        if (!ViewModels::Engine::HasDefault()) {
+            return saved;
+        }
         const std::string resumed = Save();
-        const std::string playedOn = DifferenceOf(saved, resumed, alone, Since::Playing);
-        EXPECT_EQ(playedOn, "") << "Resumed and played on." << Trail();
-        if (!playedOn.empty()) {
+        // A lab that has played in step with the lab that went on has now taken as many steps of its own as the lab
+        // left alone, and says what that lab says; one that could not, as one whose view moved at the save, may have
+        // come anywhere on the way there.
+        const std::string playedOn = _wasLastInStep ? DifferenceOf(alone, resumed, alone, Since::InStep)
+                                                    : DifferenceOf(saved, resumed, alone, Since::Playing);
+        EXPECT_EQ(playedOn, "") << "Resumed and played on"
+                                << (_wasLastInStep ? " in step with the lab left alone." : ".") << Trail();
+        if (!isAtStep || !playedOn.empty()) {
             KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", resumed}});
         }
         return saved;
@@ -970,7 +1078,7 @@ protected:
     /// list or a state group that came back elsewhere, then shows as a list at another action, and a move of a hand
     /// that the resume lost as an element or contents elsewhere. The history of a walkthrough is held meanwhile, so
     /// that in both labs only the lab itself goes on.
-    std::vector<Moment> PlayInStep() {
+    std::vector<Moment> PlayInStep(int64_t stepsAtSaved) {
         std::set<int> moments = {1, 10, SettledFrames};
         if (const auto wait = LabWait()) {
             const int ends = static_cast<int>(std::ceil(wait->GetRemainingDuration() / FrameLength - 1e-6));
@@ -997,7 +1105,8 @@ protected:
                 std::vector<Seen> picture = isPictured && played >= SettledFrames && !IsMediaShown() && !IsQuizAsked()
                                                 ? PictureOfTheLab()
                                                 : std::vector<Seen>{};
-                saves.push_back({played, Save(), std::move(picture)});
+                std::string saved = Save();
+                saves.push_back({played, _stepsAtSave - stepsAtSaved, std::move(saved), std::move(picture)});
             }
         }
         HoldHistory(false);
@@ -1025,17 +1134,17 @@ protected:
 
     /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
     /// own: whatever ran when it was saved, it says what `arrived` says, the saved lab once its view had arrived. Then
-    /// it plays on, and at each of the moments of `inStep` it says what the lab that went on said at the same step
-    /// of its play. Gives the frames that it played so.
-    int ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
-                         const std::string& why, const std::vector<Moment>& inStep = {}) {
+    /// it plays on, and at each of the moments of `inStep` it says what the lab that went on said once it has taken as
+    /// many steps of its own since the save.
+    void ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
+                          const std::string& why, const std::vector<Moment>& inStep = {}) {
         File::Write(Checkpoint.string(), saved);
         _wasLastInStep = false;
         const std::size_t errorsBefore = _errors.size();
         Open(true, true);
         if (!(ViewModels::Engine::HasDefault() && GetEngine().IsInitialized()) || _errors.size() > errorsBefore) {
             KeepUnstartedResume(saved, why);
-            return 0;
+            return;
         }
         // A hand that was on its way makes its move again, and the lab takes its first step once the hand has come as
         // far; a list that waited for the view takes up its arrival at the first step.
@@ -1054,15 +1163,20 @@ protected:
             KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", started}});
         }
         if (frames > 0 || inStep.empty() || HasFailure()) {
-            return frames;
+            return;
         }
         HoldHistory(true);
-        for (const auto& [moment, wentOn, seen] : inStep) {
-            RunFrames(moment - frames);
-            frames = moment;
+        Drifted(Drift::ResumedStepsAtItsStart);
+        Drifted(Drift::ResumedFrozenAtItsStart);
+        for (const auto& [moment, steps, wentOn, seen] : inStep) {
+            // Each lab is compared once it has taken as many steps of its own as the other since the save.
+            const bool isAtStep = PlayToStep(steps);
             if (!ViewModels::Engine::HasDefault()) {
                 break;
             }
+            EXPECT_TRUE(isAtStep) << "Resumed from a save made " << why << ", the lab took " << _labSteps
+                                  << " steps of its own where the lab that went on took " << steps << " in " << moment
+                                  << " frames." << Trail();
             const std::string onScreen = !seen.empty() ? DifferenceOfPictures(seen, PictureOfTheLab()) : "";
             const std::string resumed = Save();
             const std::string difference = DifferenceOf(wentOn, resumed, wentOn, Since::InStep);
@@ -1072,7 +1186,7 @@ protected:
                                     << " frames in step with the lab that went on, the lab looks otherwise (- the lab "
                                        "that went on, + the resumed lab)."
                                     << Trail();
-            if (!difference.empty() || !onScreen.empty()) {
+            if (!isAtStep || !difference.empty() || !onScreen.empty()) {
                 KeepCompared({{"saved", saved}, {"went-on", wentOn}, {"resumed", resumed}});
                 break;
             }
@@ -1080,7 +1194,6 @@ protected:
         HoldHistory(false);
         ++_inStep;
         _wasLastInStep = true;
-        return frames;
     }
 
     /// Plays the frames in which the hands of a resumed lab make again the moves that its save broke into, up to the
@@ -1416,16 +1529,30 @@ protected:
         }
     }
     std::string Trail() const {
-        std::string text = "\nSeed " + std::to_string(_seed) + ", the last events:";
+        std::string text = "\nSeed " + std::to_string(_seed);
+        // A run of another length is another run: the walkthrough comes half way through it.
+        if (_events > 0) {
+            text += " of a run of " + std::to_string(_events) + " events, at event " +
+                    (_trail.empty() ? std::string("none") : _trail.back().substr(0, _trail.back().find(':'))) +
+                    " (repeat it with " + RepeatCommand() + ")";
+        }
+        text += ", the last events:";
         for (const std::string& event : _trail) {
             text += "\n  " + event;
         }
         return text;
     }
 
+    /// The settings that repeat this run.
+    std::string RepeatCommand() const {
+        return "QUINTOR_SOAK_EVENTS=" + std::to_string(_events) + " QUINTOR_SOAK_SEEDS=" + std::to_string(_seed);
+    }
+
     std::filesystem::path Lab = Testing::TempFolder() / "titration";
     std::filesystem::path Checkpoint = Lab / "autosave.xml";
     const uint64_t _seed = GetParam();
+    /// How many events the learner's run has, once it has begun.
+    uint64_t _events = 0;
     std::mt19937_64 _random{_seed};
     /// Apart from `_random`, so that the learner's other events stay as they were for a seed.
     std::mt19937_64 _guide{_seed + 1};
@@ -1442,6 +1569,12 @@ protected:
     int _resumes = 0;
     int _returns = 0;
     int _framesToOpen = 0;
+    /// The steps that the lab has taken of its own since it opened, the engine's steps not yet counted, the engine that
+    /// they were counted for, and the steps that the lab had taken as the last save wrote it.
+    int64_t _labSteps = 0;
+    int64_t _ticks = 0;
+    IEngine* _countedEngine = nullptr;
+    int64_t _stepsAtSave = 0;
     /// Resumes compared step for step with the lab that went on, and whether the last one was.
     int _inStep = 0;
     bool _wasLastInStep = false;
@@ -1727,7 +1860,8 @@ TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
 
 TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     const uint64_t events = Setting("QUINTOR_SOAK_EVENTS", 3000);
-    std::cout << "Seed " << _seed << "; repeat it with QUINTOR_SOAK_SEEDS=" << _seed << "\n";
+    _events = events;
+    std::cout << "Seed " << _seed << " of " << events << " events; repeat it with " << RepeatCommand() << "\n";
     Open(false);
     ASSERT_FALSE(HasFailure());
     for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
@@ -1751,7 +1885,8 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     }
     std::cout << "\n";
     EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
-    if (!HasFatalFailure()) {
+    // A run that stopped at a failure never came to the rest.
+    if (!HasFailure()) {
         for (const char* running : {"a wait", "a pour", "a move of the view", "a media"}) {
             EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
         }
@@ -1953,6 +2088,37 @@ TEST_P(TitrationHandMoveTest, AMoveSavedWithoutItsTimeIsFinishedAtTheResumedLabs
     EXPECT_NE(OpenTask(), move) << "The move was not finished at the first step" << Trail();
     EXPECT_FALSE(HasHandMoveUnderWay(Save())) << Trail();
 }
+
+using TitrationDriftTest = TitrationHandMoveTest;
+
+/// The ways of `Drift`, by name.
+constexpr std::array DriftNames = {"None", "ResumedFrozenAtItsStart", "ResumedFrozenAsItPlaysOn",
+                                   "ResumedStepsAtItsStart"};
+
+/// Seed 3103095081 at event 39,686 of 1,000,000: a lab saved as a hand poured salt into the brine, resumed and played
+/// on, held 0.068 mol of salt not yet dissolved where the lab left alone held 0.0365: the soak had played the resumed
+/// lab as many frames as the lab left alone, but for those of its opening, behind the loader, in which a resumed lab
+/// takes no step. The two labs are compared once each has taken as many steps of its own since the save, whatever
+/// frames they fell in: saved as a hand sets out for the pipette, on its way and at rest, a lab resumed in each way
+/// that its frames or those of the lab that went on may fall otherwise is that lab at every step compared, and once
+/// both have played on.
+TEST_P(TitrationDriftTest, ALabResumedIsComparedStepForStepHoweverItsFramesFall) {
+    const std::string checkpoint = CheckpointBefore("TakePipette");
+    ASSERT_FALSE(HasFailure());
+    _drift = static_cast<Drift>(GetParam());
+    for (const int frames : {2, 12, 80}) {
+        ASSERT_NO_FATAL_FAILURE(ClickFromTheCheckpoint(checkpoint, "TakePipette"));
+        RunFrames(frames);
+        const int inStep = _inStep;
+        const std::string why = Format("{0} frames after the click on the pipette", frames);
+        Note(frames, "save, resume, save " + why);
+        SaveResumeAndSaveAgain(why);
+        EXPECT_EQ(_inStep, inStep + 1) << "Not compared in step, " << why << Trail();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drifts, TitrationDriftTest, testing::Range<uint64_t>(0, DriftNames.size()),
+                         [](const testing::TestParamInfo<uint64_t>& drift) { return DriftNames.at(drift.param); });
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
                          [](const testing::TestParamInfo<uint64_t>& move) { return HandMoveTasks.at(move.param); });
