@@ -58,7 +58,7 @@ sanitize:
 soak: PRESET = sanitize
 soak: configure
 	cmake --build $(BUILD) --target tests-samples
-	@echo "Soak seeds: $(SOAK_SEEDS) (make soak SOAK_SEEDS=$(SOAK_SEEDS) repeats them)"
+	@echo "Soak seeds: $(SOAK_SEEDS) of $(SOAK_EVENTS) events (make soak SOAK_SEEDS=$(SOAK_SEEDS) SOAK_EVENTS=$(SOAK_EVENTS) SOAK_KILLS=$(SOAK_KILLS) repeats them; the saves of a failure are kept in $(BUILD)/soak-kept)"
 	QUINTOR_SOAK_EVENTS=$(SOAK_EVENTS) QUINTOR_SOAK_SEEDS=$(SOAK_SEEDS) QUINTOR_KILLS=$(SOAK_KILLS) \
 		$(BUILD)/bin/test-samples --gtest_filter='*TitrationSoakTest.*:TitrationFaultTest.*'
 
