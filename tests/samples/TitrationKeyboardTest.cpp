@@ -17,6 +17,7 @@
 #include "kit/json/Json.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
+#include "model/EngineModel.h"
 #include "net/http/WebRequest.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -31,6 +32,7 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "save/SaveWriter.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
 #include "support/FailedActions.h"
@@ -43,6 +45,7 @@
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUIPage.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -820,6 +823,52 @@ TEST_P(TitrationKeyboardWalkTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     EXPECT_THAT(inEnglish, IsEmpty()) << "of all that was said: " << testing::PrintToString(Speech.GetSpoken());
     EXPECT_GT(Selected.size(), WalkShares[GetParam()].FewestChoices);
     EXPECT_THAT(Failed.Get(), IsEmpty());
+}
+
+/// The titration bench's first task takes the other bench off the list that the arrows walk, for its mission: a learner
+/// who leaves the lab inside that mission and comes back to its save walks the same bench by the same arrows, where the
+/// resumed lab had forgotten what the task took off and the arrows reached the other bench again.
+TEST_F(TitrationKeyboardTest, ALabResumedInsideAMissionKeepsTheArrowsToTheBenchThatTheMissionKeepsThemTo) {
+    ASSERT_NO_FATAL_FAILURE(StartAndReadTheTheoryByKeys());
+    ASSERT_EQ(OpenTask(), "GoToTitration");
+    ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
+    ASSERT_EQ(OpenTask(), "TakePipette");
+    Run(2);
+    const auto reach = [this] {
+        std::set<std::string> reached;
+        Selected.clear();
+        for (int press = 0; press < 12; ++press) {
+            Press(KeyCode::RightArrow);
+        }
+        reached.insert(Selected.begin(), Selected.end());
+        return reached;
+    };
+    const std::set<std::string> wentOn = reach();
+    ASSERT_FALSE(wentOn.contains("SolutionsBench")) << testing::PrintToString(wentOn);
+    ASSERT_TRUE(wentOn.contains("Pipette")) << testing::PrintToString(wentOn);
+
+    // Saved as the player saves, and opened again from that save as the program opens a lab to resume.
+    const std::filesystem::path checkpoint = LabFolder / "autosave.xml";
+    std::filesystem::remove(checkpoint);
+    const auto saving =
+        Make<ViewModels::ModelSavingInfo>(GetEngine().GetPathHelper()->GetSimulationPath(""), *GetEngine().GetModel());
+    saving->ServerApi = Model::Enums::Api::SaveGame;
+    const Kit::Task<> saved = GetEngine().SaveGameRoutine(saving, {});
+    Helpers::Serialization::SaveWriter::Settle();
+    ASSERT_TRUE(RunUntil([&] { return saved.IsCompleted(); }, 10));
+    ASSERT_TRUE(std::filesystem::exists(checkpoint));
+    Selected.clear();
+    Clicked.clear();
+    // The lab closes as the player's reload closes it, and the program opens it again from its save.
+    const Weak<ViewModels::Engine> before = &GetEngine();
+    GetEngine().Reload();
+    ASSERT_TRUE(RunUntil([&] { return !before || before->IsDestroyed(); }, 10));
+    StartOnLoad(true);
+    ASSERT_NO_FATAL_FAILURE(StartLab());
+    Run(2);
+    ASSERT_EQ(OpenTask(), "TakePipette");
+    EXPECT_EQ(reach(), wentOn);
+    EXPECT_NO_FATAL_FAILURE(Do("Pipette")) << "The pipette is still picked up by keys";
 }
 
 /// By keys, a notice over the room, here of a language that the lab is not translated into, says which keys put it
