@@ -225,6 +225,40 @@ TEST_F(ContainerViewTest, GasesAreCloudyLayersAndSendUpSmokeOfTheirColour) {
     EXPECT_TRUE(LayersOf("Flask").empty());
 }
 
+/// Smoke rises from a gas alone: a flask of water sends up none as it first shows, nor once it is hidden and shown
+/// again in any way, by its element, by its object, or by what it stands on, as a bench that the view leaves and comes
+/// back to; and a flask of gas sends it up again each time it shows.
+class ContainerSmokeTest : public ContainerViewTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Gases, ContainerSmokeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& gas) { return gas.param ? "WithGas" : "WithoutGas"; });
+
+TEST_P(ContainerSmokeTest, AFlaskSendsUpSmokeOnlyOfAGasHoweverItIsHiddenAndShownAgain) {
+    const bool hasGas = GetParam();
+    StartFlask(Chemistry::Mixture({Chemistry::Water(0.5)}, "Lower") +
+               (hasGas ? Chemistry::Mixture({{"CO2", 0.2}}, "Gas") : ""));
+    const Ptr<Kelvo::ParticleSystem> smoke = ContainerViewOf("Flask").GetLiquid().GetSmoke();
+    ASSERT_TRUE(smoke);
+    GameObject& flask = *ContainerViewOf("Flask").GetGameObject();
+    GameObject& bench = GameObject::Create("Bench");
+    flask.GetTransform().SetParent(bench.GetTransform(), true);
+    auto& element = Find<Container>("Flask");
+    const std::vector<std::pair<std::string, std::function<void(bool)>>> ways{
+        {"as it first shows", [](bool) {}},
+        {"by its element", [&](bool isShown) { element.SetIsVisible(isShown); }},
+        {"by its object", [&](bool isShown) { flask.SetActive(isShown); }},
+        {"by what it stands on", [&](bool isShown) { bench.SetActive(isShown); }},
+    };
+    for (const auto& [way, show] : ways) {
+        show(false);
+        RunFor(0.3);
+        show(true);
+        RunFor(1);
+        EXPECT_EQ(smoke->IsEmitting(), hasGas) << way;
+        EXPECT_EQ(smoke->GetParticleCount() > 0, hasGas) << way;
+    }
+}
+
 TEST_F(ContainerViewTest, TheSmokeOfAGasStandsOnTheSurfaceAndFollowsItWhileTheLiquidRises) {
     StartFlask(Chemistry::Mixture({Chemistry::Water(0.3)}, "Lower") + Chemistry::Mixture({{"CO2", 0.1}}, "Gas"));
     const Ptr<Kelvo::ParticleSystem> smoke = ContainerViewOf("Flask").GetLiquid().GetSmoke();

@@ -310,6 +310,10 @@ void ContainerLiquid::UpdateGasSmoke() {
             }
         }
     }
+    // A smoke shown again, as a bench that the view comes back to, plays as its gas asks, not as the effect was made.
+    for (const Ptr<ParticleSystem> system : _smoke->GetComponentsInChildren<ParticleSystem>(true)) {
+        system->PlaysOnAwake = !gases.empty();
+    }
     if (gases.empty()) {
         _smoke->Stop();
         return;
