@@ -1300,13 +1300,14 @@ protected:
     /// The pointer, moved over the whole window, finds the jug, the beaker and their places only where they are drawn,
     /// within the pixels at their edge, for their hit shapes are their glass, and a bare place only on the bare bench:
     /// a click a few pixels beside the jug, or at the corner of a box about it, takes nothing, in a small window or a
-    /// large one. Returns how many points found a thing.
-    static int ExpectEachThingFoundOnlyWhereItIsDrawn() {
+    /// large one. And it finds the jug and the beaker wherever they are drawn, but at the pixels of their edge: a click
+    /// on the glass takes it. Returns how many points found a thing.
+    static int ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn() {
         int found = 0;
         for (const auto& [what, points] :
              Testing::SweepThePointer(Testing::ThingsDrawnOn(ObjectOf("Bench")), {}, found, Testing::EdgeSlack)) {
             ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight() << " at " << OpenTask()
-                          << ": the pointer finds the " << what << " at " << points.first << " points, the first at "
+                          << ": the pointer " << what << " at " << points.first << " points, the first at "
                           << points.second;
         }
         return found;
@@ -1318,24 +1319,25 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointerSizeTest,
                                          Vector2{600, 900}, Vector2{1920, 1080}),
                          NameOfWindowSize);
 
-/// At each step of the bench, wherever the pointer rests, what it finds and names is the thing drawn under it: with
-/// the jug and the beaker on the bench, with the jug in the hand, and with the jug's place bare for it to go back.
-TEST_P(FirstLabPointerSizeTest, AtTheBenchThePointerFindsOnlyWhatIsDrawnUnderIt) {
+/// At each step of the bench, wherever the pointer rests, what it finds and names is the thing drawn under it, and
+/// what is drawn is found: with the jug and the beaker on the bench, with the jug in the hand, and with the jug's place
+/// bare for it to go back.
+TEST_P(FirstLabPointerSizeTest, AtTheBenchThePointerFindsWhatIsDrawnUnderItAndNothingElse) {
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
     RunSeconds(1);
-    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 40);
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(), 40);
     for (const char* id : {"Jug", "Beaker"}) {
         ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
         RunSeconds(1);
-        EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 10) << OpenTask();
+        EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(), 10) << OpenTask();
     }
 }
 
 /// A window whose shape changes while the learner plays, wider or lower than the one the lab started in, still lets
 /// the pointer find only what is drawn under it, with the jug on the bench and with the jug in the hand.
-TEST_P(FirstLabPointerSizeTest, InAWindowResizedWhilePlayingThePointerFindsOnlyWhatIsDrawnUnderIt) {
+TEST_P(FirstLabPointerSizeTest, InAWindowResizedWhilePlayingThePointerFindsWhatIsDrawnUnderItAndNothingElse) {
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
@@ -1343,12 +1345,12 @@ TEST_P(FirstLabPointerSizeTest, InAWindowResizedWhilePlayingThePointerFindsOnlyW
     const Vector2 other = GetParam().x > GetParam().y ? Vector2{1024, 600} : Vector2{1600, 900};
     GetWindow().Resize(static_cast<int>(other.x), static_cast<int>(other.y));
     RunSeconds(0.5);
-    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 40);
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(), 40);
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
     RunSeconds(1);
     GetWindow().Resize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
     RunSeconds(0.5);
-    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn(), 10) << OpenTask();
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(), 10) << OpenTask();
 }
 
 /// Points a few millimetres beside the glass of a vessel standing on the bench, as the eye at the bench sees it: to

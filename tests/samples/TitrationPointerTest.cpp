@@ -906,8 +906,11 @@ protected:
     /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
     /// few pixels, and a place that holds nothing only on the bare backdrop: a collider that reaches past what it
     /// stands for, over a neighbour or a rack or stand beside it, names and takes the clicks of a thing that the
-    /// learner does not point at. What a meter's display shows is the meter's. Returns how many points found a thing.
-    int ExpectEachThingFoundOnlyWhereItIsDrawn(const std::string& bench) {
+    /// learner does not point at. And it finds each thing that takes clicks wherever the thing is drawn, but at its
+    /// outline: a collider smaller than its thing, or beside it, or open where the learner looks into a vessel, leaves
+    /// a click on what is seen to do nothing. What a meter's display shows is the meter's. Returns how many points
+    /// found a thing.
+    int ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(const std::string& bench) {
         const Kelvo::GameObject& benchObject =
             *Cast<Views::ViewableView>(
                  CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView())
@@ -929,9 +932,8 @@ protected:
         }
         int found = 0;
         for (const auto& [what, points] : Testing::SweepThePointer(things, Testing::WhereDrawn(pieces), found)) {
-            ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight()
-                          << ": the pointer finds the " << what << " at " << points.first << " points, the first at "
-                          << points.second;
+            ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight() << ": the pointer " << what
+                          << " at " << points.first << " points, the first at " << points.second;
         }
         return found;
     }
@@ -1018,23 +1020,22 @@ TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandAtTheSecondBenchShowsT
     EXPECT_EQ(looked, 2);
 }
 
-/// The tab that the card names next stands out, as the tablet that it names is lit, until the learner has used it: the
-/// card asks for the tablet and then Theory, and the Theory tab stands in a frame that the Lab tab beside it lacks.
-/// At each bench, wherever the pointer rests, what it finds and names is the thing drawn under it.
-TEST_P(TitrationPointerSizeTest, AtTheFirstBenchThePointerFindsOnlyWhatIsDrawnUnderIt) {
+/// At each bench, wherever the pointer rests, what it finds and names is the thing drawn under it, and each thing that
+/// takes clicks is found wherever it is drawn.
+TEST_P(TitrationPointerSizeTest, AtTheFirstBenchThePointerFindsWhatIsDrawnUnderItAndNothingElse) {
     ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
     RunSeconds(1);
-    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("TitrationBench"), 100);
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn("TitrationBench"), 100);
     // With the pipette in the hand, its rack stands bare beside the bin.
     ClickUntilTheTaskEnds("Pipette");
     RunSeconds(1);
-    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("TitrationBench"), 100);
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn("TitrationBench"), 100);
 }
 
-TEST_P(TitrationPointerSizeTest, AtTheSecondBenchThePointerFindsOnlyWhatIsDrawnUnderIt) {
+TEST_P(TitrationPointerSizeTest, AtTheSecondBenchThePointerFindsWhatIsDrawnUnderItAndNothingElse) {
     ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
-    EXPECT_GT(ExpectEachThingFoundOnlyWhereItIsDrawn("SolutionsBench"), 100);
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn("SolutionsBench"), 100);
 }
 
 /// Step back looks pressable only while a press on it steps back: pressed at forced moments of the hand's moves on the

@@ -12,6 +12,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/events/UICamera.h"
 #include "support/PictureDifference.h"
 #include "support/SceneTest.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -101,6 +102,8 @@ std::vector<bool> WhereDrawn(const std::vector<Ptr<Kelvo::Renderer>>& renderers,
 }
 
 std::vector<DrawnThing> ThingsDrawnOn(const Kelvo::GameObject& bench) {
+    // The bench as it stands, without the label of a thing under the pointer: a label is no part of what it names.
+    LeadThePointerAway();
     std::vector<DrawnThing> things;
     for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
          Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
@@ -114,9 +117,12 @@ std::vector<DrawnThing> ThingsDrawnOn(const Kelvo::GameObject& bench) {
         const Ptr<ViewModels::Placeholder> place = Cast<ViewModels::Placeholder>(element);
         const bool isBarePlace = place && element->IsVisibleInHierarchy() && !place->GetCurrentElement() &&
                                  !object.GetTransform().Find("Mesh");
-        things.push_back({element, &object,
-                          WhereDrawn(OwnOf<Kelvo::Renderer>(object, *root), OwnOf<Kelvo::UIPanel>(object, *root)),
-                          !isBarePlace});
+        things.push_back(
+            {.Element = element,
+             .Object = &object,
+             .Pixels = WhereDrawn(OwnOf<Kelvo::Renderer>(object, *root), OwnOf<Kelvo::UIPanel>(object, *root)),
+             .IsFoundOnlyWhereDrawn = !isBarePlace,
+             .IsClickable = !isBarePlace && element->IsVisibleInHierarchy() && element->IsClickEnabled()});
     }
     std::vector<std::vector<bool>> withParts;
     for (const DrawnThing& thing : things) {
@@ -131,9 +137,16 @@ std::vector<DrawnThing> ThingsDrawnOn(const Kelvo::GameObject& bench) {
         withParts.push_back(std::move(pixels));
     }
     for (size_t index = 0; index < things.size(); ++index) {
+        things[index].Seen = withParts[index];
         things[index].Pixels = FilledAcross(std::move(withParts[index]), Kelvo::Screen::GetWidth());
     }
     return things;
+}
+
+void LeadThePointerAway() {
+    // Beside the window, where no camera casts a ray: within it, a thing may stand at any edge in some shape of window.
+    Kelvo::InputFeed::MoveMouse({-8, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+    SceneTest::RunSeconds(0.5);
 }
 
 int FingersSlack() {
@@ -147,17 +160,53 @@ Strays SweepThePointer(const std::vector<DrawnThing>& things, const std::vector<
     const auto isDrawnAt = [&](const std::vector<bool>& pixels, int x, int y) {
         return x >= 0 && y >= 0 && x < width && y < height && pixels[static_cast<size_t>(y) * width + x];
     };
-    const auto isDrawnNear = [&](const DrawnThing& thing, int x, int y) {
+    const auto isDrawnNear = [&](const std::vector<bool>& pixels, int x, int y) {
         for (int dy = -slack; dy <= slack; ++dy) {
             for (int dx = -slack; dx <= slack; ++dx) {
-                if (isDrawnAt(thing.Pixels, x + dx, y + dy)) {
+                if (isDrawnAt(pixels, x + dx, y + dy)) {
                     return true;
                 }
             }
         }
         return false;
     };
+    // Seen at the point and all about it, so not at the outline, where a clear glass seen edge-on tints too little.
+    const auto isSeenAllAround = [&](const std::vector<bool>& pixels, int x, int y) {
+        for (int dy = -EdgeSlack; dy <= EdgeSlack; ++dy) {
+            for (int dx = -EdgeSlack; dx <= EdgeSlack; ++dx) {
+                if (!isDrawnAt(pixels, x + dx, y + dy)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const auto areOne = [](const DrawnThing& a, const DrawnThing& b) {
+        return a.Element.Get() == b.Element.Get() || IsPartOf(*a.Element, *b.Element) ||
+               IsPartOf(*b.Element, *a.Element);
+    };
     Strays strays;
+    const auto note = [&](const std::string& what, int x, int y) {
+        auto& [count, first] = strays[what];
+        if (count++ == 0) {
+            first = Format("{0}, {1}", x, y);
+        }
+    };
+    // Why a thing found at a point where it is not drawn should not be found there; empty where it may be.
+    const auto whyStray = [&](const DrawnThing& thing, int x, int y, const Kelvo::Ray& ray) {
+        std::string there = thing.IsFoundOnlyWhereDrawn ? "where nothing of it is drawn" : "";
+        for (const Ptr<Kelvo::Collider>& collider : thing.Object->GetComponents<Kelvo::Collider>()) {
+            if (!furniture.empty() && isDrawnAt(furniture, x, y) && collider->IsEnabled() && collider->Raycast(ray)) {
+                there = "over a rack or stand of the bench";
+            }
+        }
+        for (const DrawnThing& other : things) {
+            if (!areOne(thing, other) && isDrawnAt(other.Pixels, x, y)) {
+                there = "over " + other.Element->GetId();
+            }
+        }
+        return there;
+    };
     found = 0;
     const int step = std::max(6, height / 60);
     for (int y = step / 2; y < height; y += step) {
@@ -165,41 +214,38 @@ Strays SweepThePointer(const std::vector<DrawnThing>& things, const std::vector<
             const Kelvo::Vector2 point{static_cast<float>(x), static_cast<float>(y)};
             Kelvo::InputFeed::MoveMouse(point);
             SceneTest::RunFrames(2);
+            std::vector<const DrawnThing*> under;
             for (const DrawnThing& thing : things) {
                 if (!thing.Element->IsMouseOver()) {
                     continue;
                 }
                 ++found;
-                if (isDrawnNear(thing, x, y)) {
+                under.push_back(&thing);
+                if (isDrawnNear(thing.Pixels, x, y)) {
                     continue;
                 }
-                std::string there = thing.IsFoundOnlyWhereDrawn ? "where nothing of it is drawn" : "";
-                const Kelvo::Ray ray = Kelvo::Camera::GetMain()->ScreenPointToRay(point);
-                for (const Ptr<Kelvo::Collider>& collider : thing.Object->GetComponents<Kelvo::Collider>()) {
-                    if (!furniture.empty() && isDrawnAt(furniture, x, y) && collider->IsEnabled() &&
-                        collider->Raycast(ray)) {
-                        there = "over a rack or stand of the bench";
-                    }
+                const std::string there = whyStray(thing, x, y, Kelvo::Camera::GetMain()->ScreenPointToRay(point));
+                if (!there.empty()) {
+                    note("finds the " + thing.Element->GetId() + " " + there, x, y);
                 }
-                for (const DrawnThing& other : things) {
-                    const bool isOne =
-                        IsPartOf(*thing.Element, *other.Element) || IsPartOf(*other.Element, *thing.Element);
-                    if (other.Element.Get() != thing.Element.Get() && !isOne && isDrawnAt(other.Pixels, x, y)) {
-                        there = "over " + other.Element->GetId();
-                    }
-                }
-                if (there.empty()) {
+            }
+            // A thing seen here, in from its outline, is found, or a part of it, or what it is part of, or a thing seen
+            // here too, in front of it.
+            for (const DrawnThing& thing : things) {
+                if (!thing.IsClickable || !isSeenAllAround(thing.Seen, x, y) ||
+                    std::ranges::any_of(under, [&](const DrawnThing* other) {
+                        return areOne(*other, thing) || isDrawnAt(other->Seen, x, y);
+                    })) {
                     continue;
                 }
-                auto& [count, first] = strays[thing.Element->GetId() + " " + there];
-                if (count++ == 0) {
-                    first = Format("{0}, {1}", x, y);
-                }
+                const Ptr<Kelvo::GameObject> met = Kelvo::UICamera::GetHoveredObject();
+                note("misses the " + thing.Element->GetId() + " where it is drawn" +
+                         (met ? ", meeting the " + met->GetName() : ""),
+                     x, y);
             }
         }
     }
-    Kelvo::InputFeed::MoveMouse({2, static_cast<float>(height) / 2});
-    SceneTest::RunSeconds(0.5);
+    LeadThePointerAway();
     return strays;
 }
 

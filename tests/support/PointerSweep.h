@@ -33,20 +33,29 @@ struct DrawnThing {
     Ptr<Zemra::Zarar::ViewModels::Element> Element;
     Ptr<Kelvo::GameObject> Object;
     /// Its own meshes, and what its screens show, as a meter's value: the widgets of a screen are drawn by a panel
-    /// that stands apart from the thing's object, and count as the thing's all the same.
+    /// that stands apart from the thing's object, and count as the thing's all the same. Filled across each row, as the
+    /// eye takes a clear glass in whole.
     std::vector<bool> Pixels;
+    /// The same as the pictures show it, not filled: where the learner sees the thing itself, or one of its parts.
+    std::vector<bool> Seen;
     /// It must be drawn wherever the pointer finds it. Only a shown place that holds nothing and has no mesh of its own
     /// is found where nothing of it is drawn: on the bare bench, where what it takes will stand.
     bool IsFoundOnlyWhereDrawn = true;
+    /// The learner can click it, so the pointer must find it wherever it is seen.
+    bool IsClickable = false;
 };
 
 /// Each element that stands on the bench, whose object lies under `bench` and is active, each with where it is drawn.
 /// What its parts draw, as the burette's tap, counts as drawn by it too.
 std::vector<DrawnThing> ThingsDrawnOn(const Kelvo::GameObject& bench);
 
-/// For each way in which the pointer found a thing where it is not drawn: how many points found it so, and the first.
-/// Named "Jug where nothing of it is drawn" or "Bin over Pipette".
+/// For each way in which the pointer found a thing where it is not drawn, or missed one where it is: how many points
+/// did so, and the first. Named "finds the Jug where nothing of it is drawn", "finds the Bin over the Pipette" or
+/// "misses the Beaker where it is drawn".
 using Strays = std::map<std::string, std::pair<int, std::string>>;
+
+/// Moves the pointer off the window, where it finds nothing, and waits until the label that it showed has gone.
+void LeadThePointerAway();
 
 /// A finger's slack about what is drawn, in pixels: a few, more in a taller window, for things whose hit shapes reach
 /// a few millimetres past them on purpose.
@@ -58,8 +67,10 @@ constexpr int EdgeSlack = 2;
 /// The pointer, moved over the whole window in a grid of points, finds each thing only where it is drawn, within
 /// `slack` pixels: a thing found beyond that is a stray, where nothing of it is drawn, or, for a place found on the
 /// bare bench, where another thing is drawn, or `furniture` (pixels that take no click, as a rack beside it) where its
-/// own collider is met. A part and the thing it is part of are one. `found` counts the points that found any thing. The
-/// pointer is left at the window's left edge, away from every thing.
+/// own collider is met. And it finds each thing that takes clicks wherever that thing is seen, but at the `EdgeSlack`
+/// pixels of its outline: a hit shape smaller than what it stands for, or beside it, misses there, unless another
+/// thing seen at the same point, in front of it, is found. A part and the thing it is part of are one. `found` counts
+/// the points that found any thing. The pointer is led away from every thing, beside the window.
 Strays SweepThePointer(const std::vector<DrawnThing>& things, const std::vector<bool>& furniture, int& found,
                        int slack = FingersSlack());
 

@@ -1,5 +1,7 @@
 """What the learner picks up. Each template has the children that the player looks for by name."""
 
+from math import hypot
+
 import pictures
 from geometry import cylinder, joined, lathe
 from gltf import Material, Node, box_collider, component, shape_collider
@@ -52,12 +54,23 @@ def closure(height, is_facing_down=False):
                 components=[box_collider((0.03, 0.004, 0.03))])
 
 
+def lid(glass, reach):
+    """A disc across the top of the glass, as wide as the glass with its reach. Into an open mouth the learner sees the
+    inside of the far wall, which a ray meets from behind and passes, and a click there is meant for the vessel."""
+    top = max(p[1] for p, *_ in glass.vertices)
+    radius = max(hypot(p[0], p[2]) for p, *_ in glass.vertices if p[1] >= top - 1e-6)
+    return lathe([(radius + reach, top), (0, top)], 36)
+
+
 def vessel(name, parts, content, radius, height, grip, mouth=None):
     """`grip` is the radius and the height at which the fist closes; `radius` that of the body that the learner
     points at. What takes its clicks is its own drawn shape, a few millimetres larger, and no more: a box that
     reaches past a round body over a neighbour on a crowded bench names and takes the neighbour's clicks."""
     bounds = box_collider((2 * radius, height, 2 * radius), (0, height / 2, 0))
-    reach = shape_collider(joined(parts.values()), 0.003)
+    shape = joined(parts.values())
+    if GLASS in parts:
+        shape += lid(parts[GLASS], 0.003)
+    reach = shape_collider(shape, 0.003)
     marker = component("QuintorElement", Type="Container", ExaminableOption="ForceDoNotExamine")
     return Node(name, components=[marker, reach], children=[
         Node("Mesh", parts, components=[bounds]),
