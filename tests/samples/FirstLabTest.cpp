@@ -33,6 +33,7 @@
 #include "platform/widgets/text/ArabicShaper.h"
 #include "platform/widgets/text/Font.h"
 #include "settings/ISetup.h"
+#include "support/AimedClick.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
@@ -578,16 +579,7 @@ protected:
             Format("first-lab-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), moment));
     }
     static void ClickAt(Vector2 pixel) {
-        // A learner aims each click, even where the pointer rests already: what came up under it takes no click.
-        if (Kelvo::Input::GetMousePosition() == pixel) {
-            Kelvo::InputFeed::MoveMouse(pixel + Vector2{1, 0});
-            RunFrames(1);
-        }
-        Kelvo::InputFeed::MoveMouse(pixel);
-        RunFrames(2);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
+        Testing::ClickAimedAt(pixel);
         RunFrames(2);
     }
     /// Clicks the middle of what the pointer finds of a thing in the room until the open task ends: a click while the

@@ -39,6 +39,7 @@
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "save/SaveWriter.h"
+#include "support/AimedClick.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
@@ -552,18 +553,7 @@ protected:
     }
 
     static void Click(const std::string& id) {
-        // A learner aims each click: the pointer comes to the point even where it rests there already, since what came
-        // up under a resting pointer takes no click.
-        const Vector2 point = ScreenPointOf(id);
-        if (Kelvo::Input::GetMousePosition() == point) {
-            Kelvo::InputFeed::MoveMouse(point + Vector2{1, 0});
-            RunFrames(1);
-        }
-        Kelvo::InputFeed::MoveMouse(point);
-        RunFrames(2);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
+        Testing::ClickAimedAt(ScreenPointOf(id));
         RunSeconds(1.5);
     }
 
@@ -2257,16 +2247,7 @@ protected:
             throw InvalidOperationException("No camera draws {0}", viewable.GetId());
         }
         const Vector3 pixel = camera->WorldToScreenPoint((largest[0] + largest[2]) / 2);
-        const Vector2 point{pixel.x, pixel.y};
-        if (Kelvo::Input::GetMousePosition() == point) {
-            Kelvo::InputFeed::MoveMouse(point + Vector2{1, 0});
-            RunFrames(1);
-        }
-        Kelvo::InputFeed::MoveMouse(point);
-        RunFrames(2);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
+        Testing::ClickAimedAt({pixel.x, pixel.y});
         RunFrames(2);
     }
     /// The visible answer on the tablet's dialogue that is right, or wrong.
