@@ -43,9 +43,11 @@
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
 #include "support/PointerSweep.h"
+#include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
 #include "support/SpeechService.h"
 #include "support/Testing.h"
+#include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
@@ -1304,6 +1306,36 @@ protected:
         }
         return found;
     }
+
+    /// Starts the lab as `--resume` does, from the save of the finished lab, which its one mission leaves as it ends
+    /// and which is the only save it has, and comes to the bench once the result on the raised tablet is put away.
+    static void ResumeTheFinishedLabAtTheBench() {
+        const std::filesystem::path lab = Testing::TempFolder() / "first-lab-bench";
+        ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "", Source / "walkthrough.xml"));
+        Program::ProgramOptions options;
+        options.SimulationFolder = lab.string();
+        options.DataDirectory = (Testing::TempFolder() / "first-lab-bench-data").string();
+        options.IsResume = true;
+        Program::ApplyOptionsToSettings(options);
+        Program::RegisterStartScenes(options);
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(1.5);
+        if (LeftHand().IsKivtabEnlarged()) {
+            ClickWidget(ObjectOf("PutAwayButton"));
+            ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+            RunSeconds(1);
+        }
+        if (!CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("Bench")).IsFocused()) {
+            Click("Bench");
+        }
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("Bench")).IsFocused() &&
+                       !GetEngine().GetPlayer()->IsHandsAnimating();
+            },
+            5));
+        RunSeconds(1);
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointerSizeTest,
@@ -1325,6 +1357,14 @@ TEST_P(FirstLabPointerSizeTest, AtTheBenchThePointerFindsWhatIsDrawnUnderItAndNo
         RunSeconds(1);
         EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(), 10) << OpenTask();
     }
+}
+
+/// The finished lab resumed, its result put away: at the bench, with the jug back in its place and the water in the
+/// beaker as the save left them, the pointer finds what is drawn under it and nothing else.
+TEST_P(FirstLabPointerSizeTest, AtTheBenchOfAFinishedLabResumedThePointerFindsWhatIsDrawnUnderItAndNothingElse) {
+    ASSERT_NO_FATAL_FAILURE(ResumeTheFinishedLabAtTheBench());
+    Picture("resumed-finished");
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(), 40);
 }
 
 /// A window whose shape changes while the learner plays, wider or lower than the one the lab started in, still lets

@@ -557,6 +557,85 @@ protected:
         RunSeconds(1.5);
     }
 
+    /// Clicks the middle of the largest widget that shows the view model, as a learner aims at it: the pointer moves
+    /// onto it first, even where it rests there already.
+    static void ClickTheWidgetOf(const ViewModels::Viewable& viewable) {
+        const auto view = Cast<Views::ViewableView>(viewable.GetView());
+        if (!view || !view->GetGameObject()) {
+            throw InvalidOperationException("{0} shows no widget", viewable.GetId());
+        }
+        std::array<Vector3, 4> largest{};
+        float largestArea = -1;
+        for (const Ptr<Kelvo::UIWidget>& widget : view->GetGameObject()->GetComponentsInChildren<Kelvo::UIWidget>()) {
+            const std::array<Vector3, 4> corners = widget->GetWorldCorners();
+            const float area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]).Magnitude();
+            if (area > largestArea) {
+                largest = corners;
+                largestArea = area;
+            }
+        }
+        if (largestArea < 0) {
+            throw InvalidOperationException("{0} shows no widget", viewable.GetId());
+        }
+        // The camera that draws the widget's layer: the tablet's is the room's, the film's overlay has its own.
+        const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
+        const Ptr<Kelvo::Camera> camera = drawing ? drawing->GetCamera() : Kelvo::Camera::GetMain();
+        if (!camera) {
+            throw InvalidOperationException("No camera draws {0}", viewable.GetId());
+        }
+        const Vector3 pixel = camera->WorldToScreenPoint((largest[0] + largest[2]) / 2);
+        Testing::ClickAimedAt({pixel.x, pixel.y});
+        RunFrames(2);
+    }
+    /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
+    /// few pixels, and a place that holds nothing only on the bare backdrop: a collider that reaches past what it
+    /// stands for, over a neighbour or a rack or stand beside it, names and takes the clicks of a thing that the
+    /// learner does not point at. And it finds each thing that takes clicks wherever the thing is drawn, but at its
+    /// outline: a collider smaller than its thing, or beside it, or open where the learner looks into a vessel, leaves
+    /// a click on what is seen to do nothing. What a meter's display shows is the meter's. Returns how many points
+    /// found a thing.
+    int ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(const std::string& bench) {
+        const Kelvo::GameObject& benchObject =
+            *Cast<Views::ViewableView>(
+                 CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView())
+                 ->GetGameObject();
+        const std::vector<Testing::DrawnThing> things = Testing::ThingsDrawnOn(benchObject);
+        // The bench's own small pieces, as the pipette's rack and the burette's stand, which take no click: the room
+        // and the bench's top behind them are the backdrop, where a collider's corner misleads nobody.
+        const Ptr<Helpers::Ploma::WexaRootContext> benchRoot =
+            benchObject.GetComponent<Helpers::Ploma::WexaRootContext>();
+        std::vector<Ptr<Kelvo::Renderer>> pieces;
+        for (const Ptr<Kelvo::Renderer>& renderer : benchObject.GetComponentsInChildren<Kelvo::Renderer>()) {
+            const Kelvo::Rect drawn = ScreenRectOfObject(renderer->GetGameObject());
+            if (renderer->IsEnabled() &&
+                renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>() == benchRoot &&
+                drawn.width * drawn.height <
+                    static_cast<float>(Kelvo::Screen::GetWidth() * Kelvo::Screen::GetHeight()) / 16) {
+                pieces.push_back(renderer);
+            }
+        }
+        int found = 0;
+        for (const auto& [what, points] : Testing::SweepThePointer(things, Testing::WhereDrawn(pieces), found)) {
+            ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight() << ": the pointer " << what
+                          << " at " << points.first << " points, the first at " << points.second;
+        }
+        return found;
+    }
+
+    /// The visible answer on the tablet's dialogue that is right, or wrong.
+    static const ViewModels::GUI::GUIButton& AnswerThatIs(bool isRight) {
+        const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(GetEngine().GetLookup()->Find("Dialogue"));
+        for (const Ptr<ViewModels::GUI::GUIButton>& button :
+             dialogue.FindChildrenRecursively<ViewModels::GUI::GUIButton>()) {
+            const auto option = Cast<ViewModels::ConversationOption>(button->GetDataContext());
+            // The question stands on a button of its own, which takes no click and shares the answers' context.
+            if (button->IsVisibleInHierarchy() && button->IsClickable() && option &&
+                option->IsCorrectAnswer() == isRight) {
+                return *button;
+            }
+        }
+        throw InvalidOperationException(isRight ? "No right answer shows" : "No wrong answer shows");
+    }
     void ClickUntilTheTaskEnds(const std::string& id) const {
         const std::string task = OpenTask();
         for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
@@ -893,41 +972,6 @@ protected:
         }
     }
 
-    /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
-    /// few pixels, and a place that holds nothing only on the bare backdrop: a collider that reaches past what it
-    /// stands for, over a neighbour or a rack or stand beside it, names and takes the clicks of a thing that the
-    /// learner does not point at. And it finds each thing that takes clicks wherever the thing is drawn, but at its
-    /// outline: a collider smaller than its thing, or beside it, or open where the learner looks into a vessel, leaves
-    /// a click on what is seen to do nothing. What a meter's display shows is the meter's. Returns how many points
-    /// found a thing.
-    int ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(const std::string& bench) {
-        const Kelvo::GameObject& benchObject =
-            *Cast<Views::ViewableView>(
-                 CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(bench)).GetView())
-                 ->GetGameObject();
-        const std::vector<Testing::DrawnThing> things = Testing::ThingsDrawnOn(benchObject);
-        // The bench's own small pieces, as the pipette's rack and the burette's stand, which take no click: the room
-        // and the bench's top behind them are the backdrop, where a collider's corner misleads nobody.
-        const Ptr<Helpers::Ploma::WexaRootContext> benchRoot =
-            benchObject.GetComponent<Helpers::Ploma::WexaRootContext>();
-        std::vector<Ptr<Kelvo::Renderer>> pieces;
-        for (const Ptr<Kelvo::Renderer>& renderer : benchObject.GetComponentsInChildren<Kelvo::Renderer>()) {
-            const Kelvo::Rect drawn = ScreenRectOfObject(renderer->GetGameObject());
-            if (renderer->IsEnabled() &&
-                renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>() == benchRoot &&
-                drawn.width * drawn.height <
-                    static_cast<float>(Kelvo::Screen::GetWidth() * Kelvo::Screen::GetHeight()) / 16) {
-                pieces.push_back(renderer);
-            }
-        }
-        int found = 0;
-        for (const auto& [what, points] : Testing::SweepThePointer(things, Testing::WhereDrawn(pieces), found)) {
-            ADD_FAILURE() << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight() << ": the pointer " << what
-                          << " at " << points.first << " points, the first at " << points.second;
-        }
-        return found;
-    }
-
     /// Once the hands are at rest, what the hand took shows in the view; the picture is kept.
     void LookAtWhatTheHandHolds(const std::string& id) {
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
@@ -1026,6 +1070,77 @@ TEST_P(TitrationPointerSizeTest, AtTheSecondBenchThePointerFindsWhatIsDrawnUnder
     ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
     EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn("SolutionsBench"), 100);
+}
+
+/// A lab resumed at a save, and the bench that the learner sweeps there.
+struct ResumedBench {
+    /// The first task of the mission whose save is resumed; none for the save of the finished lab.
+    std::string Save;
+    std::string Bench;
+};
+
+/// At each save that the lab is resumed at, wherever the pointer rests at a bench, it finds what is drawn under it and
+/// nothing else, as the save has put the things back: at the first bench, come back to from the second, with the flask
+/// pink under the burette; at the second, once the last question that follows the skipped film is answered and the
+/// tablet put away; and there once more, with the finished lab's result put away.
+class TitrationResumedSweepTest : public TitrationPointerTest,
+                                  public testing::WithParamInterface<std::tuple<ResumedBench, Vector2>> {
+protected:
+    TitrationResumedSweepTest()
+        : TitrationPointerTest(static_cast<int>(std::get<1>(GetParam()).x),
+                               static_cast<int>(std::get<1>(GetParam()).y)) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    SavesAndWindows, TitrationResumedSweepTest,
+    testing::Combine(testing::Values(ResumedBench{"GoToSolutions", "TitrationBench"},
+                                     ResumedBench{"WatchFilm", "SolutionsBench"}, ResumedBench{"", "SolutionsBench"}),
+                     testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800})),
+    [](const testing::TestParamInfo<std::tuple<ResumedBench, Vector2>>& info) {
+        const ResumedBench& resumed = std::get<0>(info.param);
+        const Vector2 size = std::get<1>(info.param);
+        return Format("{0}_{1}_{2}x{3}", resumed.Save.empty() ? "Finished" : resumed.Save, resumed.Bench, size.x,
+                      size.y);
+    });
+
+TEST_P(TitrationResumedSweepTest, AtTheBenchOfAResumedLabThePointerFindsWhatIsDrawnUnderItAndNothingElse) {
+    const ResumedBench& resumed = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens(resumed.Save));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    RunSeconds(2);
+    for (int attempt = 0; attempt < 4 && OpenTask() == "WatchFilm"; ++attempt) {
+        ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("SkipButton")));
+        RunUntil([this] { return OpenTask() != "WatchFilm"; }, 3);
+    }
+    // The raised tablet holds the lab, which takes no click meanwhile: the learner answers the last question, and puts
+    // the finished lab's result away.
+    const auto& tablet = CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand"));
+    if (OpenTask() == "AnswerReaction") {
+        ASSERT_TRUE(RunUntil([&] { return tablet.IsKivtabEnlarged(); }, 30));
+        RunSeconds(2);
+        ClickTheWidgetOf(AnswerThatIs(true));
+        const auto& next = CastOrThrow<ViewModels::GUI::GUIButton>(*GetEngine().GetLookup()->Find("NextButton"));
+        ASSERT_TRUE(RunUntil([&] { return next.IsVisible(); }, 3)) << "no reply after the answer";
+        RunSeconds(0.5);
+        ClickTheWidgetOf(next);
+        ASSERT_TRUE(RunUntil([this] { return OpenTask() != "AnswerReaction"; }, 5));
+        RunSeconds(1);
+    }
+    if (tablet.IsKivtabEnlarged()) {
+        ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("PutAwayButton")));
+        ASSERT_TRUE(RunUntil([&] { return !tablet.IsKivtabEnlarged(); }, 5));
+    }
+    const auto& bench = CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find(resumed.Bench));
+    if (!bench.IsFocused()) {
+        ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")));
+        RunSeconds(1.5);
+        Click(resumed.Bench);
+    }
+    ASSERT_TRUE(RunUntil([&] { return bench.IsFocused() && !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10));
+    RunSeconds(2);
+    Testing::CapturePicture(Format("resumed-sweep-{0}x{1}-{2}-{3}-{4}", Kelvo::Screen::GetWidth(),
+                                   Kelvo::Screen::GetHeight(), resumed.Save, OpenTask(), resumed.Bench));
+    EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(resumed.Bench), 30) << OpenTask();
 }
 
 /// Step back looks pressable only while a press on it steps back: pressed at forced moments of the hand's moves on the
@@ -2219,50 +2334,6 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 30))
             << OpenTask();
         RunSeconds(2);
-    }
-    /// Clicks the middle of the largest widget that shows the view model, as a learner aims at it: the pointer moves
-    /// onto it first, even where it rests there already.
-    static void ClickTheWidgetOf(const ViewModels::Viewable& viewable) {
-        const auto view = Cast<Views::ViewableView>(viewable.GetView());
-        if (!view || !view->GetGameObject()) {
-            throw InvalidOperationException("{0} shows no widget", viewable.GetId());
-        }
-        std::array<Vector3, 4> largest{};
-        float largestArea = -1;
-        for (const Ptr<Kelvo::UIWidget>& widget : view->GetGameObject()->GetComponentsInChildren<Kelvo::UIWidget>()) {
-            const std::array<Vector3, 4> corners = widget->GetWorldCorners();
-            const float area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]).Magnitude();
-            if (area > largestArea) {
-                largest = corners;
-                largestArea = area;
-            }
-        }
-        if (largestArea < 0) {
-            throw InvalidOperationException("{0} shows no widget", viewable.GetId());
-        }
-        // The camera that draws the widget's layer: the tablet's is the room's, the film's overlay has its own.
-        const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
-        const Ptr<Kelvo::Camera> camera = drawing ? drawing->GetCamera() : Kelvo::Camera::GetMain();
-        if (!camera) {
-            throw InvalidOperationException("No camera draws {0}", viewable.GetId());
-        }
-        const Vector3 pixel = camera->WorldToScreenPoint((largest[0] + largest[2]) / 2);
-        Testing::ClickAimedAt({pixel.x, pixel.y});
-        RunFrames(2);
-    }
-    /// The visible answer on the tablet's dialogue that is right, or wrong.
-    static const ViewModels::GUI::GUIButton& AnswerThatIs(bool isRight) {
-        const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(GetEngine().GetLookup()->Find("Dialogue"));
-        for (const Ptr<ViewModels::GUI::GUIButton>& button :
-             dialogue.FindChildrenRecursively<ViewModels::GUI::GUIButton>()) {
-            const auto option = Cast<ViewModels::ConversationOption>(button->GetDataContext());
-            // The question stands on a button of its own, which takes no click and shares the answers' context.
-            if (button->IsVisibleInHierarchy() && button->IsClickable() && option &&
-                option->IsCorrectAnswer() == isRight) {
-                return *button;
-            }
-        }
-        throw InvalidOperationException(isRight ? "No right answer shows" : "No wrong answer shows");
     }
     void ExpectTheLastQuestionsCardToFollowIt(const std::string& language);
 };

@@ -23,8 +23,9 @@ std::filesystem::path CopySampleLab() {
     return lab;
 }
 
-void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string& task) {
-    std::string history = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
+void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string& task,
+                             const std::filesystem::path& walkthrough) {
+    std::string history = File::ReadAllText(walkthrough.string());
     if (!task.empty()) {
         const size_t mission = history.find(Format(R"(    <Replay Task="{0}">)", task));
         ASSERT_NE(mission, std::string::npos) << task;

@@ -18,8 +18,10 @@ std::filesystem::path CopySampleLab();
 
 /// Plays the sample lab's walkthrough headless in the program, in the lab copied to `lab`, until the mission whose
 /// first task is `task` opens, which leaves that mission's checkpoint next to the lab's document; an empty task plays
-/// it to its end, which leaves the save of the finished lab.
-void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string& task);
+/// it to its end, which leaves the save of the finished lab. Another lab is played by its own `walkthrough`.
+void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string& task,
+                             const std::filesystem::path& walkthrough = QUINTOR_SOURCE_DIR
+                             "/samples/titration/walkthrough.xml");
 
 /// The sample lab in a folder of the test's own, as its checkpoint is saved next to its document, played by the real
 /// program: run to its end, or killed at a chosen moment.
