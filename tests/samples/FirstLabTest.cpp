@@ -474,22 +474,9 @@ protected:
         return Read<std::string>("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id");
     }
 
-    /// The corners of the largest widget under the object.
+    /// The corners of the largest widget under the object, shown or not.
     static std::array<Vector3, 4> CornersOf(const Kelvo::GameObject& object) {
-        std::array<Vector3, 4> largest{};
-        float largestArea = -1;
-        for (const Ptr<Kelvo::UIWidget>& widget : object.GetComponentsInChildren<Kelvo::UIWidget>(true)) {
-            const std::array<Vector3, 4> corners = widget->GetWorldCorners();
-            const float area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]).Magnitude();
-            if (area > largestArea) {
-                largest = corners;
-                largestArea = area;
-            }
-        }
-        if (largestArea < 0) {
-            throw InvalidOperationException("{0} shows no widget", object.GetName());
-        }
-        return largest;
+        return Testing::CornersOfTheLargestWidget(object, true);
     }
     /// The corners of the tablet's screen: the face of its thin collider, which the screen's page fills.
     static std::array<Vector3, 4> CornersOfTheScreen() {

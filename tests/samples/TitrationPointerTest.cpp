@@ -564,19 +564,7 @@ protected:
         if (!view || !view->GetGameObject()) {
             throw InvalidOperationException("{0} shows no widget", viewable.GetId());
         }
-        std::array<Vector3, 4> largest{};
-        float largestArea = -1;
-        for (const Ptr<Kelvo::UIWidget>& widget : view->GetGameObject()->GetComponentsInChildren<Kelvo::UIWidget>()) {
-            const std::array<Vector3, 4> corners = widget->GetWorldCorners();
-            const float area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]).Magnitude();
-            if (area > largestArea) {
-                largest = corners;
-                largestArea = area;
-            }
-        }
-        if (largestArea < 0) {
-            throw InvalidOperationException("{0} shows no widget", viewable.GetId());
-        }
+        const std::array<Vector3, 4> largest = Testing::CornersOfTheLargestWidget(*view->GetGameObject());
         // The camera that draws the widget's layer: the tablet's is the room's, the film's overlay has its own.
         const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
         const Ptr<Kelvo::Camera> camera = drawing ? drawing->GetCamera() : Kelvo::Camera::GetMain();
@@ -587,6 +575,7 @@ protected:
         Testing::ClickAimedAt({pixel.x, pixel.y});
         RunFrames(2);
     }
+
     /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
     /// few pixels, and a place that holds nothing only on the bare backdrop: a collider that reaches past what it
     /// stands for, over a neighbour or a rack or stand beside it, names and takes the clicks of a thing that the

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <array>
+
 #include "platform/math/Vector.h"
+
+namespace Kelvo {
+class GameObject;
+}
 
 namespace Testing {
 
@@ -8,5 +14,9 @@ namespace Testing {
 /// since what came up under a resting pointer takes no click until the pointer has moved onto it; then the button is
 /// pressed and let go. What the click sets going is left to the caller to wait for.
 void ClickAimedAt(Kelvo::Vector2 pixel);
+
+/// The corners in the world of the largest widget under `object`, the middle of which a learner aims at to click it:
+/// of its shown widgets, or with `withHidden` of every one. Throws where there is none.
+std::array<Kelvo::Vector3, 4> CornersOfTheLargestWidget(const Kelvo::GameObject& object, bool withHidden = false);
 
 } // namespace Testing
