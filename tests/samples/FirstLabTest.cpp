@@ -15,7 +15,6 @@
 #include "kit/io/File.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
-#include "platform/assets/BundleIndex.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
@@ -37,6 +36,7 @@
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
+#include "support/FirstLabFolder.h"
 #include "support/KeyboardChoice.h"
 #include "support/KeyboardMoves.h"
 #include "support/LabelReading.h"
@@ -71,60 +71,7 @@ using Kelvo::Vector3;
 using testing::HasSubstr;
 
 const std::filesystem::path Source = QUINTOR_SOURCE_DIR "/samples/first-lab";
-const std::filesystem::path SampleArt = QUINTOR_BUILD_DIR "/sample-sources/titration";
 const std::string Bin = QUINTOR_BUILD_DIR "/bin/";
-
-/// The languages of a lab's translation files, "ar" for "_ar.txt", without a country: the fonts go by language.
-std::set<std::string> LanguagesOf(const std::filesystem::path& lab) {
-    std::set<std::string> languages;
-    for (const auto& entry : std::filesystem::directory_iterator(lab / "Localizations")) {
-        const std::string name = entry.path().stem().string();
-        if (name.starts_with("_")) {
-            languages.insert(name.substr(1, name.find('_', 1) - 1));
-        }
-    }
-    return languages;
-}
-
-/// Copies a bundle of the sample's art into `assets`, with the bundles that its index names as its dependencies.
-void CopyBundleWithItsDependencies(const std::string& bundle, const std::filesystem::path& assets) {
-    if (std::filesystem::exists(assets / bundle)) {
-        return;
-    }
-    std::filesystem::copy(SampleArt / bundle, assets / bundle, std::filesystem::copy_options::recursive);
-    const std::filesystem::path index = SampleArt / bundle / Kelvo::BundleIndex::FileName;
-    if (std::filesystem::exists(index)) {
-        for (const std::string& dependency :
-             Kelvo::BundleIndex::Parse(File::ReadAllText(index.string())).Dependencies) {
-            CopyBundleWithItsDependencies(dependency, assets);
-        }
-    }
-}
-
-/// The lab that docs/content.md makes from an empty folder, made as it says: its own models exported from Blender,
-/// the sample's hands, tablet, interface and sounds, packed beside the documents.
-std::filesystem::path MakeTheLab(const std::string& name) {
-    const std::filesystem::path lab = Testing::TempFolder() / name;
-    std::filesystem::copy(Source, lab, std::filesystem::copy_options::recursive);
-    for (const char* bundle : {"Hands", "Tablet", "Interface", "SoundEffects"}) {
-        std::filesystem::copy(SampleArt / bundle, lab / "Assets" / bundle, std::filesystem::copy_options::recursive);
-    }
-    // And, for each language that the lab is translated into and that takes fonts of its own, the sample's bundles
-    // of those fonts and what they depend on. The fonts of the other languages are most of the sample's art, and
-    // would make every test that makes the lab pack them and copy them for nothing.
-    for (const std::string& language : LanguagesOf(lab)) {
-        for (const auto& entry : std::filesystem::directory_iterator(SampleArt)) {
-            const std::string bundle = entry.path().filename().string();
-            if (bundle.starts_with("OpenSans") && bundle.ends_with("." + language)) {
-                CopyBundleWithItsDependencies(bundle, lab / "Assets");
-            }
-        }
-    }
-    const Testing::CommandOutcome packed =
-        Testing::RunCommand({Bin + "quintor-pack", (lab / "Assets").string(), (lab / "Android/AssetBundles").string()});
-    EXPECT_EQ(packed.ExitCode, 0) << packed.Output;
-    return lab;
-}
 
 /// Prepares this process as the program prepares itself, for a packed copy of the lab of that name with a data folder
 /// of its own, in accessibility mode or not.
@@ -133,7 +80,7 @@ void PrepareTheProgramFor(const std::string& name, bool isAccessibility) {
     Ministrapper::SetMapperFactory(
         [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
     Program::ProgramOptions options;
-    options.SimulationFolder = MakeTheLab(name).string();
+    options.SimulationFolder = Testing::MakeTheFirstLab(name).string();
     options.DataDirectory = (Testing::TempFolder() / (name + "-data")).string();
     options.IsAccessibility = isAccessibility;
     Program::ApplyOptionsToSettings(options);
@@ -179,7 +126,7 @@ protected:
 };
 
 TEST(FirstLabTest, PlaysToItsEndAsTheDocumentsMakeIt) {
-    const std::filesystem::path lab = MakeTheLab("first-lab");
+    const std::filesystem::path lab = Testing::MakeTheFirstLab("first-lab");
     const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
     EXPECT_EQ(played.ExitCode, 0) << played.Output;
     EXPECT_THAT(played.Output, HasSubstr("Engine_FirstLab.xml test passed"));
@@ -191,7 +138,7 @@ TEST(FirstLabTest, PlaysToItsEndAsTheDocumentsMakeIt) {
 /// A click on the held tablet raises it, and a raised tablet keeps the room's things from the pointer: the learner
 /// who clicks it before the first question must be able to put it away, or the lab can go no further.
 TEST(FirstLabTest, ATabletRaisedBeforeTheQuestionIsPutAwayAndTheLabGoesOn) {
-    const std::filesystem::path lab = MakeTheLab("first-lab-tablet");
+    const std::filesystem::path lab = Testing::MakeTheFirstLab("first-lab-tablet");
     const std::string walkthrough = File::ReadAllText((lab / "walkthrough.xml").string());
     const std::string firstClick = R"(<Click Id="GoToBench1")";
     ASSERT_THAT(walkthrough, HasSubstr(firstClick));
@@ -322,7 +269,7 @@ TEST(FirstLabTest, ALabThatCannotBeFinishedFailsItsWalkthroughNamingWhatDidNotHa
          R"(</Tasks></Mission></Missions></Quest><Quest Id="Later"><Missions><Mission Id="Again"><Tasks>)",
          {"The step Finish1 of the task Finish did not happen: the lab was complete, and the task had never begun."}},
     };
-    const std::filesystem::path made = MakeTheLab("first-lab-slips");
+    const std::filesystem::path made = Testing::MakeTheFirstLab("first-lab-slips");
     for (const auto& [name, file, from, to, named, warned] : cases) {
         SCOPED_TRACE(name);
         const SlippedLab slipped(made, file, from, to);
@@ -401,7 +348,7 @@ TEST(FirstLabTest, EachSlipOfTheAuthorIsToldByFileLineAndWhatToDo) {
           // and once more when the quiz is asked
           "Quiz VolumeQuiz has no correct option."}},
     };
-    const std::filesystem::path made = MakeTheLab("first-lab-authored");
+    const std::filesystem::path made = Testing::MakeTheFirstLab("first-lab-authored");
     for (const auto& [name, file, from, to, told, logged] : cases) {
         SCOPED_TRACE(name);
         const SlippedLab slipped(made, file, from, to);

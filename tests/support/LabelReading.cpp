@@ -16,7 +16,9 @@
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
+#include "platform/widgets/graphics/UITexture.h"
 #include "support/DrawingTest.h"
 #include "support/SceneTest.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -247,6 +249,33 @@ std::vector<Kelvo::Rect> TheOverlaysButtons() {
     return buttons;
 }
 
+std::vector<Kelvo::Rect> TheOverlaysPanels() {
+    std::vector<Kelvo::Rect> panels;
+    const Kelvo::Camera& player = *Kelvo::Camera::GetMain();
+    for (const Ptr<Kelvo::UIWidget>& widget : Kelvo::FindObjectsOfType<Kelvo::UIWidget>()) {
+        const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(widget->GetGameObject().GetLayer());
+        const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
+        const Ptr<Kelvo::UILabel> text = Cast<Kelvo::UILabel>(widget);
+        // What draws: a card, a picture or a text that says something, and is not faded out.
+        const bool draws = Cast<Kelvo::UISprite>(widget) || Cast<Kelvo::UITexture>(widget) ||
+                           (text && !text->GetText().empty());
+        const Ptr<Kelvo::UIPanel> panel = widget->GetPanel();
+        if (!draws || !widget->IsEnabled() || !camera || camera.Get() == &player ||
+            widget->GetAlpha() * (panel ? panel->GetFinalAlpha() : 1) < 0.05f) {
+            continue;
+        }
+        Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Kelvo::Vector2 high = -low;
+        for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {
+            const Kelvo::Vector3 pixel = camera->WorldToScreenPoint(corner);
+            low = Kelvo::Vector2::Min(low, pixel.XY());
+            high = Kelvo::Vector2::Max(high, pixel.XY());
+        }
+        panels.push_back(Kelvo::Rect::FromMinMax(low, high));
+    }
+    return panels;
+}
+
 std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
                                           const Kelvo::GameObject& object) {
     const std::string where = "the label of " + id + " at " + label.ToString();
@@ -261,6 +290,12 @@ std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::s
     for (const Kelvo::Rect& button : TheOverlaysButtons()) {
         if (Overlap(inner, button)) {
             faults.push_back(where + " covers a button of the overlay at " + button.ToString());
+        }
+    }
+    // The overlay is drawn over the scene: a label under its card is partly hidden, and what it hides misleads.
+    for (const Kelvo::Rect& panel : TheOverlaysPanels()) {
+        if (Overlap(inner, panel)) {
+            faults.push_back(where + " lies under the overlay's panel at " + panel.ToString());
         }
     }
     return faults;

@@ -49,13 +49,18 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
 
 /// What a label at that place covers of what the learner sees, each told in a sentence; none where it covers nothing.
 /// It covers a thing where it lies over any part of the rectangle around the outline drawn of it: every thing around
-/// its own (`ThingsDrawnAround`), and what a hand carries, as the vessel that pours; and it covers a button of the
-/// overlay where it lies over any part of its widgets.
+/// its own (`ThingsDrawnAround`), and what a hand carries, as the vessel that pours; it covers a button of the
+/// overlay where it lies over any part of its widgets; and it lies under a panel of the overlay (`TheOverlaysPanels`),
+/// which is drawn over it, where it reaches under any of its widgets.
 std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
                                           const Kelvo::GameObject& object);
 
 /// Where the overlay's widgets that take a click are drawn now: those that a camera of the overlay sees.
 std::vector<Kelvo::Rect> TheOverlaysButtons();
+
+/// Where the overlay's panels are drawn now over the scene, widget by widget: each card, picture and text that a camera
+/// of the overlay sees and that is not faded out, whether or not it takes a click.
+std::vector<Kelvo::Rect> TheOverlaysPanels();
 
 /// A hover label shown now: where the main camera draws it, as `ShownLabelRects` gives it, and the thing it belongs to.
 struct LabelShown {

@@ -300,7 +300,7 @@ void ClassicCameraController::TurnToShow(Kelvo::GameObject& target,
     // framing shows in the middle brings the framing back, so that the turns do not add up and carry the readings on
     // the wall off the screen or under the card.
     const Kelvo::Vector3 angles = _framedAngles.value_or(eye.GetEulerAngles());
-    const float verticalTangent = std::tan(camera->FieldOfView / 2 * Kelvo::Mathf::Deg2Rad);
+    const float verticalTangent = std::tan(camera->GetDrawnFieldOfView() / 2 * Kelvo::Mathf::Deg2Rad);
     // Across first, about the upright axis; then up or down, now that the thing lies on the view's middle line. A
     // pitch counts downwards, so the thing's height above the eye counts against it.
     const float bearing = std::atan2(toTarget.x, toTarget.z) * Kelvo::Mathf::Rad2Deg;

@@ -25,6 +25,10 @@ namespace {
 /// The layer of the content that the player's eye leaves out.
 constexpr int HiddenContentLayer = 29;
 constexpr float KivtabDistance = 18;
+/// The narrowest shape, width over height, that the labs' views are framed for: a window narrower than that, as one
+/// held upright, shows the whole width that the view shows at that shape, and more above and below, where one that
+/// kept the height would cut the bench at its sides.
+constexpr float FramedAspect = 5.0f / 4;
 
 float ScreenHeightFactor() {
     const float dpi = Kelvo::Screen::GetDpi();
@@ -114,6 +118,10 @@ Kelvo::Transform& StandardCameraSetting::MountCamera(Kelvo::Camera& camera) {
         rig->GetRigObject().DestroyImmediate();
     }
     SetCullingMask(camera);
+    // A camera framed for a shape of its own keeps it.
+    if (camera.FramedAspect <= 0) {
+        camera.FramedAspect = FramedAspect;
+    }
     Kelvo::Transform& transform = camera.GetTransform();
     Kelvo::GameObject& player = GetPlayerObject();
     if (transform.GetParent() != &player.GetTransform()) {

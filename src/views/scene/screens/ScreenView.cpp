@@ -44,7 +44,7 @@ Ptr<Transform> FindLastDescendant(const Transform& parent, std::string_view name
 } // namespace
 
 float ScreenView::GetHorizontalFov(const Kelvo::Camera& camera) {
-    const float halfVertical = camera.FieldOfView * Kelvo::Mathf::Deg2Rad / 2;
+    const float halfVertical = camera.GetDrawnFieldOfView() * Kelvo::Mathf::Deg2Rad / 2;
     return 2 * std::atan(std::tan(halfVertical) * camera.GetAspect()) * Kelvo::Mathf::Rad2Deg;
 }
 
