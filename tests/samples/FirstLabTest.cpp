@@ -2365,10 +2365,13 @@ protected:
             const auto& element = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(other));
             const bool isOfTheSame = ObjectOf(other).GetTransform().IsChildOf(ObjectOf(id).GetTransform()) ||
                                      ObjectOf(id).GetTransform().IsChildOf(ObjectOf(other).GetTransform());
-            if (!isOfTheSame && element.IsClickEnabled() && element.IsVisibleInHierarchy()) {
-                EXPECT_FALSE(AreOverlapping(label, RectOfThing(other)))
+            // Each thing as the learner sees it, by the outline of what it draws: the box around it stands off a
+            // round glass, and a label beside the glass may reach beside its box's corner.
+            const std::optional<Kelvo::Rect> drawn = Testing::DrawnRectOf(ObjectOf(other));
+            if (!isOfTheSame && element.IsClickEnabled() && element.IsVisibleInHierarchy() && drawn) {
+                EXPECT_FALSE(AreOverlapping(label, *drawn))
                     << when << ": the label of the " << id << " at " << label.ToString() << " covers the " << other
-                    << " at " << RectOfThing(other).ToString();
+                    << " at " << drawn->ToString();
             }
         }
         return true;

@@ -28,7 +28,11 @@
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/scene/base/ViewableView.h"
@@ -116,11 +120,10 @@ protected:
         const auto& listed = navigation.GetNavigatableElements();
         const int index = navigation.GetSelectedIndex();
         return index >= 0 && index < static_cast<int>(listed.size()) ? listed[static_cast<size_t>(index)].Get()
-                                                                       : nullptr;
+                                                                     : nullptr;
     }
 
-    /// Where the pointer finds a thing: the middle of the part of its colliders' box that lies in the window, in pixels
-    /// from the lower left.
+    /// Where the pointer finds a thing: the middle of its colliders' box, in pixels from the lower left.
     static Vector2 PixelOfThing(const std::string& id) {
         std::optional<Kelvo::Bounds> bounds;
         for (const Ptr<Kelvo::Collider>& collider : ObjectOf(id).GetComponentsInChildren<Kelvo::Collider>()) {
@@ -135,24 +138,24 @@ protected:
         Vector2 high = -low;
         const Vector3 extents = bounds.value().Extents();
         for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 pixel = eye.WorldToScreenPoint(
-                bounds->Center + Vector3{corner & 1 ? extents.x : -extents.x, corner & 2 ? extents.y : -extents.y,
-                                         corner & 4 ? extents.z : -extents.z});
+            const Vector3 pixel = eye.WorldToScreenPoint(bounds->Center + Vector3{corner & 1 ? extents.x : -extents.x,
+                                                                                  corner & 2 ? extents.y : -extents.y,
+                                                                                  corner & 4 ? extents.z : -extents.z});
             low = Vector2::Min(low, pixel.XY());
             high = Vector2::Max(high, pixel.XY());
         }
         const Vector2 window{static_cast<float>(Kelvo::Screen::GetWidth()),
                              static_cast<float>(Kelvo::Screen::GetHeight())};
-        low = Vector2::Max(low, Vector2::Zero);
-        high = Vector2::Min(high, window);
-        // The lowered tablet shows its corner alone: the middle of what shows of its box.
-        return id == "Tablet" ? (low + high) / 2 : eye.WorldToScreenPoint(bounds->Center).XY();
+        // The lowered tablet shows its corner alone: the middle of what is drawn of it in the window.
+        if (id == "Tablet") {
+            const Rect drawn = Testing::DrawnRectOf(ObjectOf(id)).value_or(Rect::FromMinMax(low, high));
+            return (Vector2::Max(drawn.Min(), Vector2::Zero) + Vector2::Min(drawn.Max(), window)) / 2;
+        }
+        return eye.WorldToScreenPoint(bounds->Center).XY();
     }
 
     /// Rests the window's pointer on a pixel counted from the lower left, as the desktop tells of it.
-    void PointAt(Vector2 pixel) {
-        PointOnDesktop({pixel.x, static_cast<float>(Kelvo::Screen::GetHeight()) - pixel.y});
-    }
+    void PointAt(Vector2 pixel) { PointOnDesktop({pixel.x, static_cast<float>(Kelvo::Screen::GetHeight()) - pixel.y}); }
     /// Clicks a thing by the window's pointer, aimed at it, until the open task ends: a click while the hand still
     /// moves is tried again, as a learner would.
     void ClickUntilTheTaskEnds(const std::string& id) {
@@ -269,6 +272,8 @@ protected:
                         testing::IsEmpty())
                 << window;
             const std::vector<Rect> panels = Testing::TheOverlaysPanels();
+            // The card at least shows.
+            EXPECT_FALSE(panels.empty()) << window;
             for (const std::string& id : things) {
                 const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(id));
                 ASSERT_TRUE(drawn) << window << ": the " << id << " is not drawn";
@@ -301,8 +306,8 @@ protected:
                 }
                 const float size = (high - low) * static_cast<float>(label->GetFontSize()) /
                                    static_cast<float>(std::max(1, label->GetHeight()));
-                EXPECT_GE(size, 12) << where << ": the " << id << "'s \"" << label->GetText() << "\" is drawn "
-                                    << size << " pixels high";
+                EXPECT_GE(size, 12) << where << ": the " << id << "'s \"" << label->GetText() << "\" is drawn " << size
+                                    << " pixels high";
             }
         }
     }
@@ -316,9 +321,8 @@ protected:
             Testing::CapturePicture(Format("shape-{0}-raised-tablet-{1}", where, window));
             const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf("Tablet"));
             ASSERT_TRUE(drawn) << window << ": the raised tablet is not drawn";
-            EXPECT_TRUE(IsWhollyShown(*drawn))
-                << window << ", " << where << ": the raised tablet drawn at " << drawn->ToString()
-                << " runs off the window";
+            EXPECT_TRUE(IsWhollyShown(*drawn)) << window << ", " << where << ": the raised tablet drawn at "
+                                               << drawn->ToString() << " runs off the window";
         }
     }
 
@@ -371,10 +375,10 @@ TEST_P(BenchInEveryShapeTest, EachBenchAndTheRaisedTabletLieWholeInAWindowOfEver
     }
     PrepareTheProgram(Testing::CopySampleLab());
     ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
-    ASSERT_NO_FATAL_FAILURE(ExpectTheBenchWholeInEveryShape("titration-bench",
-                                                            {"Meter", "Monitor", "Pipette", "Acid", "Flask", "Bin",
-                                                             "Indicator", "Beaker", "Burette", "Tap"},
-                                                            {"Meter", "Monitor"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBenchWholeInEveryShape(
+        "titration-bench",
+        {"Meter", "Monitor", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Beaker", "Burette", "Tap"},
+        {"Meter", "Monitor"}));
     GetWindow().Resize(1280, 720);
     RunFrames(3);
     ASSERT_NO_FATAL_FAILURE(RaiseTheTablet());
@@ -402,3 +406,203 @@ TEST_P(SecondBenchInEveryShapeTest, TheSecondBenchLiesWholeInAWindowOfEveryShape
 }
 
 } // namespace
+
+/// The first lab in a window of one shape, by mouse or by keys.
+struct Shape {
+    Vector2 Size;
+    bool IsByKeys;
+};
+
+void PrintTo(const Shape& shape, std::ostream* stream) {
+    *stream << NameOf(shape.Size) << (shape.IsByKeys ? " by keys" : " by mouse");
+}
+
+std::vector<Shape> EveryShapeByMouseAndByKeys() {
+    std::vector<Shape> shapes;
+    for (const bool isByKeys : {false, true}) {
+        for (const Vector2 size : EveryShape) {
+            shapes.push_back({size, isByKeys});
+        }
+    }
+    return shapes;
+}
+
+class LabelInEveryShapeTest : public WindowShapeTest, public testing::WithParamInterface<Shape> {
+protected:
+    LabelInEveryShapeTest() : WindowShapeTest(GetParam().Size, GetParam().IsByKeys) {}
+
+    /// Every label that the learner brings up here, each thing's in turn: by the pointer resting on each thing of the
+    /// bench, or by Right through every thing listed.
+    void ShowEachLabel(const std::string& where, Testing::EveryLabelAtEveryFrame& watch) {
+        if (!_isByKeys) {
+            Testing::RestOnEachThingWatching(ObjectOf("Bench"), watch, where, [](const ViewModels::Element& thing) {
+                // None where the pointer finds nothing of it.
+                const bool hasColliders = !ObjectOf(thing.GetId()).GetComponentsInChildren<Kelvo::Collider>().empty();
+                return hasColliders ? Vector3::FromXY(PixelOfThing(thing.GetId()), 1) : Vector3{0, 0, -1};
+            });
+            return;
+        }
+        const size_t listed =
+            Accessibility::KeyboardNavigationController::GetInstance()->GetNavigatableElements().size();
+        for (size_t step = 0; step <= listed; ++step) {
+            watch.Watch(Format("{0}: Right, {1} times", where, step + 1));
+            Press(Kelvo::KeyCode::RightArrow);
+            RunSeconds(0.6);
+            const Ptr<ViewModels::Element> chosen = ChosenByTheKeys();
+            Testing::CapturePicture(
+                Format("label-{0}-keys-{1}-{2}", NameOf(GetParam().Size), where, chosen ? chosen->GetId() : ""));
+        }
+        watch.Watch("");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LabelInEveryShapeTest, testing::ValuesIn(EveryShapeByMouseAndByKeys()),
+                         [](const testing::TestParamInfo<Shape>& shape) {
+                             return NameOf(shape.param.Size) + (shape.param.IsByKeys ? "_keys" : "_mouse");
+                         });
+
+/// At every frame of the road through the first lab, to the bench, taking the jug, pouring and putting it back, and
+/// of each label that the learner brings up at each step, every label shown lies whole in the picture, read as its
+/// thing's, over no other thing and under no card or button of the overlay: where the card grows with the next task,
+/// as after the pour, the label moves off it.
+TEST_P(LabelInEveryShapeTest, NoLabelOfTheFirstLabStandsUnderTheCardOrCoversAThingAtAnyMoment) {
+    PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-labels"));
+    Testing::EveryLabelAtEveryFrame watch;
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(Do("Bench"));
+    int step = 0;
+    for (const char* id : {"Jug", "Beaker", "JugSpot"}) {
+        const std::string where = Format("step-{0}", ++step);
+        ShowEachLabel(where, watch);
+        watch.Watch(Format("{0}: on the way to the {1}", where, id));
+        ASSERT_NO_FATAL_FAILURE(Do(id));
+        watch.Watch("");
+    }
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// The titration's first bench in a window of one shape, by mouse.
+class CardOverALabelTest : public WindowShapeTest, public testing::WithParamInterface<Vector2> {
+protected:
+    CardOverALabelTest() : WindowShapeTest(GetParam(), false) {}
+
+    /// Every card of the lab, each with the title of its mission.
+    static std::vector<std::pair<std::string, std::string>> EveryCard() {
+        std::vector<std::pair<std::string, std::string>> cards;
+        const auto& missions = *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions();
+        for (int mission = 0; mission < missions.GetCount(); ++mission) {
+            const auto& tasks = *missions.GetItem(mission)->GetTasks();
+            for (int task = 0; task < tasks.GetCount(); ++task) {
+                cards.emplace_back(missions.GetItem(mission)->GetTitleDisplay(),
+                                   tasks.GetItem(task)->GetInstructionsDisplay());
+            }
+        }
+        return cards;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, CardOverALabelTest,
+                         testing::Values(Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}, Vector2{2560, 1080},
+                                         Vector2{700, 1000}, Vector2{1080, 1920}),
+                         [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
+
+/// With the label of each thing of the titration bench shown by the resting pointer, every card that the lab can show
+/// comes up on the card in turn, the short and the long, and at every frame no label lies under it: a label that the
+/// card comes to cover moves off it at once, to a side of its thing that the card leaves free.
+TEST_P(CardOverALabelTest, NoLabelAtTheTitrationBenchLiesUnderACardThatComesUpOverIt) {
+    PrepareTheProgram(Testing::CopySampleLab());
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    auto& title = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("TaskTitle"));
+    auto& instructions = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+    const std::vector<std::pair<std::string, std::string>> cards = EveryCard();
+    Testing::EveryLabelAtEveryFrame watch;
+    int shown = 0;
+    for (const Ptr<ViewModels::Element>& thing : Testing::ThingsStandingOn(ObjectOf("TitrationBench"))) {
+        if (!thing->IsClickEnabled() || ObjectOf(thing->GetId()).GetComponentsInChildren<Kelvo::Collider>().empty()) {
+            continue;
+        }
+        PointAt({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+        RunSeconds(0.6);
+        PointAt(PixelOfThing(thing->GetId()));
+        RunSeconds(1.2);
+        shown += Testing::ShownLabelRects().empty() ? 0 : 1;
+        for (const auto& [mission, card] : cards) {
+            watch.Watch(Format("the label of the {0} with the card \"{1}\"", thing->GetId(), card));
+            title.SetText(mission);
+            instructions.SetText(card);
+            RunFrames(3);
+        }
+        watch.Watch("");
+    }
+    EXPECT_GE(shown, 6);
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// The first lab by keys, in a window of one shape: the pointer rests where the window left it unless the test moves
+/// it.
+class ChosenOrPointedAtTest : public WindowShapeTest, public testing::WithParamInterface<Vector2> {
+protected:
+    ChosenOrPointedAtTest() : WindowShapeTest(GetParam(), true) {}
+
+    /// The label shown of the thing, and the side of the thing that it stands on.
+    static std::optional<std::pair<Rect, std::string>> LabelBeside(const std::string& id) {
+        const std::optional<Rect> thing = Testing::DrawnRectOf(ObjectOf(id));
+        for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+            if (thing && label.Thing && label.Thing->GetId() == id) {
+                return std::pair{label.Drawn, Testing::SideOf(label.Drawn, *thing)};
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChosenOrPointedAtTest, testing::ValuesIn(EveryShape),
+                         [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
+
+/// A label stands where one rule puts it, whether its thing is chosen by the keys or pointed at by the pointer, with
+/// the hand empty or holding the jug: at the bench, and with the jug taken, each thing that the keys choose shows its
+/// label on the same side, and in the same place, as when the pointer comes to rest on it in the same view.
+TEST_P(ChosenOrPointedAtTest, ALabelStandsAlikeChosenByKeysOrPointedAt) {
+    PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-chosen"));
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    const Vector2 away{2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+    PointAt(away);
+    ASSERT_NO_FATAL_FAILURE(DoByKeys("Bench"));
+    int compared = 0;
+    for (const char* step : {"at the bench", "with the jug taken"}) {
+        for (const char* id : {"Beaker", "Jug"}) {
+            const auto& element = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id));
+            if (!element.IsClickEnabled() || !element.IsVisibleInHierarchy() ||
+                Cast<ViewModels::Hand>(element.GetParent())) {
+                continue;
+            }
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(id));
+            RunSeconds(1);
+            const auto chosen = LabelBeside(id);
+            Testing::CapturePicture(Format("chosen-{0}-{1}-{2}", NameOf(GetParam()), step, id));
+            // Chosen no more, with the view where the keys turned it, and then pointed at.
+            Press(Kelvo::KeyCode::RightArrow);
+            RunSeconds(1);
+            PointAt(PixelOfThing(id));
+            RunSeconds(1.5);
+            const auto pointed = LabelBeside(id);
+            Testing::CapturePicture(Format("pointed-{0}-{1}-{2}", NameOf(GetParam()), step, id));
+            PointAt(away);
+            RunSeconds(1);
+            ASSERT_TRUE(chosen && pointed) << step << ": the " << id << " shows no label alone, chosen "
+                                           << chosen.has_value() << ", pointed at " << pointed.has_value();
+            EXPECT_EQ(chosen->second, pointed->second)
+                << step << ": the " << id << "'s label chosen by keys at " << chosen->first.ToString() << " stands "
+                << chosen->second << " it, pointed at at " << pointed->first.ToString() << " " << pointed->second;
+            ++compared;
+        }
+        if (std::string_view(step) == "at the bench") {
+            ASSERT_NO_FATAL_FAILURE(DoByKeys("Jug"));
+        }
+    }
+    EXPECT_GE(compared, 3);
+}

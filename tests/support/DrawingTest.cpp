@@ -130,16 +130,19 @@ void DrawingTest::PointOnDesktop(Vector2 point) {
 }
 
 void DrawingTest::ClickOnDesktop() {
-    for (const bool isPressed : {true, false}) {
-        SDL_Event event{.button = {.type = isPressed ? Uint32{SDL_MOUSEBUTTONDOWN} : Uint32{SDL_MOUSEBUTTONUP},
-                                   .button = SDL_BUTTON_LEFT,
-                                   .state = isPressed ? Uint8{SDL_PRESSED} : Uint8{SDL_RELEASED},
-                                   .x = static_cast<Sint32>(_desktopPointer.x),
-                                   .y = static_cast<Sint32>(_desktopPointer.y)}};
-        WindowLibrary::Loaded().SDL_PushEvent(&event);
-        _window->PumpEvents();
-        RunFrames(1);
-    }
+    HoldOnDesktop(true);
+    HoldOnDesktop(false);
+}
+
+void DrawingTest::HoldOnDesktop(bool isPressed) {
+    SDL_Event event{.button = {.type = isPressed ? Uint32{SDL_MOUSEBUTTONDOWN} : Uint32{SDL_MOUSEBUTTONUP},
+                               .button = SDL_BUTTON_LEFT,
+                               .state = isPressed ? Uint8{SDL_PRESSED} : Uint8{SDL_RELEASED},
+                               .x = static_cast<Sint32>(_desktopPointer.x),
+                               .y = static_cast<Sint32>(_desktopPointer.y)}};
+    WindowLibrary::Loaded().SDL_PushEvent(&event);
+    _window->PumpEvents();
+    RunFrames(1);
 }
 
 void DrawingTest::MoveWindowOnDesktop(Vector2 corner) {

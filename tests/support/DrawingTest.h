@@ -51,6 +51,9 @@ protected:
     /// Presses and lets go of the desktop's left button where its pointer rests, as the window hears it: down in one
     /// frame and up in the next, each told at the point where the window system last told of the pointer.
     void ClickOnDesktop();
+    /// Presses the desktop's left button, or lets go of it, where its pointer rests, as the window hears it: held
+    /// while the pointer moves, it drags.
+    void HoldOnDesktop(bool isPressed);
     /// Moves the window on the desktop so that its top left corner lies at `corner`, as the window hears it: the
     /// window system tells of the move, and of no move of the pointer that rests where it was on the desktop.
     void MoveWindowOnDesktop(Kelvo::Vector2 corner);

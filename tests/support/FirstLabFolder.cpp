@@ -44,7 +44,7 @@ void CopyBundleWithItsDependencies(const std::string& bundle, const std::filesys
     }
 }
 
-}  // namespace
+} // namespace
 
 std::filesystem::path MakeTheFirstLab(const std::string& name) {
     const std::filesystem::path lab = TempFolder() / name;
@@ -68,6 +68,5 @@ std::filesystem::path MakeTheFirstLab(const std::string& name) {
     EXPECT_EQ(packed.ExitCode, 0) << packed.Output;
     return lab;
 }
-
 
 } // namespace Testing

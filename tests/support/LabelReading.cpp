@@ -257,8 +257,8 @@ std::vector<Kelvo::Rect> TheOverlaysPanels() {
         const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
         const Ptr<Kelvo::UILabel> text = Cast<Kelvo::UILabel>(widget);
         // What draws: a card, a picture or a text that says something, and is not faded out.
-        const bool draws = Cast<Kelvo::UISprite>(widget) || Cast<Kelvo::UITexture>(widget) ||
-                           (text && !text->GetText().empty());
+        const bool draws =
+            Cast<Kelvo::UISprite>(widget) || Cast<Kelvo::UITexture>(widget) || (text && !text->GetText().empty());
         const Ptr<Kelvo::UIPanel> panel = widget->GetPanel();
         if (!draws || !widget->IsEnabled() || !camera || camera.Get() == &player ||
             widget->GetAlpha() * (panel ? panel->GetFinalAlpha() : 1) < 0.05f) {

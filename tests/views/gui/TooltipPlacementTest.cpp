@@ -66,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AThingAboveSendsItToTheSide",
              Flask({300, 370, 200, 30}, {-1, 1}, {{350, 365, 100, 80}}),
              {160, 285, 200, 30}},
+        // The card of the overlay lies over the place above: to the left, the side that the template names next,
+        // though the card takes no click.
+        Case{"ACardAboveSendsItToTheSide",
+             [] {
+                 TooltipPlacement flask = Flask({300, 370, 200, 30}, {-1, 1});
+                 flask.Panels = {{280, 380, 400, 120}};
+                 return flask;
+             }(),
+             {160, 285, 200, 30}},
         // Taken on every side but below.
         Case{"EveryOtherSideTaken",
              Flask({300, 370, 200, 30}, {0, 1}, {{350, 365, 100, 80}, {150, 250, 200, 100}, {440, 250, 200, 100}}),
@@ -201,6 +210,68 @@ TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
                                         << " is not free beside the thing at " << thing.ToString();
         }
     }
+}
+
+/// Cards and buttons of the overlay of every size in every place over the picture, and things around: where a side of
+/// the thing is left whole in the picture by the panels, the label lies under none of them, whatever it then covers of
+/// the things around; the overlay is drawn over it, and a label under a card is hidden in part.
+TEST(TooltipPlacementFuzzTest, NoLabelLiesUnderAPanelWhileASideIsClearOfThem) {
+    std::mt19937 random(5757);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const Rect view{0, 0, 800, 600};
+    constexpr float Gap = 8;
+    int checked = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const Rect thing{uniform(40, 720), uniform(40, 480), uniform(10, 120), uniform(10, 200)};
+        const float width = uniform(40, 300);
+        const float height = uniform(15, 90);
+        const Vector2 side{std::round(uniform(-1, 1)), std::round(uniform(-1, 1))};
+        const Rect label{thing.x + side.x * thing.width + uniform(-60, 60), thing.y + side.y * thing.height, width,
+                         height};
+        const auto others = [&](int most, float widest) {
+            std::vector<Rect> made;
+            const int count = static_cast<int>(uniform(0, static_cast<float>(most)));
+            while (static_cast<int>(made.size()) < count) {
+                const Rect other{uniform(0, 760), uniform(0, 560), uniform(20, widest), uniform(20, 200)};
+                if (!Overlap(other, thing)) {
+                    made.push_back(other);
+                }
+            }
+            return made;
+        };
+        TooltipPlacement placement{.Thing = thing,
+                                   .Label = label,
+                                   .Side = side,
+                                   .View = view,
+                                   .Others = others(4, 150),
+                                   .Panels = others(3, 420),
+                                   .Gap = Gap,
+                                   .Reach = 40};
+        const auto isUnderAPanel = [&](const Rect& place) {
+            return std::ranges::any_of(placement.Panels, [&](const Rect& panel) {
+                const Rect inner{place.x + 0.5f, place.y + 0.5f, place.width - 1, place.height - 1};
+                return Overlap(inner, panel);
+            });
+        };
+        const Vector2 middle = thing.Center();
+        const std::vector<Rect> sides{{middle.x - width / 2, thing.Max().y + Gap, width, height},
+                                      {middle.x - width / 2, thing.y - Gap - height, width, height},
+                                      {thing.Max().x + Gap, middle.y - height / 2, width, height},
+                                      {thing.x - Gap - width, middle.y - height / 2, width, height}};
+        if (std::ranges::none_of(sides, [&](const Rect& place) {
+                return IsInside(place, view) && placement.IsReadAsTheThings(place) && !isUnderAPanel(place);
+            })) {
+            continue;
+        }
+        ++checked;
+        const Rect placed = Placed(placement);
+        EXPECT_FALSE(isUnderAPanel(placed)) << "round " << round << ": the label at " << placed.ToString()
+                                            << " beside the thing at " << thing.ToString() << " lies under a panel";
+        EXPECT_TRUE(placement.IsInThePicture(placement.Choose())) << "round " << round;
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
+#include "platform/widgets/graphics/UITexture.h"
 #include "settings/ISetup.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
@@ -27,6 +28,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
+#include "views/common/SceneRoots.h"
 #include "views/gui/bindings/WexaBinding.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaTextBinding.h"
@@ -124,6 +126,14 @@ std::optional<Kelvo::Rect> DrawnRect(const Kelvo::GameObject& object, const Help
             renderer->AddOutline(outline);
         }
     }
+    // A place that draws nothing of its own is seen as what it holds, as the jug put back in its place: the box of
+    // its colliders stands off the jug, and a label that shrinks into a point of that box hangs off the jug's corner.
+    for (const Ptr<Kelvo::Renderer>& renderer :
+         outline.empty() ? object.GetComponentsInChildren<Kelvo::Renderer>() : std::vector<Ptr<Kelvo::Renderer>>{}) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer) {
+            renderer->AddOutline(outline);
+        }
+    }
     if (!outline.empty()) {
         return ScreenRectOf(outline, camera);
     }
@@ -210,6 +220,44 @@ void AddTheOverlaysButtons(const Kelvo::Camera& player, TooltipPlacement& placem
             }
         }
     }
+}
+
+/// Where the overlay draws over the scene now, widget by widget: each card, picture and text of it that shows, whether
+/// it takes a click or not. The player's own screens, as the tablet, are things of the scene.
+std::vector<Kelvo::Rect> OverlaysPanels(const Kelvo::Camera& player) {
+    std::vector<Kelvo::Rect> panels;
+    const Ptr<Kelvo::GameObject> root = SceneRoots::Current().GUIRoot.Get();
+    if (!root) {
+        return panels;
+    }
+    for (const Ptr<Kelvo::UIWidget>& widget : root->GetComponentsInChildren<Kelvo::UIWidget>()) {
+        const Ptr<Kelvo::UILabel> text = Cast<Kelvo::UILabel>(widget);
+        const bool isDrawing = Cast<Kelvo::UISprite>(widget) || Cast<Kelvo::UITexture>(widget) ||
+                               (text && !Text::TrimView(text->GetText()).empty());
+        const Ptr<Kelvo::UIPanel> panel = widget->GetPanel();
+        if (!isDrawing || !widget->IsEnabled() || widget->GetAlpha() * (panel ? panel->GetFinalAlpha() : 1) < 0.05f) {
+            continue;
+        }
+        const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(widget->GetGameObject().GetLayer());
+        const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
+        if (!camera || camera.Get() == &player || !camera->IsEnabled()) {
+            continue;
+        }
+        const std::array<Kelvo::Vector3, 4> corners = widget->GetWorldCorners();
+        if (const std::optional<Kelvo::Rect> drawn =
+                ScreenRectOf(std::vector<Kelvo::Vector3>(corners.begin(), corners.end()), *camera)) {
+            panels.push_back(*drawn);
+        }
+    }
+    return panels;
+}
+
+bool AreTheSame(const std::vector<Kelvo::Rect>& seen, const std::vector<Kelvo::Rect>& now) {
+    constexpr float Pixel = 0.5f;
+    return seen.size() == now.size() && std::ranges::equal(seen, now, [&](const Kelvo::Rect& a, const Kelvo::Rect& b) {
+               return std::abs(a.x - b.x) <= Pixel && std::abs(a.y - b.y) <= Pixel &&
+                      std::abs(a.width - b.width) <= Pixel && std::abs(a.height - b.height) <= Pixel;
+           });
 }
 
 } // namespace
@@ -382,7 +430,8 @@ bool GUITooltip3DView::HasAnythingMoved() const {
     if (!camera || _thingsSeen.empty()) {
         return false;
     }
-    if (!(camera->GetViewProjectionMatrix() == _viewSeen)) {
+    // A card that grows with the next task, or a notice that comes up, may come to lie over the label.
+    if (!(camera->GetViewProjectionMatrix() == _viewSeen) || !AreTheSame(_panelsSeen, OverlaysPanels(*camera))) {
         return true;
     }
     return std::ranges::any_of(_thingsSeen, [](const auto& seen) {
@@ -581,7 +630,11 @@ void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
     FaceTheEye();
     SetTheGrowthCentre(glide.Growth, glide.IsGrowing);
     Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
-    Kelvo::Tween::MoveFrom(*screen, from, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+    // While the view or the things around move, it stands at each frame where it is placed for that frame: a glide
+    // would lag behind, over what the motion brings into its way.
+    if (!_isKeepingItsSide) {
+        Kelvo::Tween::MoveFrom(*screen, from, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutQuad});
+    }
 }
 
 GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point, Kelvo::Vector3 from) {
@@ -659,6 +712,8 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         }
     }
     AddTheOverlaysButtons(camera, placement);
+    placement.Panels = OverlaysPanels(camera);
+    _panelsSeen = placement.Panels;
     FollowTheThingsAround(around);
     NoteWhereAllStands(camera, placedAmong);
     // Drawn where it was, within a pixel or two, the element has not moved for the learner.
@@ -681,7 +736,10 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         }
     }
     const Kelvo::Vector2 move = ChooseTheSizeAndPlace(placement, [&] { return DrawnLabelAt(shifted(amid)); }, amid);
-    if (hasThing && owner) {
+    // Only a label measured whole in the picture tells the side that it keeps: one placed as it comes up, before its
+    // text is laid out, is measured at another size far off its thing, and would hold the label to a side that no
+    // place chose, another than the same label takes when it comes up otherwise, by the keys or the pointer.
+    if (hasThing && owner && placement.IsInThePicture(move)) {
         owner->KeptLabelSide = ElementView::LabelSide{
             placement.Thing, TooltipPlacement::SideOf(placement.DrawnAt(move), placement.Thing), now};
     }

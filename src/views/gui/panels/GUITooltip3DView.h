@@ -116,6 +116,8 @@ private:
     /// Where the view and each thing it was placed among stood when it was placed last.
     Kelvo::Matrix4x4 _viewSeen;
     std::vector<std::pair<Weak<Kelvo::Transform>, Kelvo::Matrix4x4>> _thingsSeen;
+    /// Where the overlay's panels were drawn then.
+    std::vector<Kelvo::Rect> _panelsSeen;
     bool _isFollowingTheMotion = false;
     /// It fades out.
     bool _isLeaving = false;

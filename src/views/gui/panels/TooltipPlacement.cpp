@@ -33,9 +33,10 @@ constexpr double WatchedWeight = 60;
 /// asked to take next. A label read as another thing's misleads for as long as it shows; one over the edge of a thing
 /// beside its own leaves that thing known and clicked where it was.
 constexpr double NotReadWeight = 30;
-/// What a label gives up to keep the side that it stood on while its thing stays put: it changes sides only for a place
-/// that covers one thing fewer that takes a click, or is read as its thing's where the kept side is not.
-constexpr double KeptSideWeight = 20;
+/// What a label gives up to keep the side that it stood on while its thing stays put: it changes sides for a place that
+/// covers one thing fewer that takes a click, even by the sliver that a vessel carried by brings over it, or is read
+/// as its thing's where the kept side is not, and for nothing less.
+constexpr double KeptSideWeight = ClickableWeight / 2;
 /// What coming within the gap of another thing weighs, for each pixel, against covering it: a label may graze the gap
 /// where it must, and stands amid the gap that two things leave.
 constexpr double GrazeWeight = 0.25;
@@ -229,7 +230,8 @@ public:
     /// standing near.
     double Cost(const Rect& place, double preference) const {
         const double area = static_cast<double>(place.width) * place.height;
-        double total = Forbidden * (area - OverlapArea(place, _within) + (_hasThing ? OverlapArea(place, _thing) : 0));
+        double total = Forbidden * (area - OverlapArea(place, _within) + (_hasThing ? OverlapArea(place, _thing) : 0) +
+                                    UnderThePanels(place));
         AddTheCostOfCovering(place, area, _placement.Idle, IdleWeight, total);
         AddTheCostOfCovering(place, area, _placement.Pieces, IdleWeight, total);
         AddTheCostOfCovering(place, area, _placement.Others, ClickableWeight, total);
@@ -251,10 +253,30 @@ public:
                                           : std::vector<Vector2>{across, upOrDown, -upOrDown, -across};
     }
 
-    /// Whether a label there leaves the picture or covers its thing, which it never does while it can help it.
+    /// Whether a label there leaves the picture, covers its thing or lies under a panel of the overlay, which it
+    /// never does while it can help it.
     bool IsForbidden(const Rect& place) const {
         const double area = static_cast<double>(place.width) * place.height;
-        return OverlapArea(place, _within) < area - 1 || (_hasThing && OverlapArea(place, _thing) > 0);
+        return OverlapArea(place, _within) < area - 1 || (_hasThing && OverlapArea(place, _thing) > 0) ||
+               UnderThePanels(place) > 0;
+    }
+
+    bool IsInThePicture(const Rect& place) const {
+        return OverlapArea(place, _within) >= static_cast<double>(place.width) * place.height - 1;
+    }
+
+    /// How much of a label there lies under the overlay's panels, counted once where they overlap one another, as a
+    /// card's text over the card.
+    double UnderThePanels(const Rect& place) const {
+        double under = 0;
+        for (size_t each = 0; each < _placement.Panels.size(); ++each) {
+            const Rect& panel = _placement.Panels[each];
+            const bool isWithinAnother = std::ranges::any_of(
+                _placement.Panels.begin(), _placement.Panels.begin() + static_cast<std::ptrdiff_t>(each),
+                [&](const Rect& before) { return IsInside(panel, before); });
+            under += isWithinAnother ? 0 : OverlapArea(place, panel);
+        }
+        return under;
     }
 
     /// Every place asked for on the sides, in their order.
@@ -263,6 +285,8 @@ public:
         around.insert(around.end(), _placement.Held.begin(), _placement.Held.end());
         around.insert(around.end(), _placement.Others.begin(), _placement.Others.end());
         around.insert(around.end(), _placement.Watched.begin(), _placement.Watched.end());
+        // Beside a panel that reaches over the side, the label slides out from under it.
+        around.insert(around.end(), _placement.Panels.begin(), _placement.Panels.end());
         std::vector<Wish> wishes;
         for (size_t rank = 0; rank < sides.size(); ++rank) {
             AddTheWishesOnASide(sides[rank], rank, around, wishes);
@@ -502,6 +526,11 @@ Vector2 TooltipPlacement::SideOf(const Rect& label, const Rect& thing) {
     return {most == right ? 1.0f : -1.0f, 0};
 }
 
+bool TooltipPlacement::IsInThePicture(Vector2 move) const {
+    const Placer placer(*this);
+    return placer.IsInThePicture(placer.DrawnAt(move));
+}
+
 bool TooltipPlacement::IsFreeAt(Vector2 move) const {
     const Placer placer(*this);
     const Rect place = placer.DrawnAt(move);
@@ -539,7 +568,7 @@ float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
             clear = std::max(0.0f, from);
         }
     };
-    for (const std::vector<Rect>* things : {&Others, &Watched, &Idle, &Held, &Pieces}) {
+    for (const std::vector<Rect>* things : {&Others, &Watched, &Idle, &Held, &Pieces, &Panels}) {
         std::ranges::for_each(*things, avoid);
     }
     // Whole in the picture all the way, where it is at its rest.

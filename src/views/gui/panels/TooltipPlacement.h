@@ -19,6 +19,8 @@ namespace Zemra::Zarar::Views {
 /// every place covers something, it covers what takes no click now before what does, the edge of a thing that does
 /// before standing where it is read as another's, and that before hiding a thing, a reading or the thing that the
 /// learner is asked to take next. A label wider than the picture is read from its start.
+/// The overlay's panels, as the task card, are drawn over every label: a label keeps off them as it keeps within the
+/// picture, and goes to a free side of its thing where the panel covers the side it would take.
 struct TooltipPlacement {
     /// What is drawn of the thing in the picture, in pixels with the origin at the lower left; empty where none is.
     Kelvo::Rect Thing;
@@ -39,6 +41,9 @@ struct TooltipPlacement {
     /// What the learner's hands carry, as the vessel that pours: covered, it weighs as a thing that takes a click, but
     /// no label is read as its, since the learner knows what they hold.
     std::vector<Kelvo::Rect> Held;
+    /// What the overlay draws over the scene, widget by widget: its cards, texts and buttons. A label under them is
+    /// hidden in part, and what shows of it misleads, so it goes there no more than it leaves the picture.
+    std::vector<Kelvo::Rect> Panels;
     /// What is drawn of what the thing stands on, piece by piece, as the tile that a flask goes onto or a rack: none a
     /// label is read as the label of, but each one that it would rather not hide, as an idle thing.
     std::vector<Kelvo::Rect> Pieces;
@@ -63,6 +68,9 @@ struct TooltipPlacement {
     /// the whole way, 0 where it goes to `end` at once. A label that glides to its place over another thing or a button
     /// hides it for the length of the glide as surely as one that rests there.
     float ClearShareOfTheWay(Kelvo::Vector2 start, Kelvo::Vector2 end) const;
+
+    /// Whether the label moved so far lies whole in the picture.
+    bool IsInThePicture(Kelvo::Vector2 move) const;
 
     /// Whether the label moved so far lies whole in the picture, off its thing and every other thing but the pieces of
     /// what it stands on, and is read as its thing's.
