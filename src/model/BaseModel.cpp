@@ -86,18 +86,6 @@ void BaseModel::Describe(TypeBuilder<BaseModel>& type) {
                                    "document/tablet.xml"});
 }
 
-const BaseModel::RareTexts& BaseModel::GetRareTexts() const {
-    static const RareTexts none;
-    const RareTexts* texts = _rareTexts.Get();
-    return texts ? *texts : none;
-}
-
-void BaseModel::SetRareText(OptionalText RareTexts::* member, OptionalText text) {
-    if (text || _rareTexts.Get()) {
-        _rareTexts.Made().*member = std::move(text);
-    }
-}
-
 bool BaseModel::IsSaving() {
     return Global<SavingState>().IsSaving;
 }

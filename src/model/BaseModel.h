@@ -4,6 +4,7 @@
 #include "kit/Kit.h"
 #include "kit/object/OnDemand.h"
 #include "model/Interfaces.h"
+#include "model/RareMembers.h"
 #include "model/SequenceExtensions.h"
 
 namespace Zemra::Zarar::Model {
@@ -111,33 +112,10 @@ private:
         OptionalText ExternalXmlPath;
     };
 
-    /// Owns the texts, and gives a copy of the model a copy of them.
-    class RareTextsBox {
-    public:
-        RareTextsBox() = default;
-        RareTextsBox(const RareTextsBox& other)
-            : _texts(other._texts ? std::make_unique<RareTexts>(*other._texts) : nullptr) {}
-        RareTextsBox& operator=(const RareTextsBox& other) {
-            _texts = other._texts ? std::make_unique<RareTexts>(*other._texts) : nullptr;
-            return *this;
-        }
+    const RareTexts& GetRareTexts() const { return _rareTexts.Get(); }
+    void SetRareText(OptionalText RareTexts::* member, OptionalText text) { _rareTexts.Set(member, std::move(text)); }
 
-        const RareTexts* Get() const { return _texts.get(); }
-        RareTexts& Made() {
-            if (!_texts) {
-                _texts = std::make_unique<RareTexts>();
-            }
-            return *_texts;
-        }
-
-    private:
-        std::unique_ptr<RareTexts> _texts;
-    };
-
-    const RareTexts& GetRareTexts() const;
-    void SetRareText(OptionalText RareTexts::* member, OptionalText text);
-
-    RareTextsBox _rareTexts;
+    RareMembers<RareTexts> _rareTexts;
 };
 
 } // namespace Zemra::Zarar::Model

@@ -34,10 +34,11 @@ class ScopeableModel : public TriggableModel {
 public:
     ScopeableModel();
 
-    /// Ids below it are looked up here first, then in the enclosing scopes.
-    bool IsScope = false;
     OnDemand<List<MessageHandlerModel>> MessageHandlers;
     OnDemand<List<FieldModel>> Fields;
+    /// Ids below it are looked up here first, then in the enclosing scopes. After the words, so that the truth
+    /// values of the classes below fill the room that it leaves.
+    bool IsScope = false;
 
     ModelLists GetChildModelCollections() const override;
 };

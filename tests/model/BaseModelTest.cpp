@@ -224,6 +224,73 @@ TEST(OptionalTexts, AreReadWrittenCopiedAndComparedThroughTheDescription) {
     }
 }
 
+/// The members that lie apart from a model until one of them is given (how an element is dragged, its temperature,
+/// tint and highlight), each left out, at the value it starts with, at another, at -0 and set back through the
+/// description: the model reads them as the document says, writes and reads back the same, and a shallow or deep
+/// copy holds them as its own.
+TEST(RareMembers, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
+    const struct {
+        const char* Member;
+        std::vector<const char*> Texts;
+        const char* Other;
+    } cases[] = {
+        {"IsDraggable", {"", "false", "true"}, "true"},
+        {"TargetHighlight", {"", "true", "false"}, "false"},
+        {"DragModeThreshold", {"", "0", "-0", "0.05", "NaN"}, "2.5"},
+        {"DragSpeed", {"", "1,0,1", "0,1,0", "-0,0,1"}, "2,2,2"},
+        {"DragLineOn", {"", "false", "true"}, "true"},
+        {"DragLineThickness", {"", "0.005", "0", "0.25"}, "1"},
+        {"DragLineColor", {"", "white", "red", "0,0,0,0"}, "blue"},
+        {"IsHighlightable", {"", "true", "false"}, "false"},
+        {"InheritTemperature", {"", "true", "false"}, "false"},
+        {"Temperature", {"", "0", "-0", "37.5", "-273.15"}, "100"},
+        {"TintColor", {"", "0,0,0,0", "red", "12,34,56,78"}, "green"},
+    };
+    const auto readAs = [](std::string_view xml, Ref<BaseModel> (*read)(std::string_view)) { return read(xml); };
+    for (const auto& row : cases) {
+        for (const char* text : row.Texts) {
+            for (Ref<BaseModel> (*read)(std::string_view) : {&ReadAs<ElementModel>, &ReadAs<ContainerModel>}) {
+                const std::string xml =
+                    *text ? Format("<M Id='e' {0}='{1}' />", row.Member, text) : std::string("<M Id='e' />");
+                const Ref<BaseModel> source = readAs(xml, read);
+                const Member& member = *source->RuntimeType().FindMember(row.Member);
+                const Value value = member.Get(*source);
+                const Value starting = member.Get(*readAs("<M />", read));
+                if (!*text) {
+                    EXPECT_EQ(value, starting) << xml;
+                }
+                if (value.IsNumber()) {
+                    const Ref<BaseModel> zero = readAs(xml, read);
+                    member.Set(*zero, value.GetKind() == ValueKind::Float ? Value(-0.0F) : Value(-0.0));
+                    EXPECT_TRUE(std::signbit(member.Get(*zero).GetNumber())) << "-0 is kept as it came: " << xml;
+                }
+                for (const Writing writing : {Writing::Plain, Writing::Saving}) {
+                    const std::string written = Write(*source, writing);
+                    EXPECT_EQ(WrittenAttribute(written, row.Member).has_value(), !(value == starting))
+                        << xml << " wrote " << written;
+                    EXPECT_EQ(Write(*readAs(written, read), writing), written) << xml;
+                }
+
+                const std::string written = Write(*source, Writing::Plain);
+                for (const Ref<BaseModel>& copy : {source->ShallowCopy(), source->DeepCopy()}) {
+                    EXPECT_EQ(member.Get(*copy), value) << xml;
+                    EXPECT_EQ(Write(*copy, Writing::Plain), written) << xml;
+                    const Value other = member.Get(*readAs(Format("<M {0}='{1}' />", row.Member, row.Other), read));
+                    member.Set(*copy, other);
+                    EXPECT_EQ(member.Get(*copy), other) << xml;
+                    EXPECT_EQ(member.Get(*source), value) << "the source keeps its own: " << xml;
+                    EXPECT_EQ(Write(*source, Writing::Plain), written) << xml;
+                    member.Set(*copy, starting);
+                    EXPECT_EQ(member.Get(*copy), starting) << "a value set back to where it started holds: " << xml;
+                    EXPECT_FALSE(WrittenAttribute(Write(*copy, Writing::Plain), row.Member).has_value()) << xml;
+                    member.Set(*copy, value);
+                    EXPECT_EQ(Write(*copy, Writing::Plain), written) << xml;
+                }
+            }
+        }
+    }
+}
+
 TEST(ChildModels, AppendTakesModelsAndTheModelsOfLists) {
     const auto element = Read<ElementModel>("<M><Decals><Decal Id='a' /><Decal Id='b' /></Decals></M>");
     ChildModels children;

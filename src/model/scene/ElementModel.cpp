@@ -24,16 +24,16 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("IsClickable", &ElementModel::IsClickable)
         .OmittedAt("true")
         .With(DescriptionAttribute{"Whether a click reaches it; often a binding."});
-    type.Attribute("IsHighlightable", &ElementModel::IsHighlightable)
+    type.Attribute("IsHighlightable", &ElementModel::GetIsHighlightable, &ElementModel::SetIsHighlightable)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The element lights up while the pointer is over it."});
     type.Element("Elements", &ElementModel::Elements)
         .WrittenIf(&ElementModel::ShouldSerializeElements)
         .With(DescriptionAttribute{"The elements inside this one."});
-    type.Attribute("InheritTemperature", &ElementModel::InheritTemperature)
+    type.Attribute("InheritTemperature", &ElementModel::GetInheritTemperature, &ElementModel::SetInheritTemperature)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The element takes the temperature of the element that holds it."});
-    type.Attribute("Temperature", &ElementModel::Temperature)
+    type.Attribute("Temperature", &ElementModel::GetTemperature, &ElementModel::SetTemperature)
         .OmittedAt(0)
         .With(DescriptionAttribute{"The element's temperature, which formulas and bindings read."});
     type.List("StateGroups", &ElementModel::StateGroups)
@@ -85,7 +85,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .OmittedAt("true")
         .With(DescriptionAttribute{
             "The learner may throw the element away in a bin; else a message says that it may not."});
-    type.Attribute("TintColor", &ElementModel::TintColor)
+    type.Attribute("TintColor", &ElementModel::GetTintColor, &ElementModel::SetTintColor)
         .OmittedAt(Color::Clear())
         .With(DescriptionAttribute{"A colour laid over the element's own; all zero lays none."});
     type.Attribute("SourceId", &ElementModel::SourceId)

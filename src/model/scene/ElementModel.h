@@ -2,6 +2,7 @@
 
 #include "model/Annotations.h"
 #include "model/BaseModel.h"
+#include "model/RareMembers.h"
 #include "model/scene/ViewableModel.h"
 #include "model/values/Color.h"
 #include "model/values/Vector2.h"
@@ -27,38 +28,45 @@ public:
 
     ElementModel();
 
+    // In words first; what few elements give lies apart, and what takes four bytes last.
+
     /// The id of an element whose definition this one extends.
     OptionalText BasedOn;
     OptionalText IsClickable = "true";
-    bool IsHighlightable = true;
     OnDemand<ElementsModel> Elements;
-    bool InheritTemperature = true;
-    double Temperature = 0;
     OnDemand<List<StateGroupModel>> StateGroups;
     OnDemand<List<ScreenModel>> Screens;
     /// The X and Z relative to the parent. An infinite component leaves the scene object where it is.
     Vector2 Position = Vector2::Infinity();
     /// The height relative to the parent. Infinity keeps the scene object's own.
     OptionalText SurfaceOffset = "Infinity";
-    /// Not a number while it is not set.
-    float Rotation = std::numeric_limits<float>::quiet_NaN();
     OptionalText DefaultTooltip;
     OptionalText DefaultExtendedTooltip;
     OptionalText AccessibilityTooltip;
     OptionalText GUITooltipId;
     OptionalText AllowTrashing = "true";
-    /// All zero for no tint.
-    Color TintColor = Color::Clear();
     /// The name of the scene object to take as this element's own.
     OptionalText SourceId;
     OptionalText IsPickUpAllowed = "true";
     OptionalText IsDropAllowed = "true";
     OnDemand<List<DecalModel>> Decals;
-    int ClickCount = 0;
     OptionalText Mass = "0.0";
     OptionalText EmphasisDuration = "0";
     OnDemand<List<ParameterModel>> Parameters;
     OptionalText AllowHandRotation = "true";
+    /// Not a number while it is not set.
+    float Rotation = std::numeric_limits<float>::quiet_NaN();
+    int ClickCount = 0;
+
+    bool GetIsHighlightable() const { return _rare.Get().IsHighlightable; }
+    void SetIsHighlightable(bool value) { _rare.Set(&Rare::IsHighlightable, value); }
+    bool GetInheritTemperature() const { return _rare.Get().InheritTemperature; }
+    void SetInheritTemperature(bool value) { _rare.Set(&Rare::InheritTemperature, value); }
+    double GetTemperature() const { return _rare.Get().Temperature; }
+    void SetTemperature(double value) { _rare.Set(&Rare::Temperature, value); }
+    /// All zero for no tint.
+    const Color& GetTintColor() const { return _rare.Get().TintColor; }
+    void SetTintColor(const Color& value) { _rare.Set(&Rare::TintColor, value); }
 
     bool ShouldSerializeStateGroups() const;
     ChildModels GetChildModels() const override;
@@ -68,6 +76,16 @@ private:
     std::optional<std::string> GetRotationSerialized() const;
     void SetRotationSerialized(std::string_view text);
     bool ShouldSerializeElements() const;
+
+    /// What few elements give.
+    struct Rare {
+        bool IsHighlightable = true;
+        bool InheritTemperature = true;
+        double Temperature = 0;
+        Color TintColor = Color::Clear();
+    };
+
+    RareMembers<Rare> _rare;
 };
 
 /// An ordered list of elements.

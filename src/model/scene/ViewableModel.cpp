@@ -37,25 +37,25 @@ void FocusableModel::Describe(TypeBuilder<FocusableModel>& type) {
 
 void DraggableModel::Describe(TypeBuilder<DraggableModel>& type) {
     DescribeElement(type, "The attributes of anything that the learner can drag.");
-    type.Attribute("IsDraggable", &DraggableModel::IsDraggable)
+    type.Attribute("IsDraggable", &DraggableModel::GetIsDraggable, &DraggableModel::SetIsDraggable)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The learner may drag it."});
-    type.Attribute("TargetHighlight", &DraggableModel::TargetHighlight)
+    type.Attribute("TargetHighlight", &DraggableModel::GetTargetHighlight, &DraggableModel::SetTargetHighlight)
         .OmittedAt(true)
         .With(DescriptionAttribute{"The places where it may be dropped light up while it is dragged."});
-    type.Attribute("DragModeThreshold", &DraggableModel::DragModeThreshold)
+    type.Attribute("DragModeThreshold", &DraggableModel::GetDragModeThreshold, &DraggableModel::SetDragModeThreshold)
         .OmittedAt(0)
         .With(DescriptionAttribute{"How far the element must be dragged, in metres, before it starts to move."});
-    type.Attribute("DragSpeed", &DraggableModel::DragSpeed)
+    type.Attribute("DragSpeed", &DraggableModel::GetDragSpeed, &DraggableModel::SetDragSpeed)
         .OmittedAt(Vector3{1, 0, 1})
         .With(DescriptionAttribute{"A factor on the drag along x, y and z; 0 holds it on that axis."});
-    type.Attribute("DragLineOn", &DraggableModel::DragLineOn)
+    type.Attribute("DragLineOn", &DraggableModel::GetDragLineOn, &DraggableModel::SetDragLineOn)
         .OmittedAt(false)
         .With(DescriptionAttribute{"A line is drawn from where the drag began while it is dragged."});
-    type.Attribute("DragLineThickness", &DraggableModel::DragLineThickness)
+    type.Attribute("DragLineThickness", &DraggableModel::GetDragLineThickness, &DraggableModel::SetDragLineThickness)
         .OmittedAt(0.005f)
         .With(DescriptionAttribute{"The thickness of that line, in metres."});
-    type.Attribute("DragLineColor", &DraggableModel::DragLineColor)
+    type.Attribute("DragLineColor", &DraggableModel::GetDragLineColor, &DraggableModel::SetDragLineColor)
         .OmittedAt(Color::White())
         .With(DescriptionAttribute{"The colour of that line."});
 }
