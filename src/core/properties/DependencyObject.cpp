@@ -772,6 +772,10 @@ void DependencyObject::ClearLocalValue(const DependencyProperty& property) {
 }
 
 void DependencyObject::ClearLocalValueProtected(const DependencyProperty& property) {
+    // A value still to be made is made first, so that what follows it hears it go.
+    if (property._isMadeWhenNeeded && IsStillToBeMade(property)) [[unlikely]] {
+        MakeValueQuietly(property);
+    }
     Slot* slot = FindSlot(property);
     if (!slot || slot->IsInherited) {
         return;

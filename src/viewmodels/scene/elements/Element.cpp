@@ -247,7 +247,8 @@ float Element::CoerceRotation(float degrees) const {
 
 void Element::Init(Model::ElementModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    SetValueAnyType(TypeProperty, GetSharedTypeName(RuntimeType().GetName()));
+    // The name of the element's class, which few read: made when first read or given, it takes no slot till then.
+    MakeValueWhenNeeded(TypeProperty, false);
     CreateChildren();
     if (GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
         _isAccessibilityTooltipAssigned = !GetAccessibilityTooltip().empty();
@@ -327,6 +328,8 @@ void Element::MakeValue(const DependencyProperty& property) {
         makeManagedCollection(ParametersProperty);
     } else if (&property == &DecalsProperty) {
         makeManagedCollection(DecalsProperty);
+    } else if (&property == &TypeProperty) {
+        SetValueAnyType(TypeProperty, GetSharedTypeName(RuntimeType().GetName()));
     } else {
         Super::MakeValue(property);
     }

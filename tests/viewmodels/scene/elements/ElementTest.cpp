@@ -45,6 +45,52 @@ TEST_F(ElementTest, EachElementIsTypedByItsClassAndKeepsATypeGivenToItAlone) {
     EXPECT_EQ(Find<Element>("Mug").GetType(), "Element");
 }
 
+// An element's type is made when it is first read or given: whatever comes first, a read, a handler, a value given
+// or cleared, the element reads and tells what one whose type was read as the lab started reads and tells.
+TEST_F(ElementTest, ATypeMadeWhenFirstNeededReadsAndTellsAsOneMadeAtOnce) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        StartLab(R"(<Element Id="Cup"/><Element Id="Mug"/><Container Id="Flask"/><Container Id="Jar"/>)");
+        std::mt19937 random(seed);
+        // Each pair is one element whose type waits to be made and one whose type was made at once.
+        for (const auto& [waiting, made] : {std::pair{"Cup", "Mug"}, {"Flask", "Jar"}}) {
+            Find<Element>(made).GetType();
+            std::vector<std::string> heard[2];
+            const auto follower = [&](Element& element, int side) {
+                return DependencyObject::Handler{element,
+                                                 [&, side] { heard[side].push_back("heard " + element.GetType()); }};
+            };
+            Element* elements[] = {&Find<Element>(waiting), &Find<Element>(made)};
+            const DependencyObject::Handler followers[] = {follower(*elements[0], 0), follower(*elements[1], 1)};
+            for (int step = 0; step < 30; ++step) {
+                const unsigned what = random() % 6;
+                const char* given = std::array{"Beaker", "Element", "Container", ""}[random() % 4];
+                for (int side = 0; side < 2; ++side) {
+                    Element& element = *elements[side];
+                    switch (what) {
+                    case 0:
+                        heard[side].push_back("read " + element.GetType());
+                        break;
+                    case 1:
+                        element.AddHandler(Element::TypeProperty, followers[side]);
+                        break;
+                    case 2:
+                        element.RemoveHandler(Element::TypeProperty, followers[side]);
+                        break;
+                    case 3:
+                        element.ClearLocalValue(Element::TypeProperty);
+                        break;
+                    default:
+                        element.SetType(given);
+                    }
+                }
+                ASSERT_EQ(heard[0], heard[1]) << waiting << ", step " << step;
+            }
+            EXPECT_EQ(elements[0]->GetType(), elements[1]->GetType()) << waiting;
+        }
+    }
+}
+
 TEST_F(ElementTest, MassAddsUpAndTemperatureFlowsDown) {
     StartLab(R"(<Element Id="Rack" Mass="1" InheritTemperature="false" Temperature="20"><Elements>
         <Placeholder Id="Hole"><CurrentElement Id="Tube" Mass="2"/></Placeholder>
