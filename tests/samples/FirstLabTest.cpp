@@ -680,7 +680,53 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     const Kelvo::GameObject& leave = ObjectOf("LeaveButton");
     EXPECT_THAT(TextsOnTheTablet(), says("Leave the lab"));
     ExpectInFront(CornersOf(leave), "Leave the lab");
-    Picture("end");
+    // Both of its ways on are drawn, not only found by a click: the end's page lies over the page's own widgets.
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    RunSeconds(0.5);
+    const Kelvo::Image end = Picture("end");
+    const auto pixelsOfTheColour = [](const Kelvo::Image& picture, const std::vector<Vector2>& area,
+                                      Kelvo::Color32 colour) {
+        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 high = -low;
+        for (const Vector2 pixel : area) {
+            low = Vector2::Min(low, pixel);
+            high = Vector2::Max(high, pixel);
+        }
+        int count = 0;
+        for (int y = std::max(0, Kelvo::Mathf::FloorToInt(low.y));
+             y < std::min(picture.Height, Kelvo::Mathf::FloorToInt(high.y)); ++y) {
+            for (int x = std::max(0, Kelvo::Mathf::FloorToInt(low.x));
+                 x < std::min(picture.Width, Kelvo::Mathf::FloorToInt(high.x)); ++x) {
+                const Kelvo::Color32 p = picture.At(x, y);
+                count += std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b) < 60 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const auto pixelsOfCorners = [](const std::array<Vector3, 4>& corners) {
+        std::vector<Vector2> pixels;
+        for (const Vector3& corner : corners) {
+            pixels.push_back(PixelOf(corner));
+        }
+        return pixels;
+    };
+    const Kelvo::Color32 buttonColour{229, 57, 155, 255};
+    const Kelvo::GameObject& putAway = ObjectOf("PutAwayButton");
+    EXPECT_GT(pixelsOfTheColour(end, pixelsOfCorners(CornersOf(leave)), buttonColour), 100)
+        << "Leave the lab is not drawn";
+    EXPECT_GT(pixelsOfTheColour(end, pixelsOfCorners(CornersOf(putAway)), buttonColour), 100)
+        << "Put away is not drawn at the end, though a click on its place puts the tablet away";
+    // Put away, the finished lab's tablet shows its heading in the corner, where the whole corner was blank white.
+    ClickWidget(putAway);
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+    RunSeconds(1);
+    Kelvo::InputFeed::MoveMouse({static_cast<float>(Kelvo::Screen::GetWidth()) - 4, 4});
+    RunSeconds(0.5);
+    const std::vector<Vector2> lowered = ExpectInFront(CornersOfTheScreen(), "the finished lab's lowered tablet", true);
+    ASSERT_FALSE(lowered.empty());
+    EXPECT_GT(pixelsOfTheColour(Picture("end-lowered"), lowered, Kelvo::Color32{18, 128, 140, 255}), 200)
+        << "what shows of the finished lab's lowered tablet is blank";
+    ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
     ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
     ClickWidget(leave);
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
