@@ -786,12 +786,23 @@ protected:
     }
 
     /// What lights up, and what an arrow points at, is the thing that the open step names, its parts, or the bench
-    /// that holds it while the learner stands away from it; nothing at all while the step names nothing.
+    /// that holds it while the learner stands away from it, which flashes whole; nothing at all while the step names
+    /// nothing.
     static void ExpectOnlyWhatTheStepNamesToStandOut() {
         const Ptr<Kelvo::GameObject> named = TheNamedThing();
+        std::vector<Ptr<Kelvo::Transform>> flashingHolders;
+        for (const Ptr<BaseHighlightableObject>& highlight : Kelvo::FindObjectsOfType<BaseHighlightableObject>()) {
+            Kelvo::Transform& transform = highlight->GetGameObject().GetTransform();
+            if (named && highlight->IsFlashing() && named->GetTransform().IsChildOf(transform)) {
+                flashingHolders.push_back(&transform);
+            }
+        }
         const auto isOfTheNamedThing = [&](const Kelvo::GameObject& object) {
-            return named && (object.GetTransform().IsChildOf(named->GetTransform()) ||
-                             named->GetTransform().IsChildOf(object.GetTransform()));
+            const Kelvo::Transform& transform = object.GetTransform();
+            return named && (transform.IsChildOf(named->GetTransform()) || named->GetTransform().IsChildOf(transform) ||
+                             std::ranges::any_of(flashingHolders, [&](const Ptr<Kelvo::Transform>& holder) {
+                                 return transform.IsChildOf(*holder);
+                             }));
         };
         for (const Ptr<BaseHighlightableObject>& highlight : Kelvo::FindObjectsOfType<BaseHighlightableObject>()) {
             EXPECT_TRUE(!highlight->IsFlashing() || isOfTheNamedThing(highlight->GetGameObject()))
@@ -1130,6 +1141,44 @@ TEST_P(TitrationResumedSweepTest, AtTheBenchOfAResumedLabThePointerFindsWhatIsDr
     Testing::CapturePicture(Format("resumed-sweep-{0}x{1}-{2}-{3}-{4}", Kelvo::Screen::GetWidth(),
                                    Kelvo::Screen::GetHeight(), resumed.Save, OpenTask(), resumed.Bench));
     EXPECT_GT(ExpectEachThingFoundWhereAndOnlyWhereItIsDrawn(resumed.Bench), 30) << OpenTask();
+}
+
+/// A lab resumed from any of its saves lights up, and points an arrow at, only what its open step names, as the lab
+/// that went on does: nothing more at the bench that the save was made at, whose step the learner has left, and
+/// nothing of a step whose guidance the save ended. Looked at as the resumed lab opens, at each step that the resumed
+/// lab plays on to, and once the pointer has walked it back to the bench that was left.
+TEST_P(TitrationResumedSweepTest, AResumedLabLightsAndPointsAtNothingButWhatItsOpenStepNames) {
+    const ResumedBench& resumed = std::get<0>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens(resumed.Save));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    RunSeconds(2);
+    {
+        SCOPED_TRACE("as the resumed lab opens at " + OpenTask());
+        ExpectOnlyWhatTheStepNamesToStandOut();
+    }
+    for (int attempt = 0; attempt < 4 && OpenTask() == "WatchFilm"; ++attempt) {
+        ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("SkipButton")));
+        RunUntil([this] { return OpenTask() != "WatchFilm"; }, 3);
+    }
+    RunSeconds(1);
+    {
+        SCOPED_TRACE("at the resumed lab's step " + OpenTask());
+        ExpectOnlyWhatTheStepNamesToStandOut();
+    }
+    // Back at the other bench, which the save's step had the learner leave.
+    const auto& bench = CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find(resumed.Bench));
+    const auto& tablet = CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand"));
+    if (!bench.IsFocused() && !tablet.IsKivtabEnlarged()) {
+        ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")));
+        RunSeconds(1.5);
+        Click(resumed.Bench);
+        ASSERT_TRUE(RunUntil([&] { return bench.IsFocused() && !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10));
+        RunSeconds(1);
+        SCOPED_TRACE("at the bench left, the step open being " + OpenTask());
+        ExpectOnlyWhatTheStepNamesToStandOut();
+    }
+    Testing::CapturePicture(Format("resumed-guidance-{0}x{1}-{2}-{3}", Kelvo::Screen::GetWidth(),
+                                   Kelvo::Screen::GetHeight(), resumed.Save, OpenTask()));
 }
 
 /// Step back looks pressable only while a press on it steps back: pressed at forced moments of the hand's moves on the
