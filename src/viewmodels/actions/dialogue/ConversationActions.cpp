@@ -13,7 +13,6 @@
 #include "viewmodels/actions/values/ActionTargets.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/dialogue/MultipleChoiceQuiz.h"
-#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/QuizBlockReference.h"
 #include "viewmodels/scene/elements/Element.h"
 
@@ -65,12 +64,6 @@ bool OpenConversation::IsLastConversationShown(const GUI::Dialogue::Conversation
                               conversation.GetId()) > 0;
 }
 
-// The start actions of a task that a resumed game opens again ran before the save, and the dialogue comes back as the
-// learner left it: showing the conversation they had reached, or closed.
-bool OpenConversation::WasOpenedBeforeTheSave() const {
-    return Task::RanBeforeTheSave(*this);
-}
-
 void OpenConversation::DoInvoke() {
     Action::DoInvoke();
     Listen();
@@ -78,10 +71,6 @@ void OpenConversation::DoInvoke() {
 }
 
 void OpenConversation::InvokeStart() {
-    if (WasOpenedBeforeTheSave()) {
-        Finish();
-        return;
-    }
     const IEngine& engine = *GetEngineRoot();
     Interfaces::IConversationManager& conversations = *engine.GetConversationManager();
     const std::string conversationId = GetConversation() ? GetConversation()->GetId() : "";
@@ -162,7 +151,7 @@ bool StartConversation::TryResume() {
 
 void StartConversation::DoInvoke() {
     Super::DoInvoke();
-    if (!GetWait() || WasOpenedBeforeTheSave()) {
+    if (!GetWait()) {
         Finish();
     }
 }

@@ -45,7 +45,6 @@ protected:
     virtual void InvokeStart();
     virtual void OnNotification(Notification notification, const std::string& parameter);
     std::string GetInfoFor(std::string_view verb) const;
-    bool WasOpenedBeforeTheSave() const;
     void Listen();
     void Finish();
 

@@ -6,7 +6,6 @@
 #include "model/actions/InteractionActionModels.h"
 #include "settings/ISetup.h"
 #include "viewmodels/base/Viewable.h"
-#include "viewmodels/progression/quests/Task.h"
 
 namespace Zemra::Zarar::ViewModels::Actions {
 
@@ -30,9 +29,7 @@ void NavigatableAction::Describe(TypeBuilder<NavigatableAction>& type) {
 
 void NavigatableAction::DoInvoke() {
     Action::DoInvoke();
-    // A resumed lab's keyboard navigation holds from its save what the start actions of a task that opens again did
-    // before it: made again, a removal after an addition of the same element would take it off once more.
-    if (GetEngineRoot()->GetSetup()->IsAccessibilityMode() && !Task::RanBeforeTheSave(*this)) {
+    if (GetEngineRoot()->GetSetup()->IsAccessibilityMode()) {
         EditList();
     }
     Complete();

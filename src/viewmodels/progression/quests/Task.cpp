@@ -249,23 +249,12 @@ void Task::Start() {
     }
 }
 
-bool Task::RanBeforeTheSave(const IViewModel& action) {
-    const Ptr<Task> task = action.GetParent<Task>();
-    const Ptr<Actions::CompositeAction> startActions =
-        task && task->IsReopenedFromSave() ? task->GetStartActions() : nullptr;
-    for (Ptr<IViewModel> ancestor = action.GetParent(); startActions && ancestor && ancestor != task;
-         ancestor = ancestor->GetParent()) {
-        if (ancestor == startActions) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void Task::InvokeStartActions() {
     const auto actions = GetStartActions();
-    // A game that was saved in the middle of them goes on from there.
-    if (!actions || (_isLoading && actions->IsRunning())) {
+    // A resumed game that opens the task again holds what its start actions did before the save: those still running
+    // at the save go on from where they were, and those that had ended are not made again, however often the game is
+    // saved and resumed, so that each of them does what it does once.
+    if (!actions || (_isLoading && actions->IsRunning()) || _isReopenedFromSave) {
         return;
     }
     if (actions->IsRunning()) {

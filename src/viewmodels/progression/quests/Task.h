@@ -120,9 +120,6 @@ public:
     void Start();
     /// Whether a resumed game opened the task again as the save left it, after its start actions had run to their end.
     bool IsReopenedFromSave() const { return _isReopenedFromSave; }
-    /// Whether `action` lies in the start actions of a task that a resumed game opened again: it ran before the save,
-    /// which holds what it did.
-    static bool RanBeforeTheSave(const IViewModel& action);
     /// Acts on the flags; true when it did.
     bool Update();
     void Complete(bool force, bool invokeCompletedActions);

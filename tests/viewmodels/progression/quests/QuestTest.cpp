@@ -273,6 +273,61 @@ TEST_F(QuestTest, ResumesStartActionsWhereTheSaveLeftThem) {
     EXPECT_EQ(GetTrace(), ";before;after");
 }
 
+/// What a task's start actions did before a save is done once, however often the lab is saved and resumed and at
+/// whatever moment of a resumed lab's opening the next save is taken: each chain of resumes ends where the lab that
+/// went on ends, with the same trace of what the start actions did.
+TEST_F(QuestTest, StartActionsRunOnceThroughAnyChainOfResumesSavedAtAnyMoment) {
+    const std::string wait = R"(<Wait Duration="0.5"/>)";
+    const struct {
+        const char* Name;
+        std::string Actions;
+    } kinds[] = {
+        {"a setter", Note("a")},
+        {"two setters", Note("a") + Note("b")},
+        {"a setter, a wait, a setter", Note("a") + wait + Note("b")},
+        {"a wait, then a setter", wait + Note("a")},
+        {"a setter between two waits", wait + Note("a") + wait},
+        {"a film, then a setter", R"(<ShowMedia Source="film"/>)" + Note("a")},
+        {"nested lists", "<CompositeAction>" + Note("a") + wait + "</CompositeAction>" + Note("b")},
+    };
+    // Seconds played before the first save, and before each later one from the resumed lab's opening on.
+    const double firstSaves[] = {0, FixedStep, 0.3, 2};
+    const double laterSaves[] = {0, FixedStep, 0.1, 0.3, 0.7, 2};
+    constexpr double total = 6;
+    for (const auto& kind : kinds) {
+        const std::string document = Document(MissionOf("Mission", TaskOf("T1", Tag("StartActions", kind.Actions))));
+        Start(document);
+        RunFor(total);
+        const std::string played = GetTrace();
+        ASSERT_FALSE(played.empty()) << kind.Name;
+        for (const double first : firstSaves) {
+            for (int resumes = 1; resumes <= 3; ++resumes) {
+                for (const double later : laterSaves) {
+                    if (resumes == 1 && later != laterSaves[0]) {
+                        continue;
+                    }
+                    SCOPED_TRACE(Format("{0}, saved after {1} s, resumed {2} times, saved again after {3} s", kind.Name,
+                                        first, resumes, later));
+                    Start(document);
+                    RunFor(first);
+                    Resume();
+                    for (int resume = 1; resume < resumes; ++resume) {
+                        RunFor(later);
+                        Resume();
+                    }
+                    RunFor(total);
+                    EXPECT_EQ(GetTrace(), played);
+                    // The save of the resumed lab resumes to the same again.
+                    Resume();
+                    RunFor(total);
+                    EXPECT_EQ(GetTrace(), played);
+                    EXPECT_FALSE(GetTask("T1").GetStartActions()->IsRunning());
+                }
+            }
+        }
+    }
+}
+
 /// A save taken between the pass that a task's condition came true in and the pass that acts on it, or while the
 /// actions of that act run, resumes to the same point: the resumed task completes or is skipped once, and what its
 /// actions had done before the save is not done again.
