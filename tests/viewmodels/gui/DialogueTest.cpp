@@ -270,18 +270,27 @@ TEST_F(DialogueTest, AResumedTaskLeavesItsDialogueAsTheLearnerLeftIt) {
             </Task></Tasks></Mission></Missions></Quest></Quests>)";
     };
     const std::string conversations = R"(<Conversation Id="A" NextConvId="B"/><Conversation Id="B" Sentence="B."/>)";
+    // Resumed once, or resumed again from a save that the resumed lab took at some moment of its opening.
+    const std::vector<double> resavedAfter[] = {{}, {0}, {FixedStep}, {0.3}, {FixedStep, 0}, {0, 0.3}};
     for (const int clicks : {1, 2}) {
-        StartDialogue(conversations, quest(""));
-        RunFor(0.1);
-        ASSERT_EQ(Popup().GetConversationId(), "A");
-        for (int click = 0; click < clicks; ++click) {
-            Click("Next");
+        for (const auto& resaves : resavedAfter) {
+            SCOPED_TRACE(Format("{0} clicks, saved again {1} times", clicks, resaves.size()));
+            StartDialogue(conversations, quest(""));
+            RunFor(0.1);
+            ASSERT_EQ(Popup().GetConversationId(), "A");
+            for (int click = 0; click < clicks; ++click) {
+                Click("Next");
+            }
+            Resume();
+            for (const double seconds : resaves) {
+                RunFor(seconds);
+                Resume();
+            }
+            RunFor(0.1);
+            EXPECT_TRUE(Find<Task>("Read").IsUnlocked());
+            EXPECT_EQ(Popup().IsVisible(), clicks == 1);
+            EXPECT_EQ(Popup().GetConversationId(), clicks == 1 ? "B" : "");
         }
-        Resume();
-        RunFor(0.1);
-        EXPECT_TRUE(Find<Task>("Read").IsUnlocked());
-        EXPECT_EQ(Popup().IsVisible(), clicks == 1) << clicks;
-        EXPECT_EQ(Popup().GetConversationId(), clicks == 1 ? "B" : "") << clicks;
     }
 
     // Start actions that the save cut short open the conversation when the resumed lab goes on with them.

@@ -13,6 +13,7 @@
 #include "settings/ISetup.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
+#include "viewmodels/actions/media/MediaActions.h"
 #include "viewmodels/base/sync/Synchronize.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
@@ -253,7 +254,11 @@ void Task::InvokeStartActions() {
     const auto actions = GetStartActions();
     // A resumed game that opens the task again holds what its start actions did before the save: those still running
     // at the save go on from where they were, and those that had ended are not made again, however often the game is
-    // saved and resumed, so that each of them does what it does once.
+    // saved and resumed, so that each of them does what it does once. A film that one of them showed and that the save
+    // broke into is no state that a save holds: it shows again.
+    if (_isReopenedFromSave && actions) {
+        ShowAgainTheFilmCaughtBySave(*actions);
+    }
     if (!actions || (_isLoading && actions->IsRunning()) || _isReopenedFromSave) {
         return;
     }
@@ -261,6 +266,29 @@ void Task::InvokeStartActions() {
         throw PlatformException("Trying to invoke StartActions but they are already running.");
     }
     actions->Invoke();
+}
+
+void Task::ShowAgainTheFilmCaughtBySave(const Actions::CompositeAction& actions) {
+    const Ptr<MediaCenter> mediaCenter = Cast<MediaCenter>(GetEngineRoot()->GetMediaCenter());
+    const std::optional<std::string> film =
+        mediaCenter ? mediaCenter->Get(MediaCenter::MediaUnderWayProperty) : std::nullopt;
+    if (!film || mediaCenter->Get(MediaCenter::IsMediaUnderWayEndedProperty) || mediaCenter->IsShowMedia()) {
+        return;
+    }
+    Ptr<Actions::ShowMedia> last;
+    const std::function<void(const Actions::CompositeAction&)> find = [&](const Actions::CompositeAction& list) {
+        for (const auto& action : *list.GetActions()) {
+            if (const auto showMedia = Cast<Actions::ShowMedia>(action); showMedia && showMedia->GetSource() == *film) {
+                last = showMedia;
+            } else if (const auto inner = Cast<Actions::CompositeAction>(action)) {
+                find(*inner);
+            }
+        }
+    };
+    find(actions);
+    if (last) {
+        last->Invoke();
+    }
 }
 
 void Task::RestartConditions() {

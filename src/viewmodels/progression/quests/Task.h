@@ -156,6 +156,7 @@ private:
     void UnlockImage();
     void RestartConditions();
     void InvokeStartActions();
+    void ShowAgainTheFilmCaughtBySave(const Actions::CompositeAction& actions);
     void DeactivateConditions();
     bool IsFailureMatch() const;
     void SetHasFailed(bool hasFailed);

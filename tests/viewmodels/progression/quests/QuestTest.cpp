@@ -10,6 +10,7 @@
 #include "support/CatalogueTest.h"
 #include "support/RecordingHost.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
+#include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 
 #include <regex>
@@ -300,6 +301,8 @@ TEST_F(QuestTest, StartActionsRunOnceThroughAnyChainOfResumesSavedAtAnyMoment) {
         RunFor(total);
         const std::string played = GetTrace();
         ASSERT_FALSE(played.empty()) << kind.Name;
+        // A film that the save broke into is no state that the save holds: it shows again, as it still shows here.
+        const bool isShowingMedia = GetEngine().GetMediaCenter()->IsShowMedia();
         for (const double first : firstSaves) {
             for (int resumes = 1; resumes <= 3; ++resumes) {
                 for (const double later : laterSaves) {
@@ -317,6 +320,7 @@ TEST_F(QuestTest, StartActionsRunOnceThroughAnyChainOfResumesSavedAtAnyMoment) {
                     }
                     RunFor(total);
                     EXPECT_EQ(GetTrace(), played);
+                    EXPECT_EQ(GetEngine().GetMediaCenter()->IsShowMedia(), isShowingMedia);
                     // The save of the resumed lab resumes to the same again.
                     Resume();
                     RunFor(total);
