@@ -505,7 +505,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, CardOverALabelTest,
                          testing::Values(Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}, Vector2{2560, 1080},
-                                         Vector2{700, 1000}),
+                                         Vector2{700, 1000}, Vector2{1080, 1920}),
                          [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
 
 /// With the label of each thing of the titration bench shown by the resting pointer, every card that the lab can show

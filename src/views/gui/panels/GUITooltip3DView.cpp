@@ -697,9 +697,15 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
             continue;
         }
         const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera);
-        // What the thing stands on, as its bench or the room, is under every place beside it.
-        const bool isUnderneath = drawn && element->GetTransform().IsChildOf(other->GetTransform()) &&
-                                  drawn->width * drawn->height > placement.View.width * placement.View.height / 4;
+        // What the thing stands on, as its bench or the room, is under every place beside it: whatever holds it and is
+        // drawn around it, however small it is drawn, as a bench seen from afar or framed by the width of a tall
+        // window, and whatever holds it and fills a fair part of the view.
+        const bool isUnderneath =
+            drawn && element->GetTransform().IsChildOf(other->GetTransform()) &&
+            (drawn->width * drawn->height > placement.View.width * placement.View.height / 4 ||
+             (hasThing && drawn->x <= placement.Thing.x && drawn->y <= placement.Thing.y &&
+              drawn->Max().x >= placement.Thing.Max().x && drawn->Max().y >= placement.Thing.Max().y &&
+              drawn->width * drawn->height > 4 * placement.Thing.width * placement.Thing.height));
         if (isUnderneath) {
             AddItsPieces(*other, camera, placement);
         }
