@@ -4,11 +4,13 @@
 #include "foundation/logging/DebugHelper.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/statemachine/StateMachine.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/media/MediaActions.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/cameras/CameraFade.h"
 #include "views/player/media/MediaAnimation.h"
 
 namespace Zemra::Zarar::HAL {
@@ -35,6 +37,14 @@ Interfaces::IEngine& MediaManager::GetEngine() const {
 
 Ptr<Kelvo::GameObject> MediaManager::GetAnimRoot() const {
     return _baseAnimation ? _baseAnimation->GetAnimRoot() : nullptr;
+}
+
+std::optional<double> MediaManager::GetPlayedSeconds() const {
+    return _baseAnimation ? _baseAnimation->GetPlayedSeconds() : std::nullopt;
+}
+
+bool MediaManager::HasPlayedToItsEnd() const {
+    return _baseAnimation && _baseAnimation->HasPlayedToItsEnd();
 }
 
 void MediaManager::ToggleMouseLook(bool isEnabled) {
@@ -145,6 +155,14 @@ void MediaManager::StopAnimation() {
                                     _mediaCenter->SetIsShowMedia(false);
                                 }},
                                true);
+        // A lab resumed from a save that broke into the fade takes it up where it was.
+        if (const std::optional<double> headStart = center.GetStopHeadStart()) {
+            for (const Ptr<Components::CameraFade> fade : Kelvo::FindObjectsOfType<Components::CameraFade>(true)) {
+                if (!fade->HasStarted() && fade->FadeMode == Components::CameraFade::CameraFadeMode::FadeOut) {
+                    fade->SkipAhead(static_cast<float>(*headStart));
+                }
+            }
+        }
         return;
     }
     center.SetIsShowMedia(false);

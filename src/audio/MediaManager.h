@@ -30,6 +30,8 @@ public:
     }
     Ptr<Kelvo::GameObject> GetAnimRoot() const override;
     void ToggleMouseLook(bool isEnabled) override;
+    std::optional<double> GetPlayedSeconds() const override;
+    bool HasPlayedToItsEnd() const override;
     Ptr<Views::MediaAnimation::BaseAnimation> GetBaseAnimation() const { return _baseAnimation; }
     Interfaces::IEngine& GetEngine() const;
 

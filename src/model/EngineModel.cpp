@@ -2,6 +2,7 @@
 
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "kit/xml/XmlConvert.h"
 #include "model/Annotations.h"
 #include "model/FieldModels.h"
 #include "model/actions/SimulationModels.h"
@@ -79,13 +80,54 @@ void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
                                    "Images/Titration.png"});
     type.Attribute("MediaUnderWay", &MediaCenterModel::MediaUnderWay)
         .With(DescriptionAttribute{"Kept by a save: the `Source` of the media animation that was on its way or shown. "
-                                   "It is not shown again: once the learner is in the resumed lab, its end is told.",
+                                   "A resumed lab shows it on from `MediaUnderWaySeconds`; without them it is not "
+                                   "shown again, and its end is told once the learner is in the resumed lab.",
                                    "Film"});
     type.Attribute("IsMediaUnderWayEnded", &MediaCenterModel::IsMediaUnderWayEnded)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: a lab resumed before has told of the end of `MediaUnderWay`, "
                                    "which is not told again.",
                                    "true"});
+    type.Attribute("MediaUnderWaySeconds", &MediaCenterModel::GetMediaUnderWaySecondsSerialized,
+                   &MediaCenterModel::SetMediaUnderWaySecondsSerialized)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: how far `MediaUnderWay` had played while it showed, in seconds of "
+                                   "its own time; none while it was still loading. A resumed lab shows it on from "
+                                   "there.",
+                                   "4.52"});
+    type.Attribute("MediaUnderWayAction", &MediaCenterModel::MediaUnderWayAction)
+        .With(DescriptionAttribute{"Kept by a save: the `Id` of the `ShowMedia` that showed `MediaUnderWay`, while it "
+                                   "showed. A resumed lab shows it again by that action.",
+                                   "ShowTheFilm"});
+    type.Attribute("MediaUnderWaySpeed", &MediaCenterModel::MediaUnderWaySpeed)
+        .OmittedAt(1)
+        .With(DescriptionAttribute{"Kept by a save: the speed at which `MediaUnderWay` played.", "0.5"});
+    type.Attribute("IsMediaUnderWayPaused", &MediaCenterModel::IsMediaUnderWayPaused)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save: `MediaUnderWay` was paused.", "true"});
+    type.Attribute("MediaUnderWayStopSeconds", &MediaCenterModel::GetMediaUnderWayStopSecondsSerialized,
+                   &MediaCenterModel::SetMediaUnderWayStopSecondsSerialized)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: for how many seconds `MediaUnderWay` had been on its way out, "
+                                   "asked to end by its skip button or its own timeline. A resumed lab takes its fade "
+                                   "out up from there.",
+                                   "0.4"});
+}
+
+std::string MediaCenterModel::GetMediaUnderWaySecondsSerialized() const {
+    return MediaUnderWaySeconds ? XmlConvert::ToString(*MediaUnderWaySeconds) : "";
+}
+
+void MediaCenterModel::SetMediaUnderWaySecondsSerialized(std::string_view text) {
+    MediaUnderWaySeconds = text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text));
+}
+
+std::string MediaCenterModel::GetMediaUnderWayStopSecondsSerialized() const {
+    return MediaUnderWayStopSeconds ? XmlConvert::ToString(*MediaUnderWayStopSeconds) : "";
+}
+
+void MediaCenterModel::SetMediaUnderWayStopSecondsSerialized(std::string_view text) {
+    MediaUnderWayStopSeconds = text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text));
 }
 
 EngineModel::EngineModel() = default;

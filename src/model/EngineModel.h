@@ -84,6 +84,20 @@ public:
     OptionalText MediaUnderWay;
     /// A resumed lab has told of that item's end already.
     bool IsMediaUnderWayEnded = false;
+    /// Written as a save begins while the item shows, so that a resumed lab shows it on from there: the `Id` of the
+    /// `ShowMedia` that showed it, unset while it does not show.
+    OptionalText MediaUnderWayAction;
+    /// How far it had played, in seconds of its own time; unset while its scene still loaded.
+    std::optional<double> MediaUnderWaySeconds;
+    float MediaUnderWaySpeed = 1;
+    bool IsMediaUnderWayPaused = false;
+    /// It had been asked to end this many seconds before, and was on its way out.
+    std::optional<double> MediaUnderWayStopSeconds;
+
+    std::string GetMediaUnderWaySecondsSerialized() const;
+    void SetMediaUnderWaySecondsSerialized(std::string_view text);
+    std::string GetMediaUnderWayStopSecondsSerialized() const;
+    void SetMediaUnderWayStopSecondsSerialized(std::string_view text);
 };
 
 /// The root of an engine document: a whole simulation, and in a saved game also how far it has got.

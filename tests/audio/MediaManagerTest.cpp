@@ -6,6 +6,7 @@
 #include "support/SceneTest.h"
 
 #include <gmock/gmock.h>
+#include <regex>
 
 namespace {
 
@@ -310,9 +311,10 @@ TEST_F(ShowMediaTest, StoppedWhileItsSceneLoadsItEndsOnceTheSceneHasComeWithoutS
     EXPECT_THAT(Heard, testing::SizeIs(2));
 }
 
-/// A lab saved at any moment of a film, its list waiting for the film's end and a trigger hearing it, comes to that
-/// end once when resumed, as the lab that went on did: saved as the camera fades out before the film, while the film
-/// plays, as the film fades out once the learner has skipped it, and as the camera fades back in after its end.
+/// A lab saved at any moment of a film, its list waiting for the film's end and a trigger hearing it, by a save that
+/// did not keep how far the film had played, as saves from before did not, comes to that end once when resumed, as the
+/// lab that went on did: saved as the camera fades out before the film, while the film plays, as the film fades out
+/// once the learner has skipped it, and as the camera fades back in after its end.
 TEST_F(ShowMediaTest, ALabSavedAtAnyMomentOfAFilmComesToItsEndOnceWhenResumed) {
     enum class Moment { FadingIn, Playing, FadingOutOnceSkipped, FadingBack };
     const struct {
@@ -360,7 +362,9 @@ TEST_F(ShowMediaTest, ALabSavedAtAnyMomentOfAFilmComesToItsEndOnceWhenResumed) {
             ASSERT_TRUE(fades[2].first);
         }
         const std::string played = Completed();
-        const std::string saved = Save();
+        static const std::regex filmTimes{
+            R"re( (MediaUnderWaySeconds|MediaUnderWayAction|MediaUnderWayStopSeconds)="[^"]*")re"};
+        const std::string saved = std::regex_replace(Save(), filmTimes, "");
         Resume(saved);
         RunFor(2);
         const std::string resumed = Completed();

@@ -18,6 +18,11 @@ void AnimationState::SetTime(float seconds) {
     _isAtEnd = false;
 }
 
+void AnimationState::SetPreciseTime(double seconds) {
+    SetTime(0);
+    _time = std::isfinite(seconds) ? seconds : 0;
+}
+
 float AnimationState::GetNormalizedTime() const {
     return GetLength() > 0 ? GetTime() / GetLength() : 0;
 }

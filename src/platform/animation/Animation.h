@@ -28,6 +28,9 @@ public:
     /// In a loop it runs on past the length.
     float GetTime() const { return static_cast<float>(_time); }
     void SetTime(float seconds);
+    /// The time as the clip counts it, which a save keeps to carry the clip on exactly where it was.
+    double GetPreciseTime() const { return _time; }
+    void SetPreciseTime(double seconds);
     /// 0 at the start and 1 at the end.
     float GetNormalizedTime() const;
     void SetNormalizedTime(float time) { SetTime(time * GetLength()); }

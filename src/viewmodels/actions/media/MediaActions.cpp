@@ -26,6 +26,14 @@ void ShowMedia::Describe(TypeBuilder<ShowMedia>& type) {
         .Property("Mode", ModeProperty);
 }
 
+void ShowMedia::Init(Model::Actions::ActionModel& model, Ptr<IViewModel> parent) {
+    Super::Init(model, parent);
+    if (const Ptr<IEngine> engine = GetEngineRoot();
+        const auto mediaCenter = engine ? engine->GetMediaCenter() : nullptr) {
+        mediaCenter->OfferSavedShowMedia(*this);
+    }
+}
+
 void ShowMedia::DoInvoke() {
     Super::DoInvoke();
     GetEngineRoot()->GetMediaCenter()->PlayMedia(*this);

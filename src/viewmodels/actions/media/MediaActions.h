@@ -30,6 +30,8 @@ public:
     Model::Enums::MediaMode GetMode() const { return Get(ModeProperty); }
     void SetMode(Model::Enums::MediaMode value) { Set(ModeProperty, value); }
 
+    void Init(Model::Actions::ActionModel& model, Ptr<IViewModel> parent);
+
 protected:
     void DoInvoke() override;
 };

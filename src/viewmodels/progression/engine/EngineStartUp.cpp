@@ -212,9 +212,6 @@ Routine Engine::Initialize() {
     GetTime()->Start();
     Services::ExplorationInputScheme::Default().Initialize();
     OnInitialized();
-    if (GetSetup()->IsResume()) {
-        GetMediaCenter()->EndMediaCaughtBySave();
-    }
     TellOfLanguageNotShown();
     AnnounceReadiness();
     _initializationSteps.Log("Done engine Initialize");
@@ -224,6 +221,10 @@ Routine Engine::Initialize() {
     sceneLoader->PreloadNonDefaultScenes();
     if (Helpers::KelvoHelper::IsKelvoAvailable()) {
         _assetLoader->LoadBackgroundAssets();
+    }
+    // Once the films are on their way, so that the one that the save broke into is shown from them.
+    if (GetSetup()->IsResume()) {
+        GetMediaCenter()->EndMediaCaughtBySave();
     }
 }
 

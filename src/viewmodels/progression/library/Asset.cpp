@@ -81,6 +81,10 @@ void Asset::Activate() {
 }
 
 void Asset::Download(bool /*isRedownload*/) {
+    // A second request while the first is on its way would take the bundle that the first unloads.
+    if (_loadRequest && !IsReady()) {
+        return;
+    }
     SetIsReady(false);
     if (OnDownloadFunction) {
         const Ref<ILoadRequest> request =

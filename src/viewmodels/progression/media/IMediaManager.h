@@ -18,6 +18,10 @@ public:
     virtual Ptr<Kelvo::GameObject> GetAnimRoot() const = 0;
     /// Concerns only an animation that the learner can look around in.
     virtual void ToggleMouseLook(bool isEnabled) = 0;
+    /// How far the animation shown has played, in seconds of its own time; none before it has begun.
+    virtual std::optional<double> GetPlayedSeconds() const { return std::nullopt; }
+    /// Whether it has played to its end, where it stays while it fades out.
+    virtual bool HasPlayedToItsEnd() const { return false; }
 };
 
 /// What the timelines of media animations announce, and the active media center hears:

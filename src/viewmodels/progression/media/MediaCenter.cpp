@@ -10,6 +10,7 @@
 #include "model/EngineModel.h"
 #include "model/actions/MediaActionModels.h"
 #include "model/media/MediaModels.h"
+#include "platform/scene/Time.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/media/MediaActions.h"
 #include "viewmodels/gui/popups/GUIPopup.h"
@@ -95,6 +96,10 @@ void MediaCenter::Init(Model::MediaCenterModel& model, Ptr<IViewModel> parent) {
     if (!Get(IsMediaUnderWayEndedProperty)) {
         _mediaUnderWayAtSave = Get(MediaUnderWayProperty).value_or("");
     }
+    if (!_mediaUnderWayAtSave.empty() && model.MediaUnderWayAction) {
+        _savedMedia = SavedMedia{_mediaUnderWayAtSave,     *model.MediaUnderWayAction,  model.MediaUnderWaySeconds,
+                                 model.MediaUnderWaySpeed, model.IsMediaUnderWayPaused, model.MediaUnderWayStopSeconds};
+    }
 }
 
 void MediaCenter::Activate() {
@@ -105,6 +110,7 @@ void MediaCenter::Activate() {
     animation.OnSetSpeed += {this, &MediaCenter::SetAnimationSpeed};
 
     _mediaManager = CreateSceneSideManager<Interfaces::IMediaManager>(*this);
+    GetEngineRoot()->SaveStarting += {this, &MediaCenter::WriteMediaUnderWay};
     Super::Activate();
 }
 
@@ -114,6 +120,7 @@ void MediaCenter::Deactivate() {
     animation.OnCompleted -= {this, &MediaCenter::StopAnimation};
     animation.OnPause -= {this, &MediaCenter::PauseAnimation};
     animation.OnSetSpeed -= {this, &MediaCenter::SetAnimationSpeed};
+    GetEngineRoot()->SaveStarting -= {this, &MediaCenter::WriteMediaUnderWay};
     Super::Deactivate();
 }
 
@@ -132,6 +139,15 @@ void MediaCenter::RaiseEvent(const std::string& objectName, const std::string& e
 }
 
 void MediaCenter::PlayMedia(Actions::ShowMedia& showMedia) {
+    // The start actions of a task that a resumed lab starts again, as it opens, show again the item that the centre
+    // shows on from the save once the lab has opened, when the films are there.
+    if (_savedMedia && _savedMedia->Source == showMedia.GetSource() && !IsShowMedia() && !IsCameraFading()) {
+        _savedShowMedia = &showMedia;
+        return;
+    }
+    if (_isContinued && IsShowMedia() && _currentShowMedia && _currentShowMedia->GetSource() == showMedia.GetSource()) {
+        return;
+    }
     if (IsShowMedia()) {
         throw ElementException(this, "Cannot play media ({0}) while another media ({1}) is playing",
                                showMedia.GetSource(), _currentShowMedia ? _currentShowMedia->GetSource() : "");
@@ -165,6 +181,7 @@ void MediaCenter::LoadMedia(Actions::ShowMedia& showMedia) {
     const IEngine& engine = *GetEngineRoot();
     const bool isDebugMode = engine.GetSetup()->IsDebugMode();
     _currentShowMedia = showMedia;
+    _stopSeconds.reset();
     if (isDebugMode) {
         DebugHelper::LogFormat(LogCategory::General, "ShowMedia Source=\"{0}\"", showMedia.GetSource());
     }
@@ -216,6 +233,11 @@ void MediaCenter::OnFinishPlayingMedia() {
         return;
     }
     const std::string source = std::exchange(_currentShowMedia, nullptr)->GetSource();
+    _isContinued = false;
+    _stopSeconds.reset();
+    _startSeconds = 0;
+    _lateSeconds = 0;
+    _heldSpeed.reset();
     SetProtected(MediaUnderWayProperty, std::nullopt);
     SetProtected(IsMediaUnderWayEndedProperty, false);
     SetEnabledMainCamera(true, nullptr);
@@ -229,13 +251,23 @@ void MediaCenter::OnFinishPlayingMedia() {
         engine.GetScenes()->GetCurrentScene(), Cast<Element>(engine.GetFocusManager()->GetFocusedObject()));
 }
 
-// The item that the save broke into is not shown again, and nothing else would tell of its end: a list that waited for
+// Once the lab has opened, the item that the save broke into as it showed is shown on from where it was, by the
+// `ShowMedia` that showed it. One that the save found on its way, or whose save did not keep how far it had played,
+// as saves from before did not, is not shown again, and nothing else would tell of its end: a list that waited for
 // it would wait for good. Its end is told as the saved lab's would have been, once the lab has opened, when triggers
 // hear it too; an item begun since, as the lab opened, ends as any other does. When the item would have ended is not
 // known, so its end stands as told, in this lab and in its saves, until another item starts: a list that comes to its
 // wait for the end only later, as it would have while the item still showed, hears it too. A lab resumed again from
 // such a save does not tell it again, as the lab that went on saw the item end once.
 void MediaCenter::EndMediaCaughtBySave() {
+    if (const std::optional<SavedMedia> saved = std::exchange(_savedMedia, std::nullopt)) {
+        const Ptr<Actions::ShowMedia> showMedia = _savedShowMedia.Get();
+        if (showMedia && !_currentShowMedia && !IsCameraFading() && !IsShowMedia()) {
+            _savedMedia = saved;
+            ContinueSavedMedia(*showMedia);
+            return;
+        }
+    }
     const std::string source = std::exchange(_mediaUnderWayAtSave, "");
     if (source.empty() || _currentShowMedia || IsCameraFading() || IsShowMedia()) {
         return;
@@ -244,6 +276,131 @@ void MediaCenter::EndMediaCaughtBySave() {
     IEngine& engine = *GetEngineRoot();
     engine.GetPlayHistoryRecorder()->RecordMediaEnd(source);
     engine.BroadcastNotification(Notification::AnimationEnded);
+}
+
+void MediaCenter::OfferSavedShowMedia(Actions::ShowMedia& showMedia) {
+    if (_savedMedia && !_savedMedia->ActionId.empty() && showMedia.GetId() == _savedMedia->ActionId) {
+        _savedShowMedia = &showMedia;
+    }
+}
+
+// A save that broke into an item that showed keeps how far it had played, and the resumed lab shows it on from there,
+// whether the start actions of a task that it starts again show it again or, once the lab has opened, the centre does
+// itself: the item ends, and what waits for its end goes on, at the same moment of the lab's time as in the lab that
+// went on. The camera is where the fade before the item left it. Its time is held until the lab goes on, as the lab's
+// steps are, so that the two go on together; an item that had been asked to end is asked again then.
+void MediaCenter::ContinueSavedMedia(Actions::ShowMedia& showMedia) {
+    const SavedMedia saved = *std::exchange(_savedMedia, std::nullopt);
+    _mediaUnderWayAtSave.clear();
+    SetProtected(MediaUnderWayProperty, showMedia.GetSource());
+    SetProtected(IsMediaUnderWayEndedProperty, false);
+    Set(IsCameraFadingProperty, false);
+    const IEngine& engine = *GetEngineRoot();
+    if (const auto player = engine.GetPlayer(); player && !engine.GetSetup()->IsOVRMode()) {
+        player->SetIsMainCameraEnabled(false);
+    }
+    _startSeconds = saved.Seconds.value_or(0);
+    _isContinued = true;
+    _isLoadedAtSave = saved.Seconds.has_value();
+    _heldSpeed = saved.Speed;
+    LoadMedia(showMedia);
+    _stopSeconds = saved.StopSeconds;
+    SetAnimationSpeed(0);
+    SetIsPaused(saved.IsPaused);
+    GetEngineRoot()->StartCoroutine(GoOnWithContinuedMedia());
+}
+
+Routine MediaCenter::GoOnWithContinuedMedia() {
+    while (!GetEngineRoot()->IsLabGoingOn()) {
+        co_yield NextFrame;
+    }
+    if (!_heldSpeed || !_currentShowMedia) {
+        co_return;
+    }
+    SetAnimationSpeed(*std::exchange(_heldSpeed, std::nullopt));
+    // An item whose scene still loads has played on meanwhile in the lab that went on, where it had begun before the
+    // save: it begins as far on, and its way out too. The step in which its animation begins is the first that it
+    // plays, and so is it for a fade out taken up then. One that still loaded at the save begins at its start.
+    while (_isLoadedAtSave && _currentShowMedia && IsShowMedia()) {
+        const double step = Kelvo::Time::GetDeltaTime();
+        _lateSeconds += IsPaused() ? 0.0 : step * GetAnimationSpeed();
+        if (IsMediaPlaying()) {
+            break;
+        }
+        if (_stopSeconds) {
+            *_stopSeconds += step;
+        }
+        co_yield NextFrame;
+    }
+    // An item that was on its way out leaves again as it would have left: by its fade out, as far on.
+    if (_stopSeconds && _currentShowMedia && IsShowMedia()) {
+        TakeUpStop(*_stopSeconds);
+    }
+}
+
+// A fade out goes on from the frame in which it is asked for, as it is drawn after the lab's steps and the film's;
+// one taken up goes on there from as far as the save found it.
+void MediaCenter::TakeUpStop(double headStart) {
+    _stopSeconds = headStart;
+    _stopHeadStart = headStart;
+    OnFadeOutStarted();
+    _stopHeadStart.reset();
+    GetEngineRoot()->StartCoroutine(CountStopSeconds());
+}
+
+// Each frame counts once, whether the routine first goes on in the step of the frame in which it began or only in the
+// next.
+Routine MediaCenter::CountStopSeconds() {
+    const Weak<Actions::ShowMedia> stopped = _currentShowMedia;
+    std::optional<int> counted;
+    while (_stopSeconds && _currentShowMedia == stopped && IsShowMedia()) {
+        if (const int frame = Kelvo::Time::GetFrameCount(); counted != frame) {
+            counted = frame;
+            *_stopSeconds += Kelvo::Time::GetDeltaTime();
+        }
+        co_yield NextFrame;
+    }
+}
+
+// An item shown on from a save that had been asked to end is asked again once it plays. One whose end its timeline
+// announced while its scene loaded again, as the lab went on, had been on its way out since the frame in which the lab
+// that went on played it past that moment.
+void MediaCenter::StopAnimation() {
+    if (!_currentShowMedia || !IsShowMedia() || _stopSeconds || _heldSpeed) {
+        OnFadeOutStarted();
+        return;
+    }
+    if (_lateEventSeconds) {
+        const double step = Kelvo::Time::GetDeltaTime();
+        const double played = step * std::max(GetAnimationSpeed(), std::numeric_limits<float>::min());
+        if (const auto frames = static_cast<long>(std::floor(*_lateEventSeconds / played + 1e-6)); frames >= 1) {
+            TakeUpStop(static_cast<double>(frames) * step);
+            return;
+        }
+    }
+    _stopSeconds = 0.0;
+    GetEngineRoot()->StartCoroutine(CountStopSeconds());
+    OnFadeOutStarted();
+}
+
+void MediaCenter::WriteMediaUnderWay() {
+    auto& model = GetModel<Model::MediaCenterModel>();
+    const bool isShown = _currentShowMedia && IsShowMedia();
+    model.MediaUnderWaySeconds = isShown ? GetPlayedSeconds() : std::nullopt;
+    model.MediaUnderWayAction = isShown ? OptionalText(_currentShowMedia->GetId()) : OptionalText();
+    // A film that has played to its end stays there: a resumed lab that loads it again does not play it on.
+    const bool isAtEnd = _mediaManager && _mediaManager->HasPlayedToItsEnd();
+    model.MediaUnderWaySpeed = !isShown ? 1 : isAtEnd ? 0 : _heldSpeed.value_or(GetAnimationSpeed());
+    model.IsMediaUnderWayPaused = isShown && IsPaused();
+    model.MediaUnderWayStopSeconds = isShown ? _stopSeconds : std::nullopt;
+}
+
+std::optional<double> MediaCenter::GetPlayedSeconds() const {
+    if (const std::optional<double> played = _mediaManager ? _mediaManager->GetPlayedSeconds() : std::nullopt) {
+        return _heldSpeed ? _startSeconds : *played;
+    }
+    // Shown on from a save, it had begun, though its scene loads again.
+    return _isContinued && _isLoadedAtSave && !IsMediaPlaying() ? std::optional(GetMediaStartSeconds()) : std::nullopt;
 }
 
 bool MediaCenter::HasToldEndOfSavedMedia() const {

@@ -56,6 +56,21 @@ public:
     virtual void EndMediaCaughtBySave() = 0;
     /// Whether that item's end has been told, and no item has started since: a wait for its end has it already.
     virtual bool HasToldEndOfSavedMedia() const = 0;
+    /// A `ShowMedia` tells of itself as it is made, so that the one whose item a resumed save broke into can show that
+    /// item on from where it was, if nothing shows it again before the lab opens.
+    virtual void OfferSavedShowMedia(ViewModels::Actions::ShowMedia& showMedia) = 0;
+    /// Where in its own time the item shown begins: 0, or in a resumed lab where the save found it and as far on as
+    /// the lab has gone since while the item's scene loaded.
+    virtual double GetMediaStartSeconds() const = 0;
+    /// Where the save found it; the events of its timeline from there to its start are due as it begins.
+    virtual double GetMediaSavedSeconds() const = 0;
+    /// Whether the item shown goes on from a save, which told of its start already.
+    virtual bool IsMediaContinued() const = 0;
+    /// While the item's timeline announces, as it begins, what it passed since the save: how long ago it passed it.
+    virtual void SetLateEventSeconds(std::optional<double> seconds) = 0;
+    /// In the step in which an item shown on from a save that broke into its way out is asked to end again: for how
+    /// long it had been on its way out, which its fade out takes up at once. None for any other end.
+    virtual std::optional<double> GetStopHeadStart() const = 0;
 
     Event<> FadeOutStarted;
 };
@@ -136,13 +151,19 @@ public:
 
     void PlayMedia(Actions::ShowMedia& showMedia) override;
     void RaiseEvent(const std::string& objectName, const std::string& eventName) override;
-    void StopAnimation() override { OnFadeOutStarted(); }
+    void StopAnimation() override;
     void OnFadeOutStarted() { FadeOutStarted(); }
     void ResumeAnimation() { SetIsPaused(false); }
     void CloseFullScreenImage() override { SetProtected(FullScreenImageURLProperty, std::nullopt); }
     void SetFullScreenImage(const std::string& url) override { SetProtected(FullScreenImageURLProperty, url); }
     void EndMediaCaughtBySave() override;
     bool HasToldEndOfSavedMedia() const override;
+    void OfferSavedShowMedia(Actions::ShowMedia& showMedia) override;
+    double GetMediaStartSeconds() const override { return _startSeconds + _lateSeconds; }
+    double GetMediaSavedSeconds() const override { return _startSeconds; }
+    bool IsMediaContinued() const override { return _isContinued && _isLoadedAtSave; }
+    void SetLateEventSeconds(std::optional<double> seconds) override { _lateEventSeconds = seconds; }
+    std::optional<double> GetStopHeadStart() const override { return _stopHeadStart; }
 
     void Activate() override;
     void Deactivate() override;
@@ -159,11 +180,42 @@ private:
     void OnIsSkipButtonVisibleChanged();
     void PauseAnimation() { SetIsPaused(true); }
     void ForwardNotification(Model::Enums::Notification notification, const std::string& parameter);
+    void WriteMediaUnderWay();
+    /// Shows the item that the resumed save broke into on from where it was, its time held until the lab goes on.
+    void ContinueSavedMedia(Actions::ShowMedia& showMedia);
+    Routine GoOnWithContinuedMedia();
+    std::optional<double> GetPlayedSeconds() const;
+
+    /// What a save kept of the item that it broke into while it showed.
+    struct SavedMedia {
+        std::string Source;
+        std::string ActionId;
+        /// None while its scene still loaded.
+        std::optional<double> Seconds;
+        float Speed = 1;
+        bool IsPaused = false;
+        std::optional<double> StopSeconds;
+    };
+    void TakeUpStop(double headStart);
+    Routine CountStopSeconds();
 
     Ref<Interfaces::IMediaManager> _mediaManager;
     Ref<Actions::ShowMedia> _currentShowMedia;
     /// The item that the resumed save was taken during, whose end is yet to be told.
     std::string _mediaUnderWayAtSave;
+    /// The same, when the save found it shown, until it shows again.
+    std::optional<SavedMedia> _savedMedia;
+    Weak<Actions::ShowMedia> _savedShowMedia;
+    double _startSeconds = 0;
+    double _lateSeconds = 0;
+    /// While an item shown on from a save waits for the lab to go on: the speed that it goes on at.
+    std::optional<float> _heldSpeed;
+    bool _isContinued = false;
+    bool _isLoadedAtSave = false;
+    /// Since the item shown was asked to end.
+    std::optional<double> _stopSeconds;
+    std::optional<double> _stopHeadStart;
+    std::optional<double> _lateEventSeconds;
     Ref<Tirnel::Collection<MediaListElement>> _mediaListElements;
     OrderedSet<std::string> _replayableSources;
     Ref<Core::Command> _stopAnimationCommand;

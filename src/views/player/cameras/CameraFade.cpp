@@ -16,6 +16,18 @@ constexpr float CallbackDelay = 0.1f;
 } // namespace
 
 void CameraFade::OnStart() {
+    if (!_isStarted) {
+        Begin();
+    }
+}
+
+void CameraFade::SkipAhead(float seconds) {
+    Begin();
+    _headStart = seconds;
+    _alphaFadeValue = Kelvo::Mathf::Clamp(_alphaFadeValue + _alphaFadeDelta * seconds, 0, 1);
+}
+
+void CameraFade::Begin() {
     if (FadeMode == CameraFadeMode::FadeIn) {
         _alphaFadeValue = 1;
         _alphaFadeDelta = -1;
@@ -53,7 +65,11 @@ void CameraFade::EnableCamera(bool isEnabled) {
 }
 
 Routine CameraFade::FinishSoon() {
-    co_yield WaitForSeconds{CallbackDelay};
+    // What of the fade a head start had already taken past its end comes off the wait.
+    const float wait = CallbackDelay - std::max(0.0f, _headStart - 1);
+    if (wait > 0) {
+        co_yield WaitForSeconds{wait};
+    }
     CompleteFade();
     Destroy();
 }

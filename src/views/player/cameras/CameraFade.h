@@ -14,6 +14,10 @@ public:
     NESTED_ENUM(CameraFadeMode, FadeOut, FadeIn);
 
     void CompleteFade();
+    /// Starts the fade at once, as far on as it would be after that many seconds, as in a lab resumed from a save that
+    /// broke into it: in this frame it goes on from there as it went on in the lab that was saved.
+    void SkipAhead(float seconds);
+    bool HasStarted() const { return _isStarted; }
     bool IsCopied() const override { return false; }
 
     CameraFadeMode FadeMode = CameraFadeMode::FadeOut;
@@ -26,12 +30,14 @@ protected:
     void OnDisable() override { CompleteFade(); }
 
 private:
+    void Begin();
     Routine FinishSoon();
     void EnableCamera(bool isEnabled);
 
     float _alphaFadeDelta = 0;
     float _alphaFadeDest = 0;
     float _alphaFadeValue = 0;
+    float _headStart = 0;
     bool _isDone = false;
     bool _isStarted = false;
 };

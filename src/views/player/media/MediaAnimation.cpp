@@ -166,6 +166,13 @@ Routine BaseAnimation::InstantiateFromScene(Ref<ViewModels::Asset> asset) {
             co_yield NextFrame;
         }
     }
+    // A film that was still on its way when it was asked for may have come as a template.
+    if (const Ptr<Kelvo::GameObject> mainAsset = asset->GetMainAsset(); mainAsset && asset->GetScenes().empty()) {
+        Helpers::SimpleLoadingScreen::DestroyLoadingScreen();
+        mediaCenter->SetIsMediaLoading(false);
+        InstantiateFromPrefab(*mainAsset);
+        co_return;
+    }
     if (!asset->GetScenes().empty()) {
         const Ref<Kelvo::SceneOperation> loading = Kelvo::SceneManager::LoadSceneAsync(
             FileNameWithoutExtension(asset->GetScenes().front()), Kelvo::LoadSceneMode::Additive);
@@ -210,12 +217,73 @@ void BaseAnimation::RaiseFilmFailure(const std::string& source, const std::strin
                                   Format("The lab could not show the film '{0}'.\n{1}", source, why), retry);
 }
 
+// An animation shown on from a save begins where the save found it, and its start was told before the save.
 void BaseAnimation::StartMediaAnimation() {
+    const bool isContinued = GetMediaCenter().IsMediaContinued();
+    if (const double start = GetMediaCenter().GetMediaStartSeconds(); start > 0 && _animRoot) {
+        GoOnFrom(GetMediaCenter().GetMediaSavedSeconds(), start);
+    }
     if (GetMediaCenter().IsShowMedia()) {
         PrepareForAnimation();
     }
     GetMediaCenter().SetIsMediaPlaying(true);
-    GetEngine().BroadcastNotification(Model::Enums::Notification::MediaAnimationStarted);
+    if (!isContinued) {
+        GetEngine().BroadcastNotification(Model::Enums::Notification::MediaAnimationStarted);
+    }
+}
+
+// The clips begin at `start`, and what their timelines announce from `saved` on, as a film's end, is announced now.
+void BaseAnimation::GoOnFrom(double saved, double start) {
+    std::vector<std::pair<Ref<Kelvo::GameObject>, Kelvo::AnimationClip::Occurrence>> due;
+    for (const Ptr<Kelvo::Animation> animation : _animRoot->GetComponentsInChildren<Kelvo::Animation>()) {
+        for (const Ptr<Kelvo::AnimationState> state : animation->GetStates()) {
+            if (!state->IsEnabled) {
+                continue;
+            }
+            if (start > saved) {
+                for (const auto& occurrence :
+                     state->GetClip().GetEventsBetween(saved, start, false, Kelvo::WrapMode::Once)) {
+                    due.emplace_back(&animation->GetGameObject(), occurrence);
+                }
+            }
+            state->SetPreciseTime(start);
+        }
+    }
+    for (const auto& [object, occurrence] : due) {
+        GetMediaCenter().SetLateEventSeconds(start - occurrence.Time);
+        object->SendMessage(occurrence.Event.FunctionName, occurrence.Event.Argument);
+        GetMediaCenter().SetLateEventSeconds(std::nullopt);
+    }
+}
+
+bool BaseAnimation::HasPlayedToItsEnd() const {
+    const Ptr<Kelvo::GameObject> root = _animRoot;
+    if (!root) {
+        return false;
+    }
+    const auto animations = root->GetComponentsInChildren<Kelvo::Animation>();
+    return !animations.empty() &&
+           std::ranges::none_of(animations, [](Ptr<Kelvo::Animation> animation) { return animation->IsPlaying(); });
+}
+
+std::optional<double> BaseAnimation::GetPlayedSeconds() const {
+    const Ptr<Kelvo::GameObject> root = _animRoot;
+    if (!root) {
+        return std::nullopt;
+    }
+    std::optional<double> ended;
+    for (const Ptr<Kelvo::Animation> animation : root->GetComponentsInChildren<Kelvo::Animation>()) {
+        for (const Ptr<Kelvo::AnimationState> state : animation->GetStates()) {
+            if (state->IsEnabled) {
+                return state->GetPreciseTime();
+            }
+        }
+        // A clip that has played to its end stops there, as the film waits for its fade out.
+        if (const Ptr<Kelvo::AnimationClip> clip = animation->GetDefaultClip(); clip && !ended) {
+            ended = clip->GetLength();
+        }
+    }
+    return ended;
 }
 
 void BaseAnimation::PrepareForAnimation() {

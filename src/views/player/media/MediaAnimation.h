@@ -49,6 +49,9 @@ public:
     void ShowMedia();
     /// Follows the media centre's speed and pause.
     void AdjustAnimationSpeed();
+    /// How far the clips of the animation have played, in seconds; none before it has begun.
+    std::optional<double> GetPlayedSeconds() const;
+    bool HasPlayedToItsEnd() const;
     void HideMedia();
 
     IEngine& GetEngine() const;
@@ -77,6 +80,7 @@ private:
     void ReportMissingFilm(ViewModels::Asset& asset);
     void RaiseFilmFailure(const std::string& source, const std::string& why, const Callback& retry);
     void StartMediaAnimation();
+    void GoOnFrom(double saved, double start);
     void PrepareForAnimation();
     void PrepareMainCamera(Kelvo::Camera& camera);
     void DisplayKivtabInAnimation(Kelvo::Camera& camera);

@@ -64,6 +64,12 @@ protected:
         return std::regex_replace(saved, clock, "");
     }
 
+    /// A save as saves were before they kept how far a film that showed had played: its lab does not show it again.
+    static std::string WithoutFilmTimes(const std::string& saved) {
+        static const std::regex times{R"re( (MediaUnderWaySeconds|MediaUnderWayAction)="[^"]*")re"};
+        return std::regex_replace(saved, times, "");
+    }
+
     /// One frame of `seconds`, which takes a fixed step only once the frames since the last have made one up.
     void Frame(double seconds) {
         GetClock().Advance(TimeSpan::FromSeconds(seconds));
@@ -501,12 +507,12 @@ TEST_F(ResumeTest, ASaveTakenWhileTheLabIsOnNoSceneOfItsOwnResumesInTheRoomItWas
     }
 }
 
-// A list that waits for the end of a film goes on when the film ends; saved while the film shows and resumed, the
-// lab does not show that film again and tells of its end once the learner is in it, so that the list goes on there too
-// and does not wait for good. So too where two lists wait for its end, a film follows another, the save
-// is taken again as the lab opens from the first, and a list comes to its wait for the end only some time after the
-// film began, in the lab resumed or in one resumed again from a save taken before the list came to its wait. Each
-// lab, played or resumed, comes to the same trace.
+// A list that waits for the end of a film goes on when the film ends; saved while the film shows, by a save from
+// before saves kept how far it had played, and resumed, the lab does not show that film again and tells of its end once
+// the learner is in it, so that the list goes on there too and does not wait for good. So too where two lists wait for
+// its end, a film follows another, the save is taken again as the lab opens from the first, and a list comes to its
+// wait for the end only some time after the film began, in the lab resumed or in one resumed again from a save taken
+// before the list came to its wait. Each lab, played or resumed, comes to the same trace.
 TEST_F(ResumeTest, EveryListThatWaitsForTheEndOfAFilmSavedWhileItShowsGoesOnOnceResumed) {
     IsKelvoAvailable = true;
     const auto lab = [](const std::string& triggers) {
@@ -553,7 +559,7 @@ TEST_F(ResumeTest, EveryListThatWaitsForTheEndOfAFilmSavedWhileItShowsGoesOnOnce
             }
             ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia());
             if (isResumed) {
-                const std::string saved = Save();
+                const std::string saved = WithoutFilmTimes(Save());
                 ASSERT_THAT(saved, testing::HasSubstr("MediaUnderWay"));
                 ResumeNextStart();
                 Start(saved);
@@ -574,9 +580,10 @@ TEST_F(ResumeTest, EveryListThatWaitsForTheEndOfAFilmSavedWhileItShowsGoesOnOnce
     }
 }
 
-// A resumed lab tells of the end of the film that its save broke into once, as the lab that went on saw it end once:
-// a lab resumed again, from a save taken before or after that end was told, tells it no more, and a list that comes to
-// its wait for the end only later still goes on. A trigger notes each end told.
+// A resumed lab tells of the end of the film that a save from before saves kept how far it had played broke into once,
+// as the lab that went on saw it end once: a lab resumed again, from a save taken before or after that end was told,
+// tells it no more, and a list that comes to its wait for the end only later still goes on. A trigger notes each end
+// told.
 TEST_F(ResumeTest, TheEndOfAFilmSavedWhileItShowsIsToldOnceHoweverOftenTheLabIsResumed) {
     IsKelvoAvailable = true;
     const auto lab = [](const std::string& actions) {
@@ -611,7 +618,7 @@ TEST_F(ResumeTest, TheEndOfAFilmSavedWhileItShowsIsToldOnceHoweverOftenTheLabIsR
         Raise("A");
         Step(2);
         ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia());
-        const std::string saved = Save();
+        const std::string saved = WithoutFilmTimes(Save());
         RunFor(1);
         GetEngine().GetMediaCenter()->SetIsShowMedia(false);
         RunFor(1);

@@ -1,0 +1,268 @@
+#include "core/IoCContainer.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/Time.h"
+#include "support/CatalogueTest.h"
+#include "viewmodels/progression/media/MediaCenter.h"
+
+#include <regex>
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+/// A film of a fixed length in place of the animation view, as a device: it takes some frames to load, plays by the
+/// frames at the centre's speed, announces its end from its timeline as a film does, and leaves when the centre asks it
+/// to, by a fade out drawn over each frame from then on, as a camera's is. It begins where the centre says, and takes
+/// its fade out up as far on as the centre says, as a film resumed from a save does.
+class FilmPlayer : public Object, public Interfaces::IMediaManager {
+    PLAIN_OBJECT(FilmPlayer, Object)
+
+public:
+    static constexpr double Length = 0.5;
+    /// Set by the test, for every film that follows.
+    static inline int LoadFrames = 0;
+    static constexpr double FadeSeconds = 0.1;
+
+    void Init(MediaCenter& center) {
+        _center = &center;
+        center.AddHandler(MediaCenter::IsShowMediaProperty, {this, &FilmPlayer::OnIsShowMediaChanged});
+        center.FadeOutStarted += {this, &FilmPlayer::Leave};
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Animate, {this, &FilmPlayer::Animate});
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Overlay, {this, &FilmPlayer::Fade});
+    }
+    void ReleaseReferences() override {
+        Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::Animate, {this, &FilmPlayer::Animate});
+        Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::Overlay, {this, &FilmPlayer::Fade});
+        Super::ReleaseReferences();
+    }
+
+    void RaiseEvent(const std::string&, const std::string&) override {}
+    Ptr<Kelvo::GameObject> GetAnimRoot() const override { return nullptr; }
+    void ToggleMouseLook(bool) override {}
+    std::optional<double> GetPlayedSeconds() const override { return _isPlaying ? std::optional(_time) : std::nullopt; }
+
+private:
+    void OnIsShowMediaChanged(bool isShown) {
+        if (isShown) {
+            _framesToLoad = LoadFrames;
+            _center->SetIsMediaLoading(_framesToLoad > 0);
+            if (_framesToLoad == 0) {
+                Begin();
+            }
+        } else if (std::exchange(_isPlaying, false)) {
+            _center->SetIsMediaPlaying(false);
+        }
+    }
+
+    void Begin() {
+        _center->SetIsMediaLoading(false);
+        const double saved = _center->GetMediaSavedSeconds();
+        _time = _center->GetMediaStartSeconds();
+        _isPlaying = true;
+        _fadeLeft.reset();
+        _center->SetIsMediaPlaying(true);
+        if (saved < Length && _time >= Length) {
+            _center->SetLateEventSeconds(_time - Length);
+            Global<Interfaces::AnimationEvents>().OnCompleted();
+            _center->SetLateEventSeconds(std::nullopt);
+        }
+    }
+
+    void Animate() {
+        const Ptr<MediaCenter> center = _center;
+        if (!center || !center->IsShowMedia()) {
+            return;
+        }
+        if (_framesToLoad > 0) {
+            if (--_framesToLoad == 0) {
+                Begin();
+            }
+            return;
+        }
+        if (!_isPlaying || center->IsPaused()) {
+            return;
+        }
+        const double before = _time;
+        _time += double{center->GetAnimationSpeed()} * Kelvo::Time::GetDeltaTime();
+        if (before < Length && _time >= Length) {
+            Global<Interfaces::AnimationEvents>().OnCompleted();
+        }
+    }
+
+    void Fade() {
+        const Ptr<MediaCenter> center = _center;
+        if (!_fadeLeft || !center || !center->IsShowMedia()) {
+            return;
+        }
+        *_fadeLeft -= Kelvo::Time::GetDeltaTime();
+        if (*_fadeLeft <= 1e-9) {
+            _fadeLeft.reset();
+            center->SetIsShowMedia(false);
+        }
+    }
+
+    void Leave() {
+        if (!_fadeLeft && _center && _center->IsShowMedia()) {
+            _fadeLeft = FadeSeconds - _center->GetStopHeadStart().value_or(0);
+        }
+    }
+
+    Weak<MediaCenter> _center;
+    double _time = 0;
+    bool _isPlaying = false;
+    int _framesToLoad = 0;
+    std::optional<double> _fadeLeft;
+};
+
+/// A film saved at any frame, before it starts, as it loads, plays, is paused, is skipped, on its last frame, as its
+/// end is told and after, resumed there and once more a few frames later, plays on as in the lab that went on: what
+/// waits for its end, a task, a list, a second list and a trigger, goes on at the same frame, and the lab comes to the
+/// same save.
+class FilmResumeTest : public Testing::CatalogueTest {
+protected:
+    void SetUp() override {
+        // In place of the recorder that stands in for the media manager where there are no views.
+        auto& manager = GetRegistry().RegisterFor<MediaCenter>().TypeOf<Interfaces::IMediaManager>();
+        manager.To(Value());
+        manager.To<FilmPlayer>();
+    }
+    void TearDown() override { FilmPlayer::LoadFrames = 0; }
+
+    /// What the lab that went on did in each frame.
+    struct Frame {
+        std::string Trace;
+        bool IsFilmLoading = false;
+        bool IsFilmShown = false;
+    };
+
+    /// The trace, and whether the learner sees a film.
+    std::string Seen() const {
+        return GetTrace() + (GetEngine().GetMediaCenter()->IsShowMedia() ? " (a film shows)" : "");
+    }
+
+    /// What is seen after each frame from the start.
+    std::vector<std::string> PlayFrames(int from, int to, std::vector<Frame>* frames = nullptr) {
+        std::vector<std::string> traces;
+        for (int frame = from; frame < to; ++frame) {
+            Step();
+            traces.push_back(Seen());
+            if (frames) {
+                const auto& media = *GetEngine().GetMediaCenter();
+                frames->push_back({GetTrace(), media.IsShowMedia() && !media.IsMediaPlaying(), media.IsShowMedia()});
+            }
+        }
+        return traces;
+    }
+
+    /// The save without the clock and the identities that each lab draws.
+    static std::string Timeless(const std::string& saved) {
+        static const std::regex times{
+            R"re( (CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|SecondsSinceIteration)="[^"]*")re"};
+        static const std::regex drawn{R"re( Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")re"};
+        return std::regex_replace(std::regex_replace(saved, times, ""), drawn, "");
+    }
+};
+
+TEST_F(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentOn) {
+    const auto box = [](const std::string& triggers, const std::string& rest = "") {
+        return Fields() + rest + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box"><Triggers>)" +
+               triggers + "</Triggers></Element></Elements></Scene></Scenes>";
+    };
+    const auto list = [](const std::string& actions) {
+        return "<Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" + actions + "</Actions></Trigger>";
+    };
+    const std::string wait = R"(<WaitForNotification Notification="AnimationEnded"/>)";
+    const std::string ends = R"(<NotificationTrigger Notification="AnimationEnded"><Actions>)" + Note("end") +
+                             "</Actions></NotificationTrigger>";
+    const std::string task =
+        R"(<Quests><Quest Id="Quest"><Missions><Mission Id="Review"><Tasks><Task Id="WatchFilm" Instructions="Watch.">
+        <StartActions><ShowMedia Source="film"/></StartActions>
+        <CompletedWhen><NotificationCondition Notification="AnimationEnded"/></CompletedWhen>
+        <CompletedActions>)" +
+        Note("done") + R"(<Wait Duration="0.1"/>)" + Note("after") +
+        "</CompletedActions></Task></Tasks></Mission></Missions></Quest></Quests>";
+    const struct {
+        const char* Name;
+        std::string Document;
+        int LoadFrames = 0;
+    } labs[] = {
+        {"a task that shows the film and waits for its end", box(ends, task)},
+        {"the same, the film taking frames to load", box(ends, task), 3},
+        {"a list that waits for the end, after a wait",
+         box(ends + list(R"(<Wait Duration="0.1"/><ShowMedia Source="film"/>)" + wait + Note("after")))},
+        {"two lists wait for one film, which loads",
+         box(list(R"(<ShowMedia Source="film"/>)" + wait + Note("one")) + list(wait + Note("two"))), 2},
+        {"a film paused for a while and resumed",
+         box(ends + list(R"(<ShowMedia Source="film"/><Wait Duration="0.2"/><ControlMedia Action="Pause"/>
+             <Wait Duration="0.3"/><ControlMedia Action="Resume"/>)" +
+                         wait + Note("after")))},
+        {"a film played at half speed",
+         box(list(R"(<ShowMedia Source="film"/><ControlMedia Action="AllowSkip" Speed="0.5"/>)" + wait +
+                  Note("after")))},
+        {"a film skipped half way", box(ends + list(R"(<ShowMedia Source="film"/><Wait Duration="0.24"/>
+             <ControlMedia Action="Stop"/>)" + wait +
+                                                    Note("after")))},
+        {"two films in a row", box(ends + list(R"(<ShowMedia Source="first"/>)" + wait + Note("b") +
+                                               R"(<ShowMedia Source="second"/>)" + wait + Note("c")))},
+    };
+    constexpr int Frames = 90;
+    for (const auto& lab : labs) {
+        SCOPED_TRACE(lab.Name);
+        FilmPlayer::LoadFrames = lab.LoadFrames;
+        Start(lab.Document);
+        Raise("A");
+        std::vector<Frame> frames;
+        const std::vector<std::string> wentOn = PlayFrames(0, Frames, &frames);
+        const std::string wentOnSave = Timeless(Save());
+        ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end: " << wentOn.back();
+        ASSERT_NE(wentOn.back(), "");
+        for (int moment = 0; moment < Frames - 40; ++moment) {
+            SCOPED_TRACE(Format("saved after {0} frames", moment));
+            Start(lab.Document);
+            Raise("A");
+            PlayFrames(0, moment);
+            // A resume takes the lab's first step as it opens.
+            std::vector<std::string> resumed(wentOn.begin(), wentOn.begin() + moment);
+            Resume();
+            resumed.push_back(Seen());
+            const std::vector<std::string> first = PlayFrames(moment + 1, moment + 8);
+            resumed.insert(resumed.end(), first.begin(), first.end());
+            Resume();
+            resumed.push_back(Seen());
+            const std::vector<std::string> second = PlayFrames(moment + 9, Frames);
+            resumed.insert(resumed.end(), second.begin(), second.end());
+            // How long a film takes to load is the machine's, and a resumed lab loads it anew: saved as it loads, or
+            // where its end, and its fade out, came while it loaded again, the resumed lab comes to the same end in
+            // the time that its load took.
+            const auto isTimedByLoad = [&](int resumedAt) {
+                if (lab.LoadFrames == 0) {
+                    return false;
+                }
+                if (resumedAt == 0 || frames[resumedAt - 1].IsFilmLoading) {
+                    return frames[std::max(0, resumedAt - 1)].IsFilmShown || resumedAt == 0;
+                }
+                const int fadeFrames = static_cast<int>(std::ceil(FilmPlayer::FadeSeconds / FixedStep));
+                for (int at = resumedAt; at < std::min(Frames, resumedAt + lab.LoadFrames + fadeFrames + 2); ++at) {
+                    if (frames[resumedAt - 1].IsFilmShown && !frames[at].IsFilmShown) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            const bool isTimed = isTimedByLoad(moment) || isTimedByLoad(moment + 8);
+            for (int at = isTimed ? Frames - 1 : 0; at < Frames; ++at) {
+                if (resumed[at] != wentOn[at]) {
+                    ADD_FAILURE() << "After " << at + 1 << " frames the lab that went on had '" << wentOn[at]
+                                  << "', the resumed lab '" << resumed[at] << "'";
+                    break;
+                }
+            }
+            EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
