@@ -471,12 +471,12 @@ TEST(EventAgainstPlainList, QueriesAnswerWhatAPlainListCopiedAtEachAskGives) {
 // those that it moves leave one address for another, while the handlers raise them.
 TEST(EventAgainstPlainList, SideEventsHearWhatAPlainListCopiedAtEachRaiseGivesWhereverTheirListsLie) {
     PlayAgainstPlainLists<SideEvent<int>>(60, 600);
-    EXPECT_TRUE(Detail::SideListsOf<Event<int>>().empty());
+    EXPECT_EQ(Detail::SideLists::GetCount(), 0U);
 }
 
 TEST(EventAgainstPlainList, SideQueriesAnswerWhatAPlainListCopiedAtEachAskGives) {
     PlayAgainstPlainLists<SideQuery<int(int)>>(30, 600);
-    EXPECT_TRUE(Detail::SideListsOf<Query<int(int)>>().empty());
+    EXPECT_EQ(Detail::SideLists::GetCount(), 0U);
 }
 
 } // namespace

@@ -476,9 +476,9 @@ TEST_F(TriggersTest, ANotificationTriggerWithABoundParameterAnswersItsSourceAsIt
 namespace Zemra::Zarar::ViewModels::Triggers {
 namespace {
 
-/// How many lists of clicks the side table holds for the whole process.
-std::size_t ListsOfClicks() {
-    return Kit::Detail::SideListsOf<Event<Viewable&, ClickEventArgs&>>().size();
+/// How many lists of events the side table holds for the whole process.
+std::size_t SideLists() {
+    return Kit::Detail::SideLists::GetCount();
 }
 
 // Each state of the box's lid follows the box's click with a trigger of its own that goes to the next state, so that
@@ -487,7 +487,7 @@ std::size_t ListsOfClicks() {
 // resume come at random, and each step's ids must be what a plain account of the current state gives: each click
 // heard once by the box and once by the trigger of the state it came in, none by the one that it left for.
 TEST_F(TriggersTest, ClicksThatMoveTheStateHearEachClickOnceAcrossFocusShowingAndResumes) {
-    const std::size_t listsBefore = ListsOfClicks();
+    const std::size_t listsBefore = SideLists();
     for (const int states : {2, 3, 5}) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(Format("{0} states, seed {1}", states, seed));
@@ -554,7 +554,7 @@ TEST_F(TriggersTest, ClicksThatMoveTheStateHearEachClickOnceAcrossFocusShowingAn
             }
             Stop();
             FreeUnreferencedObjects();
-            EXPECT_EQ(ListsOfClicks(), listsBefore);
+            EXPECT_EQ(SideLists(), listsBefore);
         }
     }
 }
