@@ -111,9 +111,7 @@ struct SideCalls : EventCore {
     using EventCore::Remove;
 
     static void AddTo(EventCore& list, const DelegateCore& handler) { (list.*&SideCalls::Add)(handler); }
-    static bool RemoveFrom(EventCore& list, const DelegateCore& handler) {
-        return (list.*&SideCalls::Remove)(handler);
-    }
+    static bool RemoveFrom(EventCore& list, const DelegateCore& handler) { return (list.*&SideCalls::Remove)(handler); }
     static bool Holds(const EventCore& list, const DelegateCore& handler) {
         return (list.*&SideCalls::Contains)(handler);
     }
