@@ -508,6 +508,89 @@ TEST_F(ViewModelTest, ARemovalKeepsTheSelectionOnItsNumber) {
     EXPECT_EQ(only->GetSelectedIndex(), -1);
 }
 
+// A collection's count and its flags of items and selection, against what its items and selected index say, after
+// each of random insertions, removals, moves, selections and clears, with and without a selection made for it: each
+// is told only where it changes, from what it was to what it is, and never goes untold.
+TEST_F(ViewModelTest, ACollectionTellsItsCountAndSelectionFlagsExactlyWhenTheyChange) {
+    Start("");
+    using Tirnel::CollectionBase;
+    const std::vector<const DependencyProperty*> published{
+        &CollectionBase::CountProperty, &CollectionBase::HasItemsProperty, &CollectionBase::HasSelectionProperty,
+        &CollectionBase::FirstItemSelectedProperty, &CollectionBase::LastItemSelectedProperty};
+    for (const bool autoSelect : {false, true}) {
+        for (const unsigned seed : {1U, 2U, 3U}) {
+            SCOPED_TRACE(Format("auto-select {0}, seed {1}", autoSelect, seed));
+            std::mt19937 random(seed);
+            const auto below = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+            const auto items = Make<Tirnel::Collection<Field>>(autoSelect);
+            std::vector<std::vector<std::pair<Value, Value>>> told(published.size());
+            for (std::size_t at = 0; at < published.size(); ++at) {
+                items->AddHandler(*published[at],
+                                  {Testing::Owner(), [&told, at](Core::DependencyObject&,
+                                                                 const Core::DependencyPropertyChangedEventArgs& args) {
+                                       told[at].emplace_back(args.OldValue, args.NewValue);
+                                   }});
+            }
+            const auto expected = [&] {
+                const int count = items->GetCount();
+                const int selected = items->GetSelectedIndex();
+                return std::vector<Value>{count, count > 0, selected >= 0, count > 0 && selected == 0,
+                                          count > 0 && selected == count - 1};
+            };
+            std::vector<Value> before = expected();
+            int made = 0;
+            for (int step = 0; step < 300; ++step) {
+                for (auto& list : told) {
+                    list.clear();
+                }
+                const int count = items->GetCount();
+                const int action = below(count == 0 ? 1 : 6);
+                std::string what;
+                if (action == 0 || count < 2) {
+                    const int at = below(count + 1);
+                    what = Format("insert at {0}", at);
+                    items->Insert(at, MakeField(Format("F{0}", made++), GetEngine()));
+                } else if (action == 1) {
+                    const int at = below(count + 1);
+                    what = Format("remove at {0}", at);
+                    items->RemoveAt(at);
+                } else if (action == 2) {
+                    const int from = below(count);
+                    const int to = below(count);
+                    what = Format("move {0} to {1}", from, to);
+                    items->MoveItem(from, to);
+                } else if (action == 3 || action == 4) {
+                    const int at = below(count + 1) - 1;
+                    what = Format("select {0}", at);
+                    items->SelectItem(at);
+                } else if (below(8) == 0) {
+                    what = "clear";
+                    items->Clear();
+                } else {
+                    what = "insert at the end";
+                    items->Add(MakeField(Format("F{0}", made++), GetEngine()));
+                }
+                const std::vector<Value> after = expected();
+                for (std::size_t at = 0; at < published.size(); ++at) {
+                    const std::string name = published[at]->GetName();
+                    ASSERT_EQ(items->GetValueAnyType(*published[at]), after[at]) << name << " after " << what;
+                    const auto& changes = told[at];
+                    for (const auto& [oldValue, newValue] : changes) {
+                        EXPECT_NE(oldValue, newValue) << name << " told unchanged after " << what;
+                    }
+                    if (changes.empty()) {
+                        EXPECT_EQ(before[at], after[at]) << name << " untold after " << what;
+                    } else {
+                        EXPECT_EQ(changes.front().first, before[at]) << name << " after " << what;
+                        EXPECT_EQ(changes.back().second, after[at]) << name << " after " << what;
+                    }
+                }
+                before = after;
+            }
+        }
+    }
+}
+
 // A collection keeps its list of models in step itself: however its items come, go, move or are cleared, the list
 // holds each item's model at the item's place, already when those who follow the change hear of it. Three kinds: one
 // that keeps its own list, the engine's fields that the engine keeps in step with its model, and a second list on the

@@ -264,17 +264,28 @@ void CollectionBase::AnnounceRemoval(Ptr<DependencyObject> item, int index) {
     NotifyId(item);
 }
 
+// Each insertion and removal, as a lab's collections are filled, comes here, and most leave every count and flag as it
+// was: a set that changes nothing would still go through the whole store step, five times for each item.
 void CollectionBase::UpdateAuxProperties() {
-    SetProtected(CountProperty, GetCount());
-    SetProtected(HasItemsProperty, HasItems());
+    if (const int count = GetCount(); Get(CountProperty) != count) {
+        SetProtected(CountProperty, count);
+    }
+    if (const bool hasItems = HasItems(); Get(HasItemsProperty) != hasItems) {
+        SetProtected(HasItemsProperty, hasItems);
+    }
     UpdateSelectionFlags();
 }
 
 void CollectionBase::UpdateSelectionFlags() {
     const int index = GetSelectedIndex();
-    SetProtected(HasSelectionProperty, index >= 0);
-    SetProtected(FirstItemSelectedProperty, HasItems() && index == 0);
-    SetProtected(LastItemSelectedProperty, HasItems() && index == GetCount() - 1);
+    const bool flags[] = {index >= 0, HasItems() && index == 0, HasItems() && index == GetCount() - 1};
+    const Property<bool>* const properties[] = {&HasSelectionProperty, &FirstItemSelectedProperty,
+                                                &LastItemSelectedProperty};
+    for (int flag = 0; flag < 3; ++flag) {
+        if (Get(*properties[flag]) != flags[flag]) {
+            SetProtected(*properties[flag], flags[flag]);
+        }
+    }
 }
 
 void CollectionBase::NotifyPositions(int first, int last) const {
