@@ -4,6 +4,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 
+#include <bit>
 #include <cmath>
 
 namespace Kelvo {
@@ -12,6 +13,15 @@ namespace {
 struct EnabledCameras {
     std::vector<Ref<Camera>> All;
 };
+
+/// The vertical field of view that a picture of that shape shows, of a view framed for another.
+float DrawnFieldOfView(float fieldOfView, float framedAspect, float aspect) {
+    if (framedAspect <= 0 || aspect >= framedAspect) {
+        return fieldOfView;
+    }
+    const float halfTangent = std::tan(fieldOfView * Mathf::Deg2Rad / 2) * framedAspect / aspect;
+    return 2 * std::atan(halfTangent) * Mathf::Rad2Deg;
+}
 
 } // namespace
 
@@ -45,20 +55,51 @@ const std::vector<Ref<Camera>>& Camera::GetAll() {
     return Global<EnabledCameras>().All;
 }
 
-Rect Camera::GetPixelRect() const {
-    const auto width = static_cast<float>(TargetTexture ? TargetTexture->GetWidth() : Screen::GetWidth());
-    const auto height = static_cast<float>(TargetTexture ? TargetTexture->GetHeight() : Screen::GetHeight());
-    const auto toPixels = [&](Vector2 share) {
-        return Vector2{Mathf::Round(Mathf::Clamp01(share.x) * width), Mathf::Round(Mathf::Clamp01(share.y) * height)};
-    };
+const Camera::Projection& Camera::GetProjection() const {
+    const int width = TargetTexture ? TargetTexture->GetWidth() : Screen::GetWidth();
+    const int height = TargetTexture ? TargetTexture->GetHeight() : Screen::GetHeight();
     const Rect viewport = _eye ? _eye->Viewport : ViewportRect;
+    const auto bits = [](float number) { return std::bit_cast<std::uint32_t>(number); };
+    const std::array<std::uint32_t, 9> inputs{static_cast<std::uint32_t>(width),
+                                              static_cast<std::uint32_t>(height),
+                                              bits(viewport.x),
+                                              bits(viewport.y),
+                                              bits(viewport.width),
+                                              bits(viewport.height),
+                                              bits(FieldOfView),
+                                              bits(FramedAspect),
+                                              bits(_aspect)};
+    // Compared one by one: asked for every point that the camera turns into a pixel, a call to compare memory
+    // would cost more than the comparison.
+    const auto isMadeFrom = [&](const Projection& made) {
+        for (size_t index = 0; index < inputs.size(); ++index) {
+            if (made.Inputs[index] != inputs[index]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (_projection && isMadeFrom(*_projection)) {
+        return *_projection;
+    }
+    const auto toPixels = [&](Vector2 share) {
+        return Vector2{Mathf::Round(Mathf::Clamp01(share.x) * static_cast<float>(width)),
+                       Mathf::Round(Mathf::Clamp01(share.y) * static_cast<float>(height))};
+    };
+    Projection& made = _projection.emplace(Projection{.Inputs = inputs});
     const Vector2 corner = toPixels(viewport.Min());
-    return Rect::FromMinMax(corner, Vector2::Max(toPixels(viewport.Max()), corner + Vector2::One));
+    made.Pixels = Rect::FromMinMax(corner, Vector2::Max(toPixels(viewport.Max()), corner + Vector2::One));
+    made.Aspect = _aspect > 0 ? _aspect : made.Pixels.width / made.Pixels.height;
+    made.HalfTangent = std::tan(DrawnFieldOfView(FieldOfView, FramedAspect, made.Aspect) * Mathf::Deg2Rad / 2);
+    return made;
+}
+
+Rect Camera::GetPixelRect() const {
+    return GetProjection().Pixels;
 }
 
 float Camera::GetAspect() const {
-    const Rect pixels = GetPixelRect();
-    return _aspect > 0 ? _aspect : pixels.width / pixels.height;
+    return GetProjection().Aspect;
 }
 
 Matrix4x4 Camera::GetWorldToCameraMatrix() const {
@@ -68,12 +109,7 @@ Matrix4x4 Camera::GetWorldToCameraMatrix() const {
 }
 
 float Camera::GetDrawnFieldOfView() const {
-    const float aspect = GetAspect();
-    if (FramedAspect <= 0 || aspect >= FramedAspect) {
-        return FieldOfView;
-    }
-    const float halfTangent = std::tan(FieldOfView * Mathf::Deg2Rad / 2) * FramedAspect / aspect;
-    return 2 * std::atan(halfTangent) * Mathf::Rad2Deg;
+    return DrawnFieldOfView(FieldOfView, FramedAspect, GetAspect());
 }
 
 Matrix4x4 Camera::GetProjectionMatrix() const {
@@ -166,9 +202,9 @@ void Camera::OnDisable() {
 }
 
 Vector2 Camera::GetViewSizeAt(float distance) const {
-    const float halfHeight =
-        IsOrthographic ? OrthographicSize : distance * std::tan(GetDrawnFieldOfView() * Mathf::Deg2Rad / 2);
-    return Vector2{GetAspect(), 1} * (2 * halfHeight);
+    const Projection& projection = GetProjection();
+    const float halfHeight = IsOrthographic ? OrthographicSize : distance * projection.HalfTangent;
+    return Vector2{projection.Aspect, 1} * (2 * halfHeight);
 }
 
 } // namespace Kelvo

@@ -110,6 +110,19 @@ private:
         bool operator==(const RayInputs&) const = default;
     };
 
+    /// What turns a point seen by the camera into a pixel, with the bits of what it was made from: the size of the
+    /// screen or the target texture, the viewport, the field of view, the framed shape and the set aspect.
+    struct Projection {
+        std::array<std::uint32_t, 9> Inputs{};
+        Rect Pixels;
+        float Aspect = 1;
+        /// The tangent of half the drawn field of view.
+        float HalfTangent = 0;
+    };
+
+    /// Made again only when one of its inputs changed: a label placed among the things of a bench turns thousands of
+    /// points into pixels in a frame.
+    const Projection& GetProjection() const;
     Vector2 GetViewSizeAt(float distance) const;
     RayInputs GetRayInputs(Vector2 point, const Rect& pixels) const;
 
@@ -117,6 +130,7 @@ private:
     std::optional<EyeView> _eye;
     /// The pointer asks for the ray through one point in every frame, mostly of a camera that has not moved.
     mutable std::optional<std::pair<RayInputs, Ray>> _lastScreenRay;
+    mutable std::optional<Projection> _projection;
 };
 
 } // namespace Kelvo
