@@ -74,29 +74,59 @@ std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object) {
 
 namespace {
 
+/// An element of the scene as the learner sees it now, with where it is drawn: one looked at for every label that a
+/// frame shows, each of which stands among the same things.
+struct ElementDrawn {
+    Ptr<ViewModels::Element> Element;
+    Ptr<Kelvo::GameObject> Object;
+    bool IsCarried = false;
+    std::optional<Kelvo::Rect> Drawn;
+};
+
+/// Every element shown in the hierarchy, but the hands, each where it is drawn now.
+std::vector<ElementDrawn> ElementsDrawn() {
+    std::vector<ElementDrawn> all;
+    for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+         Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+        const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
+        Kelvo::GameObject& object = root->GetGameObject();
+        if (!element || !object.IsActiveInHierarchy() || !element->IsVisibleInHierarchy() ||
+            Cast<ViewModels::Hand>(element)) {
+            continue;
+        }
+        all.push_back({element, &object, IsCarried(*element), DrawnRectOf(object)});
+    }
+    return all;
+}
+
 /// The things drawn around one, as `ThingsDrawnAround` gives them, with or without what a hand carries.
-std::vector<ThingDrawn> ThingsDrawnNear(const Kelvo::GameObject& thing, bool isWithTheCarried) {
+std::vector<ThingDrawn> ThingsDrawnNear(const Kelvo::GameObject& thing, bool isWithTheCarried,
+                                        const std::vector<ElementDrawn>& all) {
     const Kelvo::Transform& own = thing.GetTransform();
     const Kelvo::Rect screen{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
                              static_cast<float>(Kelvo::Screen::GetHeight())};
     std::vector<ThingDrawn> things;
-    for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
-         Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
-        const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
-        const Kelvo::GameObject& object = root->GetGameObject();
-        if (!element || !object.IsActiveInHierarchy() || !element->IsVisibleInHierarchy() ||
-            Cast<ViewModels::Hand>(element) || (!isWithTheCarried && IsCarried(*element)) ||
-            object.GetTransform().IsChildOf(own) || own.IsChildOf(object.GetTransform())) {
+    for (const ElementDrawn& each : all) {
+        if ((!isWithTheCarried && each.IsCarried) || each.Object->GetTransform().IsChildOf(own) ||
+            own.IsChildOf(each.Object->GetTransform())) {
             continue;
         }
-        const std::optional<Kelvo::Rect> drawn = DrawnRectOf(object);
+        const std::optional<Kelvo::Rect>& drawn = each.Drawn;
         if (drawn && drawn->width > 0 && drawn->height > 0 && Overlap(*drawn, screen) &&
             drawn->width * drawn->height < screen.width * screen.height / 4) {
-            things.push_back({element->GetId(), *drawn});
+            things.push_back({each.Element->GetId(), *drawn});
         }
     }
     return things;
 }
+
+std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
+                                               const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around);
+
+std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
+                                          const std::vector<ThingDrawn>& things,
+                                          const std::vector<Kelvo::Rect>& buttons,
+                                          const std::vector<Kelvo::Rect>& panels);
 
 /// Where the main camera draws a label's card, or its widgets where it has none: the box of its label keeps the width
 /// that it wraps at.
@@ -137,7 +167,7 @@ std::vector<Ptr<Kelvo::UIPanel>> ShownLabelPanels(const std::string& templateId)
 } // namespace
 
 std::vector<ThingDrawn> ThingsDrawnAround(const Kelvo::GameObject& thing) {
-    return ThingsDrawnNear(thing, false);
+    return ThingsDrawnNear(thing, false, ElementsDrawn());
 }
 
 std::string SideOf(const Kelvo::Rect& label, const Kelvo::Rect& thing) {
@@ -157,6 +187,13 @@ float GapBetween(const Kelvo::Rect& a, const Kelvo::Rect& b) {
 
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
                                                const Kelvo::Rect& thing, const Kelvo::GameObject& object) {
+    return WhyNotReadAsItsThings(label, id, thing, ThingsDrawnAround(object));
+}
+
+namespace {
+
+std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
+                                               const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around) {
     const std::string where = "the label of " + id + " at " + label.ToString();
     std::vector<std::string> faults;
     const float own = GapBetween(label, thing);
@@ -184,7 +221,7 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
         faults.push_back(where + " points from " + anchor.ToString() + " at the " + id + " at " + thing.ToString() +
                          " from " + std::to_string(distance(thing)) + " px off");
     }
-    for (const ThingDrawn& other : ThingsDrawnAround(object)) {
+    for (const ThingDrawn& other : around) {
         if (distance(other.Drawn) + Slack < distance(thing)) {
             faults.push_back(where + " points from " + anchor.ToString() + " at the " + other.Id + " at " +
                              other.Drawn.ToString() + ", " + std::to_string(distance(other.Drawn)) +
@@ -194,6 +231,8 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
     }
     return faults;
 }
+
+} // namespace
 
 std::vector<Kelvo::Rect> ShownLabelRects(const std::string& templateId) {
     std::vector<Kelvo::Rect> shown;
@@ -278,28 +317,40 @@ std::vector<Kelvo::Rect> TheOverlaysPanels() {
 
 std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
                                           const Kelvo::GameObject& object) {
+    return WhatALabelCovers(label, id, ThingsDrawnNear(object, true, ElementsDrawn()), TheOverlaysButtons(),
+                            TheOverlaysPanels());
+}
+
+namespace {
+
+std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
+                                          const std::vector<ThingDrawn>& things,
+                                          const std::vector<Kelvo::Rect>& buttons,
+                                          const std::vector<Kelvo::Rect>& panels) {
     const std::string where = "the label of " + id + " at " + label.ToString();
     // Within half a pixel, two boxes touch rather than overlap.
     const Kelvo::Rect inner{label.x + 0.5f, label.y + 0.5f, label.width - 1, label.height - 1};
     std::vector<std::string> faults;
-    for (const ThingDrawn& other : ThingsDrawnNear(object, true)) {
+    for (const ThingDrawn& other : things) {
         if (Overlap(inner, other.Drawn)) {
             faults.push_back(where + " covers the " + other.Id + " drawn at " + other.Drawn.ToString());
         }
     }
-    for (const Kelvo::Rect& button : TheOverlaysButtons()) {
+    for (const Kelvo::Rect& button : buttons) {
         if (Overlap(inner, button)) {
             faults.push_back(where + " covers a button of the overlay at " + button.ToString());
         }
     }
     // The overlay is drawn over the scene: a label under its card is partly hidden, and what it hides misleads.
-    for (const Kelvo::Rect& panel : TheOverlaysPanels()) {
+    for (const Kelvo::Rect& panel : panels) {
         if (Overlap(inner, panel)) {
             faults.push_back(where + " lies under the overlay's panel at " + panel.ToString());
         }
     }
     return faults;
 }
+
+} // namespace
 
 std::vector<Ptr<ViewModels::Element>> ThingsStandingOn(const Kelvo::GameObject& bench) {
     std::vector<Ptr<ViewModels::Element>> things;
@@ -357,13 +408,22 @@ void EveryLabelAtEveryFrame::Look() {
     constexpr size_t MostKept = 12;
     const float width = static_cast<float>(Kelvo::Screen::GetWidth());
     const float height = static_cast<float>(Kelvo::Screen::GetHeight());
-    for (const LabelShown& label : ShownLabelsWithTheirThings()) {
+    const std::vector<LabelShown> labels = ShownLabelsWithTheirThings();
+    if (labels.empty()) {
+        return;
+    }
+    // The labels of one frame stand among the same things, buttons and panels, each drawn where it is in this frame.
+    const std::vector<ElementDrawn> all = ElementsDrawn();
+    const std::vector<Kelvo::Rect> buttons = TheOverlaysButtons();
+    const std::vector<Kelvo::Rect> panels = TheOverlaysPanels();
+    for (const LabelShown& label : labels) {
         ++_looked;
         if (!label.Thing) {
             continue;
         }
         const std::string id = label.Thing->GetId();
-        std::vector<std::string> why = WhatALabelCovers(label.Drawn, id, *label.Object);
+        std::vector<std::string> why =
+            WhatALabelCovers(label.Drawn, id, ThingsDrawnNear(*label.Object, true, all), buttons, panels);
         // Within half a pixel of the edge, none of it is cut off.
         constexpr float Pixel = 0.5f;
         if (label.Drawn.x < -Pixel || label.Drawn.y < -Pixel || label.Drawn.Max().x > width + Pixel ||
@@ -371,7 +431,8 @@ void EveryLabelAtEveryFrame::Look() {
             why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " is cut off");
         }
         if (const std::optional<Kelvo::Rect> thing = DrawnRectOf(*label.Object)) {
-            const std::vector<std::string> reading = WhyNotReadAsItsThings(label.Drawn, id, *thing, *label.Object);
+            const std::vector<std::string> reading =
+                WhyNotReadAsItsThings(label.Drawn, id, *thing, ThingsDrawnNear(*label.Object, false, all));
             why.insert(why.end(), reading.begin(), reading.end());
         }
         for (const std::string& fault : why) {
