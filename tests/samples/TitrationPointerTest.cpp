@@ -2636,8 +2636,9 @@ class TitrationWindowTest : public TitrationKeyboardWindowTest {
 protected:
     /// The arrows that choose each thing of the first bench as its card names it, up to the tap, in a window of this
     /// shape: for each thing, "Id:" and the presses of Right from where the last Return left the choice until the
-    /// thing was chosen, found by playing the lab here by the window's keys at the script's pace. The arrows go by
-    /// place across the view, and a narrower window turns the view more often, so each shape has presses of its own.
+    /// thing was chosen, found by playing the lab here by the window's keys. The arrows go by place across the view,
+    /// and a narrower window turns the view more often, so each shape has presses of its own. The script presses them
+    /// one after another, and the lab takes each once the view has turned to the choice before: here each comes then.
     void FindTheRoadToTheTap(std::vector<std::string>& road) {
         ASSERT_NO_FATAL_FAILURE(StartByKeys());
         for (const char* id : {"TitrationBench", "Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask",
@@ -2645,10 +2646,11 @@ protected:
             const std::string task = OpenTask();
             std::string step = std::string(id) + ":";
             for (int press = 0; press < 16 && Chosen() != id; ++press) {
+                ASSERT_TRUE(RunUntil([] { return !Navigation().IsCameraAnimating(); }, 5));
                 PressOnKeyboard(Kelvo::KeyCode::RightArrow);
-                RunSeconds(1);
                 step += " Right";
             }
+            ASSERT_TRUE(RunUntil([] { return !Navigation().IsCameraAnimating(); }, 5));
             ASSERT_EQ(Chosen(), id) << "Right never chose " << id << " at " << task;
             road.push_back(step);
             PressOnKeyboard(Kelvo::KeyCode::Return);
