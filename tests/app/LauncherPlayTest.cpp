@@ -383,11 +383,18 @@ TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOn
     }
 }
 
+/// The frames of the reload after Retry at which the lab is left, in shares as those before Retry: all forty-one in
+/// one test took most of the time that a test may take on a busy machine.
+class LauncherReloadTest : public LauncherPlayTest, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Frames, LauncherReloadTest, testing::Range(0, LauncherRetryShares),
+                         [](const testing::TestParamInfo<int>& share) { return Format("Share{0}", share.param + 1); });
+
 /// A lab whose bundle is missing, started from the menu, mended and Retried, and left at any of the first forty frames
 /// of the reload that Retry began: the next start of the lab without its bundle fails with the same message every
 /// time, and the next one with the bundle back plays. A start after a leave at some frames of that reload once played
 /// without the bundle.
-TEST_F(LauncherPlayTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutItsBundleAndPlaysWithIt) {
+TEST_P(LauncherReloadTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutItsBundleAndPlaysWithIt) {
     ASSERT_NO_FATAL_FAILURE(DownloadTheSampleLabAndKeepItsHands());
     const auto startWithoutTheBundle = [&] {
         std::filesystem::remove(HandsBundle());
@@ -396,7 +403,7 @@ TEST_F(LauncherPlayTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutItsB
         ASSERT_TRUE(Components::FatalError::HasDefault()) << "the lab started without its bundle";
         EXPECT_THAT(Failure(), testing::HasSubstr(MissingHands));
     };
-    for (int leftAfter = 0; leftAfter <= 40; ++leftAfter) {
+    for (int leftAfter = GetParam(); leftAfter <= 40; leftAfter += LauncherRetryShares) {
         SCOPED_TRACE(Format("left {0} frames into the reload", leftAfter));
         ASSERT_NO_FATAL_FAILURE(startWithoutTheBundle());
         std::filesystem::copy_file(KeptHands(), HandsBundle());
