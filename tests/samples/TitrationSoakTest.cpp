@@ -148,20 +148,77 @@ bool IsOnTheWay(const std::string& value, const std::string& start, const std::s
            x >= std::min(a, b) - slack && x <= std::max(a, b) + slack;
 }
 
-const std::regex Attribute{R"re(([\w:]+)="([^"]*)")re"};
+// The attributes of a saved line are read by hand, as the regular expressions `[\w:]+="[^"]*"` and
+// `\s+[\w:]+="[^"]*"` would find them: the soak reads every line of thousands of saves, and a regular expression
+// took most of the time of its longer tests.
+
+bool IsNameCharacter(char character) {
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+           (character >= '0' && character <= '9') || character == '_' || character == ':';
+}
+
+bool IsSpace(char character) {
+    return character == ' ' || character == '\t' || character == '\n' || character == '\v' || character == '\f' ||
+           character == '\r';
+}
+
+/// Where an attribute whose name starts at `from` ends, after its closing quote, with where its name ends; nothing
+/// where no attribute starts there.
+std::optional<std::pair<std::size_t, std::size_t>> AttributeAt(const std::string& line, std::size_t from) {
+    std::size_t nameEnd = from;
+    while (nameEnd < line.size() && IsNameCharacter(line[nameEnd])) {
+        ++nameEnd;
+    }
+    if (nameEnd == from || line.compare(nameEnd, 2, "=\"") != 0) {
+        return std::nullopt;
+    }
+    const std::size_t closing = line.find('"', nameEnd + 2);
+    if (closing == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::pair{nameEnd, closing + 1};
+}
 
 /// A line of a saved document without its attributes: its indentation and its tags.
 std::string SkeletonOf(const std::string& line) {
-    static const std::regex spacedAttribute{R"re(\s+[\w:]+="[^"]*")re"};
-    return std::regex_replace(line, spacedAttribute, "");
+    std::string skeleton;
+    for (std::size_t at = 0; at < line.size();) {
+        if (!IsSpace(line[at])) {
+            skeleton += line[at++];
+            continue;
+        }
+        std::size_t spaceEnd = at;
+        while (spaceEnd < line.size() && IsSpace(line[spaceEnd])) {
+            ++spaceEnd;
+        }
+        if (const auto attribute = AttributeAt(line, spaceEnd)) {
+            at = attribute->second;
+            continue;
+        }
+        skeleton.append(line, at, spaceEnd - at);
+        at = spaceEnd;
+    }
+    return skeleton;
 }
 
 /// The attributes of one line of a saved document, in their order.
 std::vector<std::pair<std::string, std::string>> AttributesOf(const std::string& line) {
     std::vector<std::pair<std::string, std::string>> attributes;
-    for (auto match = std::sregex_iterator(line.begin(), line.end(), Attribute); match != std::sregex_iterator();
-         ++match) {
-        attributes.emplace_back((*match)[1], (*match)[2]);
+    for (std::size_t at = 0; at < line.size();) {
+        if (!IsNameCharacter(line[at])) {
+            ++at;
+            continue;
+        }
+        const auto attribute = AttributeAt(line, at);
+        if (!attribute) {
+            while (at < line.size() && IsNameCharacter(line[at])) {
+                ++at;
+            }
+            continue;
+        }
+        const auto [nameEnd, end] = *attribute;
+        attributes.emplace_back(line.substr(at, nameEnd - at), line.substr(nameEnd + 2, end - 1 - (nameEnd + 2)));
+        at = end;
     }
     return attributes;
 }
@@ -258,8 +315,13 @@ bool HasArrivalDue(const std::string& saved) {
 /// Whether a saved lab holds a move of a hand that the learner's click began and that had not got where it went: the
 /// resumed lab makes it again, and goes on once the hand has come as far.
 bool HasHandMoveUnderWay(const std::string& saved) {
-    static const std::regex move{R"re(<Hand [^>]*MoveUnderWay=")re"};
-    return std::regex_search(saved, move);
+    for (std::size_t hand = saved.find("<Hand "); hand != std::string::npos; hand = saved.find("<Hand ", hand + 1)) {
+        const std::size_t move = saved.find("MoveUnderWay=\"", hand);
+        if (move != std::string::npos && move < saved.find('>', hand)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Whether a saved lab holds a running list whose current action has ended, as the move to an element that it waited
