@@ -81,6 +81,9 @@ void EngineBase::PreInitialize() {
     CreateHiddenRoots();
     AddHandler(IsSavingProperty, {this, [this](bool isSaving) {
                                       if (isSaving) {
+                                          // What a resumed lab took up from its save is not saved again unless the
+                                          // keys' navigation writes it anew.
+                                          GetModel()->ForgetKeyboardNavigation();
                                           SaveStarting();
                                       }
                                       Model::BaseModel::SetIsSaving(isSaving);

@@ -378,6 +378,16 @@ Ref<ListBase> EngineModel::GetAssetsSerialized() const {
     return declared;
 }
 
+void EngineModel::ForgetKeyboardNavigation() {
+    AddedNavigatables = nullptr;
+    RemovedNavigatables = nullptr;
+    NavigatableRequests = nullptr;
+    NavigatableRebuildSeconds.clear();
+    KeyboardChoiceId = {};
+    KeyboardChoiceButton = -1;
+    IsNothingChosenByKeys = false;
+}
+
 std::string EngineModel::GetNavigatableRebuildSecondsSerialized() const {
     return Text::Join(";", NavigatableRebuildSeconds, [](double seconds) { return Number::ToString(seconds); });
 }

@@ -187,6 +187,8 @@ public:
     bool UseStaticFonts = false;
 
     ChildModels GetChildModels() const override;
+    /// Leaves out of the next save what the keys' navigation kept, which only a lab in accessibility mode writes again.
+    void ForgetKeyboardNavigation();
     ModelLists GetChildModelCollections() const override;
 
 private:

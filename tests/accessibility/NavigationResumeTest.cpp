@@ -153,4 +153,30 @@ TEST_P(NavigationResumeMomentTest, TheArrowsOfAResumedLabReachWhatTheyReachInThe
     EXPECT_EQ(resumedAgain, Reach()) << "Resumed twice";
 }
 
+class NavigationSaveOutsideAccessibilityTest : public Testing::EngineFixture {};
+
+/// A lab resumed outside accessibility mode from a save that kept what the keys had reached writes none of it into its
+/// own saves, taken after it has played on: a lab resumed from one of those in accessibility mode would take up the
+/// lists and the choice of a mission left long before.
+TEST_F(NavigationSaveOutsideAccessibilityTest, ASaveHoldsNoneOfWhatTheKeysKeptInTheSaveBefore) {
+    Start(R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Jar"/><Element Id="Flask"/></Elements></Scene></Scenes>)");
+    std::string saved = Save();
+    const auto end = saved.rfind("</Engine>");
+    ASSERT_NE(end, std::string::npos);
+    saved.insert(end, R"(<AddedNavigatables><Id>Jar</Id></AddedNavigatables>
+        <RemovedNavigatables><Id>Flask</Id></RemovedNavigatables>
+        <NavigatableRequests><Request>Add Flask</Request></NavigatableRequests>)");
+    const auto engine = saved.find("<Engine ");
+    ASSERT_NE(engine, std::string::npos);
+    saved.insert(engine + 8, R"(IsNothingChosenByKeys="true" KeyboardChoiceId="Jar" KeyboardChoiceButton="1" )"
+                             R"(NavigatableRebuildSeconds="0.25" )");
+    Resume(saved);
+    RunFor(0.5);
+    const std::string again = Save();
+    for (const char* kept : {"IsNothingChosenByKeys", "AddedNavigatables", "RemovedNavigatables", "NavigatableRequests",
+                             "KeyboardChoiceId", "KeyboardChoiceButton", "NavigatableRebuildSeconds"}) {
+        EXPECT_EQ(again.find(kept), std::string::npos) << kept << " in " << again;
+    }
+}
+
 } // namespace
