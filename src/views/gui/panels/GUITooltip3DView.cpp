@@ -741,6 +741,8 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
             placement.KeptSide = TooltipPlacement::SideOf(*now, placement.Thing);
         }
     }
+    const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot().GetPouringManager();
+    placement.IsAmidAPour = pouring && pouring->IsPouringModeActive();
     const Kelvo::Vector2 move = ChooseTheSizeAndPlace(placement, [&] { return DrawnLabelAt(shifted(amid)); }, amid);
     // Only a label measured whole in the picture tells the side that it keeps: one placed as it comes up, before its
     // text is laid out, is measured at another size far off its thing, and would hold the label to a side that no

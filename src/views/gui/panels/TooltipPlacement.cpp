@@ -666,7 +666,7 @@ Vector2 TooltipPlacement::Choose() const {
         double keptCost = SideOf(given.Drawn, Thing) == *KeptSide ? placer.Cost(given.Drawn, 0)
                                                                   : std::numeric_limits<double>::infinity();
         placer.TakeTheBestWish({*KeptSide}, kept, keptCost);
-        if (!placer.IsForbidden(kept.Drawn) && keptCost <= least + KeptSideWeight) {
+        if (!placer.IsForbidden(kept.Drawn) && keptCost <= least + (IsAmidAPour ? ClickableWeight : KeptSideWeight)) {
             best = kept;
         }
     }

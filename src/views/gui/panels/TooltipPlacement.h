@@ -56,6 +56,10 @@ struct TooltipPlacement {
     /// then: the label keeps to it unless another side is plainly better, so that it does not change sides under the
     /// learner's eyes as its text grows or the things around it move a little.
     std::optional<Kelvo::Vector2> KeptSide;
+    /// A vessel pours into the thing or out of it: the hands move on and on, and the label keeps its side unless
+    /// another covers a whole thing fewer that takes a click, not for the sliver of the pouring vessel that comes over
+    /// it.
+    bool IsAmidAPour = false;
     /// Where the label is drawn when moved that far from the template's place. One that faces the eye is drawn larger
     /// toward the edges of the picture; without this, it keeps its size wherever it goes.
     std::function<Kelvo::Rect(Kelvo::Vector2)> DrawnAt;
