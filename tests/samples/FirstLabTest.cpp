@@ -46,6 +46,7 @@
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
 #include "support/SpeechService.h"
+#include "support/TabletByKeys.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
@@ -405,14 +406,7 @@ protected:
     static ViewModels::Hand& LeftHand() {
         return CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find("LeftHand"));
     }
-    static Kelvo::GameObject& ObjectOf(const std::string& id) {
-        const auto view =
-            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
-        if (!view || !view->GetGameObject()) {
-            throw InvalidOperationException("{0} has no object", id);
-        }
-        return *view->GetGameObject();
-    }
+    static Kelvo::GameObject& ObjectOf(const std::string& id) { return Testing::ObjectOfThing(id); }
     template <typename T>
     static T Read(const std::string& path) {
         return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue().As<T>();

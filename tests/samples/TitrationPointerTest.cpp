@@ -49,6 +49,7 @@
 #include "support/PictureDifference.h"
 #include "support/PointerSweep.h"
 #include "support/SampleLabRun.h"
+#include "support/TabletByKeys.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/Trigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
@@ -2229,20 +2230,7 @@ protected:
         return ids;
     }
 
-    /// Tab on the raised tablet until the button is chosen, then Return.
-    static void TabAndPress(const std::string& id) {
-        for (int step = 0; step < 12; ++step) {
-            Press(Kelvo::KeyCode::Tab);
-            const auto current = Navigation().GetCurrentKivtabButton();
-            if (current && current->GetId() == id) {
-                break;
-            }
-        }
-        ASSERT_TRUE(Navigation().GetCurrentKivtabButton());
-        ASSERT_EQ(Navigation().GetCurrentKivtabButton()->GetId(), id);
-        Press(Kelvo::KeyCode::Return);
-        RunSeconds(1);
-    }
+    static void TabAndPress(const std::string& id) { Testing::TabToAndPress(id, Press); }
 
     /// Through the greeting and the theory page by keys, into the lab room with the tablet lowered.
     static void StartByKeys() {
@@ -2251,17 +2239,7 @@ protected:
         Kelvo::InputFeed::MoveMouse(
             {static_cast<float>(Kelvo::Screen::GetWidth()) / 2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
         RunSeconds(2);
-        ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
-        ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
-        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-        Press(Kelvo::KeyCode::Space);
-        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-        RunSeconds(3);
-        ASSERT_NO_FATAL_FAILURE(TabAndPress("TheoryTab"));
-        RunSeconds(2);
-        Press(Kelvo::KeyCode::Space);
-        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-        RunSeconds(2);
+        ASSERT_NO_FATAL_FAILURE(Testing::ReadTheTitrationGreetingAndTheoryByKeys(Press));
     }
 
     /// What the keys chose shows its label alone, read as its own, over none of the other things listed.

@@ -25,6 +25,7 @@
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
 #include "support/SampleLabRun.h"
+#include "support/TabletByKeys.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
@@ -104,14 +105,7 @@ protected:
             ->GetValue()
             .As<std::string>();
     }
-    static Kelvo::GameObject& ObjectOf(const std::string& id) {
-        const auto view =
-            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
-        if (!view || !view->GetGameObject()) {
-            throw InvalidOperationException("{0} has no object", id);
-        }
-        return *view->GetGameObject();
-    }
+    static Kelvo::GameObject& ObjectOf(const std::string& id) { return Testing::ObjectOfThing(id); }
     static ViewModels::Hand& LeftHand() {
         return CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find("LeftHand"));
     }
@@ -203,35 +197,13 @@ protected:
         ClickOnDesktop();
         RunSeconds(1.5);
     }
-    /// On the raised tablet, Tab until the button is chosen, and Return.
-    void TabAndPress(const std::string& id) {
-        const auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
-        for (int step = 0; step < 12; ++step) {
-            Press(Kelvo::KeyCode::Tab);
-            if (navigation.GetCurrentKivtabButton() && navigation.GetCurrentKivtabButton()->GetId() == id) {
-                break;
-            }
-        }
-        ASSERT_TRUE(navigation.GetCurrentKivtabButton() && navigation.GetCurrentKivtabButton()->GetId() == id) << id;
-        Press(Kelvo::KeyCode::Return);
-        RunSeconds(1);
-    }
     /// Through the titration's greeting and its theory page, to its first bench, by the window's pointer or keys.
     void WalkToTheTitrationBench() {
         ASSERT_TRUE(OpenTheLab());
         RunSeconds(1);
         if (_isByKeys) {
-            ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
-            ASSERT_NO_FATAL_FAILURE(TabAndPress("NextButton"));
-            ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-            Press(Kelvo::KeyCode::Space);
-            ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
-            RunSeconds(3);
-            ASSERT_NO_FATAL_FAILURE(TabAndPress("TheoryTab"));
-            RunSeconds(2);
-            Press(Kelvo::KeyCode::Space);
-            ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
-            RunSeconds(2);
+            ASSERT_NO_FATAL_FAILURE(
+                Testing::ReadTheTitrationGreetingAndTheoryByKeys([this](Kelvo::KeyCode key) { Press(key); }));
         } else {
             for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
                 ClickOnce(id);

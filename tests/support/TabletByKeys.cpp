@@ -1,0 +1,58 @@
+#include "support/TabletByKeys.h"
+
+#include "accessibility/KeyboardNavigationController.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "support/SceneTest.h"
+#include "support/Testing.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/scene/placeholders/Hand.h"
+#include "views/scene/base/ViewableView.h"
+
+namespace Testing {
+
+using namespace Zemra::Zarar;
+
+Kelvo::GameObject& ObjectOfThing(const std::string& id) {
+    ViewModels::Engine& engine = ViewModels::Engine::GetDefault();
+    const auto view =
+        Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(engine.GetLookup()->Find(id)).GetView());
+    if (!view || !view->GetGameObject()) {
+        throw InvalidOperationException("{0} has no object", id);
+    }
+    return *view->GetGameObject();
+}
+
+bool IsTheTabletRaised() {
+    ViewModels::Engine& engine = ViewModels::Engine::GetDefault();
+    return CastOrThrow<ViewModels::Hand>(engine.GetLookup()->Find("LeftHand")).IsKivtabEnlarged();
+}
+
+void TabToAndPress(const std::string& id, const PressOfAKey& press) {
+    const auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
+    const auto isChosen = [&] {
+        return navigation.GetCurrentKivtabButton() && navigation.GetCurrentKivtabButton()->GetId() == id;
+    };
+    for (int step = 0; step < 12 && !isChosen(); ++step) {
+        press(Kelvo::KeyCode::Tab);
+    }
+    ASSERT_TRUE(isChosen()) << "Tab never chose " << id << " on the tablet";
+    press(Kelvo::KeyCode::Return);
+    SceneTest::RunSeconds(1);
+}
+
+void ReadTheTitrationGreetingAndTheoryByKeys(const PressOfAKey& press) {
+    ASSERT_NO_FATAL_FAILURE(TabToAndPress("NextButton", press));
+    ASSERT_NO_FATAL_FAILURE(TabToAndPress("NextButton", press));
+    ASSERT_TRUE(SceneTest::RunUntil([] { return !IsTheTabletRaised(); }, 5)) << "the greeting's end lowers the tablet";
+    press(Kelvo::KeyCode::Space);
+    ASSERT_TRUE(SceneTest::RunUntil(IsTheTabletRaised, 5)) << "Space raises the tablet";
+    SceneTest::RunSeconds(3);
+    ASSERT_NO_FATAL_FAILURE(TabToAndPress("TheoryTab", press));
+    SceneTest::RunSeconds(2);
+    press(Kelvo::KeyCode::Space);
+    ASSERT_TRUE(SceneTest::RunUntil([] { return !IsTheTabletRaised(); }, 5)) << "Space puts the tablet away";
+    SceneTest::RunSeconds(2);
+}
+
+} // namespace Testing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/input/KeyCode.h"
+
+namespace Kelvo {
+class GameObject;
+}
+
+namespace Testing {
+
+/// How a fixture presses one key: down, up, and whatever it waits for after.
+using PressOfAKey = std::function<void(Kelvo::KeyCode)>;
+
+/// The object that draws the running lab's thing of that id; throws where it has none.
+Kelvo::GameObject& ObjectOfThing(const std::string& id);
+
+/// Whether the running lab's left hand holds its tablet raised before the eye.
+bool IsTheTabletRaised();
+
+/// On the raised tablet, Tab until the keys choose the button of that id, then Return, and a second for it to act.
+void TabToAndPress(const std::string& id, const PressOfAKey& press);
+
+/// The titration's opening by keys, as a learner who knows them goes: the greeting's two pages by Tab and Return,
+/// the tablet raised again by Space, its theory tab opened and the tablet put away, until the lab room is in view.
+void ReadTheTitrationGreetingAndTheoryByKeys(const PressOfAKey& press);
+
+} // namespace Testing
