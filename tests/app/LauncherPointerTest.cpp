@@ -36,6 +36,7 @@
 #include "support/DrawingTest.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/RunningLab.h"
 #include "support/WebApiStandIn.h"
 #include "support/WidgetTest.h"
 #include "viewmodels/base/Viewable.h"
@@ -107,15 +108,7 @@ protected:
         const auto& element = CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find(id));
         const auto view = Cast<Views::ViewableView>(element.GetView());
         const Ptr<GameObject> object = view ? view->GetGameObject() : nullptr;
-        std::optional<Kelvo::Bounds> bounds;
-        for (const Ptr<Kelvo::Collider> collider :
-             object ? object->GetComponentsInChildren<Kelvo::Collider>() : std::vector<Ptr<Kelvo::Collider>>{}) {
-            if (!bounds) {
-                bounds = collider->GetBounds();
-            } else {
-                bounds->Encapsulate(collider->GetBounds());
-            }
-        }
+        const std::optional<Kelvo::Bounds> bounds = object ? Testing::CollidersBoundsOf(*object) : std::nullopt;
         if (!bounds) {
             throw InvalidOperationException("{0} shows nothing to click", id);
         }

@@ -43,10 +43,10 @@
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
 #include "support/PointerSweep.h"
+#include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
 #include "support/SpeechService.h"
-#include "support/TabletByKeys.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
@@ -526,14 +526,7 @@ protected:
     static void Click(const std::string& id) { ClickAt(PixelOfThing(id)); }
     /// The middle of what the pointer finds of a thing in the room: the bounds of its colliders.
     static Vector2 PixelOfThing(const std::string& id) {
-        std::optional<Kelvo::Bounds> bounds;
-        for (const Ptr<Kelvo::Collider>& collider : ObjectOf(id).GetComponentsInChildren<Kelvo::Collider>()) {
-            if (!bounds) {
-                bounds = collider->GetBounds();
-            } else {
-                bounds->Encapsulate(collider->GetBounds());
-            }
-        }
+        const std::optional<Kelvo::Bounds> bounds = Testing::CollidersBoundsOf(ObjectOf(id));
         return PixelOf(bounds.value().Center);
     }
     /// Raises the lowered tablet by a click on what shows of it.
@@ -1036,15 +1029,7 @@ TEST_P(FirstLabPourFrameTest, EveryLabelAtRestOnTheBenchCoversNothingElse) {
     const int rested = Testing::RestOnEachThingWatching(
         ObjectOf("Bench"), watch, Format("{0}x{1}", GetParam().x, GetParam().y), [](const ViewModels::Element& thing) {
             // Where the pointer finds it: the middle of its colliders, and none where it has none.
-            std::optional<Kelvo::Bounds> bounds;
-            for (const Ptr<Kelvo::Collider>& collider :
-                 ObjectOf(thing.GetId()).GetComponentsInChildren<Kelvo::Collider>()) {
-                if (!bounds) {
-                    bounds = collider->GetBounds();
-                } else {
-                    bounds->Encapsulate(collider->GetBounds());
-                }
-            }
+            const std::optional<Kelvo::Bounds> bounds = Testing::CollidersBoundsOf(ObjectOf(thing.GetId()));
             return bounds ? Kelvo::Camera::GetMain()->WorldToScreenPoint(bounds->Center) : Vector3{0, 0, -1};
         });
     EXPECT_GE(rested, 2);

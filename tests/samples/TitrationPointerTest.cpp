@@ -48,8 +48,8 @@
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
 #include "support/PointerSweep.h"
+#include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
-#include "support/TabletByKeys.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/Trigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
@@ -306,14 +306,7 @@ protected:
         if (!object) {
             throw InvalidOperationException("{0} has no object to click", id);
         }
-        std::optional<Kelvo::Bounds> bounds;
-        for (const Ptr<Kelvo::Collider> collider : object->GetComponentsInChildren<Kelvo::Collider>()) {
-            if (!bounds) {
-                bounds = collider->GetBounds();
-            } else {
-                bounds->Encapsulate(collider->GetBounds());
-            }
-        }
+        const std::optional<Kelvo::Bounds> bounds = Testing::CollidersBoundsOf(*object);
         return bounds ? bounds->Center : object->GetTransform().GetPosition();
     }
 
@@ -3105,18 +3098,7 @@ protected:
     TitrationFramingTest() : TitrationByKeysTest(1280, 720, GetParam().IsByKeys) {}
 
     /// Every text that the card can show, each with the title of its mission, in the language and mode played.
-    static std::vector<std::pair<std::string, std::string>> EveryCard() {
-        std::vector<std::pair<std::string, std::string>> cards;
-        const auto& missions = *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions();
-        for (int mission = 0; mission < missions.GetCount(); ++mission) {
-            const auto& tasks = *missions.GetItem(mission)->GetTasks();
-            for (int task = 0; task < tasks.GetCount(); ++task) {
-                cards.emplace_back(missions.GetItem(mission)->GetTitleDisplay(),
-                                   tasks.GetItem(task)->GetInstructionsDisplay());
-            }
-        }
-        return cards;
-    }
+    static std::vector<std::pair<std::string, std::string>> EveryCard() { return Testing::EveryCardOfTheLab(); }
 
     /// The font size at which a label is drawn by the main camera, in pixels of the screen.
     static float DrawnTextSize(const Kelvo::UILabel& label) {

@@ -24,8 +24,8 @@
 #include "support/FirstLabFolder.h"
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
+#include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
-#include "support/TabletByKeys.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
@@ -119,14 +119,7 @@ protected:
 
     /// Where the pointer finds a thing: the middle of its colliders' box, in pixels from the lower left.
     static Vector2 PixelOfThing(const std::string& id) {
-        std::optional<Kelvo::Bounds> bounds;
-        for (const Ptr<Kelvo::Collider>& collider : ObjectOf(id).GetComponentsInChildren<Kelvo::Collider>()) {
-            if (!bounds) {
-                bounds = collider->GetBounds();
-            } else {
-                bounds->Encapsulate(collider->GetBounds());
-            }
-        }
+        const std::optional<Kelvo::Bounds> bounds = Testing::CollidersBoundsOf(ObjectOf(id));
         const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
         Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         Vector2 high = -low;
@@ -461,18 +454,7 @@ protected:
     CardOverALabelTest() : WindowShapeTest(GetParam(), false) {}
 
     /// Every card of the lab, each with the title of its mission.
-    static std::vector<std::pair<std::string, std::string>> EveryCard() {
-        std::vector<std::pair<std::string, std::string>> cards;
-        const auto& missions = *CastOrThrow<ViewModels::Quest>(*GetEngine().GetLookup()->Find("Quest")).GetMissions();
-        for (int mission = 0; mission < missions.GetCount(); ++mission) {
-            const auto& tasks = *missions.GetItem(mission)->GetTasks();
-            for (int task = 0; task < tasks.GetCount(); ++task) {
-                cards.emplace_back(missions.GetItem(mission)->GetTitleDisplay(),
-                                   tasks.GetItem(task)->GetInstructionsDisplay());
-            }
-        }
-        return cards;
-    }
+    static std::vector<std::pair<std::string, std::string>> EveryCard() { return Testing::EveryCardOfTheLab(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, CardOverALabelTest,

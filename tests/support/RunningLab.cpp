@@ -1,11 +1,16 @@
-#include "support/TabletByKeys.h"
+#include "support/RunningLab.h"
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
 #include "support/SceneTest.h"
 #include "support/Testing.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/quests/Mission.h"
+#include "viewmodels/progression/quests/Quest.h"
+#include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -21,6 +26,32 @@ Kelvo::GameObject& ObjectOfThing(const std::string& id) {
         throw InvalidOperationException("{0} has no object", id);
     }
     return *view->GetGameObject();
+}
+
+std::optional<Kelvo::Bounds> CollidersBoundsOf(const Kelvo::GameObject& object) {
+    std::optional<Kelvo::Bounds> bounds;
+    for (const Ptr<Kelvo::Collider>& collider : object.GetComponentsInChildren<Kelvo::Collider>()) {
+        if (!bounds) {
+            bounds = collider->GetBounds();
+        } else {
+            bounds->Encapsulate(collider->GetBounds());
+        }
+    }
+    return bounds;
+}
+
+std::vector<std::pair<std::string, std::string>> EveryCardOfTheLab() {
+    ViewModels::Engine& engine = ViewModels::Engine::GetDefault();
+    std::vector<std::pair<std::string, std::string>> cards;
+    const auto& missions = *CastOrThrow<ViewModels::Quest>(*engine.GetLookup()->Find("Quest")).GetMissions();
+    for (int mission = 0; mission < missions.GetCount(); ++mission) {
+        const auto& tasks = *missions.GetItem(mission)->GetTasks();
+        for (int task = 0; task < tasks.GetCount(); ++task) {
+            cards.emplace_back(missions.GetItem(mission)->GetTitleDisplay(),
+                               tasks.GetItem(task)->GetInstructionsDisplay());
+        }
+    }
+    return cards;
 }
 
 bool IsTheTabletRaised() {

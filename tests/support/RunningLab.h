@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input/KeyCode.h"
+#include "platform/math/Geometry.h"
 
 namespace Kelvo {
 class GameObject;
@@ -16,6 +20,12 @@ using PressOfAKey = std::function<void(Kelvo::KeyCode)>;
 
 /// The object that draws the running lab's thing of that id; throws where it has none.
 Kelvo::GameObject& ObjectOfThing(const std::string& id);
+
+/// The box around an object's colliders and those of its children, where the pointer finds it; none without any.
+std::optional<Kelvo::Bounds> CollidersBoundsOf(const Kelvo::GameObject& object);
+
+/// Every card of the running lab's quest, each text that a task puts on it with the title of its mission.
+std::vector<std::pair<std::string, std::string>> EveryCardOfTheLab();
 
 /// Whether the running lab's left hand holds its tablet raised before the eye.
 bool IsTheTabletRaised();
