@@ -34,6 +34,7 @@
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/scene/base/ViewableView.h"
@@ -368,6 +369,145 @@ TEST_P(SecondBenchInEveryShapeTest, TheSecondBenchLiesWholeInAWindowOfEveryShape
     RunSeconds(2);
     ASSERT_NO_FATAL_FAILURE(ExpectTheBenchWholeInEveryShape(
         "second-bench", {"SaltMeter", "SaltJar", "OilBottle", "Brine", "WaterSpot"}, {"SaltMeter"}));
+}
+
+/// A thing that the learner takes into the hand: in which lab, the things clicked on the way to the task that asks
+/// for it, and the bench it is taken from.
+struct Carried {
+    std::string Lab;
+    std::vector<std::string> Road;
+    std::string Thing;
+    std::string Bench;
+    bool IsByKeys = false;
+};
+
+void PrintTo(const Carried& carried, std::ostream* stream) {
+    *stream << carried.Lab << "'s " << carried.Thing << (carried.IsByKeys ? " by keys" : " by mouse");
+}
+
+std::vector<Carried> EveryThingCarriedByMouseAndByKeys() {
+    const std::vector<std::string> toTheIndicator = {"Pipette", "Acid", "Flask", "Bin"};
+    std::vector<std::string> toTheBeaker = toTheIndicator;
+    toTheBeaker.insert(toTheBeaker.end(), {"Indicator", "Flask", "IndicatorSpot"});
+    std::vector<std::string> toTheFlask = toTheBeaker;
+    toTheFlask.insert(toTheFlask.end(), {"Beaker", "Flask", "BeakerSpot"});
+    const std::vector<Carried> things = {
+        {"FirstLab", {}, "Jug", "Bench"},
+        {"Titration", {}, "Pipette", "TitrationBench"},
+        {"Titration", toTheIndicator, "Indicator", "TitrationBench"},
+        {"Titration", toTheBeaker, "Beaker", "TitrationBench"},
+        {"Titration", toTheFlask, "Flask", "TitrationBench"},
+        {"Solutions", {}, "SaltJar", "SolutionsBench"},
+        {"Solutions", {"SaltJar", "Brine", "Brine", "SaltSpot"}, "OilBottle", "SolutionsBench"}};
+    std::vector<Carried> plays;
+    for (const bool isByKeys : {false, true}) {
+        for (Carried each : things) {
+            each.IsByKeys = isByKeys;
+            plays.push_back(each);
+        }
+    }
+    return plays;
+}
+
+class CarriedThingTest : public WindowShapeTest, public testing::WithParamInterface<Carried> {
+protected:
+    CarriedThingTest() : WindowShapeTest({1280, 720}, GetParam().IsByKeys) {}
+
+    /// The lab, come to the task that asks for the thing along the road, by the pointer or the keys.
+    void ComeToTheTask() {
+        const Carried& carried = GetParam();
+        if (carried.Lab == "FirstLab") {
+            PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-carried"));
+            ASSERT_TRUE(OpenTheLab());
+            RunSeconds(0.5);
+            ASSERT_NO_FATAL_FAILURE(Do("Bench"));
+            RunSeconds(1);
+        } else if (carried.Lab == "Titration") {
+            PrepareTheProgram(Testing::CopySampleLab());
+            ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+        } else {
+            const std::filesystem::path lab = Testing::CopySampleLab();
+            ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
+            PrepareTheProgram(lab, true);
+            ASSERT_TRUE(OpenTheLab());
+            ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+            RunSeconds(2);
+        }
+        for (const std::string& id : carried.Road) {
+            // A history cannot drag, and neither does this road: the vessels that pour on it pour at a click.
+            if (const auto vessel = Cast<ViewModels::Container>(GetEngine().GetLookup()->Find(id))) {
+                vessel->SetIsPouringMode(false);
+            }
+            ASSERT_NO_FATAL_FAILURE(DoAndWait(id));
+        }
+    }
+
+    /// Clicks a thing once, by the pointer or the keys, and waits until the open task ends, as while salt dissolves.
+    void DoAndWait(const std::string& id) {
+        const std::string task = OpenTask();
+        if (_isByKeys) {
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(id));
+            Press(Kelvo::KeyCode::Return);
+        } else {
+            // A click while the hand still moves is lost: aimed again once the hands rest, as a learner would.
+            ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
+            ClickOnce(id);
+        }
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 60)) << id << " at " << task;
+        RunSeconds(1);
+    }
+
+    static bool IsCarried(const std::string& id) {
+        return Cast<ViewModels::Hand>(
+                   CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id)).GetParent()) != nullptr;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Things, CarriedThingTest, testing::ValuesIn(EveryThingCarriedByMouseAndByKeys()),
+                         [](const testing::TestParamInfo<Carried>& carried) {
+                             return carried.param.Lab + "_" + carried.param.Thing +
+                                    (carried.param.IsByKeys ? "_keys" : "_mouse");
+                         });
+
+/// Each thing that the learner takes, by the pointer or by the keys: at every frame while the hand takes it, and while
+/// it is carried and the learner's pointer rests on each thing of the bench and on the carried thing, or the keys go
+/// through the bench, no label stands over another thing or off its own, and none shows for the thing in the hand:
+/// the learner knows what the hand holds, and beside it a label stands over the bench behind.
+TEST_P(CarriedThingTest, NoLabelShowsForAThingInTheHandOrStandsOverTheBenchWhileItIsTaken) {
+    const Carried& carried = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
+    Testing::EveryLabelAtEveryFrame watch;
+    watch.Watch("taking the " + carried.Thing);
+    if (_isByKeys) {
+        ASSERT_NO_FATAL_FAILURE(DoByKeys(carried.Thing));
+    } else {
+        // The pointer stays where it clicked, as a learner's does, while the hand takes the thing away from under it.
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(carried.Thing));
+    }
+    ASSERT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    if (_isByKeys) {
+        const size_t listed =
+            Accessibility::KeyboardNavigationController::GetInstance()->GetNavigatableElements().size();
+        for (size_t step = 0; step <= listed; ++step) {
+            watch.Watch(Format("carrying the {0}, Right {1} times", carried.Thing, step + 1));
+            Press(Kelvo::KeyCode::RightArrow);
+            RunSeconds(0.8);
+        }
+    } else {
+        Testing::RestOnEachThingWatching(
+            ObjectOf(carried.Bench), watch, "carrying the " + carried.Thing, [](const ViewModels::Element& thing) {
+                const bool hasColliders = !ObjectOf(thing.GetId()).GetComponentsInChildren<Kelvo::Collider>().empty();
+                return hasColliders ? Vector3::FromXY(PixelOfThing(thing.GetId()), 1) : Vector3{0, 0, -1};
+            });
+        watch.Watch("the pointer rests on the carried " + carried.Thing);
+        PointAt(PixelOfThing(carried.Thing));
+        RunSeconds(1.5);
+        Testing::CapturePicture(Format("carried-{0}-pointed-at", carried.Thing));
+    }
+    watch.Watch("");
+    EXPECT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/IEngine.h"
+#include "engine/managers/PouringManager.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
@@ -34,6 +36,12 @@ namespace {
 /// Within a pixel and a half of one another, two gaps are read as one: a label between two things as near is read as
 /// the one it points at.
 constexpr float Slack = 1.5f;
+
+bool IsAmidAPour(const ViewModels::Element& thing) {
+    const Ptr<Zemra::Zarar::Interfaces::IEngine> engine = thing.GetEngineRoot();
+    const Ptr<Zemra::Zarar::Interfaces::IPouringManager> pouring = engine ? engine->GetPouringManager() : nullptr;
+    return pouring && pouring->IsPouringModeActive();
+}
 
 bool Overlap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
     return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
@@ -422,8 +430,15 @@ void EveryLabelAtEveryFrame::Look() {
             continue;
         }
         const std::string id = label.Thing->GetId();
-        std::vector<std::string> why =
+        std::vector<std::string> why;
+        // What the hand carries the learner knows; a label beside it would stand over what lies behind. A message
+        // that content sends to it is read, and while a vessel pours, the one poured into shows what it takes.
+        if (IsCarried(*label.Thing) && !label.Thing->IsNotificationTooltip() && !IsAmidAPour(*label.Thing)) {
+            why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " shows while a hand carries it");
+        }
+        std::vector<std::string> covered =
             WhatALabelCovers(label.Drawn, id, ThingsDrawnNear(*label.Object, true, all), buttons, panels);
+        why.insert(why.end(), covered.begin(), covered.end());
         // Within half a pixel of the edge, none of it is cut off.
         constexpr float Pixel = 0.5f;
         if (label.Drawn.x < -Pixel || label.Drawn.y < -Pixel || label.Drawn.Max().x > width + Pixel ||

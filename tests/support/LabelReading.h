@@ -71,8 +71,9 @@ struct LabelShown {
 std::vector<LabelShown> ShownLabelsWithTheirThings();
 
 /// Looks at each hover label at the end of every frame while it watches: each is whole in the picture, read as its
-/// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides. It
-/// keeps the first faults, each with the moment it was seen and a picture of that frame.
+/// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides, and
+/// none is of a thing that a hand carries, but for a message of the lab's and while a vessel pours. It keeps the first
+/// faults, each with the moment it was seen and a picture of that frame.
 class EveryLabelAtEveryFrame {
 public:
     EveryLabelAtEveryFrame();

@@ -300,7 +300,8 @@ void GUITooltip3DView::OnShow() {
 void GUITooltip3DView::OnTweenUpdate(float value) {
     _shownShare = value;
     if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
-        panel->SetAlpha(HasSomethingToSay() ? value : 0);
+        _wasOfAThingCarried = IsOfAThingCarried();
+        panel->SetAlpha(HasSomethingToSay() && !_wasOfAThingCarried ? value : 0);
         Kelvo::Transform& transform = panel->GetTransform();
         transform.SetLocalScale(Kelvo::Vector3::One * (_isGrowing ? value : 1));
         // It grows out of the point of its edge toward its element, and shrinks into it.
@@ -321,6 +322,13 @@ bool GUITooltip3DView::HasSomethingToSay() const {
         }
     }
     return false;
+}
+
+bool GUITooltip3DView::IsOfAThingCarried() const {
+    const Ptr<ViewModels::Screen> screen = GetViewModel().GetScreen();
+    const Ptr<ViewModels::Element> element = screen ? screen->GetParent<ViewModels::Element>() : nullptr;
+    return element && GetViewModel().GetDisplayMode() == Model::GUI::DisplayMode::Hover &&
+           !element->IsNotificationTooltip() && IsHeld(*element);
 }
 
 float GUITooltip3DView::GetAlpha() const {
@@ -407,6 +415,14 @@ void GUITooltip3DView::FollowTheMotion(bool isFollowing) {
 void GUITooltip3DView::MotionHandler() {
     if (!GetViewModel().GetScreen()) {
         FollowTheMotion(false);
+        return;
+    }
+    // Taken into the hand while it shows or fades, it is gone in that frame, and it is placed again only once its
+    // thing is put down.
+    if (IsOfAThingCarried() != _wasOfAThingCarried) {
+        OnTweenUpdate(_shownShare);
+    }
+    if (_wasOfAThingCarried) {
         return;
     }
     if (_isAtItsPlace && HasAnythingMoved()) {

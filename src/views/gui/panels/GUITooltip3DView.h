@@ -106,6 +106,10 @@ private:
     /// Some label of it says something: one that says nothing, as that of a thing named only for the screen reader,
     /// would show as an empty card, and stays unseen until its text comes.
     bool HasSomethingToSay() const;
+    /// It is the hover label of a thing that a hand carries, and stays unseen while it is carried: the learner knows
+    /// what the hand holds, and beside the thing in the hand a label stands over what lies behind, as the bench that
+    /// the thing was taken from. What content tells of the thing still shows, as does what a vessel poured into holds.
+    bool IsOfAThingCarried() const;
 
     Weak<ElementView> _parentElementView;
     /// How far it has grown in, 0 to 1, whether it is seen or not.
@@ -119,6 +123,8 @@ private:
     /// Where the overlay's panels were drawn then.
     std::vector<Kelvo::Rect> _panelsSeen;
     bool _isFollowingTheMotion = false;
+    /// Its thing was carried when it was drawn last.
+    bool _wasOfAThingCarried = false;
     /// It fades out.
     bool _isLeaving = false;
     /// The share of its whole size that it is drawn at: less where nothing else leaves it a free place.
