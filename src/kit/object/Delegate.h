@@ -48,8 +48,8 @@ public:
         call._raw = nullptr;
         return call;
     }
-    /// The hash of a delegate of this call bound through `target`.
-    size_t GetHashWith(const WeakShare& target) const;
+    /// The hash of a delegate of this call bound through the target whose identity is given.
+    size_t GetHashWith(const void* targetIdentity) const;
 
 private:
     template <class Signature>

@@ -49,7 +49,7 @@ struct EventCore::PositionIndex {
     }
 
     static bool IsLive(const EventCore::Entry& entry) {
-        return entry.Call != NoCall && (entry.Target.Get() || !entry.Target.GetIdentity());
+        return !entry.IsRemoved() && (entry.GetTarget() || !entry.GetIdentity());
     }
 
     static bool IsLiveAt(const Handlers& handlers, size_t position) {
@@ -61,7 +61,7 @@ struct EventCore::PositionIndex {
             return handlers.Items[position].GetHash();
         }
         const EventCore::Entry& entry = handlers.Long->Entries[position];
-        return handlers.Long->Calls[entry.Call].Call.GetHashWith(entry.Target);
+        return handlers.Long->Calls[entry.GetCall()].Call.GetHashWith(entry.GetIdentity());
     }
 
     static bool EqualsAt(const Handlers& handlers, size_t position, const DelegateCore& handler) {
@@ -69,8 +69,8 @@ struct EventCore::PositionIndex {
             return handlers.Items[position] == handler;
         }
         const EventCore::Entry& entry = handlers.Long->Entries[position];
-        return entry.Call != NoCall && entry.Target.GetIdentity() == handler.GetTargetShare().GetIdentity() &&
-               handlers.Long->Calls[entry.Call].Call.HasSameCallAs(handler);
+        return !entry.IsRemoved() && entry.GetIdentity() == handler.GetTargetShare().GetIdentity() &&
+               handlers.Long->Calls[entry.GetCall()].Call.HasSameCallAs(handler);
     }
 
     /// Tells whether the table has room for one more entry; a full one is built again from the list.
@@ -129,6 +129,41 @@ void ReserveForOneMore(std::vector<Item>& items) {
 
 } // namespace
 
+EventCore::Entry::Entry(const WeakShare& target, uint32_t call) {
+    static_assert(sizeof(Entry) == sizeof(void*), "a handler of a long list takes one word");
+    const auto link = reinterpret_cast<uintptr_t>(target.GetIdentity());
+    if (call < TagMask && (link & TagMask) == 0) {
+        if (link != 0) {
+            ++static_cast<WeakLink*>(const_cast<void*>(target.GetIdentity()))->Count;
+        }
+        _bits = link | (call + 1);
+        return;
+    }
+    _bits = reinterpret_cast<uintptr_t>(new Apart{target, call});
+}
+
+EventCore::Entry::Entry(const Entry& other) {
+    if ((other._bits & TagMask) != 0) {
+        if (auto* const link = reinterpret_cast<WeakLink*>(other._bits & ~TagMask)) {
+            ++link->Count;
+        }
+        _bits = other._bits;
+    } else if (other._bits != 0) {
+        _bits = reinterpret_cast<uintptr_t>(new Apart(other.GetApart()));
+    }
+}
+
+void EventCore::Entry::Release() {
+    if ((_bits & TagMask) != 0) {
+        auto* const link = reinterpret_cast<WeakLink*>(_bits & ~TagMask);
+        if (link && --link->Count == 0) {
+            delete link;
+        }
+    } else if (_bits != 0) {
+        delete &GetApart();
+    }
+}
+
 bool DelegateCore::HasSameCallAs(const DelegateCore& other) const {
     return _thunk == other._thunk && _closure == other._closure &&
            std::memcmp(_method.Bytes, other._method.Bytes, sizeof(_method.Bytes)) == 0;
@@ -139,12 +174,12 @@ bool DelegateCore::operator==(const DelegateCore& other) const {
 }
 
 size_t DelegateCore::GetHash() const {
-    return GetHashWith(_target);
+    return GetHashWith(_target.GetIdentity());
 }
 
-size_t DelegateCore::GetHashWith(const WeakShare& target) const {
+size_t DelegateCore::GetHashWith(const void* targetIdentity) const {
     const std::hash<const void*> hash;
-    uint64_t mixed = hash(target.GetIdentity()) * 31 + hash(_closure.get()) +
+    uint64_t mixed = hash(targetIdentity) * 31 + hash(_closure.get()) +
                      std::hash<std::string_view>()({_method.Bytes, sizeof(_method.Bytes)});
     // Targets are allocations, whose addresses share their lowest bits, and the index starts its search at the low
     // bits of the hash: without mixing the high bits into them, the handlers of a long list crowd into a few runs.
@@ -188,8 +223,8 @@ void EventCore::RemoveAllOf(const Object& target) {
     Handlers& handlers = Unshared();
     if (LongList* const list = handlers.Long.get()) {
         for (Entry& entry : list->Entries) {
-            if (entry.Call != NoCall && entry.Target.Get() == &target) {
-                ReleaseCall(*list, std::exchange(entry, {}).Call);
+            if (!entry.IsRemoved() && entry.GetTarget() == &target) {
+                ReleaseCall(*list, std::exchange(entry, {}).GetCall());
             }
         }
     } else {
@@ -222,7 +257,7 @@ void EventCore::Add(const DelegateCore& handler) {
         const uint32_t call = CallFor(*list, handler);
         ++list->Calls[call].Users;
         ReserveForOneMore(list->Entries);
-        list->Entries.push_back({handler._target, call});
+        list->Entries.emplace_back(handler._target, call);
     } else {
         ReserveForOneMore(handlers.Items);
         handlers.Items.push_back(handler);
@@ -241,7 +276,7 @@ bool EventCore::Remove(const DelegateCore& handler) {
         handlers.Index->Erase(handler.GetHash(), position);
     }
     if (LongList* const list = handlers.Long.get()) {
-        ReleaseCall(*list, std::exchange(list->Entries[position], {}).Call);
+        ReleaseCall(*list, std::exchange(list->Entries[position], {}).GetCall());
     } else {
         handlers.Items[position] = {};
     }
@@ -280,8 +315,8 @@ void EventCore::Compact() {
         for (Entry& entry : entries) {
             if (PositionIndex::IsLive(entry)) {
                 entries[kept++] = std::move(entry);
-            } else if (entry.Call != NoCall) {
-                ReleaseCall(*list, std::exchange(entry, {}).Call);
+            } else if (!entry.IsRemoved()) {
+                ReleaseCall(*list, std::exchange(entry, {}).GetCall());
             }
         }
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
@@ -303,7 +338,7 @@ void EventCore::MakeLong(Handlers& handlers) {
         }
         const uint32_t call = CallFor(*list, handler);
         ++list->Calls[call].Users;
-        list->Entries.push_back({handler._target, call});
+        list->Entries.emplace_back(handler._target, call);
     }
     handlers.Items = {};
     handlers.Long = std::move(list);

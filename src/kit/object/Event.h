@@ -86,12 +86,12 @@ private:
         const Snapshot snapshot(_handlers);
         const LongList& list = *snapshot.List->Long;
         for (const Entry& entry : list.Entries) {
-            if (entry.Call == NoCall) {
+            if (entry.IsRemoved()) {
                 continue;
             }
-            Object* const target = entry.Target.Get();
-            if (target || !entry.Target.GetIdentity()) {
-                visit(BoundHandler{list.Calls[entry.Call].Call, target});
+            Object* const target = entry.GetTarget();
+            if (target || !entry.GetIdentity()) {
+                visit(BoundHandler{list.Calls[entry.GetCall()].Call, target});
             }
         }
     }
@@ -100,10 +100,53 @@ private:
 
     static constexpr uint32_t NoCall = UINT32_MAX;
 
-    /// A handler of a long list. A removed one keeps no call until the next compaction.
-    struct Entry {
-        WeakShare Target;
-        uint32_t Call = NoCall;
+    /// A handler of a long list in one word: its target's weak link, with the number of its call in the low bits
+    /// that the link's alignment leaves free. A handler whose call has a larger number keeps both in a block of its
+    /// own. A removed handler is zero, and keeps no call until the next compaction.
+    class Entry {
+    public:
+        Entry() = default;
+        Entry(const WeakShare& target, uint32_t call);
+        Entry(const Entry& other);
+        Entry(Entry&& other) noexcept : _bits(std::exchange(other._bits, 0)) {}
+        Entry& operator=(Entry other) noexcept {
+            std::swap(_bits, other._bits);
+            return *this;
+        }
+        ~Entry() { Release(); }
+
+        bool IsRemoved() const { return _bits == 0; }
+        uint32_t GetCall() const {
+            const uintptr_t tag = _bits & TagMask;
+            return tag != 0 ? static_cast<uint32_t>(tag - 1) : (_bits != 0 ? GetApart().Call : NoCall);
+        }
+        /// The target's link, which tells handlers apart; null for a handler without a target.
+        const void* GetIdentity() const {
+            if ((_bits & TagMask) != 0) {
+                return reinterpret_cast<const void*>(_bits & ~TagMask);
+            }
+            return _bits != 0 ? GetApart().Target.GetIdentity() : nullptr;
+        }
+        /// The target, or null where it is gone or there is none.
+        Object* GetTarget() const {
+            const void* const link = GetIdentity();
+            return link ? static_cast<const WeakLink*>(link)->Target : nullptr;
+        }
+
+    private:
+        /// The low bits hold the call's number plus one, so that the calls below 15 fit beside a link that lies on
+        /// 16 bytes, as the blocks of links and the heap place them.
+        static constexpr uintptr_t TagMask = 15;
+
+        struct alignas(TagMask + 1) Apart {
+            WeakShare Target;
+            uint32_t Call = NoCall;
+        };
+
+        const Apart& GetApart() const { return *reinterpret_cast<const Apart*>(_bits); }
+        void Release();
+
+        uintptr_t _bits = 0;
     };
 
     /// A call that handlers of a long list make, with the number of those that make it; one that none makes is

@@ -558,6 +558,8 @@ void HeardByOtherFreeFunction() {
 // taken out all at once at random, past the sizes at which a list grows long, shares its calls, builds its index
 // and compacts, both ways; some of it while the list is raised. Each raise calls what a plain list of the live
 // handlers in the order they came gives at its start, and finding, counting and removing give what that list gives.
+// With a lambda for every tenth object a long list makes fewer calls than its handlers can number in their own word;
+// with one for every second it makes more, so that some handlers keep their parts apart beside the others.
 TEST(Event, HandlersOfManyObjectsAndFewMethodsBehaveAsAPlainListHoweverTheyComeAndGo) {
     using Handler = Event<int>::Handler;
     struct Held {
@@ -565,7 +567,7 @@ TEST(Event, HandlersOfManyObjectsAndFewMethodsBehaveAsAPlainListHoweverTheyComeA
         std::string Name;
         int Owner;
     };
-    for (const unsigned seed : {7u, 8u, 9u, 10u}) {
+    for (const auto [seed, lambdaEvery] : {std::pair{7u, 10}, {8u, 10}, {9u, 10}, {10u, 10}, {11u, 2}, {12u, 2}}) {
         std::mt19937 random(seed);
         constexpr int Objects = 70;
         std::vector<Ref<Listener>> listeners;
@@ -578,7 +580,7 @@ TEST(Event, HandlersOfManyObjectsAndFewMethodsBehaveAsAPlainListHoweverTheyComeA
             kinds.push_back({{listeners[number], &Listener::OnA}, Format("a{0}", number), number});
             kinds.push_back({{listeners[number], &Listener::OnB}, Format("b{0}", number), number});
             kinds.push_back({{listeners[number], &Listener::OnC}, Format("c{0}", number), number});
-            if (number % 10 == 0) {
+            if (number % lambdaEvery == 0) {
                 kinds.push_back({{listeners[number],
                                   [number](int value) { heardLog->push_back(Format("l{0}:{1}", number, value)); }},
                                  Format("l{0}", number),
