@@ -62,9 +62,9 @@ void CheckInterval(const Kit::XmlElement& element) {
 void CheckQuantities(const Object& model, const Kit::XmlElement& element) {
     if (const Ptr<const ContainerModel> container = Cast<const ContainerModel>(&model)) {
         Check(element, "MaxAmount", container->MaxAmount, Beside::NoLimit);
-        Check(element, "OverflowAmount", container->OverflowAmount, Beside::Infinity);
-        Check(element, "MinAmount", container->MinAmount, Beside::Infinity);
-        Check(element, "DropAmount", container->DropAmount, Beside::Infinity);
+        Check(element, "OverflowAmount", container->GetOverflowAmount(), Beside::Infinity);
+        Check(element, "MinAmount", container->GetMinAmount(), Beside::Infinity);
+        Check(element, "DropAmount", container->GetDropAmount(), Beside::Infinity);
     } else if (const Ptr<const FlatContainerModel> flat = Cast<const FlatContainerModel>(&model)) {
         Check(element, "MaxAmount", flat->MaxAmount, Beside::Infinity);
     } else if (const Ptr<const ContentModel> content = Cast<const ContentModel>(&model)) {

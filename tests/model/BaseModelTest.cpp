@@ -225,31 +225,75 @@ TEST(OptionalTexts, AreReadWrittenCopiedAndComparedThroughTheDescription) {
 }
 
 /// The members that lie apart from a model until one of them is given (how an element is dragged, its temperature,
-/// tint and highlight), each left out, at the value it starts with, at another, at -0 and set back through the
-/// description: the model reads them as the document says, writes and reads back the same, and a shallow or deep
-/// copy holds them as its own.
+/// tint and highlight; how a container pours and shows its contents; what a click on a place does; how a state's clip
+/// plays), each left out, at the value it starts with, at another, at -0 and set back through the description: the
+/// model reads them as the document says, writes and reads back the same, and a shallow or deep copy holds them as
+/// its own.
 TEST(RareMembers, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
+    using Reader = Ref<BaseModel> (*)(std::string_view);
+    const std::vector<Reader> elements{&ReadAs<ElementModel>, &ReadAs<ContainerModel>, &ReadAs<PlaceholderModel>};
+    const std::vector<Reader> containers{&ReadAs<ContainerModel>};
+    const std::vector<Reader> places{&ReadAs<PlaceholderModel>, &ReadAs<HandModel>};
+    const std::vector<Reader> states{&ReadAs<StateModel>};
     const struct {
         const char* Member;
         std::vector<const char*> Texts;
         const char* Other;
+        const std::vector<Reader>& Readers;
     } cases[] = {
-        {"IsDraggable", {"", "false", "true"}, "true"},
-        {"TargetHighlight", {"", "true", "false"}, "false"},
-        {"DragModeThreshold", {"", "0", "-0", "0.05", "NaN"}, "2.5"},
-        {"DragSpeed", {"", "1,0,1", "0,1,0", "-0,0,1"}, "2,2,2"},
-        {"DragLineOn", {"", "false", "true"}, "true"},
-        {"DragLineThickness", {"", "0.005", "0", "0.25"}, "1"},
-        {"DragLineColor", {"", "white", "red", "0,0,0,0"}, "blue"},
-        {"IsHighlightable", {"", "true", "false"}, "false"},
-        {"InheritTemperature", {"", "true", "false"}, "false"},
-        {"Temperature", {"", "0", "-0", "37.5", "-273.15"}, "100"},
-        {"TintColor", {"", "0,0,0,0", "red", "12,34,56,78"}, "green"},
+        {"IsDraggable", {"", "false", "true"}, "true", elements},
+        {"TargetHighlight", {"", "true", "false"}, "false", elements},
+        {"DragModeThreshold", {"", "0", "-0", "0.05", "NaN"}, "2.5", elements},
+        {"DragSpeed", {"", "1,0,1", "0,1,0", "-0,0,1"}, "2,2,2", elements},
+        {"DragLineOn", {"", "false", "true"}, "true", elements},
+        {"DragLineThickness", {"", "0.005", "0", "0.25"}, "1", elements},
+        {"DragLineColor", {"", "white", "red", "0,0,0,0"}, "blue", elements},
+        {"IsHighlightable", {"", "true", "false"}, "false", elements},
+        {"InheritTemperature", {"", "true", "false"}, "false", elements},
+        {"Temperature", {"", "0", "-0", "37.5", "-273.15"}, "100", elements},
+        {"TintColor", {"", "0,0,0,0", "red", "12,34,56,78"}, "green", elements},
+        {"MaxContentType", {"", "2147483647", "0", "3"}, "5", containers},
+        {"DropAmount", {"", "0", "-0", "0.25"}, "1", containers},
+        {"AllowContentTransfer", {"", "true", "false", "{Binding IsOpen}"}, "false", containers},
+        {"AllowContentPickup", {"", "true", "false"}, "false", containers},
+        {"CanTransferContentTo", {"", "{Any}", "Jar;Flask"}, "Beaker", containers},
+        {"PickupRate", {"", "1", "-0", "0.5"}, "0.25", containers},
+        {"DropoffRate", {"", "0.1", "Distance * 2"}, "0", containers},
+        {"ContentsTooltip", {"", "Contains:", "Holds {ContentTypes}"}, "In it:", containers},
+        {"SurfaceRadius", {"", "0", "-0", "0.03"}, "1", containers},
+        {"SurfaceAreaMultiplier", {"", "1", "2"}, "3", containers},
+        {"OverflowAmount", {"", "0", "-0", "0.5"}, "1", containers},
+        {"AcceptableContents", {"", "Water;Salt"}, "Sand", containers},
+        {"MinAmount", {"", "0", "-0", "0.01"}, "0.5", containers},
+        {"MinAmountPortion", {"", "0.001", "0"}, "0.5", containers},
+        {"Impacts", {"", "Heat"}, "Stirred", containers},
+        {"TooltipFormatter", {"", "DetailedFormatter"}, "Plain", containers},
+        {"IsPouringMode", {"", "false", "true"}, "true", containers},
+        {"PlaceholderBehaviour", {"", "Normal", "Replace"}, "Trash", places},
+        {"IsUsingHologram", {"", "true", "false"}, "false", places},
+        {"MessageToShow", {"", "Well done"}, "Again", places},
+        {"NewId", {"", "Beaker"}, "Flask", places},
+        {"ReplacementItemId", {"", "Beaker"}, "Flask", places},
+        {"ItemId", {"", "Beaker"}, "Flask", places},
+        {"ItemIdWasUsed", {"", "false", "true"}, "true", places},
+        {"PlaceholderActivationCompleted", {"", "false", "true"}, "true", places},
+        {"HasOwnChanges", {"", "false", "true"}, "true", places},
+        {"AnimationSpeed", {"", "1", "-0", "2.5"}, "0.5", states},
+        {"AnimationEndPoint", {"", "-1", "0.5"}, "1", states},
+        {"IsReverse", {"", "false", "true"}, "true", states},
+        {"AnimatorParameterName", {"", "Openness"}, "Speed", states},
+        {"AnimatorParameterValue", {"", "1"}, "0", states},
+        {"AnimatorParameterSpeed", {"", "0.4", "-0", "1"}, "2", states},
+        {"MaterialId", {"", "Glowing"}, "Dull", states},
+        {"SoundEffect", {"", "Click"}, "Clack", states},
+        {"WrapMode", {"", "Default", "Loop", "PingPong"}, "Once", states},
+        {"FrameBinding", {"", "{Binding Value, ElementId=Tap}"}, "{Binding Level}", states},
+        {"AnimatorState", {"", "Open"}, "Closed", states},
     };
-    const auto readAs = [](std::string_view xml, Ref<BaseModel> (*read)(std::string_view)) { return read(xml); };
+    const auto readAs = [](std::string_view xml, Reader read) { return read(xml); };
     for (const auto& row : cases) {
         for (const char* text : row.Texts) {
-            for (Ref<BaseModel> (*read)(std::string_view) : {&ReadAs<ElementModel>, &ReadAs<ContainerModel>}) {
+            for (const Reader read : row.Readers) {
                 const std::string xml =
                     *text ? Format("<M Id='e' {0}='{1}' />", row.Member, text) : std::string("<M Id='e' />");
                 const Ref<BaseModel> source = readAs(xml, read);
@@ -259,7 +303,7 @@ TEST(RareMembers, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
                 if (!*text) {
                     EXPECT_EQ(value, starting) << xml;
                 }
-                if (value.IsNumber()) {
+                if (value.GetKind() == ValueKind::Float || value.GetKind() == ValueKind::Double) {
                     const Ref<BaseModel> zero = readAs(xml, read);
                     member.Set(*zero, value.GetKind() == ValueKind::Float ? Value(-0.0F) : Value(-0.0));
                     EXPECT_TRUE(std::signbit(member.Get(*zero).GetNumber())) << "-0 is kept as it came: " << xml;

@@ -59,25 +59,9 @@ ContainerModel::ContainerModel() : Mixtures(Make<Substances::MixtureCollectionMo
 }
 
 void ContainerModel::PostConstructor() {
-    MaxContentType = std::numeric_limits<int>::max();
-    DropAmount = 0;
     Contents = Make<ContentsModel>();
-    AllowContentTransfer = "true";
-    AllowContentPickup = "true";
-    CanTransferContentTo = "{Any}";
-    PickupRate = 1;
-    DropoffRate = "0.1";
-    ContentsTooltip = "Contains:";
-    SurfaceRadius = 0;
-    SurfaceAreaMultiplier = DefaultSurfaceAreaMultiplier;
     MaxAmount = 100;
-    OverflowAmount = 0;
-    AcceptableContents.reset();
-    MinAmount = 0;
-    MinAmountPortion = "0.001";
-    Impacts.reset();
-    TooltipFormatter.reset();
-    IsPouringMode = false;
+    _handling = {};
 }
 
 void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
@@ -85,44 +69,47 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
     type.Element("Mixtures", &ContainerModel::Mixtures)
         .WrittenIf(&ContainerModel::ShouldSerializeMixtures)
         .With(DescriptionAttribute{"The layers of mixtures that the container holds."});
-    type.Attribute("MaxContentType", &ContainerModel::MaxContentType)
+    type.Attribute("MaxContentType", &ContainerModel::GetMaxContentType, &ContainerModel::SetMaxContentType)
         .OmittedAt(std::numeric_limits<int>::max())
         .With(DescriptionAttribute{"The most kinds of content that the container takes at once."});
-    type.Attribute("DropAmount", &ContainerModel::DropAmount)
+    type.Attribute("DropAmount", &ContainerModel::GetDropAmount, &ContainerModel::SetDropAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Litres that one click moves; 0 moves all that fits."});
     type.Element("Contents", &ContainerModel::Contents)
         .WrittenIf(&ContainerModel::ShouldSerializeContents)
         .With(DescriptionAttribute{"The simple contents that it holds."});
-    type.Attribute("AllowContentTransfer", &ContainerModel::AllowContentTransfer)
+    type.Attribute("AllowContentTransfer", &ContainerModel::GetAllowContentTransfer,
+                   &ContainerModel::SetAllowContentTransfer)
         .OmittedAt("true")
         .With(DescriptionAttribute{"The container may take content poured into it: `true`, `false` or a binding."});
-    type.Attribute("AllowContentPickup", &ContainerModel::AllowContentPickup)
+    type.Attribute("AllowContentPickup", &ContainerModel::GetAllowContentPickup, &ContainerModel::SetAllowContentPickup)
         .OmittedAt("true")
         .With(DescriptionAttribute{
             "Content may be taken out of it: poured from it, or taken up as a loop takes from a dish; `true`, "
             "`false` or a binding."});
-    type.Attribute("CanTransferContentTo", &ContainerModel::CanTransferContentTo)
+    type.Attribute("CanTransferContentTo", &ContainerModel::GetCanTransferContentTo,
+                   &ContainerModel::SetCanTransferContentTo)
         .OmittedAt("{Any}")
         .With(DescriptionAttribute{"The tags of the containers that it pours into, apart by `;`, or `{Any}`."});
-    type.Attribute("PickupRate", &ContainerModel::PickupRate)
+    type.Attribute("PickupRate", &ContainerModel::GetPickupRate, &ContainerModel::SetPickupRate)
         .OmittedAt(1)
         .With(DescriptionAttribute{
             "The share, from 0 to 1, of what lies under it that the container takes from a flat container."});
-    type.Attribute("DropoffRate", &ContainerModel::DropoffRate)
+    type.Attribute("DropoffRate", &ContainerModel::GetDropoffRate, &ContainerModel::SetDropoffRate)
         .OmittedAt("0.1")
         .With(DescriptionAttribute{"A formula of how much the container leaves on a flat container for each move; "
                                    "`Distance` is how far it moved."});
-    type.Attribute("ContentsTooltip", &ContainerModel::ContentsTooltip)
+    type.Attribute("ContentsTooltip", &ContainerModel::GetContentsTooltip, &ContainerModel::SetContentsTooltip)
         .OmittedAt("Contains:")
         .With(DescriptionAttribute{
             "The heading of the tooltip that lists its content; `{ContentTypes}` in it marks where the list goes."});
-    type.Attribute("SurfaceRadius", &ContainerModel::SurfaceRadius)
+    type.Attribute("SurfaceRadius", &ContainerModel::GetSurfaceRadius, &ContainerModel::SetSurfaceRadius)
         .OmittedAt(0)
         .With(DescriptionAttribute{
             "The radius of the part of it that touches a flat container; the player measures it from the box "
             "collider of the 3D model's child \"Surface\", where there is one, over what is written."});
-    type.Attribute("SurfaceAreaMultiplier", &ContainerModel::SurfaceAreaMultiplier)
+    type.Attribute("SurfaceAreaMultiplier", &ContainerModel::GetSurfaceAreaMultiplier,
+                   &ContainerModel::SetSurfaceAreaMultiplier)
         .OmittedAt(DefaultSurfaceAreaMultiplier)
         .With(DescriptionAttribute{"A factor on `SurfaceRadius`, for trying sizes; a lab should leave it at 1."});
     type.Field("MaxAmount", &ContainerModel::MaxAmount);
@@ -133,31 +120,31 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
         .With(DescriptionAttribute{
             "Litres that it holds; `infinite` or any number below 0 sets no limit, and two containers without "
             "limit cannot pour into each other: the lab stops."});
-    type.Attribute("OverflowAmount", &ContainerModel::OverflowAmount)
+    type.Attribute("OverflowAmount", &ContainerModel::GetOverflowAmount, &ContainerModel::SetOverflowAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how much more than it holds has been poured into it."});
-    type.Attribute("AcceptableContents", &ContainerModel::AcceptableContents)
+    type.Attribute("AcceptableContents", &ContainerModel::GetAcceptableContents, &ContainerModel::SetAcceptableContents)
         .With(DescriptionAttribute{"The content types, apart by `;`, that the container takes; empty takes any.",
                                    "Water;Salt"});
-    type.Attribute("MinAmount", &ContainerModel::MinAmount)
+    type.Attribute("MinAmount", &ContainerModel::GetMinAmount, &ContainerModel::SetMinAmount)
         .OmittedAt(0)
         .With(DescriptionAttribute{
             "The least amount of simple content that the container keeps: after a pour it is topped back up "
             "to this, while the receiver gets all that was poured, so it never runs dry. From 0 to its "
             "`MaxAmount`, or the lab stops at load."});
-    type.Attribute("MinAmountPortion", &ContainerModel::MinAmountPortion)
+    type.Attribute("MinAmountPortion", &ContainerModel::GetMinAmountPortion, &ContainerModel::SetMinAmountPortion)
         .OmittedAt("0.001")
         .With(DescriptionAttribute{"The share of `MaxAmount` of its mixtures that stays in it when it pours all: 0.001 "
                                    "keeps 0.5 mL of 0.5 L; 0 pours out every drop."});
-    type.Attribute("Impacts", &ContainerModel::Impacts)
+    type.Attribute("Impacts", &ContainerModel::GetImpacts, &ContainerModel::SetImpacts)
         .With(DescriptionAttribute{
             "Kept by a save: the impacts that the container bears now, which `AddImpact` gives and rules ask for.",
             "Heat"});
-    type.Attribute("TooltipFormatter", &ContainerModel::TooltipFormatter)
+    type.Attribute("TooltipFormatter", &ContainerModel::GetTooltipFormatter, &ContainerModel::SetTooltipFormatter)
         .With(DescriptionAttribute{
             "The `Id` of the tooltip formatter of `Resources` that writes the tooltip of its content.",
             "DetailedFormatter"});
-    type.Attribute("IsPouringMode", &ContainerModel::IsPouringMode)
+    type.Attribute("IsPouringMode", &ContainerModel::GetIsPouringMode, &ContainerModel::SetIsPouringMode)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The learner tips it, and it pours as much as is tipped out."});
 }

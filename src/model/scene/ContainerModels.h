@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BaseModel.h"
+#include "model/RareMembers.h"
 #include "model/ScopeableModel.h"
 #include "model/scene/ElementModel.h"
 #include "model/values/Color.h"
@@ -67,30 +68,52 @@ public:
     ContainerModel();
 
     Ref<Substances::MixtureCollectionModel> Mixtures;
-    /// How many content types it accepts at once.
-    int MaxContentType;
-    double DropAmount;
     Ref<ContentsModel> Contents;
-    OptionalText AllowContentTransfer;
-    OptionalText AllowContentPickup;
-    OptionalText CanTransferContentTo;
-    float PickupRate;
-    /// A formula.
-    OptionalText DropoffRate;
-    OptionalText ContentsTooltip;
-    float SurfaceRadius;
-    float SurfaceAreaMultiplier;
     /// The capacity, or `InfinityAmount`.
     double MaxAmount;
-    double OverflowAmount;
-    OptionalText AcceptableContents;
-    double MinAmount;
+
+    /// How many content types it accepts at once.
+    int GetMaxContentType() const { return _handling.Get().MaxContentType; }
+    void SetMaxContentType(int value) { _handling.Set(&Handling::MaxContentType, value); }
+    double GetDropAmount() const { return _handling.Get().DropAmount; }
+    void SetDropAmount(double value) { _handling.Set(&Handling::DropAmount, value); }
+    const OptionalText& GetAllowContentTransfer() const { return _handling.Get().AllowContentTransfer; }
+    void SetAllowContentTransfer(OptionalText value) {
+        _handling.Set(&Handling::AllowContentTransfer, std::move(value));
+    }
+    const OptionalText& GetAllowContentPickup() const { return _handling.Get().AllowContentPickup; }
+    void SetAllowContentPickup(OptionalText value) { _handling.Set(&Handling::AllowContentPickup, std::move(value)); }
+    const OptionalText& GetCanTransferContentTo() const { return _handling.Get().CanTransferContentTo; }
+    void SetCanTransferContentTo(OptionalText value) {
+        _handling.Set(&Handling::CanTransferContentTo, std::move(value));
+    }
+    float GetPickupRate() const { return _handling.Get().PickupRate; }
+    void SetPickupRate(float value) { _handling.Set(&Handling::PickupRate, value); }
+    /// A formula.
+    const OptionalText& GetDropoffRate() const { return _handling.Get().DropoffRate; }
+    void SetDropoffRate(OptionalText value) { _handling.Set(&Handling::DropoffRate, std::move(value)); }
+    const OptionalText& GetContentsTooltip() const { return _handling.Get().ContentsTooltip; }
+    void SetContentsTooltip(OptionalText value) { _handling.Set(&Handling::ContentsTooltip, std::move(value)); }
+    float GetSurfaceRadius() const { return _handling.Get().SurfaceRadius; }
+    void SetSurfaceRadius(float value) { _handling.Set(&Handling::SurfaceRadius, value); }
+    float GetSurfaceAreaMultiplier() const { return _handling.Get().SurfaceAreaMultiplier; }
+    void SetSurfaceAreaMultiplier(float value) { _handling.Set(&Handling::SurfaceAreaMultiplier, value); }
+    double GetOverflowAmount() const { return _handling.Get().OverflowAmount; }
+    void SetOverflowAmount(double value) { _handling.Set(&Handling::OverflowAmount, value); }
+    const OptionalText& GetAcceptableContents() const { return _handling.Get().AcceptableContents; }
+    void SetAcceptableContents(OptionalText value) { _handling.Set(&Handling::AcceptableContents, std::move(value)); }
+    double GetMinAmount() const { return _handling.Get().MinAmount; }
+    void SetMinAmount(double value) { _handling.Set(&Handling::MinAmount, value); }
     /// The share of the capacity that always stays behind.
-    OptionalText MinAmountPortion;
-    OptionalText Impacts;
+    const OptionalText& GetMinAmountPortion() const { return _handling.Get().MinAmountPortion; }
+    void SetMinAmountPortion(OptionalText value) { _handling.Set(&Handling::MinAmountPortion, std::move(value)); }
+    const OptionalText& GetImpacts() const { return _handling.Get().Impacts; }
+    void SetImpacts(OptionalText value) { _handling.Set(&Handling::Impacts, std::move(value)); }
     /// The id of a formatter among the engine's resources.
-    OptionalText TooltipFormatter;
-    bool IsPouringMode;
+    const OptionalText& GetTooltipFormatter() const { return _handling.Get().TooltipFormatter; }
+    void SetTooltipFormatter(OptionalText value) { _handling.Set(&Handling::TooltipFormatter, std::move(value)); }
+    bool GetIsPouringMode() const { return _handling.Get().IsPouringMode; }
+    void SetIsPouringMode(bool value) { _handling.Set(&Handling::IsPouringMode, value); }
 
     /// Gives the container's own members, its layers apart, their initial values.
     void PostConstructor();
@@ -101,6 +124,29 @@ private:
     void SetMaxAmountSerialized(std::string_view text);
     bool ShouldSerializeMixtures() const;
     bool ShouldSerializeContents() const;
+
+    /// What most containers leave as it starts: how they pour, take and show their contents.
+    struct Handling {
+        int MaxContentType = std::numeric_limits<int>::max();
+        float PickupRate = 1;
+        float SurfaceRadius = 0;
+        float SurfaceAreaMultiplier = DefaultSurfaceAreaMultiplier;
+        bool IsPouringMode = false;
+        double DropAmount = 0;
+        double OverflowAmount = 0;
+        double MinAmount = 0;
+        OptionalText AllowContentTransfer = "true";
+        OptionalText AllowContentPickup = "true";
+        OptionalText CanTransferContentTo = "{Any}";
+        OptionalText DropoffRate = "0.1";
+        OptionalText ContentsTooltip = "Contains:";
+        OptionalText AcceptableContents;
+        OptionalText MinAmountPortion = "0.001";
+        OptionalText Impacts;
+        OptionalText TooltipFormatter;
+    };
+
+    RareMembers<Handling> _handling;
 };
 
 } // namespace Zemra::Zarar::Model

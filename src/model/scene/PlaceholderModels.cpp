@@ -14,7 +14,8 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
         .OmittedAt("")
         .With(DescriptionAttribute{
             "The tags, apart by `;`, of what may be put here: an element needs one of them; empty takes any."});
-    type.Attribute("PlaceholderBehaviour", &PlaceholderModel::PlaceholderBehaviour)
+    type.Attribute("PlaceholderBehaviour", &PlaceholderModel::GetPlaceholderBehaviour,
+                   &PlaceholderModel::SetPlaceholderBehaviour)
         .OmittedAt("Normal")
         .With(DescriptionAttribute{
             "What a click here with an accepted element in hand does: `Normal` puts it here, and a "
@@ -22,33 +23,35 @@ void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
             "it back; `Trash` throws it away, if it may be thrown away; `Replace` destroys it and "
             "gives the hand a new element made from `ReplacementItemId`; `ShowMessage` shows "
             "`MessageToShow` and leaves it in the hand. Or a binding."});
-    type.Attribute("IsUsingHologram", &PlaceholderModel::IsUsingHologram)
+    type.Attribute("IsUsingHologram", &PlaceholderModel::GetIsUsingHologram, &PlaceholderModel::SetIsUsingHologram)
         .OmittedAt("true")
         .With(DescriptionAttribute{"A see-through likeness of the element that belongs here shows in its place."});
-    type.Attribute("MessageToShow", &PlaceholderModel::MessageToShow)
+    type.Attribute("MessageToShow", &PlaceholderModel::GetMessageToShow, &PlaceholderModel::SetMessageToShow)
         .With(DescriptionAttribute{"The message, translated, that `ShowMessage` shows at a click here with an accepted "
                                    "element, in the GUI dialogue of `Id` \"EventConversation\"; a lab without that "
                                    "dialogue shows nothing.",
                                    "Put the beaker on the bench first."});
-    type.Attribute("NewId", &PlaceholderModel::NewId)
+    type.Attribute("NewId", &PlaceholderModel::GetNewId, &PlaceholderModel::SetNewId)
         .With(DescriptionAttribute{"The `Id` that the element made from `ItemId` takes.", "Beaker"});
-    type.Attribute("ReplacementItemId", &PlaceholderModel::ReplacementItemId)
+    type.Attribute("ReplacementItemId", &PlaceholderModel::GetReplacementItemId,
+                   &PlaceholderModel::SetReplacementItemId)
         .With(DescriptionAttribute{
             "The template of the new element that `Replace` gives the hand in place of the one that it held; "
             "`Replace` without a template that the lab's items hold stops the lab at load.",
             "BrokenBeaker"});
-    type.Attribute("ItemId", &PlaceholderModel::ItemId)
+    type.Attribute("ItemId", &PlaceholderModel::GetItemId, &PlaceholderModel::SetItemId)
         .With(DescriptionAttribute{"The `Id` of the element of the engine's `Items` that is copied and put here, once, "
                                    "when the placeholder first starts empty; one that `Items` lacks stops the lab.",
                                    "Beaker"});
-    type.Attribute("ItemIdWasUsed", &PlaceholderModel::ItemIdWasUsed)
+    type.Attribute("ItemIdWasUsed", &PlaceholderModel::GetItemIdWasUsed, &PlaceholderModel::SetItemIdWasUsed)
         .OmittedAt("false")
         .With(DescriptionAttribute{"Kept by a save: the element of `ItemId` has been made, so it is not made again."});
-    type.Attribute("PlaceholderActivationCompleted", &PlaceholderModel::PlaceholderActivationCompleted)
+    type.Attribute("PlaceholderActivationCompleted", &PlaceholderModel::GetPlaceholderActivationCompleted,
+                   &PlaceholderModel::SetPlaceholderActivationCompleted)
         .OmittedAt("false")
         .With(DescriptionAttribute{
             "Set by the player at the end of each activation, for the authoring tool; a document need not give it."});
-    type.Attribute("HasOwnChanges", &PlaceholderModel::HasOwnChanges)
+    type.Attribute("HasOwnChanges", &PlaceholderModel::GetHasOwnChanges, &PlaceholderModel::SetHasOwnChanges)
         .OmittedAt("false")
         .With(DescriptionAttribute{"Kept by the authoring tool: the element made from `ItemId` has been changed here, "
                                    "so it is kept as it is."});

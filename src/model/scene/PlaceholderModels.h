@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Enums.h"
+#include "model/RareMembers.h"
 #include "model/scene/ElementModel.h"
 #include "model/scene/ViewableModel.h"
 #include "model/values/Vector2.h"
@@ -22,22 +23,50 @@ public:
     PlaceholderModel();
 
     OptionalText AcceptsTags;
-    /// What a click does: the name of a `Behaviour`, or an expression.
-    OptionalText PlaceholderBehaviour = "Normal";
-    OptionalText IsUsingHologram = "true";
-    OptionalText MessageToShow;
-    /// The id for the element made from `ItemId`.
-    OptionalText NewId;
-    OptionalText ReplacementItemId;
-    /// The element to make and place here.
-    OptionalText ItemId;
-    OptionalText ItemIdWasUsed = "false";
-    OptionalText PlaceholderActivationCompleted = "false";
-    OptionalText HasOwnChanges = "false";
     Ref<ElementModel> CurrentElement;
     Ref<Conditions::CompositeConditionModel> AcceptCondition;
 
+    /// What a click does: the name of a `Behaviour`, or an expression.
+    const OptionalText& GetPlaceholderBehaviour() const { return _uses.Get().PlaceholderBehaviour; }
+    void SetPlaceholderBehaviour(OptionalText value) { _uses.Set(&Uses::PlaceholderBehaviour, std::move(value)); }
+    const OptionalText& GetIsUsingHologram() const { return _uses.Get().IsUsingHologram; }
+    void SetIsUsingHologram(OptionalText value) { _uses.Set(&Uses::IsUsingHologram, std::move(value)); }
+    const OptionalText& GetMessageToShow() const { return _uses.Get().MessageToShow; }
+    void SetMessageToShow(OptionalText value) { _uses.Set(&Uses::MessageToShow, std::move(value)); }
+    /// The id for the element made from `ItemId`.
+    const OptionalText& GetNewId() const { return _uses.Get().NewId; }
+    void SetNewId(OptionalText value) { _uses.Set(&Uses::NewId, std::move(value)); }
+    const OptionalText& GetReplacementItemId() const { return _uses.Get().ReplacementItemId; }
+    void SetReplacementItemId(OptionalText value) { _uses.Set(&Uses::ReplacementItemId, std::move(value)); }
+    /// The element to make and place here.
+    const OptionalText& GetItemId() const { return _uses.Get().ItemId; }
+    void SetItemId(OptionalText value) { _uses.Set(&Uses::ItemId, std::move(value)); }
+    const OptionalText& GetItemIdWasUsed() const { return _uses.Get().ItemIdWasUsed; }
+    void SetItemIdWasUsed(OptionalText value) { _uses.Set(&Uses::ItemIdWasUsed, std::move(value)); }
+    const OptionalText& GetPlaceholderActivationCompleted() const { return _uses.Get().PlaceholderActivationCompleted; }
+    void SetPlaceholderActivationCompleted(OptionalText value) {
+        _uses.Set(&Uses::PlaceholderActivationCompleted, std::move(value));
+    }
+    const OptionalText& GetHasOwnChanges() const { return _uses.Get().HasOwnChanges; }
+    void SetHasOwnChanges(OptionalText value) { _uses.Set(&Uses::HasOwnChanges, std::move(value)); }
+
     ChildModels GetChildModels() const override;
+
+private:
+    /// What most places leave as it starts: what a click does there and the element that it makes.
+    struct Uses {
+        OptionalText PlaceholderBehaviour = "Normal";
+        OptionalText IsUsingHologram = "true";
+        OptionalText MessageToShow;
+        OptionalText NewId;
+        OptionalText ReplacementItemId;
+        OptionalText ItemId;
+        OptionalText ItemIdWasUsed = "false";
+        OptionalText PlaceholderActivationCompleted = "false";
+        OptionalText HasOwnChanges = "false";
+    };
+
+    RareMembers<Uses> _uses;
 };
 
 /// One of the learner's hands.

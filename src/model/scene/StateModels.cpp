@@ -15,31 +15,34 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
         .With(DescriptionAttribute{"The group starts in this state."});
     type.Attribute("AnimationId", &StateModel::AnimationId)
         .With(DescriptionAttribute{"The clip played in this state."});
-    type.Attribute("AnimationSpeed", &StateModel::AnimationSpeed)
+    type.Attribute("AnimationSpeed", &StateModel::GetAnimationSpeed, &StateModel::SetAnimationSpeed)
         .OmittedAt(1)
         .With(DescriptionAttribute{"How many times faster than its own the clip plays."});
-    type.Attribute("AnimationEndPoint", &StateModel::AnimationEndPoint)
+    type.Attribute("AnimationEndPoint", &StateModel::GetAnimationEndPoint, &StateModel::SetAnimationEndPoint)
         .OmittedAt("-1")
         .With(DescriptionAttribute{"Where in the clip, from 0 to 1, it stops; `-1` plays it to its end."});
-    type.Attribute("IsReverse", &StateModel::IsReverse)
+    type.Attribute("IsReverse", &StateModel::GetIsReverse, &StateModel::SetIsReverse)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The clip plays backwards."});
-    type.Attribute("AnimatorParameterName", &StateModel::AnimatorParameterName)
+    type.Attribute("AnimatorParameterName", &StateModel::GetAnimatorParameterName,
+                   &StateModel::SetAnimatorParameterName)
         .With(DescriptionAttribute{"The name of a parameter of the object's animation graph that this state sets.",
                                    "Openness"});
-    type.Attribute("AnimatorParameterValue", &StateModel::AnimatorParameterValue)
+    type.Attribute("AnimatorParameterValue", &StateModel::GetAnimatorParameterValue,
+                   &StateModel::SetAnimatorParameterValue)
         .With(DescriptionAttribute{"The value to which this state sets that parameter.", "1"});
-    type.Attribute("AnimatorParameterSpeed", &StateModel::AnimatorParameterSpeed)
+    type.Attribute("AnimatorParameterSpeed", &StateModel::GetAnimatorParameterSpeed,
+                   &StateModel::SetAnimatorParameterSpeed)
         .OmittedAt(0.4f)
         .With(DescriptionAttribute{"The seconds over which a number parameter moves to its value."});
-    type.Attribute("MaterialId", &StateModel::MaterialId)
+    type.Attribute("MaterialId", &StateModel::GetMaterialId, &StateModel::SetMaterialId)
         .With(DescriptionAttribute{"The material that the object takes in this state.", "Glowing"});
-    type.Attribute("SoundEffect", &StateModel::SoundEffect)
+    type.Attribute("SoundEffect", &StateModel::GetSoundEffect, &StateModel::SetSoundEffect)
         .With(DescriptionAttribute{
             "The name of an object with an `AudioSource` in the element's 3D model, played when the state "
             "shows with its animation, not when it shows at once.",
             "Click"});
-    type.Attribute("WrapMode", &StateModel::WrapMode)
+    type.Attribute("WrapMode", &StateModel::GetWrapMode, &StateModel::SetWrapMode)
         .OmittedAt(Enums::WrapMode::Default)
         .With(DescriptionAttribute{"What the clip does at its end: `Once` and `Clamp` stop, `Loop` starts again, "
                                    "`PingPong` turns back, `ClampForever` holds the last frame."});
@@ -50,11 +53,11 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
             "resumed game goes on with them."});
     type.Element("Elements", &StateModel::Elements)
         .With(DescriptionAttribute{"The elements that are active only while the state is current."});
-    type.Attribute("FrameBinding", &StateModel::FrameBinding)
+    type.Attribute("FrameBinding", &StateModel::GetFrameBinding, &StateModel::SetFrameBinding)
         .With(DescriptionAttribute{
             "A binding whose value, from 0 to 1, gives the frame of the clip, in place of playing it.",
             "{Binding Value, ElementId=Tap}"});
-    type.Attribute("AnimatorState", &StateModel::AnimatorState)
+    type.Attribute("AnimatorState", &StateModel::GetAnimatorState, &StateModel::SetAnimatorState)
         .With(DescriptionAttribute{"The state of the object's animation graph that plays in this state.", "Open"});
 }
 
