@@ -3074,10 +3074,12 @@ TEST_P(TitrationFilmByKeysTest, SkipIsLitExactlyWhileReturnWouldPressIt) {
     EXPECT_THAT(wrong, testing::IsEmpty());
 }
 
-/// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768, at two sizes of 16:10.
+/// The windows of every shape that learners have: 4:3, 16:9, 16:10, 5:4 and the odd 1366x768, at two sizes of 16:10,
+/// and 21:9 small and large.
 const std::vector<Vector2> LearnersWindows = {Vector2{800, 600},   Vector2{960, 540},  Vector2{1024, 768},
                                               Vector2{1280, 720},  Vector2{1280, 800}, Vector2{1366, 768},
-                                              Vector2{1280, 1024}, Vector2{1440, 900}, Vector2{1920, 1080}};
+                                              Vector2{1280, 1024}, Vector2{1440, 900}, Vector2{1920, 1080},
+                                              Vector2{2048, 864},  Vector2{2560, 1080}};
 
 /// A language of the lab, played by mouse or by keys, in some of those windows: the keys, which turn the view at each
 /// choice, take two runs for them all.

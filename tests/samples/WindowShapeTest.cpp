@@ -12,6 +12,7 @@
 #include "kit/text/Text.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/SceneManager.h"
@@ -37,6 +38,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "views/gui/bindings/WexaDataContext.h"
 #include "views/scene/base/ViewableView.h"
 
 // Both sample labs in windows of every shape that learners have, wide and tall, played by the window's own pointer
@@ -50,9 +52,9 @@ using Kelvo::Rect;
 using Kelvo::Vector2;
 using Kelvo::Vector3;
 
-/// 16:9, 4:3 small and large, 16:10, 21:9, and held upright: 3:4, a tall narrow window and 9:16.
-const std::vector<Vector2> EveryShape = {{1280, 720},  {800, 600},  {1024, 768}, {1440, 900},
-                                         {2560, 1080}, {768, 1024}, {700, 1000}, {1080, 1920}};
+/// 16:9, 4:3 small and large, 16:10, 21:9 large and small, and held upright: 3:4, a tall narrow window and 9:16.
+const std::vector<Vector2> EveryShape = {{1280, 720}, {800, 600},  {1024, 768}, {1440, 900}, {2560, 1080},
+                                         {2048, 864}, {768, 1024}, {700, 1000}, {1080, 1920}};
 
 std::string NameOf(Vector2 size) {
     return Format("{0}x{1}", size.x, size.y);
@@ -599,7 +601,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, CardOverALabelTest,
                          testing::Values(Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}, Vector2{2560, 1080},
-                                         Vector2{700, 1000}, Vector2{1080, 1920}),
+                                         Vector2{2048, 864}, Vector2{700, 1000}, Vector2{1080, 1920}),
                          [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
 
 /// With the label of each thing of the titration bench shown by the resting pointer, every card that the lab can show
@@ -700,3 +702,118 @@ TEST_P(ChosenOrPointedAtTest, ALabelStandsAlikeChosenByKeysOrPointedAt) {
     }
     EXPECT_GE(compared, 3);
 }
+
+namespace {
+
+/// The titration's second bench, played by mouse: in a wide window the first bench shows at its side, cut by the
+/// picture's edge. At the first lab's bench and the titration's first, the edge cuts no thing that takes a click in
+/// any shape.
+class PartlySeenTest : public WindowShapeTest {
+protected:
+    PartlySeenTest() : WindowShapeTest({1280, 720}, false) {}
+
+    void ComeToTheSecondBench() {
+        const std::filesystem::path lab = Testing::CopySampleLab();
+        ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
+        PrepareTheProgram(lab, true);
+        ASSERT_TRUE(OpenTheLab());
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+        RunSeconds(2);
+    }
+
+    /// A thing that takes a click and that the picture's edge cuts, with what shows of it and a pixel of that where the
+    /// pointer finds it, the nearest to the middle of what shows.
+    struct CutThing {
+        Ptr<ViewModels::Element> Element;
+        Ptr<Kelvo::GameObject> Object;
+        Rect Seen;
+        Vector2 Found;
+    };
+    static std::vector<CutThing> ThingsCutByTheEdge() {
+        const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
+                          static_cast<float>(Kelvo::Screen::GetHeight())};
+        std::vector<CutThing> cut;
+        for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+             Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+            const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
+            if (!element || !element->IsClickEnabled() || !element->IsVisibleInHierarchy() ||
+                Cast<ViewModels::Hand>(element) || Cast<ViewModels::Hand>(element->GetParent())) {
+                continue;
+            }
+            const std::optional<Rect> drawn = Testing::DrawnRectOf(root->GetGameObject());
+            if (!drawn) {
+                continue;
+            }
+            const Rect seen =
+                Rect::FromMinMax(Vector2::Max(drawn->Min(), window.Min()), Vector2::Min(drawn->Max(), window.Max()));
+            if (seen.width <= 0 || seen.height <= 0 || IsWhollyShown(*drawn)) {
+                continue;
+            }
+            // The pointer finds it where the ray from the eye meets its own colliders first.
+            std::optional<Vector2> found;
+            constexpr int Steps = 12;
+            for (int row = 0; row <= Steps; ++row) {
+                for (int column = 0; column <= Steps; ++column) {
+                    const Vector2 pixel{seen.x + seen.width * (0.5f + static_cast<float>(column)) / (Steps + 1),
+                                        seen.y + seen.height * (0.5f + static_cast<float>(row)) / (Steps + 1)};
+                    const std::optional<Kelvo::RaycastHit> hit =
+                        Kelvo::Physics::Raycast(Kelvo::Camera::GetMain()->ScreenPointToRay(pixel));
+                    const Ptr<Kelvo::Collider> collider = hit ? hit->Collider.Get() : nullptr;
+                    if (collider &&
+                        collider->GetGameObject().GetComponentInParent<Helpers::Ploma::WexaRootContext>() == root &&
+                        (!found ||
+                         Vector2::Distance(pixel, seen.Center()) < Vector2::Distance(*found, seen.Center()))) {
+                        found = pixel;
+                    }
+                }
+            }
+            if (found) {
+                cut.push_back({element, &root->GetGameObject(), seen, *found});
+            }
+        }
+        return cut;
+    }
+};
+
+/// In a window of every shape, the pointer comes to rest on each thing that the picture's edge cuts, as the other
+/// bench seen at the side of a wide window: its label stands beside what shows of it, read as its, and at every frame
+/// no label stands over another thing or off its own.
+TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfIt) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+    Testing::EveryLabelAtEveryFrame watch;
+    int looked = 0;
+    for (const Vector2 size : EveryShape) {
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        RunFrames(3);
+        const std::string window = NameOf(size);
+        const Vector2 away{2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+        for (const CutThing& thing : ThingsCutByTheEdge()) {
+            PointAt(away);
+            RunSeconds(0.6);
+            watch.Watch(Format("{0}: the pointer rests on the {1}, seen at {2}", window, thing.Element->GetId(),
+                               thing.Seen.ToString()));
+            PointAt(thing.Found);
+            RunSeconds(1.5);
+            watch.Watch("");
+            Testing::CapturePicture(Format("partly-seen-{0}-{1}", window, thing.Element->GetId()));
+            for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+                if (label.Thing != thing.Element) {
+                    continue;
+                }
+                ++looked;
+                EXPECT_THAT(
+                    Testing::WhyNotReadAsItsThings(label.Drawn, thing.Element->GetId(), thing.Seen, *thing.Object),
+                    testing::IsEmpty())
+                    << window << ": what shows of the " << thing.Element->GetId() << " at " << thing.Seen.ToString();
+            }
+        }
+        PointAt(away);
+        RunSeconds(0.6);
+    }
+    GetWindow().Resize(1280, 720);
+    RunFrames(3);
+    EXPECT_GT(looked, 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+} // namespace

@@ -445,9 +445,13 @@ void EveryLabelAtEveryFrame::Look() {
             label.Drawn.Max().y > height + Pixel) {
             why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " is cut off");
         }
-        if (const std::optional<Kelvo::Rect> thing = DrawnRectOf(*label.Object)) {
+        if (const std::optional<Kelvo::Rect> drawn = DrawnRectOf(*label.Object)) {
+            // Read beside what the learner sees of it: the part of it in the picture, where the edge cuts it.
+            const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawn->Min(), Kelvo::Vector2::Zero),
+                                                             Kelvo::Vector2::Min(drawn->Max(), {width, height}));
+            const Kelvo::Rect thing = seen.width > 0 && seen.height > 0 ? seen : *drawn;
             const std::vector<std::string> reading =
-                WhyNotReadAsItsThings(label.Drawn, id, *thing, ThingsDrawnNear(*label.Object, false, all));
+                WhyNotReadAsItsThings(label.Drawn, id, thing, ThingsDrawnNear(*label.Object, false, all));
             why.insert(why.end(), reading.begin(), reading.end());
         }
         for (const std::string& fault : why) {

@@ -111,31 +111,41 @@ std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::Bounds& box, const Kelvo::C
     return ScreenRectOf(corners, camera);
 }
 
+/// Whether a rectangle of the screen shows in the picture, however little of it.
+bool ShowsIn(const Kelvo::Rect& drawn, const Kelvo::Rect& picture) {
+    return drawn.x < picture.Max().x && picture.x < drawn.Max().x && drawn.y < picture.Max().y &&
+           picture.y < drawn.Max().y;
+}
+
 /// Where the camera draws what an element's object shows, without what the elements held within it draw: the rectangle
 /// around the outlines of its renderers, which hugs a round or slanted thing where the corners of its bounds stand off
-/// it. For an empty place, that draws nothing, the box of its colliders, also while they are off, as while a thing is
+/// it. Where nothing of its own shows in the picture, it is seen as what it holds, as the jug put back in its empty
+/// place, or the other bench whose stands and racks lie beyond the edge of a wide window while the meter and the
+/// bottles on it show: beside its own drawing off the picture, a label would stand nowhere near what the learner sees
+/// of it. Where nothing of that shows either, the box of its colliders, also while they are off, as while a thing is
 /// poured from that goes back there after.
 std::optional<Kelvo::Rect> DrawnRect(const Kelvo::GameObject& object, const Helpers::Ploma::WexaRootContext& owner,
-                                     const Kelvo::Camera& camera) {
+                                     const Kelvo::Camera& camera, const Kelvo::Rect& picture) {
     const auto isOwn = [&](const Kelvo::Component& part) {
         return part.GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() == &owner;
     };
-    std::vector<Kelvo::Vector3> outline;
-    for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
-        if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer && isOwn(*renderer)) {
-            renderer->AddOutline(outline);
+    const auto outlineOf = [&](bool isWithWhatItHolds) {
+        std::vector<Kelvo::Vector3> outline;
+        for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+            if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer &&
+                (isWithWhatItHolds || isOwn(*renderer))) {
+                renderer->AddOutline(outline);
+            }
         }
-    }
-    // A place that draws nothing of its own is seen as what it holds, as the jug put back in its place: the box of
-    // its colliders stands off the jug, and a label that shrinks into a point of that box hangs off the jug's corner.
-    for (const Ptr<Kelvo::Renderer>& renderer :
-         outline.empty() ? object.GetComponentsInChildren<Kelvo::Renderer>() : std::vector<Ptr<Kelvo::Renderer>>{}) {
-        if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer) {
-            renderer->AddOutline(outline);
+        return outline;
+    };
+    std::optional<Kelvo::Rect> drawn;
+    for (const bool isWithWhatItHolds : {false, true}) {
+        const std::vector<Kelvo::Vector3> outline = outlineOf(isWithWhatItHolds);
+        drawn = outline.empty() ? std::nullopt : ScreenRectOf(outline, camera);
+        if (drawn && ShowsIn(*drawn, picture)) {
+            return drawn;
         }
-    }
-    if (!outline.empty()) {
-        return ScreenRectOf(outline, camera);
     }
     const std::optional<Kelvo::Bounds> box =
         KelvoExtensions::GetCollidersBounds(object, false, [&](const Kelvo::Collider& collider) {
@@ -143,7 +153,9 @@ std::optional<Kelvo::Rect> DrawnRect(const Kelvo::GameObject& object, const Help
             return collider.GetGameObject().GetLayer() != IgnoredLayer && isOwn(collider) &&
                    KelvoExtensions::TryGetSize(&collider, size) && size != Kelvo::Vector3::Zero;
         });
-    return box ? ScreenRectOf(*box, camera) : std::nullopt;
+    const std::optional<Kelvo::Rect> boxDrawn = box ? ScreenRectOf(*box, camera) : std::nullopt;
+    // Wholly off the picture, it stands where its drawing is, which the things around weigh as it is.
+    return boxDrawn && (!drawn || ShowsIn(*boxDrawn, picture)) ? boxDrawn : drawn;
 }
 
 /// Whether a hand carries the element, as the vessel that pours.
@@ -680,7 +692,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         element ? element->GetComponent<Helpers::Ploma::WexaRootContext>() : nullptr;
     const std::optional<Kelvo::Bounds> box = !root && element ? ColliderBox(*element) : std::nullopt;
     if (const std::optional<Kelvo::Rect> thing =
-            root ? DrawnRect(*element, *root, camera) : (box ? ScreenRectOf(*box, camera) : std::nullopt)) {
+            root ? DrawnRect(*element, *root, camera, picture) : (box ? ScreenRectOf(*box, camera) : std::nullopt)) {
         const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(thing->Min(), picture.Min()),
                                                          Kelvo::Vector2::Min(thing->Max(), picture.Max()));
         placement.Thing = seen.width > 0 && seen.height > 0 ? seen : Kelvo::Rect{};
@@ -712,7 +724,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         if (&other->GetGameObject() == element.Get()) {
             continue;
         }
-        const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera);
+        const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera, picture);
         // What the thing stands on, as its bench or the room, is under every place beside it: whatever holds it and is
         // drawn around it, however small it is drawn, as a bench seen from afar or framed by the width of a tall
         // window, and whatever holds it and fills a fair part of the view.
