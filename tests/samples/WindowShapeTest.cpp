@@ -210,6 +210,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
         RunSeconds(1);
     }
+    /// To the titration's second bench, resumed from the checkpoint saved on the way there, until its first task.
+    void ComeToTheSecondBench() const {
+        const std::filesystem::path lab = Testing::CopySampleLab();
+        ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
+        PrepareTheProgram(lab, true);
+        ASSERT_TRUE(OpenTheLab());
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+        RunSeconds(2);
+    }
     /// Raises the lowered tablet, by a click on its corner or by Space.
     void RaiseTheTablet() {
         if (_isByKeys) {
@@ -363,12 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Plays, SecondBenchInEveryShapeTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& keys) { return keys.param ? "keys" : "mouse"; });
 
 TEST_P(SecondBenchInEveryShapeTest, TheSecondBenchLiesWholeInAWindowOfEveryShape) {
-    const std::filesystem::path lab = Testing::CopySampleLab();
-    ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
-    PrepareTheProgram(lab, true);
-    ASSERT_TRUE(OpenTheLab());
-    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
-    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
     ASSERT_NO_FATAL_FAILURE(ExpectTheBenchWholeInEveryShape(
         "second-bench", {"SaltMeter", "SaltJar", "OilBottle", "Brine", "WaterSpot"}, {"SaltMeter"}));
 }
@@ -428,12 +432,7 @@ protected:
             PrepareTheProgram(Testing::CopySampleLab());
             ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
         } else {
-            const std::filesystem::path lab = Testing::CopySampleLab();
-            ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
-            PrepareTheProgram(lab, true);
-            ASSERT_TRUE(OpenTheLab());
-            ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
-            RunSeconds(2);
+            ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
         }
         for (const std::string& id : carried.Road) {
             // A history cannot drag, and neither does this road: the vessels that pour on it pour at a click.
@@ -711,15 +710,6 @@ namespace {
 class PartlySeenTest : public WindowShapeTest {
 protected:
     PartlySeenTest() : WindowShapeTest({1280, 720}, false) {}
-
-    void ComeToTheSecondBench() {
-        const std::filesystem::path lab = Testing::CopySampleLab();
-        ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
-        PrepareTheProgram(lab, true);
-        ASSERT_TRUE(OpenTheLab());
-        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
-        RunSeconds(2);
-    }
 
     /// A thing that takes a click and that the picture's edge cuts, with what shows of it and a pixel of that where the
     /// pointer finds it, the nearest to the middle of what shows.
