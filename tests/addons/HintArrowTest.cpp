@@ -7,7 +7,12 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
+#include "platform/widgets/events/UICamera.h"
+#include "support/ArrowReading.h"
 #include "support/SceneTest.h"
+
+#include <random>
 
 #include <gmock/gmock.h>
 
@@ -72,21 +77,95 @@ TEST_F(HintArrowTest, AnArrowThatStartsOutsideTheWindowFacesItsClampAtOnce) {
     EXPECT_TRUE(Arrow.GetArrow()->GetComponent<Kelvo::Renderer>()->IsEnabled());
 }
 
-TEST_F(HintArrowTest, TheWindowGrowsWithTheFieldOfView) {
-    EXPECT_FLOAT_EQ(HintArrow::GetSnapWindow(1, 50).x, 21);
-    EXPECT_FLOAT_EQ(HintArrow::GetSnapWindow(1, 50).y, 22);
-    EXPECT_FLOAT_EQ(HintArrow::GetSnapWindow(2, 100).x, 84);
-    EXPECT_FLOAT_EQ(HintArrow::GetSnapWindow(2, 100).y, 44);
-    // A target 25 degrees to the side is outside at 50 degrees and inside at 100.
-    Target.GetTransform().SetPosition({std::tan(25 * Kelvo::Mathf::Deg2Rad) * 10, -1, 10});
-    Camera.FieldOfView = 50;
-    RunFrames(2);
-    EXPECT_EQ(Arrow.IsSnapped(), 25 < HintArrow::GetSnapWindow(Camera.GetAspect(), 50).x);
-    Camera.FieldOfView = 100;
-    RunFrames(2);
-    EXPECT_TRUE(Arrow.IsSnapped());
+TEST_F(HintArrowTest, EasesInAndOut) {
     EXPECT_FLOAT_EQ(HintArrow::EaseInOutQuad(0, 1, 0.5f), 0.5f);
     EXPECT_FLOAT_EQ(HintArrow::EaseInOutQuad(0, 1, 0.25f), 0.125f);
+    EXPECT_FLOAT_EQ(HintArrow::EaseInOutQuad(2, 4, 1), 4);
+}
+
+/// A window of one shape, the camera turned to look at the world through it, and things that take clicks about.
+class HintArrowPlaceTest : public HintArrowTest, public testing::WithParamInterface<Kelvo::Vector2> {
+protected:
+    HintArrowPlaceTest() {
+        Kelvo::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+        Camera.GetGameObject().AddComponent<Kelvo::UICamera>().EventType = Kelvo::CameraEventType::World;
+    }
+
+    /// A box that takes clicks, whose middle the screen shows at `point`, four metres away.
+    void AddThingAt(Kelvo::Vector2 point, float size) {
+        GameObject& thing = GameObject::Create(Format("Thing {0}", Things.size()));
+        thing.GetTransform().SetPosition(Camera.ScreenToWorldPoint({point.x, point.y, 4}));
+        thing.AddComponent<Kelvo::BoxCollider>().SetSize({size, size, 0.1f});
+        Things.emplace_back(thing);
+    }
+    void ClearThings() {
+        for (const Ptr<GameObject> thing : Things) {
+            if (thing) {
+                thing->DestroyImmediate();
+            }
+        }
+        Things.clear();
+    }
+
+    std::vector<Weak<GameObject>> Things;
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, HintArrowPlaceTest,
+                         testing::Values(Kelvo::Vector2{800, 600}, Kelvo::Vector2{1280, 720}, Kelvo::Vector2{2560, 800},
+                                         Kelvo::Vector2{720, 900}),
+                         [](const testing::TestParamInfo<Kelvo::Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// For a target in every direction, ahead, beside, above, below and behind, with things that take clicks where the
+/// arrow would first stand and about the screen: a target in view shows the pointer over it, and one out of view an
+/// arrow at the edge of the screen, over nothing else, pointing its way, all the way that it bounces. In a window of
+/// each shape: the degrees around the view direction that a window of one shape holds in view reach past what a
+/// wide one shows at its sides, and past any one's corners.
+TEST_P(HintArrowPlaceTest, TheArrowOrThePointerLeadsTheEyeToTheTargetAlone) {
+    std::mt19937 random(static_cast<unsigned>(GetParam().x * 7 + GetParam().y));
+    const float width = GetParam().x;
+    const float height = GetParam().y;
+    int arrows = 0;
+    int pointers = 0;
+    for (float yaw = -180; yaw < 180; yaw += 15) {
+        for (const float pitch : {-60.0f, -21.0f, 0.0f, 12.0f, 40.0f}) {
+            ClearThings();
+            const Kelvo::Vector3 way = Kelvo::Quaternion::Euler(pitch, yaw, 0) * Kelvo::Vector3::Forward;
+            Target.GetTransform().SetPosition(way * 10 - Kelvo::Vector3{0, 1, 0});
+            RunFrames(3);
+            const std::string where = Format("a target at {0} degrees to the side and {1} down", yaw, pitch);
+            const Ptr<GameObject> quad = Arrow.GetArrow();
+            ASSERT_TRUE(quad);
+            if (!Arrow.IsSnapped()) {
+                // Where it stood alone is taken, and so are a few places about the screen, but where the target is.
+                const Kelvo::Vector2 first = Camera.WorldToScreenPoint(quad->GetTransform().GetPosition()).XY();
+                AddThingAt(first, 0.5f);
+                const Kelvo::Vector3 aim = Camera.WorldToScreenPoint(Arrow.GetAimPoint());
+                std::uniform_real_distribution<float> across(0, width);
+                std::uniform_real_distribution<float> up(0, height);
+                for (int thing = 0; thing < 5; ++thing) {
+                    const Kelvo::Vector2 at{across(random), up(random)};
+                    if (aim.z < 0 || Kelvo::Vector2::Distance(at, aim.XY()) > height / 4) {
+                        AddThingAt(at, 0.3f);
+                    }
+                }
+            }
+            // The pointer comes in over half a second.
+            RunSeconds(0.5);
+            for (int moment = 0; moment < 5; ++moment) {
+                RunSeconds(0.12);
+                const bool isArrowShown = quad->GetComponent<Kelvo::Renderer>()->IsEnabled();
+                const bool isPointerShown = Arrow.GetPointer() && Arrow.GetPointer()->IsActiveInHierarchy();
+                EXPECT_NE(isArrowShown, isPointerShown) << where;
+                arrows += isArrowShown ? 1 : 0;
+                pointers += isPointerShown ? 1 : 0;
+                EXPECT_THAT(Testing::WhyTheArrowMisleads(Arrow), testing::IsEmpty()) << where;
+            }
+        }
+    }
+    EXPECT_GT(arrows, 0);
+    EXPECT_GT(pointers, 0);
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "platform/widgets/graphics/UITexture.h"
 #include "save/SaveWriter.h"
 #include "support/AimedClick.h"
+#include "support/ArrowReading.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
@@ -3513,3 +3514,65 @@ TEST_P(TitrationLabelSweepTest, NoLabelCoversAThingThatTakesAClickOrAReadingInAW
 }
 
 } // namespace
+
+/// The guide arrows of the lab, looked at in windows of every shape.
+class TitrationHintArrowTest : public TitrationPointerTest, public testing::WithParamInterface<Vector2> {
+protected:
+    TitrationHintArrowTest() : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    /// Each arrow and pointer shown, looked at over a whole bounce, leads the eye to its target alone. Gives how many
+    /// were seen.
+    static int ExpectEachArrowToPointAtItsTargetAlone(const std::string& where) {
+        int seen = 0;
+        for (int moment = 0; moment < 8; ++moment) {
+            RunSeconds(0.1);
+            for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
+                const Ptr<Kelvo::GameObject> quad = arrow->GetArrow();
+                const Ptr<Kelvo::Renderer> drawn = quad ? quad->GetComponent<Kelvo::Renderer>() : nullptr;
+                const Ptr<Kelvo::GameObject> pointer = arrow->GetPointer();
+                seen += (drawn && drawn->IsActiveAndEnabled()) || (pointer && pointer->IsActiveInHierarchy()) ? 1 : 0;
+                EXPECT_THAT(Testing::WhyTheArrowMisleads(*arrow), testing::IsEmpty()) << where;
+            }
+        }
+        std::string slug = where;
+        std::ranges::replace(slug, ' ', '-');
+        Testing::CapturePicture(
+            Format("hint-arrow-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), slug));
+        return seen;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationHintArrowTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800},
+                                         Vector2{1680, 720}, Vector2{720, 900}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// Seed of the fault: resumed at the second bench's checkpoint, the learner steps back to the titration bench while
+/// the salt is to be taken, and the arrow of the second bench, out of view to the right, stood over the flask's neck,
+/// where it read as pointing at the flask. By real clicks, the arrow and the pointer are looked at on the way: at the
+/// second bench, stepped back from it, at the titration bench, and back at the second bench.
+TEST_P(TitrationHintArrowTest, AnArrowStandsOverNothingButItsTargetAndPointsItsWay) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+    RunSeconds(2);
+    int seen = ExpectEachArrowToPointAtItsTargetAlone("at the second bench");
+    ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")));
+    RunSeconds(1.5);
+    seen += ExpectEachArrowToPointAtItsTargetAlone("stepped back from the second bench");
+    Click("TitrationBench");
+    const auto& bench = CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("TitrationBench"));
+    ASSERT_TRUE(RunUntil([&] { return bench.IsFocused() && !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10));
+    RunSeconds(1);
+    const int before = seen;
+    seen += ExpectEachArrowToPointAtItsTargetAlone("at the titration bench");
+    EXPECT_GT(seen, before) << "no arrow leads back to the second bench";
+    Testing::CapturePicture(
+        Format("hint-arrow-{0}x{1}-titration-bench", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
+    ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")));
+    RunSeconds(1.5);
+    Click("SolutionsBench");
+    RunSeconds(3);
+    seen += ExpectEachArrowToPointAtItsTargetAlone("back at the second bench");
+    EXPECT_EQ(OpenTask(), "TakeSalt");
+}

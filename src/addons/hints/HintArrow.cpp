@@ -13,6 +13,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Debug.h"
+#include "platform/widgets/events/UICamera.h"
 #include "views/player/input/CrosshairComponent.h"
 
 #include <cmath>
@@ -31,16 +32,62 @@ struct HintArrowShared {
     Ref<Kelvo::Material> Material;
     Ref<Kelvo::GameObject> PointerTemplate;
     bool HasLoadedResources = false;
-    float HorizontalHalfAngle = 0;
-    float VerticalHalfAngle = 0;
-    float Aspect = -1;
-    float FieldOfView = -1;
 };
 
 constexpr float ArrowSize = 0.75f;
+/// How often the place at the edge is looked for again, in seconds: what stands in the view moves without the view
+/// turning, as a hand or a tablet does.
+constexpr float EdgePlaceLifetime = 0.1f;
 
 float ToSignedAngle(float angle) {
     return angle > 180 ? angle - 360 : angle;
+}
+
+/// How far a line from `from` along `way` runs on before it leaves `screen`.
+float RunToTheEdge(const Kelvo::Rect& screen, Kelvo::Vector2 from, Kelvo::Vector2 way) {
+    const auto runOn = [](float at, float step, float low, float high) {
+        if (step > 1e-6f) {
+            return (high - at) / step;
+        }
+        return step < -1e-6f ? (low - at) / step : Kelvo::Mathf::Infinity;
+    };
+    const float run =
+        std::min(runOn(from.x, way.x, screen.x, screen.Max().x), runOn(from.y, way.y, screen.y, screen.Max().y));
+    return std::max(run, 0.0f);
+}
+
+/// The point of a rectangle's outline at `along` pixels from its lower left corner, counted anticlockwise.
+Kelvo::Vector2 PointOfOutline(const Kelvo::Rect& rect, float along) {
+    const float perimeter = 2 * (rect.width + rect.height);
+    along = perimeter > 0 ? std::fmod(along, perimeter) : 0;
+    if (along < 0) {
+        along += perimeter;
+    }
+    if (along < rect.width) {
+        return {rect.x + along, rect.y};
+    }
+    along -= rect.width;
+    if (along < rect.height) {
+        return {rect.Max().x, rect.y + along};
+    }
+    along -= rect.height;
+    if (along < rect.width) {
+        return {rect.Max().x - along, rect.Max().y};
+    }
+    return {rect.x, rect.Max().y - (along - rect.width)};
+}
+
+/// Where a line from the middle of `rect` along `way` crosses its outline, counted as `PointOfOutline` counts.
+float OutlineCrossing(const Kelvo::Rect& rect, Kelvo::Vector2 way) {
+    const Kelvo::Vector2 half = rect.Size() / 2;
+    const float toSide = std::abs(way.x) > 1e-6f ? half.x / std::abs(way.x) : Kelvo::Mathf::Infinity;
+    const float toTopOrBottom = std::abs(way.y) > 1e-6f ? half.y / std::abs(way.y) : Kelvo::Mathf::Infinity;
+    const Kelvo::Vector2 crossing = rect.Center() + way * std::min(toSide, toTopOrBottom);
+    if (toSide <= toTopOrBottom) {
+        return way.x > 0 ? rect.width + (crossing.y - rect.y)
+                         : 2 * rect.width + rect.height + (rect.Max().y - crossing.y);
+    }
+    return way.y > 0 ? rect.width + rect.height + (rect.Max().x - crossing.x) : crossing.x - rect.x;
 }
 
 template <class T>
@@ -77,11 +124,6 @@ float HintArrow::EaseInOutQuad(float start, float end, float value) {
         return start + (end - start) / 2 * v * v;
     }
     return start - (end - start) / 2 * ((v - 1) * (v - 3) - 1);
-}
-
-Kelvo::Vector2 HintArrow::GetSnapWindow(float aspect, float fieldOfView) {
-    const float factor = fieldOfView / 50;
-    return {factor * (aspect * 21), factor * 22};
 }
 
 Vector3 HintArrow::GetAimPoint() const {
@@ -171,22 +213,16 @@ void HintArrow::OnUpdate() {
     if (!_arrow || !_arrow->IsActiveInHierarchy() || !camera) {
         return;
     }
-    auto& shared = Global<HintArrowShared>();
-    const float aspect = camera->GetAspect();
     const float fieldOfView = camera->FieldOfView;
-    if (!Kelvo::Mathf::Approximately(aspect, shared.Aspect) ||
-        !Kelvo::Mathf::Approximately(fieldOfView, shared.FieldOfView)) {
-        const Kelvo::Vector2 window = GetSnapWindow(aspect, fieldOfView);
-        shared.HorizontalHalfAngle = window.x;
-        shared.VerticalHalfAngle = window.y;
-        shared.Aspect = aspect;
-        shared.FieldOfView = fieldOfView;
-    }
-
     Kelvo::Transform& own = GetTransform();
     Kelvo::Transform& arrow = _arrow->GetTransform();
     const Vector3 aim = GetAimPoint();
-    const float scale = 0.06f * arrow.GetLocalPosition().z * fieldOfView / 50;
+    const float now = Kelvo::Time::GetTime();
+    float depth = 0.9f * Vector3::Distance(own.GetPosition(), aim);
+    if (const auto crosshair = FindCrosshair()) {
+        depth = crosshair->GetZDepth();
+    }
+    const float scale = 0.06f * depth * fieldOfView / 50;
     arrow.SetLocalScale({scale, scale, scale});
 
     const Vector3 remembered = own.GetLocalEulerAngles();
@@ -197,18 +233,12 @@ void HintArrow::OnUpdate() {
     const float yaw = ToSignedAngle(looking.y);
     const float roll = ToSignedAngle(looking.z);
 
-    _isSnapped = std::abs(yaw) < shared.HorizontalHalfAngle && std::abs(pitch) < shared.VerticalHalfAngle;
-    Vector3 targetAngles{pitch, yaw, roll};
-    if (_isSnapped) {
-        arrow.SetLocalEulerAngles({0, 0, 0});
-    } else {
-        const float clampedPitch = std::clamp(pitch, -10.0f, 10.0f);
-        const float clampedYaw = std::clamp(yaw, -10.0f, 10.0f);
-        arrow.SetLocalEulerAngles({0, 0, -(roll + std::atan2(clampedPitch, clampedYaw) * 57.29578f)});
-        targetAngles = {clampedPitch, clampedYaw, roll};
-    }
-
-    const float now = Kelvo::Time::GetTime();
+    _isSnapped = IsInView(*camera, MeasureOnScreen(*camera, depth));
+    // Out of view the holder turns at most 10 degrees its way, so that the pointer comes in from that side once the
+    // target is in view.
+    const Vector3 targetAngles = _isSnapped
+                                     ? Vector3{pitch, yaw, roll}
+                                     : Vector3{std::clamp(pitch, -10.0f, 10.0f), std::clamp(yaw, -10.0f, 10.0f), roll};
     if (_isSnapped != _wasSnapped) {
         _isTurning = true;
         _turnStart = now;
@@ -236,16 +266,124 @@ void HintArrow::OnUpdate() {
         own.SetLocalEulerAngles(targetAngles);
     }
 
-    Vector3 base{0, 0, 0};
-    if (const auto crosshair = FindCrosshair()) {
-        base.z = crosshair->GetZDepth();
+    if (_isSnapped) {
+        _edgePlace.reset();
+        arrow.SetLocalEulerAngles({0, 0, 0});
+        arrow.SetLocalPosition({0, 0, depth});
     } else {
-        base = Vector3::Forward * (0.9f * Vector3::Distance(own.GetPosition(), aim));
+        PlaceAtTheEdge(*camera, depth, scale, now);
     }
-    const float amount = (_isSnapped ? 0.0f : Magnitude) * arrow.GetLocalScale().x;
-    const float eased = EaseInOutQuad(0, amount, std::abs(std::fmod(now * Speed, 2.0f) - 1));
-    const float theta = arrow.GetLocalEulerAngles().z * 0.017453292f;
-    arrow.SetLocalPosition(base + Vector3{eased * std::cos(theta), eased * std::sin(theta), 0});
+}
+
+// Out of view, at the edge
+
+HintArrow::ScreenMeasures HintArrow::MeasureOnScreen(const Kelvo::Camera& camera, float depth) const {
+    ScreenMeasures measures;
+    measures.Screen = camera.GetPixelRect();
+    const float seen = 2 * depth * std::tan(camera.GetDrawnFieldOfView() / 2 * Kelvo::Mathf::Deg2Rad);
+    const float pixelsPerMetre = seen > 0 ? measures.Screen.height / seen : 0;
+    const float scale = 0.06f * depth * camera.FieldOfView / 50 * pixelsPerMetre;
+    measures.Length = ArrowSize * scale;
+    measures.HalfWidth = ArrowSize / 2 * scale;
+    measures.Bounce = Magnitude * scale;
+    measures.Band = measures.Bounce + measures.HalfWidth + std::max(2.0f, measures.Screen.height / 100);
+    return measures;
+}
+
+bool HintArrow::IsInView(const Kelvo::Camera& camera, const ScreenMeasures& measures) const {
+    const Vector3 local = camera.GetTransform().InverseTransformPoint(GetAimPoint());
+    if (local.z <= camera.NearClipPlane) {
+        return false;
+    }
+    const Vector3 point = camera.WorldToScreenPoint(GetAimPoint());
+    const Kelvo::Rect& screen = measures.Screen;
+    const float margin = measures.HalfWidth;
+    return point.x >= screen.x + margin && point.x <= screen.Max().x - margin && point.y >= screen.y + margin &&
+           point.y <= screen.Max().y - margin;
+}
+
+Kelvo::Vector2 HintArrow::WayTowardsTheAim(const Kelvo::Camera& camera, Kelvo::Vector2 from) const {
+    const Vector3 local = camera.GetTransform().InverseTransformPoint(GetAimPoint());
+    // Behind, or beside, the camera the way is the way to turn, which the screen shows by its sides.
+    if (local.z < 0.05f * local.Magnitude()) {
+        const Kelvo::Vector2 side{local.x, local.y};
+        return side.SqrMagnitude() > 1e-12f ? side.Normalized() : Kelvo::Vector2{1, 0};
+    }
+    const Vector3 point = camera.WorldToScreenPoint(GetAimPoint());
+    const Kelvo::Vector2 way = point.XY() - from;
+    return way.SqrMagnitude() > 1e-6f ? way.Normalized() : Kelvo::Vector2{1, 0};
+}
+
+HintArrow::EdgePlace HintArrow::FindEdgePlace(const Kelvo::Camera& camera, const ScreenMeasures& measures) const {
+    const Kelvo::Rect& screen = measures.Screen;
+    const Kelvo::Vector2 inset{std::min(measures.Band, screen.width / 2), std::min(measures.Band, screen.height / 2)};
+    const Kelvo::Rect outline = Kelvo::Rect::FromMinMax(screen.Min() + inset, screen.Max() - inset);
+    const float perimeter = 2 * (outline.width + outline.height);
+    const float ideal = OutlineCrossing(outline, WayTowardsTheAim(camera, outline.Center()));
+    const auto placeAt = [&](float along) {
+        const Kelvo::Vector2 tip = PointOfOutline(outline, along);
+        return EdgePlace{tip, WayTowardsTheAim(camera, tip)};
+    };
+    // Along the outline both ways from where the line from the middle to the target crosses it, nearest first, to the
+    // first place whose arrow points out of the screen soon and stands over nothing else that takes clicks.
+    const float step = std::max(measures.HalfWidth, 1.0f);
+    const int steps = static_cast<int>(perimeter / step / 2);
+    for (int count = 0; count <= 2 * steps; ++count) {
+        const float offset = static_cast<float>((count + 1) / 2) * step * (count % 2 == 0 ? 1.0f : -1.0f);
+        const EdgePlace place = placeAt(ideal + offset);
+        const float run = RunToTheEdge(screen, place.Tip, place.Way);
+        if (run <= 3 * measures.Band + measures.Length && IsClearAt(place, measures)) {
+            return place;
+        }
+    }
+    return placeAt(ideal);
+}
+
+bool HintArrow::IsClearAt(const EdgePlace& place, const ScreenMeasures& measures) const {
+    const Kelvo::Vector2 across{-place.Way.y, place.Way.x};
+    const float back = measures.Length;
+    const float ahead =
+        measures.Bounce + RunToTheEdge(measures.Screen, place.Tip + place.Way * measures.Bounce, place.Way);
+    // A few pixels apart, so that nothing that the learner could click slips between the points.
+    const float spacing = std::max(2.0f, measures.Screen.height / 240);
+    const int lengthwise = static_cast<int>(std::ceil((back + ahead) / spacing));
+    const int crosswise = static_cast<int>(std::ceil(2 * measures.HalfWidth / spacing));
+    for (int along = 0; along <= lengthwise; ++along) {
+        const float distance =
+            -back + (back + ahead) * static_cast<float>(along) / static_cast<float>(std::max(lengthwise, 1));
+        for (int side = 0; side <= crosswise; ++side) {
+            const float offset = -measures.HalfWidth + 2 * measures.HalfWidth * static_cast<float>(side) /
+                                                           static_cast<float>(std::max(crosswise, 1));
+            const Kelvo::Vector2 point = place.Tip + place.Way * distance + across * offset;
+            if (!measures.Screen.Contains(point)) {
+                continue;
+            }
+            const Ptr<Kelvo::Collider> found = Kelvo::UICamera::FindReachableAt(point);
+            if (found && !(Target && found->GetTransform().IsChildOf(Target->GetTransform()))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void HintArrow::PlaceAtTheEdge(const Kelvo::Camera& camera, float depth, float scale, float now) {
+    const ScreenMeasures measures = MeasureOnScreen(camera, depth);
+    if (!_edgePlace || now - _edgePlaceTime >= EdgePlaceLifetime || now < _edgePlaceTime) {
+        _edgePlace = FindEdgePlace(camera, measures);
+        _edgePlaceTime = now;
+    }
+    // The holder turns, so the arrow is put where the screen shows it, in the plane at its depth.
+    // Its way is taken again as the view turns, so that it bounces on the line to the target.
+    const Kelvo::Vector2 rest = _edgePlace->Tip;
+    const Kelvo::Vector2 way = WayTowardsTheAim(camera, rest);
+    const float eased = EaseInOutQuad(0, measures.Bounce, std::abs(std::fmod(now * Speed, 2.0f) - 1));
+    const Kelvo::Vector2 tip = rest + way * eased;
+    Kelvo::Transform& arrow = _arrow->GetTransform();
+    arrow.SetPosition(camera.ScreenToWorldPoint({tip.x, tip.y, depth}));
+    const float angle = std::atan2(way.y, way.x) * Kelvo::Mathf::Rad2Deg;
+    arrow.SetRotation(camera.GetTransform().GetRotation() * Kelvo::Quaternion::Euler(0, 0, angle));
+    arrow.SetLocalScale({scale, scale, scale});
 }
 
 } // namespace Zemra::Zarar::Components

@@ -109,26 +109,51 @@ void UICamera::Click() {
     ProcessMouse(false, true);
 }
 
+namespace {
+
+/// The first hit of the event cameras, from the one that draws last, at a screen point, with the camera that made it.
+std::optional<std::pair<Ptr<Camera>, RaycastHit>> CastFromTheTop(Vector2 screenPoint) {
+    for (const Ptr<UICamera> events : PointerState::Get().GetCamerasFromTop()) {
+        Camera& camera = *events->GetCamera();
+        if (!camera.IsEnabled() || !camera.GetPixelRect().Contains(screenPoint)) {
+            continue;
+        }
+        const float range =
+            events->RangeDistance > 0 ? events->RangeDistance : camera.FarClipPlane - camera.NearClipPlane;
+        const int mask = camera.CullingMask & events->EventReceiverMask;
+        if (const auto hit = PickCollider(camera.ScreenPointToRay(screenPoint), range, mask, events->EventType)) {
+            return std::pair{Ptr<Camera>(&camera), *hit};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool UICamera::Raycast(Vector3 inPos) {
     PointerState& state = PointerState::Get();
     state.LastHit = {};
     state.LastHitObject = nullptr;
+    // The camera of the last cast stays current where nothing is hit, as the pointer's last place in it.
     for (const Ptr<UICamera> events : state.GetCamerasFromTop()) {
         Camera& camera = *events->GetCamera();
-        if (!camera.IsEnabled() || !camera.GetPixelRect().Contains(inPos.XY())) {
-            continue;
-        }
-        state.CurrentCamera = camera;
-        const float range =
-            events->RangeDistance > 0 ? events->RangeDistance : camera.FarClipPlane - camera.NearClipPlane;
-        const int mask = camera.CullingMask & events->EventReceiverMask;
-        if (const auto hit = PickCollider(camera.ScreenPointToRay(inPos.XY()), range, mask, events->EventType)) {
-            state.LastHit = *hit;
-            state.LastHitObject = hit->Collider->GetGameObject();
-            return true;
+        if (camera.IsEnabled() && camera.GetPixelRect().Contains(inPos.XY())) {
+            state.CurrentCamera = camera;
         }
     }
-    return false;
+    const auto found = CastFromTheTop(inPos.XY());
+    if (!found) {
+        return false;
+    }
+    state.CurrentCamera = found->first;
+    state.LastHit = found->second;
+    state.LastHitObject = found->second.Collider->GetGameObject();
+    return true;
+}
+
+Ptr<Collider> UICamera::FindReachableAt(Vector2 screenPoint) {
+    const auto found = CastFromTheTop(screenPoint);
+    return found ? Ptr<Collider>(found->second.Collider) : nullptr;
 }
 
 Ptr<Camera> UICamera::GetCamera() const {

@@ -106,6 +106,8 @@ public:
     static const RaycastHit& GetLastHit();
     static Ptr<GameObject> GetLastHitObject();
     static Ptr<Collider> GetObjectInPosition(Vector3 inPos);
+    /// What a click at the screen point would reach, found as `Raycast` finds it but not taken as the pointer's hit.
+    static Ptr<Collider> FindReachableAt(Vector2 screenPoint);
 
     /// The keys choose now: what the resting pointer lit goes dark, and the pointer lights nothing until it moves or
     /// presses, so that one thing shows as chosen.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Zemra::Zarar::Components {
+class HintArrow;
+}
+
+namespace Testing {
+
+/// How the learner could misread `arrow` as it stands now, each in a sentence. An arrow drawn must lie on the screen,
+/// over nothing that takes clicks but its target, with nothing else on the line from its tip on to the screen's edge,
+/// which the eye follows; and it must point where its target lies beyond the edge, or to the side to turn to where the
+/// target is behind. A pointer shown must stand where the target's middle is drawn, over nothing else. Empty where
+/// neither shows.
+std::vector<std::string> WhyTheArrowMisleads(const Zemra::Zarar::Components::HintArrow& arrow);
+
+} // namespace Testing
