@@ -368,6 +368,8 @@ Ptr<Kelvo::Camera> KeyboardNavigationController::GetPlayerCamera() const {
 
 void KeyboardNavigationController::NavigationInputHandler(KeyboardNavigationInputEventType eventType) {
     using enum KeyboardNavigationInputEventType;
+    TakeUpTheResumedButtonChoice();
+    _resumedButtonChoice = nullptr;
     if (eventType == ToggleKivtab) {
         this->ToggleKivtab();
         return;
@@ -524,6 +526,7 @@ void KeyboardNavigationController::ToggleKivtab() {
 
 void KeyboardNavigationController::OnEngineUpdate(double /*deltaTime*/) {
     ++_frameCounter;
+    TakeUpTheResumedButtonChoice();
     DropTheChoiceOnceGone();
     DropTheKivtabChoiceOnceGone();
     ShowTheRoomChoiceAgainOnceThePopupIsGone();

@@ -269,6 +269,13 @@ private:
     // Saving and resuming what content and the keys changed.
     void WriteSave();
     void TakeUpSave();
+    /// The button that the keys have chosen, lit, for Return to press, on the raised tablet or in a dialogue in front
+    /// of the lab; none where they chose none there.
+    Ptr<GUIButton> GetChosenKivtabButton() const;
+    /// Lights again the button that the keys had chosen in the save, where its list holds it.
+    void TakeUpTheResumedButtonChoice();
+    /// Chooses the button at `index` of the tablet's or the popup's list: lit, current and named.
+    void ChooseKivtabButton(int index);
     void CalculatePlaceholderTooltip(Element& element) const;
     bool HasTooltip(const Element& element) const;
     void RaiseNavigatablesChanged();
@@ -381,6 +388,8 @@ private:
     std::vector<Weak<GUIButton>> _navigatableKivtabButtons;
     int _selectedKivtabIndex = -1;
     Weak<GUIButton> _currentKivtabButton;
+    /// The button that the keys had chosen in the save that the lab resumed from, until the learner presses a key.
+    Weak<GUIButton> _resumedButtonChoice;
     std::vector<Weak<GUIButton>> _buttonsBeforeTheGoneChoice;
     std::string _selectedKivtabObjectName;
     Weak<Views::IView> _kivtabScreenView;

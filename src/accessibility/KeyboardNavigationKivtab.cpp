@@ -654,21 +654,26 @@ void KeyboardNavigationController::SelectNextKivtabObject(bool reverse) {
             (!IsUIPopupNavigationMode() && button->GetName().empty() && AltTextOf(*button).empty())) {
             continue;
         }
-        _selectedKivtabIndex = candidate;
-        _buttonsBeforeTheGoneChoice.clear();
-        // A hyperlink or video chosen earlier would otherwise stay the target of Return.
-        _currentHyperlinkButton = nullptr;
-        _currentMarkdownVideoButton = nullptr;
-        if (Helpers::KelvoHelper::IsKelvoAvailable()) {
-            TakeOverFromThePointer();
-            PerformGUIButtonHover(button, true);
-        }
-        _currentKivtabButton = button;
-        _selectedKivtabObjectName = button->GetName();
-        if (_selected.HasHandlers()) {
-            _selected(*button);
-        }
+        ChooseKivtabButton(candidate);
         return;
+    }
+}
+
+void KeyboardNavigationController::ChooseKivtabButton(int index) {
+    const Ptr<GUIButton> button = _navigatableKivtabButtons[static_cast<size_t>(index)];
+    _selectedKivtabIndex = index;
+    _buttonsBeforeTheGoneChoice.clear();
+    // A hyperlink or video chosen earlier would otherwise stay the target of Return.
+    _currentHyperlinkButton = nullptr;
+    _currentMarkdownVideoButton = nullptr;
+    if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+        TakeOverFromThePointer();
+        PerformGUIButtonHover(button, true);
+    }
+    _currentKivtabButton = button;
+    _selectedKivtabObjectName = button->GetName();
+    if (_selected.HasHandlers()) {
+        _selected(*button);
     }
 }
 

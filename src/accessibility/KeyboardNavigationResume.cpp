@@ -4,8 +4,10 @@
 #include "engine/IEngine.h"
 #include "model/EngineModel.h"
 #include "viewmodels/base/Base.h"
+#include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/scene/base/ViewableView.h"
 
 namespace Zemra::Zarar::Accessibility {
 namespace {
@@ -96,6 +98,47 @@ void KeyboardNavigationController::WriteSave() {
     model.IsNothingChosenByKeys = _selectedIndex == NothingSelected;
     model.KeyboardChoiceId = chosen && !model.IsNothingChosenByKeys ? OptionalText(chosen->GetId()) : OptionalText();
     model.KeyboardChoiceButton = model.KeyboardChoiceId && _isInsideMachineUI ? _buttonIndex : -1;
+    // The tablet's and a popup's lists are made again as the resumed lab opens, so the choice is kept by its id.
+    const Ptr<GUIButton> button = GetChosenKivtabButton();
+    model.KeyboardChoiceButtonId = button ? OptionalText(button->GetId()) : OptionalText();
+}
+
+Ptr<KeyboardNavigationController::GUIButton> KeyboardNavigationController::GetChosenKivtabButton() const {
+    // A resumed lab that has not yet lit its choice again keeps it for its own saves.
+    if (const Ptr<GUIButton> resumed = _resumedButtonChoice) {
+        return resumed;
+    }
+    const Ptr<GUIButton> button = _currentKivtabButton;
+    return (IsKivtabRaised() || IsUIPopupNavigationMode()) && button && button->IsVisibleInHierarchy() ? button
+                                                                                                       : nullptr;
+}
+
+// The tablet's list is made once it stands raised and a popup's as the task is looked at; the resumed lab makes them
+// again as it takes up its save, which leaves nothing chosen. So the choice is lit again whenever its list holds it and
+// it is not lit, until the learner's first key, which goes on from it.
+void KeyboardNavigationController::TakeUpTheResumedButtonChoice() {
+    const Ptr<GUIButton> button = _resumedButtonChoice;
+    if (!button) {
+        return;
+    }
+    // Lit before its view stands, it would show nothing.
+    const Ptr<Views::ViewableView> view = Cast<Views::ViewableView>(button->GetView());
+    if (!button->IsVisibleInHierarchy() || !view || !view->GetGameObject()) {
+        return;
+    }
+    if (!IsKivtabNavigationMode() && !_isPopupUIDialogActive) {
+        return;
+    }
+    if (IsKivtabNavigationMode() && _navigatableKivtabButtons.empty()) {
+        EnsureValidKivtabNavigatables();
+    }
+    const auto& list = _navigatableKivtabButtons;
+    const auto at = std::ranges::find_if(list, [&](const Weak<GUIButton>& entry) { return entry == button; });
+    const int index = static_cast<int>(at - list.begin());
+    if (at != list.end() && (_currentKivtabButton != button || _selectedKivtabIndex != index)) {
+        ResetPreviousKivtabObjectHighlighting(false);
+        ChooseKivtabButton(index);
+    }
 }
 
 // The lists of the mission under way are made as the lab that went on last made them, with its choice; the requests
@@ -119,6 +162,8 @@ void KeyboardNavigationController::TakeUpSave() {
     };
     fill(_manuallyAddedNavigatables, model.AddedNavigatables);
     fill(_manuallyRemovedNavigatables, model.RemovedNavigatables);
+    _resumedButtonChoice =
+        model.KeyboardChoiceButtonId ? Cast<GUIButton>(find(*model.KeyboardChoiceButtonId)) : nullptr;
     if (model.IsNothingChosenByKeys) {
         _selectedIndex = NothingSelected;
         _lastSelectedElement = nullptr;

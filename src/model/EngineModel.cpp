@@ -319,6 +319,12 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             "Kept by a save in accessibility mode: which button of the machine `KeyboardChoiceId` the arrows had "
             "chosen, counted from 0; -1 for the element itself.",
             "1"});
+    type.Attribute("KeyboardChoiceButtonId", &EngineModel::KeyboardChoiceButtonId)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: the `Id` of the button that the keys had chosen on the raised "
+            "tablet or in a dialogue in front of the lab, and not yet pressed, or pressed and still lit. The resumed "
+            "lab lights it again, so that Return presses it.",
+            "NextButton"});
     type.Attribute("IsNothingChosenByKeys", &EngineModel::IsNothingChosenByKeys)
         .OmittedAt(false)
         .With(DescriptionAttribute{
@@ -385,6 +391,7 @@ void EngineModel::ForgetKeyboardNavigation() {
     NavigatableRebuildSeconds.clear();
     KeyboardChoiceId = {};
     KeyboardChoiceButton = -1;
+    KeyboardChoiceButtonId = {};
     IsNothingChosenByKeys = false;
 }
 

@@ -173,6 +173,8 @@ public:
     /// choice was inside it.
     OptionalText KeyboardChoiceId;
     int KeyboardChoiceButton = -1;
+    /// The button that the keys had chosen on the raised tablet or in a dialogue in front of the lab.
+    OptionalText KeyboardChoiceButtonId;
     bool IsNothingChosenByKeys = false;
     OptionalText EventConversation = DefaultEventConversation;
     int ElementClicks = DefaultClicks;

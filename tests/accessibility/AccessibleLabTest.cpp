@@ -29,6 +29,7 @@
 #include "viewmodels/progression/library/Asset.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/scenes/Scene.h"
+#include "views/common/SceneRoots.h"
 #include "views/player/hands/SixenseHandController.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/player/LabViewTypes.h"
@@ -130,9 +131,14 @@ void AccessibleLabTest::ResumeLab(const std::string& saved) {
 }
 
 void AccessibleLabTest::CloseLab() {
-    // As the program does to resume: the lab before is gone, with the scene objects that it left.
+    // As the program does to resume: the lab before is gone, with the scene objects that it left, and the roots of the
+    // GUI, where a test made them, stand again for the next.
+    const bool hadSceneRoots = Kelvo::GameObject::Find("UIRoot") != nullptr;
     Stop();
     Kelvo::SceneManager::DestroyAll();
+    if (hadSceneRoots) {
+        SceneRoots::Current().Prepare(false);
+    }
     Selected.clear();
     Clicked.clear();
 }
