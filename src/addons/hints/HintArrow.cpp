@@ -271,7 +271,7 @@ void HintArrow::OnUpdate() {
         arrow.SetLocalEulerAngles({0, 0, 0});
         arrow.SetLocalPosition({0, 0, depth});
     } else {
-        PlaceAtTheEdge(*camera, depth, scale, now);
+        PlaceAtTheEdge(*camera, depth, now);
     }
 }
 
@@ -367,7 +367,7 @@ bool HintArrow::IsClearAt(const EdgePlace& place, const ScreenMeasures& measures
     return true;
 }
 
-void HintArrow::PlaceAtTheEdge(const Kelvo::Camera& camera, float depth, float scale, float now) {
+void HintArrow::PlaceAtTheEdge(const Kelvo::Camera& camera, float depth, float now) {
     const ScreenMeasures measures = MeasureOnScreen(camera, depth);
     if (!_edgePlace || now - _edgePlaceTime >= EdgePlaceLifetime || now < _edgePlaceTime) {
         _edgePlace = FindEdgePlace(camera, measures);
@@ -383,7 +383,6 @@ void HintArrow::PlaceAtTheEdge(const Kelvo::Camera& camera, float depth, float s
     arrow.SetPosition(camera.ScreenToWorldPoint({tip.x, tip.y, depth}));
     const float angle = std::atan2(way.y, way.x) * Kelvo::Mathf::Rad2Deg;
     arrow.SetRotation(camera.GetTransform().GetRotation() * Kelvo::Quaternion::Euler(0, 0, angle));
-    arrow.SetLocalScale({scale, scale, scale});
 }
 
 } // namespace Zemra::Zarar::Components

@@ -68,7 +68,7 @@ private:
     /// Whether the aim point lies in front of the camera and inside the screen, by the pointer's half width: a window
     /// of degrees around the view direction reaches past the screen's corners, and past its sides in a wide window.
     bool IsInView(const Kelvo::Camera& camera, const ScreenMeasures& measures) const;
-    void PlaceAtTheEdge(const Kelvo::Camera& camera, float depth, float scale, float now);
+    void PlaceAtTheEdge(const Kelvo::Camera& camera, float depth, float now);
     EdgePlace FindEdgePlace(const Kelvo::Camera& camera, const ScreenMeasures& measures) const;
     /// The way from a point of the screen towards the aim point.
     Kelvo::Vector2 WayTowardsTheAim(const Kelvo::Camera& camera, Kelvo::Vector2 from) const;
