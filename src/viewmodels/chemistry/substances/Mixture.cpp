@@ -109,9 +109,11 @@ void Mixture::Clear() {
 }
 
 void Mixture::Add(const Mixture& mixture) {
-    for (const Ptr<Substance> substance : mixture.GetSubstances()->ToVector()) {
-        Add(*substance->GetType(), substance->GetMoles());
-    }
+    ChangeAmounts([&] {
+        for (const Ptr<Substance> substance : mixture.GetSubstances()->ToVector()) {
+            Add(*substance->GetType(), substance->GetMoles());
+        }
+    });
 }
 
 void Mixture::Add(SubstanceType& substanceType, double moles) {
@@ -132,9 +134,13 @@ void Mixture::Set(SubstanceType& substanceType, double moles) {
 
 Ref<Mixture> Mixture::Cut(double volumeToSplitOff, const TypeRestriction& substanceTypes) {
     Ref<Mixture> cut = Create(GetParent());
-    EvenlyGoThruSubstances(*this, volumeToSplitOff, substanceTypes, [&](SubstanceType& type, double moles) {
-        Add(type, -moles);
-        cut->Add(type, moles);
+    ChangeAmounts([&] {
+        cut->ChangeAmounts([&] {
+            EvenlyGoThruSubstances(*this, volumeToSplitOff, substanceTypes, [&](SubstanceType& type, double moles) {
+                Add(type, -moles);
+                cut->Add(type, moles);
+            });
+        });
     });
     return cut;
 }
@@ -145,8 +151,10 @@ Ref<Mixture> Mixture::CutUsingMass(double massToSplitOff) {
 
 Ref<Mixture> Mixture::Copy(double volumeToBeCopied) const {
     Ref<Mixture> copy = Create(GetParent());
-    EvenlyGoThruSubstances(*this, volumeToBeCopied, std::nullopt,
-                           [&](SubstanceType& type, double moles) { copy->Add(type, moles); });
+    copy->ChangeAmounts([&] {
+        EvenlyGoThruSubstances(*this, volumeToBeCopied, std::nullopt,
+                               [&](SubstanceType& type, double moles) { copy->Add(type, moles); });
+    });
     return copy;
 }
 

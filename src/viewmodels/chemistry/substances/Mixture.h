@@ -57,7 +57,7 @@ public:
     void ForgetLeftBy(const std::string& reaction);
 
     void Clear();
-    /// The other mixture stays as it is.
+    /// The other mixture stays as it is. Its amounts are written together, as `ChangeAmounts` writes them.
     void Add(const Mixture& mixture);
     void Add(SubstanceType& substanceType, double moles);
     void AddVolume(SubstanceType& substanceType, double volume);
@@ -69,8 +69,8 @@ public:
     template <class Change>
     void ChangeAmounts(Change&& change);
 
-    /// These take the same share of every substance, and at most all there is. The result is not active;
-    /// the caller disposes of it.
+    /// These take the same share of every substance, and at most all there is, writing the amounts of each mixture
+    /// together. The result is not active; the caller disposes of it.
     Ref<Mixture> Cut(double volumeToSplitOff, const TypeRestriction& substanceTypes = std::nullopt);
     Ref<Mixture> CutUsingMass(double massToSplitOff);
     Ref<Mixture> Copy(double volumeToBeCopied) const;

@@ -89,11 +89,18 @@ Substance& GetOrAddSubstance(Mixture& mixture, SubstanceType& substanceType) {
 }
 
 Substance& AddIfNull(Ptr<Substance> substance, Mixture& mixture, SubstanceType& substanceType) {
-    if (!substance) {
-        substance = Substance::Create(mixture);
-        substance->SetType(substanceType);
-        mixture.GetSubstances()->Add(substance);
+    return substance ? *substance : Join(mixture, substanceType, 0);
+}
+
+Substance& Join(Mixture& mixture, SubstanceType& substanceType, double moles) {
+    const Ref<Substance> substance = Substance::Create(mixture);
+    substance->SetType(substanceType);
+    // Its amount is in place before anyone follows it: who follows the mixture hears of the substance once, as it
+    // joins, and the totals take it in once.
+    if (moles != 0) {
+        substance->SetMoles(moles);
     }
+    mixture.GetSubstances()->Add(substance);
     return *substance;
 }
 
@@ -107,9 +114,10 @@ void ChangeMoles(Mixture& mixture, SubstanceType& substanceType, double deltaMol
 }
 
 void ChangeMoles(Mixture& mixture, Ptr<Substance> present, SubstanceType& substanceType, double deltaMoles) {
-    if (deltaMoles > 0) {
-        Substance& substance = AddIfNull(present, mixture, substanceType);
-        substance.SetMoles(substance.GetMoles() + deltaMoles);
+    if (deltaMoles > 0 && present) {
+        present->SetMoles(present->GetMoles() + deltaMoles);
+    } else if (deltaMoles > 0) {
+        Join(mixture, substanceType, deltaMoles);
     } else if (deltaMoles < 0 && present) {
         present->SetMoles(std::max(present->GetMoles() + deltaMoles, 0.0));
         if (present->GetMoles() <= 0) {
@@ -124,8 +132,10 @@ void ChangeMoles(Mixture& mixture, const std::string& substanceTypeId, double de
 
 void SetMoles(Mixture& mixture, SubstanceType& substanceType, double moles) {
     const Ptr<Substance> present = FindSubstance(mixture, substanceType);
-    if (moles > 0) {
-        AddIfNull(present, mixture, substanceType).SetMoles(moles);
+    if (moles > 0 && present) {
+        present->SetMoles(moles);
+    } else if (moles > 0) {
+        Join(mixture, substanceType, moles);
     } else if (moles <= 0 && present) {
         RemoveSubstance(mixture, *present);
     }

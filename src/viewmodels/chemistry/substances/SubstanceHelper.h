@@ -30,6 +30,8 @@ Ptr<Substance> FindSubstance(const Mixture& mixture, std::span<const Ptr<Substan
 /// A substance that has to be added starts at 0 mol.
 Substance& GetOrAddSubstance(Mixture& mixture, SubstanceType& substanceType);
 Substance& AddIfNull(Ptr<Substance> substance, Mixture& mixture, SubstanceType& substanceType);
+/// Appends a new substance of the type that holds `moles` as it joins.
+Substance& Join(Mixture& mixture, SubstanceType& substanceType, double moles);
 /// Takes the substance out and destroys it.
 void RemoveSubstance(Mixture& mixture, Substance& substance);
 

@@ -1,0 +1,303 @@
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "core/collections/ObservableCollection.h"
+#include "support/ChemistryDocument.h"
+#include "support/EngineFixture.h"
+#include "viewmodels/chemistry/rules/ReactionRule.h"
+#include "viewmodels/chemistry/substances/SubstanceHelper.h"
+#include "viewmodels/scene/containers/Container.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+namespace Doc = Testing::Chemistry;
+using Doc::Reaction;
+using Doc::Vessel;
+using Doc::Water;
+using Substances::Mixture;
+using Substances::Substance;
+using Substances::SubstanceType;
+namespace SubstanceHelper = Helpers::Substances::SubstanceHelper;
+
+const std::string WaterRule = Reaction("Water = H + OH", "1e-14");
+const std::string AceticRules =
+    WaterRule + Reaction("HA = H + A", "1.8e-5") + Reaction("A + Water = HA + OH", "5.5556e-10");
+const std::string SaltRule = R"(<SolutionRule SolventType="Water" SolubilityExpression="0.359">
+    <UndissolvedSolute SubstanceType="NaCl"/>
+    <DissolvedSolute><Reagent SubstanceType="Na"/><Reagent SubstanceType="Cl"/></DissolvedSolute></SolutionRule>)";
+
+/// A value as it is held, to the last bit: a double in the fewest digits that read back as it.
+std::string Exactly(const Value& value) {
+    return value.Is<double>() ? fmt::format("{}", value.As<double>()) : Format("{0}", value);
+}
+
+/// What one who follows every layer and every substance of a lab hears: each change of a property, and each substance
+/// that joins or leaves a layer, in the order told.
+class Listener : public Kit::Object {
+    PLAIN_OBJECT(Listener, Kit::Object)
+
+public:
+    std::vector<std::string> Heard;
+
+    static std::string NameOf(const Core::DependencyObject& sender) {
+        if (const auto substance = Cast<Substance>(sender)) {
+            const Ptr<SubstanceType> type = substance->GetType();
+            const auto layer = Cast<Mixture>(substance->GetParent());
+            return (layer ? layer->GetId() : std::string("?")) + "." + (type ? type->GetId() : std::string("?"));
+        }
+        return CastOrThrow<Mixture>(sender).GetId();
+    }
+
+    void OnChange(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs& change) {
+        if (Is<Substance>(sender) || Is<Mixture>(sender)) {
+            Heard.push_back(Format("{0}.{1} = {2}", NameOf(sender), change.Property.GetName(), Exactly(change.NewValue)));
+        }
+    }
+
+    void OnSubstancesChanged(Tirnel::CollectionBase& substances, Tirnel::ChangedItems added,
+                             Tirnel::ChangedItems removed) {
+        const std::string layer = CastOrThrow<Mixture>(substances.GetParent()).GetId();
+        for (const Ptr<Core::DependencyObject> item : removed) {
+            Heard.push_back(Format("{0} loses {1}", layer, CastOrThrow<Substance>(item).GetType()->GetId()));
+        }
+        for (const Ptr<Core::DependencyObject> item : added) {
+            const Substance& substance = CastOrThrow<Substance>(item);
+            Heard.push_back(
+                Format("{0} gains {1} at {2}", layer, substance.GetType()->GetId(), Exactly(substance.GetMoles())));
+        }
+    }
+};
+
+class AmountWritesTest : public Testing::EngineFixture {
+protected:
+    void StartLab(const std::string& vessels, const std::string& rules) {
+        StartScene(vessels, Doc::SubstanceTypes() + "<Rules>" + rules + "</Rules>");
+    }
+
+    Mixture& In(const std::string& vessel) {
+        return *Find<Container>(vessel).GetMixtures()->GetDefaultMixture();
+    }
+
+    /// Every amount and total of the lab's layers, as a save and a reader see them.
+    std::map<std::string, std::string> Snapshot() {
+        std::map<std::string, std::string> values;
+        for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
+            for (const DependencyProperty* total : std::initializer_list<const DependencyProperty*>{&Mixture::MassProperty, &Mixture::VolumeProperty, &Mixture::DensityProperty,
+                  &Mixture::ColorProperty, &Mixture::StateOfMatterProperty, &Mixture::IsDisbalancedProperty}) {
+                values[layer->GetId() + "." + total->GetName()] = Exactly(layer->GetValueAnyType(*total));
+            }
+            for (const Ptr<Substance> substance : *layer->GetSubstances()) {
+                for (const DependencyProperty* amount : std::initializer_list<const DependencyProperty*>{&Substance::MolesProperty, &Substance::MassProperty, &Substance::VolumeProperty}) {
+                    values[Listener::NameOf(*substance) + "." + amount->GetName()] =
+                        Exactly(substance->GetValueAnyType(*amount));
+                }
+            }
+        }
+        return values;
+    }
+
+    /// Starts following every layer's substances and every change.
+    Ref<Listener> Listen() {
+        const Ref<Listener> listener = Make<Listener>();
+        Core::DependencyObject::AddGlobalHandler({listener, &Listener::OnChange});
+        for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
+            layer->GetSubstances()->OnChanged += {listener, &Listener::OnSubstancesChanged};
+        }
+        _listeners.push_back(listener);
+        return listener;
+    }
+
+    void TearDown() override {
+        for (const Ref<Listener>& listener : _listeners) {
+            Core::DependencyObject::RemoveGlobalHandler({listener, &Listener::OnChange});
+        }
+        Testing::EngineFixture::TearDown();
+    }
+
+    /// Runs `change` while listening, and checks what was heard against what changed: each amount and total that
+    /// changed is heard once, with the value that it ends at, and nothing else is; a substance that joins is heard
+    /// joining with its amount in place; the totals of a layer are heard after the amounts of its substances; and the
+    /// save holds the amounts read.
+    void ExpectHeardOnceAsChanged(const std::string& name, const std::function<void()>& change) {
+        const auto before = Snapshot();
+        const Ref<Listener> listener = Listen();
+        change();
+        const auto after = Snapshot();
+        std::set<std::string> layers;
+        for (const auto* snapshot : {&before, &after}) {
+            for (const auto& [key, value] : *snapshot) {
+                layers.insert(key.substr(0, key.find('.')));
+            }
+        }
+        std::map<std::string, int> times;
+        std::map<std::string, std::size_t> lastAmountOf;
+        std::map<std::string, std::size_t> firstTotalOf;
+        for (std::size_t i = 0; i < listener->Heard.size(); ++i) {
+            const std::string& line = listener->Heard[i];
+            if (const auto gains = line.find(" gains "); gains != std::string::npos) {
+                const auto at = line.find(" at ", gains);
+                const std::string key = line.substr(0, gains) + "." + line.substr(gains + 7, at - gains - 7) + ".Moles";
+                EXPECT_EQ(line.substr(at + 4), after.contains(key) ? after.at(key) : "gone") << name << ": " << line;
+                continue;
+            }
+            if (line.find(" loses ") != std::string::npos) {
+                continue;
+            }
+            const auto equals = line.find(" = ");
+            const std::string key = line.substr(0, equals);
+            const bool isAmount = key.ends_with(".Moles") || (std::ranges::count(key, '.') == 2 &&
+                                                               (key.ends_with(".Mass") || key.ends_with(".Volume")));
+            const std::string layer = key.substr(0, key.find('.'));
+            // A layer that a pour cuts off on its way is no layer of the lab.
+            if (!layers.contains(layer) || (!after.contains(key) && !isAmount)) {
+                continue;
+            }
+            ++times[key];
+            // A substance that leaves is heard at nothing before it goes.
+            EXPECT_EQ(line.substr(equals + 3), after.contains(key) ? after.at(key) : "0") << name << ": " << line;
+            if (isAmount) {
+                lastAmountOf[layer] = i;
+            } else if (!firstTotalOf.contains(layer)) {
+                firstTotalOf[layer] = i;
+            }
+        }
+        for (const auto& [key, value] : after) {
+            const bool changed = !before.contains(key) || before.at(key) != value;
+            const bool isNewAmountAtZero = !before.contains(key) && value == "0";
+            EXPECT_EQ(times[key], changed && !isNewAmountAtZero ? 1 : 0) << name << ": " << key << " " << value;
+        }
+        for (const auto& [key, value] : before) {
+            if (!after.contains(key) && std::ranges::count(key, '.') == 2) {
+                EXPECT_EQ(times[key], value == "0" ? 0 : 1) << name << ": " << key << " gone";
+            }
+        }
+        for (const auto& [layer, first] : firstTotalOf) {
+            EXPECT_LT(lastAmountOf[layer], first) << name << ": " << layer << " told of a total before all amounts";
+        }
+        if (after == before) {
+            EXPECT_EQ(listener->Heard, std::vector<std::string>{}) << name;
+        }
+        const std::string saved = Save();
+        for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
+            for (const Ptr<Substance> substance : *layer->GetSubstances()) {
+                EXPECT_NE(saved.find(Format("Moles=\"{0}\"", substance->GetMoles())), std::string::npos)
+                    << name << ": " << Listener::NameOf(*substance);
+            }
+        }
+        Core::DependencyObject::RemoveGlobalHandler({listener, &Listener::OnChange});
+    }
+
+    bool HaveReactionsWork() const {
+        return std::ranges::any_of(*GetEngine().GetRules(), [](const Ptr<Rules::Rule> rule) {
+            const auto reaction = Cast<Rules::ReactionRule>(rule);
+            return reaction && reaction->HasWork();
+        });
+    }
+
+    void StepToRest() {
+        for (int step = 0; step < 200 && HaveReactionsWork(); ++step) {
+            Step();
+        }
+    }
+
+private:
+    std::vector<Ref<Listener>> _listeners;
+};
+
+
+/// A pour, a rule that parts an acid, uses up a reagent, dissolves a salt or makes ions of water, and a rule at rest:
+/// each layer that changes writes its new amounts in one batch, of which who follows it hears each amount and total
+/// once, as it ends; a substance that appears joins with its amount, one that goes leaves; and where nothing changes,
+/// nothing is heard.
+TEST_F(AmountWritesTest, ALayerWritesItsNewAmountsInOneBatchAndAStepThatChangesNothingPublishesNothing) {
+    const auto pour = [this] {
+        SubstanceHelper::TransferMixture(In("Tank"), In("V"), 0.05, 1);
+    };
+    const auto step = [this] { Step(); };
+    const auto pourAcidAndBase = [this](double baseMoles) {
+        return [this, baseMoles] {
+            StepToRest();
+            In("V").Add(Find<SubstanceType>("HA"), 0.0025);
+            if (baseMoles > 0) {
+                In("V").Add(Find<SubstanceType>("OH"), baseMoles);
+            }
+        };
+    };
+    const struct {
+        const char* Name;
+        std::string Vessels;
+        std::string Rules;
+        std::function<void()> Before;
+        std::function<void()> Change;
+    } cases[] = {
+        {"a pour into a layer that lacks some of it",
+         Vessel("Tank", {Water(0.1), {"Na", 0.01}, {"Cl", 0.01}}) + Vessel("V", {Water(0.05)}), "", {}, pour},
+        {"a pour of all there is", Vessel("Tank", {Water(0.01), {"HA", 0.001}}) + Vessel("V", {Water(0.05)}), "", {},
+         pour},
+        {"one substance poured", Vessel("Tank", {Water(0.1)}) + Vessel("V", {}), "", {}, pour},
+        {"an acid that its rules part", Vessel("V", {Water(0.025)}), AceticRules, pourAcidAndBase(0), step},
+        {"an acid half titrated", Vessel("V", {Water(0.0375)}), AceticRules, pourAcidAndBase(0.00125), step},
+        {"a base in excess", Vessel("V", {Water(0.05)}), AceticRules, pourAcidAndBase(0.005), step},
+        {"a precipitate that uses up a reagent", Vessel("V", {Water(0.1), {"Ag", 0.01}, {"Cl", 0.02}}),
+         Reaction("Ag + Cl = AgCl"), {}, step},
+        {"a salt that dissolves", Vessel("V", {Water(0.1), {"NaCl", 0.001}}), SaltRule, {}, step},
+        {"water that makes its ions", Vessel("V", {Water(0.1)}), WaterRule, {}, step},
+        {"an acid at rest", Vessel("V", {Water(0.025), {"HA", 0.0025}}), AceticRules, [this] { StepToRest(); },
+         step},
+        {"a saturated brine", Vessel("V", {Water(0.1), {"NaCl", 1}}), SaltRule, [this] { RunFor(2); }, step},
+        {"a reaction without its reactants", Vessel("V", {Water(0.5), {"Na", 0.1}}), Reaction("Ag + Cl = AgCl"), {},
+         step},
+    };
+    bool isFirst = true;
+    for (const auto& each : cases) {
+        if (!std::exchange(isFirst, false)) {
+            Stop();
+        }
+        StartLab(each.Vessels, each.Rules);
+        if (each.Before) {
+            each.Before();
+        }
+        ExpectHeardOnceAsChanged(each.Name, each.Change);
+    }
+}
+
+/// The amounts that a pour leaves in both layers are those that the same changes leave made one by one.
+TEST_F(AmountWritesTest, APourLeavesTheAmountsThatItsChangesMadeOneByOneLeave) {
+    const std::vector<Doc::Amount> tank = {Water(0.1), Doc::Oil(0.02), {"Na", 0.01}, {"Cl", 0.01}, {"NaCl", 0.5}};
+    StartLab(Vessel("Tank", tank) + Vessel("V", {Water(0.05), {"Cl", 0.001}}) + Vessel("TankByHand", tank) +
+                 Vessel("VByHand", {Water(0.05), {"Cl", 0.001}}),
+             "");
+    for (const double litres : {0.01, 0.05, 1.0}) {
+        Mixture& byHand = In("TankByHand");
+        std::vector<std::pair<SubstanceType*, double>> shares;
+        Mixture::EvenlyGoThruSubstances(byHand, litres, std::nullopt, [&](SubstanceType& type, double moles) {
+            shares.emplace_back(&type, moles);
+        });
+        for (const auto& [type, moles] : shares) {
+            SubstanceHelper::ChangeMoles(byHand, *type, -moles);
+            SubstanceHelper::ChangeMoles(In("VByHand"), *type, moles);
+        }
+        SubstanceHelper::TransferMixture(In("Tank"), In("V"), litres, 1);
+        for (const auto& [batched, oneByOne] : {std::pair{"Tank", "TankByHand"}, std::pair{"V", "VByHand"}}) {
+            ASSERT_EQ(In(batched).GetSubstances()->GetCount(), In(oneByOne).GetSubstances()->GetCount()) << litres;
+            for (int i = 0; i < In(batched).GetSubstances()->GetCount(); ++i) {
+                const Ptr<Substance> substance = In(batched).GetSubstances()->GetItem(i);
+                const Ptr<Substance> twin = In(oneByOne).GetSubstances()->GetItem(i);
+                EXPECT_EQ(substance->GetType(), twin->GetType()) << litres << " " << batched;
+                EXPECT_EQ(substance->GetMoles(), twin->GetMoles()) << litres << " " << batched;
+            }
+            for (const DependencyProperty* total : std::initializer_list<const DependencyProperty*>{
+                     &Mixture::MassProperty, &Mixture::VolumeProperty, &Mixture::DensityProperty,
+                     &Mixture::ColorProperty, &Mixture::StateOfMatterProperty}) {
+                EXPECT_EQ(In(batched).GetValueAnyType(*total), In(oneByOne).GetValueAnyType(*total))
+                    << litres << " " << batched << " " << total->GetName();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
