@@ -53,7 +53,8 @@ public:
 
     void OnChange(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs& change) {
         if (Is<Substance>(sender) || Is<Mixture>(sender)) {
-            Heard.push_back(Format("{0}.{1} = {2}", NameOf(sender), change.Property.GetName(), Exactly(change.NewValue)));
+            Heard.push_back(
+                Format("{0}.{1} = {2}", NameOf(sender), change.Property.GetName(), Exactly(change.NewValue)));
         }
     }
 
@@ -77,20 +78,20 @@ protected:
         StartScene(vessels, Doc::SubstanceTypes() + "<Rules>" + rules + "</Rules>");
     }
 
-    Mixture& In(const std::string& vessel) {
-        return *Find<Container>(vessel).GetMixtures()->GetDefaultMixture();
-    }
+    Mixture& In(const std::string& vessel) { return *Find<Container>(vessel).GetMixtures()->GetDefaultMixture(); }
 
     /// Every amount and total of the lab's layers, as a save and a reader see them.
     std::map<std::string, std::string> Snapshot() {
         std::map<std::string, std::string> values;
         for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
-            for (const DependencyProperty* total : std::initializer_list<const DependencyProperty*>{&Mixture::MassProperty, &Mixture::VolumeProperty, &Mixture::DensityProperty,
-                  &Mixture::ColorProperty, &Mixture::StateOfMatterProperty, &Mixture::IsDisbalancedProperty}) {
+            for (const DependencyProperty* total : std::initializer_list<const DependencyProperty*>{
+                     &Mixture::MassProperty, &Mixture::VolumeProperty, &Mixture::DensityProperty,
+                     &Mixture::ColorProperty, &Mixture::StateOfMatterProperty, &Mixture::IsDisbalancedProperty}) {
                 values[layer->GetId() + "." + total->GetName()] = Exactly(layer->GetValueAnyType(*total));
             }
             for (const Ptr<Substance> substance : *layer->GetSubstances()) {
-                for (const DependencyProperty* amount : std::initializer_list<const DependencyProperty*>{&Substance::MolesProperty, &Substance::MassProperty, &Substance::VolumeProperty}) {
+                for (const DependencyProperty* amount : std::initializer_list<const DependencyProperty*>{
+                         &Substance::MolesProperty, &Substance::MassProperty, &Substance::VolumeProperty}) {
                     values[Listener::NameOf(*substance) + "." + amount->GetName()] =
                         Exactly(substance->GetValueAnyType(*amount));
                 }
@@ -149,7 +150,7 @@ protected:
             const auto equals = line.find(" = ");
             const std::string key = line.substr(0, equals);
             const bool isAmount = key.ends_with(".Moles") || (std::ranges::count(key, '.') == 2 &&
-                                                               (key.ends_with(".Mass") || key.ends_with(".Volume")));
+                                                              (key.ends_with(".Mass") || key.ends_with(".Volume")));
             const std::string layer = key.substr(0, key.find('.'));
             // A layer that a pour cuts off on its way is no layer of the lab.
             if (!layers.contains(layer) || (!after.contains(key) && !isAmount)) {
@@ -207,15 +208,12 @@ private:
     std::vector<Ref<Listener>> _listeners;
 };
 
-
 /// A pour, a rule that parts an acid, uses up a reagent, dissolves a salt or makes ions of water, and a rule at rest:
 /// each layer that changes writes its new amounts in one batch, of which who follows it hears each amount and total
 /// once, as it ends; a substance that appears joins with its amount, one that goes leaves; and where nothing changes,
 /// nothing is heard.
 TEST_F(AmountWritesTest, ALayerWritesItsNewAmountsInOneBatchAndAStepThatChangesNothingPublishesNothing) {
-    const auto pour = [this] {
-        SubstanceHelper::TransferMixture(In("Tank"), In("V"), 0.05, 1);
-    };
+    const auto pour = [this] { SubstanceHelper::TransferMixture(In("Tank"), In("V"), 0.05, 1); };
     const auto step = [this] { Step(); };
     const auto pourAcidAndBase = [this](double baseMoles) {
         return [this, baseMoles] {
@@ -234,21 +232,32 @@ TEST_F(AmountWritesTest, ALayerWritesItsNewAmountsInOneBatchAndAStepThatChangesN
         std::function<void()> Change;
     } cases[] = {
         {"a pour into a layer that lacks some of it",
-         Vessel("Tank", {Water(0.1), {"Na", 0.01}, {"Cl", 0.01}}) + Vessel("V", {Water(0.05)}), "", {}, pour},
-        {"a pour of all there is", Vessel("Tank", {Water(0.01), {"HA", 0.001}}) + Vessel("V", {Water(0.05)}), "", {},
+         Vessel("Tank", {Water(0.1), {"Na", 0.01}, {"Cl", 0.01}}) + Vessel("V", {Water(0.05)}),
+         "",
+         {},
+         pour},
+        {"a pour of all there is",
+         Vessel("Tank", {Water(0.01), {"HA", 0.001}}) + Vessel("V", {Water(0.05)}),
+         "",
+         {},
          pour},
         {"one substance poured", Vessel("Tank", {Water(0.1)}) + Vessel("V", {}), "", {}, pour},
         {"an acid that its rules part", Vessel("V", {Water(0.025)}), AceticRules, pourAcidAndBase(0), step},
         {"an acid half titrated", Vessel("V", {Water(0.0375)}), AceticRules, pourAcidAndBase(0.00125), step},
         {"a base in excess", Vessel("V", {Water(0.05)}), AceticRules, pourAcidAndBase(0.005), step},
-        {"a precipitate that uses up a reagent", Vessel("V", {Water(0.1), {"Ag", 0.01}, {"Cl", 0.02}}),
-         Reaction("Ag + Cl = AgCl"), {}, step},
+        {"a precipitate that uses up a reagent",
+         Vessel("V", {Water(0.1), {"Ag", 0.01}, {"Cl", 0.02}}),
+         Reaction("Ag + Cl = AgCl"),
+         {},
+         step},
         {"a salt that dissolves", Vessel("V", {Water(0.1), {"NaCl", 0.001}}), SaltRule, {}, step},
         {"water that makes its ions", Vessel("V", {Water(0.1)}), WaterRule, {}, step},
-        {"an acid at rest", Vessel("V", {Water(0.025), {"HA", 0.0025}}), AceticRules, [this] { StepToRest(); },
-         step},
+        {"an acid at rest", Vessel("V", {Water(0.025), {"HA", 0.0025}}), AceticRules, [this] { StepToRest(); }, step},
         {"a saturated brine", Vessel("V", {Water(0.1), {"NaCl", 1}}), SaltRule, [this] { RunFor(2); }, step},
-        {"a reaction without its reactants", Vessel("V", {Water(0.5), {"Na", 0.1}}), Reaction("Ag + Cl = AgCl"), {},
+        {"a reaction without its reactants",
+         Vessel("V", {Water(0.5), {"Na", 0.1}}),
+         Reaction("Ag + Cl = AgCl"),
+         {},
          step},
     };
     bool isFirst = true;
@@ -273,9 +282,8 @@ TEST_F(AmountWritesTest, APourLeavesTheAmountsThatItsChangesMadeOneByOneLeave) {
     for (const double litres : {0.01, 0.05, 1.0}) {
         Mixture& byHand = In("TankByHand");
         std::vector<std::pair<SubstanceType*, double>> shares;
-        Mixture::EvenlyGoThruSubstances(byHand, litres, std::nullopt, [&](SubstanceType& type, double moles) {
-            shares.emplace_back(&type, moles);
-        });
+        Mixture::EvenlyGoThruSubstances(byHand, litres, std::nullopt,
+                                        [&](SubstanceType& type, double moles) { shares.emplace_back(&type, moles); });
         for (const auto& [type, moles] : shares) {
             SubstanceHelper::ChangeMoles(byHand, *type, -moles);
             SubstanceHelper::ChangeMoles(In("VByHand"), *type, moles);
