@@ -98,7 +98,7 @@ void DependencyObject::ReleaseReferences() {
     _onlyPropertyWithMarkupExtension = nullptr;
     _onlySlotWithMarkupExtension = nullptr;
     _onlyMarkupExtension = nullptr;
-    _slots.ForgetLeftToMake();
+    _slots.ForgetLeftToMake(_propertyCount);
     _slots.DropCellObjects();
     if (_occasional) {
         _occasional->PropertiesWithMarkupExtensions.clear();
@@ -147,6 +147,9 @@ DependencyObject::SlotStore::~SlotStore() {
         }
     }
     ::operator delete(_first);
+    if (_areCodesApart) {
+        delete[] _codes;
+    }
     for (FurtherBlock* block = _further; block;) {
         FurtherBlock* next = block->Next;
         ::operator delete(block->GetSlots());
@@ -154,29 +157,63 @@ DependencyObject::SlotStore::~SlotStore() {
     }
 }
 
+namespace {
+
+struct NarrowCodes {
+    bool AreAllowed = true;
+};
+
+} // namespace
+
+void DependencyObject::SetNarrowCodesAllowed(bool areAllowed) {
+    Global<NarrowCodes>().AreAllowed = areAllowed;
+}
+
 void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t slotCount) {
     static_assert(alignof(FurtherBlock) <= alignof(Slot), "a further block's end lies just after its slots");
     static_assert(sizeof(Slot) == sizeof(Value) + sizeof(void*),
                   "a slot's bits and count lie in the value's last room");
-    // No more slots than properties, and no more than the numbers can tell apart.
-    _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, std::size_t{255}}));
+    // No more slots than properties, and no more than the codes can number.
+    _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, WideSlots}));
+    _isWide = _capacity > NarrowSlots || !Global<NarrowCodes>().AreAllowed;
     static_assert(sizeof(ThinRef<Object>) == sizeof(void*) && sizeof(OptionalText) == sizeof(void*),
                   "a cell holds an object or a text in one word");
     const std::size_t slotBytes = _capacity * sizeof(Slot) + CellCount * sizeof(void*);
-    const std::size_t bitBytes = (propertyCount + 7) / 8;
-    // The cells, then the bits of what is still to be made, then those of the values held as bits, then the numbers.
-    auto* block = static_cast<std::byte*>(::operator new(slotBytes + 2 * bitBytes + propertyCount));
+    const std::size_t codeBytes = _isWide ? propertyCount : (propertyCount + 1) / 2;
+    // The slots, then the cells, then the codes.
+    auto* block = static_cast<std::byte*>(::operator new(slotBytes + codeBytes));
     _first = reinterpret_cast<Slot*>(block);
-    _numbers = reinterpret_cast<std::uint8_t*>(block + slotBytes + 2 * bitBytes);
-    std::fill_n(GetLeftToMake(), 2 * bitBytes + propertyCount, std::uint8_t{0});
+    _codes = reinterpret_cast<std::uint8_t*>(block + slotBytes);
+    std::fill_n(_codes, codeBytes, std::uint8_t{0});
 }
 
 void** DependencyObject::SlotStore::GetCells() const {
     return reinterpret_cast<void**>(_first + _capacity);
 }
 
-std::uint8_t* DependencyObject::SlotStore::GetLeftToMake() const {
-    return reinterpret_cast<std::uint8_t*>(GetCells() + CellCount);
+void DependencyObject::SlotStore::SetCode(int index, unsigned code) {
+    if (_isWide) {
+        _codes[index] = static_cast<std::uint8_t>(code);
+        return;
+    }
+    std::uint8_t& pair = _codes[index >> 1];
+    const unsigned shift = (static_cast<unsigned>(index) & 1U) << 2;
+    pair = static_cast<std::uint8_t>((pair & ~(15U << shift)) | (code << shift));
+}
+
+void DependencyObject::SlotStore::Widen(std::size_t propertyCount) {
+    auto* const wide = new std::uint8_t[propertyCount];
+    for (std::size_t index = 0; index < propertyCount; ++index) {
+        const unsigned code = GetCode(static_cast<int>(index));
+        // The numbers stay as they are, and the two codes above them move up with them.
+        wide[index] = static_cast<std::uint8_t>(code > NarrowSlots ? code - NarrowSlots + WideSlots : code);
+    }
+    if (_areCodesApart) {
+        delete[] _codes;
+    }
+    _codes = wide;
+    _isWide = true;
+    _areCodesApart = true;
 }
 
 Value DependencyObject::SlotStore::ReadCell(int index) const {
@@ -223,54 +260,64 @@ void DependencyObject::SlotStore::DropCellObjects() {
     }
 }
 
-std::uint8_t* DependencyObject::SlotStore::GetFlags() const {
-    return GetLeftToMake() + (_numbers - GetLeftToMake()) / 2;
-}
-
-bool DependencyObject::SlotStore::HoldsFlag(int index) const {
-    return (GetFlags()[index / 8] >> (index % 8)) & 1;
-}
-
 void DependencyObject::SlotStore::SetFlag(int index, bool isHeld) {
-    const auto bit = static_cast<std::uint8_t>(1u << (index % 8));
-    std::uint8_t& bits = GetFlags()[index / 8];
-    bits = isHeld ? bits | bit : bits & ~bit;
+    SetCode(index, isHeld ? HeldAsBitCode() : 0);
 }
 
 bool DependencyObject::SlotStore::IsLeftToMake(int index) const {
-    return (GetLeftToMake()[index / 8] >> (index % 8)) & 1;
+    if (const Slot* slot = Find(index)) {
+        return slot->IsLeftToMake;
+    }
+    return GetCode(index) == LeftToMakeCode();
 }
 
-void DependencyObject::SlotStore::ForgetLeftToMake() {
-    // An object whose making failed before its block was reserved has no bits.
+void DependencyObject::SlotStore::ForgetLeftToMake(std::size_t propertyCount) {
+    // An object whose making failed before its block was reserved has no codes.
     if (!_first) {
         return;
     }
-    std::fill(GetLeftToMake(), GetFlags(), std::uint8_t{0});
+    for (std::size_t index = 0; index < propertyCount; ++index) {
+        if (GetCode(static_cast<int>(index)) == LeftToMakeCode()) {
+            SetCode(static_cast<int>(index), 0);
+        }
+    }
+    for (std::size_t number = 0; number < _count; ++number) {
+        (*this)[number].IsLeftToMake = false;
+    }
 }
 
 void DependencyObject::SlotStore::SetLeftToMake(int index, bool isLeft) {
-    const auto bit = static_cast<std::uint8_t>(1u << (index % 8));
-    std::uint8_t& bits = GetLeftToMake()[index / 8];
-    bits = isLeft ? bits | bit : bits & ~bit;
+    if (Slot* slot = Find(index)) {
+        slot->IsLeftToMake = isLeft;
+    } else if (isLeft || GetCode(index) == LeftToMakeCode()) {
+        SetCode(index, isLeft ? LeftToMakeCode() : 0);
+    }
 }
 
-DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t slotsToAdd) {
+DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t slotsToAdd,
+                                                          std::size_t propertyCount) {
+    const bool isLeftToMake = GetCode(index) == LeftToMakeCode();
     if (_givenUp != 0) {
         for (std::size_t number = 0; number < _count; ++number) {
             if (Slot& slot = (*this)[number]; slot.IsGivenUp) {
                 slot.IsGivenUp = false;
+                slot.IsLeftToMake = isLeftToMake;
                 --_givenUp;
-                _numbers[index] = static_cast<std::uint8_t>(number + 1);
+                SetCode(index, static_cast<unsigned>(number + 1));
                 return slot;
             }
         }
     }
-    if (_count == 255) [[unlikely]] {
-        throw DependencyPropertyException("An object cannot give values to more than 255 of its properties.");
+    if (_count == WideSlots) [[unlikely]] {
+        throw DependencyPropertyException("An object cannot give values to more than {0} of its properties.",
+                                          std::to_string(WideSlots));
+    }
+    if (!_isWide && _count == NarrowSlots) [[unlikely]] {
+        Widen(propertyCount);
     }
     if (_count == _capacity + _furtherCapacity) {
-        const auto size = static_cast<std::uint8_t>(std::clamp<std::size_t>(slotsToAdd, 1, 255 - _count));
+        const auto size =
+            static_cast<std::uint8_t>(std::clamp<std::size_t>(slotsToAdd, 1, WideSlots - std::size_t{_count}));
         auto* slots = static_cast<std::byte*>(::operator new(size * sizeof(Slot) + sizeof(FurtherBlock)));
         auto* added = new (slots + size * sizeof(Slot)) FurtherBlock{.Size = size};
         FurtherBlock** last = &_further;
@@ -282,12 +329,13 @@ DependencyObject::Slot& DependencyObject::SlotStore::Make(int index, std::size_t
     }
     Slot* slot = _count < _capacity ? _first + _count : &GetFurther(_count);
     new (slot) Slot();
-    _numbers[index] = ++_count;
+    slot->IsLeftToMake = isLeftToMake;
+    SetCode(index, ++_count);
     return *slot;
 }
 
 bool DependencyObject::SlotStore::TakeBackUnused(int index) {
-    if (_numbers[index] == 0 || _numbers[index] != _count) {
+    if (GetCode(index) == 0 || GetCode(index) != _count) {
         return false;
     }
     const std::size_t number = _count - std::size_t{1};
@@ -295,24 +343,26 @@ bool DependencyObject::SlotStore::TakeBackUnused(int index) {
     if (slot.IsSet || slot.IsWeak || slot.Extras || slot.HasExpression || slot.HasCoerceCallback || slot.IsBeingMade) {
         return false;
     }
+    const bool isLeftToMake = slot.IsLeftToMake;
     slot.~Slot();
-    _numbers[index] = 0;
+    SetCode(index, isLeftToMake ? LeftToMakeCode() : 0);
     --_count;
     return true;
 }
 
 void DependencyObject::SlotStore::GiveUp(int index) {
-    Slot& slot = (*this)[_numbers[index] - std::size_t{1}];
+    Slot& slot = (*this)[GetCode(index) - std::size_t{1}];
+    const bool isLeftToMake = slot.IsLeftToMake;
     slot.~Slot();
     new (&slot) Slot();
     slot.IsGivenUp = true;
-    _numbers[index] = 0;
+    SetCode(index, isLeftToMake ? LeftToMakeCode() : 0);
     ++_givenUp;
 }
 
 DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& property) {
     if (_slots.HasRoomGivenUp()) {
-        return _slots.Make(property.GetIndex(), 1);
+        return _slots.Make(property.GetIndex(), 1, _propertyCount);
     }
     const std::size_t count = _slots.GetCount();
     const std::size_t known = _table->GetSlotsToReserve();
@@ -323,7 +373,8 @@ DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& pro
     // An object takes room for as many as another of its class came to use, and one that outgrows all of its class
     // before it grows by a quarter at a time, so that its blocks stay few. An object given one more slot in a later
     // turn, as each item of a collection that starts to follow them, takes room for that one alone, after the first.
-    return _slots.Make(property.GetIndex(), known > count ? known - count : std::max<std::size_t>(1, count / 4));
+    return _slots.Make(property.GetIndex(), known > count ? known - count : std::max<std::size_t>(1, count / 4),
+                       _propertyCount);
 }
 
 DependencyObject::Slot* DependencyObject::FindSlotOfFlag(const DependencyProperty& property) const {

@@ -185,6 +185,9 @@ public:
     static void SetCellsAllowed(bool areAllowed);
     /// How many values have been put into cells since the process began.
     static std::uint64_t GetValuesPutInCells();
+    /// Objects number their slots in half a byte each unless this turns that off, which has each number its slots in a
+    /// byte from the start; values, changes and their order are the same either way, which is what tests compare.
+    static void SetNarrowCodesAllowed(bool areAllowed);
 
     /// How many changes relays have taken straight into their targets since the process began.
     static std::uint64_t GetRelayedChanges();
@@ -286,11 +289,14 @@ private:
     };
 
     /// Where the object keeps its slots. The first lie side by side in one block, as many as the objects of the
-    /// class have come to need, beside a byte for each property that numbers its slot; the rest lie in blocks
-    /// added as needed, each of as many slots as the objects of the class were seen to need beyond those the
-    /// object has. Objects are mostly made all at once and then given values in turns (loaded, activated, shown),
-    /// so that the first of them learns what each turn needs before the others take room for it. A slot stays where
-    /// it is while its property has it; a slot given up leaves its room to the next one made.
+    /// class have come to need, beside a code for each property that numbers its slot or tells what it holds without
+    /// one; the rest lie in blocks added as needed, each of as many slots as the objects of the class were seen to
+    /// need beyond those the object has. Objects are mostly made all at once and then given values in turns (loaded,
+    /// activated, shown), so that the first of them learns what each turn needs before the others take room for it.
+    /// A slot stays where it is while its property has it; a slot given up leaves its room to the next one made.
+    ///
+    /// An object that numbers few slots, as nearly all do, keeps the codes in half a byte each; one that comes to
+    /// number more keeps them in a byte each, in a block of their own once it outgrows the half bytes.
     class SlotStore {
     public:
         SlotStore() = default;
@@ -299,15 +305,17 @@ private:
 
         void Reserve(std::size_t propertyCount, std::size_t slotCount);
         /// Whether the property has a slot, holds its value as a bit or holds it in a cell.
-        bool Has(int index) const { return _numbers[index] != 0 || HoldsFlag(index) || HoldsCell(index); }
-        /// Whether the property's value is still to be made when needed: a bit for each property, beside the
-        /// numbers.
+        bool Has(int index) const {
+            const unsigned code = GetCode(index);
+            return (code != 0 && code != LeftToMakeCode()) || HoldsCell(index);
+        }
+        /// Whether the property's value is still to be made when needed: its code while it has no slot, a bit of
+        /// its slot while it has one.
         bool IsLeftToMake(int index) const;
         void SetLeftToMake(int index, bool isLeft);
-        void ForgetLeftToMake();
-        /// Whether the property, which has no slot, holds the other value than its default: a bit for each
-        /// property, beside those above.
-        bool HoldsFlag(int index) const;
+        void ForgetLeftToMake(std::size_t propertyCount);
+        /// Whether the property, which has no slot, holds the other value than its default: its code says so.
+        bool HoldsFlag(int index) const { return GetCode(index) == HeldAsBitCode(); }
         void SetFlag(int index, bool isHeld);
         /// Whether the property, which has no slot, holds its value in a cell of one word: the scopes and the id,
         /// which nearly every object of a lab has and seldom changes, take a word each there where a slot takes
@@ -329,7 +337,7 @@ private:
         Slot* Find(int index) const;
         /// The property has no slot yet. Where the slots that the object has room for are all taken, room is
         /// added for this many more at once.
-        Slot& Make(int index, std::size_t slotsToAdd);
+        Slot& Make(int index, std::size_t slotsToAdd, std::size_t propertyCount);
         /// Takes back the slot last made, where nothing has come to it: no value, handler, expression or coerce
         /// callback. Its room stays for the next.
         bool TakeBackUnused(int index);
@@ -347,22 +355,38 @@ private:
         static constexpr std::size_t CellCount = 3;
         /// Of the id, whose cell holds a text; the others hold objects.
         static constexpr int TextCellIndex = 3;
+        /// The slots that codes of half a byte number: codes 1 to this give a slot's number plus one, and the two
+        /// above it a value held as a bit and one still to be made.
+        static constexpr std::size_t NarrowSlots = 13;
+        /// The slots that codes of a byte number, with the same two codes above.
+        static constexpr std::size_t WideSlots = 253;
 
     private:
         /// Lies just after the slots of a further block.
         struct FurtherBlock;
 
-        /// The cells lie between the slots of the first block and the bits.
+        /// The cells lie between the slots of the first block and the codes.
         void** GetCells() const;
 
         Slot& GetFurther(std::size_t number) const;
-        /// The bits lie between the slots of the first block and the numbers.
-        std::uint8_t* GetLeftToMake() const;
-        std::uint8_t* GetFlags() const;
+
+        unsigned GetCode(int index) const {
+            if (_isWide) [[unlikely]] {
+                return _codes[index];
+            }
+            return (_codes[index >> 1] >> ((index & 1) << 2)) & 15U;
+        }
+        void SetCode(int index, unsigned code);
+        unsigned HeldAsBitCode() const { return (_isWide ? WideSlots : NarrowSlots) + 1; }
+        unsigned LeftToMakeCode() const { return (_isWide ? WideSlots : NarrowSlots) + 2; }
+        /// Takes codes of a byte, in a block of their own, for an object that numbers more slots than half a byte
+        /// can.
+        void Widen(std::size_t propertyCount);
 
         Slot* _first = nullptr;
-        /// One for each property: its slot's number plus one, or zero while it has none.
-        std::uint8_t* _numbers = nullptr;
+        /// One for each property: zero while it has nothing, its slot's number plus one, or one of the two codes
+        /// above the numbers.
+        std::uint8_t* _codes = nullptr;
         std::uint8_t _capacity = 0;
         std::uint8_t _count = 0;
         /// The slots of all blocks but the first.
@@ -372,6 +396,9 @@ private:
         /// A bit for each cell that holds a value, and for each whose value is inherited.
         std::uint8_t _cellsHeld = 0;
         std::uint8_t _cellsInherited = 0;
+        /// The codes take a byte each, and lie in a block of their own.
+        bool _isWide : 1 = false;
+        bool _areCodesApart : 1 = false;
         FurtherBlock* _further = nullptr;
     };
 

@@ -169,6 +169,8 @@ struct DependencyObject::Slot {
     bool IsRelayed : 1 = false;
     /// No property has the slot: its room waits for the next slot made.
     bool IsGivenUp : 1 = false;
+    /// The property's value is still to be made when needed, as the code of a property without a slot says.
+    bool IsLeftToMake : 1 = false;
     /// Counts the stores, so that publication can tell that a handler stored nothing.
     std::uint32_t StoreCount = 0;
     std::unique_ptr<SlotExtras, SlotExtrasDeleter> Extras;
@@ -290,12 +292,13 @@ inline DependencyObject::Slot& DependencyObject::SlotStore::operator[](std::size
 }
 
 [[gnu::always_inline]] inline DependencyObject::Slot* DependencyObject::SlotStore::Find(int index) const {
-    // One test for both the slots of the first block and none at all, which wraps around to the largest.
-    const std::size_t number = std::size_t{_numbers[index]} - 1;
+    // One test for the slots of the first block, and one for those of the others: no code, which wraps around to the
+    // largest number, and the two codes above the numbers are past every slot made.
+    const std::size_t number = std::size_t{GetCode(index)} - 1;
     if (number < _capacity) [[likely]] {
         return _first + number;
     }
-    return number == SIZE_MAX ? nullptr : &GetFurther(number);
+    return number < _count ? &GetFurther(number) : nullptr;
 }
 
 inline DependencyObject::Slot* DependencyObject::FindMadeSlot(const DependencyProperty& property) const {
