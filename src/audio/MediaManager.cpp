@@ -47,6 +47,31 @@ bool MediaManager::HasPlayedToItsEnd() const {
     return _baseAnimation && _baseAnimation->HasPlayedToItsEnd();
 }
 
+namespace {
+
+Components::CameraFade::CameraFadeMode ModeOf(bool isFadeIn) {
+    return isFadeIn ? Components::CameraFade::CameraFadeMode::FadeIn : Components::CameraFade::CameraFadeMode::FadeOut;
+}
+
+} // namespace
+
+std::optional<double> MediaManager::GetCameraFadeSeconds(bool isFadeIn) const {
+    for (const Ptr<Components::CameraFade> fade : Kelvo::FindObjectsOfType<Components::CameraFade>(true)) {
+        if (fade->FadeMode == ModeOf(isFadeIn)) {
+            return fade->GetSeconds();
+        }
+    }
+    return std::nullopt;
+}
+
+void MediaManager::TakeUpCameraFade(bool isFadeIn, double headStart) {
+    for (const Ptr<Components::CameraFade> fade : Kelvo::FindObjectsOfType<Components::CameraFade>(true)) {
+        if (!fade->HasStarted() && fade->FadeMode == ModeOf(isFadeIn)) {
+            fade->SkipAhead(static_cast<float>(headStart));
+        }
+    }
+}
+
 void MediaManager::ToggleMouseLook(bool isEnabled) {
     if (const auto standard = Cast<Views::MediaAnimation::StandardAnimation>(_baseAnimation)) {
         standard->ToggleMouseLook(isEnabled);
@@ -157,11 +182,7 @@ void MediaManager::StopAnimation() {
                                true);
         // A lab resumed from a save that broke into the fade takes it up where it was.
         if (const std::optional<double> headStart = center.GetStopHeadStart()) {
-            for (const Ptr<Components::CameraFade> fade : Kelvo::FindObjectsOfType<Components::CameraFade>(true)) {
-                if (!fade->HasStarted() && fade->FadeMode == Components::CameraFade::CameraFadeMode::FadeOut) {
-                    fade->SkipAhead(static_cast<float>(*headStart));
-                }
-            }
+            TakeUpCameraFade(false, *headStart);
         }
         return;
     }

@@ -32,6 +32,8 @@ public:
     void ToggleMouseLook(bool isEnabled) override;
     std::optional<double> GetPlayedSeconds() const override;
     bool HasPlayedToItsEnd() const override;
+    std::optional<double> GetCameraFadeSeconds(bool isFadeIn) const override;
+    void TakeUpCameraFade(bool isFadeIn, double headStart) override;
     Ptr<Views::MediaAnimation::BaseAnimation> GetBaseAnimation() const { return _baseAnimation; }
     Interfaces::IEngine& GetEngine() const;
 

@@ -69,6 +69,21 @@ void ExplorationModeModel::Describe(TypeBuilder<ExplorationModeModel>& type) {
         .With(DescriptionAttribute{"Kept by a save: the exploration scenes that the learner has left, oldest first."});
 }
 
+namespace {
+
+/// A number of seconds that may be unset, as an attribute that is left out while it is.
+template <std::optional<double> MediaCenterModel::* Seconds>
+std::string SecondsText(const MediaCenterModel& model) {
+    return model.*Seconds ? XmlConvert::ToString(*(model.*Seconds)) : "";
+}
+
+template <std::optional<double> MediaCenterModel::* Seconds>
+void SetSeconds(MediaCenterModel& model, std::string_view text) {
+    model.*Seconds = text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text));
+}
+
+} // namespace
+
 void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
     DescribeElement(type, "Plays the media animations, and shows a picture over the whole screen.");
     type.Attribute("MediaList", &MediaCenterModel::MediaList)
@@ -88,8 +103,8 @@ void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
         .With(DescriptionAttribute{"Kept by a save: a lab resumed before has told of the end of `MediaUnderWay`, "
                                    "which is not told again.",
                                    "true"});
-    type.Attribute("MediaUnderWaySeconds", &MediaCenterModel::GetMediaUnderWaySecondsSerialized,
-                   &MediaCenterModel::SetMediaUnderWaySecondsSerialized)
+    type.Attribute("MediaUnderWaySeconds", &SecondsText<&MediaCenterModel::MediaUnderWaySeconds>,
+                   &SetSeconds<&MediaCenterModel::MediaUnderWaySeconds>)
         .OmittedAt("")
         .With(DescriptionAttribute{"Kept by a save: how far `MediaUnderWay` had played while it showed, in seconds of "
                                    "its own time; none while it was still loading. A resumed lab shows it on from "
@@ -105,29 +120,34 @@ void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
     type.Attribute("IsMediaUnderWayPaused", &MediaCenterModel::IsMediaUnderWayPaused)
         .OmittedAt(false)
         .With(DescriptionAttribute{"Kept by a save: `MediaUnderWay` was paused.", "true"});
-    type.Attribute("MediaUnderWayStopSeconds", &MediaCenterModel::GetMediaUnderWayStopSecondsSerialized,
-                   &MediaCenterModel::SetMediaUnderWayStopSecondsSerialized)
+    type.Attribute("MediaUnderWayStopSeconds", &SecondsText<&MediaCenterModel::MediaUnderWayStopSeconds>,
+                   &SetSeconds<&MediaCenterModel::MediaUnderWayStopSeconds>)
         .OmittedAt("")
         .With(DescriptionAttribute{"Kept by a save: for how many seconds `MediaUnderWay` had been on its way out, "
                                    "asked to end by its skip button or its own timeline. A resumed lab takes its fade "
                                    "out up from there.",
                                    "0.4"});
-}
-
-std::string MediaCenterModel::GetMediaUnderWaySecondsSerialized() const {
-    return MediaUnderWaySeconds ? XmlConvert::ToString(*MediaUnderWaySeconds) : "";
-}
-
-void MediaCenterModel::SetMediaUnderWaySecondsSerialized(std::string_view text) {
-    MediaUnderWaySeconds = text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text));
-}
-
-std::string MediaCenterModel::GetMediaUnderWayStopSecondsSerialized() const {
-    return MediaUnderWayStopSeconds ? XmlConvert::ToString(*MediaUnderWayStopSeconds) : "";
-}
-
-void MediaCenterModel::SetMediaUnderWayStopSecondsSerialized(std::string_view text) {
-    MediaUnderWayStopSeconds = text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text));
+    type.Attribute("MediaUnderWayLateSeconds", &SecondsText<&MediaCenterModel::MediaUnderWayLateSeconds>,
+                   &SetSeconds<&MediaCenterModel::MediaUnderWayLateSeconds>)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: `MediaUnderWay`, shown on from an earlier save, had played on for "
+                                   "this many seconds of its own time from `MediaUnderWaySeconds` while its scene "
+                                   "loaded again. A resumed lab shows it on from as far, and what its timeline "
+                                   "passed meanwhile, as its end, is told as it begins.",
+                                   "0.04"});
+    type.Attribute("MediaUnderWayFadeSeconds", &SecondsText<&MediaCenterModel::MediaUnderWayFadeSeconds>,
+                   &SetSeconds<&MediaCenterModel::MediaUnderWayFadeSeconds>)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: for how many seconds the camera had been fading out before "
+                                   "`MediaUnderWay`, which was not yet shown. A resumed lab takes the fade up from "
+                                   "there, and then shows it.",
+                                   "0.6"});
+    type.Attribute("MediaFadeInSeconds", &SecondsText<&MediaCenterModel::MediaFadeInSeconds>,
+                   &SetSeconds<&MediaCenterModel::MediaFadeInSeconds>)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: for how many seconds the camera had been fading in after the last "
+                                   "media animation. A resumed lab takes the fade up from there.",
+                                   "0.3"});
 }
 
 EngineModel::EngineModel() = default;

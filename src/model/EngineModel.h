@@ -93,11 +93,13 @@ public:
     bool IsMediaUnderWayPaused = false;
     /// It had been asked to end this many seconds before, and was on its way out.
     std::optional<double> MediaUnderWayStopSeconds;
-
-    std::string GetMediaUnderWaySecondsSerialized() const;
-    void SetMediaUnderWaySecondsSerialized(std::string_view text);
-    std::string GetMediaUnderWayStopSecondsSerialized() const;
-    void SetMediaUnderWayStopSecondsSerialized(std::string_view text);
+    /// Shown on from a save, it had played on for this many seconds of its own time while its scene loaded again, from
+    /// `MediaUnderWaySeconds` on, where its timeline had last announced what it passed.
+    std::optional<double> MediaUnderWayLateSeconds;
+    /// The camera had been fading out before it for this many seconds, and it was not yet shown.
+    std::optional<double> MediaUnderWayFadeSeconds;
+    /// The camera had been fading in after the last item for this many seconds.
+    std::optional<double> MediaFadeInSeconds;
 };
 
 /// The root of an engine document: a whole simulation, and in a saved game also how far it has got.

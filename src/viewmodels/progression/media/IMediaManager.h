@@ -22,6 +22,12 @@ public:
     virtual std::optional<double> GetPlayedSeconds() const { return std::nullopt; }
     /// Whether it has played to its end, where it stays while it fades out.
     virtual bool HasPlayedToItsEnd() const { return false; }
+    /// How long the fade of the player's camera that runs, out or in, has been on its way, its wait to call back
+    /// included; none when none runs.
+    virtual std::optional<double> GetCameraFadeSeconds(bool /*isFadeIn*/) const { return std::nullopt; }
+    /// Takes the fade of the player's camera just asked for up as far on as it was after that many seconds, as in a lab
+    /// resumed from a save that broke into it.
+    virtual void TakeUpCameraFade(bool /*isFadeIn*/, double /*headStart*/) {}
 };
 
 /// What the timelines of media animations announce, and the active media center hears:

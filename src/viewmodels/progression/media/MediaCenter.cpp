@@ -97,9 +97,12 @@ void MediaCenter::Init(Model::MediaCenterModel& model, Ptr<IViewModel> parent) {
         _mediaUnderWayAtSave = Get(MediaUnderWayProperty).value_or("");
     }
     if (!_mediaUnderWayAtSave.empty() && model.MediaUnderWayAction) {
-        _savedMedia = SavedMedia{_mediaUnderWayAtSave,     *model.MediaUnderWayAction,  model.MediaUnderWaySeconds,
-                                 model.MediaUnderWaySpeed, model.IsMediaUnderWayPaused, model.MediaUnderWayStopSeconds};
+        _savedMedia =
+            SavedMedia{_mediaUnderWayAtSave,           *model.MediaUnderWayAction,    model.MediaUnderWaySeconds,
+                       model.MediaUnderWaySpeed,       model.IsMediaUnderWayPaused,   model.MediaUnderWayStopSeconds,
+                       model.MediaUnderWayLateSeconds, model.MediaUnderWayFadeSeconds};
     }
+    _heldFadeInSeconds = model.MediaFadeInSeconds;
 }
 
 void MediaCenter::Activate() {
@@ -148,24 +151,47 @@ void MediaCenter::PlayMedia(Actions::ShowMedia& showMedia) {
     if (_isContinued && IsShowMedia() && _currentShowMedia && _currentShowMedia->GetSource() == showMedia.GetSource()) {
         return;
     }
+    const Ptr<Actions::ShowMedia> fading = _fadingShowMedia.Get();
+    if (_isFadeContinued && IsCameraFading() && fading && fading->GetSource() == showMedia.GetSource()) {
+        return;
+    }
     if (IsShowMedia()) {
         throw ElementException(this, "Cannot play media ({0}) while another media ({1}) is playing",
                                showMedia.GetSource(), _currentShowMedia ? _currentShowMedia->GetSource() : "");
     }
-    const Callback load{this, [this, media = Ref<Actions::ShowMedia>(showMedia)] {
-                            Set(IsCameraFadingProperty, false);
-                            LoadMedia(*media);
-                        }};
     SetProtected(MediaUnderWayProperty, showMedia.GetSource());
     SetProtected(IsMediaUnderWayEndedProperty, false);
     // A media left while paused would hold the next one still, with no resume button to go on.
     SetIsPaused(false);
+    FadeOutBefore(showMedia, std::nullopt);
+}
+
+void MediaCenter::FadeOutBefore(Actions::ShowMedia& showMedia, std::optional<double> headStart) {
+    const Callback load{this, [this, media = Ref<Actions::ShowMedia>(showMedia)] {
+                            Set(IsCameraFadingProperty, false);
+                            _fadingShowMedia = nullptr;
+                            _isFadeContinued = false;
+                            LoadMedia(*media);
+                        }};
     if (GetEngineRoot()->GetSetup()->IsOVRMode()) {
         load();
         return;
     }
     Set(IsCameraFadingProperty, true);
+    _fadingShowMedia = &showMedia;
     SetEnabledMainCamera(false, load);
+    if (headStart && _mediaManager && IsCameraFading()) {
+        _mediaManager->TakeUpCameraFade(false, *headStart);
+    }
+}
+
+// The camera fades in after an item, and a save that breaks into that fade keeps how far it had come.
+void MediaCenter::FadeInAfter(std::optional<double> headStart) {
+    _isFadingIn = true;
+    SetEnabledMainCamera(true, {this, [this] { _isFadingIn = false; }});
+    if (headStart && _mediaManager && _isFadingIn) {
+        _mediaManager->TakeUpCameraFade(true, *headStart);
+    }
 }
 
 void MediaCenter::SetEnabledMainCamera(bool isEnabled, const Callback& onFinish) {
@@ -240,7 +266,7 @@ void MediaCenter::OnFinishPlayingMedia() {
     _heldSpeed.reset();
     SetProtected(MediaUnderWayProperty, std::nullopt);
     SetProtected(IsMediaUnderWayEndedProperty, false);
-    SetEnabledMainCamera(true, nullptr);
+    FadeInAfter(std::nullopt);
     SetIsSkipButtonVisible(false);
     Set(IsResumeButtonVisibleProperty, false);
 
@@ -260,6 +286,9 @@ void MediaCenter::OnFinishPlayingMedia() {
 // wait for the end only later, as it would have while the item still showed, hears it too. A lab resumed again from
 // such a save does not tell it again, as the lab that went on saw the item end once.
 void MediaCenter::EndMediaCaughtBySave() {
+    if (_heldFadeInSeconds) {
+        GetEngineRoot()->StartCoroutine(GoOnWithFadeIn());
+    }
     if (const std::optional<SavedMedia> saved = std::exchange(_savedMedia, std::nullopt)) {
         const Ptr<Actions::ShowMedia> showMedia = _savedShowMedia.Get();
         if (showMedia && !_currentShowMedia && !IsCameraFading() && !IsShowMedia()) {
@@ -291,6 +320,10 @@ void MediaCenter::OfferSavedShowMedia(Actions::ShowMedia& showMedia) {
 // steps are, so that the two go on together; an item that had been asked to end is asked again then.
 void MediaCenter::ContinueSavedMedia(Actions::ShowMedia& showMedia) {
     const SavedMedia saved = *std::exchange(_savedMedia, std::nullopt);
+    if (saved.FadeSeconds) {
+        ContinueFadeBefore(showMedia, *saved.FadeSeconds, saved.IsPaused);
+        return;
+    }
     _mediaUnderWayAtSave.clear();
     SetProtected(MediaUnderWayProperty, showMedia.GetSource());
     SetProtected(IsMediaUnderWayEndedProperty, false);
@@ -300,6 +333,7 @@ void MediaCenter::ContinueSavedMedia(Actions::ShowMedia& showMedia) {
         player->SetIsMainCameraEnabled(false);
     }
     _startSeconds = saved.Seconds.value_or(0);
+    _lateSeconds = saved.LateSeconds.value_or(0);
     _isContinued = true;
     _isLoadedAtSave = saved.Seconds.has_value();
     _heldSpeed = saved.Speed;
@@ -308,6 +342,40 @@ void MediaCenter::ContinueSavedMedia(Actions::ShowMedia& showMedia) {
     SetAnimationSpeed(0);
     SetIsPaused(saved.IsPaused);
     GetEngineRoot()->StartCoroutine(GoOnWithContinuedMedia());
+}
+
+// A save that broke into the fade before an item keeps how far the fade had come: the resumed lab takes it up from
+// there once the lab goes on, as the lab's steps go on, and then shows the item from its start, as the lab that went on
+// did. Meanwhile the item is on its way, as it was in the saved lab.
+void MediaCenter::ContinueFadeBefore(Actions::ShowMedia& showMedia, double headStart, bool isPaused) {
+    _mediaUnderWayAtSave.clear();
+    SetProtected(MediaUnderWayProperty, showMedia.GetSource());
+    SetProtected(IsMediaUnderWayEndedProperty, false);
+    // A pause asked for during the fade holds the item still from its start.
+    SetIsPaused(isPaused);
+    Set(IsCameraFadingProperty, true);
+    _fadingShowMedia = &showMedia;
+    _isFadeContinued = true;
+    _heldFadeSeconds = headStart;
+    GetEngineRoot()->StartCoroutine(GoOnWithContinuedFade(&showMedia));
+}
+
+Routine MediaCenter::GoOnWithContinuedFade(Ref<Actions::ShowMedia> showMedia) {
+    while (!GetEngineRoot()->IsLabGoingOn()) {
+        co_yield NextFrame;
+    }
+    if (const std::optional<double> headStart = std::exchange(_heldFadeSeconds, std::nullopt)) {
+        FadeOutBefore(*showMedia, headStart);
+    }
+}
+
+Routine MediaCenter::GoOnWithFadeIn() {
+    while (!GetEngineRoot()->IsLabGoingOn()) {
+        co_yield NextFrame;
+    }
+    if (const std::optional<double> headStart = std::exchange(_heldFadeInSeconds, std::nullopt)) {
+        FadeInAfter(headStart);
+    }
 }
 
 Routine MediaCenter::GoOnWithContinuedMedia() {
@@ -387,20 +455,34 @@ void MediaCenter::WriteMediaUnderWay() {
     auto& model = GetModel<Model::MediaCenterModel>();
     const bool isShown = _currentShowMedia && IsShowMedia();
     model.MediaUnderWaySeconds = isShown ? GetPlayedSeconds() : std::nullopt;
-    model.MediaUnderWayAction = isShown ? OptionalText(_currentShowMedia->GetId()) : OptionalText();
+    // Shown on from a save as its scene loads again, it has played on from where its timeline last announced what it
+    // passed: what it passes meanwhile, as its end, is announced as it begins, in this lab and in one resumed from it.
+    const bool isLoadingAgain = isShown && _isContinued && _isLoadedAtSave && !IsMediaPlaying();
+    model.MediaUnderWayLateSeconds = isLoadingAgain && _lateSeconds > 0 ? std::optional(_lateSeconds) : std::nullopt;
+    const Ptr<Actions::ShowMedia> fading = IsCameraFading() && !isShown ? _fadingShowMedia.Get() : nullptr;
+    model.MediaUnderWayAction = isShown  ? OptionalText(_currentShowMedia->GetId())
+                                : fading ? OptionalText(fading->GetId())
+                                         : OptionalText();
+    model.MediaUnderWayFadeSeconds =
+        !fading            ? std::nullopt
+        : _heldFadeSeconds ? _heldFadeSeconds
+                           : std::optional(_mediaManager ? _mediaManager->GetCameraFadeSeconds(false).value_or(0) : 0);
+    model.MediaFadeInSeconds = _heldFadeInSeconds             ? _heldFadeInSeconds
+                               : _isFadingIn && _mediaManager ? _mediaManager->GetCameraFadeSeconds(true)
+                                                              : std::nullopt;
     // A film that has played to its end stays there: a resumed lab that loads it again does not play it on.
     const bool isAtEnd = _mediaManager && _mediaManager->HasPlayedToItsEnd();
     model.MediaUnderWaySpeed = !isShown ? 1 : isAtEnd ? 0 : _heldSpeed.value_or(GetAnimationSpeed());
-    model.IsMediaUnderWayPaused = isShown && IsPaused();
+    model.IsMediaUnderWayPaused = (isShown || fading) && IsPaused();
     model.MediaUnderWayStopSeconds = isShown ? _stopSeconds : std::nullopt;
 }
 
 std::optional<double> MediaCenter::GetPlayedSeconds() const {
     if (const std::optional<double> played = _mediaManager ? _mediaManager->GetPlayedSeconds() : std::nullopt) {
-        return _heldSpeed ? _startSeconds : *played;
+        return _heldSpeed ? GetMediaStartSeconds() : *played;
     }
     // Shown on from a save, it had begun, though its scene loads again.
-    return _isContinued && _isLoadedAtSave && !IsMediaPlaying() ? std::optional(GetMediaStartSeconds()) : std::nullopt;
+    return _isContinued && _isLoadedAtSave && !IsMediaPlaying() ? std::optional(_startSeconds) : std::nullopt;
 }
 
 bool MediaCenter::HasToldEndOfSavedMedia() const {

@@ -181,8 +181,14 @@ private:
     void PauseAnimation() { SetIsPaused(true); }
     void ForwardNotification(Model::Enums::Notification notification, const std::string& parameter);
     void WriteMediaUnderWay();
+    /// Fades the camera out before the item, from as far on as `headStart` says, and then shows it.
+    void FadeOutBefore(Actions::ShowMedia& showMedia, std::optional<double> headStart);
+    void FadeInAfter(std::optional<double> headStart);
     /// Shows the item that the resumed save broke into on from where it was, its time held until the lab goes on.
     void ContinueSavedMedia(Actions::ShowMedia& showMedia);
+    void ContinueFadeBefore(Actions::ShowMedia& showMedia, double headStart, bool isPaused);
+    Routine GoOnWithContinuedFade(Ref<Actions::ShowMedia> showMedia);
+    Routine GoOnWithFadeIn();
     Routine GoOnWithContinuedMedia();
     std::optional<double> GetPlayedSeconds() const;
 
@@ -195,6 +201,10 @@ private:
         float Speed = 1;
         bool IsPaused = false;
         std::optional<double> StopSeconds;
+        /// Shown on from an earlier save, how far it had played on from `Seconds` while its scene loaded again.
+        std::optional<double> LateSeconds;
+        /// While the camera still faded out before it.
+        std::optional<double> FadeSeconds;
     };
     void TakeUpStop(double headStart);
     Routine CountStopSeconds();
@@ -216,6 +226,13 @@ private:
     std::optional<double> _stopSeconds;
     std::optional<double> _stopHeadStart;
     std::optional<double> _lateEventSeconds;
+    /// The item that the camera fades out before, and whether that fade goes on from a save.
+    Weak<Actions::ShowMedia> _fadingShowMedia;
+    bool _isFadeContinued = false;
+    /// A fade that goes on from a save, held until the lab goes on: how far it had come.
+    std::optional<double> _heldFadeSeconds;
+    std::optional<double> _heldFadeInSeconds;
+    bool _isFadingIn = false;
     Ref<Tirnel::Collection<MediaListElement>> _mediaListElements;
     OrderedSet<std::string> _replayableSources;
     Ref<Core::Command> _stopAnimationCommand;

@@ -24,6 +24,7 @@ void CameraFade::OnStart() {
 void CameraFade::SkipAhead(float seconds) {
     Begin();
     _headStart = seconds;
+    _seconds = seconds;
     _alphaFadeValue = Kelvo::Mathf::Clamp(_alphaFadeValue + _alphaFadeDelta * seconds, 0, 1);
 }
 
@@ -46,6 +47,7 @@ void CameraFade::OnOverlay() {
         return;
     }
     _alphaFadeValue = Kelvo::Mathf::Clamp(_alphaFadeValue + _alphaFadeDelta * Kelvo::Time::GetDeltaTime(), 0, 1);
+    _seconds += Kelvo::Time::GetDeltaTime();
     Kelvo::Overlay::DrawTexture(
         {0, 0, static_cast<float>(Kelvo::Screen::GetWidth()), static_cast<float>(Kelvo::Screen::GetHeight())},
         Kelvo::Texture2D::Black(), {0, 0, 0, _alphaFadeValue});

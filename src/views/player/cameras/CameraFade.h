@@ -18,6 +18,8 @@ public:
     /// broke into it: in this frame it goes on from there as it went on in the lab that was saved.
     void SkipAhead(float seconds);
     bool HasStarted() const { return _isStarted; }
+    /// How long it has been on its way, its head start and its wait to call back included.
+    double GetSeconds() const { return _seconds; }
     bool IsCopied() const override { return false; }
 
     CameraFadeMode FadeMode = CameraFadeMode::FadeOut;
@@ -38,6 +40,7 @@ private:
     float _alphaFadeDest = 0;
     float _alphaFadeValue = 0;
     float _headStart = 0;
+    double _seconds = 0;
     bool _isDone = false;
     bool _isStarted = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/scene/Time.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/scene/placeholders/Player.h"
 
 #include <regex>
 
@@ -12,7 +13,9 @@ namespace {
 /// A film of a fixed length in place of the animation view, as a device: it takes some frames to load, plays by the
 /// frames at the centre's speed, announces its end from its timeline as a film does, and leaves when the centre asks it
 /// to, by a fade out drawn over each frame from then on, as a camera's is. It begins where the centre says, and takes
-/// its fade out up as far on as the centre says, as a film resumed from a save does.
+/// its fade out up as far on as the centre says, as a film resumed from a save does. It is the player's camera too:
+/// a fade of the camera darkens or uncovers the screen over each frame and calls back a little after, and one taken up
+/// from a save goes on from as far as the centre says.
 class FilmPlayer : public Object, public Interfaces::IMediaManager {
     PLAIN_OBJECT(FilmPlayer, Object)
 
@@ -21,6 +24,9 @@ public:
     /// Set by the test, for every film that follows.
     static inline int LoadFrames = 0;
     static constexpr double FadeSeconds = 0.1;
+    /// The camera's fade, and the wait after it before it calls back.
+    static constexpr double CameraFadeSeconds = 0.2;
+    static constexpr double CameraFadeWait = 0.1;
 
     void Init(MediaCenter& center) {
         _center = &center;
@@ -28,6 +34,9 @@ public:
         center.FadeOutStarted += {this, &FilmPlayer::Leave};
         Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Animate, {this, &FilmPlayer::Animate});
         Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Overlay, {this, &FilmPlayer::Fade});
+        const auto player = center.GetEngineRoot()->GetPlayer();
+        ASSERT_TRUE(player) << "The lab has no camera to fade";
+        player->OnFadeMainCamera += {this, &FilmPlayer::FadeCamera};
     }
     void ReleaseReferences() override {
         Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::Animate, {this, &FilmPlayer::Animate});
@@ -39,6 +48,29 @@ public:
     Ptr<Kelvo::GameObject> GetAnimRoot() const override { return nullptr; }
     void ToggleMouseLook(bool) override {}
     std::optional<double> GetPlayedSeconds() const override { return _isPlaying ? std::optional(_time) : std::nullopt; }
+    std::optional<double> GetCameraFadeSeconds(bool isFadeIn) const override {
+        for (const CameraFade& fade : _cameraFades) {
+            if (fade.IsFadeIn == isFadeIn) {
+                return fade.Elapsed;
+            }
+        }
+        return std::nullopt;
+    }
+    void TakeUpCameraFade(bool isFadeIn, double headStart) override {
+        if (!_cameraFades.empty() && _cameraFades.back().IsFadeIn == isFadeIn) {
+            _cameraFades.back().Elapsed = headStart;
+        }
+    }
+
+    /// How dark the screen is, in tenths.
+    int GetDarkness() const {
+        double darkness = 0;
+        for (const CameraFade& fade : _cameraFades) {
+            const double faded = std::min(1.0, fade.Elapsed / CameraFadeSeconds);
+            darkness = std::max(darkness, fade.IsFadeIn ? 1 - faded : faded);
+        }
+        return static_cast<int>(std::lround(darkness * 10));
+    }
 
 private:
     void OnIsShowMediaChanged(bool isShown) {
@@ -89,6 +121,7 @@ private:
     }
 
     void Fade() {
+        FadeCameraOn();
         const Ptr<MediaCenter> center = _center;
         if (!_fadeLeft || !center || !center->IsShowMedia()) {
             return;
@@ -97,6 +130,19 @@ private:
         if (*_fadeLeft <= 1e-9) {
             _fadeLeft.reset();
             center->SetIsShowMedia(false);
+        }
+    }
+
+    void FadeCamera(bool isFadeIn, const Callback& onComplete) { _cameraFades.push_back({isFadeIn, 0, onComplete}); }
+
+    void FadeCameraOn() {
+        for (CameraFade& fade : _cameraFades) {
+            fade.Elapsed += Kelvo::Time::GetDeltaTime();
+        }
+        while (!_cameraFades.empty() && _cameraFades.front().Elapsed >= CameraFadeSeconds + CameraFadeWait - 1e-9) {
+            const Callback onComplete = _cameraFades.front().OnComplete;
+            _cameraFades.erase(_cameraFades.begin());
+            onComplete();
         }
     }
 
@@ -111,6 +157,12 @@ private:
     bool _isPlaying = false;
     int _framesToLoad = 0;
     std::optional<double> _fadeLeft;
+    struct CameraFade {
+        bool IsFadeIn = false;
+        double Elapsed = 0;
+        Callback OnComplete;
+    };
+    std::vector<CameraFade> _cameraFades;
 };
 
 /// A film saved at any frame, before it starts, as it loads, plays, is paused, is skipped, on its last frame, as its
@@ -136,7 +188,11 @@ protected:
 
     /// The trace, and whether the learner sees a film.
     std::string Seen() const {
-        return GetTrace() + (GetEngine().GetMediaCenter()->IsShowMedia() ? " (a film shows)" : "");
+        const auto& center = *GetEngine().GetMediaCenter();
+        const auto film = Cast<FilmPlayer>(center.GetMediaManager());
+        const int darkness = film ? film->GetDarkness() : 0;
+        return GetTrace() + (center.IsShowMedia() ? " (a film shows)" : "") +
+               (darkness > 0 ? Format(" (dark {0}/10)", darkness) : "");
     }
 
     /// What is seen after each frame from the start.
@@ -204,7 +260,8 @@ TEST_F(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentO
         {"two films in a row", box(ends + list(R"(<ShowMedia Source="first"/>)" + wait + Note("b") +
                                                R"(<ShowMedia Source="second"/>)" + wait + Note("c")))},
     };
-    constexpr int Frames = 90;
+    // The camera fades out before each film and in after it.
+    constexpr int Frames = 150;
     for (const auto& lab : labs) {
         SCOPED_TRACE(lab.Name);
         FilmPlayer::LoadFrames = lab.LoadFrames;
@@ -215,50 +272,59 @@ TEST_F(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentO
         const std::string wentOnSave = Timeless(Save());
         ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end: " << wentOn.back();
         ASSERT_NE(wentOn.back(), "");
+        // A lab resumed from a save taken while the film loaded again after a resume is resumed once more: at each of
+        // the frames in which it loads, the one after, and a few frames later.
+        std::vector<int> again;
+        for (int after = 1; after <= lab.LoadFrames + 1; ++after) {
+            again.push_back(after);
+        }
+        again.push_back(8);
         for (int moment = 0; moment < Frames - 40; ++moment) {
-            SCOPED_TRACE(Format("saved after {0} frames", moment));
-            Start(lab.Document);
-            Raise("A");
-            PlayFrames(0, moment);
-            // A resume takes the lab's first step as it opens.
-            std::vector<std::string> resumed(wentOn.begin(), wentOn.begin() + moment);
-            Resume();
-            resumed.push_back(Seen());
-            const std::vector<std::string> first = PlayFrames(moment + 1, moment + 8);
-            resumed.insert(resumed.end(), first.begin(), first.end());
-            Resume();
-            resumed.push_back(Seen());
-            const std::vector<std::string> second = PlayFrames(moment + 9, Frames);
-            resumed.insert(resumed.end(), second.begin(), second.end());
-            // How long a film takes to load is the machine's, and a resumed lab loads it anew: saved as it loads, or
-            // where its end, and its fade out, came while it loaded again, the resumed lab comes to the same end in
-            // the time that its load took.
-            const auto isTimedByLoad = [&](int resumedAt) {
-                if (lab.LoadFrames == 0) {
-                    return false;
-                }
-                if (resumedAt == 0 || frames[resumedAt - 1].IsFilmLoading) {
-                    return frames[std::max(0, resumedAt - 1)].IsFilmShown || resumedAt == 0;
-                }
-                const int fadeFrames = static_cast<int>(std::ceil(FilmPlayer::FadeSeconds / FixedStep));
-                for (int at = resumedAt; at < std::min(Frames, resumedAt + lab.LoadFrames + fadeFrames + 2); ++at) {
-                    if (frames[resumedAt - 1].IsFilmShown && !frames[at].IsFilmShown) {
+            for (const int later : again) {
+                SCOPED_TRACE(Format("saved after {0} frames, and again {1} frames after the resume", moment, later));
+                Start(lab.Document);
+                Raise("A");
+                PlayFrames(0, moment);
+                // A resume takes the lab's first step as it opens.
+                std::vector<std::string> resumed(wentOn.begin(), wentOn.begin() + moment);
+                Resume();
+                resumed.push_back(Seen());
+                const std::vector<std::string> first = PlayFrames(moment + 1, moment + later);
+                resumed.insert(resumed.end(), first.begin(), first.end());
+                Resume();
+                resumed.push_back(Seen());
+                const std::vector<std::string> second = PlayFrames(moment + later + 1, Frames);
+                resumed.insert(resumed.end(), second.begin(), second.end());
+                // How long a film takes to load is the machine's, and a resumed lab loads it anew: saved as it first
+                // loaded, the resumed lab loads it from its start; where its end, and its fade out, came while it
+                // loaded again, the resumed lab comes to the same end in the time that its load took.
+                const auto isTimedByLoad = [&](int resumedAt) {
+                    if (lab.LoadFrames == 0) {
+                        return false;
+                    }
+                    if (resumedAt == 0 || frames[resumedAt - 1].IsFilmLoading) {
                         return true;
                     }
+                    const int fadeFrames = static_cast<int>(std::ceil(FilmPlayer::FadeSeconds / FixedStep));
+                    for (int at = resumedAt; at < std::min(Frames, resumedAt + lab.LoadFrames + fadeFrames + 2); ++at) {
+                        if (frames[resumedAt - 1].IsFilmShown && !frames[at].IsFilmShown) {
+                            return true;
+                        }
+                    }
+                    return false;
+                };
+                const bool isTimed = isTimedByLoad(moment) || isTimedByLoad(moment + later);
+                for (int at = isTimed ? Frames - 1 : 0; at < Frames; ++at) {
+                    if (resumed[at] != wentOn[at]) {
+                        ADD_FAILURE() << "After " << at + 1 << " frames the lab that went on had '" << wentOn[at]
+                                      << "', the resumed lab '" << resumed[at] << "'";
+                        break;
+                    }
                 }
-                return false;
-            };
-            const bool isTimed = isTimedByLoad(moment) || isTimedByLoad(moment + 8);
-            for (int at = isTimed ? Frames - 1 : 0; at < Frames; ++at) {
-                if (resumed[at] != wentOn[at]) {
-                    ADD_FAILURE() << "After " << at + 1 << " frames the lab that went on had '" << wentOn[at]
-                                  << "', the resumed lab '" << resumed[at] << "'";
-                    break;
+                EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
+                if (HasFailure()) {
+                    return;
                 }
-            }
-            EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
-            if (HasFailure()) {
-                return;
             }
         }
     }
