@@ -44,6 +44,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/cameras/CameraFade.h"
 #include "views/player/hands/SixenseHandController.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -605,7 +606,7 @@ bool IsTooltip(Kelvo::Transform& transform) {
 /// vessel, how high and of what colour, and each text shown, on a screen, a label or the tablet. What the camera
 /// carries, as the hands, what they hold and the hint that points ahead, stands where the learner looks, which a
 /// resumed lab turns again only as its focus lets it: the save says what each hand holds and where it goes. Tooltips
-/// are left out too.
+/// are left out too. The fades of the camera show how dark the screen is.
 std::vector<Seen> PictureOfTheLab() {
     const auto camera = Kelvo::Camera::GetMain();
     std::vector<Seen> picture;
@@ -631,6 +632,10 @@ std::vector<Seen> PictureOfTheLab() {
             numbers.insert(numbers.end(), {layer.Amount, layer.Tint.r, layer.Tint.g, layer.Tint.b, layer.Tint.a});
         }
         picture.push_back({PathOf(liquid->GetTransform()), "liquid", std::move(numbers)});
+    }
+    for (const auto& fade : Kelvo::FindObjectsOfType<Components::CameraFade>()) {
+        picture.push_back({"(a fade of the camera)", fade->FadeMode == Components::CameraFade::CameraFadeMode::FadeIn ? "in" : "out",
+                           {static_cast<float>(fade->GetSeconds())}});
     }
     for (const auto& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
         if (label->IsEnabled() && !label->GetText().empty() && !IsTooltip(label->GetTransform())) {
@@ -1149,9 +1154,10 @@ protected:
             }
         }
         bool isHandToRest = IsAnyHandBusy();
-        // A resumed lab does not show again the media that the save broke into, and asks again the quiz that was
-        // asked, its answers shuffled anew: what the learner sees is compared only after a save that held neither.
-        const bool isPictured = !IsMediaShown() && !IsQuizAsked();
+        // A resumed lab shows on the film that the save broke into, and the fades of the camera before and after it,
+        // from where they were; it asks again the quiz that was asked, its answers shuffled anew: what the learner
+        // sees is compared only after a save that held none.
+        const bool isPictured = !IsQuizAsked();
         std::vector<Moment> saves;
         HoldHistory(true);
         // The last save marks how far the lab that went on has played.
@@ -1164,7 +1170,7 @@ protected:
             isHandToRest = isHandToRest && !isAtRest && played < MostFramesInStep;
             if (moments.contains(played) || isAtRest || (played > *moments.rbegin() && !isHandToRest)) {
                 // What the learner sees is taken before the save, which may play a frame while it waits for the disk.
-                std::vector<Seen> picture = isPictured && played >= SettledFrames && !IsMediaShown() && !IsQuizAsked()
+                std::vector<Seen> picture = isPictured && played >= SettledFrames && !IsQuizAsked()
                                                 ? PictureOfTheLab()
                                                 : std::vector<Seen>{};
                 std::string saved = Save();
@@ -1495,12 +1501,6 @@ protected:
             },
             20);
         EXPECT_TRUE(isAtRest) << "A hand stays busy after event " << index << Trail();
-    }
-
-    /// Whether a media shows, or the camera fades into or out of one.
-    static bool IsMediaShown() {
-        const auto media = GetEngine().GetMediaCenter();
-        return media->IsShowMedia() || media->IsCameraFading();
     }
 
     /// Whether a quiz block runs, whose quiz a resumed lab asks again.
