@@ -484,6 +484,19 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
             if (Text::Contains(text, "<Wait ") && AttributeOf(text, "Elapsed").empty()) {
                 attributes.emplace_back("Elapsed", "0");
             }
+            // A film that a resumed lab loads again has played on from where its timeline last told what it passed,
+            // which it tells as it begins: the save names both, where the lab that went on names how far it came.
+            using Attribute = std::pair<std::string, std::string>;
+            const auto late = std::ranges::find(attributes, "MediaUnderWayLateSeconds", &Attribute::first);
+            const auto played = std::ranges::find(attributes, "MediaUnderWaySeconds", &Attribute::first);
+            if (late != attributes.end() && played != attributes.end()) {
+                std::array<char, 32> sum{};
+                std::snprintf(
+                    sum.data(), sum.size(), "%.17g",
+                    std::strtod(played->second.c_str(), nullptr) + std::strtod(late->second.c_str(), nullptr));
+                played->second = sum.data();
+                attributes.erase(late);
+            }
             return attributes;
         };
         const auto namesOf = [](const auto& attributes) {
@@ -634,7 +647,8 @@ std::vector<Seen> PictureOfTheLab() {
         picture.push_back({PathOf(liquid->GetTransform()), "liquid", std::move(numbers)});
     }
     for (const auto& fade : Kelvo::FindObjectsOfType<Components::CameraFade>()) {
-        picture.push_back({"(a fade of the camera)", fade->FadeMode == Components::CameraFade::CameraFadeMode::FadeIn ? "in" : "out",
+        picture.push_back({"(a fade of the camera)",
+                           fade->FadeMode == Components::CameraFade::CameraFadeMode::FadeIn ? "in" : "out",
                            {static_cast<float>(fade->GetSeconds())}});
     }
     for (const auto& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
@@ -1130,6 +1144,7 @@ protected:
         static const std::map<std::string, std::regex> holds = {
             {"a wait", std::regex{R"re(<Wait [^>]*IsRunning="true")re"}},
             {"a pour", std::regex{R"re(IsPouringMode="true")re"}},
+            {"the fade before a media", std::regex{R"re(MediaUnderWayFadeSeconds=)re"}},
             {"a move of the view", std::regex{R"re(<FocusMoves>)re"}}};
         const auto held = holds.find(running);
         if (!saved.empty() && (held == holds.end() || std::regex_search(saved, held->second))) {
@@ -1170,9 +1185,8 @@ protected:
             isHandToRest = isHandToRest && !isAtRest && played < MostFramesInStep;
             if (moments.contains(played) || isAtRest || (played > *moments.rbegin() && !isHandToRest)) {
                 // What the learner sees is taken before the save, which may play a frame while it waits for the disk.
-                std::vector<Seen> picture = isPictured && played >= SettledFrames && !IsQuizAsked()
-                                                ? PictureOfTheLab()
-                                                : std::vector<Seen>{};
+                std::vector<Seen> picture =
+                    isPictured && played >= SettledFrames && !IsQuizAsked() ? PictureOfTheLab() : std::vector<Seen>{};
                 std::string saved = Save();
                 saves.push_back({played, _stepsAtSave - stepsAtSaved, std::move(saved), std::move(picture)});
             }
@@ -1246,6 +1260,11 @@ protected:
                                   << " steps of its own where the lab that went on took " << steps << " in " << moment
                                   << " frames." << Trail();
             const std::string onScreen = !seen.empty() ? DifferenceOfPictures(seen, PictureOfTheLab()) : "";
+            const auto& media = *GetEngine().GetMediaCenter();
+            _picturedInFilm += !seen.empty() && (media.IsShowMedia() || media.IsCameraFading() ||
+                                                 Kelvo::FindObjectOfType<Components::CameraFade>())
+                                   ? 1
+                                   : 0;
             const std::string resumed = Save();
             const std::string difference = DifferenceOf(wentOn, resumed, wentOn, Since::InStep);
             EXPECT_EQ(difference, "") << "Resumed from a save made " << why << ", and played for " << moment
@@ -1524,12 +1543,15 @@ protected:
         return running.empty() ? "" : running.front();
     }
 
-    /// Each kind of thing that the lab is in the middle of, the film first and a hand's move last.
+    /// Each kind of thing that the lab is in the middle of, the film or the fade of the camera before it first and a
+    /// hand's move last.
     static std::vector<std::string> RunningActions() {
         IEngine& engine = GetEngine();
         std::vector<std::string> running;
         if (engine.GetMediaCenter()->IsShowMedia()) {
             running.emplace_back("a media");
+        } else if (engine.GetMediaCenter()->IsCameraFading()) {
+            running.emplace_back("the fade before a media");
         }
         if (engine.GetPouringManager()->IsPouringModeActive()) {
             running.emplace_back("a pour");
@@ -1644,6 +1666,8 @@ protected:
     std::map<std::string, int> _forcedInStep;
     std::map<std::string, int> _forced;
     uint64_t _nextForced = 0;
+    /// Pictures of the two labs in step compared while a film or a fade of the camera showed.
+    int _picturedInFilm = 0;
 };
 
 /// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
@@ -1938,9 +1962,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
               << "; returns after leaving: " << _returns << "; in step with the lab that went on: " << _inStep
               << "; resumes from inside";
     // Every kind is named, so that a kind that the learner never came to reads as none.
-    for (const char* running : {"a wait", "a pour", "a move of the view", "a media", "a hand's move"}) {
+    for (const char* running :
+         {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
         std::cout << " " << running << ": " << _forced[running] << " (" << _forcedInStep[running] << " in step);";
     }
+    std::cout << " pictures compared while a film or a fade of the camera showed: " << _picturedInFilm << ";";
     std::cout << " objects alive with the lab closed, at each opening:";
     for (const std::size_t count : _leftOver) {
         std::cout << " " << count;
@@ -1949,11 +1975,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
     // A run that stopped at a failure never came to the rest.
     if (!HasFailure()) {
-        for (const char* running : {"a wait", "a pour", "a move of the view", "a media"}) {
+        for (const char* running : {"a wait", "a pour", "a move of the view", "the fade before a media", "a media"}) {
             EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
         }
         // A view that moves makes its move again as the lab opens, and is compared once it has arrived.
-        for (const char* running : {"a wait", "a pour", "a media"}) {
+        for (const char* running : {"a wait", "a pour", "the fade before a media", "a media"}) {
             EXPECT_GT(_forcedInStep[running], 0) << "The soak never played a lab resumed inside " << running
                                                  << " in step with the lab that went on" << Trail();
         }
