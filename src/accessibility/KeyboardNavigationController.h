@@ -376,6 +376,8 @@ private:
     int _buttonIndex = 0;
     Weak<GUIButton> _currentGUIButton;
     bool _isInsideMachineUI = false;
+    /// Set while the arrows enter a machine from the room, whose label then fades on its own.
+    bool _isEnteringMachine = false;
     std::vector<Weak<GUIButton>> _currentTaskRelatedGUIButtons;
     std::vector<Weak<GUIButton>> _watchedGUIButtons;
     std::vector<Weak<Tirnel::CollectionBase>> _watchedTables;

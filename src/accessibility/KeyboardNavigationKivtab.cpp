@@ -285,6 +285,11 @@ void KeyboardNavigationController::SelectCurrentGUIButton() {
     _currentGUIButton = button;
     if (isAvailable) {
         TakeOverFromThePointer();
+        // The element chosen before, the focused machine among them, would keep its label up beside the button.
+        // Entering a machine from the room lets the machine's label fade on its own a moment later.
+        if (!_isEnteringMachine && _lastSelectedElement) {
+            PerformElementHover(_lastSelectedElement.Get(), false);
+        }
         PerformGUIButtonHover(button, true);
     }
     _isInsideMachineUI = true;

@@ -794,7 +794,9 @@ bool KeyboardNavigationController::TryEnterMachine(bool fromTheEnd) {
         return false;
     }
     _buttonIndex = fromTheEnd ? static_cast<int>(_navigatableGUIButtons.size()) - 1 : 0;
+    _isEnteringMachine = true;
     SelectCurrentGUIButton();
+    _isEnteringMachine = false;
     RunDelayed(2.5, &KeyboardNavigationController::RemoveLastSelectedHover);
     return true;
 }

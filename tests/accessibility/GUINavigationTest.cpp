@@ -225,3 +225,106 @@ TEST_F(GUINavigationTest, AShortcutPressesNoButtonThatContentHid) {
 }
 
 } // namespace
+
+namespace {
+
+/// Where the learner's pointer rests while the keys walk a focused machine's buttons.
+enum class Resting { OverTheMachine, OverNothing, OverAnotherThing };
+
+struct OnlyTheKeysChoice {
+    Resting Pointer;
+    int Button;   // how many moves past entering the machine's buttons
+    bool Clicked; // Return pressed on the button before looking
+    bool Focused; // the machine was focused by Return, else its buttons were entered by the arrows from the room
+};
+
+std::string NameOf(const testing::TestParamInfo<OnlyTheKeysChoice>& info) {
+    static const char* const names[] = {"OverTheMachine", "OverNothing", "OverAnotherThing"};
+    return std::string(names[static_cast<int>(info.param.Pointer)]) + "_Button" + std::to_string(info.param.Button) +
+           (info.param.Clicked ? "_Pressed" : "") + (info.param.Focused ? "_Focused" : "_FromTheRoom");
+}
+
+class OnlyTheKeysChoiceTest : public GUINavigationTest, public testing::WithParamInterface<OnlyTheKeysChoice> {};
+
+/// In a focused machine, the button that the keys chose is the one thing that looks chosen: the machine's own label
+/// does not stay up beside it, nor does what the resting pointer lies on, whichever button it is and whether or not
+/// it was pressed.
+TEST_P(OnlyTheKeysChoiceTest, TheKeysChoiceAloneLooksChosen) {
+    const OnlyTheKeysChoice& param = GetParam();
+    const std::string button = R"(<GUIButton Id="{0}" Text="{0}"><Triggers><EventTrigger Event="Click"><Actions>
+        <Debug Message="{0}"/></Actions></EventTrigger></Triggers></GUIButton>)";
+    const std::vector<std::string> ids = {"Start", "Stop", "Reset"};
+    std::string buttons;
+    for (const auto& id : ids) {
+        buttons += Format(button, id);
+    }
+    StartLab({{"Stirrer", 0, 1.5f, 0.4f}, {"Lamp", -0.5f, 1.5f}},
+             Machine("Stirrer", buttons, param.Focused ? R"(IsFocusable="true")" : "") +
+                 R"(<Element Id="Lamp" GameObjectId="Lamp" Tooltip="Lamp"/>)");
+    GetEngine().GetPlayerCamera()->GetGameObject().AddComponent<Kelvo::UICamera>().EventType =
+        Kelvo::CameraEventType::World;
+    const Ptr<Kelvo::Camera> camera = GetEngine().GetPlayerCamera();
+    const auto restAt = [&](Resting where) {
+        const Ptr<Kelvo::GameObject> lamp = Kelvo::GameObject::Find("Lamp");
+        const Kelvo::Vector3 screenPoint =
+            where == Resting::OverTheMachine
+                ? Kelvo::Vector3{camera->GetPixelWidth() / 2.0f, camera->GetPixelHeight() / 2.0f, 0}
+            : where == Resting::OverNothing ? Kelvo::Vector3{4, 4, 0}
+                                            : camera->WorldToScreenPoint(lamp->GetTransform().GetPosition());
+        Kelvo::InputFeed::MoveMouse({screenPoint.x, screenPoint.y});
+        Step(3);
+    };
+    restAt(param.Pointer);
+    Press(KeyCode::RightArrow, 2);
+    while (Selected.empty() || Selected.back() != "Stirrer") {
+        ASSERT_LT(Selected.size(), 4u) << "the keys never reach the machine";
+        Press(KeyCode::RightArrow, 2);
+    }
+    if (param.Focused) {
+        Press(KeyCode::Return, 3);
+        ASSERT_EQ(GetEngine().GetFocusManager()->GetFocusedObject(), &Find<ViewModels::Element>("Stirrer"));
+        // The pointer rests again where it was, over what the focus brought under it.
+        restAt(param.Pointer);
+    }
+    for (int i = 0; i <= param.Button; ++i) {
+        Press(KeyCode::RightArrow, 1);
+    }
+    const std::string& chosen = ids.at(static_cast<size_t>(param.Button));
+    ASSERT_EQ(Selected.back(), chosen);
+    if (param.Clicked) {
+        Press(KeyCode::Return, 1);
+        ASSERT_EQ(Clicked.back(), chosen);
+    }
+    const auto stateOf = [this](const std::string& id) {
+        const auto view = Cast<Views::ViewableView>(Find<ViewModels::GUI::GUIButton>(id).GetView());
+        const Ptr<Kelvo::UIButton> widget =
+            view && view->GetGameObject() ? view->GetGameObject()->GetComponentInChildren<Kelvo::UIButton>() : nullptr;
+        return widget ? widget->GetState() : Kelvo::ButtonState::Disabled;
+    };
+    RunFor(3);
+    // A machine that is not focused has its screen asleep in this lab, and none of its buttons shows a state.
+    for (const auto& id : ids) {
+        EXPECT_EQ(stateOf(id) == Kelvo::ButtonState::Hover, param.Focused && id == chosen) << id << " lit";
+    }
+    for (const std::string id : {"Stirrer", "Lamp"}) {
+        EXPECT_FALSE(Find<ViewModels::Element>(id).IsTooltipShown()) << id << "'s label is up beside " << chosen;
+    }
+}
+
+std::vector<OnlyTheKeysChoice> AllChoices() {
+    std::vector<OnlyTheKeysChoice> cases;
+    for (const Resting pointer : {Resting::OverTheMachine, Resting::OverNothing, Resting::OverAnotherThing}) {
+        for (int button = 0; button < 3; ++button) {
+            for (const bool clicked : {false, true}) {
+                for (const bool focused : {true, false}) {
+                    cases.push_back({pointer, button, clicked, focused});
+                }
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OnlyTheKeysChoiceTest, testing::ValuesIn(AllChoices()), NameOf);
+
+} // namespace
