@@ -1,6 +1,7 @@
 #include "support/ArrowReading.h"
 
 #include "addons/hints/HintArrow.h"
+#include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -30,11 +31,7 @@ std::set<std::string> OthersReachedAt(const std::vector<Vector2>& points, const 
 }
 
 std::string Listed(const std::set<std::string>& names) {
-    std::string listed;
-    for (const std::string& name : names) {
-        listed += (listed.empty() ? "" : ", ") + name;
-    }
-    return listed;
+    return Text::Join(", ", names);
 }
 
 } // namespace
@@ -82,7 +79,7 @@ std::vector<std::string> WhyTheArrowMisleads(const Zemra::Zarar::Components::Hin
     for (const Vector3 corner :
          {Vector3{-0.75f, -0.375f, 0}, Vector3{-0.75f, 0.375f, 0}, Vector3{0, -0.375f, 0}, Vector3{0, 0.375f, 0}}) {
         if (!screen.Contains(onScreen(corner))) {
-            faults.push_back(arrowAt + " leaves the screen");
+            faults.push_back(Format("{0} leaves the screen", arrowAt));
             break;
         }
     }
@@ -96,7 +93,7 @@ std::vector<std::string> WhyTheArrowMisleads(const Zemra::Zarar::Components::Hin
         }
     }
     if (const auto others = OthersReachedAt(points, *target); !others.empty()) {
-        faults.push_back(arrowAt + " stands over the " + Listed(others) + ", or points at it");
+        faults.push_back(Format("{0} stands over the {1}, or points at it", arrowAt, Listed(others)));
     }
     const bool isAhead = local.z > 0.05f * local.Magnitude();
     // Straight behind, every way to turn is as short.
