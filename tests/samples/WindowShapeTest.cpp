@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "accessibility/KeyboardNavigationController.h"
@@ -192,6 +193,31 @@ protected:
         RunFrames(2);
         ClickOnDesktop();
         RunSeconds(1.5);
+    }
+    /// Every label that the learner brings up at a bench, each thing's in turn, watched at every frame: by the pointer
+    /// resting on each thing of the bench that it finds, or by Right through every thing listed, each choice followed
+    /// by `onEachChoice`.
+    void ShowEachLabelAt(const std::string& bench, const std::string& where, Testing::EveryLabelAtEveryFrame& watch,
+                         const std::function<void()>& onEachChoice = {}) {
+        if (!_isByKeys) {
+            Testing::RestOnEachThingWatching(ObjectOf(bench), watch, where, [](const ViewModels::Element& thing) {
+                // None where the pointer finds nothing of it.
+                const bool hasColliders = !ObjectOf(thing.GetId()).GetComponentsInChildren<Kelvo::Collider>().empty();
+                return hasColliders ? Vector3::FromXY(PixelOfThing(thing.GetId()), 1) : Vector3{0, 0, -1};
+            });
+            return;
+        }
+        const size_t listed =
+            Accessibility::KeyboardNavigationController::GetInstance()->GetNavigatableElements().size();
+        for (size_t step = 0; step <= listed; ++step) {
+            watch.Watch(Format("{0}: Right, {1} times", where, step + 1));
+            Press(Kelvo::KeyCode::RightArrow);
+            RunSeconds(0.8);
+            if (onEachChoice) {
+                onEachChoice();
+            }
+        }
+        watch.Watch("");
     }
     /// Through the titration's greeting and its theory page, to its first bench, by the window's pointer or keys.
     void WalkToTheTitrationBench() {
@@ -486,20 +512,8 @@ TEST_P(CarriedThingTest, NoLabelShowsForAThingInTheHandOrStandsOverTheBenchWhile
         ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(carried.Thing));
     }
     ASSERT_TRUE(IsCarried(carried.Thing)) << OpenTask();
-    if (_isByKeys) {
-        const size_t listed =
-            Accessibility::KeyboardNavigationController::GetInstance()->GetNavigatableElements().size();
-        for (size_t step = 0; step <= listed; ++step) {
-            watch.Watch(Format("carrying the {0}, Right {1} times", carried.Thing, step + 1));
-            Press(Kelvo::KeyCode::RightArrow);
-            RunSeconds(0.8);
-        }
-    } else {
-        Testing::RestOnEachThingWatching(
-            ObjectOf(carried.Bench), watch, "carrying the " + carried.Thing, [](const ViewModels::Element& thing) {
-                const bool hasColliders = !ObjectOf(thing.GetId()).GetComponentsInChildren<Kelvo::Collider>().empty();
-                return hasColliders ? Vector3::FromXY(PixelOfThing(thing.GetId()), 1) : Vector3{0, 0, -1};
-            });
+    ShowEachLabelAt(carried.Bench, "carrying the " + carried.Thing, watch);
+    if (!_isByKeys) {
         watch.Watch("the pointer rests on the carried " + carried.Thing);
         PointAt(PixelOfThing(carried.Thing));
         RunSeconds(1.5);
@@ -507,6 +521,62 @@ TEST_P(CarriedThingTest, NoLabelShowsForAThingInTheHandOrStandsOverTheBenchWhile
     }
     watch.Watch("");
     EXPECT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// Each vessel that the learner takes, pours from and puts back, by the pointer or by the keys, where the lab goes on
+/// at its bench after: the first lab's jug put back brings up the last question.
+std::vector<Carried> EveryVesselPutBackByMouseAndByKeys() {
+    const std::vector<std::string> toTheIndicatorBack = {"Pipette",   "Acid",  "Flask",        "Bin",
+                                                         "Indicator", "Flask", "IndicatorSpot"};
+    std::vector<std::string> toTheBeakerBack = toTheIndicatorBack;
+    toTheBeakerBack.insert(toTheBeakerBack.end(), {"Beaker", "Flask", "BeakerSpot"});
+    const std::vector<Carried> vessels = {
+        {"Titration", toTheIndicatorBack, "Indicator", "TitrationBench"},
+        {"Titration", toTheBeakerBack, "Beaker", "TitrationBench"},
+        {"Solutions", {"SaltJar", "Brine", "Brine", "SaltSpot"}, "SaltJar", "SolutionsBench"}};
+    std::vector<Carried> plays;
+    for (const bool isByKeys : {false, true}) {
+        for (Carried each : vessels) {
+            each.IsByKeys = isByKeys;
+            plays.push_back(each);
+        }
+    }
+    return plays;
+}
+
+class PutBackTest : public CarriedThingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Vessels, PutBackTest, testing::ValuesIn(EveryVesselPutBackByMouseAndByKeys()),
+                         [](const testing::TestParamInfo<Carried>& carried) {
+                             return carried.param.Lab + "_" + carried.param.Thing +
+                                    (carried.param.IsByKeys ? "_keys" : "_mouse");
+                         });
+
+/// A vessel taken, poured from and put back shows its label again where it stands, as before it was taken: with the
+/// pointer resting on each thing of the bench, or the keys going through it, every label is read as its thing's.
+TEST_P(PutBackTest, AVesselPouredFromAndPutBackShowsItsLabelAtItsPlace) {
+    const Carried& carried = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
+    ASSERT_FALSE(IsCarried(carried.Thing)) << OpenTask();
+    Testing::EveryLabelAtEveryFrame watch;
+    int shown = 0;
+    ShowEachLabelAt(carried.Bench, "put back the " + carried.Thing, watch, [&] {
+        const Ptr<ViewModels::Element> chosen = ChosenByTheKeys();
+        shown += chosen && chosen->GetId() == carried.Thing && !Testing::ShownLabelRects().empty() ? 1 : 0;
+    });
+    if (!_isByKeys) {
+        watch.Watch("the pointer rests on the " + carried.Thing + " put back");
+        PointAt(PixelOfThing(carried.Thing));
+        RunSeconds(1.5);
+        for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+            shown += label.Thing && label.Thing->GetId() == carried.Thing ? 1 : 0;
+        }
+        Testing::CapturePicture(Format("put-back-{0}-pointed-at", carried.Thing));
+    }
+    watch.Watch("");
+    EXPECT_GT(shown, 0) << "no label of the " << carried.Thing << " showed once it was put back";
     EXPECT_GT(watch.Looked(), 0);
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }
@@ -537,28 +607,13 @@ class LabelInEveryShapeTest : public WindowShapeTest, public testing::WithParamI
 protected:
     LabelInEveryShapeTest() : WindowShapeTest(GetParam().Size, GetParam().IsByKeys) {}
 
-    /// Every label that the learner brings up here, each thing's in turn: by the pointer resting on each thing of the
-    /// bench, or by Right through every thing listed.
+    /// Every label that the learner brings up at the bench, each thing's in turn, with a picture of each by keys.
     void ShowEachLabel(const std::string& where, Testing::EveryLabelAtEveryFrame& watch) {
-        if (!_isByKeys) {
-            Testing::RestOnEachThingWatching(ObjectOf("Bench"), watch, where, [](const ViewModels::Element& thing) {
-                // None where the pointer finds nothing of it.
-                const bool hasColliders = !ObjectOf(thing.GetId()).GetComponentsInChildren<Kelvo::Collider>().empty();
-                return hasColliders ? Vector3::FromXY(PixelOfThing(thing.GetId()), 1) : Vector3{0, 0, -1};
-            });
-            return;
-        }
-        const size_t listed =
-            Accessibility::KeyboardNavigationController::GetInstance()->GetNavigatableElements().size();
-        for (size_t step = 0; step <= listed; ++step) {
-            watch.Watch(Format("{0}: Right, {1} times", where, step + 1));
-            Press(Kelvo::KeyCode::RightArrow);
-            RunSeconds(0.6);
+        ShowEachLabelAt("Bench", where, watch, [&] {
             const Ptr<ViewModels::Element> chosen = ChosenByTheKeys();
             Testing::CapturePicture(
                 Format("label-{0}-keys-{1}-{2}", NameOf(GetParam().Size), where, chosen ? chosen->GetId() : ""));
-        }
-        watch.Watch("");
+        });
     }
 };
 
@@ -763,47 +818,70 @@ protected:
         }
         return cut;
     }
-};
 
-/// In a window of every shape, the pointer comes to rest on each thing that the picture's edge cuts, as the other
-/// bench seen at the side of a wide window: its label stands beside what shows of it, read as its, and at every frame
-/// no label stands over another thing or off its own.
-TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfIt) {
-    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
-    Testing::EveryLabelAtEveryFrame watch;
-    int looked = 0;
-    for (const Vector2 size : EveryShape) {
-        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-        RunFrames(3);
-        const std::string window = NameOf(size);
-        const Vector2 away{2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
-        for (const CutThing& thing : ThingsCutByTheEdge()) {
-            PointAt(away);
-            RunSeconds(0.6);
-            watch.Watch(Format("{0}: the pointer rests on the {1}, seen at {2}", window, thing.Element->GetId(),
-                               thing.Seen.ToString()));
-            PointAt(thing.Found);
-            RunSeconds(1.5);
-            watch.Watch("");
-            Testing::CapturePicture(Format("partly-seen-{0}-{1}", window, thing.Element->GetId()));
-            for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
-                if (label.Thing != thing.Element) {
-                    continue;
-                }
-                ++looked;
-                EXPECT_THAT(
-                    Testing::WhyNotReadAsItsThings(label.Drawn, thing.Element->GetId(), thing.Seen, *thing.Object),
-                    testing::IsEmpty())
-                    << window << ": what shows of the " << thing.Element->GetId() << " at " << thing.Seen.ToString();
+    /// Wider than 16:9 and narrower than 21:9, at two heights: the edge cuts the first bench at every width, from a
+    /// sliver of the meter to the meter whole with the bottles on it.
+    static std::vector<Vector2> EveryWidthThatCutsTheFirstBench() {
+        std::vector<Vector2> sizes;
+        for (const float height : {720.0f, 1080.0f}) {
+            for (float aspect = 1.8f; aspect < 2.39f; aspect += 0.05f) {
+                sizes.push_back({std::round(height * aspect), height});
             }
         }
-        PointAt(away);
-        RunSeconds(0.6);
+        return sizes;
     }
-    GetWindow().Resize(1280, 720);
-    RunFrames(3);
-    EXPECT_GT(looked, 0);
-    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+
+    /// In a window of each shape, the pointer comes to rest on each thing that the picture's edge cuts, as the other
+    /// bench seen at the side of a wide window: its label stands beside what shows of it, read as its, and at every
+    /// frame no label stands over another thing or off its own: in at least `least` of them.
+    void ExpectEachCutThingLabelledAtWhatShows(const std::vector<Vector2>& sizes, int least) {
+        Testing::EveryLabelAtEveryFrame watch;
+        int looked = 0;
+        for (const Vector2 size : sizes) {
+            GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            RunFrames(3);
+            const std::string window = NameOf(size);
+            const Vector2 away{2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+            for (const CutThing& thing : ThingsCutByTheEdge()) {
+                PointAt(away);
+                RunSeconds(0.6);
+                watch.Watch(Format("{0}: the pointer rests on the {1}, seen at {2}", window, thing.Element->GetId(),
+                                   thing.Seen.ToString()));
+                PointAt(thing.Found);
+                RunSeconds(1.5);
+                watch.Watch("");
+                Testing::CapturePicture(Format("partly-seen-{0}-{1}", window, thing.Element->GetId()));
+                for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+                    if (label.Thing != thing.Element) {
+                        continue;
+                    }
+                    ++looked;
+                    EXPECT_THAT(
+                        Testing::WhyNotReadAsItsThings(label.Drawn, thing.Element->GetId(), thing.Seen, *thing.Object),
+                        testing::IsEmpty())
+                        << window << ": what shows of the " << thing.Element->GetId() << " at "
+                        << thing.Seen.ToString();
+                }
+            }
+            PointAt(away);
+            RunSeconds(0.6);
+        }
+        GetWindow().Resize(1280, 720);
+        RunFrames(3);
+        EXPECT_GE(looked, least);
+        EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+    }
+};
+
+TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfIt) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+    ExpectEachCutThingLabelledAtWhatShows(EveryShape, 1);
+}
+
+/// However little of the first bench shows at the edge, its label stands at that.
+TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfItAtEveryWidth) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+    ExpectEachCutThingLabelledAtWhatShows(EveryWidthThatCutsTheFirstBench(), 12);
 }
 
 } // namespace
