@@ -1038,7 +1038,8 @@ TEST_P(FirstLabPourFrameTest, EveryLabelAtRestOnTheBenchCoversNothingElse) {
 }
 
 /// A learner who goes on clicking the jug's place, three times a second without moving the mouse, while the question
-/// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it.
+/// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it,
+/// or has rested on it unclicked for as long as reading takes.
 TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestionThatRisesUnderThem) {
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(0.5);
@@ -1067,6 +1068,35 @@ TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestion
 
     ClickWidget(ButtonSaying("100 mL"));
     EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
+}
+
+/// The same learner who then stops clicking and reads the question, the pointer resting on the answer that rose under
+/// it, answers with a click in place: the answer lit under the pointer is the one taken.
+TEST_P(FirstLabWindowTest, AClickInPlaceAfterReadingTheQuestionThatRoseUnderThePointerAnswersIt) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug", "Beaker"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    const auto& quiz =
+        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
+    const auto clickInPlace = [] {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.33);
+    };
+    Kelvo::InputFeed::MoveMouse(PixelOfThing("JugSpot"));
+    RunFrames(2);
+    for (int click = 0; click < 30 && !LeftHand().IsKivtabEnlarged(); ++click) {
+        clickInPlace();
+    }
+    ASSERT_TRUE(LeftHand().IsKivtabEnlarged()) << OpenTask();
+    ASSERT_EQ(quiz.GetAttemptCount(), 0);
+    RunSeconds(3);
+    clickInPlace();
+    EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3))
+        << "a click in place after reading the question went unheard";
 }
 
 /// A window that takes another shape under the resting pointer brings something else under it, as a question that rises

@@ -1420,7 +1420,7 @@ TEST_P(TitrationGuidanceTest, WhatEachCardAtTheTitrationBenchNamesFlashesAloneWh
 
 /// A learner who goes on clicking Continue without moving the mouse reads each page of the greeting: the next page,
 /// come in place under the resting pointer, takes no click of the stream, be it quick or slow, until the pointer has
-/// moved; then one click goes on.
+/// moved (or rested unclicked for as long as reading takes); then one click goes on.
 TEST_P(TitrationGuidanceTest, ClicksGoingOnAtContinueLeaveTheNextPageToBeRead) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
@@ -1447,6 +1447,29 @@ TEST_P(TitrationGuidanceTest, ClicksGoingOnAtContinueLeaveTheNextPageToBeRead) {
     Kelvo::InputFeed::SetMouseButton(0, false);
     RunSeconds(1.5);
     EXPECT_NE(OpenTask(), "Greet") << "a click after the pointer moved did not go on";
+}
+
+/// A learner who has clicked Continue and reads the next page with the mouse resting on Continue goes on with a click
+/// in place once done reading, as the hover's highlight promises: a click stream stops at the new page, a reader does
+/// not have to move the mouse to be heard.
+TEST_P(TitrationGuidanceTest, AClickAtContinueAfterReadingThePageGoesOnWithoutAMove) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
+    Kelvo::InputFeed::MoveMouse(ScreenPointOf("NextButton"));
+    RunFrames(2);
+    const auto clickInPlace = [] {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+    };
+    clickInPlace();
+    ASSERT_TRUE(RunUntil([&] { return dialogue.GetConversationId() == "Briefing"; }, 3));
+    // Reading the page: the pointer rests and nothing is pressed.
+    RunSeconds(3);
+    clickInPlace();
+    EXPECT_TRUE(RunUntil([this] { return OpenTask() != "Greet"; }, 3)) << "a click after reading the page went unheard";
 }
 
 /// The beaker's layers as the learner sees them: high in each, on the glass's side toward the eye, the mean colour of a

@@ -3618,6 +3618,28 @@ protected:
         EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); })) << "an aimed click takes it";
     }
 
+    /// Begins the change, clicks in place until it has come, rests the pointer there unclicked as a learner who reads
+    /// what came does, and clicks in place once more: that click is aimed at what came.
+    void ClickInPlaceAfterReadingWhatCame() {
+        ASSERT_TRUE(Begin());
+        for (int click = 0; click < 200 && !HasCome(); ++click) {
+            ClickInPlace();
+        }
+        ASSERT_TRUE(HasCome());
+        RunFrames(3);
+        ASSERT_TRUE(IsUnderThePointer(WhatCame())) << "nothing came under the pointer: the case shows nothing";
+        ASSERT_FALSE(HasActed());
+        RunSeconds(3);
+        ClickInPlace();
+        EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); }))
+            << "a click in place after reading what came under the pointer went unheard";
+        // What the click began, as the lab's page asking for its details, ends before the test does.
+        for (int round = 0; round < 5; ++round) {
+            ASSERT_TRUE(AwaitTransfersWithoutFrames());
+            RunFrames(3);
+        }
+    }
+
 private:
     /// Whether the warning has shown.
     mutable bool _hasWarned = false;
@@ -3660,6 +3682,18 @@ TEST_P(LauncherClicksInPlaceAt800x600Test, ClicksGoingOnWhereTheLearnerClickedTa
 }
 TEST_P(LauncherClicksInPlaceAt1024x768Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
     ClickOnWhileItChanges();
+}
+
+/// A learner who has stopped clicking and read what came under the resting pointer, START, TRY AGAIN, a lab's card or
+/// BACK, takes it with a click in place: only a click of the stream goes unheard.
+TEST_P(LauncherClicksInPlaceTest, AClickInPlaceAfterReadingWhatCameTakesIt) {
+    ClickInPlaceAfterReadingWhatCame();
+}
+TEST_P(LauncherClicksInPlaceAt800x600Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
+    ClickInPlaceAfterReadingWhatCame();
+}
+TEST_P(LauncherClicksInPlaceAt1024x768Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
+    ClickInPlaceAfterReadingWhatCame();
 }
 
 /// A warning that takes the place of another while the pointer rests on the first one's button takes no click there

@@ -22,6 +22,9 @@ constexpr float SmallestSquaredMove = 0.001f;
 /// Less than a pixel's turn of the view at any usual field of view, more than a camera that settles drifts.
 constexpr float SmallestTurn = 0.0005f;
 constexpr float SmallestStep = 0.001f;
+/// How long the pointer rests on what came under it, without a button down, before a press there counts as aimed: a
+/// learner still clicking where something else was pauses far less between clicks, and one who reads first far more.
+constexpr float ReadingTime = 2.0f;
 constexpr float MouseSwipeFactor = 0.8f;
 constexpr float TouchPadSwipeFactor = 3.7f;
 
@@ -428,12 +431,25 @@ void UICamera::FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted)
 
 Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
     PointerState& state = PointerState::Get();
+    const float now = Time::GetRealtimeSinceStartup();
     if (std::exchange(state.HasMouseAimed, false)) {
         state.UnaimedWidget = nullptr;
     } else if (hit && hit != state.MouseHit && IsWidget(*hit)) {
         // It rose, opened or came in place where the learner was resting the pointer, perhaps still clicking at
         // what lay there before: a click now would answer what nobody has read.
         state.UnaimedWidget = hit;
+        state.UnaimedQuietSince = now;
+    } else if (hit && hit == state.UnaimedWidget) {
+        // A learner who has stopped clicking and rested the pointer on it for a while has seen it: the next press is
+        // meant for it, as one on the Continue of a page read to its end. Each press of a stream begins the wait anew.
+        const auto isDown = [](int button) {
+            return Input::GetMouseButtonDown(button) || Input::GetMouseButton(button);
+        };
+        if (now - state.UnaimedQuietSince >= ReadingTime) {
+            state.UnaimedWidget = nullptr;
+        } else if (isDown(0) || isDown(1) || isDown(2)) {
+            state.UnaimedQuietSince = now;
+        }
     }
     state.MouseHit = hit;
     return hit && hit == state.UnaimedWidget ? nullptr : hit;

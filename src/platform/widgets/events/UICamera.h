@@ -113,9 +113,10 @@ public:
     /// presses, so that one thing shows as chosen.
     static void YieldToKeys();
     /// What `changed` shows has changed in place, as the next page of a dialogue under its Continue button: like a
-    /// widget that came under the resting mouse, what lies there is reached only once the mouse has moved or the view
-    /// has turned; a press held on a widget of `changed` since before clicks nothing when let go, and Return presses
-    /// nothing there that an earlier click chose. A mouse aimed at something else keeps its aim.
+    /// widget that came under the resting mouse, what lies there is reached only once the mouse has moved, the view
+    /// has turned or the mouse has rested there unclicked for long enough to read it; a press held on a widget of
+    /// `changed` since before clicks nothing when let go, and Return presses nothing there that an earlier click chose.
+    /// A mouse aimed at something else keeps its aim.
     static void RenewAim(const GameObject& changed);
     static Ptr<GameObject> GetHoveredObject();
     static void SetHoveredObject(Ptr<GameObject> object);
