@@ -5,6 +5,8 @@
 #include "platform/system/Screen.h"
 #include "platform/widgets/text/ScreenText.h"
 
+#include <algorithm>
+
 namespace Zemra::Zarar::Components {
 namespace {
 
@@ -90,9 +92,27 @@ void FatalError::OnOverlay() {
     const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
     const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
     Kelvo::Overlay::Fill({0, 0, width, height}, Color::Black);
-    Kelvo::ScreenText::Label({0, height / 2 - 130, width, 100}, ErrorTitle, Centred(33, {1, 0.4f, 0.4f}));
-    Kelvo::ScreenText::Label({0, height / 2 - 100, width, 200}, ErrorDesc, Centred(20, Color::White));
-    if (Kelvo::ScreenText::Button({width / 2 - 100, height / 2 + 110, 200, 60}, "Retry", Centred(20, Color::White))) {
+    // The title, the message and Retry stand one under the other, apart, and the message keeps off the window's
+    // sides: a message of many lines, as one that names long paths, grows upwards and then pushes Retry down, where it
+    // would run into the title or under Retry.
+    const Kelvo::ScreenTextStyle title = Centred(33, {1, 0.4f, 0.4f});
+    const Kelvo::ScreenTextStyle message = Centred(20, Color::White);
+    const float margin = std::max(24.0f, width * 0.05f);
+    const float column = std::max(width - 2 * margin, 1.0f);
+    constexpr float Gap = 20;
+    constexpr float RetryHeight = 60;
+    const float titleHeight = Kelvo::ScreenText::Measure({0, 0, column, height}, ErrorTitle, title).y;
+    const float messageHeight =
+        ErrorDesc.empty() ? 0 : Kelvo::ScreenText::Measure({0, 0, column, height}, ErrorDesc, message).y;
+    // Retry stays where it has always been while what stands above it leaves it room.
+    const float textHeight = titleHeight + (messageHeight > 0 ? Gap + messageHeight : 0);
+    const float retryTop = std::max(height / 2 + 110, margin + textHeight + 2 * Gap);
+    const float textTop = std::max(margin, std::min(height / 2 - 30 - textHeight / 2, retryTop - 2 * Gap - textHeight));
+    Kelvo::ScreenText::Label({margin, textTop, column, titleHeight}, ErrorTitle, title);
+    if (messageHeight > 0) {
+        Kelvo::ScreenText::Label({margin, textTop + titleHeight + Gap, column, messageHeight}, ErrorDesc, message);
+    }
+    if (Kelvo::ScreenText::Button({width / 2 - 100, retryTop, 200, RetryHeight}, "Retry", Centred(20, Color::White))) {
         OnErrorButtonClicked();
     }
 }
