@@ -2150,6 +2150,21 @@ TEST_F(FirstLabKeyboardTest, InArabicEachChoiceAndPressIsSpokenInArabic) {
     EXPECT_THAT(Speech.GetSpoken(), testing::Contains("إبريق شفاف للماء."));
 }
 
+/// In Arabic, what each vessel holds is shown in Arabic as it is spoken: the line of the water poured into the beaker
+/// and the jug's line of what is left, where the box under the Arabic name read "200 mL Water solution".
+TEST_F(FirstLabKeyboardTest, InArabicWhatEachVesselHoldsIsShownInArabic) {
+    SetTheLanguageOf("first-lab-keys", "ar");
+    StartLab();
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys());
+    // The markup and the breaks between the lines are no words.
+    static const Kit::Regex markup{R"(\[[^\]]*\]|\\n)"};
+    for (const char* id : {"Beaker", "Jug"}) {
+        const std::string shown = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id)).GetTooltip();
+        ASSERT_THAT(shown, HasSubstr("mL")) << id << " shows nothing of what it holds";
+        EXPECT_FALSE(HasAnUntranslatedWord(markup.Replace(shown, ""))) << id << " shows: " << shown;
+    }
+}
+
 /// By keys, a notice over the bench, here of a language that the lab is not translated into, says which keys put it
 /// away, since the arrows and Return that the card names do not reach past it; and those keys put it away.
 TEST_F(FirstLabKeyboardTest, ANoticeOverTheBenchSaysWhichKeysPutItAway) {

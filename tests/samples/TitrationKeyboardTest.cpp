@@ -821,6 +821,17 @@ TEST_P(TitrationKeyboardWalkTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
         }
     }
     EXPECT_THAT(inEnglish, IsEmpty()) << "of all that was said: " << testing::PrintToString(Speech.GetSpoken());
+    // And what each vessel holds is shown in German as it is said, under the German heading of its box.
+    static const Kit::Regex markup{R"(\[[^\]]*\])"};
+    int shown = 0;
+    for (const char* id : {"Flask", "Beaker", "Acid", "Burette", "Brine"}) {
+        const std::string box = markup.Replace(Find<ViewModels::Element>(id).GetTooltip(), "");
+        shown += Text::Contains(box, "Im ") ? 1 : 0;
+        for (const Kit::RegexMatch& match : word.Matches(box)) {
+            EXPECT_FALSE(english.contains(match.Value)) << id << " shows " << match.Value << " in: " << box;
+        }
+    }
+    EXPECT_GT(shown, 0) << "no vessel shows what it holds";
     EXPECT_GT(Selected.size(), WalkShares[GetParam()].FewestChoices);
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/text/PhrasePreparer.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/text/Text.h"
 #include "localization/labels/Labels.h"
 #include "model/chemistry/TooltipFormatterModels.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
@@ -25,16 +26,20 @@ struct LineFormat {
     const char* Spoken;
     /// Speech joins such a line to the one before it with "and".
     bool IsListed = false;
+    /// The words that the shown text holds besides its markup and its numbers, as the lab's translations name them:
+    /// the shown text gives their translation in their place.
+    const char* Words = nullptr;
 };
 
 constexpr LineFormat PlainLine{"{0}", "{0}"};
 constexpr LineFormat LayerHeader{"[b]--{0} {1}--[/b]", "{0} {1}"};
 constexpr LineFormat TotalLine{"[b]{0}[/b] {1}", "{0} {1}"};
-constexpr LineFormat SolventLine{"[b]{0} {1} solution[/b]", "{0} {1} solution"};
+constexpr LineFormat SolventLine{"[b]{0} {1} solution[/b]", "{0} {1} solution", false, "{0} {1} solution"};
 constexpr LineFormat AmountLine{"[b]{0}:[/b] {1}", "{1} of {0}", true};
 constexpr LineFormat NameLine{"[b]{0}[/b]", "{0}", true};
 constexpr LineFormat DetailedLine{"[b]{0}:[/b] {1} mol, {2} [i]M[/i]", "{1} mol and {2} M of {0}", true};
-constexpr LineFormat DetailedTotalLine{"[b]Total:[/b] {0} L, {1} kg", "With Total of {0} L and {1} kg"};
+constexpr LineFormat DetailedTotalLine{"[b]Total:[/b] {0} L, {1} kg", "With Total of {0} L and {1} kg", false,
+                                       "Total:"};
 
 std::vector<Ptr<Substance>> AllSubstancesOf(const Container& container) {
     std::vector<Ptr<Substance>> substances;
@@ -75,9 +80,9 @@ bool IsFluid(Ptr<Substance> substance) {
 
 } // namespace
 
-/// The lines of a description. Spoken, a line is said in the lab's language wherever its translations hold the words:
-/// the line's format, the names of the substances, "and" and the phrase for traces; a learner who cannot see the
-/// screen would otherwise hear what a vessel holds in English in a translated lab.
+/// The lines of a description, shown or spoken in the lab's language wherever its translations hold the words: the
+/// line's format, the names of the substances, "and" and the phrase for traces; a learner would otherwise read and hear
+/// what a vessel holds in English in a translated lab. A word without translation stays as it is.
 class ITooltipFormatter::Lines {
 public:
     explicit Lines(bool isSpoken) : _isSpoken(isSpoken) {}
@@ -87,19 +92,21 @@ public:
         if (!Text.empty()) {
             Text += _isSpoken && format.IsListed ? " " + Localize("and") + " \n" : "\n";
         }
-        Text += Format(_isSpoken ? Localize(format.Spoken) : std::string(format.Shown), arguments...);
+        Text += Format(_isSpoken ? Localize(format.Spoken) : Shown(format), arguments...);
     }
     /// The substance's name as the line gives it.
-    std::string NameOf(const Substance& substance) const {
-        const std::string name = GetSubstanceDisplayName(substance);
-        return _isSpoken ? Localize(name) : name;
-    }
+    static std::string NameOf(const Substance& substance) { return Localize(GetSubstanceDisplayName(substance)); }
     /// An authored phrase, as the line gives it.
-    std::string Phrase(const std::string& text) const { return _isSpoken ? Localize(text) : text; }
+    static std::string Phrase(const std::string& text) { return Localize(text); }
 
     std::string Text;
 
 private:
+    static std::string Shown(const LineFormat& format) {
+        return format.Words ? Kit::Text::Replace(format.Shown, format.Words, Localize(format.Words))
+                            : std::string(format.Shown);
+    }
+
     bool _isSpoken;
 };
 
