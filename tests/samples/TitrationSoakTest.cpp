@@ -2009,7 +2009,69 @@ TEST_P(TitrationLeavingTest, ALabLeftByItsButtonIsThereAgainForWhatFollowsHoweve
     EXPECT_EQ(_returns, 4);
 }
 
-/// The sample lab taken to the moment when the first bench asks for a move of a hand.
+/// What a learner sees of the hands at the end of a frame: where each hand stands and how it turns, and what it holds.
+/// A turn and its negative are the same turn.
+std::string HandsNow() {
+    std::vector<std::string> hands;
+    for (const Ptr<SixenseHandController> hand : Kelvo::FindObjectsOfType<SixenseHandController>()) {
+        const Kelvo::Transform& transform = hand->GetTransform();
+        const Ptr<Kelvo::GameObject> held = hand->GetHoldingObject();
+        Kelvo::Quaternion turn = transform.GetRotation();
+        if (turn.w < 0) {
+            turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+        }
+        hands.push_back(Format("{0} at {1} {2} {3} turned {4} {5} {6} {7} holding {8}", hand->GetGameObject().GetName(),
+                               transform.GetPosition().x, transform.GetPosition().y, transform.GetPosition().z, turn.x,
+                               turn.y, turn.z, turn.w, held ? held->GetName() : "nothing"));
+    }
+    std::ranges::sort(hands);
+    std::string text;
+    for (const std::string& hand : hands) {
+        text += hand + "\n";
+    }
+    return text;
+}
+
+/// What each placeholder holds, with how much a container holds, which a pick-up, a drop and a pour change at the frame
+/// that makes them. Amounts show nine digits: the reactions of a lab resumed after a pour settle its mixtures anew from
+/// the numbers of its save's text, and end in other last digits.
+std::string PlacesNow() {
+    std::string text;
+    for (const Ptr<ViewModels::Placeholder> placeholder : *ViewModels::Engine::GetDefault().GetPlaceholders()) {
+        const Ptr<ViewModels::Element> element = placeholder->GetCurrentElement();
+        const auto container = Cast<ViewModels::Container>(element);
+        const auto contents = container ? container->GetContents() : nullptr;
+        const auto mixtures = container ? container->GetMixtures() : nullptr;
+        text += Format("{0}: {1} holding {2:G9} and {3:G9} L of mixtures\n", placeholder->GetId(),
+                       element ? element->GetId() : "nothing", contents ? contents->GetAmount() : 0,
+                       mixtures ? mixtures->GetTotalVolume() : 0);
+    }
+    return text;
+}
+
+/// What a learner sees of a lab at the end of a frame, as far as a hand's move shows: the hands, what the placeholders
+/// hold, and whether a hand is busy, which refuses the learner's clicks.
+std::string SeenOfTheMoveNow(bool isAnyHandBusy) {
+    return HandsNow() + PlacesNow() + (isAnyHandBusy ? "a hand is busy\n" : "the hands rest\n");
+}
+
+/// How far from the click a move of a hand comes, in frames: the first frame at whose end it has done what it went to
+/// do, as what a placeholder holds changes, and the first at whose end the hands rest again.
+struct MoveFrames {
+    int Contact = 0;
+    int Rest = 0;
+};
+
+/// Seed 3103095081 at event 29,024 of 1,000,000: the learner clicked the flask, and the lab was saved while the hand
+/// was on its way to it. The resumed lab had forgotten the move; and once it kept it, it finished it at its first step,
+/// so that at event 3,007 a pour into the flask saved 19 frames before the pipette got there poured at once, where the
+/// lab that went on poured after 19 more steps of its reactions. And a hand saved on its way back to rest, with what it
+/// went to do done, rested at once in the resumed lab, and took clicks half a second before the hand of the lab that
+/// went on. A move of a hand that the learner's click began is kept by a save with how long it had been on its way, or
+/// on its way back and from where, and the resumed lab makes it again and goes on once the hand has come as far: each
+/// kind of move that the first bench asks for, saved at every frame from its click until the hands rest, shows frame by
+/// frame what the lab that went on shows, until its hands rest and a few frames after, and its save then says what that
+/// lab's says.
 class TitrationHandMoveTest : public TitrationSoakTest {
 protected:
     /// Plays the lab through the greeting and the theory page to the bench, and on until it asks for `move`, and
@@ -2059,6 +2121,69 @@ protected:
         ASSERT_TRUE(point) << move;
         AimedClick(*point);
     }
+
+    MoveFrames FramesOf(const std::string& checkpoint, const std::string& move) {
+        ClickFromTheCheckpoint(checkpoint, move);
+        const std::string before = PlacesNow();
+        MoveFrames frames;
+        for (int frame = 0; frame < MostFramesInStep; ++frame) {
+            if (frames.Contact == 0 && PlacesNow() != before) {
+                frames.Contact = frame;
+            }
+            if (!IsAnyHandBusy()) {
+                frames.Rest = frame;
+                break;
+            }
+            RunFrames(1);
+        }
+        EXPECT_GT(frames.Contact, 0) << "The move of " << move << " did nothing" << Trail();
+        EXPECT_GT(frames.Rest, frames.Contact) << "The hands of " << move << " did not come back" << Trail();
+        return frames;
+    }
+
+    /// Saves the lab that went on after a click on `move` at the end of each frame from `from` to before `to`; each
+    /// save is resumed and played on frame by frame beside the lab that went on. Gives how many of the saves held the
+    /// move under way.
+    int CompareSavesOfFrames(const std::string& checkpoint, const std::string& move, int from, int to) {
+        int heldTheMove = 0;
+        for (int frame = from; frame < to && !HasFailure(); ++frame) {
+            ClickFromTheCheckpoint(checkpoint, move);
+            if (HasFailure()) {
+                break;
+            }
+            RunFrames(frame);
+            const std::string why = Format("{0} frames into the move of {1}", frame, move);
+            const std::string saved = SaveWithoutPendingStep();
+            heldTheMove += HasHandMoveUnderWay(saved) ? 1 : 0;
+            Note(frame, "save, play on, resume " + why);
+            std::vector<std::string> wentOn;
+            for (int still = 0; still < 3 && wentOn.size() < MostFramesInStep;) {
+                RunFrames(1);
+                const bool isBusy = IsAnyHandBusy();
+                wentOn.push_back(SeenOfTheMoveNow(isBusy));
+                still = isBusy ? 0 : still + 1;
+            }
+            const std::string wentOnAtRest = Save();
+            File::Write(Checkpoint.string(), saved);
+            Open(true, true);
+            WaitForTheHandsToComeAsFar();
+            const std::string started = Save();
+            EXPECT_EQ(DifferenceOf(saved, started), "") << "Resumed " << why << Trail();
+            for (std::size_t played = 0; played < wentOn.size(); ++played) {
+                RunFrames(1);
+                const std::string now = SeenOfTheMoveNow(IsAnyHandBusy());
+                EXPECT_EQ(now, wentOn[played])
+                    << "Resumed " << why << ", and played " << played + 1 << " frames" << Trail();
+                if (now != wentOn[played]) {
+                    break;
+                }
+            }
+            EXPECT_EQ(DifferenceOf(wentOnAtRest, Save(), wentOnAtRest, Since::InStep), "")
+                << "Resumed " << why << ", once the hands rest" << Trail();
+            EXPECT_NE(OpenTask(), move) << "The move was lost, " << why << Trail();
+        }
+        return heldTheMove;
+    }
 };
 
 /// The moves of a hand that the first bench asks for: the pipette is picked up, draws the acid and pours it into the
@@ -2066,95 +2191,29 @@ protected:
 constexpr std::array HandMoveTasks = {"TakePipette", "DrawAcid",     "FillFlask",
                                       "BinPipette",  "AddIndicator", "ReturnIndicator"};
 
-/// What a learner sees of the hands at the end of a frame: where each hand stands and how it turns, and what each
-/// placeholder holds, with how much a container holds, which a pick-up, a drop and a pour change at the frame that
-/// makes them.
-std::string HandsNow() {
-    std::vector<std::string> hands;
-    for (const Ptr<SixenseHandController> hand : Kelvo::FindObjectsOfType<SixenseHandController>()) {
-        const Kelvo::Transform& transform = hand->GetTransform();
-        const Ptr<Kelvo::GameObject> held = hand->GetHoldingObject();
-        hands.push_back(Format("{0} at {1} {2} {3} turned {4} {5} {6} {7} holding {8}", hand->GetGameObject().GetName(),
-                               transform.GetPosition().x, transform.GetPosition().y, transform.GetPosition().z,
-                               transform.GetRotation().x, transform.GetRotation().y, transform.GetRotation().z,
-                               transform.GetRotation().w, held ? held->GetName() : "nothing"));
-    }
-    std::ranges::sort(hands);
-    std::string text;
-    for (const std::string& hand : hands) {
-        text += hand + "\n";
-    }
-    for (const Ptr<ViewModels::Placeholder> placeholder : *ViewModels::Engine::GetDefault().GetPlaceholders()) {
-        const Ptr<ViewModels::Element> element = placeholder->GetCurrentElement();
-        const auto container = Cast<ViewModels::Container>(element);
-        const auto contents = container ? container->GetContents() : nullptr;
-        const auto mixtures = container ? container->GetMixtures() : nullptr;
-        text += Format("{0}: {1} holding {2} and {3} L of mixtures\n", placeholder->GetId(),
-                       element ? element->GetId() : "nothing", contents ? contents->GetAmount() : 0,
-                       mixtures ? mixtures->GetTotalVolume() : 0);
-    }
-    return text;
-}
-
-/// Seed 3103095081 at event 29,024 of 1,000,000: the learner clicked the flask, and the lab was saved while the hand
-/// was on its way to it. The resumed lab had forgotten the move; and once it kept it, it finished it at its first step,
-/// so that at event 3,007 a pour into the flask saved 19 frames before the pipette got there poured at once, where the
-/// lab that went on poured after 19 more steps of its reactions. A move of a hand that the learner's click began is
-/// kept by a save with how long it had been on its way, and the resumed lab makes it again and goes on once the hand
-/// has come as far: each kind of move that the first bench asks for, saved at every frame from its click until the
-/// hand has got there, shows frame by frame what the lab that went on shows, until its hands rest and a few frames
-/// after, and its save then says what that lab's says; saved at a few frames of its way back, it resumes as the soak
-/// resumes any lab.
+/// Saved on its way there, before it has done what it went to do.
 TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWentOn) {
     const std::string move = HandMoveTasks.at(GetParam());
     const std::string checkpoint = CheckpointBefore(move);
     ASSERT_FALSE(HasFailure());
-    const auto clickFromTheCheckpoint = [&] { ClickFromTheCheckpoint(checkpoint, move); };
-    int savedOnTheWay = 0;
-    // Every frame until the hand has got there, and a few of its way back.
-    for (int frame = 0, after = 0; after < 3 && !HasFailure(); ++frame) {
-        ASSERT_NO_FATAL_FAILURE(clickFromTheCheckpoint());
-        RunFrames(frame);
-        if (!IsAnyHandBusy()) {
-            break;
-        }
-        const std::string why = Format("{0} frames into the move of {1}", frame, move);
-        const std::string saved = SaveWithoutPendingStep();
-        if (!HasHandMoveUnderWay(saved)) {
-            // On its way back the hand has done what it went to do.
-            Note(frame, "save, resume, save " + why);
-            SaveResumeAndSaveAgain(why);
-            ++after;
-            continue;
-        }
-        Note(frame, "save, play on, resume " + why);
-        ++savedOnTheWay;
-        std::vector<std::string> wentOn;
-        for (int still = 0; still < 3 && wentOn.size() < MostFramesInStep;) {
-            RunFrames(1);
-            wentOn.push_back(HandsNow());
-            still = IsAnyHandBusy() ? 0 : still + 1;
-        }
-        const std::string wentOnAtRest = Save();
-        File::Write(Checkpoint.string(), saved);
-        Open(true, true);
-        WaitForTheHandsToComeAsFar();
-        const std::string started = Save();
-        EXPECT_EQ(DifferenceOf(saved, started), "") << "Resumed " << why << Trail();
-        for (std::size_t played = 0; played < wentOn.size(); ++played) {
-            RunFrames(1);
-            const std::string now = HandsNow();
-            EXPECT_EQ(now, wentOn[played])
-                << "Resumed " << why << ", and played " << played + 1 << " frames" << Trail();
-            if (now != wentOn[played]) {
-                break;
-            }
-        }
-        EXPECT_EQ(DifferenceOf(wentOnAtRest, Save(), wentOnAtRest, Since::InStep), "")
-            << "Resumed " << why << ", once the hands rest" << Trail();
-        EXPECT_NE(OpenTask(), move) << "The move was lost, " << why << Trail();
-    }
-    EXPECT_GT(savedOnTheWay, 10) << "Few saves came before the hand had got there";
+    const MoveFrames frames = FramesOf(checkpoint, move);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(CompareSavesOfFrames(checkpoint, move, 0, frames.Contact), 10)
+        << "Few saves came before the hand had got there";
+}
+
+using TitrationWayBackTest = TitrationHandMoveTest;
+
+/// Saved on its way back to rest, with what it went to do done: holding what it took or poured from, or with nothing
+/// in it once it has put down or thrown away what it held; and at the first frame at which it rests.
+TEST_P(TitrationWayBackTest, AHandSavedAtAnyFrameOfItsWayBackRestsWithTheLabThatWentOn) {
+    const std::string move = HandMoveTasks.at(GetParam());
+    const std::string checkpoint = CheckpointBefore(move);
+    ASSERT_FALSE(HasFailure());
+    const MoveFrames frames = FramesOf(checkpoint, move);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(CompareSavesOfFrames(checkpoint, move, frames.Contact, frames.Rest + 1), 10)
+        << "Few saves on the way back kept it";
 }
 
 /// A save from before saves kept how long a hand had been on its way holds the move without its time: the resumed lab
@@ -2209,6 +2268,9 @@ INSTANTIATE_TEST_SUITE_P(Drifts, TitrationDriftTest, testing::Range<uint64_t>(0,
                          [](const testing::TestParamInfo<uint64_t>& drift) { return DriftNames.at(drift.param); });
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
+                         [](const testing::TestParamInfo<uint64_t>& move) { return HandMoveTasks.at(move.param); });
+
+INSTANTIATE_TEST_SUITE_P(Moves, TitrationWayBackTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
                          [](const testing::TestParamInfo<uint64_t>& move) { return HandMoveTasks.at(move.param); });
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLeavingTest, testing::Values(29),

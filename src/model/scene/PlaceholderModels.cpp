@@ -105,7 +105,21 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
     type.Attribute("MoveSeconds", &HandModel::GetMoveSecondsSerialized, &HandModel::SetMoveSecondsSerialized)
         .OmittedAt("")
         .With(DescriptionAttribute{
-            "Kept by a save: for how many seconds of the lab the move of `MoveUnderWay` had been on its way.", "0.38"});
+            "Kept by a save: for how many seconds of the lab the move of `MoveUnderWay` had been on its way, or, with "
+            "`MoveWayBackFrom`, on its way back.",
+            "0.38"});
+    type.Attribute("MoveWayBackFrom", &HandModel::MoveWayBackFrom)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the hand goes back to rest, once the move of `MoveUnderWay` has done what it "
+            "went to do: where the hand set out from, as its view placed it. The resumed lab makes that way back again "
+            "from there and goes on once the hand has come as far as `MoveSeconds` says, so that the hand rests and "
+            "takes clicks again at the same moment of the lab's time.",
+            "0.1 1.2 0.4 0 0.38 0 0.92 0.2 -0.3 0.4"});
+    type.Attribute("RestPlace", &HandModel::RestPlace)
+        .With(DescriptionAttribute{
+            "Kept by a save: where the hand's view last sent the hand to rest, which depends on what it holds and on "
+            "where it came back from; the resumed hand rests there.",
+            "0.2 -0.3 0.4"});
 }
 
 std::string HandModel::GetMoveSecondsSerialized() const {

@@ -87,8 +87,13 @@ public:
     double MoveAmount = 0;
     OptionalText MoveSoundId;
     OptionalText MoveDropTargetId;
-    /// How long the move had been on its way, in seconds of the lab; none in a save from before saves kept it.
+    /// How long the move had been on its way, in seconds of the lab; none in a save from before saves kept it. On the
+    /// way back, how long the hand had been on its way back.
     std::optional<double> MoveSeconds;
+    /// Kept by a save taken while the hand goes back to rest from what it went to do: where its view set out from.
+    OptionalText MoveWayBackFrom;
+    /// Where the hand's view last sent it to rest.
+    OptionalText RestPlace;
 
     std::string GetMoveSecondsSerialized() const;
     void SetMoveSecondsSerialized(std::string_view text);

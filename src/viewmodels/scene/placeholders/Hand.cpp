@@ -106,6 +106,14 @@ void Hand::Deactivate() {
     Super::Deactivate();
 }
 
+std::string Hand::GetRestPlace() const {
+    return GetModel<Model::HandModel>().RestPlace.value_or("");
+}
+
+void Hand::SetRestPlace(const std::string& place) {
+    GetModel<Model::HandModel>().RestPlace = place.empty() ? OptionalText() : OptionalText(place);
+}
+
 bool Hand::IsHoldingKivtab() const {
     return _player && _player->IsKivtab(GetCurrentElement());
 }

@@ -36,6 +36,11 @@ public:
     void SetIsKivtabHintActive(bool value) { Set(IsKivtabHintActiveProperty, value); }
     void SetCurrentGesture(const std::string& value);
 
+    /// Where the hand's view last sent it to rest, as only the view reads it, or nothing: a save keeps it, so that a
+    /// resumed hand rests where the hand of the lab that went on rests.
+    std::string GetRestPlace() const;
+    void SetRestPlace(const std::string& place);
+
     bool IsHoldingKivtab() const;
     /// That of the held element's first screen, or null.
     Ptr<GUI::GUIScreen> GetKivtabGuiScreen() const;

@@ -23,6 +23,9 @@ struct HandAnimationEvents {
     Event<Model::HandType, Ptr<ViewModels::Element>, std::string, float, Callback> OnMoveToObject;
     Event<Model::HandType, Callback> OnReverseHand;
     Event<Model::HandType, Callback> OnCancelHandAnimation;
+    /// A way back to rest that a save broke into, made again: with where the hand set out from, as its view told it
+    /// (`Player::SetOutBack`), and the callback for when it rests.
+    Event<Model::HandType, std::string, Callback> OnReturnHand;
     PourContentEventDelegate OnPourContent;
     PrepareToPourContentEventDelegate OnPrepareToPourContent;
     /// With the pointer's position.
@@ -56,6 +59,8 @@ public:
                                   float repeatCount, const Callback& onMoveDone) = 0;
     virtual void ReverseHand(Model::HandType hand, const Callback& onFinishReverse) = 0;
     virtual void CancelHandAnimation(Model::HandType hand, const Callback& onFinish) = 0;
+    /// The hand goes back to rest from where its view set out, and is busy until it gets there.
+    virtual void ReturnHand(Model::HandType hand, const std::string& from) = 0;
     virtual void InvokeIsHandAnimatingChangedHandlers() = 0;
 };
 

@@ -125,6 +125,13 @@ public:
     /// on its way, and the resumed lab makes it again.
     void BeginMoveUnderWay(Model::HandType hand, HandMove move, Element& element, Placeholder& placeholder);
     void EndMoveUnderWay(Model::HandType hand);
+    /// The hand has got there and done what it went to do; its move is kept on its way back to rest, which its view
+    /// tells of as it sets out (`SetOutBack`), until the hand rests.
+    void ArriveMoveUnderWay(Model::HandType hand);
+    /// The hand's view sets out back to rest from `from`, a place that only the view reads: a save taken on the way
+    /// back keeps it, with how long the hand has been on its way back, and the resumed lab makes that way back again
+    /// from there (`OnReturnHand`). Only the way back of a move under way that has got there counts.
+    void SetOutBack(Model::HandType hand, const std::string& from);
     /// The same for a pour, before it is asked for: the hand that holds `source`, or else `target`, moves.
     void BeginPourUnderWay(Container& source, Container& target, HandMove pour, const std::string& soundId,
                            double amount, Ptr<Element> dropTarget);
@@ -210,9 +217,13 @@ private:
         double Amount = 0;
         std::string SoundId;
         std::string DropTargetId;
-        /// The lab's seconds that it has been on its way; none for one that a save from before saves kept them held.
+        /// The lab's seconds that it has been on its way, or on its way back; none for one that a save from before
+        /// saves kept them held.
         std::optional<double> Seconds = 0.0;
         bool IsSaved = false;
+        /// It has done what it went to do, and goes back to rest: from where, once the view has set out.
+        bool HasArrived = false;
+        std::string WayBackFrom;
 
         bool IsToRemake() const { return IsSaved && Seconds; }
     };

@@ -19,7 +19,7 @@ void StopRelaying(Player::IPlayerHandAnimation& animation, const Player& player)
     const auto removeFrom = [&](auto&... events) { (events.RemoveAllOf(player), ...); };
     removeFrom(animation.OnDropObject, animation.OnMoveToObject, animation.OnPickUpObject, animation.OnPourContent,
                animation.OnPrepareToPourContent, animation.OnReverseHand, animation.OnStreaking,
-               animation.IsHandAnimatingChanged, animation.OnCancelHandAnimation);
+               animation.IsHandAnimatingChanged, animation.OnCancelHandAnimation, animation.OnReturnHand);
 }
 
 constexpr std::array<std::pair<HandMove, std::string_view>, 5> HandMoveNames = {
@@ -54,6 +54,24 @@ void Player::EndMoveUnderWay(HandType hand) {
     std::erase_if(_movesUnderWay, [hand](const MoveUnderWay& move) { return move.Hand == hand && !move.IsSaved; });
 }
 
+void Player::ArriveMoveUnderWay(HandType hand) {
+    for (MoveUnderWay& move : _movesUnderWay) {
+        if (move.Hand == hand && !move.IsSaved) {
+            move.HasArrived = true;
+            move.Seconds = 0.0;
+        }
+    }
+}
+
+void Player::SetOutBack(HandType hand, const std::string& from) {
+    for (MoveUnderWay& move : _movesUnderWay) {
+        if (move.Hand == hand && !move.IsSaved && move.HasArrived && move.WayBackFrom.empty()) {
+            move.WayBackFrom = from;
+            move.Seconds = 0.0;
+        }
+    }
+}
+
 void Player::ReadMovesUnderWay() {
     for (const Ptr<Hand> hand : GetAllHands()) {
         const auto& model = hand->GetModel<Model::HandModel>();
@@ -76,14 +94,20 @@ void Player::ReadMovesUnderWay() {
                                   .SoundId = model.MoveSoundId.value_or(""),
                                   .DropTargetId = model.MoveDropTargetId.value_or(""),
                                   .Seconds = model.MoveSeconds,
-                                  .IsSaved = true});
+                                  .IsSaved = true,
+                                  .HasArrived = model.MoveWayBackFrom.has_value(),
+                                  .WayBackFrom = model.MoveWayBackFrom.value_or("")});
     }
 }
 
 void Player::WriteMovesUnderWay() {
     for (const Ptr<Hand> hand : GetAllHands()) {
         auto& model = hand->GetModel<Model::HandModel>();
-        const auto move = std::ranges::find(_movesUnderWay, hand->GetHandType(), &MoveUnderWay::Hand);
+        // A hand that has got there and not yet set out back, as one that grips before its motion ends, goes on
+        // from where it is: the resumed lab has it at rest.
+        const auto move = std::ranges::find_if(_movesUnderWay, [&](const MoveUnderWay& move) {
+            return move.Hand == hand->GetHandType() && !(move.HasArrived && move.WayBackFrom.empty());
+        });
         if (move == _movesUnderWay.end()) {
             model.MoveUnderWay.reset();
             model.MovedElementId.reset();
@@ -92,6 +116,7 @@ void Player::WriteMovesUnderWay() {
             model.MoveSoundId.reset();
             model.MoveDropTargetId.reset();
             model.MoveSeconds.reset();
+            model.MoveWayBackFrom.reset();
             continue;
         }
         model.MoveUnderWay = std::string(
@@ -102,6 +127,7 @@ void Player::WriteMovesUnderWay() {
         model.MoveSoundId = move->SoundId.empty() ? OptionalText() : OptionalText(move->SoundId);
         model.MoveDropTargetId = move->DropTargetId.empty() ? OptionalText() : OptionalText(move->DropTargetId);
         model.MoveSeconds = move->Seconds;
+        model.MoveWayBackFrom = move->HasArrived ? OptionalText(move->WayBackFrom) : OptionalText();
     }
 }
 
@@ -181,8 +207,19 @@ std::optional<Player::SavedMoveParts> Player::FindPartsOf(const MoveUnderWay& mo
     return parts.Place ? std::optional(parts) : std::nullopt;
 }
 
-// The move is asked for again as the click asked for it, with what its arrival does then.
+// The move is asked for again as the click asked for it, with what its arrival does then; or, once it had got there,
+// its way back from where the hand had set out.
 void Player::RemakeSavedMove(const MoveUnderWay& move) {
+    if (move.HasArrived) {
+        // Without a view the hand rests already.
+        if (GetHandByType(move.Hand) && OnReturnHand.HasHandlers()) {
+            MoveUnderWay remade = move;
+            remade.IsSaved = false;
+            _movesUnderWay.push_back(remade);
+            _handAnimation->ReturnHand(move.Hand, move.WayBackFrom);
+        }
+        return;
+    }
     const std::optional<SavedMoveParts> parts = FindPartsOf(move);
     if (!parts) {
         return;
@@ -224,7 +261,7 @@ void Player::TakeUpSavedMoves() {
 }
 
 void Player::FinishSavedMove(const MoveUnderWay& move) {
-    const std::optional<SavedMoveParts> parts = FindPartsOf(move);
+    const std::optional<SavedMoveParts> parts = move.HasArrived ? std::nullopt : FindPartsOf(move);
     if (!parts) {
         return;
     }
@@ -318,6 +355,7 @@ void Player::ForwardRequestsOf(IPlayerHandAnimation& animation) {
     animation.IsHandAnimatingChanged += {this, &Player::OnHandAnimatingChanged};
     Relay(animation.IsHandAnimatingChanged, *this, IsHandAnimatingChanged);
     Relay(animation.OnCancelHandAnimation, *this, OnCancelHandAnimation);
+    Relay(animation.OnReturnHand, *this, OnReturnHand);
 }
 
 void Player::ForwardPickUp(HandType hand, Ptr<Element> element, const Callback& onTransfer, const Callback& onDone) {

@@ -45,7 +45,7 @@ void DefaultPlayerHandAnimation::TransferElement(Ptr<Element> element, Ptr<Place
                            element = Ref<Element>(element), from = Weak<Placeholder>(fromPlaceholder),
                            to = Weak<Placeholder>(isTrashing ? nullptr : toPlaceholder)] {
         if (player) {
-            player->EndMoveUnderWay(hand);
+            player->ArriveMoveUnderWay(hand);
         }
         MakeContact(isPickUp, isTrashing, *element, from, to, transferDoneHandler);
     };
@@ -87,11 +87,11 @@ void DefaultPlayerHandAnimation::PickupElement(HandType handType, Ptr<Element> e
 void DefaultPlayerHandAnimation::PourContent(Ptr<Container> source, Ptr<Container> target, const Callback& onPour) {
     const HandType sourceHand = _player->HandHoldingElement(source);
     const HandType targetHand = _player->HandHoldingElement(target);
-    // The pour under way that the container told of ends as the hand gets there.
+    // The pour under way that the container told of has done what it went to do as the hand gets there.
     const auto arriving = [this, &onPour](HandType hand) -> Callback {
         return {_player, [player = _player, hand, onPour] {
                     if (player) {
-                        player->EndMoveUnderWay(hand);
+                        player->ArriveMoveUnderWay(hand);
                     }
                     onPour();
                 }};
@@ -141,6 +141,11 @@ void DefaultPlayerHandAnimation::ReverseHand(HandType hand, const Callback& onFi
 
 void DefaultPlayerHandAnimation::CancelHandAnimation(HandType hand, const Callback& onFinish) {
     OnCancelHandAnimation(hand, ThenAtRest(hand, onFinish));
+}
+
+void DefaultPlayerHandAnimation::ReturnHand(HandType hand, const std::string& from) {
+    SetIsBusy(hand, true);
+    OnReturnHand(hand, from, ThenIdle(hand));
 }
 
 void DefaultPlayerHandAnimation::SetIsBusy(HandType hand, bool isBusy) {

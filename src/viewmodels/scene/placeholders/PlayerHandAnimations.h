@@ -33,6 +33,7 @@ public:
                           const Callback& onMoveDone) override;
     void ReverseHand(Model::HandType hand, const Callback& onFinishReverse) override;
     void CancelHandAnimation(Model::HandType hand, const Callback& onFinish) override;
+    void ReturnHand(Model::HandType hand, const std::string& from) override;
     void InvokeIsHandAnimatingChangedHandlers() override { IsHandAnimatingChanged(); }
 
 private:
@@ -66,6 +67,7 @@ public:
     void MoveHandToObject(Model::HandType, Ptr<Element>, const std::string&, float, const Callback&) override {}
     void ReverseHand(Model::HandType, const Callback&) override {}
     void CancelHandAnimation(Model::HandType, const Callback&) override {}
+    void ReturnHand(Model::HandType, const std::string&) override {}
     void InvokeIsHandAnimatingChangedHandlers() override {}
 };
 

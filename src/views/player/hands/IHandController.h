@@ -55,6 +55,12 @@ public:
     virtual void AnimateHandStreaking(Ptr<Kelvo::GameObject> currentElement, Kelvo::Vector3 mousePosition) = 0;
     /// Only a plain move can be cancelled; otherwise it calls back at once.
     virtual void CancelHandAnimation(const Callback& onFinish) = 0;
+    /// Goes back to rest from where the hand once set out on a way back that a save broke into, as this controller
+    /// described it; one that cannot place itself there goes back from where it is.
+    virtual void ReturnFrom(const std::string& from, const Callback& onReturned) {
+        (void)from;
+        ReverseHand(onReturned);
+    }
     virtual void SetGestureVariant(const std::string& variant, bool setAsActiveVariant,
                                    Ptr<Kelvo::GameObject> targetObject, float duration, const Callback& onComplete) = 0;
 };

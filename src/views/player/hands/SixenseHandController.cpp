@@ -6,6 +6,8 @@
 #include "engine/managers/PouringManager.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/KelvoExtensions.h"
+#include "kit/text/Text.h"
+#include "kit/xml/XmlConvert.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Mathf.h"
@@ -58,6 +60,39 @@ constexpr float TiltSmoothingSeconds = 0.1f;
 constexpr float TiltSmoothingThreshold = 0.01f;
 constexpr float ThrowProgress = 0.8f;
 constexpr float PointReleaseDelay = 0.5f;
+
+/// The last word of a way back's start for a hand that targets itself, which waits rather than moves.
+constexpr std::string_view TargetingSelfWord = "self";
+
+/// Numbers as a save keeps them, to the last bit.
+std::string TextOf(std::initializer_list<float> values) {
+    std::string text;
+    for (const float value : values) {
+        text += (text.empty() ? "" : " ") + Kit::XmlConvert::ToString(value);
+    }
+    return text;
+}
+
+/// The first `count` words of a text as finite numbers, or none.
+std::optional<std::vector<float>> NumbersOf(const std::vector<std::string>& words, std::size_t count) {
+    if (words.size() < count) {
+        return std::nullopt;
+    }
+    std::vector<float> values;
+    try {
+        for (std::size_t index = 0; index < count; ++index) {
+            values.push_back(Kit::XmlConvert::ToFloat(words.at(index)));
+        }
+    } catch (const FormatException&) {
+        return std::nullopt;
+    } catch (const OverflowException&) {
+        return std::nullopt;
+    }
+    if (!std::ranges::all_of(values, [](float value) { return std::isfinite(value); })) {
+        return std::nullopt;
+    }
+    return values;
+}
 
 struct HandTiming {
     float PickupAnimationTime = 0.5f;
@@ -217,6 +252,7 @@ void SixenseHandController::OnStart() {
         }
     }
     OnHandUpdateCurrentElementPosition();
+    RestWhereItRested();
 }
 
 void SixenseHandController::OnDestroy() {
@@ -474,12 +510,13 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHandTo(Vector3 position, Quatern
                        onComplete);
 }
 
-Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, const Callback& onComplete) {
+Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, const Callback& onComplete,
+                                                                 std::optional<Vector3> home) {
     const bool isCustom = _isUsingCustomPosition;
     Kelvo::Transform& transform = GetTransform();
     const Vector3 startPosition = isCustom ? transform.GetPosition() : transform.GetLocalPosition();
     const Quaternion startRotation = isCustom ? transform.GetRotation() : transform.GetLocalRotation();
-    const Vector3 endPosition = isCustom ? _customControllerPosition : GetRestPosition();
+    const Vector3 endPosition = home ? *home : isCustom ? _customControllerPosition : GetRestPosition();
     const Quaternion endRotation = isCustom ? _customControllerRotation : _initialControllerRotation;
     const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
     return AnimateHand(instant,
@@ -488,8 +525,13 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, c
                             if (!IsIntact()) {
                                 return;
                             }
-                            const Vector3 position = Vector3::Slerp(startPosition, endPosition, t);
-                            const Quaternion rotation = Quaternion::Slerp(startRotation, endRotation, std::sqrt(t));
+                            // Home is where the hand ends, to the last bit: a hand that a resumed lab puts there
+                            // stands where this one stands.
+                            const bool isHome = t >= 1;
+                            const Vector3 position =
+                                isHome ? endPosition : Vector3::Slerp(startPosition, endPosition, t);
+                            const Quaternion rotation =
+                                isHome ? endRotation : Quaternion::Slerp(startRotation, endRotation, std::sqrt(t));
                             if (isCustom) {
                                 GetTransform().SetPositionAndRotation(position, rotation);
                             } else {
@@ -689,10 +731,16 @@ Routine SixenseHandController::Move(Weak<GameObject> target, std::string stateNa
 }
 
 void SixenseHandController::ReverseHand(const Callback& onReversed) {
-    StartHandRoutine(_reverseRoutine, Reverse(onReversed));
+    StartHandRoutine(_reverseRoutine, Reverse(onReversed, std::nullopt));
 }
 
-Routine SixenseHandController::Reverse(Callback onReversed) {
+Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector3> home) {
+    // Where the hand is going is worked out from what shows of the held object now, which a hand placed anew does not
+    // show yet.
+    if (!home) {
+        home = _isUsingCustomPosition ? _customControllerPosition : GetRestPosition();
+    }
+    TellOfWayBack(*home);
     StopStayingOnTarget();
     _isAnimatingMovement = true;
     const bool instant = IsHandTooFarFromController();
@@ -705,12 +753,13 @@ Routine SixenseHandController::Reverse(Callback onReversed) {
         co_yield WaitForSeconds{GetPickupAnimationTime()};
     } else {
         const Flag arrived = NewFlag();
-        const Weak<Kelvo::Tween> motion = AnimateHandToController(instant, {this, [arrived] { *arrived = true; }});
+        const Weak<Kelvo::Tween> motion =
+            AnimateHandToController(instant, {this, [arrived] { *arrived = true; }}, home);
         while (!IsMotionOver(motion, arrived)) {
             co_yield NextFrame;
         }
         if (!*arrived) {
-            AnimateHandToController(true, nullptr);
+            AnimateHandToController(true, nullptr, home);
         }
     }
     _isAnimatingMovement = false;
@@ -721,9 +770,88 @@ Routine SixenseHandController::Reverse(Callback onReversed) {
     _reverseRoutine = nullptr;
 }
 
+std::string SixenseHandController::DescribeWayBack(Vector3 home) const {
+    const Kelvo::Transform& transform = GetTransform();
+    const Vector3 position = transform.GetLocalPosition();
+    const Quaternion rotation = transform.GetLocalRotation();
+    const std::string text = TextOf(
+        {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w, home.x, home.y, home.z});
+    return _isTargetingSelf ? text + " " + std::string(TargetingSelfWord) : text;
+}
+
+void SixenseHandController::TellOfWayBack(Vector3 home) const {
+    const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
+    if (!hand || !Zemra::Zarar::ViewModels::Engine::HasDefault()) {
+        return;
+    }
+    // A home taken from a focused element's hand placement lies in the world, and goes with the focus.
+    if (!_isUsingCustomPosition) {
+        hand->SetRestPlace(TextOf({home.x, home.y, home.z}));
+    }
+    if (const Ptr<Zemra::Zarar::ViewModels::Player> player =
+            Zemra::Zarar::ViewModels::Engine::GetDefault().GetPlayer()) {
+        player->SetOutBack(hand->GetHandType(), DescribeWayBack(home));
+    }
+}
+
+std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& from) {
+    constexpr std::size_t Count = 10;
+    const std::vector<std::string> words = Text::Split(from, ' ', Text::SplitOptions::RemoveEmpty);
+    const std::optional<std::vector<float>> values = NumbersOf(words, Count);
+    if (!values || !(words.size() == Count || (words.size() == Count + 1 && words.back() == TargetingSelfWord))) {
+        return std::nullopt;
+    }
+    const std::vector<float>& v = *values;
+    const Quaternion rotation{v[3], v[4], v[5], v[6]};
+    const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                                   rotation.w * rotation.w);
+    if (std::abs(length - 1) > 1e-3f) {
+        return std::nullopt;
+    }
+    StopStayingOnTarget();
+    GetTransform().SetLocalPosition({v[0], v[1], v[2]});
+    GetTransform().SetLocalRotation(rotation);
+    _isTargetingSelf = words.size() == Count + 1;
+    return Vector3{v[7], v[8], v[9]};
+}
+
+void SixenseHandController::RestWhereItRested() {
+    const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
+    const std::string place = hand ? hand->GetRestPlace() : "";
+    const std::vector<std::string> words = Text::Split(place, ' ', Text::SplitOptions::RemoveEmpty);
+    const std::optional<std::vector<float>> values = NumbersOf(words, 3);
+    // The tablet has places of its own, which its hand's view tweens it to.
+    if (!values || words.size() != 3 || _isAnimatingMovement || hand->IsHoldingKivtab()) {
+        return;
+    }
+    GetTransform().SetLocalPosition({(*values)[0], (*values)[1], (*values)[2]});
+    GetTransform().SetLocalRotation(_initialControllerRotation);
+}
+
+void SixenseHandController::ReturnFrom(const std::string& from, const Callback& onReturned) {
+    StartHandRoutine(_returnRoutine, Return(from, onReturned));
+}
+
+// As the routine that went there waits for its way back, so that the hand rests at the same frame.
+Routine SixenseHandController::Return(std::string from, Callback onReturned) {
+    const std::optional<Vector3> home = PlaceAt(from);
+    if (!home) {
+        DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                Format("The hand '{0}' cannot go back from '{1}'; it goes back from where it is.",
+                                       GetGameObject().GetName(), from));
+    }
+    const Flag reversed = NewFlag();
+    StartHandRoutine(_reverseRoutine, Reverse({this, [reversed] { *reversed = true; }}, home));
+    while (!*reversed) {
+        co_yield NextFrame;
+    }
+    Call(onReturned);
+    _returnRoutine = nullptr;
+}
+
 void SixenseHandController::CancelHandAnimation(const Callback& onFinish) {
     const bool isOtherRunning = IsRunning(_pickupRoutine) || IsRunning(_reverseRoutine) || IsRunning(_dropRoutine) ||
-                                IsRunning(_pourRoutine) || IsRunning(_pouringModeRoutine);
+                                IsRunning(_pourRoutine) || IsRunning(_pouringModeRoutine) || IsRunning(_returnRoutine);
     if (!IsRunning(_moveRoutine) || isOtherRunning) {
         Call(onFinish);
         return;

@@ -86,6 +86,11 @@ public:
     void CancelHandAnimation(const Callback& onFinish) override;
     void SetGestureVariant(const std::string& variant, bool setAsActiveVariant, Ptr<Kelvo::GameObject> targetObject,
                            float duration, const Callback& onComplete) override;
+    void ReturnFrom(const std::string& from, const Callback& onReturned) override;
+
+    /// Where the hand stands now and goes home to, as `ReturnFrom` reads it: its pose and home, to the last bit, and
+    /// whether it targets itself.
+    std::string DescribeWayBack(Vector3 home) const;
 
     // Moves without a state
 
@@ -142,7 +147,9 @@ public:
     Ptr<Kelvo::Tween> AnimateHand(bool instant, const Delegate<void(float)>& onUpdate, const Callback& onComplete);
     Ptr<Kelvo::Tween> AnimateHandTo(Vector3 position, Quaternion rotation, bool useGlobalRotation, bool instant,
                                     const Callback& onComplete);
-    Ptr<Kelvo::Tween> AnimateHandToController(bool instant, const Callback& onComplete);
+    /// `home`, where given, stands for the rest position that the hand would work out.
+    Ptr<Kelvo::Tween> AnimateHandToController(bool instant, const Callback& onComplete,
+                                              std::optional<Vector3> home = std::nullopt);
     float GetAnimationLength() const;
     bool IsTooFar(const Kelvo::GameObject& target) const;
     bool IsTooFar(Vector3 point) const;
@@ -169,7 +176,16 @@ protected:
 private:
     Routine Move(Weak<Kelvo::GameObject> target, std::string stateName, float repeatCount,
                  Delegate<void(float)> onMoveUpdate, Callback onMoveDone);
-    Routine Reverse(Callback onReversed);
+    /// `home`, where given, is where a way back that a save broke into went home to.
+    Routine Reverse(Callback onReversed, std::optional<Vector3> home);
+    Routine Return(std::string from, Callback onReturned);
+    /// Tells the player where the hand sets out back to rest from, for a save to keep.
+    void TellOfWayBack(Vector3 home) const;
+    /// Puts the hand where `DescribeWayBack` said it stood, and gives where it went home to; none for a text that says
+    /// nowhere.
+    std::optional<Vector3> PlaceAt(const std::string& from);
+    /// A resumed hand rests where the hand of the saved lab had last been sent to rest, for what it held.
+    void RestWhereItRested();
     Routine Pickup(Weak<Kelvo::GameObject> target, Callback onPickup, Callback onObjectPickupDone);
     Routine Drop(Weak<Kelvo::GameObject> toTarget, bool isTrashing, Callback onObjectDropped,
                  Callback onObjectDropDone);
@@ -234,6 +250,7 @@ private:
     Routine _pourRoutine;
     Routine _stayRoutine;
     Routine _pouringModeRoutine;
+    Routine _returnRoutine;
     bool _doPouring = false;
     bool _isPointingFinger = false;
     bool _isEnabled = true;

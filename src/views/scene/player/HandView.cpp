@@ -166,6 +166,10 @@ void HandView::ReverseHand(const Callback& onReversed) {
     _handController->ReverseHand(onReversed);
 }
 
+void HandView::ReturnFrom(const std::string& from, const Callback& onReturned) {
+    _handController->ReturnFrom(from, onReturned);
+}
+
 void HandView::CancelHandAnimation(const Callback& onFinish) {
     _handController->CancelHandAnimation(onFinish);
 }

@@ -55,6 +55,8 @@ public:
     void MoveToObject(Ptr<Kelvo::GameObject> target, const std::string& stateName, float repeatCount,
                       const Callback& onMoveDone);
     void ReverseHand(const Callback& onReversed);
+    /// Makes again a way back to rest that a save broke into, from where the hand had set out.
+    void ReturnFrom(const std::string& from, const Callback& onReturned);
     void CancelHandAnimation(const Callback& onFinish);
     void StartFollowingMouse(Ptr<Kelvo::GameObject> currentElement, Kelvo::Vector3 mousePosition);
 

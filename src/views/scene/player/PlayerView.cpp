@@ -102,6 +102,9 @@ void PlayerView::ForwardHandRequests() {
                            }};
     player.OnCancelHandAnimation +=
         {this, [this](HandType hand, Callback onFinish) { GetHandView(hand).CancelHandAnimation(onFinish); }};
+    player.OnReturnHand += {this, [this](HandType hand, std::string from, Callback onReturned) {
+                                GetHandView(hand).ReturnFrom(from, onReturned);
+                            }};
 }
 
 void PlayerView::ForwardCameraRequests() {
