@@ -449,9 +449,13 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
     const std::string first = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(firstSaved));
     const std::string second = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(secondSaved));
     const std::string alone = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(aloneSaved));
+    // Where a hand sets out back and rests is its view's, worked out from where the view stands as it goes: a move of
+    // the hand that a resumed lab makes again beside a move of the view that it makes again may set out a few degrees
+    // otherwise. The tests of a hand's move compare where the hands stand, frame by frame.
     static const std::set<std::string> workedOutAnew = {
-        "CurrentTime",      "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",      "CompletedTime",
-        "CurrentLookAngle", "EmphasisDuration",      "AccumulatedTime",    "LayerOrderSeconds", "LayerMergeSeconds"};
+        "CurrentTime",       "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",
+        "CompletedTime",     "CurrentLookAngle",      "EmphasisDuration",   "AccumulatedTime",
+        "LayerOrderSeconds", "LayerMergeSeconds",     "MoveWayBackFrom",    "RestPlace"};
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
     const std::vector<std::string> c = Text::Split(alone, '\n');
