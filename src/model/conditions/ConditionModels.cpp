@@ -65,6 +65,12 @@ void TimerConditionModel::Describe(TypeBuilder<TimerConditionModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{
             "Kept by a save: its countdown has run out and it matches, until whatever holds it starts it again."});
+    type.Attribute("SavedPercentCompleted", &TimerConditionModel::SavedPercentCompleted)
+        .OmittedAt(0)
+        .With(DescriptionAttribute{
+            "Kept by a save: how far its countdown had come when it last counted, in percent, which a resumed game "
+            "shows again; a countdown that ran out past its end tells more than 100.",
+            "40"});
 }
 
 void NotificationConditionModel::Describe(TypeBuilder<NotificationConditionModel>& type) {

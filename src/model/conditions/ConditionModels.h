@@ -81,6 +81,9 @@ public:
     float Length = 0;
     /// Its countdown has run out, and it holds until it is started again; kept by a save.
     bool HasEnded = false;
+    /// How far its countdown had come when it last told, which a save keeps, as the countdown's own seconds cannot
+    /// tell it once the countdown has run out.
+    float SavedPercentCompleted = 0;
 };
 
 /// Always holds.

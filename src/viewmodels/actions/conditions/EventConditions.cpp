@@ -65,6 +65,11 @@ void TimerCondition::Init(Model::Conditions::TimerConditionModel& model, Ptr<IVi
 }
 
 void TimerCondition::Activate() {
+    // A resumed game shows how far the countdown had come, also one that ran out, until it counts again.
+    if (const float percent = GetModel<Model::Conditions::TimerConditionModel>().SavedPercentCompleted;
+        percent != GetPercentCompleted()) {
+        Set(PercentCompletedProperty, percent);
+    }
     // A resumed game holds a timer that had run out where the save left it, rather than count it down again.
     if (std::exchange(_isEndedAtTheSave, false)) {
         SetIsMatch(true);
@@ -85,6 +90,7 @@ void TimerCondition::OnTimeUpdated(double deltaSeconds) {
     // A save made now keeps the length beside what is left of it, for the countdowns after the resume.
     GetModel<Model::Conditions::TimerConditionModel>().Length = _duration;
     Set(PercentCompletedProperty, 100 - GetTime() * 100 / (_duration > 0 ? _duration : 1));
+    GetModel<Model::Conditions::TimerConditionModel>().SavedPercentCompleted = GetPercentCompleted();
     if (GetTime() > 0) {
         return;
     }

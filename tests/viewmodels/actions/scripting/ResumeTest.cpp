@@ -1034,6 +1034,149 @@ TEST_F(ResumeTest, AHandMoveLeftBeforeTheResumedLabStepsRunsInFullWhenItRunsAgai
     }
 }
 
+// What runs for a while, saved at every step from the one that starts it to the one after its last, resumed once and
+// resumed again from its own save, is at each step of the resumed lab what it is at the same step of the lab that went
+// on: the trace, what each part of it tells of itself and the save, and so at the end.
+TEST_F(ResumeTest, WhatRunsForAWhileSavedAtAnyStepOfItResumesAsTheLabThatWentOn) {
+    const auto listOnA = [](const std::string& actions) {
+        return "<Triggers><Trigger><Conditions>" + Flag("A") + "</Conditions><Actions>" + actions +
+               "</Actions></Trigger></Triggers>";
+    };
+    const std::string openState = R"(<StateGroups><StateGroup Id="Tap" TransitionDuration="0"><States>
+        <State Id="Closed" IsDefault="true"/><State Id="Open"><Elements><Element Id="Clock"><Triggers><Trigger>
+        <Conditions><TimerCondition Id="Countdown" Time="0.2"/></Conditions><Actions>)" +
+                                  Note("rang") + R"(</Actions></Trigger></Triggers></Element></Elements></State>
+        </States></StateGroup></StateGroups>)";
+    const std::string FastClock = R"(<Time IterationsPerSecond="10"/>)";
+    const struct {
+        const char* Name;
+        /// In the element "Box".
+        std::string Inside;
+        /// What is read of the running parts at each step: an id and a path from it.
+        std::vector<std::pair<std::string, std::string>> Probes;
+        /// How many steps after the learner's flag it runs.
+        int Steps;
+        /// What the trace holds at the end, in this order.
+        std::string Played;
+        std::string Rest = {};
+    } cases[] = {
+        {"a wait of whole steps",
+         listOnA(Note("a") + R"(<Wait Id="Pause" Duration="0.2"/>)" + Note("b")),
+         {{"Pause", "RemainingDuration"}, {"Pause", "IsRunning"}},
+         12,
+         ";a;b"},
+        {"a wait of no whole number of steps",
+         listOnA(Note("a") + R"(<Wait Id="Pause" Duration="0.13"/>)" + Note("b")),
+         {{"Pause", "RemainingDuration"}, {"Pause", "IsRunning"}},
+         8,
+         ";a;b"},
+        {"a wait that ends a nested list, and the list that holds it",
+         listOnA(R"(<CompositeAction>)" + Note("a") + R"(<Wait Id="Pause" Duration="0.1"/></CompositeAction>)" +
+                 Note("b") + R"(<Wait Id="Again" Duration="0.04"/>)" + Note("c")),
+         {{"Pause", "RemainingDuration"}, {"Again", "RemainingDuration"}},
+         9,
+         ";a;b;c"},
+        {"two waits that end at the same step",
+         "<Triggers><Trigger><Conditions>" + Flag("A") + R"(</Conditions><Actions><Wait Duration="0.1"/>)" + Note("x") +
+             "</Actions></Trigger><Trigger><Conditions>" + Flag("A") +
+             R"(</Conditions><Actions><Wait Duration="0.06"/><Wait Duration="0.04"/>)" + Note("y") +
+             "</Actions></Trigger></Triggers>",
+         {},
+         7,
+         ";y;x"},
+        {"a timer counting down by the lab clock's seconds",
+         R"(<Triggers><Trigger><Conditions><TimerCondition Id="Countdown" Time="1"/></Conditions><Actions>)" +
+             Note("rang") + "</Actions></Trigger></Triggers>",
+         {{"Countdown", "Time"}, {"Countdown", "PercentCompleted"}, {"Countdown", "IsMatch"}},
+         52,
+         ";rang"},
+        {"a timer counting down by a clock that ticks ten times a second",
+         R"(<Triggers><Trigger><Conditions><TimerCondition Id="Countdown" Time="0.25"/></Conditions><Actions>)" +
+             Note("rang") + "</Actions></Trigger></Triggers>",
+         {{"Countdown", "Time"}, {"Countdown", "PercentCompleted"}, {"Countdown", "IsMatch"}},
+         17,
+         ";rang",
+         FastClock},
+        {"a timer that counts down again as its state is entered again",
+         openState + listOnA(R"(<GotoState TargetElement="Box" StateId="Open"/><Wait Duration="0.3"/>
+            <GotoState TargetElement="Box" StateId="Closed"/><GotoState TargetElement="Box" StateId="Open"/>)" +
+                             Note("again")),
+         {{"Countdown", "Time"}, {"Countdown", "IsMatch"}},
+         28,
+         ";rang;again;rang",
+         FastClock},
+        {"a timer counting down in a lab clock that runs faster for a while",
+         openState +
+             listOnA(
+                 R"(<StartTimeLapse Multiplier="4" Minutes="0.002"/><GotoState TargetElement="Box" StateId="Open"/>)"),
+         {{"Countdown", "Time"}, {"Countdown", "PercentCompleted"}},
+         10,
+         ";rang",
+         FastClock},
+        {"a data set that samples again and again",
+         listOnA(R"(<Setter Target="{Binding Value, ElementId=Level}" Value="1"/>
+            <StartRecordData DataSet="Data" Interval="0.06"/><Wait Duration="0.1"/>
+            <Setter Target="{Binding Value, ElementId=Level}" Value="2"/><Wait Duration="0.13"/>
+            <StopRecordData DataSet="Data"/>)" +
+                 Note("stopped")),
+         {},
+         14,
+         ";stopped",
+         R"(<DataSets><DataSet Id="Data"><DataPoint Name="Height" Value="{Binding Value, ElementId=Level}"/>
+            </DataSet></DataSets>)"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const std::string document = Fields() + test.Rest +
+                                     Format(R"(<Scenes><Scene Id="Lab"><Elements>
+            <Element Id="Box" DataContext="Box">{0}</Element></Elements></Scene></Scenes>)",
+                                            test.Inside);
+        const auto now = [&] {
+            std::string seen = "trace " + GetTrace();
+            for (const auto& [id, path] : test.Probes) {
+                seen += Format("; {0}.{1} {2}", id, path, FindOrNull(id) ? ToText(Read(id, path)) : "gone");
+            }
+            return seen;
+        };
+        // The lab that went on, at the end of each step from the learner's flag on.
+        const int last = test.Steps + 4;
+        Start(document);
+        Raise("A");
+        std::vector<std::string> seen{now()};
+        std::vector<std::string> saves{Timeless(Save())};
+        for (int step = 1; step <= last; ++step) {
+            Step();
+            seen.push_back(now());
+            saves.push_back(Timeless(Save()));
+        }
+        ASSERT_EQ(GetTrace(), test.Played) << test.Name;
+        for (int savedAt = 0; savedAt <= test.Steps + 1; ++savedAt) {
+            for (const int resumes : {1, 2}) {
+                SCOPED_TRACE(Format("{0}, saved after {1} steps, resumed {2} times", test.Name, savedAt, resumes));
+                Start(document);
+                Raise("A");
+                Step(savedAt);
+                // Each resume takes the lab's next step as it opens.
+                int at = savedAt;
+                for (int resume = 0; resume < resumes; ++resume) {
+                    Resume();
+                    ++at;
+                    EXPECT_EQ(now(), seen.at(at)) << "resumed " << resume + 1 << " times";
+                    EXPECT_EQ(FirstDifference(saves.at(at), Timeless(Save())), "") << "resumed " << resume + 1;
+                }
+                for (; at < last && !HasFailure(); ++at) {
+                    Step();
+                    EXPECT_EQ(now(), seen.at(at + 1)) << "played on to step " << at + 1;
+                }
+                if (HasFailure()) {
+                    return;
+                }
+                EXPECT_EQ(FirstDifference(saves.back(), Timeless(Save())), "") << "at the end";
+            }
+        }
+    }
+}
+
 // The lab clock of a lab saved at any step, between two seconds or on one, and resumed tells the time that the clock
 // of the lab that went on tells, step by step after it; where a save kept only the whole seconds, and each resume put
 // the clock back by what the second had run.
