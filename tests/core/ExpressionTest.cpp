@@ -205,6 +205,41 @@ TEST_F(BindingTest, WritingBackConvertsToTheBoundType) {
     EXPECT_THAT(FailureOf([&] { Bind(engine, "")->SetValue(1); }), HasSubstr("is a Source itself"));
 }
 
+// A binding with a converter, a format or both gives what they make of the value at the end of its path, writes back
+// through the converter, and hands no property on as it is; one with neither, whatever else it is given, gives the
+// value as it stands and hands on the property that it ends at.
+TEST_F(BindingTest, AConverterAndAFormatShapeTheValueAndKeepItFromBeingHandedOn) {
+    engine->Set(Thing::CountProperty, 2);
+    engine->Set(Thing::IsOpenProperty, true);
+    const struct {
+        const char* Path;
+        Value Reads;
+        bool HandsOn;
+    } cases[] = {
+        {"Count", 2, true},
+        {"Count, ConverterParameter=5", 2, true},
+        {"Count, Mode=Default", 2, true},
+        {"Count, Converter=GreaterThan, ConverterParameter=1", true, false},
+        {"Count, Converter=GreaterThan, ConverterParameter=3", false, false},
+        {"Count, StringFormat='n={0}'", "n=2", false},
+        {"Count, Converter=GreaterThan, ConverterParameter=1, StringFormat='[{0}]'", "[True]", false},
+        {"IsOpen, Converter=Invert", false, false},
+    };
+    for (const auto& row : cases) {
+        const Ref<Binding> binding = Bind(engine, row.Path);
+        EXPECT_EQ(binding->GetValue(), row.Reads) << row.Path;
+        const PropertyReference handedOn = binding->GetForwardedProperty();
+        EXPECT_EQ(handedOn.Property != nullptr, row.HandsOn) << row.Path;
+        engine->Set(Thing::CountProperty, 4);
+        EXPECT_EQ(binding->GetValue(), Bind(engine, row.Path)->GetValue()) << "reads on: " << row.Path;
+        engine->Set(Thing::CountProperty, 2);
+    }
+    Bind(engine, "IsOpen, Converter=Invert")->SetValue(true);
+    EXPECT_FALSE(engine->Get(Thing::IsOpenProperty));
+    Bind(engine, "IsOpen, ConverterParameter=1")->SetValue(true);
+    EXPECT_TRUE(engine->Get(Thing::IsOpenProperty));
+}
+
 // Each kind of step (a registered property, a plain member, a text's length, a position, an id) reads from the value
 // of the step before it, the first from the source, and goes on doing so as an earlier step changes; a step on an
 // object that is gone reads nothing.

@@ -66,9 +66,14 @@ void Binding::LoadParameters() {
     _path = BindingHelper::CombinePaths(GetPathPrefix(), GetParameter<std::string>("Path"));
     _pathFragments = _path.empty() ? std::vector<std::string>() : Text::Split(_path, '.');
     _source = ChooseSource();
-    _converter = Cast<Converters::IValueConverter>(GetParameter("Converter"));
-    _converterParameter = GetParameter("ConverterParameter");
-    _stringFormat = GetParameter<std::string>("StringFormat");
+    // The converter's parameter means nothing without the converter.
+    Ref<Converters::IValueConverter> converter = Cast<Converters::IValueConverter>(GetParameter("Converter"));
+    std::string stringFormat = GetParameter<std::string>("StringFormat");
+    _shaping = nullptr;
+    if (converter || !stringFormat.empty()) {
+        _shaping = std::make_unique<Shaping>(std::move(converter), HeldValue(), std::move(stringFormat));
+        _shaping->ConverterParameter = GetParameter("ConverterParameter");
+    }
     SetMode(GetParameter<MarkupExtensionMode>("Mode"));
 
     if (Text::Contains(_path, "EngineRoot") && ViewModelTypes::IsA(GetSource(), ViewModelTypes::Simulation)) {
@@ -208,7 +213,7 @@ void Binding::TearDown() {
 }
 
 PropertyReference Binding::GetForwardedProperty() const {
-    const bool isPlain = HasValue() && !_nodes.empty() && !_converter && _stringFormat.empty();
+    const bool isPlain = HasValue() && !_nodes.empty() && !IsShaped();
     return isPlain ? _nodes.back()->GetProperty() : PropertyReference();
 }
 
@@ -235,15 +240,15 @@ Value Binding::GetValue() const {
     if (!HasValue()) {
         return {};
     }
-    if (!_converter && _stringFormat.empty()) {
+    if (!IsShaped()) {
         return GetRawValue();
     }
-    const Value value = _converter ? ApplyConverter(GetRawValue()) : GetRawValue();
-    return _stringFormat.empty() ? value : Value(ApplyStringFormat(value));
+    const Value value = _shaping->Converter ? ApplyConverter(GetRawValue()) : GetRawValue();
+    return _shaping->StringFormat.empty() ? value : Value(ApplyStringFormat(value));
 }
 
 Value Binding::ApplyConverter(const Value& value) const {
-    Value converted = _converter->Convert(value, _converterParameter.Get());
+    Value converted = _shaping->Converter->Convert(value, _shaping->ConverterParameter.Get());
     if (IsNotFinite(converted)) {
         DebugHelper::LogWarning(
             LogCategory::ContentOrArt,
@@ -253,14 +258,15 @@ Value Binding::ApplyConverter(const Value& value) const {
 }
 
 std::string Binding::ApplyStringFormat(const Value& value) const {
-    const std::string localized = Helpers::Extensions::StringExtensions::Localize(_stringFormat);
+    const std::string& format = _shaping->StringFormat;
+    const std::string localized = Helpers::Extensions::StringExtensions::Localize(format);
     try {
         return FormatValues(GetEngineCulture(), localized, {&value, 1});
     } catch (const Exception&) {
-        throw DebugHelper::LogAndWrap(LogCategory::ContentOrArt,
-                                      Format("Could not format the string. Format [{0}], localized [{1}], value [{2}]",
-                                             _stringFormat, localized, value),
-                                      std::current_exception());
+        throw DebugHelper::LogAndWrap(
+            LogCategory::ContentOrArt,
+            Format("Could not format the string. Format [{0}], localized [{1}], value [{2}]", format, localized, value),
+            std::current_exception());
     }
 }
 
@@ -299,7 +305,9 @@ void Binding::SetValue(const Value& newValue) {
     if (_path.empty()) {
         throw PlatformException("Binding target value is a Source itself. Cannot call SetValue().");
     }
-    Value value = _converter ? _converter->ConvertBack(newValue, _converterParameter.Get()) : newValue;
+    Value value = _shaping && _shaping->Converter
+                      ? _shaping->Converter->ConvertBack(newValue, _shaping->ConverterParameter.Get())
+                      : newValue;
     try {
         value = ConvertToBoundType(value);
         if (isEmptyContent) {
@@ -357,9 +365,9 @@ DebugData Binding::GetDebugData() const {
     for (const Ref<Node>& node : _nodes) {
         details += Format(".{0}({1})", node->GetPathFragment(), GetDisplayValue(node->GetValue()));
     }
-    if (_converter) {
+    if (_shaping && _shaping->Converter) {
         details += Format(" converted [{0}] to [{1}] using converter [{2}] with parameter [{3}]", GetRawValue(), value,
-                          _converter->GetClassName(), _converterParameter.Get());
+                          _shaping->Converter->GetClassName(), _shaping->ConverterParameter.Get());
     }
     return {value, details};
 }

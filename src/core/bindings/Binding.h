@@ -2,6 +2,8 @@
 
 #include "core/markup/MarkupExtension.h"
 
+#include <memory>
+
 namespace Zemra::Zarar::Core::MarkupExtensions::Bindings {
 
 namespace Converters {
@@ -103,6 +105,7 @@ private:
     Value ConvertToBoundType(const Value& value) const;
     void AddContent(float amount) const;
     bool IsOfListType() const;
+    bool IsShaped() const { return _shaping != nullptr; }
 
     // First, beside what the expression itself keeps of a change.
 
@@ -111,9 +114,14 @@ private:
     PropertyRelay _relay;
     bool _isTornDown = false;
     bool _allowInternalDependencyPropertyNodes = false;
-    Ref<Converters::IValueConverter> _converter;
-    HeldValue _converterParameter;
-    std::string _stringFormat;
+    /// What turns the value at the end of the path into the binding's own, where the text gives any of it: most
+    /// bindings read their value as it stands, and keep a null pointer in place of these.
+    struct Shaping {
+        Ref<Converters::IValueConverter> Converter;
+        HeldValue ConverterParameter;
+        std::string StringFormat;
+    };
+    std::unique_ptr<Shaping> _shaping;
     std::string _path;
     std::vector<std::string> _pathFragments;
     HeldValue _source;
