@@ -34,18 +34,20 @@ void CheckNestingDepth(std::string_view text) {
 
 } // namespace
 
-/// Shared by all expressions with the same text.
+/// Shared by all expressions with the same text. The parameters lie in a plain list, in the order of the text: an
+/// expression reads them only in that order, and a text such as `{Binding ElementId=E7}` that one element alone
+/// gives keeps its entry for as long as the process runs.
 struct MarkupExtension::ParsedText {
     const ExtensionType* Kind;
     std::string Text;
-    RawParameters Parameters;
+    std::vector<std::pair<std::string, std::string>> Parameters;
 };
 
 void MarkupExtension::Init(const MarkupExtensionContext& context, std::string_view text, Ptr<DebugNode> parentDebugNode,
                            const ReadyParameters& parameters) {
     _context = context;
     _parsed = ParseOnce(GetExtensionType(), text);
-    _parameters.reserve(_parsed->Parameters.GetCount() + parameters.size());
+    _parameters.reserve(_parsed->Parameters.size() + parameters.size());
     for (const auto& [name, value] : parameters) {
         GetOrAddParameter(GetExtensionType().GetParameter(name)).Current = value;
     }
@@ -82,18 +84,19 @@ std::shared_ptr<const MarkupExtension::ParsedText> MarkupExtension::ParseOnce(co
         return *cached;
     }
     CheckNestingDepth(text);
-    auto parsed = std::make_shared<const ParsedText>(
-        ParsedText{&type, std::string(text), MarkupExtensionParser::ExtractRawParameters(text, type.DefaultParameter)});
+    const RawParameters raw = MarkupExtensionParser::ExtractRawParameters(text, type.DefaultParameter);
+    std::vector<std::pair<std::string, std::string>> parameters;
+    parameters.reserve(raw.GetCount());
+    for (const auto& [name, value] : raw) {
+        parameters.emplace_back(name, value);
+    }
+    auto parsed = std::make_shared<const ParsedText>(ParsedText{&type, std::string(text), std::move(parameters)});
     cache.TryAdd(parsed->Text, parsed);
     return parsed;
 }
 
 const std::string& MarkupExtension::GetText() const {
     return _parsed->Text;
-}
-
-const RawParameters& MarkupExtension::GetRawParameters() const {
-    return _parsed->Parameters;
 }
 
 Value MarkupExtension::GetValue() const {

@@ -40,7 +40,6 @@ public:
     Ptr<DependencyObject> GetOwner() const { return _context.GetOwner(); }
     Ptr<IEngineContext> GetEngine() const { return _context.GetEngine(); }
     const std::string& GetText() const;
-    const RawParameters& GetRawParameters() const;
 
     /// A value may be null; without one, `GetValue` gives null too.
     bool HasValue() const { return _hasValue; }
