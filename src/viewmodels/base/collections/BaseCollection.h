@@ -46,11 +46,12 @@ private:
     std::vector<Ptr<Base>> GetViewModels() const;
     void StopKeepingOwnModels();
 
-    /// Only where the collection keeps another list of models in step already.
-    Ref<ModelRemoval::BaseCollectionModelSynchronizer> _modelSynchronizer;
+    // Beside `Loaded` and the flag above, before the word that follows.
     bool _keepsOwnModels = false;
     bool _isLoaded = false;
     bool _isActive = false;
+    /// Only where the collection keeps another list of models in step already.
+    Ref<ModelRemoval::BaseCollectionModelSynchronizer> _modelSynchronizer;
 };
 
 /// The child view models that a view model owns. While it is active, one that manages its children's

@@ -104,6 +104,10 @@ public:
     /// After each single insertion or removal, also while `Changed` is paused.
     SideEvent<CollectionBase&, ChangedItems, ChangedItems> OnChanged;
 
+private:
+    // Beside the bytes of the events, where it takes no word of its own.
+    bool _autoSelect = false;
+
 protected:
     void SetParent(Ptr<IViewModel> parent) { SetProtected(ParentProperty, parent); }
     virtual void ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent) {}
@@ -139,7 +143,6 @@ private:
     std::unique_ptr<KeySubscribers> _keySubscribers;
     /// In the collection itself, where a follower of its changes took four lists of handlers.
     Ref<Kit::ListBase> _models;
-    bool _autoSelect = false;
 };
 
 /// Walks a collection by position, so that the collection may change meanwhile.
