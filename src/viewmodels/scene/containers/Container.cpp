@@ -26,13 +26,16 @@ using Helpers::Extensions::StringExtensions::Localize;
 
 CanTransferContentToChecker::CanTransferContentToChecker(std::string_view text) : _allowsAny(text == "{Any}") {
     if (!_allowsAny && !text.empty()) {
-        _tags = Text::Split(text, ';');
+        _tags = std::make_unique<const std::vector<std::string>>(Text::Split(text, ';'));
     }
 }
 
 bool CanTransferContentToChecker::AllowTransferTo(const Container& container) const {
+    if (_allowsAny) {
+        return true;
+    }
     const std::vector<std::string> tags = container.GetTags();
-    return _allowsAny || std::ranges::find_first_of(tags, _tags) != tags.end();
+    return _tags && std::ranges::find_first_of(tags, *_tags) != tags.end();
 }
 
 const Property<Ref<Substances::MixtureCollection>> Container::MixturesProperty{
@@ -263,7 +266,9 @@ void Container::Destroy() {
 }
 
 void Container::ReleaseReferences() {
-    _dropOffRate = nullptr;
+    if (_occasionalOfContainer) {
+        _occasionalOfContainer->DropOffRate = nullptr;
+    }
     Super::ReleaseReferences();
 }
 
@@ -280,11 +285,24 @@ double Container::GetActualMinimumAmount() const {
     return GetMinAmountPortion() > 0 && GetMaxAmount() > 0 ? GetMinAmountPortion() * GetMaxAmount() : 0;
 }
 
-Helpers::BindingExpression& Container::GetDropOffRateBindingExpression() {
-    if (!_dropOffRate) {
-        _dropOffRate = Make<Helpers::BindingExpression>(GetDropoffRate(), this);
+Container::Occasional& Container::GetOccasionalOfContainer() {
+    if (!_occasionalOfContainer) {
+        _occasionalOfContainer = std::make_unique<Occasional>();
     }
-    return *_dropOffRate;
+    return *_occasionalOfContainer;
+}
+
+const std::vector<std::string>& Container::GetAcceptableContentsCollection() const {
+    static const std::vector<std::string> any;
+    return _occasionalOfContainer ? _occasionalOfContainer->AcceptableContents : any;
+}
+
+Helpers::BindingExpression& Container::GetDropOffRateBindingExpression() {
+    Ref<Helpers::BindingExpression>& formula = GetOccasionalOfContainer().DropOffRate;
+    if (!formula) {
+        formula = Make<Helpers::BindingExpression>(GetDropoffRate(), this);
+    }
+    return *formula;
 }
 
 bool Container::ContainsMixture() const {
@@ -324,7 +342,8 @@ double Container::CalculateTotalMass() const {
 }
 
 bool Container::AcceptableContentsTypeId(const std::string& contentTypeId) const {
-    return _acceptableContents.empty() || std::ranges::count(_acceptableContents, contentTypeId) > 0;
+    const std::vector<std::string>& accepted = GetAcceptableContentsCollection();
+    return accepted.empty() || std::ranges::count(accepted, contentTypeId) > 0;
 }
 
 Ptr<Content> Container::FindUnacceptableContent(const Container& holder) const {
@@ -338,7 +357,11 @@ Ptr<Content> Container::FindUnacceptableContent(const Container& holder) const {
 
 void Container::OnAcceptableContentsChanged() {
     const std::string text = GetAcceptableContents();
-    _acceptableContents = text.empty() ? std::vector<std::string>() : Text::Split(text, AcceptableContentsSeparator);
+    if (!text.empty()) {
+        GetOccasionalOfContainer().AcceptableContents = Text::Split(text, AcceptableContentsSeparator);
+    } else if (_occasionalOfContainer) {
+        _occasionalOfContainer->AcceptableContents.clear();
+    }
     if (const Ptr<Content> content = FindUnacceptableContent(*this)) {
         throw ElementException(
             this, "Found Content with ContentType '{0}' which is no longer accepted on Container with Id '{1}'",
@@ -352,7 +375,7 @@ void Container::OnContentsChanged() {
             this, "Trying to set Content with ContentType '{0}' which is not accepted on Container with Id '{1}'",
             content->GetType(), GetId());
     }
-    if (!_acceptableContents.empty()) {
+    if (!GetAcceptableContentsCollection().empty()) {
         GetContents()->IsAcceptableInContainer = {this, &Container::AcceptableContentsTypeId};
     }
 }

@@ -5,6 +5,7 @@
 #include "viewmodels/scene/placeholders/HandMove.h"
 
 #include <functional>
+#include <memory>
 
 namespace Zemra::Zarar::Helpers {
 enum class ContainerNotification;
@@ -29,7 +30,8 @@ public:
 
 private:
     bool _allowsAny;
-    std::vector<std::string> _tags;
+    /// Made where the text names tags: most containers pour into any other.
+    std::unique_ptr<const std::vector<std::string>> _tags;
 };
 
 /// An element that holds either simple contents or layers of mixtures, never both. Dropped on another
@@ -136,7 +138,7 @@ public:
     /// Which way its opening points; irrelevant while it has no view.
     Model::Enums::ClosureFacing GetClosureFacing() const;
     const CanTransferContentToChecker& GetCanTransferContentToChecker() const { return _transferChecker; }
-    const std::vector<std::string>& GetAcceptableContentsCollection() const { return _acceptableContents; }
+    const std::vector<std::string>& GetAcceptableContentsCollection() const;
     bool AcceptableContentsTypeId(const std::string& contentTypeId) const;
     bool IsInfiniteSourceContainer() const { return GetMaxAmount() == -1; }
     /// The player holds it.
@@ -229,9 +231,17 @@ private:
     std::string FormatContentsTooltip(const std::string& contentsTooltip,
                                       const std::function<std::string()>& listContents) const;
 
+    /// What few containers have: the content types that they take, where the document names them, and the formula
+    /// of what they leave on a flat container, once one asks for it.
+    struct Occasional {
+        std::vector<std::string> AcceptableContents;
+        Ref<Helpers::BindingExpression> DropOffRate;
+    };
+
+    Occasional& GetOccasionalOfContainer();
+
     CanTransferContentToChecker _transferChecker;
-    std::vector<std::string> _acceptableContents;
-    Ref<Helpers::BindingExpression> _dropOffRate;
+    std::unique_ptr<Occasional> _occasionalOfContainer;
     bool _isFollowingOwnChanges = false;
 };
 
