@@ -1,5 +1,7 @@
 #include "viewmodels/actions/conditions/EventConditions.h"
 
+#include <algorithm>
+
 #include "engine/IEngine.h"
 #include "engine/services/IPlayHistoryRecorder.h"
 #include "model/conditions/ConditionModels.h"
@@ -89,7 +91,8 @@ void TimerCondition::OnTimeUpdated(double deltaSeconds) {
     SetTime(GetTime() - static_cast<float>(deltaSeconds));
     // A save made now keeps the length beside what is left of it, for the countdowns after the resume.
     GetModel<Model::Conditions::TimerConditionModel>().Length = _duration;
-    Set(PercentCompletedProperty, 100 - GetTime() * 100 / (_duration > 0 ? _duration : 1));
+    // A step that goes past the end still comes only all the way: how late the last frame came says nothing of it.
+    Set(PercentCompletedProperty, std::clamp(100 - GetTime() * 100 / (_duration > 0 ? _duration : 1), 0.0f, 100.0f));
     GetModel<Model::Conditions::TimerConditionModel>().SavedPercentCompleted = GetPercentCompleted();
     if (GetTime() > 0) {
         return;

@@ -271,6 +271,22 @@ TEST_F(ConditionsTest, ATimerCountsLabSecondsAndPausesWhileInactive) {
     EXPECT_EQ(Find<TimerCondition>("Timer").GetTime(), 10);
 }
 
+/// However far past its end the last step of the clock goes, a countdown that has run out has come all the way and no
+/// further: it shows 100 percent, and a lab resumed from a save made then shows the same, where a step that overshot
+/// showed and saved five hundred, more or less by how late the frame came.
+TEST_F(ConditionsTest, ACountdownThatRanOutShowsItCameAllTheWayHoweverLateItsLastStepCame) {
+    for (const double last : {0.5, 1.0, 1.01, 3.7, 40.0}) {
+        Watch(R"(<TimerCondition Id="Timer" Time="2"/>)");
+        GetEngine().GetTime()->TimeUpdated(1.5);
+        EXPECT_FLOAT_EQ(Find<TimerCondition>("Timer").GetPercentCompleted(), 75) << last;
+        GetEngine().GetTime()->TimeUpdated(last);
+        EXPECT_TRUE(Find<TimerCondition>("Timer").IsMatch()) << last;
+        EXPECT_FLOAT_EQ(Find<TimerCondition>("Timer").GetPercentCompleted(), 100) << "a last step of " << last << " s";
+        Resume();
+        EXPECT_FLOAT_EQ(Find<TimerCondition>("Timer").GetPercentCompleted(), 100) << "resumed, a last step of " << last;
+    }
+}
+
 /// A countdown saved halfway goes on after the resume for the seconds it had left, and counts its whole length the next
 /// time, where the resumed timer took what was left for its length and every later countdown came short.
 TEST_F(ConditionsTest, ATimerSavedHalfwayKeepsItsLengthAfterTheResume) {
