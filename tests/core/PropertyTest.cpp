@@ -208,43 +208,28 @@ void Switchboard::Describe(TypeBuilder<Switchboard>& type) {
 /// Numbers, truth values and a partner held every way there is: truth values held as bits, one of them inherited and
 /// one true by default, an inherited number, a number that its holder may coerce, a number made the first time it is
 /// needed, and a partner held weakly.
-class Dimmer : public DependencyObject {
-    OBJECT(Dimmer, DependencyObject)
+class Dimmer : public Holder {
+    OBJECT(Dimmer, Holder)
 
 public:
     static const Property<bool> ShownProperty;
     static const Property<bool> HeldProperty;
     static const Property<double> WarmthProperty;
     static const Property<int> StepsProperty;
-    static const Property<double> MadeProperty;
-    static const Property<Weak<DependencyObject>> PartnerProperty;
 
-    using DependencyObject::AddMarkupExtension;
-    using DependencyObject::MakeValueWhenNeeded;
     using DependencyObject::SetInheritanceSource;
 
-    double MadeValue = 0.75;
-
-protected:
-    void MakeValue(const DependencyProperty& property) override {
-        if (&property == &MadeProperty) {
-            InitializeProperty(MadeProperty, MadeValue);
-            return;
-        }
-        Super::MakeValue(property);
-    }
+    Dimmer() { MadeValue = 0.75; }
 };
 
 const Property<bool> Dimmer::ShownProperty{{.Flags = Flag::NonPersistent | Flag::Inheritable}};
 const Property<bool> Dimmer::HeldProperty{{.Default = true, .Flags = Flag::NonPersistent}};
 const Property<double> Dimmer::WarmthProperty{{.Default = -0.0, .Flags = Flag::NonPersistent | Flag::Inheritable}};
 const Property<int> Dimmer::StepsProperty{{.Default = 3, .Flags = Flag::NonPersistent}};
-const Property<double> Dimmer::MadeProperty{{.Flags = Flag::NonPersistent}};
-const Property<Weak<DependencyObject>> Dimmer::PartnerProperty{{.Flags = Flag::NonPersistent}};
 
 void Dimmer::Describe(TypeBuilder<Dimmer>& type) {
     type.Property("Shown", ShownProperty).Property("Held", HeldProperty).Property("Warmth", WarmthProperty);
-    type.Property("Steps", StepsProperty).Property("Made", MadeProperty).Property("Partner", PartnerProperty);
+    type.Property("Steps", StepsProperty);
 }
 
 using PropertyTest = CoreTest;

@@ -8,30 +8,14 @@ namespace {
 /// More properties than codes of half a byte can number slots for, of every kind that a property is held as: numbers
 /// in slots, truth values held as bits while nothing follows them, a number made when first needed and a partner held
 /// weakly.
-class Console : public DependencyObject {
-    OBJECT(Console, DependencyObject)
+class Console : public Holder {
+    OBJECT(Console, Holder)
 
 public:
     static constexpr std::size_t DialCount = 18;
     static const std::array<Property<double>, DialCount> DialProperties;
     static const Property<bool> OnProperty;
     static const Property<bool> OffProperty;
-    static const Property<double> MadeProperty;
-    static const Property<Weak<DependencyObject>> PartnerProperty;
-
-    using DependencyObject::AddMarkupExtension;
-    using DependencyObject::MakeValueWhenNeeded;
-
-    double MadeValue = 0;
-
-protected:
-    void MakeValue(const DependencyProperty& property) override {
-        if (&property == &MadeProperty) {
-            InitializeProperty(MadeProperty, MadeValue);
-            return;
-        }
-        Super::MakeValue(property);
-    }
 };
 
 template <std::size_t... Indices>
@@ -43,8 +27,6 @@ const std::array<Property<double>, Console::DialCount> Console::DialProperties =
     MakeConsoleDials(std::make_index_sequence<Console::DialCount>());
 const Property<bool> Console::OnProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Console::OffProperty{{.Default = true, .Flags = Flag::NonPersistent}};
-const Property<double> Console::MadeProperty{{.Flags = Flag::NonPersistent}};
-const Property<Weak<DependencyObject>> Console::PartnerProperty{{.Flags = Flag::NonPersistent}};
 
 void Console::Describe(TypeBuilder<Console>& type) {
     static const std::vector<std::string> names = [] {
@@ -57,8 +39,7 @@ void Console::Describe(TypeBuilder<Console>& type) {
     for (std::size_t index = 0; index < DialCount; ++index) {
         type.Property(names[index], DialProperties[index]);
     }
-    type.Property("On", OnProperty).Property("Off", OffProperty).Property("Made", MadeProperty);
-    type.Property("Partner", PartnerProperty);
+    type.Property("On", OnProperty).Property("Off", OffProperty);
 }
 
 using SlotCodesTest = CoreTest;

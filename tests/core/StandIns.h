@@ -145,6 +145,37 @@ inline void Element::Describe(TypeBuilder<Element>& type) {
     type.Named("Zemra.Zarar.ViewModels.Element").Member("Elements", &Thing::Items);
 }
 
+/// The base of the stand-ins that try every way a property is held: it makes a number the first time the number is
+/// needed, from `MadeValue`, and holds a partner weakly.
+class Holder : public DependencyObject {
+    OBJECT(Holder, DependencyObject)
+
+public:
+    static const Property<double> MadeProperty;
+    static const Property<Weak<DependencyObject>> PartnerProperty;
+
+    using DependencyObject::AddMarkupExtension;
+    using DependencyObject::MakeValueWhenNeeded;
+
+    double MadeValue = 0;
+
+protected:
+    void MakeValue(const DependencyProperty& property) override {
+        if (&property == &MadeProperty) {
+            InitializeProperty(MadeProperty, MadeValue);
+            return;
+        }
+        Super::MakeValue(property);
+    }
+};
+
+inline const Property<double> Holder::MadeProperty{{.Flags = Flag::NonPersistent}};
+inline const Property<Weak<DependencyObject>> Holder::PartnerProperty{{.Flags = Flag::NonPersistent}};
+
+inline void Holder::Describe(TypeBuilder<Holder>& type) {
+    type.Property("Made", MadeProperty).Property("Partner", PartnerProperty);
+}
+
 /// The root of a tree; it also owns the view models that are added.
 class Engine : public Thing, public IEngineContext {
     PLAIN_OBJECT(Engine, Thing)

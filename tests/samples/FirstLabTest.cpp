@@ -921,6 +921,31 @@ protected:
         }
         EXPECT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
         RunSeconds(1);
+        return TheQuestion();
+    }
+    /// Plays the bench up to putting the jug back, and then clicks at the jug's place three times a second without
+    /// moving the mouse until the question rises under the pointer.
+    static void ClickInPlaceAtTheJugUntilTheQuestionRises() {
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(0.5);
+        for (const char* id : {"Bench", "Jug", "Beaker"}) {
+            ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+        }
+        Kelvo::InputFeed::MoveMouse(PixelOfThing("JugSpot"));
+        RunFrames(2);
+        for (int click = 0; click < 30 && !LeftHand().IsKivtabEnlarged(); ++click) {
+            ClickInPlace();
+        }
+        ASSERT_TRUE(LeftHand().IsKivtabEnlarged()) << OpenTask();
+    }
+    /// A press and release where the pointer rests, and the third of a second a quick learner takes till the next.
+    static void ClickInPlace() {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.33);
+    }
+    static const ViewModels::GUI::Dialogue::Conversation& TheQuestion() {
         return CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
     }
     void TakeShape(Vector2 shape) {
@@ -1041,27 +1066,10 @@ TEST_P(FirstLabPourFrameTest, EveryLabelAtRestOnTheBenchCoversNothingElse) {
 /// rises over it answers nothing: the answer under the pointer takes a click only once the pointer has moved onto it,
 /// or has rested on it unclicked for as long as reading takes.
 TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestionThatRisesUnderThem) {
-    ASSERT_TRUE(OpenTheLab());
-    RunSeconds(0.5);
-    for (const char* id : {"Bench", "Jug", "Beaker"}) {
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
-    }
-    const auto& quiz =
-        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
-    const auto clickInPlace = [] {
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(0.33);
-    };
-    Kelvo::InputFeed::MoveMouse(PixelOfThing("JugSpot"));
-    RunFrames(2);
-    for (int click = 0; click < 30 && !LeftHand().IsKivtabEnlarged(); ++click) {
-        clickInPlace();
-    }
-    ASSERT_TRUE(LeftHand().IsKivtabEnlarged()) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(ClickInPlaceAtTheJugUntilTheQuestionRises());
+    const auto& quiz = TheQuestion();
     for (int click = 0; click < 9; ++click) {
-        clickInPlace();
+        ClickInPlace();
     }
     EXPECT_EQ(quiz.GetAttemptCount(), 0) << "a click in place answered the question that rose under it";
     Picture("stream");
@@ -1073,28 +1081,11 @@ TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestion
 /// The same learner who then stops clicking and reads the question, the pointer resting on the answer that rose under
 /// it, answers with a click in place: the answer lit under the pointer is the one taken.
 TEST_P(FirstLabWindowTest, AClickInPlaceAfterReadingTheQuestionThatRoseUnderThePointerAnswersIt) {
-    ASSERT_TRUE(OpenTheLab());
-    RunSeconds(0.5);
-    for (const char* id : {"Bench", "Jug", "Beaker"}) {
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
-    }
-    const auto& quiz =
-        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
-    const auto clickInPlace = [] {
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(0.33);
-    };
-    Kelvo::InputFeed::MoveMouse(PixelOfThing("JugSpot"));
-    RunFrames(2);
-    for (int click = 0; click < 30 && !LeftHand().IsKivtabEnlarged(); ++click) {
-        clickInPlace();
-    }
-    ASSERT_TRUE(LeftHand().IsKivtabEnlarged()) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(ClickInPlaceAtTheJugUntilTheQuestionRises());
+    const auto& quiz = TheQuestion();
     ASSERT_EQ(quiz.GetAttemptCount(), 0);
     RunSeconds(3);
-    clickInPlace();
+    ClickInPlace();
     EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3))
         << "a click in place after reading the question went unheard";
 }
