@@ -411,10 +411,12 @@ struct Carried {
     std::string Thing;
     std::string Bench;
     bool IsByKeys = false;
+    Vector2 Window{1280, 720};
 };
 
 void PrintTo(const Carried& carried, std::ostream* stream) {
-    *stream << carried.Lab << "'s " << carried.Thing << (carried.IsByKeys ? " by keys" : " by mouse");
+    *stream << carried.Lab << "'s " << carried.Thing << (carried.IsByKeys ? " by keys" : " by mouse") << " in "
+            << NameOf(carried.Window);
 }
 
 std::vector<Carried> EveryThingCarriedByMouseAndByKeys() {
@@ -443,7 +445,7 @@ std::vector<Carried> EveryThingCarriedByMouseAndByKeys() {
 
 class CarriedThingTest : public WindowShapeTest, public testing::WithParamInterface<Carried> {
 protected:
-    CarriedThingTest() : WindowShapeTest({1280, 720}, GetParam().IsByKeys) {}
+    CarriedThingTest() : WindowShapeTest(GetParam().Window, GetParam().IsByKeys) {}
 
     /// The lab, come to the task that asks for the thing along the road, by the pointer or the keys.
     void ComeToTheTask() {
@@ -498,9 +500,9 @@ INSTANTIATE_TEST_SUITE_P(Things, CarriedThingTest, testing::ValuesIn(EveryThingC
 
 /// Each thing that the learner takes, by the pointer or by the keys: at every frame while the hand takes it, and while
 /// it is carried and the learner's pointer rests on each thing of the bench and on the carried thing, or the keys go
-/// through the bench, no label stands over another thing or off its own, and none shows for the thing in the hand:
-/// the learner knows what the hand holds, and beside it a label stands over the bench behind.
-TEST_P(CarriedThingTest, NoLabelShowsForAThingInTheHandOrStandsOverTheBenchWhileItIsTaken) {
+/// through the bench, no label stands over another thing or off its own, and the label of the hover that took the
+/// thing neither rides with it into the hand nor fades over the bench it was taken from.
+TEST_P(CarriedThingTest, TheLabelOfTheHoverThatTookAThingNeitherRidesIntoTheHandNorStandsOverTheBench) {
     const Carried& carried = GetParam();
     ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
     Testing::EveryLabelAtEveryFrame watch;
@@ -521,6 +523,62 @@ TEST_P(CarriedThingTest, NoLabelShowsForAThingInTheHandOrStandsOverTheBenchWhile
     }
     watch.Watch("");
     EXPECT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// Each thing that the learner takes, by the pointer and by the keys, in a window of 16:9, of 4:3 small and large.
+std::vector<Carried> EveryThingCarriedInEveryWindow() {
+    std::vector<Carried> plays;
+    for (const Vector2 window : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}}) {
+        for (Carried each : EveryThingCarriedByMouseAndByKeys()) {
+            each.Window = window;
+            plays.push_back(each);
+        }
+    }
+    return plays;
+}
+
+class LabelInTheHandTest : public CarriedThingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Things, LabelInTheHandTest, testing::ValuesIn(EveryThingCarriedInEveryWindow()),
+                         [](const testing::TestParamInfo<Carried>& carried) {
+                             return carried.param.Lab + "_" + carried.param.Thing +
+                                    (carried.param.IsByKeys ? "_keys_" : "_mouse_") + NameOf(carried.param.Window);
+                         });
+
+/// Each thing that the learner takes, by the pointer or by the keys, in a window of each shape: once the hand has it
+/// at rest, a hover begun afresh on it there, by the pointer coming to rest on it, shows its label, and at every frame
+/// from the take on the label stands beside the thing in the hand, read as its, whole in the picture, over no other
+/// thing and under no card: what a vessel holds is read there.
+TEST_P(LabelInTheHandTest, AHoverBegunAfreshOnTheThingInTheHandShowsItsLabelBesideIt) {
+    const Carried& carried = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
+    Testing::EveryLabelAtEveryFrame watch;
+    watch.Watch("taking the " + carried.Thing);
+    if (_isByKeys) {
+        ASSERT_NO_FATAL_FAILURE(DoByKeys(carried.Thing));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(carried.Thing));
+    }
+    ASSERT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
+    // The keys list no thing in a hand in either lab: taken by the keys, it is pointed at.
+    const std::string where = NameOf(carried.Window) + ", the " + carried.Thing + " in the hand";
+    watch.Watch(where + " pointed at");
+    PointAt({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+    RunSeconds(0.6);
+    PointAt(PixelOfThing(carried.Thing));
+    RunSeconds(1.5);
+    int shown = 0;
+    for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+        shown += label.Thing && label.Thing->GetId() == carried.Thing ? 1 : 0;
+    }
+    Testing::CapturePicture(
+        Format("in-the-hand-{0}-{1}-{2}", carried.Thing, _isByKeys ? "keys" : "mouse", NameOf(carried.Window)));
+    watch.Watch("");
+    EXPECT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    EXPECT_EQ(shown, 1) << where << ": " << shown << " labels of it show";
     EXPECT_GT(watch.Looked(), 0);
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }

@@ -159,17 +159,30 @@ Kelvo::Rect DrawnRectOfLabel(const Kelvo::UIPanel& panel) {
     return Kelvo::Rect::FromMinMax(low, high);
 }
 
-/// The hover labels that show now: a label fades in and out as a whole panel, made from its template under a name of
-/// its own.
-std::vector<Ptr<Kelvo::UIPanel>> ShownLabelPanels(const std::string& templateId) {
+/// The hover labels that show now, or with `isFadedOutToo` also those that are up on their thing's screen unseen: a
+/// label fades in and out as a whole panel, made from its template under a name of its own.
+std::vector<Ptr<Kelvo::UIPanel>> ShownLabelPanels(const std::string& templateId, bool isFadedOutToo = false) {
     std::vector<Ptr<Kelvo::UIPanel>> shown;
     for (const Ptr<Kelvo::UIPanel>& panel : Kelvo::FindObjectsOfType<Kelvo::UIPanel>()) {
-        if (panel->GetGameObject().IsActiveInHierarchy() && panel->GetAlpha() > 0.1f &&
+        if (panel->GetGameObject().IsActiveInHierarchy() && (isFadedOutToo || panel->GetAlpha() > 0.1f) &&
             panel->GetGameObject().GetName().find(templateId + "_GUID_") != std::string::npos) {
             shown.push_back(panel);
         }
     }
     return shown;
+}
+
+/// The thing whose screen a label's panel hangs under, and that thing's object: the screen hangs under the thing's own
+/// object. None for a panel that no thing shows.
+std::pair<Ptr<ViewModels::Element>, Ptr<Kelvo::GameObject>> ThingOfLabel(const Kelvo::UIPanel& panel) {
+    for (Ptr<Kelvo::Transform> up = panel.GetTransform().GetParent(); up; up = up->GetParent()) {
+        const Ptr<Helpers::Ploma::WexaRootContext> root =
+            up->GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>();
+        if (const Ptr<ViewModels::Element> thing = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr) {
+            return {thing, &up->GetGameObject()};
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -253,16 +266,8 @@ std::vector<Kelvo::Rect> ShownLabelRects(const std::string& templateId) {
 std::vector<LabelShown> ShownLabelsWithTheirThings() {
     std::vector<LabelShown> shown;
     for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels("")) {
-        // It hangs under the screen that its thing shows it on, and that under the thing's own object.
-        Ptr<Kelvo::GameObject> object;
-        Ptr<ViewModels::Element> thing;
-        for (Ptr<Kelvo::Transform> up = panel->GetTransform().GetParent(); up && !thing; up = up->GetParent()) {
-            const Ptr<Helpers::Ploma::WexaRootContext> root =
-                up->GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>();
-            thing = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
-            object = &up->GetGameObject();
-        }
-        shown.push_back({DrawnRectOfLabel(*panel), thing, thing ? object : nullptr});
+        const auto [thing, object] = ThingOfLabel(*panel);
+        shown.push_back({DrawnRectOfLabel(*panel), thing, object});
     }
     return shown;
 }
@@ -409,7 +414,58 @@ EveryLabelAtEveryFrame::~EveryLabelAtEveryFrame() {
     Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::EndOfFrame, _look);
 }
 
+void EveryLabelAtEveryFrame::FollowTheHovers() {
+    std::vector<Ptr<ViewModels::Element>> up;
+    const auto add = [&](const Ptr<ViewModels::Element>& thing) {
+        if (thing && std::ranges::find(up, thing) == up.end()) {
+            up.push_back(thing);
+        }
+    };
+    for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels("", true)) {
+        add(ThingOfLabel(*panel).first);
+    }
+    for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+         Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+        const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(root->GetDataContext());
+        if (element && element->IsTooltipShown()) {
+            add(element);
+        }
+    }
+    // A label that is down has no hover left to follow.
+    std::erase_if(_hovers, [&](const Hover& hover) {
+        const Ptr<ViewModels::Element> thing = hover.Thing.Get();
+        return !thing || std::ranges::find(up, thing) == up.end();
+    });
+    for (const Ptr<ViewModels::Element>& thing : up) {
+        auto found = std::ranges::find_if(_hovers, [&](const Hover& hover) { return hover.Thing.Get() == thing; });
+        if (found == _hovers.end()) {
+            found = _hovers.insert(_hovers.end(), Hover{thing});
+        }
+        Hover& hover = *found;
+        if (!IsCarried(*thing)) {
+            hover = Hover{thing, true};
+            continue;
+        }
+        if (std::exchange(hover.WasUpOutsideAHand, false)) {
+            hover.IsRiding = true;
+            hover.HasEnded = false;
+        }
+        if (hover.IsRiding && !thing->IsTooltipShown()) {
+            hover.HasEnded = true;
+        } else if (hover.IsRiding && hover.HasEnded) {
+            // Hovered afresh, by the pointer or the keys.
+            hover.IsRiding = false;
+        }
+    }
+}
+
+bool EveryLabelAtEveryFrame::IsRiding(const ViewModels::Element& thing) const {
+    return std::ranges::any_of(_hovers,
+                               [&](const Hover& hover) { return hover.Thing.Get() == &thing && hover.IsRiding; });
+}
+
 void EveryLabelAtEveryFrame::Look() {
+    FollowTheHovers();
     if (_moment.empty()) {
         return;
     }
@@ -431,10 +487,12 @@ void EveryLabelAtEveryFrame::Look() {
         }
         const std::string id = label.Thing->GetId();
         std::vector<std::string> why;
-        // What the hand carries the learner knows; a label beside it would stand over what lies behind. A message
-        // that content sends to it is read, and while a vessel pours, the one poured into shows what it takes.
-        if (IsCarried(*label.Thing) && !label.Thing->IsNotificationTooltip() && !IsAmidAPour(*label.Thing)) {
-            why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " shows while a hand carries it");
+        // The label of the hover that took the thing would ride into the hand, and fade over the bench it was taken
+        // from. A message that content sends to it is read, and while a vessel pours, the one poured into shows what it
+        // takes.
+        if (IsRiding(*label.Thing) && !label.Thing->IsNotificationTooltip() && !IsAmidAPour(*label.Thing)) {
+            why.push_back("the label of " + id + " at " + label.Drawn.ToString() +
+                          ", up since before a hand took it, shows while a hand carries it");
         }
         std::vector<std::string> covered =
             WhatALabelCovers(label.Drawn, id, ThingsDrawnNear(*label.Object, true, all), buttons, panels);

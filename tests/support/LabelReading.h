@@ -72,8 +72,10 @@ std::vector<LabelShown> ShownLabelsWithTheirThings();
 
 /// Looks at each hover label at the end of every frame while it watches: each is whole in the picture, read as its
 /// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides, and
-/// none is of a thing that a hand carries, but for a message of the lab's and while a vessel pours. It keeps the first
-/// faults, each with the moment it was seen and a picture of that frame.
+/// none that was up before a hand took its thing shows while the hand carries it: the label of the hover that took
+/// the thing stays unseen until that hover ends, and only one begun afresh shows beside the thing in the hand. A
+/// message of the lab's and the boxes of a pour are not hovers. It keeps the first faults, each with the moment it was
+/// seen and a picture of that frame; it follows the hovers from the frame it is made in, watching or not.
 class EveryLabelAtEveryFrame {
 public:
     EveryLabelAtEveryFrame();
@@ -89,9 +91,22 @@ public:
     const std::vector<std::string>& Faults() const { return _faults; }
 
 private:
+    /// What it has seen of the hover of a thing while its label was up, hovered or on its thing's screen, shown or
+    /// fading: up while the thing lay outside a hand and up still once a hand has it, the label rides into the hand,
+    /// until its hover has ended and another has begun.
+    struct Hover {
+        Weak<Zemra::Zarar::ViewModels::Element> Thing;
+        bool WasUpOutsideAHand = false;
+        bool IsRiding = false;
+        bool HasEnded = false;
+    };
+
     void Look();
+    void FollowTheHovers();
+    bool IsRiding(const Zemra::Zarar::ViewModels::Element& thing) const;
 
     Callback _look;
+    std::vector<Hover> _hovers;
     std::string _moment;
     int _looked = 0;
     std::vector<std::string> _faults;

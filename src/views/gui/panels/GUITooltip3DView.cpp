@@ -312,8 +312,8 @@ void GUITooltip3DView::OnShow() {
 void GUITooltip3DView::OnTweenUpdate(float value) {
     _shownShare = value;
     if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
-        _wasOfAThingCarried = IsOfAThingCarried();
-        panel->SetAlpha(HasSomethingToSay() && !_wasOfAThingCarried ? value : 0);
+        _wasUnseenInTheHand = IsUnseenInTheHand();
+        panel->SetAlpha(HasSomethingToSay() && !_wasUnseenInTheHand ? value : 0);
         Kelvo::Transform& transform = panel->GetTransform();
         transform.SetLocalScale(Kelvo::Vector3::One * (_isGrowing ? value : 1));
         // It grows out of the point of its edge toward its element, and shrinks into it.
@@ -336,11 +336,18 @@ bool GUITooltip3DView::HasSomethingToSay() const {
     return false;
 }
 
-bool GUITooltip3DView::IsOfAThingCarried() const {
+bool GUITooltip3DView::IsUnseenInTheHand() {
     const Ptr<ViewModels::Screen> screen = GetViewModel().GetScreen();
     const Ptr<ViewModels::Element> element = screen ? screen->GetParent<ViewModels::Element>() : nullptr;
-    return element && GetViewModel().GetDisplayMode() == Model::GUI::DisplayMode::Hover &&
-           !element->IsNotificationTooltip() && IsHeld(*element);
+    if (!element || GetViewModel().GetDisplayMode() != Model::GUI::DisplayMode::Hover ||
+        element->IsNotificationTooltip()) {
+        return false;
+    }
+    if (!IsHeld(*element)) {
+        _wasOutOfTheHand = true;
+        return false;
+    }
+    return _wasOutOfTheHand || GetEngineRoot().IsPlayerHandsAnimating();
 }
 
 float GUITooltip3DView::GetAlpha() const {
@@ -350,6 +357,8 @@ float GUITooltip3DView::GetAlpha() const {
 void GUITooltip3DView::AttachToUIScreen() {
     _isAtItsPlace = false;
     _isLeaving = false;
+    // A hover begins, or begins again while the label fades out.
+    _wasOutOfTheHand = false;
     if (const Ptr<ElementView> owner = _parentElementView.Get()) {
         if (const Ptr<GUITooltip3DView> before = owner->ShownLabel.Get(); before && before != this) {
             before->GiveWay();
@@ -429,12 +438,12 @@ void GUITooltip3DView::MotionHandler() {
         FollowTheMotion(false);
         return;
     }
-    // Taken into the hand while it shows or fades, it is gone in that frame, and it is placed again only once its
-    // thing is put down.
-    if (IsOfAThingCarried() != _wasOfAThingCarried) {
+    // Taken into the hand while it shows or fades, it is gone in that frame, and it is placed again only once it is
+    // seen again: its thing put down, or the hands at rest with a thing hovered afresh on its way.
+    if (IsUnseenInTheHand() != _wasUnseenInTheHand) {
         OnTweenUpdate(_shownShare);
     }
-    if (_wasOfAThingCarried) {
+    if (_wasUnseenInTheHand) {
         return;
     }
     if (_isAtItsPlace && HasAnythingMoved()) {

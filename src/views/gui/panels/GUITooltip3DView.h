@@ -106,10 +106,12 @@ private:
     /// Some label of it says something: one that says nothing, as that of a thing named only for the screen reader,
     /// would show as an empty card, and stays unseen until its text comes.
     bool HasSomethingToSay() const;
-    /// It is the hover label of a thing that a hand carries, and stays unseen while it is carried: the learner knows
-    /// what the hand holds, and beside the thing in the hand a label stands over what lies behind, as the bench that
-    /// the thing was taken from. What content tells of the thing still shows, as does what a vessel poured into holds.
-    bool IsOfAThingCarried() const;
+    /// It is the hover label of a thing in a hand that stays unseen: the label of the hover that took the thing, up
+    /// since before the hand had it, which would ride with it into the hand and fade over the bench it was taken from,
+    /// unseen until that hover ends; and any while the hands carry the thing on its way, which would ride with it. A
+    /// hover begun afresh on the thing at rest in the hand shows its label beside it there: what a vessel in the hand
+    /// holds is read there. What content tells of the thing shows, as does what a vessel poured into holds.
+    bool IsUnseenInTheHand();
 
     Weak<ElementView> _parentElementView;
     /// How far it has grown in, 0 to 1, whether it is seen or not.
@@ -123,8 +125,10 @@ private:
     /// Where the overlay's panels were drawn then.
     std::vector<Kelvo::Rect> _panelsSeen;
     bool _isFollowingTheMotion = false;
-    /// Its thing was carried when it was drawn last.
-    bool _wasOfAThingCarried = false;
+    /// Its thing lay outside a hand at some moment since it was put on the element's screen.
+    bool _wasOutOfTheHand = false;
+    /// It was unseen in the hand when it was drawn last.
+    bool _wasUnseenInTheHand = false;
     /// It fades out.
     bool _isLeaving = false;
     /// The share of its whole size that it is drawn at: less where nothing else leaves it a free place.
