@@ -104,6 +104,23 @@ bool IsSameValue(const std::string& first, const std::string& second) {
            (std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)) || std::max(std::abs(a), std::abs(b)) < 1e-12);
 }
 
+/// Whether two places of a hand, as where it sets out back from and rests (its pose and home, word by word), say the
+/// same to a hundredth of a millimetre and of a unit quaternion's component. The hands stand where the view has them,
+/// and a resumed view turns back to the look that the save kept to seven digits: its hands stand as the saved lab's to
+/// about 1E-7, where a hand that set out from a view that stood elsewhere is off by hundredths.
+bool IsSamePlaceOfAHand(const std::string& first, const std::string& second) {
+    constexpr double Tolerance = 1e-5;
+    const std::vector<std::string> a = Text::Split(first, ' ', Text::SplitOptions::RemoveEmpty);
+    const std::vector<std::string> b = Text::Split(second, ' ', Text::SplitOptions::RemoveEmpty);
+    return a.size() == b.size() && std::ranges::equal(a, b, [](const std::string& x, const std::string& y) {
+               char* xEnd = nullptr;
+               char* yEnd = nullptr;
+               const double u = std::strtod(x.c_str(), &xEnd);
+               const double v = std::strtod(y.c_str(), &yEnd);
+               return x == y || (*xEnd == 0 && *yEnd == 0 && std::abs(u - v) <= Tolerance);
+           });
+}
+
 /// Whether a number lies on the way from `start` to `end`, both ends included, as a mixture that settles moves. A list
 /// of numbers, as a data set's history, is on the way when each of its numbers is, and the samples that it has taken
 /// since `start`, no more than the lab left alone took, lie between the last sample of `start` and the last of `end`.
@@ -449,13 +466,9 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
     const std::string first = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(firstSaved));
     const std::string second = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(secondSaved));
     const std::string alone = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(aloneSaved));
-    // Where a hand sets out back and rests is its view's, worked out from where the view stands as it goes: a move of
-    // the hand that a resumed lab makes again beside a move of the view that it makes again may set out a few degrees
-    // otherwise. The tests of a hand's move compare where the hands stand, frame by frame.
     static const std::set<std::string> workedOutAnew = {
-        "CurrentTime",       "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",
-        "CompletedTime",     "CurrentLookAngle",      "EmphasisDuration",   "AccumulatedTime",
-        "LayerOrderSeconds", "LayerMergeSeconds",     "MoveWayBackFrom",    "RestPlace"};
+        "CurrentTime",      "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",      "CompletedTime",
+        "CurrentLookAngle", "EmphasisDuration",      "AccumulatedTime",    "LayerOrderSeconds", "LayerMergeSeconds"};
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
     const std::vector<std::string> c = Text::Split(alone, '\n');
@@ -549,7 +562,9 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
             for (std::size_t index = 0; index < savedAttributes.size(); ++index) {
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
-                if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second) &&
+                const bool isPlaceOfAHand = name == "MoveWayBackFrom" || name == "RestPlace";
+                if (!IsSameValue(value, now) && !(isPlaceOfAHand && IsSamePlaceOfAHand(value, now)) &&
+                    !IsOnTheWay(now, value, laterAttributes[index].second) &&
                     !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&
                     !(since == Since::Arrival && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now) &&
                     !(since == Since::Arrival && isDrawnAnew(name, value, now) &&
@@ -1910,6 +1925,41 @@ TEST(SoakComparisonTest, ASubstanceAboveATraceDiffersByAnyAmount) {
 /// Seeds 2, 5 and 4242 at 3,000 events: a save made while a pour ran, where the water's equilibrium in the flask
 /// acted again as the resumed lab opened, left its reagents a rounding apart from where it left them in the lab left
 /// alone. What a reaction last left is compared number by number, as the amounts are.
+/// Seed 29 at event 1,219: a hand that set out back in a resumed lab whose view still turned back to the saved look
+/// set out 4 degrees off. Once it waits for the view, it sets out where the lab that went on has it, but for the
+/// last digits of the look that the save kept.
+TEST(SoakComparisonTest, WhereAHandSetsOutBackAndRestsDiffersByNoMoreThanTheLastDigitsOfTheSavedLook) {
+    const auto lab = [](const std::string& from, const std::string& rest) {
+        return "<Engine>\n  <Hand Id=\"RightHand\" MoveWayBackFrom=\"" + from + "\" RestPlace=\"" + rest +
+               "\" />\n</Engine>";
+    };
+    const std::string from = "-0.72794956 0.6187523 0.5779936 -0.06504517 -0.5263722 0.0404323 0.846798 0.289999962 "
+                             "0.15130946 0.1559362";
+    const std::string rest = "0.289999962 0.15130946 0.1559362";
+    const std::string saved = lab(from, rest);
+    struct Case {
+        std::string From;
+        std::string Rest;
+        bool IsSame;
+    };
+    const std::vector<Case> cases = {
+        {"-0.7279497 0.6187518 0.577993631 -0.06504516 -0.5263723 0.04043229 0.8467978 0.29 0.151309267 0.1559361",
+         "0.29 0.151309267 0.1559361", true},
+        {from + " self", rest, false},
+        {from, "0.29 0.151309267", false},
+        // The seed's hand before the mend: a turn of 4 degrees.
+        {"-0.727584839 0.618728161 0.5778334 -0.06337834 -0.559774756 0.04299804 0.825098038 0.290000021 "
+         "0.151413247 0.155973971",
+         rest, false},
+        {from, "0.29 0.15133 0.1559362", false},
+        {from, "0.29 0.15130946 nowhere", false},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(DifferenceOf(saved, lab(each.From, each.Rest)).empty(), each.IsSame)
+            << each.From << " resting at " << each.Rest;
+    }
+}
+
 TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
     const auto lab = [](const std::string& left) {
         return "<Engine>\n  <Mixture Id=\"VMixture\" LeftByReactions=\"" + left + "\" />\n</Engine>";
@@ -2078,9 +2128,34 @@ struct MoveFrames {
 /// lab's says.
 class TitrationHandMoveTest : public TitrationSoakTest {
 protected:
-    /// Plays the lab through the greeting and the theory page to the bench, and on until it asks for `move`, and
-    /// saves it there.
-    std::string CheckpointBefore(const std::string& move) {
+    /// Turns the learner's look by a drag across the wall above the bench, where nothing takes a click, and waits
+    /// until the view stands still: a lab resumed from a save then turns its view back to that look as it opens, while
+    /// its hands make again the moves that the save broke into.
+    void TurnTheView() {
+        const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+        const Model::Vector2 before = GetEngine().GetPlayer()->GetCurrentLookAngle();
+        const Vector2 from{width * 0.5f, height * 0.9f};
+        const Vector2 to{width * 0.46f, height * 0.88f};
+        constexpr int Steps = 12;
+        InputFeed::MoveMouse(from);
+        RunFrames(1);
+        InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= Steps; ++step) {
+            InputFeed::MoveMouse(from + (to - from) * (static_cast<float>(step) / static_cast<float>(Steps)));
+            RunFrames(1);
+        }
+        InputFeed::SetMouseButton(0, false);
+        RunSeconds(1.5);
+        const Model::Vector2 after = GetEngine().GetPlayer()->GetCurrentLookAngle();
+        EXPECT_GT(std::abs(after.X - before.X) + std::abs(after.Y - before.Y), 1.0f)
+            << "The drag did not turn the view" << Trail();
+        EXPECT_FALSE(IsAnyHandBusy()) << "The drag moved a hand" << Trail();
+    }
+
+    /// Plays the lab through the greeting and the theory page to the bench, and on until it asks for `move`, turns
+    /// the view there when `isViewTurned`, and saves it.
+    std::string CheckpointBefore(const std::string& move, bool isViewTurned = false) {
         Open(false);
         if (HasFailure()) {
             return "";
@@ -2112,6 +2187,9 @@ protected:
         while (OpenTask() != move && !HasFailure()) {
             EXPECT_NE(OpenTask(), "TakeBase") << "The bench asked for no " << move;
             clickUntilTheTaskEnds(PointOfNext);
+        }
+        if (isViewTurned && !HasFailure()) {
+            TurnTheView();
         }
         return Save();
     }
@@ -2171,6 +2249,10 @@ protected:
             File::Write(Checkpoint.string(), saved);
             Open(true, true);
             WaitForTheHandsToComeAsFar();
+            // A lab whose hands rest goes on as its view turns back to the saved look, which the frames of the lab
+            // that went on show it at already.
+            EXPECT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsViewTurningBack.AskLast(false); }, 10))
+                << "The view did not turn back, " << why << Trail();
             const std::string started = Save();
             EXPECT_EQ(DifferenceOf(saved, started), "") << "Resumed " << why << Trail();
             for (std::size_t played = 0; played < wentOn.size(); ++played) {
@@ -2195,10 +2277,26 @@ protected:
 constexpr std::array HandMoveTasks = {"TakePipette", "DrawAcid",     "FillFlask",
                                       "BinPipette",  "AddIndicator", "ReturnIndicator"};
 
+/// Each move is made with the view as the bench left it, and with the view that the learner turned before the click,
+/// which the resumed lab turns back to as its hands make the move again.
+constexpr uint64_t HandMoveCases = 2 * HandMoveTasks.size();
+
+std::string HandMoveOf(uint64_t kind) {
+    return HandMoveTasks.at(kind % HandMoveTasks.size());
+}
+
+bool IsViewTurnedIn(uint64_t kind) {
+    return kind >= HandMoveTasks.size();
+}
+
+std::string NameOfHandMove(const testing::TestParamInfo<uint64_t>& kind) {
+    return HandMoveOf(kind.param) + (IsViewTurnedIn(kind.param) ? "InATurnedView" : "");
+}
+
 /// Saved on its way there, before it has done what it went to do.
 TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWentOn) {
-    const std::string move = HandMoveTasks.at(GetParam());
-    const std::string checkpoint = CheckpointBefore(move);
+    const std::string move = HandMoveOf(GetParam());
+    const std::string checkpoint = CheckpointBefore(move, IsViewTurnedIn(GetParam()));
     ASSERT_FALSE(HasFailure());
     const MoveFrames frames = FramesOf(checkpoint, move);
     ASSERT_FALSE(HasFailure());
@@ -2211,8 +2309,8 @@ using TitrationWayBackTest = TitrationHandMoveTest;
 /// Saved on its way back to rest, with what it went to do done: holding what it took or poured from, or with nothing
 /// in it once it has put down or thrown away what it held; and at the first frame at which it rests.
 TEST_P(TitrationWayBackTest, AHandSavedAtAnyFrameOfItsWayBackRestsWithTheLabThatWentOn) {
-    const std::string move = HandMoveTasks.at(GetParam());
-    const std::string checkpoint = CheckpointBefore(move);
+    const std::string move = HandMoveOf(GetParam());
+    const std::string checkpoint = CheckpointBefore(move, IsViewTurnedIn(GetParam()));
     ASSERT_FALSE(HasFailure());
     const MoveFrames frames = FramesOf(checkpoint, move);
     ASSERT_FALSE(HasFailure());
@@ -2224,8 +2322,8 @@ TEST_P(TitrationWayBackTest, AHandSavedAtAnyFrameOfItsWayBackRestsWithTheLabThat
 /// cannot make it again from where it was, and finishes it at its first step, as it did when such saves were made,
 /// and it takes no frame of the hands first.
 TEST_P(TitrationHandMoveTest, AMoveSavedWithoutItsTimeIsFinishedAtTheResumedLabsFirstStep) {
-    const std::string move = HandMoveTasks.at(GetParam());
-    const std::string checkpoint = CheckpointBefore(move);
+    const std::string move = HandMoveOf(GetParam());
+    const std::string checkpoint = CheckpointBefore(move, IsViewTurnedIn(GetParam()));
     ASSERT_FALSE(HasFailure());
     ASSERT_NO_FATAL_FAILURE(ClickFromTheCheckpoint(checkpoint, move));
     RunFrames(5);
@@ -2271,11 +2369,9 @@ TEST_P(TitrationDriftTest, ALabResumedIsComparedStepForStepHoweverItsFramesFall)
 INSTANTIATE_TEST_SUITE_P(Drifts, TitrationDriftTest, testing::Range<uint64_t>(0, DriftNames.size()),
                          [](const testing::TestParamInfo<uint64_t>& drift) { return DriftNames.at(drift.param); });
 
-INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
-                         [](const testing::TestParamInfo<uint64_t>& move) { return HandMoveTasks.at(move.param); });
+INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(0, HandMoveCases), NameOfHandMove);
 
-INSTANTIATE_TEST_SUITE_P(Moves, TitrationWayBackTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
-                         [](const testing::TestParamInfo<uint64_t>& move) { return HandMoveTasks.at(move.param); });
+INSTANTIATE_TEST_SUITE_P(Moves, TitrationWayBackTest, testing::Range<uint64_t>(0, HandMoveCases), NameOfHandMove);
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLeavingTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });

@@ -174,6 +174,10 @@ public:
     /// With whether to fade in, and what to call at the end.
     Event<bool, Callback> OnFadeMainCamera;
     Event<> OnDraggingItemChanged;
+    /// Whether the view still turns back to the look that the save kept: a resumed lab's hands make again the moves
+    /// that its save broke into only once it stands there, for where each hand goes is worked out from where the view
+    /// looks. Without an answer the view stands still.
+    Query<bool()> IsViewTurningBack;
 
 protected:
     void OnLoad() override;

@@ -137,6 +137,10 @@ bool Player::StepMovesUnderWay(bool isInLab, double deltaTime) {
         return false;
     }
     if (!_timeToRemake) {
+        // The lab that went on made these moves beside a view that stood where the save has it.
+        if (std::ranges::any_of(_movesUnderWay, &MoveUnderWay::IsToRemake) && IsViewTurningBack.AskLast(false)) {
+            return true;
+        }
         for (const MoveUnderWay& move : _movesUnderWay) {
             if (move.IsToRemake()) {
                 _timeToRemake = std::max(_timeToRemake.value_or(0), *move.Seconds);

@@ -24,6 +24,8 @@ public:
 
     virtual void ResetCameraAngles() {}
     virtual void RotateCamera(Kelvo::Vector3 /*angles*/) {}
+    /// Whether the turn of `RotateCamera` is still under way.
+    virtual bool IsRotatingCamera() const { return false; }
 
     Weak<Views::PlayerView> PlayerView;
     Weak<Kelvo::Transform> CameraTarget;

@@ -10,6 +10,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Time.h"
+#include "platform/tween/Tween.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -160,10 +161,14 @@ void FreeLookCameraController::RotateCamera(Kelvo::Vector3 angles) {
     // On a resume the jumps to the saved focus note their own look while this turns back to the saved one, so the
     // look is noted again once the turn is over.
     _lookRestoredInFrame = Kelvo::Time::GetFrameCount();
-    _mouseLook->RotateCamera(angles, {this, [this] {
-                                          _lookRestoredInFrame.reset();
-                                          UpdateCurrentLookAngle();
-                                      }});
+    _rotation = _mouseLook->RotateCamera(angles, {this, [this] {
+                                                      _lookRestoredInFrame.reset();
+                                                      UpdateCurrentLookAngle();
+                                                  }});
+}
+
+bool FreeLookCameraController::IsRotatingCamera() const {
+    return IsAlive(_rotation.Get());
 }
 
 void FreeLookCameraController::OnIsKivtabEnlargedChanged() {

@@ -3,6 +3,10 @@
 #include "engine/Forward.h"
 #include "views/player/cameras/ClassicCameraController.h"
 
+namespace Kelvo {
+class Tween;
+}
+
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
 
 /// Classic navigation in which the learner may also look around and zoom. When the tablet is raised, it turns
@@ -15,6 +19,7 @@ public:
     void Hide() override;
     void ResetCameraAngles() override;
     void RotateCamera(Kelvo::Vector3 angles) override;
+    bool IsRotatingCamera() const override;
 
 protected:
     void OnAnimationCompleted(Components::CameraLerpBase& lerp) override;
@@ -39,6 +44,8 @@ private:
     /// The frame in which the turn back to the saved look began, while it is under way; else none. The resume's own
     /// jumps come in that frame, after it, and the turn outlasts them.
     std::optional<int> _lookRestoredInFrame;
+    /// The turn of `RotateCamera`, while it is under way.
+    Weak<Kelvo::Tween> _rotation;
 };
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl

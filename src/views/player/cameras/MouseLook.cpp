@@ -174,18 +174,18 @@ void MouseLook::StopTurn(Kelvo::GameObject& object) {
     Kelvo::Tween::StopByName(object, ResetTweenName);
 }
 
-void MouseLook::RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned) {
+Weak<Kelvo::Tween> MouseLook::RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned) {
     Kelvo::GameObject& object = GetGameObject();
     StopTurn(object);
-    Kelvo::Tween::RotateTo(object, angles,
-                           {.Name = std::string(ResetTweenName),
-                            .Time = RotateTime,
-                            .Ease = Kelvo::EaseType::InOutSine,
-                            .OnUpdate = {this, &MouseLook::RaiseCameraRotated},
-                            .OnComplete = {this, [this, onTurned] {
-                                               CameraRotated();
-                                               onTurned();
-                                           }}});
+    return &Kelvo::Tween::RotateTo(object, angles,
+                                   {.Name = std::string(ResetTweenName),
+                                    .Time = RotateTime,
+                                    .Ease = Kelvo::EaseType::InOutSine,
+                                    .OnUpdate = {this, &MouseLook::RaiseCameraRotated},
+                                    .OnComplete = {this, [this, onTurned] {
+                                                       CameraRotated();
+                                                       onTurned();
+                                                   }}});
 }
 
 void MouseLook::ResetZoom() {

@@ -5,6 +5,10 @@
 #include "platform/scene/Transform.h"
 #include "views/player/Forward.h"
 
+namespace Kelvo {
+class Tween;
+}
+
 /// On a camera's object: a drag of the mouse or one finger looks around, and a pinch zooms.
 class MouseLook : public Kelvo::Component {
     OBJECT(MouseLook, Kelvo::Component)
@@ -24,7 +28,8 @@ public:
     bool IsDragging() const { return _isDragging; }
     void ResetCameraAngles() { RotateCamera(DefaultCameraAngles); }
     /// Turns smoothly to Euler angles of the world; `onTurned` follows the end of the turn, unless another replaced it.
-    void RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned = nullptr);
+    /// Gives the turn, which is gone once it has ended or been stopped.
+    Weak<Kelvo::Tween> RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned = nullptr);
     void ResetZoom();
     void SetFieldOfView(float fov);
 

@@ -116,6 +116,11 @@ void PlayerView::ForwardCameraRequests() {
              }
          }};
     player.OnRotateCamera += {this, &PlayerView::OnRotateCamera};
+    player.IsViewTurningBack += {this, [this] {
+                                     const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller =
+                                         GetCameraController();
+                                     return controller && controller->IsRotatingCamera();
+                                 }};
     player.OnPlayerMove += {this, [this](Vector3 position) {
                                 if (const Ptr<GameObject> object = GetGameObject()) {
                                     object->GetTransform().SetPosition(position);
