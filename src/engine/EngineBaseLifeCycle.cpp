@@ -150,6 +150,9 @@ void EngineBase::Activate() {
     if (IsActive()) {
         return;
     }
+    // Before anything activates: a vessel in the player's hand, as in a lab saved while it was carried, lists what it
+    // holds through this formatter as it activates, and would list nothing.
+    AssignDefaultTooltipFormatter();
     GetPlayer()->Activate();
     GetAudioCenter()->Activate();
     GetMediaCenter()->Activate();
@@ -171,7 +174,6 @@ void EngineBase::Activate() {
         _ruleManager->Activate();
     }
     GetDataSets()->Activate();
-    AssignDefaultTooltipFormatter();
     Super::Activate();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "model/EngineModel.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -21,6 +22,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "save/SaveWriter.h"
 #include "settings/ISetup.h"
 #include "support/DrawingTest.h"
 #include "support/FirstLabFolder.h"
@@ -33,6 +35,7 @@
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/progression/quests/Task.h"
@@ -80,7 +83,8 @@ protected:
     WindowShapeTest(Vector2 size, bool isByKeys)
         : DrawingTest(static_cast<int>(size.x), static_cast<int>(size.y)), _isByKeys(isByKeys) {}
 
-    void PrepareTheProgram(const std::filesystem::path& lab, bool isResume = false) const {
+    void PrepareTheProgram(const std::filesystem::path& lab, bool isResume = false) {
+        _lab = lab;
         Modules::RegisterTypes();
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
@@ -237,7 +241,7 @@ protected:
         RunSeconds(1);
     }
     /// To the titration's second bench, resumed from the checkpoint saved on the way there, until its first task.
-    void ComeToTheSecondBench() const {
+    void ComeToTheSecondBench() {
         const std::filesystem::path lab = Testing::CopySampleLab();
         ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
         PrepareTheProgram(lab, true);
@@ -329,7 +333,31 @@ protected:
         }
     }
 
+    /// Saves the lab now, as the player saves it, where `--resume` takes it up.
+    void SaveNow() {
+        const std::filesystem::path checkpoint = _lab / "autosave.xml";
+        std::filesystem::remove(checkpoint);
+        const auto saving = Make<ViewModels::ModelSavingInfo>(GetEngine().GetPathHelper()->GetSimulationPath(""),
+                                                              *GetEngine().GetModel());
+        saving->ServerApi = Model::Enums::Api::SaveGame;
+        const Kit::Task<> saved = GetEngine().SaveGameRoutine(saving, {});
+        Helpers::Serialization::SaveWriter::Settle();
+        ASSERT_TRUE(RunUntil([&] { return saved.IsCompleted(); }, 10));
+        ASSERT_TRUE(std::filesystem::exists(checkpoint));
+    }
+    /// Ends the lab and starts it again as `--resume` does, from its save.
+    void Resume() {
+        // As fresh as a new process, but for the window.
+        Kelvo::Application::NotifyQuit();
+        Kelvo::SceneManager::DestroyAll();
+        ResetGlobals();
+        FreeUnreferencedObjects();
+        PrepareTheProgram(_lab, true);
+        ASSERT_TRUE(OpenTheLab());
+    }
+
     bool _isByKeys;
+    std::filesystem::path _lab;
 };
 
 /// A lab and a way to play it.
@@ -447,8 +475,9 @@ class CarriedThingTest : public WindowShapeTest, public testing::WithParamInterf
 protected:
     CarriedThingTest() : WindowShapeTest(GetParam().Window, GetParam().IsByKeys) {}
 
-    /// The lab, come to the task that asks for the thing along the road, by the pointer or the keys.
-    void ComeToTheTask() {
+    /// The lab, come to the task that asks for the thing along the road, by the pointer or the keys, with
+    /// `afterEachStep` after each thing clicked on it.
+    void ComeToTheTask(const std::function<void(const std::string&)>& afterEachStep = {}) {
         const Carried& carried = GetParam();
         if (carried.Lab == "FirstLab") {
             PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-carried"));
@@ -468,7 +497,22 @@ protected:
                 vessel->SetIsPouringMode(false);
             }
             ASSERT_NO_FATAL_FAILURE(DoAndWait(id));
+            if (afterEachStep) {
+                ASSERT_NO_FATAL_FAILURE(afterEachStep(id));
+            }
         }
+    }
+    /// Rests the pointer, from off every thing, on the thing where it is drawn now, and counts the labels of it shown.
+    int PointAtAfresh(const std::string& id) {
+        PointAt({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+        RunSeconds(0.6);
+        PointAt(PixelOfThing(id));
+        RunSeconds(1.5);
+        int shown = 0;
+        for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+            shown += label.Thing && label.Thing->GetId() == id ? 1 : 0;
+        }
+        return shown;
     }
 
     /// Clicks a thing once, by the pointer or the keys, and waits until the open task ends, as while salt dissolves.
@@ -566,14 +610,7 @@ TEST_P(LabelInTheHandTest, AHoverBegunAfreshOnTheThingInTheHandShowsItsLabelBesi
     // The keys list no thing in a hand in either lab: taken by the keys, it is pointed at.
     const std::string where = NameOf(carried.Window) + ", the " + carried.Thing + " in the hand";
     watch.Watch(where + " pointed at");
-    PointAt({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
-    RunSeconds(0.6);
-    PointAt(PixelOfThing(carried.Thing));
-    RunSeconds(1.5);
-    int shown = 0;
-    for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
-        shown += label.Thing && label.Thing->GetId() == carried.Thing ? 1 : 0;
-    }
+    const int shown = PointAtAfresh(carried.Thing);
     Testing::CapturePicture(
         Format("in-the-hand-{0}-{1}-{2}", carried.Thing, _isByKeys ? "keys" : "mouse", NameOf(carried.Window)));
     watch.Watch("");
@@ -635,6 +672,103 @@ TEST_P(PutBackTest, AVesselPouredFromAndPutBackShowsItsLabelAtItsPlace) {
     }
     watch.Watch("");
     EXPECT_GT(shown, 0) << "no label of the " << carried.Thing << " showed once it was put back";
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// Each vessel, by the pointer or the keys, in a window of each shape, pointed at in the hand once it is taken and
+/// again once it has poured, and then put back: its label shows beside it in the hand each time and at its place once
+/// it is back, and at every frame while it is pointed at and away, every label is read as its thing's.
+class PointedAtInTheHandTest : public CarriedThingTest {};
+
+std::vector<Carried> EveryVesselPutBackInEveryWindow() {
+    std::vector<Carried> plays;
+    for (const Vector2 window : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}}) {
+        for (Carried each : EveryVesselPutBackByMouseAndByKeys()) {
+            each.Window = window;
+            plays.push_back(each);
+        }
+    }
+    return plays;
+}
+
+INSTANTIATE_TEST_SUITE_P(Vessels, PointedAtInTheHandTest, testing::ValuesIn(EveryVesselPutBackInEveryWindow()),
+                         [](const testing::TestParamInfo<Carried>& carried) {
+                             return carried.param.Lab + "_" + carried.param.Thing +
+                                    (carried.param.IsByKeys ? "_keys_" : "_mouse_") + NameOf(carried.param.Window);
+                         });
+
+TEST_P(PointedAtInTheHandTest, AVesselShowsItsLabelInTheHandAfterEachPourAndAtItsPlaceOncePutBack) {
+    const Carried& carried = GetParam();
+    Testing::EveryLabelAtEveryFrame watch;
+    int pointedAt = 0;
+    std::vector<std::string> unlabelled;
+    const auto pointAtTheVessel = [&](const std::string& after) {
+        watch.Watch("");
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
+        const std::string where = Format("{0}, the {1} {2} after the {3}", NameOf(carried.Window), carried.Thing,
+                                         IsCarried(carried.Thing) ? "in the hand" : "put back", after);
+        watch.Watch(where + ", pointed at");
+        ++pointedAt;
+        if (PointAtAfresh(carried.Thing) != 1) {
+            unlabelled.push_back(where);
+        }
+        Testing::CapturePicture(Format("pointed-at-{0}-{1}-{2}-{3}-after-{4}", carried.Thing,
+                                       _isByKeys ? "keys" : "mouse", NameOf(carried.Window), pointedAt, after));
+        // Pointed away, as a learner's pointer goes on to the next thing.
+        watch.Watch(where + ", pointed away");
+        PointAt({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+        RunSeconds(0.6);
+        watch.Watch("");
+    };
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask([&](const std::string& id) {
+        if (IsCarried(carried.Thing)) {
+            pointAtTheVessel(id);
+        }
+    }));
+    ASSERT_FALSE(IsCarried(carried.Thing)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(pointAtTheVessel(carried.Road.back()));
+    watch.Watch("");
+    EXPECT_GE(pointedAt, 3);
+    EXPECT_THAT(unlabelled, testing::IsEmpty());
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// Each thing that the learner takes, by the pointer or by the keys, with the lab saved while the hand holds it and
+/// taken up again by `--resume`: the thing comes back in the hand, and pointed at there it shows its label beside it,
+/// read as its and saying what it said before the save, as what a vessel holds, while no label of the bench stands
+/// over another thing.
+TEST_P(CarriedThingTest, AThingInTheHandOfAResumedLabShowsItsLabelBesideItPointedAt) {
+    const Carried& carried = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
+    if (_isByKeys) {
+        ASSERT_NO_FATAL_FAILURE(DoByKeys(carried.Thing));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(carried.Thing));
+    }
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
+    ASSERT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    const std::string task = OpenTask();
+    const auto tooltip = [&] {
+        return CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(carried.Thing)).GetTooltip();
+    };
+    const std::string saidBefore = tooltip();
+    ASSERT_NO_FATAL_FAILURE(SaveNow());
+    ASSERT_NO_FATAL_FAILURE(Resume());
+    ASSERT_TRUE(RunUntil([&] { return OpenTask() == task; }, 30)) << OpenTask();
+    RunSeconds(2);
+    ASSERT_TRUE(IsCarried(carried.Thing)) << "resumed at " << OpenTask();
+    Testing::EveryLabelAtEveryFrame watch;
+    ShowEachLabelAt(carried.Bench, "resumed with the " + carried.Thing + " in the hand", watch);
+    watch.Watch("resumed, the pointer rests on the " + carried.Thing + " in the hand");
+    const int shown = PointAtAfresh(carried.Thing);
+    Testing::CapturePicture(Format("resumed-{0}-{1}-pointed-at", carried.Thing, _isByKeys ? "keys" : "mouse"));
+    watch.Watch("");
+    EXPECT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    EXPECT_EQ(shown, 1) << "resumed, " << shown << " labels of the " << carried.Thing << " in the hand show";
+    // What a vessel in the hand holds is read on its label as before the save.
+    EXPECT_EQ(tooltip(), saidBefore);
     EXPECT_GT(watch.Looked(), 0);
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }
