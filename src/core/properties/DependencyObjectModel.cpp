@@ -81,9 +81,18 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
     _lastLinkedIndex = index;
     // A plain text is read where the model keeps it, and copied only where a text property stores it. Most
     // members of a document's objects are left out or keep the text they start with, and most of those would
-    // store nothing: the text step would only compare the default with itself.
+    // store nothing: the text step would only compare the default with itself. A text that the model keeps apart,
+    // behind an accessor, is read through it and taken the same way.
+    OptionalText readThroughAccessor;
+    const OptionalText* textRead = nullptr;
     if (const auto textField = links.Texts[index]) {
-        const OptionalText& text = model.*textField;
+        textRead = &(model.*textField);
+    } else if (IsText(*member)) {
+        readThroughAccessor = (member->Property ? member->Get(model) : member->GetUnchecked(model)).As<OptionalText>();
+        textRead = &readThroughAccessor;
+    }
+    if (textRead) {
+        const OptionalText& text = *textRead;
         if (text && !IsPlainText(property, *text)) {
             SetValueFromStringInternal(property, *text, false);
         } else if (property.GetValueType() != TypeOf<std::string>()) {
@@ -114,12 +123,8 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
     }
     // The member was found on the model's own class, which spares the check of the target on each read.
     const Value value = member->Property ? member->Get(model) : member->GetUnchecked(model);
-    if (IsText(*member)) {
-        SetValueFromStringInternal(property, value, false);
-    } else {
-        const bool isLeftOut = value.IsNull() && !property.GetZeroValue().IsNull();
-        SetValueInternal(property, isLeftOut ? property.GetDefaultValue() : value, false);
-    }
+    const bool isLeftOut = value.IsNull() && !property.GetZeroValue().IsNull();
+    SetValueInternal(property, isLeftOut ? property.GetDefaultValue() : value, false);
 }
 
 bool DependencyObject::IsLeftOutTextWithoutEffect(const DependencyProperty& property) const {

@@ -15,7 +15,7 @@ ElementModel::ElementModel() = default;
 
 void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     DescribeElement(type, "An object of the lab that the learner sees and may use: a bottle, a bench, a machine.");
-    type.Attribute("BasedOn", &ElementModel::BasedOn)
+    type.Attribute("BasedOn", &ElementModel::GetBasedOn, &ElementModel::SetBasedOn)
         .With(DescriptionAttribute{
             "The `Id` of an element that this one is a copy of, kind and all: its own attributes win, and each "
             "child element of it replaces the base's child of the same name, while one whose name the base lacks "
@@ -49,7 +49,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .OmittedAt(Vector2::Infinity())
         .With(DescriptionAttribute{"Where the element stands on the element that holds it, as x and z in metres; "
                                    "`Infinity` keeps the place that the 3D scene gives it."});
-    type.Attribute("SurfaceOffset", &ElementModel::SurfaceOffset)
+    type.Attribute("SurfaceOffset", &ElementModel::GetSurfaceOffset, &ElementModel::SetSurfaceOffset)
         .OmittedAt("Infinity")
         .With(DescriptionAttribute{"The element's height above the element that holds it, in metres, with `Position`; "
                                    "`Infinity` keeps the height of the 3D scene."});
@@ -66,18 +66,20 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
         .With(DescriptionAttribute{
             "Shown beside it while the pointer rests on it, in a copy of the lab's `GUITooltip3D`."});
-    type.Attribute("DefaultExtendedTooltip", &ElementModel::DefaultExtendedTooltip)
+    type.Attribute("DefaultExtendedTooltip", &ElementModel::GetDefaultExtendedTooltip,
+                   &ElementModel::SetDefaultExtendedTooltip)
         .As("ExtendedTooltip")
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{"A longer text shown with the `Tooltip`, in a label of the tooltip's `GUITooltip3D` "
                                    "that binds `ExtendedTooltip`; it ends with a period or another closing mark.",
                                    "A beaker of 250 ml."});
-    type.Attribute("AccessibilityTooltip", &ElementModel::AccessibilityTooltip)
+    type.Attribute("AccessibilityTooltip", &ElementModel::GetAccessibilityTooltip,
+                   &ElementModel::SetAccessibilityTooltip)
         .With(PunctuationRuleAttribute{PunctuationRule::EndWithPeriodOrOtherMark})
         .With(DescriptionAttribute{
             "What the screen reader says for the element; it ends with a period or another closing mark.",
             "A beaker of 250 ml, on the bench."});
-    type.Attribute("GUITooltipId", &ElementModel::GUITooltipId)
+    type.Attribute("GUITooltipId", &ElementModel::GetGUITooltipId, &ElementModel::SetGUITooltipId)
         .With(DescriptionAttribute{
             "The `Id` of the `GUITooltip3D` that shows its tooltip and, for a container, the one shown while the "
             "learner pours into it; without it, the first `Hover` and the first `Pouring` one of the `GUI` serve."});
@@ -94,7 +96,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("IsPickUpAllowed", &ElementModel::IsPickUpAllowed)
         .OmittedAt("true")
         .With(DescriptionAttribute{"The learner may pick the element up: `true`, `false` or a binding."});
-    type.Attribute("IsDropAllowed", &ElementModel::IsDropAllowed)
+    type.Attribute("IsDropAllowed", &ElementModel::GetIsDropAllowed, &ElementModel::SetIsDropAllowed)
         .OmittedAt("true")
         .With(DescriptionAttribute{"The learner may put the element down once held: `true`, `false` or a binding."});
     type.List("Decals", &ElementModel::Decals)
@@ -104,11 +106,11 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
     type.Attribute("ClickCount", &ElementModel::ClickCount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how many times the learner has clicked the element."});
-    type.Attribute("Mass", &ElementModel::Mass)
+    type.Attribute("Mass", &ElementModel::GetMass, &ElementModel::SetMass)
         .OmittedAt("0.0")
         .With(
             DescriptionAttribute{"The element's own mass in kilograms, to which the mass of what it holds is added."});
-    type.Attribute("EmphasisDuration", &ElementModel::EmphasisDuration)
+    type.Attribute("EmphasisDuration", &ElementModel::GetEmphasisDuration, &ElementModel::SetEmphasisDuration)
         .OmittedAt("0")
         .With(DescriptionAttribute{"Other than 0, the element is emphasized: for as many seconds as it says, counting "
                                    "down, or below 0 until it is set to 0."});
@@ -116,7 +118,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .Item<ParameterModel>("Parameter")
         .OmittedWhen(IsEmptyWhileSaving)
         .With(DescriptionAttribute{"Named numbers of the element."});
-    type.Attribute("AllowHandRotation", &ElementModel::AllowHandRotation)
+    type.Attribute("AllowHandRotation", &ElementModel::GetAllowHandRotation, &ElementModel::SetAllowHandRotation)
         .OmittedAt("true")
         .With(DescriptionAttribute{"In a headset, the element turns with the controller of the hand that holds it."});
 }

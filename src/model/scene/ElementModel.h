@@ -30,34 +30,43 @@ public:
 
     // In words first; what few elements give lies apart, and what takes four bytes last.
 
-    /// The id of an element whose definition this one extends.
-    OptionalText BasedOn;
     OptionalText IsClickable = "true";
     OnDemand<ElementsModel> Elements;
     OnDemand<List<StateGroupModel>> StateGroups;
     OnDemand<List<ScreenModel>> Screens;
     /// The X and Z relative to the parent. An infinite component leaves the scene object where it is.
     Vector2 Position = Vector2::Infinity();
-    /// The height relative to the parent. Infinity keeps the scene object's own.
-    OptionalText SurfaceOffset = "Infinity";
     OptionalText DefaultTooltip;
-    OptionalText DefaultExtendedTooltip;
-    OptionalText AccessibilityTooltip;
-    OptionalText GUITooltipId;
     OptionalText AllowTrashing = "true";
     /// The name of the scene object to take as this element's own.
     OptionalText SourceId;
     OptionalText IsPickUpAllowed = "true";
-    OptionalText IsDropAllowed = "true";
     OnDemand<List<DecalModel>> Decals;
-    OptionalText Mass = "0.0";
-    OptionalText EmphasisDuration = "0";
     OnDemand<List<ParameterModel>> Parameters;
-    OptionalText AllowHandRotation = "true";
     /// Not a number while it is not set.
     float Rotation = std::numeric_limits<float>::quiet_NaN();
     int ClickCount = 0;
 
+    /// The id of an element whose definition this one extends.
+    const OptionalText& GetBasedOn() const { return _rare.Get().BasedOn; }
+    void SetBasedOn(OptionalText text) { _rare.Set(&Rare::BasedOn, std::move(text)); }
+    /// The height relative to the parent. Infinity keeps the scene object's own.
+    const OptionalText& GetSurfaceOffset() const { return _rare.Get().SurfaceOffset; }
+    void SetSurfaceOffset(OptionalText text) { _rare.Set(&Rare::SurfaceOffset, std::move(text)); }
+    const OptionalText& GetDefaultExtendedTooltip() const { return _rare.Get().DefaultExtendedTooltip; }
+    void SetDefaultExtendedTooltip(OptionalText text) { _rare.Set(&Rare::DefaultExtendedTooltip, std::move(text)); }
+    const OptionalText& GetAccessibilityTooltip() const { return _rare.Get().AccessibilityTooltip; }
+    void SetAccessibilityTooltip(OptionalText text) { _rare.Set(&Rare::AccessibilityTooltip, std::move(text)); }
+    const OptionalText& GetGUITooltipId() const { return _rare.Get().GUITooltipId; }
+    void SetGUITooltipId(OptionalText text) { _rare.Set(&Rare::GUITooltipId, std::move(text)); }
+    const OptionalText& GetIsDropAllowed() const { return _rare.Get().IsDropAllowed; }
+    void SetIsDropAllowed(OptionalText text) { _rare.Set(&Rare::IsDropAllowed, std::move(text)); }
+    const OptionalText& GetMass() const { return _rare.Get().Mass; }
+    void SetMass(OptionalText text) { _rare.Set(&Rare::Mass, std::move(text)); }
+    const OptionalText& GetEmphasisDuration() const { return _rare.Get().EmphasisDuration; }
+    void SetEmphasisDuration(OptionalText text) { _rare.Set(&Rare::EmphasisDuration, std::move(text)); }
+    const OptionalText& GetAllowHandRotation() const { return _rare.Get().AllowHandRotation; }
+    void SetAllowHandRotation(OptionalText text) { _rare.Set(&Rare::AllowHandRotation, std::move(text)); }
     bool GetIsHighlightable() const { return _rare.Get().IsHighlightable; }
     void SetIsHighlightable(bool value) { _rare.Set(&Rare::IsHighlightable, value); }
     bool GetInheritTemperature() const { return _rare.Get().InheritTemperature; }
@@ -77,12 +86,21 @@ private:
     void SetRotationSerialized(std::string_view text);
     bool ShouldSerializeElements() const;
 
-    /// What few elements give.
+    /// What few elements give: the texts among them that hold what they start with keep no room of their own.
     struct Rare {
         bool IsHighlightable = true;
         bool InheritTemperature = true;
         double Temperature = 0;
         Color TintColor = Color::Clear();
+        OptionalText BasedOn;
+        OptionalText SurfaceOffset = "Infinity";
+        OptionalText DefaultExtendedTooltip;
+        OptionalText AccessibilityTooltip;
+        OptionalText GUITooltipId;
+        OptionalText IsDropAllowed = "true";
+        OptionalText Mass = "0.0";
+        OptionalText EmphasisDuration = "0";
+        OptionalText AllowHandRotation = "true";
     };
 
     RareMembers<Rare> _rare;

@@ -143,11 +143,22 @@ TEST_F(ElementTest, ATemperatureSetOnAnElementThatInheritsItOutlastsAResume) {
     }
 }
 
-// What the document leaves out or gives as it starts stores nothing, and the model keeps what a save writes.
+// What the document leaves out or gives as it starts stores nothing, and the model keeps what a save writes, the
+// texts that few elements give as much as the others.
 TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedForm) {
     StartLab(R"(<Element Id="Cup" Title="Cup" Tags="hot;glass" Mass="2.50" EmphasisDuration="3" AllowTrashing="false"
         IsFocusable="true" IsClickable="{Binding IsVisible, ElementId=Lid}" GameObjectId=""/>
-        <Element Id="Lid" IsVisible="false" Mass="0.0" Title=""/><Element Title="Nameless"/>)");
+        <Element Id="Lid" IsVisible="false" Mass="0.0" Title="" IsDropAllowed="true" AllowHandRotation="true"
+        SurfaceOffset="Infinity" EmphasisDuration="0"/><Element Title="Nameless"/>
+        <Element Id="Jug" IsDropAllowed="false" AllowHandRotation="false" SurfaceOffset="0.50" ExtendedTooltip="Hot."
+        AccessibilityTooltip="A jug." GUITooltipId="Hover"/>)");
+    const auto& jug = Find<Element>("Jug");
+    EXPECT_FALSE(jug.IsDropAllowed());
+    EXPECT_FALSE(jug.GetAllowHandRotation());
+    EXPECT_EQ(jug.Get(Element::SurfaceOffsetProperty), 0.5F);
+    EXPECT_EQ(jug.Get(Element::DefaultExtendedTooltipProperty), "Hot.");
+    EXPECT_EQ(jug.Get(Element::AccessibilityTooltipProperty), "A jug.");
+    EXPECT_EQ(jug.Get(Element::GUITooltipIdProperty), "Hover");
     const auto& cup = Find<Element>("Cup");
     EXPECT_EQ(cup.GetTitle(), "Cup");
     EXPECT_THAT(cup.GetTags(), ElementsAre("hot", "glass"));
@@ -161,6 +172,9 @@ TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedFo
     EXPECT_EQ(lid.GetMass(), 0);
     EXPECT_EQ(lid.GetTitle(), "");
     EXPECT_TRUE(lid.GetAllowTrashing());
+    EXPECT_TRUE(lid.IsDropAllowed());
+    EXPECT_TRUE(lid.GetAllowHandRotation());
+    EXPECT_TRUE(std::isinf(lid.Get(Element::SurfaceOffsetProperty)));
 
     Find<Element>("Lid").SetIsVisible(true);
     EXPECT_TRUE(cup.IsClickable());
@@ -169,9 +183,19 @@ TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedFo
                                  R"(IsFocusable="true" IsClickable="{Binding IsVisible, ElementId=Lid}" )"
                                  R"(AllowTrashing="false" Mass="2.5" EmphasisDuration="3" />)"));
     EXPECT_THAT(saved, HasSubstr(R"(<Element Id="Lid" Title="" WasShown="true" />)"));
+    EXPECT_THAT(
+        saved,
+        HasSubstr(
+            R"(<Element Id="Jug" WasShown="true" SurfaceOffset="0.5" ExtendedTooltip="Hot." AccessibilityTooltip="A jug." )"
+            R"(GUITooltipId="Hover" IsDropAllowed="false" AllowHandRotation="false" />)"));
+    Find<Element>("Jug").SetIsDropAllowed(true);
+    Find<Element>("Lid").SetAllowHandRotation(false);
+    const std::string savedAgain = Save();
+    EXPECT_THAT(savedAgain, HasSubstr(R"(GUITooltipId="Hover" AllowHandRotation="false" />)"));
+    EXPECT_THAT(savedAgain, HasSubstr(R"(<Element Id="Lid" Title="" WasShown="true" AllowHandRotation="false" />)"));
     // The save keeps the line on which the author wrote an element without an id.
     EXPECT_THAT(saved, testing::ContainsRegex(
-                           R"(<Element Id="[0-9a-f-]{36}" SourceLine="3" Title="Nameless" WasShown="true" />)"));
+                           R"(<Element Id="[0-9a-f-]{36}" SourceLine="4" Title="Nameless" WasShown="true" />)"));
 }
 
 // An id is kept as the document gives it and made up where it is left out or emptied; a new id moves the
