@@ -150,17 +150,25 @@ private:
     }
 
     void ReadChildren(const XmlElement& element, Object& object, const XmlLayout& layout) const {
+        const Member* previous = nullptr;
         for (const XmlElement* child = element.GetFirstElement(); child; child = child->GetNextElement()) {
             const auto found = layout.ChildrenByName.find(child->GetLocalName());
             if (found == layout.ChildrenByName.end()) {
                 Ignore(*child);
+                previous = nullptr;
                 continue;
             }
             const auto& [member, type] = found->second;
+            const bool startsRun = std::exchange(previous, member) != member;
             if (member->Xml.Kind == XmlKind::List) {
                 ReadList(*child, object, *member);
             } else if (member->Xml.Kind == XmlKind::Repeated) {
-                Extend(object, *member, [&](ListBase& list) { ReadItem(*child, *type, list); });
+                Extend(object, *member, [&](ListBase& list) {
+                    if (startsRun) {
+                        MakeRoomForRun(list, *child, *member, layout);
+                    }
+                    ReadItem(*child, *type, list);
+                });
             } else if (member->Xml.Read) {
                 ReadScalar(*child, object, *member, child->GetText());
             } else {
@@ -183,6 +191,25 @@ private:
                 }
             }
         });
+    }
+
+    /// A list whose items stand one after the other among their parent's children, as a scene's elements do, takes
+    /// the room of the items of the row at the row's first, where it has none left, so that a lab of many elements
+    /// keeps no more room than they need; it still at least doubles, so that items of one list spread in short rows
+    /// among others cost no more than growing one at a time.
+    static void MakeRoomForRun(ListBase& list, const XmlElement& first, const Member& member, const XmlLayout& layout) {
+        const std::vector<Value>& items = list.GetValues();
+        if (items.size() < items.capacity()) {
+            return;
+        }
+        int run = 0;
+        for (const XmlElement* child = &first; child; child = child->GetNextElement(), ++run) {
+            const auto found = layout.ChildrenByName.find(child->GetLocalName());
+            if (found == layout.ChildrenByName.end() || found->second.Field != &member) {
+                break;
+            }
+        }
+        list.ReserveForMore(std::max(run, static_cast<int>(items.size())));
     }
 
     /// A list of many items takes the room that they need, where doubling would leave up to as much again.

@@ -1,10 +1,13 @@
 #include "kit/xml/XmlSerializer.h"
 
 #include "kit/Kit.h"
+#include "kit/object/OnDemand.h"
 #include "kit/xml/XmlConvert.h"
 #include "kit/xml/XmlException.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -58,6 +61,20 @@ std::string Write(const Shelf& shelf) {
     return XmlSerializer::For<Shelf>().Serialize(shelf);
 }
 
+/// Notes that stand among its other children in rows, as a scene's elements stand in their list.
+class Drawer : public Object {
+    OBJECT(Drawer, Object)
+
+public:
+    OnDemand<List<Note>> Notes;
+    std::vector<std::string> Labels;
+};
+
+void Drawer::Describe(TypeBuilder<Drawer>& type) {
+    type.Repeated("Notes", &Drawer::Notes).Item<Note>("Note").Item<UrgentNote>("Urgent");
+    type.Repeated("Labels", &Drawer::Labels).Item<std::string>("Label");
+}
+
 TEST(XmlSerializer, WritesBackWhatItRead) {
     constexpr std::string_view Document = R"(<?xml version="1.0" encoding="utf-8"?>
 <Shelf xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xmlns:xsd="http://www.w3.org/2001/XMLSchema" Label="&quot;a&quot;&#xA;" Height="0">
@@ -100,6 +117,41 @@ TEST(XmlSerializer, RefusesToWriteWhatItCouldNotReadBack) {
     shelf->Inner = shelf;
     EXPECT_THROW(Write(*shelf), InvalidOperationException);
     shelf->Inner = nullptr;
+}
+
+/// Rows of notes of random lengths, of one kind or both, between labels and unknown elements: the notes read back
+/// in their order, and the list keeps no more room than a list that doubles would, and none beyond its notes where
+/// they stand in one row.
+TEST(XmlSerializer, ARepeatedListTakesTheRoomOfItsItemsInARow) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int rows = trial < 20 ? 1 : 1 + static_cast<int>(random() % 6);
+        std::string xml = "<Drawer>";
+        std::vector<std::string> bodies;
+        for (int row = 0; row < rows; ++row) {
+            const int length = trial < 10 ? 1 << trial : 1 + static_cast<int>(random() % (trial < 40 ? 40 : 3000));
+            for (int index = 0; index < length; ++index) {
+                const std::string body = std::to_string(bodies.size());
+                const char* kind = random() % 4 == 0 ? "Urgent" : "Note";
+                xml += Format("<{0}>{1}</{0}>", kind, body);
+                bodies.push_back(body);
+            }
+            xml += random() % 2 ? "<Label>x</Label>" : "<Unknown />";
+        }
+        xml += "</Drawer>";
+
+        const Ref<Drawer> drawer = Cast<Drawer>(XmlSerializer::For<Drawer>().Deserialize(xml));
+        const std::vector<Value>& notes = drawer->Notes->GetValues();
+        ASSERT_EQ(notes.size(), bodies.size()) << "trial " << trial;
+        for (std::size_t index = 0; index < notes.size(); ++index) {
+            ASSERT_EQ(notes[index].As<Note&>().Body, bodies[index]) << "trial " << trial;
+        }
+        if (rows == 1) {
+            EXPECT_EQ(notes.capacity(), notes.size()) << "one row of " << notes.size();
+        } else {
+            EXPECT_LT(notes.capacity(), 2 * notes.size()) << rows << " rows of " << notes.size() << " in all";
+        }
+    }
 }
 
 TEST(XmlConvert, RealsReadBackAsTheSameValue) {
