@@ -92,6 +92,21 @@ protected:
 
     static bool IsEmptyWhileSaving(const Object& owner, const Kit::Value& list);
 
+    /// The texts that few elements of a document give. They lie apart, made when one of them is first given, so
+    /// that the many models without them keep a pointer in place of six texts.
+    struct RareTexts {
+        OptionalText Comments;
+        OptionalText XmlComments;
+        OptionalText Attached;
+        OptionalText DataContext;
+        OptionalText ExternalXmlPath;
+        /// A triggable model's; the others leave it out.
+        OptionalText Description;
+    };
+
+    const RareTexts& GetRareTexts() const { return _rareTexts.Get(); }
+    void SetRareText(OptionalText RareTexts::* member, OptionalText text) { _rareTexts.Set(member, std::move(text)); }
+
 private:
     template <class T>
     static Ptr<T> IfMade(const OnDemand<T>& handle) {
@@ -101,19 +116,6 @@ private:
     static Ptr<typename H::Target> IfMade(const H& handle) {
         return handle.Get();
     }
-
-    /// The texts that few elements of a document give. They lie apart, made when one of them is first given, so
-    /// that the many models without them keep a pointer in place of five texts.
-    struct RareTexts {
-        OptionalText Comments;
-        OptionalText XmlComments;
-        OptionalText Attached;
-        OptionalText DataContext;
-        OptionalText ExternalXmlPath;
-    };
-
-    const RareTexts& GetRareTexts() const { return _rareTexts.Get(); }
-    void SetRareText(OptionalText RareTexts::* member, OptionalText text) { _rareTexts.Set(member, std::move(text)); }
 
     RareMembers<RareTexts> _rareTexts;
 };

@@ -14,7 +14,7 @@ void TriggableModel::Describe(TypeBuilder<TriggableModel>& type) {
     type.Attribute("Title", &TriggableModel::Title)
         .With(PunctuationRuleAttribute{PunctuationRule::NoPeriod})
         .With(DescriptionAttribute{"A title that the learner sees, without a closing period."});
-    type.Attribute("Description", &TriggableModel::Description)
+    type.Attribute("Description", &TriggableModel::GetDescription, &TriggableModel::SetDescription)
         .With(DescriptionAttribute{"A description of it, which the player itself shows nowhere; a GUI may show it "
                                    "by a binding to `DescriptionDisplay`.",
                                    "Opens the briefing when the lab starts"});

@@ -20,7 +20,8 @@ public:
     TriggableModel();
 
     OptionalText Title;
-    OptionalText Description;
+    const OptionalText& GetDescription() const { return GetRareTexts().Description; }
+    void SetDescription(OptionalText text) { SetRareText(&RareTexts::Description, std::move(text)); }
     OnDemand<List<Triggers::TriggerModel>> Triggers;
 
     bool ShouldSerializeTriggers() const;

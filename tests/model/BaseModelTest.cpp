@@ -192,6 +192,11 @@ TEST(OptionalTexts, AreReadWrittenCopiedAndComparedThroughTheDescription) {
          GUI::GUIScreenModel::DefaultIsClickableBinding, unset},
         {&ReadAs<GUI::GUIScreenModel>, "IsClickableBinding", "IsClickableBinding", "IsClickableBinding='false'",
          "false", "false"},
+        {&ReadAs<ElementModel>, "Description", "Description", "", unset, unset},
+        {&ReadAs<ElementModel>, "Description", "Description", "Description=''", "", ""},
+        {&ReadAs<ElementModel>, "Description", "Description", "Description='A jar.'", "A jar.", "A jar."},
+        {&ReadAs<ContentModel>, "Description", "Description", "", unset, unset},
+        {&ReadAs<ContentModel>, "Description", "Description", "Description='Salt.'", "Salt.", "Salt."},
         {&ReadAs<ElementModel>, "Comments", "Comments", "", unset, unset},
         {&ReadAs<ElementModel>, "Comments", "Comments", "Comments=''", "", ""},
         {&ReadAs<ElementModel>, "Comments", "Comments", "Comments='left shelf'", "left shelf", "left shelf"},
@@ -297,10 +302,10 @@ TEST(OptionalTexts, AreReadWrittenCopiedAndComparedThroughTheDescription) {
 }
 
 /// The members that lie apart from a model until one of them is given (how an element is dragged, its temperature,
-/// tint and highlight; how a container pours and shows its contents; what a click on a place does; how a state's clip
-/// plays), each left out, at the value it starts with, at another, at -0 and set back through the description: the
-/// model reads them as the document says, writes and reads back the same, and a shallow or deep copy holds them as
-/// its own.
+/// tint, highlight, turn and clicks; how a container pours and shows its contents; what a click on a place does; how a
+/// state's clip plays), each left out, at the value it starts with, at another, at -0 and set back through the
+/// description: the model reads them as the document says, writes and reads back the same, and a shallow or deep copy
+/// holds them as its own.
 TEST(RareMembers, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
     using Reader = Ref<BaseModel> (*)(std::string_view);
     const std::vector<Reader> elements{&ReadAs<ElementModel>, &ReadAs<ContainerModel>, &ReadAs<PlaceholderModel>};
@@ -324,6 +329,8 @@ TEST(RareMembers, AreReadWrittenAndCopiedAsTheOtherAttributesAre) {
         {"InheritTemperature", {"", "true", "false"}, "false", elements},
         {"Temperature", {"", "0", "-0", "37.5", "-273.15"}, "100", elements},
         {"TintColor", {"", "0,0,0,0", "red", "12,34,56,78"}, "green", elements},
+        {"Rotation", {"", "NaN", "90", "-45.5"}, "30", elements},
+        {"ClickCount", {"", "0", "3"}, "7", elements},
         {"MaxContentType", {"", "2147483647", "0", "3"}, "5", containers},
         {"DropAmount", {"", "0", "-0", "0.25"}, "1", containers},
         {"AllowContentTransfer", {"", "true", "false", "{Binding IsOpen}"}, "false", containers},

@@ -53,7 +53,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .OmittedAt("Infinity")
         .With(DescriptionAttribute{"The element's height above the element that holds it, in metres, with `Position`; "
                                    "`Infinity` keeps the height of the 3D scene."});
-    type.Field("Rotation", &ElementModel::Rotation);
+    type.Field("Rotation", &ElementModel::GetRotation, &ElementModel::SetRotation);
     type.Attribute("RotationSerialized", &ElementModel::GetRotationSerialized, &ElementModel::SetRotationSerialized)
         .As("Rotation")
         .OmittedAt("NaN")
@@ -103,7 +103,7 @@ void ElementModel::Describe(TypeBuilder<ElementModel>& type) {
         .Item<DecalModel>("Decal")
         .OmittedWhen(IsEmptyWhileSaving)
         .With(DescriptionAttribute{"The pictures on parts of the element."});
-    type.Attribute("ClickCount", &ElementModel::ClickCount)
+    type.Attribute("ClickCount", &ElementModel::GetClickCount, &ElementModel::SetClickCount)
         .OmittedAt(0)
         .With(DescriptionAttribute{"Kept by a save: how many times the learner has clicked the element."});
     type.Attribute("Mass", &ElementModel::GetMass, &ElementModel::SetMass)
@@ -140,11 +140,11 @@ bool ElementModel::ShouldSerializeElements() const {
 }
 
 std::optional<std::string> ElementModel::GetRotationSerialized() const {
-    return Number::ToString(Rotation);
+    return Number::ToString(GetRotation());
 }
 
 void ElementModel::SetRotationSerialized(std::string_view text) {
-    Rotation = Number::ParseFloat(text);
+    SetRotation(Number::ParseFloat(text));
 }
 
 ElementsModel::ElementsModel() = default;

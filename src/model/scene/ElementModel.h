@@ -43,9 +43,6 @@ public:
     OptionalText IsPickUpAllowed = "true";
     OnDemand<List<DecalModel>> Decals;
     OnDemand<List<ParameterModel>> Parameters;
-    /// Not a number while it is not set.
-    float Rotation = std::numeric_limits<float>::quiet_NaN();
-    int ClickCount = 0;
 
     /// The id of an element whose definition this one extends.
     const OptionalText& GetBasedOn() const { return _rare.Get().BasedOn; }
@@ -67,6 +64,12 @@ public:
     void SetEmphasisDuration(OptionalText text) { _rare.Set(&Rare::EmphasisDuration, std::move(text)); }
     const OptionalText& GetAllowHandRotation() const { return _rare.Get().AllowHandRotation; }
     void SetAllowHandRotation(OptionalText text) { _rare.Set(&Rare::AllowHandRotation, std::move(text)); }
+    /// Not a number while it is not set.
+    float GetRotation() const { return _rare.Get().Rotation; }
+    void SetRotation(float value) { _rare.Set(&Rare::Rotation, value); }
+    /// How many times the learner has clicked the element.
+    int GetClickCount() const { return _rare.Get().ClickCount; }
+    void SetClickCount(int value) { _rare.Set(&Rare::ClickCount, value); }
     bool GetIsHighlightable() const { return _rare.Get().IsHighlightable; }
     void SetIsHighlightable(bool value) { _rare.Set(&Rare::IsHighlightable, value); }
     bool GetInheritTemperature() const { return _rare.Get().InheritTemperature; }
@@ -90,6 +93,8 @@ private:
     struct Rare {
         bool IsHighlightable = true;
         bool InheritTemperature = true;
+        float Rotation = std::numeric_limits<float>::quiet_NaN();
+        int ClickCount = 0;
         double Temperature = 0;
         Color TintColor = Color::Clear();
         OptionalText BasedOn;
