@@ -106,12 +106,17 @@ protected:
                 <Placeholder Id="{0}Shelf" GameObjectId="Shelf"/></Elements></Scene>)",
                                  room);
         }
-        Load(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene>{3}</Scenes>
+        StartLabFrom(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene>{3}</Scenes>
             <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
                 <Asset Id="Beakers" AssetPath="beakers"/></Assets>
             <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">{1}</Hand>
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>{2})",
-                    elements, inRightHand, rest, otherRooms));
+                            elements, inRightHand, rest, otherRooms));
+    }
+
+    /// Starts the lab of a whole document, as `StartLab` makes it or a save holds it.
+    void StartLabFrom(std::string_view document) {
+        Load(document);
         for (const std::string& room : OtherRooms) {
             WriteTempFile(room + "/index.json", Format(R"({{"scenes":["{0}.gltf"]}})", room));
             WriteTempFile(room + "/" + room + ".gltf",
@@ -790,4 +795,96 @@ TEST_F(LabClickTest, AJugTakenFromTheBenchPoursInALabWithoutTooltips) {
 }
 
 } // namespace
+/// A hand that pours into what the other hand holds turns that hand to meet the pour, and both go back to rest as it
+/// has poured. A lab saved at any frame of that way back, resumed, shows frame by frame what the lab that went on
+/// shows: both hands on their way back, busy as long, and at rest where its hands rest. Either hand may pour.
+class PourIntoTheOtherHandTest : public LabClickTest, public ::testing::WithParamInterface<HandType> {
+protected:
+    /// The hand of the parameter holds a jug of water, the other a cup: the jug is sent to pour into the cup, as a
+    /// drop of it on the cup sends it.
+    void StartThePour() {
+        StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel" Id="Cup"
+                     GameObjectId="Beaker" MaxAmount="1000" InheritTemperature="false"/></Placeholder>)",
+                 Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker"
+                     MaxAmount="0.2" InheritTemperature="false"><Mixtures>{0}</Mixtures></CurrentElement>)",
+                        Chemistry::Mixture({Chemistry::Water(0.1)})),
+                 Chemistry::SubstanceTypes());
+        auto& cup = Find<ViewModels::Container>("Cup");
+        auto& jug = Find<ViewModels::Container>("Jug");
+        const bool isPouringWithTheLeft = GetParam() == HandType::Secondary;
+        Find<ViewModels::Placeholder>("LeftHand").SetCurrentElement(isPouringWithTheLeft ? jug : cup);
+        Step(3);
+        if (isPouringWithTheLeft) {
+            Find<ViewModels::Placeholder>("RightHand").SetCurrentElement(cup);
+            Step(3);
+        }
+        ASSERT_EQ(GetEngine().GetPlayer()->HandHoldingElement(jug), GetParam());
+        jug.StartPour(cup, ViewModels::HandMove::PourMixtures, "", 0.05,
+                      *Make<ViewModels::Triggers::DropEventArgs>(GetParam(), cup));
+    }
+
+    /// Where each hand stands and how it turns, how much the cup holds, and whether a hand is busy.
+    std::string SeenNow() const {
+        std::string text;
+        for (const HandType side : {HandType::Primary, HandType::Secondary}) {
+            const Kelvo::Transform& hand =
+                GetPlayerView().GetHandView(side).GetHandController()->GetSceneObject().GetTransform();
+            Kelvo::Quaternion turn = hand.GetRotation();
+            if (turn.w < 0) {
+                turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+            }
+            text += Format("{0} at {1} {2} {3} turned {4} {5} {6} {7}\n", side, hand.GetPosition().x,
+                           hand.GetPosition().y, hand.GetPosition().z, turn.x, turn.y, turn.z, turn.w);
+        }
+        const auto mixtures = Find<ViewModels::Container>("Cup").GetMixtures();
+        return text + Format("the cup holds {0:G9} L; ", mixtures ? mixtures->GetTotalVolume() : 0) +
+               (GetEngine().GetPlayer()->IsHandsAnimating() ? "a hand is busy" : "the hands rest");
+    }
+};
+
+TEST_P(PourIntoTheOtherHandTest, BothHandsSavedAtAnyFrameOfTheirWayBackRestWithTheLabThatWentOn) {
+    ASSERT_NO_FATAL_FAILURE(StartThePour());
+    std::vector<std::string> wentOn;
+    const std::string before = SeenNow();
+    int contact = 0;
+    for (int frame = 1; frame < 200 && GetEngine().GetPlayer()->IsHandsAnimating(); ++frame) {
+        Step();
+        wentOn.push_back(SeenNow());
+        const auto mixtures = Find<ViewModels::Container>("Cup").GetMixtures();
+        contact = contact == 0 && mixtures && mixtures->GetTotalVolume() > 0 ? frame : contact;
+    }
+    ASSERT_GT(contact, 0) << "The jug poured nothing";
+    ASSERT_FALSE(GetEngine().GetPlayer()->IsHandsAnimating());
+    ASSERT_GT(wentOn.size(), static_cast<std::size_t>(contact + 10));
+    // The left hand turned to meet the pour, and comes back.
+    const std::string holder = GetParam() == HandType::Primary ? "Secondary" : "Primary";
+    const auto poseOf = [&](const std::string& seen) {
+        const std::size_t at = seen.find(holder + " at");
+        return seen.substr(at, seen.find('\n', at) - at);
+    };
+    ASSERT_NE(poseOf(wentOn[contact - 1]), poseOf(before));
+    for (int frame = contact; frame <= static_cast<int>(wentOn.size()); ++frame) {
+        SCOPED_TRACE(Format("saved {0} frames after the pour was sent", frame));
+        ASSERT_NO_FATAL_FAILURE(StartThePour());
+        Step(frame);
+        const std::string saved = Save();
+        ResumeNextStart();
+        StartLabFrom(saved);
+        ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsRemakingSavedMoves(); }, 5));
+        for (std::size_t played = frame; played < wentOn.size(); ++played) {
+            Step();
+            ASSERT_EQ(SeenNow(), wentOn[played]) << "played " << played - frame + 1 << " frames";
+        }
+        for (int still = 0; still < 3; ++still) {
+            Step();
+            EXPECT_EQ(SeenNow(), wentOn.back()) << "at rest";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pourers, PourIntoTheOtherHandTest, ::testing::Values(HandType::Primary, HandType::Secondary),
+                         [](const ::testing::TestParamInfo<HandType>& hand) {
+                             return hand.param == HandType::Primary ? "TheRightHandPours" : "TheLeftHandPours";
+                         });
+
 } // namespace Testing

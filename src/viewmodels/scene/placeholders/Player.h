@@ -128,6 +128,9 @@ public:
     /// The hand has got there and done what it went to do; its move is kept on its way back to rest, which its view
     /// tells of as it sets out (`SetOutBack`), until the hand rests.
     void ArriveMoveUnderWay(Model::HandType hand);
+    /// The pour of `pouringHand` has got there, into what `hand` holds: that hand turned to meet it and goes back to
+    /// rest beside it, and its way back is kept as the pouring hand's is, until the pouring hand's move ends.
+    void ArriveTurnToAPour(Model::HandType hand, Model::HandType pouringHand);
     /// The hand's view sets out back to rest from `from`, a place that only the view reads: a save taken on the way
     /// back keeps it, with how long the hand has been on its way back, and the resumed lab makes that way back again
     /// from there (`OnReturnHand`). Only the way back of a move under way that has got there counts.
@@ -228,6 +231,8 @@ private:
         /// It has done what it went to do, and goes back to rest: from where, once the view has set out.
         bool HasArrived = false;
         std::string WayBackFrom;
+        /// For the hand that holds what another pours into, the pouring hand, whose move it goes with.
+        Model::HandType PouringHand = Model::HandType::Unknown;
 
         bool IsToRemake() const { return IsSaved && Seconds; }
     };

@@ -51,7 +51,24 @@ void Player::BeginPourUnderWay(Container& source, Container& target, HandMove po
 }
 
 void Player::EndMoveUnderWay(HandType hand) {
+    std::erase_if(_movesUnderWay, [hand](const MoveUnderWay& move) {
+        return (move.Hand == hand || move.PouringHand == hand) && !move.IsSaved;
+    });
+}
+
+void Player::ArriveTurnToAPour(HandType hand, HandType pouringHand) {
+    const auto pour = std::ranges::find_if(_movesUnderWay, [&](const MoveUnderWay& move) {
+        return move.Hand == pouringHand && !move.IsSaved && move.HasArrived;
+    });
+    if (hand == HandType::Unknown || hand == pouringHand || pour == _movesUnderWay.end()) {
+        return;
+    }
+    MoveUnderWay turn = *pour;
+    turn.Hand = hand;
+    turn.WayBackFrom.clear();
+    turn.PouringHand = pouringHand;
     std::erase_if(_movesUnderWay, [hand](const MoveUnderWay& move) { return move.Hand == hand && !move.IsSaved; });
+    _movesUnderWay.push_back(turn);
 }
 
 void Player::ArriveMoveUnderWay(HandType hand) {
@@ -137,8 +154,14 @@ bool Player::StepMovesUnderWay(bool isInLab, double deltaTime) {
         return false;
     }
     if (!_timeToRemake) {
-        // The lab that went on made these moves beside a view that stood where the save has it.
-        if (std::ranges::any_of(_movesUnderWay, &MoveUnderWay::IsToRemake) && IsViewTurningBack.AskLast(false)) {
+        // The lab that went on made these moves beside a view that stood where the save has it, with its hands shown.
+        const bool isHandToShow =
+            OnPickUpObject.HasHandlers() && std::ranges::any_of(_movesUnderWay, [&](const MoveUnderWay& move) {
+                const Ptr<Hand> hand = move.IsToRemake() ? GetHandByType(move.Hand) : nullptr;
+                return hand && !hand->IsShowing();
+            });
+        if (std::ranges::any_of(_movesUnderWay, &MoveUnderWay::IsToRemake) &&
+            (IsViewTurningBack.AskLast(false) || isHandToShow)) {
             return true;
         }
         for (const MoveUnderWay& move : _movesUnderWay) {

@@ -88,20 +88,22 @@ void DefaultPlayerHandAnimation::PourContent(Ptr<Container> source, Ptr<Containe
     const HandType sourceHand = _player->HandHoldingElement(source);
     const HandType targetHand = _player->HandHoldingElement(target);
     // The pour under way that the container told of has done what it went to do as the hand gets there.
-    const auto arriving = [this, &onPour](HandType hand) -> Callback {
-        return {_player, [player = _player, hand, onPour] {
+    const auto arriving = [this, &onPour](HandType hand, HandType turning) -> Callback {
+        return {_player, [player = _player, hand, turning, onPour] {
                     if (player) {
                         player->ArriveMoveUnderWay(hand);
+                        player->ArriveTurnToAPour(turning, hand);
                     }
                     onPour();
                 }};
     };
     if (sourceHand != HandType::Unknown) {
         SetIsBusy(sourceHand, true);
-        OnPourContent(sourceHand, target, targetHand, arriving(sourceHand), ThenIdle(sourceHand));
+        OnPourContent(sourceHand, target, targetHand, arriving(sourceHand, targetHand), ThenIdle(sourceHand));
     } else if (targetHand != HandType::Unknown) {
         SetIsBusy(targetHand, true);
-        OnPourContent(targetHand, source, HandType::Unknown, arriving(targetHand), ThenIdle(targetHand));
+        OnPourContent(targetHand, source, HandType::Unknown, arriving(targetHand, HandType::Unknown),
+                      ThenIdle(targetHand));
     } else {
         throw ElementException(_player,
                                "Cannot transfer content from '{0}' to '{1}' because no hands are holding the object.",
