@@ -3,6 +3,8 @@
 #include "addons/utilities/SceneUtilities.h"
 #include "audio/voiceovers/SpokenClip.h"
 #include "core/IoCContainer.h"
+#include "model/EngineModel.h"
+#include "model/actions/MediaActionModels.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -435,6 +437,94 @@ TEST_F(AudioManagerTest, AFilePlayedTwiceBeforeItArrivesLeavesNothingBehindThatR
     // Once both have ended a sound that waits for silence finds it.
     Fire("polite");
     EXPECT_EQ(Playing("TempAudio").size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of sound action, wherever the document writes it, has its sound checked at the start; a sound that no
+// Audio and no sound of the bundles has is told once for each place that names it, and nothing else is told.
+TEST_F(AudioManagerTest, ASoundThatCannotPlayIsToldAtTheStartWhereverASoundActionNamesIt) {
+    using testing::ElementsAre;
+    using testing::ElementsAreArray;
+    const std::string audios = R"(<AudioCenter><Audio Id="Bell" URL="sounds/bell.mp3"/></AudioCenter>)";
+    // The engine looks for the files that its document names.
+    std::filesystem::create_directories(Testing::TempFolder() / "sounds");
+    for (const char* file : {"sounds/bell.mp3", "sounds/a.mp3", "sounds/b.ogg"}) {
+        std::ofstream(Testing::TempFolder() / file, std::ios::binary) << Testing::SpokenClip();
+    }
+    struct Case {
+        const char* Name;
+        std::string Triggers;
+        std::string Rest;
+        std::vector<std::string> Told;
+    };
+    const std::vector<Case> cases = {
+        {"no sound action at all", On("go", R"(<Debug Message="-"/>)"), "", {}},
+        {"sounds that all exist",
+         On("go", R"(<PlaySound SoundId="Click"/><StopSound SoundId="Bell"/><ControlMusic SoundId="Theme"/>)") +
+             On("files", R"(<PlaySound SoundId="sounds/a.mp3"/><StopSound SoundId="sounds/b.ogg"/><StopSound/>)"),
+         audios,
+         {}},
+        {"a play in a trigger", On("go", R"(<PlaySound SoundId="Gong"/>)"), "", {"'Gong'"}},
+        {"a stop in a trigger", On("go", R"(<StopSound SoundId="Gong"/>)"), audios, {"'Gong'"}},
+        {"the music", On("go", R"(<ControlMusic SoundId="Gong"/>)"), "", {"'Gong'"}},
+        {"a play inside a composite action",
+         On("go", R"(<CompositeAction><Debug Message="-"/><PlaySound SoundId="Gong"/></CompositeAction>)"),
+         "",
+         {"'Gong'"}},
+        {"a play of a message handler",
+         "",
+         R"(<MessageHandlers><MessageHandler Message="Ring"><Actions><PlaySound SoundId="Chime"/></Actions>
+            </MessageHandler></MessageHandlers>)",
+         {"'Chime'"}},
+        {"two places, the one written first told first",
+         On("go", R"(<PlaySound SoundId="Gong"/>)") + On("stop", R"(<StopSound SoundId="Chime"/>)"),
+         "",
+         {"'Gong'", "'Chime'"}},
+    };
+    for (const Case& lab : cases) {
+        SCOPED_TRACE(lab.Name);
+        if (!lab.Told.empty()) {
+            Testing::ExpectLogged(testing::ContainsRegex("is neither an Audio of the document"));
+        }
+        Log.Clear();
+        StartLab(lab.Triggers, lab.Rest);
+        std::vector<std::string> told;
+        for (const std::string& warning : Log.WarningsSaying("is neither an Audio of the document")) {
+            const size_t start = warning.find('\'');
+            told.push_back(warning.substr(start, warning.find('\'', start + 1) - start + 1));
+        }
+        EXPECT_THAT(told, ElementsAreArray(lab.Told));
+        Testing::VerifyLogged();
+        Stop();
+    }
+}
+
+// The check above is spared where no sound action's model is alive, so each way of making one must count it.
+TEST_F(AudioManagerTest, EveryWayOfMakingASoundActionsModelCountsItAliveUntilItIsFreed) {
+    using Model::Actions::SoundNamers;
+    FreeUnreferencedObjects();
+    const int before = SoundNamers::Alive();
+    {
+        const auto play = Make<Model::Actions::PlaySoundModel>();
+        const auto music = Make<Model::Actions::ControlMusicModel>();
+        const auto stop = Make<Model::Actions::StopSoundModel>();
+        EXPECT_EQ(SoundNamers::Alive(), before + 3);
+        const Ref<Model::BaseModel> shallow = play->ShallowCopy();
+        const Ref<Model::BaseModel> deep = music->DeepCopy();
+        EXPECT_EQ(SoundNamers::Alive(), before + 5);
+        // A list of actions copied whole copies the sound actions in it.
+        StartLab(On("go", R"(<PlaySound SoundId="Click"/><StopSound SoundId="Click"/><Debug Message="-"/>)"));
+        const int started = SoundNamers::Alive();
+        EXPECT_GE(started, before + 7);
+        const Ref<Model::BaseModel> copiedDocument = GetEngine().GetModel()->DeepCopy();
+        EXPECT_EQ(SoundNamers::Alive(), started + 2);
+        Stop();
+    }
+    FreeUnreferencedObjects();
+    EXPECT_EQ(SoundNamers::Alive(), before);
 }
 
 } // namespace

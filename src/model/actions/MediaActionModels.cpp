@@ -2,7 +2,34 @@
 
 #include "model/Annotations.h"
 
+#include <atomic>
+
 namespace Zemra::Zarar::Model::Actions {
+
+namespace {
+
+std::atomic<int>& SoundNamersAlive() {
+    static std::atomic<int> alive = 0;
+    return alive;
+}
+
+} // namespace
+
+SoundNamers::SoundNamers() noexcept {
+    ++SoundNamersAlive();
+}
+
+SoundNamers::SoundNamers(const SoundNamers& /*other*/) noexcept {
+    ++SoundNamersAlive();
+}
+
+SoundNamers::~SoundNamers() {
+    --SoundNamersAlive();
+}
+
+int SoundNamers::Alive() {
+    return SoundNamersAlive();
+}
 
 void ShowMediaModel::Describe(TypeBuilder<ShowMediaModel>& type) {
     DescribeElement(type, "Plays a media animation; `AnimationEnded` tells of its end.");

@@ -40,6 +40,18 @@ public:
     OptionalText MediaSource;
 };
 
+/// Counts the models alive that name a sound, however they were made, read or copied, so that a check of the sounds
+/// that a document names can tell at once that it names none. A member of each such model, taking no room in it.
+class SoundNamers {
+public:
+    SoundNamers() noexcept;
+    SoundNamers(const SoundNamers& other) noexcept;
+    SoundNamers& operator=(const SoundNamers& other) noexcept = default;
+    ~SoundNamers();
+
+    static int Alive();
+};
+
 /// Plays a sound, at the target element if there is one.
 class PlaySoundModel : public ElementWaitActionModel {
     OBJECT(PlaySoundModel, ElementWaitActionModel)
@@ -49,6 +61,9 @@ public:
     bool Wait = false;
     bool DontPlayIfThereIsAnotherAudioPlaying = false;
     float Volume = 1;
+
+private:
+    [[no_unique_address]] SoundNamers _counted;
 };
 
 /// Plays, stops or restores the background music.
@@ -68,6 +83,9 @@ class StopSoundModel : public ActionModel {
 
 public:
     OptionalText SoundId;
+
+private:
+    [[no_unique_address]] SoundNamers _counted;
 };
 
 /// Speaks a text in the screen reader's voice.

@@ -112,8 +112,9 @@ void AudioCenter::WarnOfUnknownSounds() const {
     IEngine& engine = *GetEngineRoot();
     const Ptr<ISetup> setup = engine.GetSetup();
     const Ptr<Base> root = Cast<Base>(engine);
-    // A checkpoint is not the author's document, and its lines are not the author's either.
-    if (!root || (setup && setup->IsResume())) {
+    // A checkpoint is not the author's document, and its lines are not the author's either. Only a sound action's
+    // model names a sound: where none is alive, the walk over every model of the document would find none.
+    if (!root || (setup && setup->IsResume()) || Model::Actions::SoundNamers::Alive() == 0) {
         return;
     }
     std::unordered_set<std::string> audios;
