@@ -96,10 +96,10 @@ protected:
     void OnCompleted() const { Callback{Completed}(); }
     /// For an action that comes back running from a save, so that its end is announced like any other.
     void CountRestoredInvocation() { _invocationRefCount = std::max(_invocationRefCount, 1); }
-
-private:
+    /// In the builder, a pause holds every action where it is.
     bool IsHeldByPause() const;
 
+private:
     std::exception_ptr _exception;
     int _invocationRefCount = 0;
     int _completionRefCount = 0;

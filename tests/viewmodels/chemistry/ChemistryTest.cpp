@@ -598,6 +598,68 @@ TEST_F(ChemistryTest, AnEquilibriumChangedByARulesActionAfterARestWasFoundForItC
     }
 }
 
+/// A rule runs its list on each mixture that it acts in, with the mixture as the list's data context. A list with
+/// nothing in it saves what a list that runs each time saves: the mixture that the rule acted in last, and where its
+/// first run left it, whether the rule acted once or many times and whether the lab was resumed in between.
+TEST_F(ChemistryTest, ARulesListRunsOnEachMixtureItActsInAndAnEmptyOneSavesWhatARunListSaves) {
+    const auto acidRule = [](const std::string& action) {
+        return Format(R"(<ReactionRule Id="Acid" Type="Equilibrium" EquilibriumConstant="1.8e-5">
+            <Reactants><Reagent SubstanceType="HA"/></Reactants>
+            <Products><Reagent SubstanceType="H"/><Reagent SubstanceType="A"/></Products>{0}</ReactionRule>)",
+                      action);
+    };
+    // Its id is made up anew in each lab.
+    const auto savedList = [](const std::string& save) {
+        const size_t rule = save.find("<ReactionRule Id=\"Acid\"");
+        const size_t start = save.find("<Action", rule);
+        const std::string list = save.substr(start, save.find('>', start) - start + 1);
+        return std::regex_replace(list, std::regex(R"( Id="[-0-9a-f]+"| SourceLine="\d+"|\s*/?>)"), "");
+    };
+    // A condition makes a list run each time, as every list once did.
+    const std::string alwaysRun = R"(<Action><Conditions>
+        <DataCondition Target="{Binding Id}" Comparison="NotEquals" Value="x"/></Conditions></Action>)";
+    const auto savesOf = [&](const std::string& action, bool setsComments) {
+        std::vector<std::string> saves;
+        // The rule acts in the second vessel from when it gets acid.
+        StartLab(Vessel("V1", {Water(0.025), {"HA", 0.0025}}) + Vessel("V2", {Water(0.025)}), acidRule(action));
+        Step(20);
+        EXPECT_FALSE(HaveReactionsWork());
+        EXPECT_EQ(In("V1").GetComments(), setsComments ? "acted in" : "");
+        saves.push_back(savedList(Save()));
+        // More acid in either vessel, in a lab that went on and in one resumed from its save.
+        for (const bool isResumed : {false, true}) {
+            if (isResumed) {
+                Resume();
+            }
+            for (const char* vessel : {"V1", "V2", "V1"}) {
+                In(vessel).Add(Find<SubstanceType>("HA"), 0.001);
+                Step(20);
+                EXPECT_FALSE(HaveReactionsWork());
+                saves.push_back(savedList(Save()));
+            }
+        }
+        Stop();
+        return saves;
+    };
+    const std::vector<std::string> runEachTime = savesOf(alwaysRun, false);
+    ASSERT_THAT(runEachTime, testing::Each(testing::HasSubstr(R"(ExecutionIndex="0")")));
+    ASSERT_THAT(runEachTime, testing::Contains(testing::HasSubstr(R"(DataContext="V1Mixture")")));
+    ASSERT_THAT(runEachTime, testing::Contains(testing::HasSubstr(R"(DataContext="V2Mixture")")));
+    for (const auto& [name, action, setsComments] :
+         {std::tuple{"no list written", "", false},
+          {"an empty list", "<Action/>", false},
+          {"a list with a setter", R"(<Action><Setter Target="{Binding Comments}" Value="acted in"/></Action>)",
+           true}}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> saves = savesOf(action, setsComments);
+        for (std::string& saved : saves) {
+            // A list with one action stands after it.
+            saved = std::regex_replace(saved, std::regex(R"(ExecutionIndex="1")"), R"(ExecutionIndex="0")");
+        }
+        EXPECT_EQ(saves, runEachTime);
+    }
+}
+
 /// An acid poured into water at rest wakes the acid's rule, whose first run brings the water's equilibrium to rest with
 /// its own; its action then changes the water's equilibrium before the water's rule, which heard of the pour, runs. The
 /// water's rule works out its equilibrium as it now is, and the layer comes to rest where both hold.

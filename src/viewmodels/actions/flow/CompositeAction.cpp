@@ -101,6 +101,17 @@ void CompositeAction::DoInvoke() {
     InvokeIteration();
 }
 
+bool CompositeAction::StandAsRunIfEmpty() {
+    if (!IsActive() || IsRunning() || GetConditions() || !GetActions()->IsEmpty() || IsHeldByPause() ||
+        IsEngineFrozen()) {
+        return false;
+    }
+    if (GetExecutionIndex() != 0 || GetCurrentActionInvoked()) {
+        MoveToChild(0);
+    }
+    return true;
+}
+
 void CompositeAction::InvokeIteration() {
     SetScheduledForNextInvoke(IsEngineFrozen());
     if (GetScheduledForNextInvoke()) {

@@ -26,6 +26,10 @@ public:
     bool GetCurrentActionInvoked() const { return Get(CurrentActionInvokedProperty); }
     Ptr<BaseCollection<Action>> GetActions() const { return Get(ActionsProperty); }
     void AddAction(Ptr<Action> action);
+    /// Where the list holds no action and no condition, leaves it where a run would, without the run and the
+    /// announcements of its start and end, which no one records for a list; says whether it did. A rule runs its list
+    /// after each step in which it acts, in each mixture, and most rules list nothing.
+    bool StandAsRunIfEmpty();
 
     /// Searches nested lists too.
     bool GetContainsCancelEventAction() const override;

@@ -156,8 +156,14 @@ void RuleFrequencyControl::KeepIn(Model::Rules::RuleModel& model) {
 }
 
 void InvokeOnItem(Ptr<Actions::CompositeAction> action, DependencyObject& item) {
-    if (action) {
+    if (!action) {
+        return;
+    }
+    // The list's data context is saved, so it is the item of the last run even where the run is spared.
+    if (action->GetDataContext() != &item || action->GetMarkupExtension(DependencyObject::DataContextProperty)) {
         action->SetDataContext(item);
+    }
+    if (!action->StandAsRunIfEmpty()) {
         action->Invoke();
     }
 }
