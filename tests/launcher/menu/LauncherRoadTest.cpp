@@ -133,6 +133,30 @@ protected:
         return true;
     }
 
+    /// A click where the pointer rests, as a learner who double-clicks, or goes on clicking while waiting, makes.
+    static void ClickInPlace() {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(2);
+        (void)AwaitTransfersWithoutFrames();
+    }
+
+    /// Whether the pointer rests on an object's widget.
+    bool IsUnderThePointer(const GameObject& object) const {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        // A card's widget may lie on a child of the object that the catalogue knows it by.
+        const Ptr<Kelvo::UIWidget> widget = object.GetComponent<Kelvo::UIWidget>()
+                                                ? object.GetComponent<Kelvo::UIWidget>()
+                                                : object.GetComponentInChildren<Kelvo::UIWidget>();
+        const auto corners = widget->GetWorldCorners();
+        const Kelvo::Vector3 low = camera.WorldToScreenPoint(corners[0]);
+        const Kelvo::Vector3 high = camera.WorldToScreenPoint(corners[2]);
+        const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
+        return pointer.x >= std::min(low.x, high.x) && pointer.x <= std::max(low.x, high.x) &&
+               pointer.y >= std::min(low.y, high.y) && pointer.y <= std::max(low.y, high.y);
+    }
+
     /// Whether the whole of an object's widget lies on the screen.
     bool IsWhollyOnScreen(const GameObject& object) const {
         const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
@@ -3476,15 +3500,6 @@ class LauncherClicksInPlaceTest : public LauncherRoadTest, public testing::WithP
 protected:
     explicit LauncherClicksInPlaceTest(int width = 1280, int height = 720) : LauncherRoadTest(width, height) {}
 
-    /// A click where the pointer rests, as a learner who double-clicks, or goes on clicking while waiting, makes.
-    static void ClickInPlace() {
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        RunFrames(1);
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunFrames(2);
-        (void)AwaitTransfersWithoutFrames();
-    }
-
     /// Brings the menu to the button that begins the change, and clicks it as a learner aims.
     bool Begin() {
         switch (GetParam()) {
@@ -3581,21 +3596,6 @@ protected:
         default:
             return SimulationScenes > 0;
         }
-    }
-
-    /// Whether the pointer rests on an object's widget.
-    bool IsUnderThePointer(const GameObject& object) const {
-        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
-        // A card's widget may lie on a child of the object that the catalogue knows it by.
-        const Ptr<Kelvo::UIWidget> widget = object.GetComponent<Kelvo::UIWidget>()
-                                                ? object.GetComponent<Kelvo::UIWidget>()
-                                                : object.GetComponentInChildren<Kelvo::UIWidget>();
-        const auto corners = widget->GetWorldCorners();
-        const Kelvo::Vector3 low = camera.WorldToScreenPoint(corners[0]);
-        const Kelvo::Vector3 high = camera.WorldToScreenPoint(corners[2]);
-        const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
-        return pointer.x >= std::min(low.x, high.x) && pointer.x <= std::max(low.x, high.x) &&
-               pointer.y >= std::min(low.y, high.y) && pointer.y <= std::max(low.y, high.y);
     }
 
     /// Begins the change, clicks in place until it has come and a few times more, and then clicks what came aimed.
@@ -3730,6 +3730,86 @@ TEST_F(LauncherClicksInPlaceTest, AWarningThatTakesThePlaceOfAnotherTakesNoClick
     ClickOn(warning.mainButton->GetGameObject());
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->description->GetGameObject().IsActiveSelf(); }))
         << "an aimed click on GO TO SIMULATION opens the lab's page";
+}
+
+/// When, in a press at the sign-in button, the refusal of the password comes and its warning rises.
+struct PressOrder {
+    const char* Name;
+    /// Frames of the press before the refusal is let go; none lets it go before the press, so that the warning rises in
+    /// the frame of the press, after the pointer's pass has pressed SIGN IN.
+    int FramesBeforeTheRefusal;
+    /// Frames held once it has come; none lets go in the frame in which it comes.
+    int FramesHeldAfter;
+};
+
+constexpr std::array PressOrders = {
+    PressOrder{"RisesInThePressFrameLetGoInTheNext", 0, 1},
+    PressOrder{"RisesInThePressFrameHeldAWhile", 0, 10},
+    PressOrder{"RisesInThePressFrameHeldPastTheReadingTime", 0, 150},
+    PressOrder{"RisesWhileHeldLetGoInTheNextFrame", 2, 1},
+    PressOrder{"RisesWhileHeldHeldAWhile", 3, 10},
+    PressOrder{"RisesInTheFrameThatLetsGo", 2, 0},
+};
+
+class LauncherPressUnderTheWarningTest : public LauncherRoadTest, public testing::WithParamInterface<PressOrder> {};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherPressUnderTheWarningTest, testing::ValuesIn(PressOrders),
+                         [](const testing::TestParamInfo<PressOrder>& info) { return info.param.Name; });
+
+/// A learner who clicks SIGN IN once more just as the refusal of the password comes presses on SIGN IN, and the warning
+/// rises over it before the button is let go: at whatever frame of the press it rises, and however long the button is
+/// held after, the press signs in no second time and answers no warning, whose second coming once took the place of
+/// the form that TRY AGAIN had brought back, or started the reading of TRY AGAIN anew. Read and clicked in place, TRY
+/// AGAIN then leads back to the form for good.
+TEST_P(LauncherPressUnderTheWarningTest, APressThatTheWarningRoseOverSignsInNoSecondTime) {
+    Testing::ExpectLogged("ERROR on Email login request");
+    Testing::ExpectLogged("ParsingError");
+    const auto [order, framesBefore, framesAfter] = GetParam();
+    const std::string login = "/api/user/login/";
+    Server.On(login,
+              {{.Status = 400, .Body = R"({"non_field_errors":["Invalid email or password"]})", .IsHeld = true}});
+    SignIn("wrong");
+    // The data region is asked first; then the password reaches the server, which holds its answer.
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Server.RequestsTo(login).empty(); }));
+    ASSERT_EQ(Server.RequestsTo(login).size(), 1);
+    ASSERT_TRUE(IsUnderThePointer(Controller->signIn->signInButton->GetGameObject()));
+    const auto letTheRefusalGo = [&] {
+        Server.Release();
+        ASSERT_TRUE(AwaitTransfersWithoutFrames());
+    };
+    if (framesBefore == 0) {
+        letTheRefusalGo();
+    }
+    Kelvo::InputFeed::SetMouseButton(0, true);
+    RunFrames(1);
+    if (framesBefore > 0) {
+        RunFrames(framesBefore - 1);
+        ASSERT_EQ(WarningShown(), "");
+        letTheRefusalGo();
+        if (framesAfter == 0) {
+            Kelvo::InputFeed::SetMouseButton(0, false);
+        }
+        RunFrames(1);
+    }
+    ASSERT_EQ(WarningShown(), "LOGIN ERROR");
+    RunFrames(framesAfter);
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(AwaitTransfersWithoutFrames());
+        RunFrames(3);
+    }
+    EXPECT_EQ(Server.RequestsTo(login).size(), 1) << "the press signed in again under the warning";
+    EXPECT_EQ(WarningShown(), "LOGIN ERROR") << "the press answered the warning that rose over it";
+
+    RunSeconds(3);
+    ClickInPlace();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(AwaitTransfersWithoutFrames());
+        RunFrames(3);
+    }
+    EXPECT_EQ(WarningShown(), "") << "TRY AGAIN, read and clicked in place, left the warning up";
+    EXPECT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Server.RequestsTo(login).size(), 1);
 }
 
 /// How a learner presses: holding the mouse or a finger on a touch screen, or with Return, which presses what the last

@@ -266,6 +266,72 @@ TEST_F(EventCamera, AWidgetRenewedInPlaceTakesNoClickUntilThePointerMovesAndOneE
     EXPECT_THAT(other.Take(), ElementsAre());
 }
 
+/// A press on a widget that a window, or another widget of its panel, rises over before the button is let go clicks
+/// neither, at whatever frame of the press it rises and however long the button is held: the learner lets go over
+/// what nobody has read, and what it covers is out of reach. Read for a while unclicked, what rose takes a click in
+/// place; a widget that rises within the one pressed, as its own label, keeps the click.
+TEST_F(EventCamera, APressOnAWidgetThatSomethingRoseOverClicksNeither) {
+    const Vector2 spot = OnScreen({});
+    Recorder& pressed = AddTarget({});
+    GameObject& window = GameObject::Create("Window");
+    window.SetLayer(Layers::GUI);
+    window.GetTransform().SetParent(Root->GetTransform(), false);
+    window.AddComponent<UIPanel>().SetDepth(10);
+    Recorder& windowButton = AddHitArea(window, {}, 300, 300).AddComponent<Recorder>();
+    window.SetActive(false);
+    Recorder& sibling = AddTarget({});
+    sibling.GetGameObject().SetActive(false);
+    Recorder& own = AddHitArea(pressed.GetGameObject(), {}, 40, 40).AddComponent<Recorder>();
+    own.GetGameObject().SetActive(false);
+    const struct {
+        const char* What;
+        GameObject& Rising;
+        Recorder& Heard;
+        bool IsClickKept;
+    } covers[] = {
+        {"a window", window, windowButton, false},
+        {"a widget of the same panel", sibling.GetGameObject(), sibling, false},
+        {"a widget within the one pressed", own.GetGameObject(), own, true},
+    };
+    const struct {
+        const char* Moment;
+        int FramesHeldBefore;
+        int FramesHeldAfter;
+    } moments[] = {
+        {"let go in the next frame", 1, 1},
+        {"after a few frames", 1, 5},
+        {"two frames into the press, let go at once", 2, 1},
+        {"held past the reading time", 1, 150},
+    };
+    for (const auto& [what, rising, heard, isClickKept] : covers) {
+        for (const auto& [moment, before, after] : moments) {
+            Pointer::MoveTo(spot + Vector2{0, 200});
+            Pointer::MoveTo(spot);
+            (void)pressed.Take();
+            InputFeed::SetMouseButton(0, true);
+            RunFrames(before);
+            rising.SetActive(true);
+            RunFrames(after);
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(2);
+            EXPECT_EQ(testing::Matches(Contains("click"))(pressed.Take()), isClickKept) << what << ", " << moment;
+            EXPECT_THAT(heard.Take(), Not(Contains("click"))) << what << ", " << moment;
+
+            if (!isClickKept) {
+                RunSeconds(2.5);
+                InputFeed::SetMouseButton(0, true);
+                RunFrames();
+                InputFeed::SetMouseButton(0, false);
+                RunFrames(2);
+                EXPECT_THAT(heard.Take(), Contains("click")) << "a click in place on " << what << " read, " << moment;
+            }
+            EXPECT_THAT(pressed.Take(), Not(Contains("click"))) << what << ", " << moment;
+            rising.SetActive(false);
+            RunFrames(2);
+        }
+    }
+}
+
 TEST_F(EventCamera, ATouchAKeyAndAThingOfTheSceneThatComeUnderTheRestingPointerNeedNoAim) {
     const Vector2 spot = OnScreen({});
     Pointer::MoveTo(spot);

@@ -37,6 +37,14 @@ bool IsWidget(const GameObject& object) {
     return object.GetComponent<UIWidget>() || object.GetComponentInParent<UIPanel>();
 }
 
+/// Whether a widget that came under the resting mouse, and is none of `pressed`'s own, lies over it.
+bool IsCoveredUnderTheRestingMouse(const GameObject& pressed) {
+    const PointerState& state = PointerState::Get();
+    const Ptr<GameObject> hit = state.MouseHit;
+    return state.CurrentId == UICamera::MouseTouchId && hit && hit == state.UnaimedWidget &&
+           !hit->GetTransform().IsChildOf(pressed.GetTransform());
+}
+
 /// Makes a pointer the current one while its messages are sent.
 class CurrentPointer {
 public:
@@ -313,7 +321,10 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
     }
     MouseOrTouch& mouse = GetMouse();
     const CurrentPointer current(mouse, MouseTouchId);
-    if (GetCurrentScheme() == ControlScheme::Touch || !MoveMouse(isAnyHeld)) {
+    // A release is cast anew as a press is: what it lets go over may have risen since the last cast.
+    const bool isAnyReleased =
+        manualRelease || Input::GetMouseButtonUp(0) || Input::GetMouseButtonUp(1) || Input::GetMouseButtonUp(2);
+    if (GetCurrentScheme() == ControlScheme::Touch || !MoveMouse(isAnyHeld || isAnyReleased)) {
         return;
     }
 
@@ -566,7 +577,11 @@ void UICamera::EndPress() {
     const bool hasBarelyMoved = GetCurrentScheme() != ControlScheme::Controller &&
                                 pointer.clickNotification != ClickNotification::None &&
                                 pointer.totalDelta.Magnitude() < GetDragThreshold();
-    if (pointer.pressed && (pointer.pressed == pointer.current || hasBarelyMoved)) {
+    if (pointer.pressed && IsCoveredUnderTheRestingMouse(*pointer.pressed)) {
+        // A window rose over what was pressed before it was let go: the learner lets go over the window, which
+        // nobody has read, and what lies under it is out of reach. Neither takes the click.
+        pointer.clickNotification = ClickNotification::None;
+    } else if (pointer.pressed && (pointer.pressed == pointer.current || hasBarelyMoved)) {
         SetSelectedObject(pointer.pressed);
         pointer.current = pointer.pressed;
         SendOnClick();
