@@ -37,12 +37,14 @@ bool IsWidget(const GameObject& object) {
     return object.GetComponent<UIWidget>() || object.GetComponentInParent<UIPanel>();
 }
 
-/// Whether a widget that came under the resting mouse, and is none of `pressed`'s own, lies over it.
+/// Whether a widget that came under the resting mouse, and is none of `pressed`'s own, lies over it. Under a crosshair
+/// the view aims, and whatever it rests on is reached.
 bool IsCoveredUnderTheRestingMouse(const GameObject& pressed) {
     const PointerState& state = PointerState::Get();
+    const Ptr<UICamera> handler = UICamera::GetEventHandler();
     const Ptr<GameObject> hit = state.MouseHit;
-    return state.CurrentId == UICamera::MouseTouchId && hit && hit == state.UnaimedWidget &&
-           !hit->GetTransform().IsChildOf(pressed.GetTransform());
+    return state.CurrentId == UICamera::MouseTouchId && !(handler && handler->IsAimedByResting()) && hit &&
+           hit == state.UnaimedWidget && !hit->GetTransform().IsChildOf(pressed.GetTransform());
 }
 
 /// Makes a pointer the current one while its messages are sent.
