@@ -154,6 +154,7 @@ void KeyboardNavigationController::Init(Interfaces::IEngine& engine,
     engine.EngineUpdate += {this, &KeyboardNavigationController::OnEngineUpdate};
     engine.EngineFixedUpdate += {this, &KeyboardNavigationController::TakeStep};
     engine.SaveStarting += {this, &KeyboardNavigationController::WriteSave};
+    engine.ScreenSizeUpdate += {this, &KeyboardNavigationController::OnScreenSizeChanged};
     if (const auto setup = engine.GetSetup(); setup && setup->IsResume()) {
         TakeUpSave();
     }
@@ -236,6 +237,7 @@ void KeyboardNavigationController::TearDown() {
         engine->EngineUpdate -= {this, &KeyboardNavigationController::OnEngineUpdate};
         engine->EngineFixedUpdate -= {this, &KeyboardNavigationController::TakeStep};
         engine->SaveStarting -= {this, &KeyboardNavigationController::WriteSave};
+        engine->ScreenSizeUpdate -= {this, &KeyboardNavigationController::OnScreenSizeChanged};
     }
     Kelvo::UICamera::GetEvents().TookOverFromTheKeys -= {this, &KeyboardNavigationController::OnPointerTookOver};
     if (_inputController) {

@@ -201,6 +201,7 @@ public:
     void NavigationInputHandler(KeyboardNavigationInputEventType eventType);
     void OnEngineUpdate(double deltaTime);
     void OnPointerTookOver();
+    void OnScreenSizeChanged();
 
 private:
     void TearDown();
@@ -288,7 +289,7 @@ private:
     int GetCenterElementIndex() const;
     void UpdateSelectedElement();
     void SelectCurrentElement();
-    void LightFocusElement(Element& element);
+    void LightFocusElement(Element& element, bool isTurnedAnyway = false);
     void RemoveAllElementHovers() const;
     void ResetLabRoomSelection();
     /// Whether the learner entered the GUI buttons of the last selected element.

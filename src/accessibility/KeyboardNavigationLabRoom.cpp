@@ -884,7 +884,17 @@ void KeyboardNavigationController::SelectCurrentElement() {
     }
 }
 
-void KeyboardNavigationController::LightFocusElement(Element& element) {
+// A window that takes another shape shows more or less of the view that the last choice turned to: a narrower one can
+// cut off the readings of the place beside the chosen thing. The view turns to it again, for the window's new shape.
+void KeyboardNavigationController::OnScreenSizeChanged() {
+    const Ptr<Element> chosen = _lastSelectedElement;
+    if (chosen && _selectedIndex != NothingSelected && !_isInsideMachineUI && !IsKivtabRaised() &&
+        Helpers::KelvoHelper::IsKelvoAvailable()) {
+        LightFocusElement(*chosen, true);
+    }
+}
+
+void KeyboardNavigationController::LightFocusElement(Element& element, bool isTurnedAnyway) {
     const Ptr<Interfaces::IEngine> engine = _engineRoot;
     const Ptr<ViewModels::Player> player = engine ? engine->GetPlayer() : nullptr;
     const Ptr<Interfaces::IFocusManager> focus = GetFocusManager();
@@ -892,7 +902,8 @@ void KeyboardNavigationController::LightFocusElement(Element& element) {
     const Ptr<Kelvo::GameObject> object = ObjectOf(element);
     if (!element.IsShown() || !player || !player->IsShown() || !player->IsFreeLook() || IsCameraAnimating() || !focus ||
         !camera || !object ||
-        Helpers::Extensions::KelvoExtensions::IsInFieldOfView(*camera, object, FieldOfViewThreshold)) {
+        (!isTurnedAnyway &&
+         Helpers::Extensions::KelvoExtensions::IsInFieldOfView(*camera, object, FieldOfViewThreshold))) {
         return;
     }
     PerformElementHover(&element, false);
