@@ -266,6 +266,7 @@ private:
     void TakeRemoval(Viewable& viewable);
     void ForgetManualNavigatables();
     void TakeUpHeldRequests();
+    bool TakeUpWaitingRebuilds();
 
     // Saving and resuming what content and the keys changed.
     void WriteSave();
@@ -287,6 +288,7 @@ private:
     /// The listed element nearest the middle of the view, or none without a player camera.
     Ptr<Element> GetCameraFacingElement() const;
     int GetCenterElementIndex() const;
+    std::optional<int> FindAskedForElement();
     void UpdateSelectedElement();
     void SelectCurrentElement();
     void LightFocusElement(Element& element, bool isTurnedAnyway = false);

@@ -723,6 +723,31 @@ int KeyboardNavigationController::GetCenterElementIndex() const {
                : 0;
 }
 
+// Where nothing is chosen yet, the first arrow either way chooses what the lab asks for next, as the learner who
+// follows the card expects: the thing that it makes flash for the pointer too. A place that the lab began to show a
+// moment ago counts, though the rebuild that its change asked for still waits. Where the lab asks for nothing listed,
+// the arrows start from the middle of the view.
+std::optional<int> KeyboardNavigationController::FindAskedForElement() {
+    const auto isFlashing = [](const Element& element) {
+        return element.IsEmphasized() || element.GetEmphasisDuration() != 0;
+    };
+    const auto firstListed = [&]() -> std::optional<int> {
+        for (size_t index = 0; index < _navigatableElements.size(); ++index) {
+            const Ptr<Element> element = _navigatableElements[index];
+            if (element && IsStillShown(*element) && isFlashing(*element)) {
+                return static_cast<int>(index);
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<int> found = firstListed();
+    const bool isComing = std::ranges::any_of(_watchedElements, [&](const Weak<Element>& entry) {
+        const Ptr<Element> element = entry;
+        return element && isFlashing(*element);
+    });
+    return !found && isComing && TakeUpWaitingRebuilds() ? firstListed() : found;
+}
+
 void KeyboardNavigationController::UpdateSelectedElement() {
     if (_selectedIndex == NothingSelected) {
         return;
@@ -806,11 +831,15 @@ void KeyboardNavigationController::RemoveLastSelectedHover() {
 }
 
 void KeyboardNavigationController::SelectNextElement() {
+    const std::optional<int> askedFor =
+        _selectedIndex == NothingSelected || !_lastSelectedElement ? FindAskedForElement() : std::nullopt;
     if (_navigatableElements.empty()) {
         return;
     }
     int index = 0;
-    if (_selectedIndex == NothingSelected) {
+    if (askedFor) {
+        index = *askedFor;
+    } else if (_selectedIndex == NothingSelected) {
         index = GetCenterElementIndex();
     } else {
         if (TryEnterMachine(false)) {
@@ -826,11 +855,15 @@ void KeyboardNavigationController::SelectNextElement() {
 }
 
 void KeyboardNavigationController::SelectPreviousElement() {
+    const std::optional<int> askedFor =
+        _selectedIndex == NothingSelected || !_lastSelectedElement ? FindAskedForElement() : std::nullopt;
     if (_navigatableElements.empty()) {
         return;
     }
     int index = 0;
-    if (_selectedIndex == NothingSelected) {
+    if (askedFor) {
+        index = *askedFor;
+    } else if (_selectedIndex == NothingSelected) {
         index = GetCenterElementIndex();
     } else {
         if (TryEnterMachine(true)) {

@@ -68,6 +68,16 @@ Routine KeyboardNavigationController::DelayedRebuild(uint64_t serial) {
     }
 }
 
+// Builds the list now that waiting rebuilds asked for, and tells whether there were any. A resume's own rebuild keeps
+// its time.
+bool KeyboardNavigationController::TakeUpWaitingRebuilds() {
+    if (std::erase_if(_pendingRebuilds, [](const PendingRebuild& pending) { return !pending.IsFromSave; }) == 0) {
+        return false;
+    }
+    RequestRebuild();
+    return true;
+}
+
 // Saving and resuming
 
 void KeyboardNavigationController::WriteSave() {

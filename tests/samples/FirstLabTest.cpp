@@ -1958,6 +1958,17 @@ protected:
             return Selected.back() == idOrOption || IsOption(Names.back(), idOrOption);
         };
         const size_t clicks = Clicked.size();
+        const bool isArrow = key == KeyCode::RightArrow || key == KeyCode::LeftArrow;
+        if (isArrow && !IsAnythingChosen()) {
+            const std::string task = OpenTask();
+            Press(FirstArrow, pause);
+            ++FirstArrows;
+            if (!isNamed()) {
+                FirstChoices.push_back(Format("at {0} the first {1} chose {2}, not {3}", task,
+                                              FirstArrow == KeyCode::LeftArrow ? "Left" : "Right",
+                                              Selected.size() == before ? "nothing" : Selected.back(), idOrOption));
+            }
+        }
         for (int press = 0; press < 200 && !isNamed(); ++press) {
             Press(key, pause);
         }
@@ -1975,6 +1986,12 @@ protected:
         ASSERT_EQ(Clicked.size(), clicks + 1) << "Return pressed nothing after " << named << " was named";
         EXPECT_EQ(Clicked.back(), named);
         RunSeconds(0.5);
+    }
+    /// Whether the keys have a thing of the room chosen, lit with its label up.
+    static bool IsAnythingChosen() {
+        return std::ranges::any_of(Navigation().GetNavigatableElements(), [](const auto& element) {
+            return element && element->IsTooltipShown() && !element->IsFocused();
+        });
     }
     /// A translation may keep a number with its unit by a space that does not break.
     static bool IsOption(const std::string& name, const std::string& option) {
@@ -2002,6 +2019,10 @@ protected:
         return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id").As<std::string>();
     }
 
+    /// The first arrow pressed where nothing is chosen, and each time that it chose another thing than the card names.
+    KeyCode FirstArrow = KeyCode::RightArrow;
+    int FirstArrows = 0;
+    std::vector<std::string> FirstChoices;
     std::vector<std::string> Selected;
     /// The name of each button selected, as it was then.
     std::vector<std::string> Names;
@@ -2038,6 +2059,7 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     };
     ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys(readTheCard));
     EXPECT_THAT(Unlabelled, testing::IsEmpty());
+    EXPECT_THAT(FirstChoices, testing::IsEmpty());
     // The question raises the tablet. A learner who presses Tab at once, while it rises, hears an answer only when
     // Return would press it.
     ASSERT_EQ(OpenTask(), "Answer");
@@ -2079,6 +2101,17 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     // The screen reader has words for each thing and button that the keys chose and pressed, and so wants none.
     EXPECT_THAT(Wordless, testing::IsEmpty());
     EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
+}
+
+/// Where nothing is chosen, the first arrow either way chooses what the card names at each step of the bench: the walk
+/// above holds it of Right, and this of Left.
+TEST_F(FirstLabKeyboardTest, TheFirstLeftAtEachStepChoosesWhatTheCardNames) {
+    StartLab();
+    FirstArrow = KeyCode::LeftArrow;
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys());
+    // Each step but the last begins with nothing chosen: the beaker poured into stays chosen for the jug's place.
+    EXPECT_EQ(FirstArrows, 3);
+    EXPECT_THAT(FirstChoices, testing::IsEmpty());
 }
 
 /// A learner who cannot see the lab hears each thing and button that the keys choose named, and each one pressed said,

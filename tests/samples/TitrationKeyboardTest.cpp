@@ -233,15 +233,26 @@ protected:
     }
 
     /// Steps with the arrow key through the lab room until the element or button is selected, and clicks it.
+    /// Where nothing is chosen yet, the first arrow is `FirstArrow`: what it chooses is noted where it is not the
+    /// thing.
     void SelectAndClick(const std::string& id, KeyCode key = KeyCode::RightArrow) {
         const size_t clicks = Clicked.size();
         Arrows = 0;
-        for (int step = 0; step < 16; ++step) {
+        if (!IsAnythingChosen()) {
+            const std::string task = OpenTask();
+            const size_t selections = Selected.size();
+            Press(FirstArrow);
+            ++Arrows;
+            ++FirstArrows;
+            if (Selected.size() == selections || Selected.back() != id) {
+                FirstChoices.push_back(Format("at {0} the first {1} chose {2}, not {3}", task,
+                                              FirstArrow == KeyCode::LeftArrow ? "Left" : "Right",
+                                              Selected.size() == selections ? "nothing" : Selected.back(), id));
+            }
+        }
+        for (int step = 0; step < 16 && (Selected.empty() || Selected.back() != id); ++step) {
             Press(key);
             ++Arrows;
-            if (Selected.back() == id) {
-                break;
-            }
         }
         ASSERT_EQ(Selected.back(), id) << "Listed: " << Listed();
         Press(KeyCode::Return);
@@ -516,6 +527,12 @@ protected:
         return shown;
     }
 
+    /// Whether the keys have a thing of the room chosen, lit with its label up.
+    static bool IsAnythingChosen() {
+        return std::ranges::any_of(Navigation().GetNavigatableElements(), [](const auto& element) {
+            return element && element->IsTooltipShown() && !element->IsFocused();
+        });
+    }
     /// Whether the element shows as chosen: its label is up, as when a pointer rests on it.
     static bool IsLit(const std::string& id) { return Find<ViewModels::Element>(id).IsTooltipShown(); }
     static std::string OpenTask() { return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id"); }
@@ -526,6 +543,10 @@ protected:
     Testing::SpeechService Speech;
     /// The arrow keys that the last selection and click took.
     int Arrows = 0;
+    /// The first arrow pressed where nothing is chosen, and each time that it chose another thing than the card names.
+    KeyCode FirstArrow = KeyCode::RightArrow;
+    int FirstArrows = 0;
+    std::vector<std::string> FirstChoices;
     std::vector<std::string> Selected;
     std::vector<std::string> ToBeSpoken;
     std::vector<std::string> Clicked;
@@ -592,7 +613,7 @@ struct WalkShare {
     /// The keys choose more things than this on the way, each of which is to be spoken.
     size_t FewestChoices;
 };
-constexpr std::array<WalkShare, 2> WalkShares{{{"FromTheStart", "", 60}, {"FromTheSecondBench", "GoToSolutions", 30}}};
+constexpr std::array<WalkShare, 2> WalkShares{{{"FromTheStart", "", 40}, {"FromTheSecondBench", "GoToSolutions", 24}}};
 
 class TitrationKeyboardWalkTest : public TitrationKeyboardTest, public testing::WithParamInterface<size_t> {
 protected:
@@ -723,6 +744,7 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
     }
 
     // The arrows keep to the bench in front of the learner, and what they select says what it is.
+    EXPECT_THAT(FirstChoices, IsEmpty());
     EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
     EXPECT_THAT(OutOfOrder, IsEmpty());
     EXPECT_THAT(OutOfView, IsEmpty());
@@ -760,6 +782,24 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
         EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5))
             << "Leave the lab leaves nothing";
     }
+}
+
+/// Where nothing is chosen, the first arrow either way chooses what the card names, at each step of both benches: the
+/// walk above holds it of Right, and this of Left.
+TEST_P(TitrationKeyboardWalkTest, TheFirstLeftAtEachStepChoosesWhatTheCardNames) {
+    FirstArrow = KeyCode::LeftArrow;
+    if (IsShare(FromTheStart)) {
+        ASSERT_NO_FATAL_FAILURE(StartAndReadTheTheoryByKeys());
+        ASSERT_EQ(OpenTask(), "GoToTitration");
+        ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
+        ASSERT_NO_FATAL_FAILURE(SelectAndClick("Tap"));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(StartTheShare());
+        ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
+    }
+    // A step begins with nothing chosen but where the step before poured into a vessel, which stays chosen.
+    EXPECT_EQ(FirstArrows, IsShare(FromTheStart) ? 9 : 4);
+    EXPECT_THAT(FirstChoices, IsEmpty());
 }
 
 /// In German, to which the lab is translated, the learner who listens hears each thing and button that the keys choose

@@ -2453,9 +2453,14 @@ TEST_P(TitrationKeyboardWindowTest, WhatTheViewBringsUnderTheRestingPointerStays
     ASSERT_NO_FATAL_FAILURE(StartByKeys());
     ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
     RunSeconds(1);
+    // Where each thing stands once the learner has come to the bench, before the keys turned the view to a choice.
+    std::map<std::string, Vector2> places;
     for (const std::string& thing : {"Flask", "Meter", "Acid"}) {
-        // Where the thing stands once the learner has come to the bench, the pointer comes to rest, in the room.
-        const Vector2 place = ScreenPointOf(thing);
+        places[thing] = ScreenPointOf(thing);
+    }
+    for (const std::string& thing : {"Flask", "Meter", "Acid"}) {
+        // There the pointer comes to rest, in the room.
+        const Vector2 place = places.at(thing);
         Press(Kelvo::KeyCode::Backspace);
         ASSERT_TRUE(RunUntil([] { return Listed().size() < 5; }, 5)) << "still at the bench";
         RunSeconds(1);
