@@ -884,6 +884,18 @@ TEST_P(FirstLabNoticeTest, ALanguageThatTheLabIsNotShownInIsToldOfOnTheScreen) {
               "Click the jug to pick it up.");
 }
 
+/// The notice hides what stands behind it: the bench and the room show nowhere through its panel, so that its words
+/// read alone.
+TEST_P(FirstLabNoticeTest, TheNoticeHidesWhatStandsBehindIt) {
+    const Kelvo::UILabel& told = StartWithTheNotice();
+    const Kelvo::Rect notice = RectOfWidgets(told, told.GetComponentInParent<Kelvo::UIPanel>()->GetGameObject());
+    const Kelvo::Image with = Picture("notice-over-the-bench");
+    ASSERT_NO_FATAL_FAILURE(PressOk());
+    RunSeconds(1);
+    const Kelvo::Image behind = Picture("behind-the-notice");
+    EXPECT_THAT(Testing::WhatShowsThrough(with, behind, notice), testing::IsEmpty());
+}
+
 /// The notice holds the lab until it is answered: a click on its words, over the bench that stands behind them, and one
 /// on the bench beside it, walk nowhere and leave the notice up; once Ok is pressed the bench takes the click.
 TEST_P(FirstLabNoticeTest, NothingBehindOrBesideTheNoticeTakesAClickUntilItIsAnswered) {

@@ -3604,3 +3604,65 @@ TEST_P(TitrationHintArrowTest, AnArrowStandsOverNothingButItsTargetAndPointsItsW
     seen += ExpectEachArrowToPointAtItsTargetAlone("back at the second bench");
     EXPECT_EQ(OpenTask(), "TakeSalt");
 }
+
+namespace {
+
+/// The lab started in a language that it has no translation into, in windows of every shape: the notice that says so
+/// stands over the greeting on the raised tablet.
+class TitrationNoticeTest : public TitrationPointerTest, public testing::WithParamInterface<Vector2> {
+protected:
+    TitrationNoticeTest() : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    static bool IsTheNoticeUp() {
+        return GetEngine()
+            .GetMarkupExtensionFactory()
+            ->CreateBindingFromPath(&GetEngine(), "MessageDialog.IsVisible")
+            ->GetValue()
+            .As<bool>();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationNoticeTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1680, 720},
+                                         Vector2{720, 900}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// The tablet's words show nowhere through the notice's panel, so that the notice reads alone; Ok puts it away.
+TEST_P(TitrationNoticeTest, TheNoticeHidesTheTabletBehindIt) {
+    SetLanguage("fr_FR");
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
+    ASSERT_TRUE(RunUntil([] { return IsTheNoticeUp(); }, 10));
+    // The greeting's tablet has risen behind it.
+    RunSeconds(2);
+    Ptr<Kelvo::UILabel> told;
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        if (label->GetGameObject().IsActiveInHierarchy() && label->GetText().starts_with("fr_FR translations")) {
+            told = label;
+        }
+    }
+    ASSERT_TRUE(told) << "nothing on the screen tells of the language";
+    const Kelvo::GameObject& notice = told->GetComponentInParent<Kelvo::UIPanel>()->GetGameObject();
+    const Kelvo::Camera& camera = *Kelvo::UICamera::FindCameraForLayer(told->GetGameObject().GetLayer())
+                                       ->GetGameObject()
+                                       .GetComponent<Kelvo::Camera>();
+    const std::array<Vector3, 4> corners = Testing::CornersOfTheLargestWidget(notice);
+    const Vector3 one = camera.WorldToScreenPoint(corners[0]);
+    const Vector3 other = camera.WorldToScreenPoint(corners[2]);
+    const Kelvo::Rect panel =
+        Kelvo::Rect::FromMinMax(Vector2::Min(one.XY(), other.XY()), Vector2::Max(one.XY(), other.XY()));
+    const Kelvo::Image with = Testing::CapturePicture(Format("notice-{0}x{1}", GetParam().x, GetParam().y));
+    Ptr<Kelvo::UILabel> ok;
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        ok = label->GetText() == "Ok" && label->GetGameObject().IsActiveInHierarchy() ? label : ok;
+    }
+    ASSERT_TRUE(ok) << "the notice has no Ok";
+    Testing::ClickAimedAt(camera.WorldToScreenPoint(ok->GetTransform().GetPosition()).XY());
+    ASSERT_TRUE(RunUntil([] { return !IsTheNoticeUp(); }, 3)) << "Ok leaves the notice up";
+    RunSeconds(1);
+    const Kelvo::Image behind = Testing::CapturePicture(Format("behind-notice-{0}x{1}", GetParam().x, GetParam().y));
+    EXPECT_THAT(Testing::WhatShowsThrough(with, behind, panel), testing::IsEmpty());
+}
+
+} // namespace

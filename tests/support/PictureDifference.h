@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/math/Geometry.h"
@@ -20,5 +21,11 @@ std::vector<bool> PixelsWherePicturesDiffer(const Kelvo::Image& with, const Kelv
 /// `draw` takes with it against the one without it. Both are shown again afterwards.
 Kelvo::Rect BoxWhereItIsDrawn(Kelvo::GameObject& thing, Kelvo::GameObject& putAway,
                               const std::function<Kelvo::Image()>& draw);
+
+/// Where what stands behind a panel shows through it: the pixels of `with`, drawn with the panel in `panel`, that part
+/// from the panel's own colour clear of its words, its buttons and its rounded edge, against `behind`, the same view
+/// without the panel, which must hold something to show there. Each fault in a sentence; none for a panel that hides
+/// what is behind it.
+std::vector<std::string> WhatShowsThrough(const Kelvo::Image& with, const Kelvo::Image& behind, Kelvo::Rect panel);
 
 } // namespace Testing
