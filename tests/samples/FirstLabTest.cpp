@@ -385,6 +385,49 @@ TEST(FirstLabTest, ALabNeverPackedSaysToPackIt) {
                                          (lab / "Assets").string() + " " + bundles + "\n"));
 }
 
+/// Packed as its messages say, the lab plays. Never packed, it says how to pack its models; packed so, its start fails
+/// naming each bundle that the document names and its models lack, here the sample's hands, tablet, interface and
+/// sounds; with the sample's folder of each beside its models, packed again as the first message said, it plays to its
+/// end.
+TEST(FirstLabTest, ALabPackedAsItsMessagesSayPlaysToItsEnd) {
+    const std::filesystem::path lab = Testing::TempFolder() / "first-lab-packed-as-told";
+    std::filesystem::remove_all(lab);
+    std::filesystem::remove_all(lab.parent_path() / (lab.filename().string() + "-data"));
+    std::filesystem::copy(Source, lab, std::filesystem::copy_options::recursive);
+    for (const char* logged :
+         {"The lab's models have not been packed", "failed with error", "is not in Assets.manifest",
+          "Could not find Asset", "is not found", "so never loaded"}) {
+        Testing::ExpectLogged(logged);
+    }
+    const Testing::CommandOutcome unpacked = Play(lab, lab / "walkthrough.xml");
+    ASSERT_EQ(unpacked.ExitCode, 1) << unpacked.Output;
+    const Kit::RegexMatch packing = Kit::Regex(R"(as in: quintor-pack (\S+) (\S+)\n)").Match(unpacked.Output);
+    ASSERT_TRUE(packing) << unpacked.Output;
+    const auto pack = [&] {
+        const Testing::CommandOutcome packed =
+            Testing::RunCommand({Bin + "quintor-pack", packing.Groups[1].Value, packing.Groups[2].Value});
+        ASSERT_EQ(packed.ExitCode, 0) << packed.Output;
+    };
+    ASSERT_NO_FATAL_FAILURE(pack());
+
+    const Testing::CommandOutcome lacking = Play(lab, lab / "walkthrough.xml");
+    ASSERT_EQ(lacking.ExitCode, 1) << lacking.Output;
+    const Kit::RegexMatch named = Kit::Regex(R"(so never loaded: ([^.\n]+)\.)").Match(lacking.Output);
+    ASSERT_TRUE(named) << "the start that failed names no bundle that it lacked: " << lacking.Output;
+    const std::vector<std::string> bundles = Text::Split(named.Groups[1].Value, ", ");
+    EXPECT_THAT(bundles, testing::UnorderedElementsAre("Hands", "Tablet", "Interface", "SoundEffects"));
+    const std::filesystem::path sampleArt = QUINTOR_BUILD_DIR "/sample-sources/titration";
+    for (const std::string& bundle : bundles) {
+        ASSERT_TRUE(std::filesystem::exists(sampleArt / bundle)) << bundle;
+        std::filesystem::copy(sampleArt / bundle, lab / "Assets" / bundle, std::filesystem::copy_options::recursive);
+    }
+    ASSERT_NO_FATAL_FAILURE(pack());
+
+    const Testing::CommandOutcome played = Play(lab, lab / "walkthrough.xml");
+    EXPECT_EQ(played.ExitCode, 0) << played.Output;
+    EXPECT_THAT(played.Output, HasSubstr("Engine_FirstLab.xml test passed"));
+}
+
 /// The lab at its bench in a window of the learner's, played by the mouse alone. The tablet is held in the room, in
 /// front of the eye: raised or lowered, nothing of the room may stand between the eye and its screen, or the learner
 /// sees part of the screen covered, and the pointer meets the bench or the jug there.

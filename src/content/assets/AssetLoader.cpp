@@ -246,6 +246,9 @@ void AssetLoader::WarnUnlisted(const ViewModels::Base& owner, const std::string&
     if (assetPath.empty()) {
         return;
     }
+    if (std::ranges::find(_unlistedAssetPaths, assetPath) == _unlistedAssetPaths.end()) {
+        _unlistedAssetPaths.push_back(assetPath);
+    }
     const Ptr<ISetup> setup = owner.GetEngineRoot() ? owner.GetEngineRoot()->GetSetup() : nullptr;
     DebugHelper::LogWarning(
         LogCategory::ContentOrArt,

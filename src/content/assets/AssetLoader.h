@@ -32,6 +32,7 @@ public:
     void LoadAsset(ViewModels::Asset& asset) override { HandOver(asset, true); }
     void SetSceneUrl(ViewModels::Scene& scene) override;
     void SetSceneUrls(ViewModels::Collections::SceneCollection& scenes) override;
+    const std::vector<std::string>& GetUnlistedAssetPaths() const override { return _unlistedAssetPaths; }
 
     /// What assets and scenes are given to fetch their bundles with: a failure is shown to the learner.
     Ref<ILoadRequest> DownloadAsset(const std::string& url, bool allowCache,
@@ -52,7 +53,7 @@ private:
     std::string GetUrl(const std::string& assetPath, IEngine& engine);
     OrderedSet<std::uint64_t> AddDependencyAssets(IEngine& engine);
     void HandOver(ViewModels::Asset& asset, bool loadImmediately);
-    static void WarnUnlisted(const ViewModels::Base& owner, const std::string& assetPath);
+    void WarnUnlisted(const ViewModels::Base& owner, const std::string& assetPath);
     void List(ViewModels::Asset& asset);
     void ActivateLargestFirst();
     void ActivateInItsTurn(ViewModels::Asset& asset);
@@ -68,6 +69,7 @@ private:
     Ref<Core::DataLoading::Web::IHttpBundleRequesterFacade> _bundleRequestFacade;
     Ref<Core::DataLoading::Web::IUwrCacheHelper> _uwrCacheHelper;
     Assets _assets;
+    std::vector<std::string> _unlistedAssetPaths;
     /// The dependencies among `_assets` that have not yet been seen ready.
     Assets _awaitedDependencies;
     Assets _backgroundAssets;

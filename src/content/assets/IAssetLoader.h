@@ -3,6 +3,9 @@
 #include "engine/Forward.h"
 #include "kit/async/Task.h"
 
+#include <string>
+#include <vector>
+
 namespace Zemra::Zarar::Interfaces {
 
 /// Downloads and activates the asset bundles of a running simulation.
@@ -19,6 +22,9 @@ public:
     virtual void LoadAsset(ViewModels::Asset& asset) = 0;
     virtual void SetSceneUrl(ViewModels::Scene& scene) = 0;
     virtual void SetSceneUrls(ViewModels::Collections::SceneCollection& scenes) = 0;
+    /// The bundles that the document names and the manifest lacks, each once in the order met: they are never
+    /// loaded, and a start that fails for want of what they hold names them.
+    virtual const std::vector<std::string>& GetUnlistedAssetPaths() const = 0;
 
     Event<> AssetLoadingStarted;
 };

@@ -23,6 +23,7 @@
 #include "foundation/scheduling/EnumeratorExtensions.h"
 #include "foundation/scheduling/TaskHelper.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
 #include "model/EngineModel.h"
 #include "model/media/AudioModels.h"
@@ -457,7 +458,17 @@ void Engine::UpdateAssetLoadingProgress(float progress) {
 void Engine::InitializeFailed(const std::exception_ptr& failure) {
     _hasFailedToStart = true;
     Failed("Engine.Initialize", failure);
-    Components::FatalError::Raise("The simulation could not be started", CauseFirstTextOf(ExceptionOf(failure)));
+    std::string shown = CauseFirstTextOf(ExceptionOf(failure));
+    // What a lab lacks shows only as the first thing that it lacked, such as an atlas that the interface's bundle
+    // holds: the author learns which bundles were never loaded, and so what to pack.
+    const std::vector<std::string> unlisted =
+        _assetLoader ? _assetLoader->GetUnlistedAssetPaths() : std::vector<std::string>{};
+    if (!unlisted.empty()) {
+        shown += Format("\n{0} named by the engine document but not in the lab's Assets.manifest, so never loaded: "
+                        "{1}. Put a folder for each beside the lab's models, and pack them again with quintor-pack.",
+                        unlisted.size() == 1 ? "This bundle is" : "These bundles are", Text::Join(", ", unlisted));
+    }
+    Components::FatalError::Raise("The simulation could not be started", shown);
 }
 
 void Engine::DownloadFailed(const std::exception_ptr& failure) {
