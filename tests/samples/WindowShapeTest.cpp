@@ -678,7 +678,8 @@ TEST_P(PutBackTest, AVesselPouredFromAndPutBackShowsItsLabelAtItsPlace) {
 
 /// Each vessel, by the pointer or the keys, in a window of each shape, pointed at in the hand once it is taken and
 /// again once it has poured, and then put back: its label shows beside it in the hand each time and at its place once
-/// it is back, and at every frame while it is pointed at and away, every label is read as its thing's.
+/// it is back, and at every frame of the road from the take, the pours included, every label is read as its thing's,
+/// and covers nothing else: the label of what the vessel is carried to gives way to it as it comes.
 class PointedAtInTheHandTest : public CarriedThingTest {};
 
 std::vector<Carried> EveryVesselPutBackInEveryWindow() {
@@ -715,11 +716,9 @@ TEST_P(PointedAtInTheHandTest, AVesselShowsItsLabelInTheHandAfterEachPourAndAtIt
         }
         Testing::CapturePicture(Format("pointed-at-{0}-{1}-{2}-{3}-after-{4}", carried.Thing,
                                        _isByKeys ? "keys" : "mouse", NameOf(carried.Window), pointedAt, after));
-        // Pointed away, as a learner's pointer goes on to the next thing.
-        watch.Watch(where + ", pointed away");
+        // Pointed away, as a learner's pointer goes on to the next thing, and watched on the way there.
         PointAt({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
-        RunSeconds(0.6);
-        watch.Watch("");
+        watch.Watch(where + ", on the road after");
     };
     ASSERT_NO_FATAL_FAILURE(ComeToTheTask([&](const std::string& id) {
         if (IsCarried(carried.Thing)) {

@@ -658,13 +658,17 @@ void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
     }
     const Kelvo::Vector3 target = glide.To;
     const Kelvo::Vector3 from = glide.From;
-    if (!isFromTheTemplate && Kelvo::Vector3::Distance(transform.GetPosition(), target) <= 0.001f) {
+    // Hung from the same point, it may still be drawn at another size, as when a vessel carried to its thing comes
+    // to take the room beside it.
+    if (!isFromTheTemplate && Kelvo::Vector3::Distance(transform.GetPosition(), target) <= 0.001f &&
+        _fit == _fitDrawn) {
         return;
     }
     // It is turned and sized for where it comes to rest, which is where it was measured, and glides there.
     _isAtItsPlace = true;
     transform.SetPosition(target);
     FaceTheEye();
+    _fitDrawn = _fit;
     SetTheGrowthCentre(glide.Growth, glide.IsGrowing);
     Kelvo::Tween::StopByKind(*screen, Kelvo::TweenKind::Move);
     // While the view or the things around move, it stands at each frame where it is placed for that frame: a glide

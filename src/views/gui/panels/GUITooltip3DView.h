@@ -133,6 +133,8 @@ private:
     bool _isLeaving = false;
     /// The share of its whole size that it is drawn at: less where nothing else leaves it a free place.
     float _fit = 1;
+    /// The share that it was drawn at when it was placed last.
+    float _fitDrawn = 1;
     /// The point that it grows out of, from its panel's place at rest, and how far its panel stands off that place now.
     Kelvo::Vector3 _growthCentre;
     bool _isGrowing = true;
