@@ -1628,6 +1628,120 @@ TEST_F(ChemistryTest, LayerTrackersReportChangesByCategoryUntilStoppedOrTheEngin
     EXPECT_NO_THROW(Tracking::ValidateNoTrackedObjects());
 }
 
+/// What the trackers of a collection of layers hear, however trackers, handlers and layers come and go between the
+/// changes of the totals, is what they heard as handlers of each total, call for call and in the same order: the
+/// first tracker of a layer that nothing else follows is told by the layer itself, where its handlers would run.
+TEST_F(ChemistryTest, LayerTrackersHearWhatHandlersOfEachTotalWouldHoweverTheyComeAndGo) {
+    namespace Tracking = Helpers::ReactionHelper;
+    const DependencyProperty* const totals[] = {&Mixture::MassProperty, &Mixture::VolumeProperty,
+                                                &Mixture::ColorProperty, &Mixture::DensityProperty};
+    const char* const types[] = {"Water", "Oil", "NaCl", "CO2", "Na"};
+    const char* const categories[] = {"A", "B", "C"};
+    struct PlainHandler {
+        Ref<Mixture> Layer;
+        const DependencyProperty* Total;
+        DependencyObject::Handler Handler;
+    };
+    const auto play = [&](unsigned seed, bool inPlace) {
+        Mixture::SetWatchersInPlaceAllowed(inPlace);
+        StartLab(Vessel("V", {}));
+        // A collection of no container's, which no container's own tracker follows first.
+        const Ref<Substances::MixtureCollection> collection =
+            Substances::MixtureCollection::Create(&Find<Container>("V"));
+        std::vector<Ref<Mixture>> outside;
+        std::vector<PlainHandler> handlers;
+        std::map<std::string, std::vector<std::string>> trackersOf;
+        std::vector<std::string> heard;
+        std::mt19937 random(seed);
+        const auto pick = [&](auto count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const auto anyLayer = [&]() -> Ref<Mixture> {
+            const int index = pick(collection->GetCount() + outside.size());
+            return index < collection->GetCount() ? Ref<Mixture>(collection->GetItem(index))
+                                                  : outside[index - collection->GetCount()];
+        };
+        for (int move = 0; move < 400; ++move) {
+            const int kind = pick(9);
+            heard.push_back("move " + std::to_string(kind));
+            if (kind == 0) {
+                const std::string category = categories[pick(std::size(categories))];
+                const std::string name = category + std::to_string(move);
+                trackersOf[category].push_back(name);
+                Tracking::ReactOnCollectionChange(*collection, category,
+                                                  {Testing::Owner(), [&heard, name] { heard.push_back(name); }});
+            } else if (kind == 1) {
+                const std::string category = categories[pick(std::size(categories))];
+                Tracking::StopTrackingObject(*collection, category);
+                trackersOf.erase(category);
+            } else if (kind == 2) {
+                const Ref<Mixture> layer = anyLayer();
+                const DependencyProperty* total = totals[pick(std::size(totals))];
+                const std::string name = "handler" + std::to_string(move) + " " + total->GetName();
+                handlers.push_back({layer, total, {Testing::Owner(), [&heard, name] { heard.push_back(name); }}});
+                layer->AddHandler(*total, handlers.back().Handler);
+            } else if (kind == 3 && !handlers.empty()) {
+                const auto handler = handlers.begin() + pick(handlers.size());
+                handler->Layer->RemoveHandler(*handler->Total, handler->Handler);
+                handlers.erase(handler);
+            } else if (kind == 4) {
+                const Ref<Mixture> layer = Mixture::Create(&Find<Container>("V"));
+                collection->Insert(pick(collection->GetCount() + 1), layer);
+            } else if (kind == 5 && collection->GetCount() > 1) {
+                const Ref<Mixture> layer = collection->GetItem(pick(collection->GetCount()));
+                collection->Remove(layer);
+                outside.push_back(layer);
+            } else if (kind == 6 && !outside.empty()) {
+                const auto layer = outside.begin() + pick(outside.size());
+                collection->Add(*layer);
+                outside.erase(layer);
+            } else {
+                const Ref<Mixture> layer = anyLayer();
+                const bool isFollowed = collection->Contains(layer);
+                const double massBefore = layer->GetMass();
+                const std::size_t from = heard.size();
+                layer->Add(Find<SubstanceType>(types[pick(std::size(types))]), 0.01 * (1 + pick(10)));
+                // Every tracker that follows the layer hears of its new mass, and no other.
+                std::set<std::string> told(heard.begin() + static_cast<std::ptrdiff_t>(from), heard.end());
+                for (const auto& [category, trackers] : trackersOf) {
+                    for (const std::string& tracker : trackers) {
+                        EXPECT_EQ(told.contains(tracker), isFollowed && layer->GetMass() != massBefore)
+                            << "seed " << seed << ", move " << move << ": " << tracker;
+                    }
+                }
+            }
+        }
+        Tracking::StopTrackingObject(*collection, "A");
+        Tracking::StopTrackingObject(*collection, "B");
+        Tracking::StopTrackingObject(*collection, "C");
+        for (const PlainHandler& handler : handlers) {
+            handler.Layer->RemoveHandler(*handler.Total, handler.Handler);
+        }
+        Mixture::SetWatchersInPlaceAllowed(true);
+        return heard;
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+        const std::vector<std::string> asHandlers = play(seed, false);
+        const std::vector<std::string> inPlace = play(seed, true);
+        ASSERT_EQ(inPlace.size(), asHandlers.size()) << "seed " << seed;
+        for (std::size_t index = 0; index < inPlace.size(); ++index) {
+            ASSERT_EQ(inPlace[index], asHandlers[index]) << "seed " << seed << ", call " << index;
+        }
+    }
+
+    // A container's own tracker, the first to follow each of its layers, takes no handlers there, and hears.
+    StartLab(Vessel("V", {}));
+    const Ref<Mixture> second = Mixture::Create(&Find<Container>("V"));
+    Layers("V").Add(second);
+    second->Activate();
+    for (const Ptr<Mixture> layer : Layers("V")) {
+        layer->Add(Find<SubstanceType>("Oil"), 0.1);
+        for (const DependencyProperty* total : totals) {
+            EXPECT_EQ(layer->ChangedHandlersCount(*total), 0) << total->GetName();
+        }
+    }
+    EXPECT_DOUBLE_EQ(Find<Container>("V").GetTotalMass(), Layers("V").GetTotalMass());
+    EXPECT_GT(Find<Container>("V").GetTotalMass(), 0);
+}
+
 TEST_F(ChemistryTest, AnElementRuleActsOnWhatEntersAndLeaves) {
     StartLab(Vessel("V", {Water(1)}),
              R"(<ElementRule Id="R" Enabled="False" Items="{Binding Containers, ElementId=Engine}">

@@ -33,12 +33,14 @@ const Property<Ref<SubstanceCollection>> Mixture::SubstancesProperty{
     {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
 const Property<bool> Mixture::IsDisbalancedProperty;
 const Property<double> Mixture::VolumeProperty{
-    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Mixture::UpdateDensity}};
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Mixture::OnMassOrVolumeChanged}};
 const Property<double> Mixture::MassProperty{
-    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Mixture::UpdateDensity}};
-const Property<double> Mixture::DensityProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
-const Property<Model::Color> Mixture::ColorProperty{
-    {.Default = Model::Color::WhiteClear(), .Flags = Flag::NonPersistent | Flag::WriteProtected}};
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Mixture::OnMassOrVolumeChanged}};
+const Property<double> Mixture::DensityProperty{
+    {.Flags = Flag::NonPersistent | Flag::WriteProtected, .Changed = &Mixture::TellWatcherInPlace}};
+const Property<Model::Color> Mixture::ColorProperty{{.Default = Model::Color::WhiteClear(),
+                                                     .Flags = Flag::NonPersistent | Flag::WriteProtected,
+                                                     .Changed = &Mixture::TellWatcherInPlace}};
 const Property<Model::Enums::StateOfMatter> Mixture::StateOfMatterProperty{
     {.Default = Model::Enums::StateOfMatter::Liquid, .Flags = Flag::NonPersistent | Flag::WriteProtected}};
 
@@ -201,6 +203,74 @@ void Mixture::Destroy() {
         substances->Destroy();
     }
     Super::Destroy();
+}
+
+namespace {
+
+/// The totals that a watcher hears of, in the order in which it follows them.
+const DependencyProperty* const WatchedTotals[] = {&Mixture::MassProperty, &Mixture::VolumeProperty,
+                                                   &Mixture::ColorProperty, &Mixture::DensityProperty};
+
+bool& AreWatchersInPlaceAllowed() {
+    static bool allowed = true;
+    return allowed;
+}
+
+} // namespace
+
+void Mixture::WatchTotals(const Handler& watcher) {
+    // A watcher in place that is gone is told nothing, as a handler of it would be.
+    if (!_watcherInPlace) {
+        _totalsInPlace = 0;
+    }
+    // In place only where it runs where a handler would: first, before anything else that follows the total.
+    const bool mayBeInPlace = AreWatchersInPlaceAllowed() && _totalsInPlace == 0;
+    for (std::size_t index = 0; index < std::size(WatchedTotals); ++index) {
+        if (mayBeInPlace && ChangedHandlersCount(*WatchedTotals[index]) == 0) {
+            _totalsInPlace |= static_cast<std::uint8_t>(1U << index);
+        } else {
+            AddHandler(*WatchedTotals[index], watcher);
+        }
+    }
+    if (mayBeInPlace && _totalsInPlace != 0) {
+        _watcherInPlace = watcher;
+    }
+}
+
+void Mixture::UnwatchTotals(const Handler& watcher) {
+    const bool isInPlace = _totalsInPlace != 0 && _watcherInPlace == watcher;
+    for (std::size_t index = 0; index < std::size(WatchedTotals); ++index) {
+        const auto bit = static_cast<std::uint8_t>(1U << index);
+        if (isInPlace && (_totalsInPlace & bit)) {
+            _totalsInPlace &= static_cast<std::uint8_t>(~bit);
+        } else {
+            RemoveHandler(*WatchedTotals[index], watcher);
+        }
+    }
+    if (isInPlace) {
+        _watcherInPlace = {};
+    }
+}
+
+void Mixture::SetWatchersInPlaceAllowed(bool isAllowed) {
+    AreWatchersInPlaceAllowed() = isAllowed;
+}
+
+void Mixture::OnMassOrVolumeChanged(const DependencyPropertyChangedEventArgs& change) {
+    UpdateDensity();
+    TellWatcherInPlace(change);
+}
+
+void Mixture::TellWatcherInPlace(const DependencyPropertyChangedEventArgs& change) {
+    if (_totalsInPlace == 0) {
+        return;
+    }
+    const auto index = std::ranges::find(WatchedTotals, &change.Property) - std::begin(WatchedTotals);
+    if ((_totalsInPlace >> index) & 1U) {
+        // It may stop watching as it hears.
+        const Handler watcher = _watcherInPlace;
+        watcher(*this, change);
+    }
 }
 
 void Mixture::SetFollowing(Substance& substance, bool isFollowing) {

@@ -92,6 +92,15 @@ public:
     /// report once all of them are in.
     bool IsPublishingTotals() const { return _totalsBeingPublished > 0; }
 
+    /// Has `watcher` hear of every change of the mass, the volume, the colour and the density, as a handler of each
+    /// of them added now would, until `UnwatchTotals` with an equal watcher. The first watcher of a total that nothing
+    /// follows yet is told by the layer itself and takes no room for handlers, as the container's own watcher of each
+    /// layer of its collection is; every other is added as a handler.
+    void WatchTotals(const Handler& watcher);
+    void UnwatchTotals(const Handler& watcher);
+    /// For tests: with false, every watcher is added as a handler.
+    static void SetWatchersInPlaceAllowed(bool isAllowed);
+
 protected:
     void MakeValue(const DependencyProperty& property) override;
 
@@ -111,6 +120,8 @@ private:
     void UpdateMass();
     void UpdateVolume();
     void UpdateDensity();
+    void OnMassOrVolumeChanged(const DependencyPropertyChangedEventArgs& change);
+    void TellWatcherInPlace(const DependencyPropertyChangedEventArgs& change);
     void UpdateColor();
     void UpdateStateOfMatter();
     /// Within a change of several amounts, whether a total is left until its end.
@@ -127,6 +138,9 @@ private:
     bool _areTotalsDue = false;
     bool _isDensityHeldBack = false;
     bool _hasMassChangedOnTheWay = false;
+    /// A bit for each watched total, in the order of `WatchTotals`, that `_watcherInPlace` hears of without a handler.
+    std::uint8_t _totalsInPlace = 0;
+    Handler _watcherInPlace;
 };
 
 template <class Change>

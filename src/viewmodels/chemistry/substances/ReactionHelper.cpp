@@ -10,6 +10,7 @@ using ViewModels::Substances::Mixture;
 class MixtureCollectionChangeTracker : public Object {
 public:
     void Init(Layers& collection, const Callback& changeHandler) {
+        _collection = &collection;
         _changeHandler = changeHandler;
         collection.OnChanged += {this, &MixtureCollectionChangeTracker::OnCollectionChanged};
         for (const Ptr<Mixture> layer : collection) {
@@ -17,8 +18,19 @@ public:
         }
     }
 
-    /// An expired object's handlers are never called again.
-    void Dispose() { Expire(); }
+    /// Stops watching the collection and its layers; an expired object's handlers are never called again, even
+    /// those of a change under way.
+    void Dispose() {
+        if (const Ptr<Layers> collection = _collection) {
+            collection->OnChanged -= {this, &MixtureCollectionChangeTracker::OnCollectionChanged};
+            for (const Ptr<Mixture> layer : *collection) {
+                if (layer) {
+                    SetWatching(*layer, false);
+                }
+            }
+        }
+        Expire();
+    }
 
     /// Reports what it heard of while a layer was publishing its totals, if it has not since.
     void ReportIfDue() {
@@ -28,15 +40,13 @@ public:
     }
 
 private:
+    /// The items of a collection of layers are layers.
     void SetWatching(DependencyObject& layer, bool isWatching) {
-        const DependencyProperty* const watched[] = {&Mixture::MassProperty, &Mixture::VolumeProperty,
-                                                     &Mixture::ColorProperty, &Mixture::DensityProperty};
-        for (const DependencyProperty* property : watched) {
-            if (isWatching) {
-                layer.AddHandler(*property, {this, &MixtureCollectionChangeTracker::OnTotalChanged});
-            } else {
-                layer.RemoveHandler(*property, {this, &MixtureCollectionChangeTracker::OnTotalChanged});
-            }
+        const DependencyObject::Handler watcher{this, &MixtureCollectionChangeTracker::OnTotalChanged};
+        if (isWatching) {
+            static_cast<Mixture&>(layer).WatchTotals(watcher);
+        } else {
+            static_cast<Mixture&>(layer).UnwatchTotals(watcher);
         }
     }
 
@@ -59,6 +69,7 @@ private:
         _changeHandler();
     }
 
+    Weak<Layers> _collection;
     Callback _changeHandler;
     bool _isReportDue = false;
 };
