@@ -2,6 +2,8 @@
 
 #include "kit/Kit.h"
 
+#include <variant>
+
 namespace Zemra::Zarar::Core {
 
 /// A stored value that need not own its object. Dependency objects belong to the view-model tree, so
@@ -15,38 +17,42 @@ public:
 
     /// Decides about ownership whatever the class of the object.
     [[gnu::always_inline]] void Set(const Value& value, bool isWeak) {
-        _isWeak = isWeak && value.GetObject();
-        if (!_isWeak) [[likely]] {
-            _owned = value;
-            if (_observed) {
-                _observed = nullptr;
+        if (!isWeak || !value.GetObject()) [[likely]] {
+            if (Value* const owned = std::get_if<Value>(&_held)) [[likely]] {
+                *owned = value;
+            } else {
+                _held.emplace<Value>(value);
             }
             return;
         }
-        _owned = Value();
-        _observed = value.GetObject();
+        _held.emplace<Weak<Object>>(value.GetObject());
     }
 
     /// Stores a value and gives the one held before, without a copy where it was owned.
     [[gnu::always_inline]] Value Exchange(const Value& value, bool isWeak) {
-        Value old = _isWeak ? Value(_observed) : std::move(_owned);
+        Value* const owned = std::get_if<Value>(&_held);
+        Value old = owned ? std::move(*owned) : Value(*std::get_if<Weak<Object>>(&_held));
         Set(value, isWeak);
         return old;
     }
 
     /// The value where it is owned, so that it can be compared without a copy; null where it is held weakly.
-    const Value* Peek() const { return _isWeak ? nullptr : &_owned; }
+    const Value* Peek() const { return std::get_if<Value>(&_held); }
 
-    [[gnu::always_inline]] Value Get() const { return _isWeak ? Value(_observed) : _owned; }
+    [[gnu::always_inline]] Value Get() const {
+        const Value* const owned = std::get_if<Value>(&_held);
+        return owned ? *owned : Value(*std::get_if<Weak<Object>>(&_held));
+    }
 
     /// True once a weakly held object is gone.
-    bool IsLost() const { return _isWeak && !_observed; }
+    bool IsLost() const {
+        const Weak<Object>* const observed = std::get_if<Weak<Object>>(&_held);
+        return observed && !*observed;
+    }
 
 private:
-    // Every read tests the flag first, so it lies beside the owned value.
-    bool _isWeak = false;
-    Value _owned;
-    Weak<Object> _observed;
+    // Either the value that it owns or the object that it observes: one room for both.
+    std::variant<Value, Weak<Object>> _held;
 };
 
 } // namespace Zemra::Zarar::Core
