@@ -3629,5 +3629,99 @@ TEST_F(ChemistryTest, ASubstanceMadeAfterASetterChangedItsTypeTakesTheTypeAsItNo
     }
 }
 
+/// A rule acts once the lab time that it has gathered reaches its interval. A lab saved at any step, from just after an
+/// action, through the step in which the next is due, to just after it, inside a wait that runs beside it or not, and
+/// resumed once and again from its own save, gathers and acts at each step as the lab that went on: the time gathered,
+/// the salt dissolved and the wait, step by step, and at the end.
+TEST_F(ChemistryTest, ARuleSavedAtAnyStepAroundItsIntervalActsWhenTheLabThatWentOnDid) {
+    static const std::regex times{R"re( (CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|)re"
+                                  R"re(ElapsedTime|SecondsSinceIteration)="[^"]*")re"};
+    static const std::regex drawn{R"re( Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")re"};
+    const auto timeless = [](const std::string& saved) {
+        return std::regex_replace(std::regex_replace(saved, times, ""), drawn, "");
+    };
+    // A save writes an amount to fifteen digits, so that the resumed lab works on with amounts a last digit apart from
+    // those of the lab that went on; a step of the rule more or less moves them by a thousandth and more.
+    const auto isSameUpToTheLastDigits = [](const std::string& first, const std::string& second) {
+        static const std::regex number{R"re(-?[0-9]+(\.[0-9]+)?(E[-+]?[0-9]+)?)re"};
+        if (std::regex_replace(first, number, "#") != std::regex_replace(second, number, "#")) {
+            return false;
+        }
+        std::sregex_iterator a{first.begin(), first.end(), number};
+        std::sregex_iterator b{second.begin(), second.end(), number};
+        for (; a != std::sregex_iterator{} && b != std::sregex_iterator{}; ++a, ++b) {
+            const double x = std::stod(a->str());
+            const double y = std::stod(b->str());
+            if (std::abs(x - y) > 1e-12 * std::max(std::abs(x), std::abs(y))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto firstDifference = [&](const std::string& first, const std::string& second) {
+        const std::vector<std::string> a = Text::Split(first, '\n');
+        const std::vector<std::string> b = Text::Split(second, '\n');
+        for (std::size_t line = 0; line < std::max(a.size(), b.size()); ++line) {
+            const std::string left = line < a.size() ? a[line] : "";
+            const std::string right = line < b.size() ? b[line] : "";
+            if (left != right && !isSameUpToTheLastDigits(left, right)) {
+                return "line " + std::to_string(line + 1) + "\n- " + left + "\n+ " + right;
+            }
+        }
+        return std::string();
+    };
+    // A list that begins as the lab starts.
+    const std::string wait = R"(<Element Id="Clock"><Triggers><Trigger><Actions><Wait Duration="0.13"/>
+        <Wait Duration="0.3"/></Actions></Trigger></Triggers></Element>)";
+    const struct {
+        const char* Name;
+        std::string Rule;
+        std::string Beside;
+    } cases[] = {
+        {"an interval of five steps", SaltRuleWith(R"(Id="Dissolves" Frequency="10" DissolveSpeedExpression="1.2")")},
+        {"an interval of five steps, beside a wait",
+         SaltRuleWith(R"(Id="Dissolves" Frequency="10" DissolveSpeedExpression="1.2")"), wait},
+        {"an interval of no whole number of steps",
+         SaltRuleWith(R"(Id="Dissolves" Frequency="3" DissolveSpeedExpression="0.5")"), wait},
+        {"the default interval of half a second", SaltRuleWith(R"(Id="Dissolves" DissolveSpeedExpression="0.3")")},
+    };
+    constexpr int Last = 60;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const auto start = [&] { StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.5}}) + test.Beside, test.Rule); };
+        start();
+        std::vector<std::string> wentOn{timeless(Save())};
+        for (int step = 1; step <= Last; ++step) {
+            Step();
+            wentOn.push_back(timeless(Save()));
+        }
+        ASSERT_THAT(wentOn[7], testing::HasSubstr("AccumulatedTime=")) << "The rule gathers no time between actions";
+        if (!test.Beside.empty()) {
+            ASSERT_THAT(wentOn[10], testing::ContainsRegex(R"(<Wait [^>]*IsRunning="true")")) << "No wait runs";
+        }
+        for (int savedAt = 0; savedAt <= Last - 10; ++savedAt) {
+            for (const int resumes : {1, 2}) {
+                SCOPED_TRACE(Format("saved after {0} steps, resumed {1} times", savedAt, resumes));
+                start();
+                Step(savedAt);
+                int at = savedAt;
+                // Each resume takes the lab's next step as it opens.
+                for (int resume = 0; resume < resumes; ++resume) {
+                    Resume();
+                    ++at;
+                    EXPECT_EQ(firstDifference(wentOn.at(at), timeless(Save())), "") << "resumed " << resume + 1;
+                }
+                for (; at < Last && !HasFailure(); ++at) {
+                    Step();
+                    EXPECT_EQ(firstDifference(wentOn.at(at + 1), timeless(Save())), "") << "at step " << at + 1;
+                }
+                if (HasFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels

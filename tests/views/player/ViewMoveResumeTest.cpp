@@ -117,7 +117,7 @@ protected:
     static std::string Timeless(const std::string& saved) {
         static const std::regex times{
             R"re( (CurrentTime|StartTime|CompletedTime|SecondsSpent|TotalMinutesPlayed|ElapsedTime|SecondsSinceIteration|)re"
-            R"re(AccumulatedTime|LayerOrderSeconds|LayerMergeSeconds)="[^"]*")re"};
+            R"re(AccumulatedTime)="[^"]*")re"};
         static const std::regex drawn{R"re( Id="[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")re"};
         return std::regex_replace(std::regex_replace(saved, times, ""), drawn, "");
     }
