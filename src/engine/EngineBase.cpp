@@ -470,7 +470,7 @@ bool EngineBase::GetReplayMode() const {
 }
 
 bool EngineBase::IsLabGoingOn() const {
-    return _isLabGoingOn || !_setup->IsResume();
+    return (_isLabGoingOn || !_setup->IsResume()) && !_isHeldByMedia;
 }
 
 void EngineBase::SetIsPlayerStart(bool value) {

@@ -479,6 +479,8 @@ private:
     bool _isPlayerStart = false;
     /// Taken once at the start of each fixed step, so that whatever the step runs sees the same answer.
     bool _isLabGoingOn = false;
+    /// In the last step: a film's scene loaded, behind its loading screen.
+    bool _isHeldByMedia = false;
     bool _isCreatingSaveFiles = false;
     bool _isSaved = false;
     bool _invokingFrameTick = false;

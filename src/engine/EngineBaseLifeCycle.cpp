@@ -341,11 +341,14 @@ void EngineBase::FixedTick(double deltaTime) {
     // the loader for as many frames as its opening takes; or, when the save broke into moves of the view, during which
     // the saved lab's went on, once the view has made those moves again as far as they had come at the save, and on
     // from there without a pause until the learner starts. A hand that was on its way makes its move again from its
-    // start, and the lab waits until it has come as far.
+    // start, and the lab waits until it has come as far. No lab goes on behind the loading screen of a film either,
+    // whose length is the machine's: a film ends at the same step of the lab's time on every machine, and in a lab
+    // resumed from a save taken while it loaded as in the lab that went on.
     const bool isInLab = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
     const Ptr<ViewModels::Player> player = GetPlayer();
     const bool isWaitingForHands = player && player->StepMovesUnderWay(isInLab, deltaTime);
-    _isLabGoingOn = isInLab && !isWaitingForHands;
+    _isHeldByMedia = GetMediaCenter() && GetMediaCenter()->IsHoldingTheLab();
+    _isLabGoingOn = isInLab && !isWaitingForHands && !_isHeldByMedia;
     // Every owner of a list that the save broke into takes it up before the lab's first step on: the quests' tasks
     // and missions open only as the learner starts, which comes after the saved moves have let the lab go on.
     if (_isLabGoingOn && _setup->IsResume() && !_isPlayerStart) {

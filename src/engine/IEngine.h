@@ -40,7 +40,8 @@ public:
     virtual void SetIsPlayerStart(bool value) = 0;
     /// Whether the lab's own time goes on in this fixed step: always in a lab that starts anew; in a resumed one once
     /// the learner is in it, or once the view has made again the moves that the save broke into. Until then what the
-    /// lab scripts waits behind the loader where the save left it.
+    /// lab scripts waits behind the loader where the save left it. Never while a film's scene loads behind its own
+    /// loading screen, which takes the machine's time and none of the lab's.
     virtual bool IsLabGoingOn() const = 0;
     virtual bool GetReplayMode() const = 0;
     virtual bool IsLoadingScene() const = 0;

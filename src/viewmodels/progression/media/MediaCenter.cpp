@@ -386,9 +386,10 @@ Routine MediaCenter::GoOnWithContinuedMedia() {
         co_return;
     }
     SetAnimationSpeed(*std::exchange(_heldSpeed, std::nullopt));
-    // An item whose scene still loads has played on meanwhile in the lab that went on, where it had begun before the
-    // save: it begins as far on, and its way out too. The step in which its animation begins is the first that it
-    // plays, and so is it for a fade out taken up then. One that still loaded at the save begins at its start.
+    // The lab takes no step while the item's scene loads again, so that it begins where the save found it. A save
+    // taken while a lab went on beside such a load, as labs did before, keeps how far the item had played on meanwhile:
+    // it begins as far on, and its way out too. The step in which its animation begins is the first that it plays, and
+    // so is it for a fade out taken up then. One that still loaded at the save begins at its start.
     while (_isLoadedAtSave && _currentShowMedia && IsShowMedia()) {
         const double step = Kelvo::Time::GetDeltaTime();
         _lateSeconds += IsPaused() ? 0.0 : step * GetAnimationSpeed();

@@ -71,6 +71,10 @@ public:
     /// In the step in which an item shown on from a save that broke into its way out is asked to end again: for how
     /// long it had been on its way out, which its fade out takes up at once. None for any other end.
     virtual std::optional<double> GetStopHeadStart() const = 0;
+    /// While the scene of the item shown loads, behind its loading screen, as it first shows or as a resumed lab shows
+    /// it on: the lab takes no step meanwhile, as behind the lab's own loader, so that how long a machine takes to load
+    /// it moves nothing of what happens in the lab's time, and the item ends at the same step on every machine.
+    virtual bool IsHoldingTheLab() const = 0;
 
     Event<> FadeOutStarted;
 };
@@ -164,6 +168,7 @@ public:
     bool IsMediaContinued() const override { return _isContinued && _isLoadedAtSave; }
     void SetLateEventSeconds(std::optional<double> seconds) override { _lateEventSeconds = seconds; }
     std::optional<double> GetStopHeadStart() const override { return _stopHeadStart; }
+    bool IsHoldingTheLab() const override { return IsShowMedia() && IsMediaLoading() && !IsMediaPlaying(); }
 
     void Activate() override;
     void Deactivate() override;

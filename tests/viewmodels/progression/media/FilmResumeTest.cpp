@@ -6,6 +6,7 @@
 #include "viewmodels/scene/placeholders/Player.h"
 
 #include <regex>
+#include <set>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -166,9 +167,9 @@ private:
 };
 
 /// A film saved at any frame, before it starts, as it loads, plays, is paused, is skipped, on its last frame, as its
-/// end is told and after, resumed there and once more a few frames later, plays on as in the lab that went on: what
-/// waits for its end, a task, a list, a second list and a trigger, goes on at the same frame, and the lab comes to the
-/// same save.
+/// end is told and after, resumed there and once more a few frames later, on a machine that loads the film as fast,
+/// faster or slower, plays on as in the lab that went on: what waits for its end, a task, a list, a second list and a
+/// trigger, goes on at the same step of the lab's time, and the lab comes to the same save.
 class FilmResumeTest : public Testing::CatalogueTest {
 protected:
     void SetUp() override {
@@ -179,14 +180,7 @@ protected:
     }
     void TearDown() override { FilmPlayer::LoadFrames = 0; }
 
-    /// What the lab that went on did in each frame.
-    struct Frame {
-        std::string Trace;
-        bool IsFilmLoading = false;
-        bool IsFilmShown = false;
-    };
-
-    /// The trace, and whether the learner sees a film.
+    /// The trace, whether the learner sees a film, and how dark the screen is.
     std::string Seen() const {
         const auto& center = *GetEngine().GetMediaCenter();
         const auto film = Cast<FilmPlayer>(center.GetMediaManager());
@@ -195,18 +189,19 @@ protected:
                (darkness > 0 ? Format(" (dark {0}/10)", darkness) : "");
     }
 
-    /// What is seen after each frame from the start.
-    std::vector<std::string> PlayFrames(int from, int to, std::vector<Frame>* frames = nullptr) {
-        std::vector<std::string> traces;
-        for (int frame = from; frame < to; ++frame) {
+    /// Plays frames until the lab has taken `to` steps of its own, counted in `steps`, for at most `frames` frames;
+    /// gives what is seen after each step that it took, as the frame of the step shows it. The frames in which the lab
+    /// takes no step, as while a film's scene loads, are the machine's.
+    std::vector<std::string> PlaySteps(int& steps, int to, int frames = 400) {
+        std::vector<std::string> seen;
+        for (int frame = 0; steps < to && frame < frames; ++frame) {
             Step();
-            traces.push_back(Seen());
-            if (frames) {
-                const auto& media = *GetEngine().GetMediaCenter();
-                frames->push_back({GetTrace(), media.IsShowMedia() && !media.IsMediaPlaying(), media.IsShowMedia()});
+            if (GetEngine().IsLabGoingOn()) {
+                ++steps;
+                seen.push_back(Seen());
             }
         }
-        return traces;
+        return seen;
     }
 
     /// The save without the clock and the identities that each lab draws.
@@ -260,70 +255,69 @@ TEST_F(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentO
         {"two films in a row", box(ends + list(R"(<ShowMedia Source="first"/>)" + wait + Note("b") +
                                                R"(<ShowMedia Source="second"/>)" + wait + Note("c")))},
     };
-    // The camera fades out before each film and in after it.
-    constexpr int Frames = 150;
+    // The camera fades out before each film and in after it. How long a film takes to load is the machine's: the lab
+    // takes no step while it loads, and a resumed lab, which loads it anew, may take longer or less.
+    constexpr int Steps = 150;
     for (const auto& lab : labs) {
         SCOPED_TRACE(lab.Name);
         FilmPlayer::LoadFrames = lab.LoadFrames;
         Start(lab.Document);
         Raise("A");
-        std::vector<Frame> frames;
-        const std::vector<std::string> wentOn = PlayFrames(0, Frames, &frames);
+        int steps = 0;
+        const std::vector<std::string> wentOn = PlaySteps(steps, Steps);
+        ASSERT_EQ(steps, Steps);
         const std::string wentOnSave = Timeless(Save());
         ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end: " << wentOn.back();
         ASSERT_NE(wentOn.back(), "");
-        // A lab resumed from a save taken while the film loaded again after a resume is resumed once more: at each of
-        // the frames in which it loads, the one after, and a few frames later.
-        std::vector<int> again;
-        for (int after = 1; after <= lab.LoadFrames + 1; ++after) {
-            again.push_back(after);
-        }
-        again.push_back(8);
-        for (int moment = 0; moment < Frames - 40; ++moment) {
-            for (const int later : again) {
-                SCOPED_TRACE(Format("saved after {0} frames, and again {1} frames after the resume", moment, later));
-                Start(lab.Document);
-                Raise("A");
-                PlayFrames(0, moment);
-                // A resume takes the lab's first step as it opens.
-                std::vector<std::string> resumed(wentOn.begin(), wentOn.begin() + moment);
-                Resume();
-                resumed.push_back(Seen());
-                const std::vector<std::string> first = PlayFrames(moment + 1, moment + later);
-                resumed.insert(resumed.end(), first.begin(), first.end());
-                Resume();
-                resumed.push_back(Seen());
-                const std::vector<std::string> second = PlayFrames(moment + later + 1, Frames);
-                resumed.insert(resumed.end(), second.begin(), second.end());
-                // How long a film takes to load is the machine's, and a resumed lab loads it anew: saved as it first
-                // loaded, the resumed lab loads it from its start; where its end, and its fade out, came while it
-                // loaded again, the resumed lab comes to the same end in the time that its load took.
-                const auto isTimedByLoad = [&](int resumedAt) {
-                    if (lab.LoadFrames == 0) {
-                        return false;
-                    }
-                    if (resumedAt == 0 || frames[resumedAt - 1].IsFilmLoading) {
-                        return true;
-                    }
-                    const int fadeFrames = static_cast<int>(std::ceil(FilmPlayer::FadeSeconds / FixedStep));
-                    for (int at = resumedAt; at < std::min(Frames, resumedAt + lab.LoadFrames + fadeFrames + 2); ++at) {
-                        if (frames[resumedAt - 1].IsFilmShown && !frames[at].IsFilmShown) {
-                            return true;
+        // Saved at each frame, as the film first loads too, and resumed on a machine that loads it as fast, faster or
+        // slower; a lab resumed from a save taken while the film loaded again after a resume is resumed once more: at
+        // each of the frames in which it loads, the one after, and a few frames later.
+        for (const int loadFrames : std::set{lab.LoadFrames, std::max(0, lab.LoadFrames - 2), lab.LoadFrames + 3}) {
+            std::vector<int> again;
+            for (int after = 1; after <= loadFrames + 1; ++after) {
+                again.push_back(after);
+            }
+            again.push_back(8);
+            for (int moment = 0; moment < Steps - 40; ++moment) {
+                for (const int later : again) {
+                    SCOPED_TRACE(Format("saved after {0} frames, and again {1} frames after the resume, which loads "
+                                        "in {2} frames",
+                                        moment, later, loadFrames));
+                    FilmPlayer::LoadFrames = lab.LoadFrames;
+                    Start(lab.Document);
+                    Raise("A");
+                    int resumedSteps = 0;
+                    std::vector<std::string> resumed;
+                    const auto playFrames = [&](int frames) {
+                        const std::vector<std::string> seen = PlaySteps(resumedSteps, Steps, frames);
+                        resumed.insert(resumed.end(), seen.begin(), seen.end());
+                    };
+                    // A resume takes the lab's first step as it opens, unless the film that it shows on loads.
+                    const auto resume = [&] {
+                        Resume();
+                        if (GetEngine().IsLabGoingOn()) {
+                            ++resumedSteps;
+                            resumed.push_back(Seen());
+                        }
+                    };
+                    playFrames(moment);
+                    FilmPlayer::LoadFrames = loadFrames;
+                    resume();
+                    playFrames(later - 1);
+                    resume();
+                    playFrames(400);
+                    ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
+                    for (std::size_t at = 0; at < wentOn.size(); ++at) {
+                        if (resumed[at] != wentOn[at]) {
+                            ADD_FAILURE() << "After " << at + 1 << " steps the lab that went on had '" << wentOn[at]
+                                          << "', the resumed lab '" << resumed[at] << "'";
+                            break;
                         }
                     }
-                    return false;
-                };
-                const bool isTimed = isTimedByLoad(moment) || isTimedByLoad(moment + later);
-                for (int at = isTimed ? Frames - 1 : 0; at < Frames; ++at) {
-                    if (resumed[at] != wentOn[at]) {
-                        ADD_FAILURE() << "After " << at + 1 << " frames the lab that went on had '" << wentOn[at]
-                                      << "', the resumed lab '" << resumed[at] << "'";
-                        break;
+                    EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
+                    if (HasFailure()) {
+                        return;
                     }
-                }
-                EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
-                if (HasFailure()) {
-                    return;
                 }
             }
         }
