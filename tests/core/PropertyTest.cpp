@@ -128,27 +128,12 @@ public:
     using DependencyObject::AddMarkupExtension;
 };
 
-template <std::size_t... Indices>
-std::array<Property<double>, sizeof...(Indices)> MakeDials(std::index_sequence<Indices...> /*indices*/) {
-    return {((void)Indices, Property<double>{{.Flags = Flag::NonPersistent}})...};
-}
-
-const std::array<Property<double>, Panel::DialCount> Panel::DialProperties =
-    MakeDials(std::make_index_sequence<Panel::DialCount>());
+const std::array<Property<double>, Panel::DialCount> Panel::DialProperties = MakeDials<Panel::DialCount>();
 const Property<Weak<DependencyObject>> Panel::PartnerProperty{{.Flags = Flag::NonPersistent}};
 const Property<double> Panel::GaugeProperty;
 
 void Panel::Describe(TypeBuilder<Panel>& type) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> dials;
-        for (std::size_t index = 0; index < DialCount; ++index) {
-            dials.push_back(Format("Dial{0}", index));
-        }
-        return dials;
-    }();
-    for (std::size_t index = 0; index < DialCount; ++index) {
-        type.Property(names[index], DialProperties[index]);
-    }
+    DescribeDials(type, DialProperties);
     type.Property("Partner", PartnerProperty).Property("Gauge", GaugeProperty);
 }
 
@@ -194,15 +179,12 @@ const Property<bool> Switchboard::QuietProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Switchboard::LitProperty{
     {.Flags = Flag::NonPersistent | Flag::Inheritable, .Changed = &Switchboard::OnLitChanged}};
 const std::array<Property<double>, Switchboard::DialCount> Switchboard::DialProperties =
-    MakeDials(std::make_index_sequence<Switchboard::DialCount>());
+    MakeDials<Switchboard::DialCount>();
 
 void Switchboard::Describe(TypeBuilder<Switchboard>& type) {
     type.Property("On", OnProperty).Property("Off", OffProperty).Property("Quiet", QuietProperty);
     type.Property("Lit", LitProperty);
-    for (std::size_t index = 0; index < DialCount; ++index) {
-        static const std::array<std::string, DialCount> names{"Dial0", "Dial1", "Dial2", "Dial3"};
-        type.Property(names[index], DialProperties[index]);
-    }
+    DescribeDials(type, DialProperties);
 }
 
 /// Numbers, truth values and a partner held every way there is: truth values held as bits, one of them inherited and

@@ -18,27 +18,12 @@ public:
     static const Property<bool> OffProperty;
 };
 
-template <std::size_t... Indices>
-std::array<Property<double>, sizeof...(Indices)> MakeConsoleDials(std::index_sequence<Indices...> /*indices*/) {
-    return {((void)Indices, Property<double>{{.Flags = Flag::NonPersistent}})...};
-}
-
-const std::array<Property<double>, Console::DialCount> Console::DialProperties =
-    MakeConsoleDials(std::make_index_sequence<Console::DialCount>());
+const std::array<Property<double>, Console::DialCount> Console::DialProperties = MakeDials<Console::DialCount>();
 const Property<bool> Console::OnProperty{{.Flags = Flag::NonPersistent}};
 const Property<bool> Console::OffProperty{{.Default = true, .Flags = Flag::NonPersistent}};
 
 void Console::Describe(TypeBuilder<Console>& type) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> dials;
-        for (std::size_t index = 0; index < DialCount; ++index) {
-            dials.push_back(Format("Dial{0}", index));
-        }
-        return dials;
-    }();
-    for (std::size_t index = 0; index < DialCount; ++index) {
-        type.Property(names[index], DialProperties[index]);
-    }
+    DescribeDials(type, DialProperties);
     type.Property("On", OnProperty).Property("Off", OffProperty);
 }
 

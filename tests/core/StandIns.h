@@ -145,6 +145,30 @@ inline void Element::Describe(TypeBuilder<Element>& type) {
     type.Named("Zemra.Zarar.ViewModels.Element").Member("Elements", &Thing::Items);
 }
 
+/// A row of numbers that nothing saves, for the stand-ins that need more properties than one block of slots holds.
+template <std::size_t Count>
+std::array<Property<double>, Count> MakeDials() {
+    return [&]<std::size_t... Indices>(std::index_sequence<Indices...> /*indices*/) {
+        return std::array<Property<double>, Count>{
+            ((void)Indices, Property<double>{{.Flags = Flag::NonPersistent}})...};
+    }(std::make_index_sequence<Count>());
+}
+
+/// Names the row "Dial0", "Dial1" and on, as bindings find them.
+template <class T, std::size_t Count>
+void DescribeDials(TypeBuilder<T>& type, const std::array<Property<double>, Count>& dials) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> each;
+        for (std::size_t index = 0; index < Count; ++index) {
+            each.push_back(Format("Dial{0}", index));
+        }
+        return each;
+    }();
+    for (std::size_t index = 0; index < Count; ++index) {
+        type.Property(names[index], dials[index]);
+    }
+}
+
 /// The base of the stand-ins that try every way a property is held: it makes a number the first time the number is
 /// needed, from `MadeValue`, and holds a partner weakly.
 class Holder : public DependencyObject {

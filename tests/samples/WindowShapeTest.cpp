@@ -447,6 +447,38 @@ void PrintTo(const Carried& carried, std::ostream* stream) {
             << NameOf(carried.Window);
 }
 
+/// Each play by the pointer, and then each by the keys.
+std::vector<Carried> ByMouseAndByKeys(const std::vector<Carried>& things) {
+    std::vector<Carried> plays;
+    for (const bool isByKeys : {false, true}) {
+        for (Carried each : things) {
+            each.IsByKeys = isByKeys;
+            plays.push_back(each);
+        }
+    }
+    return plays;
+}
+
+/// Each play in a window of 16:9, of 4:3 small and large.
+std::vector<Carried> InEveryWindow(const std::vector<Carried>& plays) {
+    std::vector<Carried> windowed;
+    for (const Vector2 window : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}}) {
+        for (Carried each : plays) {
+            each.Window = window;
+            windowed.push_back(each);
+        }
+    }
+    return windowed;
+}
+
+std::string NameOfCarried(const testing::TestParamInfo<Carried>& carried) {
+    return carried.param.Lab + "_" + carried.param.Thing + (carried.param.IsByKeys ? "_keys" : "_mouse");
+}
+
+std::string NameOfCarriedInItsWindow(const testing::TestParamInfo<Carried>& carried) {
+    return NameOfCarried(carried) + "_" + NameOf(carried.param.Window);
+}
+
 std::vector<Carried> EveryThingCarriedByMouseAndByKeys() {
     const std::vector<std::string> toTheIndicator = {"Pipette", "Acid", "Flask", "Bin"};
     std::vector<std::string> toTheBeaker = toTheIndicator;
@@ -461,14 +493,7 @@ std::vector<Carried> EveryThingCarriedByMouseAndByKeys() {
         {"Titration", toTheFlask, "Flask", "TitrationBench"},
         {"Solutions", {}, "SaltJar", "SolutionsBench"},
         {"Solutions", {"SaltJar", "Brine", "Brine", "SaltSpot"}, "OilBottle", "SolutionsBench"}};
-    std::vector<Carried> plays;
-    for (const bool isByKeys : {false, true}) {
-        for (Carried each : things) {
-            each.IsByKeys = isByKeys;
-            plays.push_back(each);
-        }
-    }
-    return plays;
+    return ByMouseAndByKeys(things);
 }
 
 class CarriedThingTest : public WindowShapeTest, public testing::WithParamInterface<Carried> {
@@ -537,10 +562,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Things, CarriedThingTest, testing::ValuesIn(EveryThingCarriedByMouseAndByKeys()),
-                         [](const testing::TestParamInfo<Carried>& carried) {
-                             return carried.param.Lab + "_" + carried.param.Thing +
-                                    (carried.param.IsByKeys ? "_keys" : "_mouse");
-                         });
+                         NameOfCarried);
 
 /// Each thing that the learner takes, by the pointer or by the keys: at every frame while the hand takes it, and while
 /// it is carried and the learner's pointer rests on each thing of the bench and on the carried thing, or the keys go
@@ -573,23 +595,13 @@ TEST_P(CarriedThingTest, TheLabelOfTheHoverThatTookAThingNeitherRidesIntoTheHand
 
 /// Each thing that the learner takes, by the pointer and by the keys, in a window of 16:9, of 4:3 small and large.
 std::vector<Carried> EveryThingCarriedInEveryWindow() {
-    std::vector<Carried> plays;
-    for (const Vector2 window : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}}) {
-        for (Carried each : EveryThingCarriedByMouseAndByKeys()) {
-            each.Window = window;
-            plays.push_back(each);
-        }
-    }
-    return plays;
+    return InEveryWindow(EveryThingCarriedByMouseAndByKeys());
 }
 
 class LabelInTheHandTest : public CarriedThingTest {};
 
 INSTANTIATE_TEST_SUITE_P(Things, LabelInTheHandTest, testing::ValuesIn(EveryThingCarriedInEveryWindow()),
-                         [](const testing::TestParamInfo<Carried>& carried) {
-                             return carried.param.Lab + "_" + carried.param.Thing +
-                                    (carried.param.IsByKeys ? "_keys_" : "_mouse_") + NameOf(carried.param.Window);
-                         });
+                         NameOfCarriedInItsWindow);
 
 /// Each thing that the learner takes, by the pointer or by the keys, in a window of each shape: once the hand has it
 /// at rest, a hover begun afresh on it there, by the pointer coming to rest on it, shows its label, and at every frame
@@ -631,23 +643,12 @@ std::vector<Carried> EveryVesselPutBackByMouseAndByKeys() {
         {"Titration", toTheIndicatorBack, "Indicator", "TitrationBench"},
         {"Titration", toTheBeakerBack, "Beaker", "TitrationBench"},
         {"Solutions", {"SaltJar", "Brine", "Brine", "SaltSpot"}, "SaltJar", "SolutionsBench"}};
-    std::vector<Carried> plays;
-    for (const bool isByKeys : {false, true}) {
-        for (Carried each : vessels) {
-            each.IsByKeys = isByKeys;
-            plays.push_back(each);
-        }
-    }
-    return plays;
+    return ByMouseAndByKeys(vessels);
 }
 
 class PutBackTest : public CarriedThingTest {};
 
-INSTANTIATE_TEST_SUITE_P(Vessels, PutBackTest, testing::ValuesIn(EveryVesselPutBackByMouseAndByKeys()),
-                         [](const testing::TestParamInfo<Carried>& carried) {
-                             return carried.param.Lab + "_" + carried.param.Thing +
-                                    (carried.param.IsByKeys ? "_keys" : "_mouse");
-                         });
+INSTANTIATE_TEST_SUITE_P(Vessels, PutBackTest, testing::ValuesIn(EveryVesselPutBackByMouseAndByKeys()), NameOfCarried);
 
 /// A vessel taken, poured from and put back shows its label again where it stands, as before it was taken: with the
 /// pointer resting on each thing of the bench, or the keys going through it, every label is read as its thing's.
@@ -683,21 +684,11 @@ TEST_P(PutBackTest, AVesselPouredFromAndPutBackShowsItsLabelAtItsPlace) {
 class PointedAtInTheHandTest : public CarriedThingTest {};
 
 std::vector<Carried> EveryVesselPutBackInEveryWindow() {
-    std::vector<Carried> plays;
-    for (const Vector2 window : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}}) {
-        for (Carried each : EveryVesselPutBackByMouseAndByKeys()) {
-            each.Window = window;
-            plays.push_back(each);
-        }
-    }
-    return plays;
+    return InEveryWindow(EveryVesselPutBackByMouseAndByKeys());
 }
 
 INSTANTIATE_TEST_SUITE_P(Vessels, PointedAtInTheHandTest, testing::ValuesIn(EveryVesselPutBackInEveryWindow()),
-                         [](const testing::TestParamInfo<Carried>& carried) {
-                             return carried.param.Lab + "_" + carried.param.Thing +
-                                    (carried.param.IsByKeys ? "_keys_" : "_mouse_") + NameOf(carried.param.Window);
-                         });
+                         NameOfCarriedInItsWindow);
 
 TEST_P(PointedAtInTheHandTest, AVesselShowsItsLabelInTheHandAfterEachPourAndAtItsPlaceOncePutBack) {
     const Carried& carried = GetParam();
