@@ -5,6 +5,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "settings/ISetup.h"
@@ -99,14 +100,20 @@ void ElementExaminer::AddFocusEventListeners() {
     Element& element = GetView().GetElement();
     element.PreviewFocus += {this, &ElementExaminer::OnPreviewFocus};
     element.PreviewDefocus += {this, &ElementExaminer::OnPreviewDefocus};
-    element.PreviewInstantFocus += {this, &ElementExaminer::OnPreviewInstantFocus};
 }
 
 void ElementExaminer::RemoveFocusEventListeners() {
     Element& element = GetView().GetElement();
     element.PreviewFocus -= {this, &ElementExaminer::OnPreviewFocus};
     element.PreviewDefocus -= {this, &ElementExaminer::OnPreviewDefocus};
+}
+
+void ElementExaminer::ListenForInstantFocus(bool isListening) {
+    Element& element = GetView().GetElement();
     element.PreviewInstantFocus -= {this, &ElementExaminer::OnPreviewInstantFocus};
+    if (isListening) {
+        element.PreviewInstantFocus += {this, &ElementExaminer::OnPreviewInstantFocus};
+    }
 }
 
 Ptr<IPlayerView> ElementExaminer::GetCachedPlayerView() {
@@ -185,11 +192,41 @@ void ElementExaminer::OnPreviewDefocus() {
     GetView().EnableMeshCollider(false);
 }
 
+// A focus that comes at once comes without a click, as a resumed lab's focus does: whether the element is examined is
+// decided here, and from now on it hears its focus leave, to fly back then.
 void ElementExaminer::OnPreviewInstantFocus() {
-    if (const std::optional<Pose> pose = GetExaminePositionAndAngles()) {
-        Kelvo::Transform& transform = *GetView().GetTransform();
-        transform.SetPosition(pose->Position);
-        transform.SetEulerAngles(pose->Angles);
+    RefreshIsExaminable();
+    RemoveFocusEventListeners();
+    if (!GetView().GetElement().IsExaminable()) {
+        return;
+    }
+    AddFocusEventListeners();
+    GetView().GetEngine().StartCoroutine(TakeExaminePoseAsync());
+}
+
+// The player's eye that the pose is taken before is still put in its place while a resumed lab shows its player: the
+// element keeps before it as it moves, until it has stood still for a while.
+Routine ElementExaminer::TakeExaminePoseAsync() {
+    std::optional<Kelvo::Vector3> eyeAtPose;
+    double stillFor = 0;
+    while (stillFor < EyeSettlingSeconds) {
+        const Ptr<IPlayerView> playerView = GetCachedPlayerView();
+        const Ptr<Kelvo::Camera> eye = playerView ? playerView->GetCamera() : GetView().GetEngine().GetPlayerCamera();
+        if (!GetView().GetGameObject() || !GetView().GetElement().IsFocused() || !eye) {
+            co_return;
+        }
+        const Kelvo::Vector3 at = eye->GetTransform().GetPosition();
+        if (eyeAtPose != at) {
+            stillFor = 0;
+            eyeAtPose = at;
+            if (const std::optional<Pose> pose = GetExaminePositionAndAngles()) {
+                Kelvo::Transform& transform = *GetView().GetTransform();
+                transform.SetPosition(pose->Position);
+                transform.SetEulerAngles(pose->Angles);
+            }
+        }
+        co_yield nullptr;
+        stillFor += Kelvo::Time::GetDeltaTime();
     }
 }
 

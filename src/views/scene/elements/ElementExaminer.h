@@ -27,6 +27,8 @@ public:
 
     static constexpr float TweenTime = 0.8f;
     static constexpr float ExaminePitch = 30;
+    /// How long the player's eye stands still before an element examined at once has its pose for good.
+    static constexpr double EyeSettlingSeconds = 0.5;
 
     void Init(ElementView& view);
 
@@ -40,6 +42,8 @@ public:
     void OnPreviewClick();
     void AddFocusEventListeners();
     void RemoveFocusEventListeners();
+    /// Whether an instant focus, which no click comes before, examines the element.
+    void ListenForInstantFocus(bool isListening);
 
     /// Needs the player's camera and the element's focus camera.
     std::optional<Pose> GetExaminePositionAndAngles();
@@ -51,6 +55,7 @@ private:
     void OnPreviewFocus();
     void OnPreviewDefocus();
     void OnPreviewInstantFocus();
+    Routine TakeExaminePoseAsync();
 
     Weak<ElementView> _view;
     Weak<Object> _cachedPlayerView;

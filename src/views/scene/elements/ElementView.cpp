@@ -154,6 +154,7 @@ ElementExaminer& ElementView::GetExaminer() const {
 void ElementView::Show() {
     Element& element = GetElement();
     element.PreviewClick += {_examiner.Get(), &ElementExaminer::OnPreviewClick};
+    _examiner->ListenForInstantFocus(true);
     element.AddHandler(ViewModels::Focusable::IsPositionMarkerVisibleProperty,
                        {_bindings.Get(), &ElementBindings::IsPositionMarkerVisibleChangedHandler});
     PrepareElement();
@@ -172,6 +173,7 @@ void ElementView::PrepareElement() {
 void ElementView::Hide() {
     Element& element = GetElement();
     _examiner->RemoveFocusEventListeners();
+    _examiner->ListenForInstantFocus(false);
     _bindings->RemoveHandlers();
     element.RemoveHandler(Element::PositionProperty, {this, &ElementView::PositionChangedHandler});
     element.RemoveHandler(Element::SurfaceOffsetProperty, {this, &ElementView::SurfaceOffsetChangedHandler});
