@@ -372,6 +372,7 @@ void KeyboardNavigationController::NavigationInputHandler(KeyboardNavigationInpu
     using enum KeyboardNavigationInputEventType;
     TakeUpTheResumedButtonChoice();
     _resumedButtonChoice = nullptr;
+    _resumedMachineButton = -1;
     if (eventType == ToggleKivtab) {
         this->ToggleKivtab();
         return;

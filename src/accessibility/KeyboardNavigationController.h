@@ -254,6 +254,8 @@ private:
     void RemoveLastSelectedHover();
 
     // The lab-room list, step by step.
+    /// Lists what can be chosen around the focus; without any, its buttons where that is allowed.
+    void ListElementsAround(const Ptr<Element>& focused, bool isButtonListAllowed);
     void UpdateNavigatableElements(const std::vector<Ptr<Element>>& candidates);
     void CheckForElementsToWatch(const std::vector<Ptr<Element>>& elements);
     void ClearWatchedPlaceholders();
@@ -267,6 +269,7 @@ private:
     void ForgetManualNavigatables();
     void TakeUpHeldRequests();
     bool TakeUpWaitingRebuilds();
+    void TakeUpTheResumedMachineButton();
 
     // Saving and resuming what content and the keys changed.
     void WriteSave();
@@ -395,6 +398,8 @@ private:
     Weak<GUIButton> _currentKivtabButton;
     /// The button that the keys had chosen in the save that the lab resumed from, until the learner presses a key.
     Weak<GUIButton> _resumedButtonChoice;
+    /// The button of the focused machine that the keys had chosen when the lab was saved, until it is lit again.
+    int _resumedMachineButton = -1;
     std::vector<Weak<GUIButton>> _buttonsBeforeTheGoneChoice;
     std::string _selectedKivtabObjectName;
     Weak<Views::IView> _kivtabScreenView;

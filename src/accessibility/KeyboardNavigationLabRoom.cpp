@@ -157,8 +157,18 @@ void KeyboardNavigationController::UpdateNavigatables() {
         return;
     }
     if (UpdateFocusableButtons(focused, false)) {
+        // A machine that Return focused keeps the list of the room that it was chosen from, so that an arrow past its
+        // last button goes on in the room; a lab resumed inside the machine lists that room as its focus did then.
+        const Ptr<Element> room = Cast<Element>(focused->GetFocusableParent());
+        if (_navigatableElements.empty() && room) {
+            ListElementsAround(room, false);
+        }
         return;
     }
+    ListElementsAround(focused, true);
+}
+
+void KeyboardNavigationController::ListElementsAround(const Ptr<Element>& focused, bool isButtonListAllowed) {
     ClearWatchedPlaceholders();
     std::vector<Ptr<Element>> taskElements;
     for (const Ptr<Element> element : _currentTaskRelatedElements) {
@@ -180,7 +190,9 @@ void KeyboardNavigationController::UpdateNavigatables() {
         UpdateNavigatableElements(Distinct(candidates));
         return;
     }
-    UpdateFocusableButtons(focused, !Is<ViewModels::Scene>(*focused));
+    if (isButtonListAllowed) {
+        UpdateFocusableButtons(focused, !Is<ViewModels::Scene>(*focused));
+    }
 }
 
 void KeyboardNavigationController::UpdateNavigatableElements(const std::vector<Ptr<Element>>& candidates) {

@@ -3,6 +3,8 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
 #include "model/EngineModel.h"
+#include "platform/widgets/controls/UIButton.h"
+#include "platform/widgets/events/UICamera.h"
 #include "viewmodels/base/Base.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -107,7 +109,15 @@ void KeyboardNavigationController::WriteSave() {
     const Ptr<Element> chosen = _lastSelectedElement;
     model.IsNothingChosenByKeys = _selectedIndex == NothingSelected;
     model.KeyboardChoiceId = chosen && !model.IsNothingChosenByKeys ? OptionalText(chosen->GetId()) : OptionalText();
-    model.KeyboardChoiceButton = model.KeyboardChoiceId && _isInsideMachineUI ? _buttonIndex : -1;
+    // Inside a machine that Return focused, the keys choose among its buttons, which a resumed lab lists only once it
+    // has focused the machine again; until then it keeps the choice for its own saves.
+    const Ptr<GUIButton> current = _currentGUIButton;
+    const bool isListed =
+        current && std::ranges::any_of(_navigatableGUIButtons,
+                                       [&current](const Weak<GUIButton>& entry) { return entry == current; });
+    model.KeyboardChoiceButton = _resumedMachineButton >= 0                                   ? _resumedMachineButton
+                                 : _isInsideMachineUI && (model.KeyboardChoiceId || isListed) ? _buttonIndex
+                                                                                              : -1;
     // The tablet's and a popup's lists are made again as the resumed lab opens, so the choice is kept by its id.
     const Ptr<GUIButton> button = GetChosenKivtabButton();
     model.KeyboardChoiceButtonId = button ? OptionalText(button->GetId()) : OptionalText();
@@ -127,6 +137,7 @@ Ptr<KeyboardNavigationController::GUIButton> KeyboardNavigationController::GetCh
 // again as it takes up its save, which leaves nothing chosen. So the choice is lit again whenever its list holds it and
 // it is not lit, until the learner's first key, which goes on from it.
 void KeyboardNavigationController::TakeUpTheResumedButtonChoice() {
+    TakeUpTheResumedMachineButton();
     const Ptr<GUIButton> button = _resumedButtonChoice;
     if (!button) {
         return;
@@ -148,6 +159,39 @@ void KeyboardNavigationController::TakeUpTheResumedButtonChoice() {
     if (at != list.end() && (_currentKivtabButton != button || _selectedKivtabIndex != index)) {
         ResetPreviousKivtabObjectHighlighting(false);
         ChooseKivtabButton(index);
+    }
+}
+
+// A focused machine's screen wakes, and its buttons are listed, once the resumed lab has focused it again: its choice
+// is lit then, as it was, and again after the resume's own rebuilds, until the learner's first key, which goes on from
+// it.
+void KeyboardNavigationController::TakeUpTheResumedMachineButton() {
+    const int index = _resumedMachineButton;
+    if (index < 0 || index >= static_cast<int>(_navigatableGUIButtons.size())) {
+        return;
+    }
+    const Ptr<GUIButton> button = _navigatableGUIButtons[static_cast<size_t>(index)];
+    const Ptr<Views::ViewableView> view = button ? Cast<Views::ViewableView>(button->GetView()) : nullptr;
+    if (!button || !button->IsVisibleInHierarchy() || !view || !view->GetGameObject()) {
+        return;
+    }
+    if (_currentGUIButton != button || !_isInsideMachineUI) {
+        _buttonIndex = index;
+        SelectCurrentGUIButton();
+        return;
+    }
+    // Lit while the machine's screen still slept, it shows nothing once the screen wakes. Once the pointer has the
+    // say, what it lies on is lit alone.
+    if (Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Mouse) {
+        return;
+    }
+    const Ptr<Kelvo::GameObject> object = ButtonObject(*button);
+    const auto widgets = object ? object->GetComponentsInChildren<Kelvo::UIButton>()
+                                : decltype(object->GetComponentsInChildren<Kelvo::UIButton>()){};
+    if (std::ranges::any_of(widgets, [](const auto& widget) {
+            return widget->GetGameObject().IsActiveInHierarchy() && widget->GetState() != Kelvo::ButtonState::Hover;
+        })) {
+        PerformGUIButtonHover(button, true);
     }
 }
 
@@ -174,6 +218,7 @@ void KeyboardNavigationController::TakeUpSave() {
     fill(_manuallyRemovedNavigatables, model.RemovedNavigatables);
     _resumedButtonChoice =
         model.KeyboardChoiceButtonId ? Cast<GUIButton>(find(*model.KeyboardChoiceButtonId)) : nullptr;
+    _resumedMachineButton = model.KeyboardChoiceButton;
     if (model.IsNothingChosenByKeys) {
         _selectedIndex = NothingSelected;
         _lastSelectedElement = nullptr;
@@ -207,6 +252,7 @@ void KeyboardNavigationController::TakeUpSave() {
     if (model.KeyboardChoiceButton >= 0 && UpdateFocusableButtons(chosen, false) &&
         model.KeyboardChoiceButton < static_cast<int>(_navigatableGUIButtons.size())) {
         _buttonIndex = model.KeyboardChoiceButton;
+        _resumedMachineButton = -1;
         SelectCurrentGUIButton();
     } else {
         ClearGUIButtons();
