@@ -527,6 +527,18 @@ protected:
             }
         }
     }
+    /// Takes the thing of the task come to, by the pointer or the keys, while `watch` looks at every label; the pointer
+    /// stays where it clicked, as a learner's does, while the hand takes the thing away from under it.
+    void TakeWhileWatched(Testing::EveryLabelAtEveryFrame& watch) {
+        const Carried& carried = GetParam();
+        watch.Watch("taking the " + carried.Thing);
+        if (_isByKeys) {
+            ASSERT_NO_FATAL_FAILURE(DoByKeys(carried.Thing));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(carried.Thing));
+        }
+        ASSERT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    }
     /// Rests the pointer, from off every thing, on the thing where it is drawn now, and counts the labels of it shown.
     int PointAtAfresh(const std::string& id) {
         PointAt({2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
@@ -572,14 +584,7 @@ TEST_P(CarriedThingTest, TheLabelOfTheHoverThatTookAThingNeitherRidesIntoTheHand
     const Carried& carried = GetParam();
     ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
     Testing::EveryLabelAtEveryFrame watch;
-    watch.Watch("taking the " + carried.Thing);
-    if (_isByKeys) {
-        ASSERT_NO_FATAL_FAILURE(DoByKeys(carried.Thing));
-    } else {
-        // The pointer stays where it clicked, as a learner's does, while the hand takes the thing away from under it.
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(carried.Thing));
-    }
-    ASSERT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(TakeWhileWatched(watch));
     ShowEachLabelAt(carried.Bench, "carrying the " + carried.Thing, watch);
     if (!_isByKeys) {
         watch.Watch("the pointer rests on the carried " + carried.Thing);
@@ -611,13 +616,7 @@ TEST_P(LabelInTheHandTest, AHoverBegunAfreshOnTheThingInTheHandShowsItsLabelBesi
     const Carried& carried = GetParam();
     ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
     Testing::EveryLabelAtEveryFrame watch;
-    watch.Watch("taking the " + carried.Thing);
-    if (_isByKeys) {
-        ASSERT_NO_FATAL_FAILURE(DoByKeys(carried.Thing));
-    } else {
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(carried.Thing));
-    }
-    ASSERT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(TakeWhileWatched(watch));
     ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
     // The keys list no thing in a hand in either lab: taken by the keys, it is pointed at.
     const std::string where = NameOf(carried.Window) + ", the " + carried.Thing + " in the hand";
