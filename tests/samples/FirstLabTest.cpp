@@ -762,6 +762,81 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
 }
 
+/// How high a text's font is drawn in the window, in pixels, by the camera that draws it.
+float DrawnFontSize(const Kelvo::UILabel& label, const Kelvo::Camera& camera) {
+    float low = std::numeric_limits<float>::max();
+    float high = -low;
+    for (const Vector3 corner : label.GetWorldCorners()) {
+        const float y = camera.WorldToScreenPoint(corner).y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    return (high - low) * static_cast<float>(label.GetFontSize()) / static_cast<float>(std::max(1, label.GetHeight()));
+}
+
+/// The texts on the raised tablet that are drawn smaller than `least` pixels, each with its size.
+std::vector<std::string> TextsOnTheTabletSmallerThan(float least) {
+    const auto& tablet =
+        CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find("Tablet"));
+    const Ptr<Kelvo::GameObject> object = Cast<Views::ViewableView>(tablet.GetView())->GetGameObject();
+    std::vector<std::string> small;
+    for (const Ptr<Kelvo::UILabel>& label : object->GetComponentsInChildren<Kelvo::UILabel>()) {
+        const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
+        if (!label->IsEnabled() || label->GetText().empty() || !panel || panel->GetFinalAlpha() <= 0.9f) {
+            continue;
+        }
+        if (const float size = DrawnFontSize(*label, *Kelvo::Camera::GetMain()); size < least) {
+            small.push_back(Format("\"{0}\" is drawn {1:F1} pixels high", label->GetText(), size));
+        }
+    }
+    return small;
+}
+
+/// The first lab played to its end by mouse or by keys, in a window of each shape that learners have.
+class FirstLabEndTest : public FirstLabBenchTest {
+protected:
+    /// Every text on the raised tablet, the question's and the end's with what the keys are told there, reads in
+    /// every window: none is drawn smaller than 16 pixels.
+    void ExpectEveryTextOnTheTabletReadableToTheEnd(const std::string& plays) {
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(0.5);
+        for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+            ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+        }
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+        RunSeconds(1.5);
+        const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        Picture(Format("question-{0}-{1}", plays, window));
+        // Below that a line of the tablet, drawn in the room and softened by the filtering of its picture, reads as a
+        // smudge, as the end's hint for the keys did at 800x600.
+        constexpr float least = 16;
+        EXPECT_THAT(TextsOnTheTabletSmallerThan(least), testing::IsEmpty()) << window << ", the question";
+        ClickWidget(ButtonSaying("100 mL"));
+        ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
+        RunSeconds(0.2);
+        ClickWidget(ObjectOf("NextButton"));
+        ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5));
+        RunSeconds(1.5);
+        ASSERT_TRUE(LeftHand().IsKivtabEnlarged());
+        Picture(Format("end-{0}-{1}", plays, window));
+        EXPECT_THAT(TextsOnTheTabletSmallerThan(least), testing::IsEmpty()) << window << ", the end";
+    }
+};
+using FirstLabEndByKeysTest = ByKeys<FirstLabEndTest>;
+
+const auto EveryWindowOfTheEnd = testing::Values(Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768},
+                                                 Vector2{1440, 900}, Vector2{768, 1024}, Vector2{2560, 1080});
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEndTest, EveryWindowOfTheEnd, NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEndByKeysTest, EveryWindowOfTheEnd, NameOfWindowSize);
+
+TEST_P(FirstLabEndTest, EveryTextOnTheTabletReadsInEveryWindowToTheEnd) {
+    ExpectEveryTextOnTheTabletReadableToTheEnd("mouse");
+}
+
+TEST_P(FirstLabEndByKeysTest, EveryTextOnTheTabletReadsInEveryWindowToTheEnd) {
+    ExpectEveryTextOnTheTabletReadableToTheEnd("keys");
+}
+
 /// The button of the question's answer whose name, in the order it is read, ends with the answer's words: the words
 /// that a right-to-left line draws are in the order of display.
 const Kelvo::GameObject& AnswerNamed(const std::string& answer) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "app/Modules.h"
@@ -16,7 +17,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
@@ -360,6 +364,103 @@ protected:
     std::filesystem::path _lab;
 };
 
+/// A line of print on a label that the window shows, and how high its letters are drawn there, in pixels.
+struct LineOfPrint {
+    std::string Label;
+    int FirstRow = 0;
+    int LastRow = 0;
+    float Drawn = 0;
+};
+
+/// The lines of print of every label on the glassware in the picture: the rows of a label's picture that hold ink,
+/// run by run, each drawn as high as the rows that it takes of the label at the label's column that the eye sees
+/// highest, where the label faces it.
+std::vector<LineOfPrint> LinesOfPrintInThePicture() {
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    const Vector2 window{static_cast<float>(Kelvo::Screen::GetWidth()), static_cast<float>(Kelvo::Screen::GetHeight())};
+    std::vector<LineOfPrint> lines;
+    for (const Ptr<Kelvo::MeshRenderer>& renderer : Kelvo::FindObjectsOfType<Kelvo::MeshRenderer>()) {
+        const Ptr<Kelvo::MeshFilter> filter = renderer->GetGameObject().GetComponent<Kelvo::MeshFilter>();
+        const Ptr<Kelvo::Mesh> mesh = filter ? filter->GetSharedMesh() : nullptr;
+        if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy() || !mesh ||
+            mesh->GetUvs().size() != mesh->GetVertices().size()) {
+            continue;
+        }
+        const auto& materials = renderer->GetSharedMaterials();
+        for (int part = 0; part < std::min(mesh->GetSubMeshCount(), static_cast<int>(materials.size())); ++part) {
+            const Kelvo::Material& material = *materials[static_cast<size_t>(part)];
+            const Ptr<Kelvo::Texture2D> picture = Cast<Kelvo::Texture2D>(material.GetMainTexture());
+            if (!material.GetName().ends_with("Label") || !picture) {
+                continue;
+            }
+            // Each column of the label, from its foot to its top, where the eye sees it.
+            std::map<int, std::pair<Vector3, Vector3>> columns;
+            for (const int index : mesh->GetTriangles(part)) {
+                const Vector2 uv = mesh->GetUvs()[static_cast<size_t>(index)];
+                const Vector3 pixel = eye.WorldToScreenPoint(
+                    renderer->GetTransform().TransformPoint(mesh->GetVertices()[static_cast<size_t>(index)]));
+                auto& [low, high] = columns
+                                        .try_emplace(static_cast<int>(std::lround(uv.x * 1000)), Vector3{0, 0, uv.y},
+                                                     Vector3{0, 0, uv.y})
+                                        .first->second;
+                if (uv.y <= low.z) {
+                    low = {pixel.x, pixel.y, uv.y};
+                }
+                if (uv.y >= high.z) {
+                    high = {pixel.x, pixel.y, uv.y};
+                }
+            }
+            float tallest = 0;
+            for (const auto& [u, ends] : columns) {
+                const auto& [low, high] = ends;
+                const bool isShown = low.x >= 0 && low.x <= window.x && low.y >= 0 && high.y <= window.y;
+                if (isShown && high.z > low.z) {
+                    tallest = std::max(tallest, std::abs(high.y - low.y) / (high.z - low.z));
+                }
+            }
+            if (tallest <= 0) {
+                continue;
+            }
+            // The print is dark on the label's light ground.
+            const auto isInk = [&](int row) {
+                for (int column = 0; column < picture->GetWidth(); ++column) {
+                    const Kelvo::Color colour = picture->GetPixel(column, row);
+                    if (colour.a > 0.5f && colour.Grayscale() < 0.3f) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (int row = 0; row < picture->GetHeight();) {
+                if (!isInk(row)) {
+                    ++row;
+                    continue;
+                }
+                const int first = row;
+                while (row < picture->GetHeight() && isInk(row)) {
+                    ++row;
+                }
+                lines.push_back({material.GetName(), first, row - 1,
+                                 tallest * static_cast<float>(row - first) / static_cast<float>(picture->GetHeight())});
+            }
+        }
+    }
+    return lines;
+}
+
+/// The lines of print in the picture whose capitals are drawn lower than `least` pixels, each told in a sentence:
+/// "? M" drawn 3.5 to 6.8 pixels high read as "7 M", and the base's strength 2.2 pixels high was a smudge.
+std::vector<std::string> LinesOfPrintSmallerThan(float least, const std::string& where) {
+    std::vector<std::string> small;
+    for (const LineOfPrint& line : LinesOfPrintInThePicture()) {
+        if (line.Drawn < least) {
+            small.push_back(Format("{0}: the {1}'s print in its rows {2} to {3} is drawn {4:F1} pixels high", where,
+                                   line.Label, line.FirstRow, line.LastRow, line.Drawn));
+        }
+    }
+    return small;
+}
+
 /// A lab and a way to play it.
 struct Play {
     std::string Lab;
@@ -414,6 +515,40 @@ TEST_P(BenchInEveryShapeTest, EachBenchAndTheRaisedTabletLieWholeInAWindowOfEver
     RunFrames(3);
     ASSERT_NO_FATAL_FAILURE(RaiseTheTablet());
     ASSERT_NO_FATAL_FAILURE(ExpectTheRaisedTabletWholeInEveryShape("titration"));
+}
+
+/// The titration's benches, each in a window of every shape.
+class PrintInEveryShapeTest : public WindowShapeTest {
+protected:
+    PrintInEveryShapeTest() : WindowShapeTest({1280, 720}, false) {}
+
+    /// With the window resized to each shape in turn, every line printed on the labels of the bench reads.
+    void ExpectThePrintReadableInEveryShape(const std::string& where, size_t fewest) {
+        for (const Vector2 size : EveryShape) {
+            GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            RunFrames(3);
+            Testing::CapturePicture(Format("print-{0}-{1}", where, NameOf(size)));
+            EXPECT_GE(LinesOfPrintInThePicture().size(), fewest) << NameOf(size) << ", " << where;
+            // A floor under every label's print in every shape: the acid's strength stood 3.5 pixels high in a tall
+            // window, and the base's 2.2 everywhere; the print of the narrow dropper and base beaker is bounded by the
+            // width of their fronts.
+            EXPECT_THAT(LinesOfPrintSmallerThan(4, NameOf(size) + ", " + where), testing::IsEmpty());
+        }
+    }
+};
+
+/// The labels on the bottles and the beaker read, the acid's hidden strength among them, at both benches.
+TEST_F(PrintInEveryShapeTest, EveryLabelOnTheGlasswareReadsInAWindowOfEveryShape) {
+    PrepareTheProgram(Testing::CopySampleLab());
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    // The acid's, the indicator's and the base's: a formula and what it holds.
+    ASSERT_NO_FATAL_FAILURE(ExpectThePrintReadableInEveryShape("titration-bench", 6));
+}
+
+TEST_F(PrintInEveryShapeTest, EveryLabelOnTheGlasswareReadsInAWindowOfEveryShapeAtTheSecondBench) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+    // The oil's and the salt's.
+    ASSERT_NO_FATAL_FAILURE(ExpectThePrintReadableInEveryShape("second-bench", 3));
 }
 
 /// The same at the titration's second bench, come to from its checkpoint, by mouse and by keys.
@@ -501,8 +636,9 @@ protected:
     CarriedThingTest() : WindowShapeTest(GetParam().Window, GetParam().IsByKeys) {}
 
     /// The lab, come to the task that asks for the thing along the road, by the pointer or the keys, with
-    /// `afterEachStep` after each thing clicked on it.
-    void ComeToTheTask(const std::function<void(const std::string&)>& afterEachStep = {}) {
+    /// `beforeEachStep` and `afterEachStep` around each thing clicked on it.
+    void ComeToTheTask(const std::function<void(const std::string&)>& afterEachStep = {},
+                       const std::function<void(const std::string&)>& beforeEachStep = {}) {
         const Carried& carried = GetParam();
         if (carried.Lab == "FirstLab") {
             PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-carried"));
@@ -520,6 +656,9 @@ protected:
             // A history cannot drag, and neither does this road: the vessels that pour on it pour at a click.
             if (const auto vessel = Cast<ViewModels::Container>(GetEngine().GetLookup()->Find(id))) {
                 vessel->SetIsPouringMode(false);
+            }
+            if (beforeEachStep) {
+                beforeEachStep(id);
             }
             ASSERT_NO_FATAL_FAILURE(DoAndWait(id));
             if (afterEachStep) {
@@ -575,6 +714,90 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Things, CarriedThingTest, testing::ValuesIn(EveryThingCarriedByMouseAndByKeys()),
                          NameOfCarried);
+
+/// Each bench's whole road, as its cards ask for one thing after another, by the pointer and by the keys, in a window
+/// of 16:9, of 4:3 small and large, and of 16:10.
+std::vector<Carried> EveryRoadInEveryWindow() {
+    const std::vector<Carried> roads = {{"FirstLab", {"Jug", "Beaker", "JugSpot"}, "Road", "Bench"},
+                                        {"Titration",
+                                         {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot",
+                                          "Beaker", "Flask", "BeakerSpot", "Flask", "TileSpot"},
+                                         "Road",
+                                         "TitrationBench"},
+                                        {"Solutions",
+                                         {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"},
+                                         "Road",
+                                         "SolutionsBench"}};
+    std::vector<Carried> plays;
+    for (const Vector2 window : {Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}, Vector2{1440, 900}}) {
+        for (Carried each : ByMouseAndByKeys(roads)) {
+            each.Window = window;
+            plays.push_back(each);
+        }
+    }
+    return plays;
+}
+
+class RoadTest : public CarriedThingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Benches, RoadTest, testing::ValuesIn(EveryRoadInEveryWindow()), NameOfCarriedInItsWindow);
+
+/// Along each bench's whole road, at every frame, whatever label the pointer resting where it clicked or the keys'
+/// choice bring up stands beside its thing, whole in the picture, under no card and over no other thing: above all not
+/// over what the card asks for next, which is named on the card while the label of what was just done stays up.
+TEST_P(RoadTest, NoLabelAlongTheRoadCoversWhatTheCardAsksForNext) {
+    const Carried& road = GetParam();
+    Testing::EveryLabelAtEveryFrame watch;
+    int step = 0;
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask(
+        [&](const std::string& id) {
+            Testing::CapturePicture(Format("road-{0}-{1}-{2}-{3}-{4}", road.Lab, _isByKeys ? "keys" : "mouse",
+                                           NameOf(road.Window), step, id));
+        },
+        [&](const std::string& id) {
+            const std::string where =
+                Format("{0}, step {1}: the card asks for the {2}", NameOf(road.Window), ++step, id);
+            // Every label that the learner may bring up before doing as the card says, and then the click.
+            ShowEachLabelAt(road.Bench, where, watch, [&] {
+                const Ptr<ViewModels::Element> chosen = ChosenByTheKeys();
+                Testing::CapturePicture(Format("road-{0}-keys-{1}-{2}-{3}-chosen-{4}", road.Lab, NameOf(road.Window),
+                                               step, id, chosen ? chosen->GetId() : ""));
+            });
+            watch.Watch(where);
+            if (!_isByKeys) {
+                // The learner's pointer comes to rest on it and the label is read before the click.
+                ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
+                PointAt(PixelOfThing(id));
+                RunSeconds(1.2);
+            }
+        }));
+    if (road.Lab == "Titration") {
+        // The tap, pressed again and again as its card asks, with the flask's label up beside it.
+        for (int press = 0; press < 4; ++press) {
+            const std::string where = Format("{0}, the tap pressed {1} times", NameOf(road.Window), press);
+            ShowEachLabelAt(road.Bench, where, watch, [&] {
+                const Ptr<ViewModels::Element> chosen = ChosenByTheKeys();
+                Testing::CapturePicture(Format("road-{0}-keys-{1}-tap-{2}-chosen-{3}", road.Lab, NameOf(road.Window),
+                                               press, chosen ? chosen->GetId() : ""));
+            });
+            watch.Watch(where);
+            if (_isByKeys) {
+                if (!ChosenByTheKeys() || ChosenByTheKeys()->GetId() != "Tap") {
+                    ASSERT_NO_FATAL_FAILURE(ChooseByKeys("Tap"));
+                }
+                Press(Kelvo::KeyCode::Return);
+            } else {
+                ClickOnce("Tap");
+            }
+            Testing::CapturePicture(
+                Format("road-{0}-{1}-{2}-tap-{3}", road.Lab, _isByKeys ? "keys" : "mouse", NameOf(road.Window), press));
+        }
+    }
+    watch.Watch("");
+    EXPECT_EQ(step, static_cast<int>(road.Road.size()));
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
 
 /// Each thing that the learner takes, by the pointer or by the keys: at every frame while the hand takes it, and while
 /// it is carried and the learner's pointer rests on each thing of the bench and on the carried thing, or the keys go

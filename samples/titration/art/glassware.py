@@ -1,6 +1,6 @@
 """What the learner picks up. Each template has the children that the player looks for by name."""
 
-from math import hypot
+from math import hypot, radians
 
 import pictures
 from geometry import cylinder, joined, lathe
@@ -37,9 +37,12 @@ def graduation(radius_at, heights, facing=-20, width=30):
     )
 
 
-def label(name, radius, bottom, picture, arc=62):
-    height = radius * arc * 0.0233
-    patch = lathe([(radius + 0.0007, bottom), (radius + 0.0007, bottom + height)], 12, (-arc, arc))
+def label(name, radius, bottom, top, formula, detail, band, arc=62):
+    """A printed label from `bottom` to `top` of a round body, `arc` degrees each way from the front. It takes the height
+    of the body that it may, so that its print reads from the bench's whole width away."""
+    patch = lathe([(radius + 0.0007, bottom), (radius + 0.0007, top)], 12, (-arc, arc))
+    # The eye sees a round body's print undistorted to some fifty degrees either side of the front.
+    picture = pictures.label(formula, detail, band, 2 * radius * radians(arc) / (top - bottom), min(1, 50 / arc))
     return {Material(f"{name}Label", picture=picture, roughness=0.7): patch}
 
 
@@ -102,21 +105,21 @@ def flask():
     return vessel("Flask", parts, inside(FLASK[:2], (0.0215, 0.09)), 0.048, FLASK_HEIGHT, grip=(0.024, 0.095))
 
 
-def beaker(name, diameter, picture=None):
+def beaker(name, diameter, printed=None):
     profile, radius, height = beaker_profile(diameter), diameter / 2, diameter * 1.38
     marks = [height * share / 10 for share in range(2, 9)]
     parts = {GLASS: lathe(profile, 36), GLASS_RIM: rim(diameter * 0.55, height)}
-    parts[FLAT] = graduation(lambda _: radius, marks, facing=-75 if picture else 10, width=22)
-    if picture:
-        parts |= label(name, radius, height * 0.56, picture, arc=46)
+    parts[FLAT] = graduation(lambda _: radius, marks, facing=-75 if printed else 10, width=22)
+    if printed:
+        parts |= label(name, radius, height * 0.14, height * 0.86, *printed, arc=60)
     return vessel(name, parts, inside(profile[:2], (radius, height * 0.9)), radius, height, grip=(radius, height * 0.42))
 
 
-def bottle(name, radius, height, neck, collar, picture):
+def bottle(name, radius, height, neck, collar, printed):
     profile = bottle_profile(radius, height, neck)
     ring = lathe([(neck, height - 0.013), (neck + 0.003, height - 0.013, 0.001), (neck + 0.003, height + 0.001, 0.001),
                   (neck - 0.002, height + 0.001, 0.001), (neck - 0.002, height - 0.013)])
-    parts = {GLASS: lathe(profile, 32), PLASTIC: ring.painted(collar), **label(name, radius, height * 0.2, picture, arc=52)}
+    parts = {GLASS: lathe(profile, 32), PLASTIC: ring.painted(collar), **label(name, radius, height * 0.14, height * 0.64, *printed, arc=60)}
     content = inside(profile[:2], (radius, height * 0.62))
     return vessel(name, parts, content, radius, height, grip=(radius, height * 0.42))
 
@@ -127,7 +130,7 @@ def dropper_bottle():
     parts = {
         GLAZED: lathe(profile).painted("#8a4a14"),
         PLASTIC: nozzle.painted("#f4f6f8"),
-        **label("Indicator", 0.022, 0.01, pictures.label("HIn", "2 mM", pictures.PINK)),
+        **label("Indicator", 0.022, 0.005, 0.049, "HIn", "2 mM", pictures.PINK, arc=60),
     }
     return vessel("DropperBottle", parts, inside(profile[:2], (0.02, 0.04)), 0.022, 0.106, grip=(0.022, 0.03))
 
@@ -156,10 +159,10 @@ def templates():
         flask(),
         pipette(),
         dropper_bottle(),
-        beaker("SmallBeaker", 0.052, pictures.label("NaOH", "0.100 M", "#1f6fd0")),
+        beaker("SmallBeaker", 0.052, ("NaOH", "0.100 M", "#1f6fd0")),
         beaker("LargeBeaker", LARGE_BEAKER_DIAMETER),
-        bottle("AcidBottle", 0.036, 0.14, 0.015, "#e2543e", pictures.label("HCl", "? M", "#e2543e")),
+        bottle("AcidBottle", 0.036, 0.14, 0.015, "#e2543e", ("HCl", "? M", "#e2543e")),
         # The two that are poured have a bare glass thread at the neck, which a coloured ring would make a cap.
-        bottle("OilBottle", 0.03, 0.15, 0.012, OPEN_NECK, pictures.label("Oil", "50 mL", "#3f8f4a")),
-        bottle("SaltJar", 0.036, 0.105, 0.026, OPEN_NECK, pictures.label("NaCl", "", "#1f6fd0")),
+        bottle("OilBottle", 0.03, 0.15, 0.012, OPEN_NECK, ("Oil", "50 mL", "#3f8f4a")),
+        bottle("SaltJar", 0.036, 0.105, 0.026, OPEN_NECK, ("NaCl", "", "#1f6fd0")),
     ])

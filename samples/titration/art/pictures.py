@@ -4,6 +4,7 @@ import random
 from math import cos, hypot, log10, pi, sin, sqrt
 
 from canvas import Canvas
+from typeface import semibold
 from geometry import mix, rgb
 
 INK, TEAL, PINK = "#22313f", "#12808c", "#e5399b"
@@ -94,9 +95,22 @@ def clock_face():
     return canvas.circle(64, 64, 5, PINK).png()
 
 
-def label(formula, detail, band):
-    canvas = Canvas(192, 128, "#ffffff").rectangle(0, 0, 192, 20, band).rectangle(0, 122, 192, 6, band)
-    return canvas.text(formula, 96, 78, 56, INK).text(detail, 96, 112, 28, INK).png()
+def label(formula, detail, band, aspect, front=1):
+    """A label as wide as `aspect` times its height, of which the share `front` about its middle faces the eye. The
+    formula and what the vessel holds are printed as large as that share leaves room for, each as large as the other:
+    a strength printed small is misread from across the bench, as "? M" read "7 M", and print that runs round the side
+    is read cut, as "100 M"."""
+    height = 128
+    width = round(height * aspect)
+    canvas = Canvas(width, height, "#ffffff").rectangle(0, 0, width, 12, band).rectangle(0, 124, width, 4, band)
+    lines = [text for text in (formula, detail) if text]
+    capital = 0.714
+    room = (height - 12 - 4 - 8 * (len(lines) + 1)) / len(lines)
+    face = semibold()
+    size = min(min(room / capital, 0.92 * front * width / sum(map(face.advance, text))) for text in lines)
+    for index, text in enumerate(lines):
+        canvas.text(text, width / 2, 12 + 8 * (index + 1) + room * (index + 1) - (room - size * capital) / 2, size, INK)
+    return canvas.png()
 
 
 def badge(symbol, raised="", lowered="", rest=""):
