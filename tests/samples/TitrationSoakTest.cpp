@@ -104,6 +104,23 @@ bool IsSameValue(const std::string& first, const std::string& second) {
            (std::abs(a - b) <= 1e-9 * std::max(std::abs(a), std::abs(b)) || std::max(std::abs(a), std::abs(b)) < 1e-12);
 }
 
+/// Whether two places of a hand, as where it sets out back from and rests (its pose and home, word by word), say the
+/// same to a hundredth of a millimetre and of a unit quaternion's component. The hands stand where the view has them,
+/// and a resumed view turns back to the look that the save kept to seven digits: its hands stand as the saved lab's to
+/// about 1E-7, where a hand that set out from a view that stood elsewhere is off by hundredths.
+bool IsSamePlaceOfAHand(const std::string& first, const std::string& second) {
+    constexpr double Tolerance = 1e-5;
+    const std::vector<std::string> a = Text::Split(first, ' ', Text::SplitOptions::RemoveEmpty);
+    const std::vector<std::string> b = Text::Split(second, ' ', Text::SplitOptions::RemoveEmpty);
+    return a.size() == b.size() && std::ranges::equal(a, b, [](const std::string& x, const std::string& y) {
+               char* xEnd = nullptr;
+               char* yEnd = nullptr;
+               const double u = std::strtod(x.c_str(), &xEnd);
+               const double v = std::strtod(y.c_str(), &yEnd);
+               return x == y || (*xEnd == 0 && *yEnd == 0 && std::abs(u - v) <= Tolerance);
+           });
+}
+
 /// Whether a number lies on the way from `start` to `end`, both ends included, as a mixture that settles moves. A list
 /// of numbers, as a data set's history, is on the way when each of its numbers is, and the samples that it has taken
 /// since `start`, no more than the lab left alone took, lie between the last sample of `start` and the last of `end`.
@@ -449,14 +466,9 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
     const std::string first = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(firstSaved));
     const std::string second = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(secondSaved));
     const std::string alone = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(aloneSaved));
-    // Where a hand sets out back and rests is its view's, worked out from the camera as the hand goes, and a save
-    // does not keep all that the camera was doing: seed 277806828 at event 5,692 of 20,000, saved just after a drag
-    // and a scroll, set a hand out back some 40 degrees otherwise. The tests of a hand's move compare where the hands
-    // stand, frame by frame, with the view as the bench left it and as the learner turned it.
     static const std::set<std::string> workedOutAnew = {
-        "CurrentTime",       "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",
-        "CompletedTime",     "CurrentLookAngle",      "EmphasisDuration",   "AccumulatedTime",
-        "LayerOrderSeconds", "LayerMergeSeconds",     "MoveWayBackFrom",    "RestPlace"};
+        "CurrentTime",      "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",      "CompletedTime",
+        "CurrentLookAngle", "EmphasisDuration",      "AccumulatedTime",    "LayerOrderSeconds", "LayerMergeSeconds"};
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
     const std::vector<std::string> c = Text::Split(alone, '\n');
@@ -550,7 +562,9 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
             for (std::size_t index = 0; index < savedAttributes.size(); ++index) {
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
-                if (!IsSameValue(value, now) && !IsOnTheWay(now, value, laterAttributes[index].second) &&
+                const bool isPlaceOfAHand = name == "MoveWayBackFrom" || name == "RestPlace";
+                if (!IsSameValue(value, now) && !(isPlaceOfAHand && IsSamePlaceOfAHand(value, now)) &&
+                    !IsOnTheWay(now, value, laterAttributes[index].second) &&
                     !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&
                     !(since == Since::Arrival && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now) &&
                     !(since == Since::Arrival && isDrawnAnew(name, value, now) &&
@@ -1911,6 +1925,43 @@ TEST(SoakComparisonTest, ASubstanceAboveATraceDiffersByAnyAmount) {
 /// Seeds 2, 5 and 4242 at 3,000 events: a save made while a pour ran, where the water's equilibrium in the flask
 /// acted again as the resumed lab opened, left its reagents a rounding apart from where it left them in the lab left
 /// alone. What a reaction last left is compared number by number, as the amounts are.
+/// Seed 29 at event 1,219: a hand that set out back in a resumed lab whose view still turned back to the saved look
+/// set out 4 degrees off; seed 277806828 at event 5,692, saved while a pour that set out before a drag turned the view
+/// went on, some 40 degrees. Once the view has turned back and the move is made again from where the view held the
+/// hands as it set out, the hand sets out where the lab that went on has it, but for the last digits of the look that
+/// the save kept.
+TEST(SoakComparisonTest, WhereAHandSetsOutBackAndRestsDiffersByNoMoreThanTheLastDigitsOfTheSavedLook) {
+    const auto lab = [](const std::string& from, const std::string& rest) {
+        return "<Engine>\n  <Hand Id=\"RightHand\" MoveWayBackFrom=\"" + from + "\" RestPlace=\"" + rest +
+               "\" />\n</Engine>";
+    };
+    const std::string from = "-0.72794956 0.6187523 0.5779936 -0.06504517 -0.5263722 0.0404323 0.846798 0.289999962 "
+                             "0.15130946 0.1559362";
+    const std::string rest = "0.289999962 0.15130946 0.1559362";
+    const std::string saved = lab(from, rest);
+    struct Case {
+        std::string From;
+        std::string Rest;
+        bool IsSame;
+    };
+    const std::vector<Case> cases = {
+        {"-0.7279497 0.6187518 0.577993631 -0.06504516 -0.5263723 0.04043229 0.8467978 0.29 0.151309267 0.1559361",
+         "0.29 0.151309267 0.1559361", true},
+        {from + " self", rest, false},
+        {from, "0.29 0.151309267", false},
+        // The seed's hand before the mend: a turn of 4 degrees.
+        {"-0.727584839 0.618728161 0.5778334 -0.06337834 -0.559774756 0.04299804 0.825098038 0.290000021 "
+         "0.151413247 0.155973971",
+         rest, false},
+        {from, "0.29 0.15133 0.1559362", false},
+        {from, "0.29 0.15130946 nowhere", false},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(DifferenceOf(saved, lab(each.From, each.Rest)).empty(), each.IsSame)
+            << each.From << " resting at " << each.Rest;
+    }
+}
+
 TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
     const auto lab = [](const std::string& left) {
         return "<Engine>\n  <Mixture Id=\"VMixture\" LeftByReactions=\"" + left + "\" />\n</Engine>";

@@ -102,6 +102,12 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
     type.Attribute("MoveDropTargetId", &HandModel::MoveDropTargetId)
         .With(DescriptionAttribute{
             "Kept by a save: the `Id` of what the learner's held container was dropped on to pour.", "Flask"});
+    type.Attribute("MoveSetOutFrame", &HandModel::MoveSetOutFrame)
+        .With(DescriptionAttribute{
+            "Kept by a save: where the view held the hands as the move of `MoveUnderWay` set out, their place and turn "
+            "under the learner. Where the hand goes is worked out from there, and the learner may have turned the "
+            "view since: the resumed lab makes the move again from that frame, as the lab that went on made it.",
+            "0 -0.35 0.51 0.02 0 0 0.99"});
     type.Attribute("MoveSeconds", &HandModel::GetMoveSecondsSerialized, &HandModel::SetMoveSecondsSerialized)
         .OmittedAt("")
         .With(DescriptionAttribute{

@@ -87,6 +87,8 @@ public:
     double MoveAmount = 0;
     OptionalText MoveSoundId;
     OptionalText MoveDropTargetId;
+    /// Where the hands' frame stood in the view as the move set out.
+    OptionalText MoveSetOutFrame;
     /// How long the move had been on its way, in seconds of the lab; none in a save from before saves kept it. On the
     /// way back, how long the hand had been on its way back.
     std::optional<double> MoveSeconds;

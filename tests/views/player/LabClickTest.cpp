@@ -109,9 +109,9 @@ protected:
         StartLabFrom(Format(R"(<Scenes><Scene Id="Lab" AssetPath="lab"><Elements>{0}</Elements></Scene>{3}</Scenes>
             <Assets><Asset Id="Templates" AssetPath="templates"/><Asset Id="Glassware" AssetPath="glassware"/>
                 <Asset Id="Beakers" AssetPath="beakers"/></Assets>
-            <Player><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">{1}</Hand>
+            <Player {4}><Hands><Hand Id="RightHand" GameObjectId="RightHand" HandType="Primary">{1}</Hand>
                 <Hand Id="LeftHand" GameObjectId="LeftHand" HandType="Secondary"/></Hands></Player>{2})",
-                            elements, inRightHand, rest, otherRooms));
+                            elements, inRightHand, rest, otherRooms, PlayerAttributes));
     }
 
     /// Starts the lab of a whole document, as `StartLab` makes it or a save holds it.
@@ -189,6 +189,9 @@ protected:
         }
         Initialize();
     }
+
+    /// More attributes of the player, as `IsFreeLook="true"`.
+    std::string PlayerAttributes;
 
     /// The ids of more rooms, each with cameras and an empty shelf, beside the lab.
     std::vector<std::string> OtherRooms;
@@ -887,4 +890,154 @@ INSTANTIATE_TEST_SUITE_P(Pourers, PourIntoTheOtherHandTest, ::testing::Values(Ha
                              return hand.param == HandType::Primary ? "TheRightHandPours" : "TheLeftHandPours";
                          });
 
+} // namespace Testing
+
+namespace Testing {
+namespace {
+
+/// What the hand goes to do: take the flask from the bench, or pour the jug that it holds into the cup in the other
+/// hand.
+enum class SentTo { PickUp, Pour };
+
+/// A learner who sends a hand on its way and drags the view round while it goes. Where the hand goes is worked out
+/// from where the view held it as it set out; a lab saved at any moment of that drag and of the hand's move, resumed,
+/// shows frame by frame what the lab that went on shows, and rests where that lab's hands rest.
+class HandMoveInATurnedViewTest : public LabClickTest, public ::testing::WithParamInterface<SentTo> {
+protected:
+    HandMoveInATurnedViewTest() { SettingsAttributes = R"(NavigationMode="Classic")"; }
+
+    static constexpr int DragFrames = 8;
+
+    /// Opens the lab, sends the hand, and presses the button where nothing is, to drag from there.
+    void SendTheHand() {
+        Kelvo::InputFeed::ReleaseAll();
+        if (GetParam() == SentTo::PickUp) {
+            StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask"
+                         GameObjectId="Flask"/></Placeholder>)");
+            PutTheFlaskAhead();
+            _benchAt = ObjectOf("Bench").GetTransform().GetPosition();
+            _flaskAt = ObjectOf("Flask").GetTransform().GetPosition();
+            Find<ViewModels::Element>("Flask").OnGameObjectClick(HandType::Primary, false);
+        } else {
+            StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel"
+                         Id="Cup" GameObjectId="Beaker" MaxAmount="1000" InheritTemperature="false"/></Placeholder>)",
+                     Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker"
+                         MaxAmount="0.2" InheritTemperature="false"><Mixtures>{0}</Mixtures></CurrentElement>)",
+                            Chemistry::Mixture({Chemistry::Water(0.1)})),
+                     Chemistry::SubstanceTypes());
+            auto& cup = Find<ViewModels::Container>("Cup");
+            Find<ViewModels::Placeholder>("LeftHand").SetCurrentElement(cup);
+            Step(3);
+            Find<ViewModels::Container>("Jug").StartPour(
+                cup, ViewModels::HandMove::PourMixtures, "", 0.05,
+                *Make<ViewModels::Triggers::DropEventArgs>(HandType::Primary, cup));
+        }
+        ASSERT_TRUE(GetEngine().GetPlayer()->IsHandsAnimating());
+        Kelvo::InputFeed::MoveMouse({40, 40});
+        Step();
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        Step();
+    }
+
+    /// Puts the bench and the flask where they stood as the hand was sent: the test, not the lab, placed them.
+    void PlaceAsSent() {
+        if (GetParam() == SentTo::PickUp) {
+            ObjectOf("Bench").GetTransform().SetPosition(_benchAt);
+            ObjectOf("Flask").GetTransform().SetPosition(_flaskAt);
+        }
+    }
+
+    Vector3 _benchAt;
+    Vector3 _flaskAt;
+
+    /// Drags the view round to the left and up, a frame a step, for the frames of `frames` from the `from`th on.
+    void Drag(int from, int frames) {
+        for (int frame = from; frame < from + frames; ++frame) {
+            Kelvo::InputFeed::MoveMouse({40.0f + 45.0f * static_cast<float>(frame + 1), 40.0f + 6.0f * (frame + 1)});
+            Step();
+        }
+    }
+
+    /// Where each hand and the view stand and how they turn, what the cup holds, and whether a hand is busy.
+    std::string SeenNow() const {
+        std::string text;
+        const auto poseOf = [](const Kelvo::Transform& transform) {
+            Kelvo::Quaternion turn = transform.GetRotation();
+            if (turn.w < 0) {
+                turn = {-turn.x, -turn.y, -turn.z, -turn.w};
+            }
+            const Vector3 at = transform.GetPosition();
+            return Format("at {0} {1} {2} turned {3} {4} {5} {6}\n", at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w);
+        };
+        for (const HandType side : {HandType::Primary, HandType::Secondary}) {
+            text += Format("{0} ", side) +
+                    poseOf(GetPlayerView().GetHandView(side).GetHandController()->GetSceneObject().GetTransform());
+        }
+        text += "view " + poseOf(GetPlayerView().GetCamera()->GetTransform());
+        const Ptr<ViewModels::Container> cup =
+            GetParam() == SentTo::Pour ? &Find<ViewModels::Container>("Cup") : nullptr;
+        const auto mixtures = cup ? cup->GetMixtures() : nullptr;
+        return text + Format("the cup holds {0:G9} L; ", mixtures ? mixtures->GetTotalVolume() : 0) +
+               (GetEngine().GetPlayer()->IsHandsAnimating() ? "a hand is busy" : "the hands rest");
+    }
+
+    /// The lab that went on: the view dragged for `dragged` frames and let go, then played to rest and a little more.
+    std::vector<std::string> WentOn(int dragged) {
+        SendTheHand();
+        std::vector<std::string> seen;
+        for (int frame = 0; frame < dragged; ++frame) {
+            Drag(frame, 1);
+            seen.push_back(SeenNow());
+        }
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        for (int frame = 0; frame < 200 && GetEngine().GetPlayer()->IsHandsAnimating(); ++frame) {
+            Step();
+            seen.push_back(SeenNow());
+        }
+        for (int still = 0; still < 3; ++still) {
+            Step();
+            seen.push_back(SeenNow());
+        }
+        return seen;
+    }
+};
+
+TEST_P(HandMoveInATurnedViewTest, ALabSavedDuringOrAfterADragThatTurnedTheViewRestsWithTheLabThatWentOn) {
+    ASSERT_NO_FATAL_FAILURE(SendTheHand());
+    const std::string before = SeenNow();
+    Drag(0, DragFrames);
+    ASSERT_NE(before.substr(before.find("view ")), SeenNow().substr(SeenNow().find("view "))) << "the view turned";
+    // Saved once the drag has let go, as the hand still goes where it was sent, as it takes hold, and on its way back.
+    for (const int moment : {DragFrames + 1, DragFrames + 2, DragFrames + 6, DragFrames + 14, DragFrames + 22}) {
+        SCOPED_TRACE(Format("saved {0} frames into the drag", moment));
+        const int dragged = std::min(moment, DragFrames);
+        const std::vector<std::string> wentOn = WentOn(dragged);
+        ASSERT_NE(wentOn.back().find("the hands rest"), std::string::npos);
+        ASSERT_LT(moment, static_cast<int>(wentOn.size()) - 4) << "the hands rested before the save";
+        ASSERT_NO_FATAL_FAILURE(SendTheHand());
+        Drag(0, dragged);
+        if (moment > dragged) {
+            Kelvo::InputFeed::SetMouseButton(0, false);
+            Step(moment - dragged);
+        }
+        ASSERT_NE(SeenNow().find("a hand is busy"), std::string::npos);
+        const std::string saved = Save();
+        Kelvo::InputFeed::ReleaseAll();
+        ResumeNextStart();
+        StartLabFrom(saved);
+        PlaceAsSent();
+        ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsRemakingSavedMoves(); }, 5));
+        for (std::size_t played = moment; played < wentOn.size(); ++played) {
+            Step();
+            ASSERT_EQ(SeenNow(), wentOn[played]) << "played " << played - moment + 1 << " frames";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, HandMoveInATurnedViewTest, ::testing::Values(SentTo::PickUp),
+                         [](const ::testing::TestParamInfo<SentTo>& sent) {
+                             return sent.param == SentTo::PickUp ? "APickUp" : "APour";
+                         });
+
+} // namespace
 } // namespace Testing

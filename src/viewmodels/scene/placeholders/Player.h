@@ -181,6 +181,15 @@ public:
     /// that its save broke into only once it stands there, for where each hand goes is worked out from where the view
     /// looks. Without an answer the view stands still.
     Query<bool()> IsViewTurningBack;
+    /// Where the hands' frame stands in the view, in words that only the view reads. A hand's move works out where it
+    /// goes from that frame as it sets out, and the learner may turn the view while the hand is on its way: a save
+    /// keeps the frame of each move under way, and the resumed lab makes the move again in it (`OnRemakeInHandsFrame`).
+    /// Without an answer there is no frame.
+    Query<std::string()> DescribeHandsFrame;
+    /// Makes a saved move again from its start in the hands' frame that `DescribeHandsFrame` gave as it first set out:
+    /// the view puts its frame there, calls the callback, which asks for the move, and puts its frame back. Without a
+    /// handler the callback is called as the frame stands.
+    Event<std::string, Callback> OnRemakeInHandsFrame;
 
 protected:
     void OnLoad() override;
@@ -224,6 +233,8 @@ private:
         double Amount = 0;
         std::string SoundId;
         std::string DropTargetId;
+        /// Where the hands' frame stood in the view as the move set out (`DescribeHandsFrame`).
+        std::string SetOutFrame;
         /// The lab's seconds that it has been on its way, or on its way back; none for one that a save from before
         /// saves kept them held.
         std::optional<double> Seconds = 0.0;

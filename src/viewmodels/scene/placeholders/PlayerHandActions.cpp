@@ -35,7 +35,11 @@ using Model::HandType;
 
 void Player::BeginMoveUnderWay(HandType hand, HandMove move, Element& element, Placeholder& placeholder) {
     EndMoveUnderWay(hand);
-    _movesUnderWay.push_back({hand, move, element.GetId(), placeholder.GetId()});
+    _movesUnderWay.push_back({.Hand = hand,
+                              .Move = move,
+                              .ElementId = element.GetId(),
+                              .PlaceholderId = placeholder.GetId(),
+                              .SetOutFrame = DescribeHandsFrame.AskLast({})});
 }
 
 void Player::BeginPourUnderWay(Container& source, Container& target, HandMove pour, const std::string& soundId,
@@ -46,8 +50,14 @@ void Player::BeginPourUnderWay(Container& source, Container& target, HandMove po
         return;
     }
     EndMoveUnderWay(hand);
-    _movesUnderWay.push_back(
-        {hand, pour, source.GetId(), target.GetId(), amount, soundId, dropTarget ? dropTarget->GetId() : ""});
+    _movesUnderWay.push_back({.Hand = hand,
+                              .Move = pour,
+                              .ElementId = source.GetId(),
+                              .PlaceholderId = target.GetId(),
+                              .Amount = amount,
+                              .SoundId = soundId,
+                              .DropTargetId = dropTarget ? dropTarget->GetId() : "",
+                              .SetOutFrame = DescribeHandsFrame.AskLast({})});
 }
 
 void Player::EndMoveUnderWay(HandType hand) {
@@ -110,6 +120,7 @@ void Player::ReadMovesUnderWay() {
                                   .Amount = model.MoveAmount,
                                   .SoundId = model.MoveSoundId.value_or(""),
                                   .DropTargetId = model.MoveDropTargetId.value_or(""),
+                                  .SetOutFrame = model.MoveSetOutFrame.value_or(""),
                                   .Seconds = model.MoveSeconds,
                                   .IsSaved = true,
                                   .HasArrived = model.MoveWayBackFrom.has_value(),
@@ -132,6 +143,7 @@ void Player::WriteMovesUnderWay() {
             model.MoveAmount = 0;
             model.MoveSoundId.reset();
             model.MoveDropTargetId.reset();
+            model.MoveSetOutFrame.reset();
             model.MoveSeconds.reset();
             model.MoveWayBackFrom.reset();
             continue;
@@ -143,6 +155,7 @@ void Player::WriteMovesUnderWay() {
         model.MoveAmount = move->Amount;
         model.MoveSoundId = move->SoundId.empty() ? OptionalText() : OptionalText(move->SoundId);
         model.MoveDropTargetId = move->DropTargetId.empty() ? OptionalText() : OptionalText(move->DropTargetId);
+        model.MoveSetOutFrame = move->SetOutFrame.empty() ? OptionalText() : OptionalText(move->SetOutFrame);
         model.MoveSeconds = move->Seconds;
         model.MoveWayBackFrom = move->HasArrived ? OptionalText(move->WayBackFrom) : OptionalText();
     }
@@ -251,16 +264,25 @@ void Player::RemakeSavedMove(const MoveUnderWay& move) {
     if (!parts) {
         return;
     }
-    if (parts->Source) {
-        parts->Source->StartPour(*parts->Target, move.Move, move.SoundId, move.Amount, *parts->Drop);
+    const Callback remake{
+        *this, [this, &move, &parts] {
+            if (parts->Source) {
+                parts->Source->StartPour(*parts->Target, move.Move, move.SoundId, move.Amount, *parts->Drop);
+                return;
+            }
+            const Callback arrived = ArrivalAt(*parts->Place, *parts, move.Move, move.Hand);
+            if (move.Move == HandMove::PickUp) {
+                _handAnimation->TransferElement(parts->Moved, parts->Moved->GetParent<Placeholder>(), parts->MovingHand,
+                                                arrived);
+            } else {
+                _handAnimation->TransferElement(parts->Moved, parts->MovingHand, parts->Place, arrived);
+            }
+        }};
+    // The move worked out where it went from the hands' frame as it set out, which the learner may have turned since.
+    if (OnRemakeInHandsFrame.HasHandlers() && !move.SetOutFrame.empty()) {
+        OnRemakeInHandsFrame(move.SetOutFrame, remake);
     } else {
-        const Callback arrived = ArrivalAt(*parts->Place, *parts, move.Move, move.Hand);
-        if (move.Move == HandMove::PickUp) {
-            _handAnimation->TransferElement(parts->Moved, parts->Moved->GetParent<Placeholder>(), parts->MovingHand,
-                                            arrived);
-        } else {
-            _handAnimation->TransferElement(parts->Moved, parts->MovingHand, parts->Place, arrived);
-        }
+        remake();
     }
     // The move goes on from as far as the save had it once the lab goes on.
     if (const auto remade = std::ranges::find_if(

@@ -5,6 +5,8 @@
 #include "engine/managers/PouringManager.h"
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "kit/text/Text.h"
+#include "kit/xml/XmlConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -127,6 +129,73 @@ void PlayerView::ForwardCameraRequests() {
                                 }
                             }};
     player.OnPlayerRotated += {this, &PlayerView::OnPlayerRotated};
+    player.DescribeHandsFrame += {this, &PlayerView::DescribeHandsFrame};
+    player.OnRemakeInHandsFrame += {this, &PlayerView::RemakeInHandsFrame};
+}
+
+// The hands' frame: where the view holds the hands under the learner, which follows the look.
+
+std::string PlayerView::DescribeHandsFrame() const {
+    const Ptr<GameObject> hands = _handsRoot;
+    if (!hands) {
+        return {};
+    }
+    const Kelvo::Transform& frame = hands->GetTransform();
+    const Vector3 position = frame.GetLocalPosition();
+    const Kelvo::Quaternion rotation = frame.GetLocalRotation();
+    std::string text;
+    for (const float value : {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w}) {
+        text += (text.empty() ? "" : " ") + Kit::XmlConvert::ToString(value);
+    }
+    return text;
+}
+
+void PlayerView::RemakeInHandsFrame(const std::string& frameText, const Callback& remake) {
+    const Ptr<GameObject> hands = _handsRoot;
+    const std::optional<std::pair<Vector3, Kelvo::Quaternion>> pose = PoseOf(frameText);
+    if (!hands || !pose) {
+        if (hands) {
+            DebugHelper::LogWarning(LogCategory::ContentOrArt,
+                                    Format("The hands' frame '{0}' of a saved move is no place and turn; the move is "
+                                           "made again from where the view holds the hands now.",
+                                           frameText));
+        }
+        remake();
+        return;
+    }
+    // A move works out where it goes as it begins, and from then on goes on its own; the frame is put back at once.
+    Kelvo::Transform& frame = hands->GetTransform();
+    const Vector3 position = frame.GetLocalPosition();
+    const Kelvo::Quaternion rotation = frame.GetLocalRotation();
+    frame.SetLocalPosition(pose->first);
+    frame.SetLocalRotation(pose->second);
+    remake();
+    frame.SetLocalPosition(position);
+    frame.SetLocalRotation(rotation);
+}
+
+std::optional<std::pair<Vector3, Kelvo::Quaternion>> PlayerView::PoseOf(const std::string& text) {
+    const std::vector<std::string> words = Text::Split(text, ' ', Text::SplitOptions::RemoveEmpty);
+    if (words.size() != 7) {
+        return std::nullopt;
+    }
+    std::array<float, 7> v{};
+    try {
+        for (std::size_t index = 0; index < v.size(); ++index) {
+            v.at(index) = Kit::XmlConvert::ToFloat(words[index]);
+        }
+    } catch (const FormatException&) {
+        return std::nullopt;
+    } catch (const OverflowException&) {
+        return std::nullopt;
+    }
+    const Kelvo::Quaternion rotation{v[3], v[4], v[5], v[6]};
+    const float length = std::sqrt(rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z +
+                                   rotation.w * rotation.w);
+    if (!std::ranges::all_of(v, [](float value) { return std::isfinite(value); }) || std::abs(length - 1) > 1e-3f) {
+        return std::nullopt;
+    }
+    return std::pair{Vector3{v[0], v[1], v[2]}, rotation};
 }
 
 void PlayerView::ChooseSettings() {

@@ -102,6 +102,10 @@ public:
 private:
     void ForwardHandRequests();
     void ForwardCameraRequests();
+    std::string DescribeHandsFrame() const;
+    void RemakeInHandsFrame(const std::string& frameText, const Callback& remake);
+    /// The place and turn that a hands' frame names, or none for words that name none.
+    static std::optional<std::pair<Kelvo::Vector3, Kelvo::Quaternion>> PoseOf(const std::string& text);
     void ChooseSettings();
     void PreparePlayer();
     void PrepareHands();
