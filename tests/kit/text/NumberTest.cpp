@@ -83,6 +83,33 @@ TEST(Number, DefaultTextIsTheGeneralFormWithItsDigits) {
         numbers.push_back(decimal + 0.5 * std::pow(10.0, -static_cast<double>(random() % 20)));
         numbers.push_back(-decimal);
     }
+    // Numbers a few binary places on either side of a half of the fifteenth digit, or of the seventh for a float,
+    // where seventeen digits and the value may round apart; and numbers below the normal range, whose last binary
+    // place is coarser than the digits written.
+    for (int round = 0; round < 3000; ++round) {
+        for (const int kept : {15, 7}) {
+            std::string text = std::to_string(1 + random() % 9) + ".";
+            for (int digit = 1; digit < kept; ++digit) {
+                text += static_cast<char>('0' + random() % 10);
+            }
+            text += "5E" + std::to_string(static_cast<int>(random() % 80) - 40);
+            double half = 0;
+            std::from_chars(text.data(), text.data() + text.size(), half);
+            double below = half;
+            double above = half;
+            for (int step = 0; step < 40; ++step) {
+                numbers.push_back(below = std::nextafter(below, 0.0));
+                numbers.push_back(above = std::nextafter(above, HUGE_VAL));
+            }
+            numbers.push_back(half);
+            auto single = static_cast<float>(half);
+            for (int step = 0; step < 12; ++step) {
+                numbers.push_back(single = std::nextafter(single, HUGE_VALF));
+            }
+        }
+        numbers.push_back(std::bit_cast<double>(random() >> 12));
+        numbers.push_back(std::bit_cast<double>(random() % 100000));
+    }
     for (const Culture* culture : {&Culture::Invariant(), &Culture::Get("de")}) {
         for (const double number : numbers) {
             ASSERT_EQ(ToString(number, "", *culture), ToString(number, "G15", *culture))
