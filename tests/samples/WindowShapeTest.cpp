@@ -517,6 +517,94 @@ TEST_P(BenchInEveryShapeTest, EachBenchAndTheRaisedTabletLieWholeInAWindowOfEver
     ASSERT_NO_FATAL_FAILURE(ExpectTheRaisedTabletWholeInEveryShape("titration"));
 }
 
+/// Where the parts of the scene painted with a material are drawn, over every mesh that has them: what the room's art
+/// merges into one mesh, as the clock on its wall, is told apart by its paint.
+std::optional<Rect> DrawnRectOfThePaint(const std::string& name) {
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    std::optional<Rect> drawn;
+    for (const Ptr<Kelvo::MeshRenderer>& renderer : Kelvo::FindObjectsOfType<Kelvo::MeshRenderer>()) {
+        const Ptr<Kelvo::MeshFilter> filter = renderer->GetGameObject().GetComponent<Kelvo::MeshFilter>();
+        const Ptr<Kelvo::Mesh> mesh = filter ? filter->GetSharedMesh() : nullptr;
+        if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy() || !mesh) {
+            continue;
+        }
+        const auto& materials = renderer->GetSharedMaterials();
+        for (int part = 0; part < std::min(mesh->GetSubMeshCount(), static_cast<int>(materials.size())); ++part) {
+            if (materials[static_cast<size_t>(part)]->GetName() != name) {
+                continue;
+            }
+            for (const int index : mesh->GetTriangles(part)) {
+                const Vector3 pixel = eye.WorldToScreenPoint(
+                    renderer->GetTransform().TransformPoint(mesh->GetVertices()[static_cast<size_t>(index)]));
+                if (pixel.z <= eye.NearClipPlane) {
+                    continue;
+                }
+                drawn = drawn ? Rect::FromMinMax(Vector2::Min(drawn->Min(), pixel.XY()),
+                                                 Vector2::Max(drawn->Max(), pixel.XY()))
+                              : Rect{pixel.x, pixel.y, 0, 0};
+            }
+        }
+    }
+    return drawn;
+}
+
+class StartViewInEveryShapeTest : public WindowShapeTest, public testing::WithParamInterface<bool> {
+protected:
+    StartViewInEveryShapeTest() : WindowShapeTest({1280, 720}, GetParam()) {}
+
+    /// In each shape of the window, the room's clock is drawn under no card or button of the overlay wherever the
+    /// window shows it, and the landscape windows show it whole.
+    void ExpectTheClockUncoveredInEveryShape(const std::string& when) {
+        for (const Vector2 size : EveryShape) {
+            GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            RunFrames(3);
+            const std::string window = NameOf(size);
+            Testing::CapturePicture(Format("start-{0}-{1}", when, window));
+            const std::optional<Rect> clock = DrawnRectOfThePaint("Clock");
+            ASSERT_TRUE(clock) << window << ", " << when << ": the clock is not drawn";
+            const Rect screen{0, 0, size.x, size.y};
+            if (size.x > size.y) {
+                EXPECT_TRUE(IsWhollyShown(*clock))
+                    << window << ", " << when << ": the clock is cut off at " << clock->ToString();
+            }
+            if (!AreOverlapping(*clock, screen)) {
+                continue;
+            }
+            for (const Rect& panel : Testing::TheOverlaysPanels()) {
+                EXPECT_FALSE(AreOverlapping(*clock, panel))
+                    << window << ", " << when << ": a panel of the overlay at " << panel.ToString()
+                    << " covers the clock at " << clock->ToString();
+            }
+        }
+        GetWindow().Resize(1280, 720);
+        RunFrames(3);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Plays, StartViewInEveryShapeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& play) { return play.param ? "keys" : "mouse"; });
+
+/// Where the titration begins, the task card in the window's corner stood over the clock on the room's wall, as the
+/// learner reads the greeting and once the tablet is put away.
+TEST_P(StartViewInEveryShapeTest, NoCardCoversTheRoomsClockWhereTheTitrationBegins) {
+    PrepareTheProgram(Testing::CopySampleLab());
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheClockUncoveredInEveryShape("greeting"));
+    if (_isByKeys) {
+        ASSERT_NO_FATAL_FAILURE(
+            Testing::ReadTheTitrationGreetingAndTheoryByKeys([this](Kelvo::KeyCode key) { Press(key); }));
+    } else {
+        for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+            ClickOnce(id);
+        }
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("TheoryTab"));
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("PutAwayButton"));
+    }
+    RunSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheClockUncoveredInEveryShape("tablet-put-away"));
+}
+
 /// The titration's benches, each in a window of every shape.
 class PrintInEveryShapeTest : public WindowShapeTest {
 protected:

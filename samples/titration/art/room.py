@@ -156,7 +156,9 @@ class Room:
         face = Material("Clock", picture=pictures.clock_face(), is_unlit=True)
         dial = lathe([(0.15, 0.031), (0, 0.031)]).turned(x=-90)
         dial.vertices = [(p, n, (0.5 + p[0] / 0.3, 0.5 - p[1] / 0.3), color) for p, n, _, color in dial.vertices]
-        self.place({face: dial, PLASTIC: cylinder(0.168, 0, 0.03, 32).turned(x=-90).painted(DARK)}, 1.12, 2.52, FRONT)
+        # Above the middle of the periodic table, where the eye falls as the lab begins: the task card takes the
+        # window's upper right corner, and the tablet held up takes its left.
+        self.place({face: dial, PLASTIC: cylinder(0.168, 0, 0.03, 32).turned(x=-90).painted(DARK)}, -0.75, 2.63, FRONT)
         for x, z in ((0.15, 1.1), (-2.0, 0.75), (-1.95, -0.6)):
             self.place(stool(), x, 0, z)
         self.place(plant(), -2.68, TOP, 1.88)
