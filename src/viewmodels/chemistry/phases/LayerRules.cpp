@@ -4,6 +4,7 @@
 #include "core/filters/Filter.h"
 #include "engine/IEngine.h"
 #include "foundation/text/StringExtensions.h"
+#include "kit/object/ThinWeak.h"
 #include "model/chemistry/PhaseRuleModels.h"
 #include "viewmodels/chemistry/phases/PhaseSeparationRule.h"
 #include "viewmodels/chemistry/rules/RuleFilters.h"
@@ -34,9 +35,10 @@ protected:
     void OnInputCollectionChanged() override;
 
 private:
+    /// A container's layers that the filter follows, with whether it passed the container when it last looked.
     struct Followed {
-        Weak<Substances::MixtureCollection> Layers;
-        /// Whether the filter passed the container when it last looked.
+        uint64_t Serial = 0;
+        ThinWeak<Substances::MixtureCollection> Layers;
         bool Passed = false;
     };
 
@@ -46,9 +48,11 @@ private:
     void OnCountChanged(DependencyObject& layers, const DependencyPropertyChangedEventArgs& change);
     /// Stops following the layers of containers that are no longer among `items`.
     void FollowOnly(const std::vector<Value>& items);
+    Followed* Find(uint64_t serial);
 
-    /// By the serial of the container's layers, in the order in which they were first met.
-    OrderedMap<uint64_t, Followed> _followed;
+    /// By serial, ascending: a lab's containers are met mostly in the order in which they were made, so an entry
+    /// is nearly always appended, and each takes 24 bytes where an entry of an ordered map took some 100.
+    std::vector<Followed> _followed;
 };
 
 Ptr<Substances::MixtureCollection> LayeredContainersFilter::LayersOf(const Value& item) {
@@ -66,19 +70,26 @@ std::vector<Value> LayeredContainersFilter::GetFilteredItems(std::vector<Value> 
     return passed;
 }
 
+LayeredContainersFilter::Followed* LayeredContainersFilter::Find(uint64_t serial) {
+    const auto found = std::ranges::lower_bound(_followed, serial, {}, &Followed::Serial);
+    return found != _followed.end() && found->Serial == serial ? &*found : nullptr;
+}
+
 bool LayeredContainersFilter::Passes(const Value& item) {
     Substances::MixtureCollection& layers = *LayersOf(item);
-    Followed& followed = _followed[layers.GetSerial()];
-    if (!followed.Layers) {
-        followed.Layers = &layers;
+    const uint64_t serial = layers.GetSerial();
+    Followed* followed = Find(serial);
+    if (!followed) {
+        const auto place = std::ranges::lower_bound(_followed, serial, {}, &Followed::Serial);
+        followed = &*_followed.insert(place, {.Serial = serial, .Layers = &layers});
         layers.AddHandler(Tirnel::CollectionBase::CountProperty, {this, &LayeredContainersFilter::OnCountChanged});
     }
-    followed.Passed = HasSeveralLayers(layers);
-    return followed.Passed;
+    followed->Passed = HasSeveralLayers(layers);
+    return followed->Passed;
 }
 
 void LayeredContainersFilter::OnCountChanged(DependencyObject& layers, const DependencyPropertyChangedEventArgs&) {
-    const Followed* const followed = _followed.Find(layers.GetSerial());
+    const Followed* const followed = Find(layers.GetSerial());
     if (!followed) {
         return;
     }
@@ -100,19 +111,16 @@ void LayeredContainersFilter::FollowOnly(const std::vector<Value>& items) {
             kept.insert(layers->GetSerial());
         }
     }
-    std::vector<uint64_t> leaving;
-    for (const auto& [serial, followed] : _followed) {
-        if (!kept.contains(serial)) {
-            leaving.push_back(serial);
+    std::erase_if(_followed, [&](const Followed& followed) {
+        if (kept.contains(followed.Serial)) {
+            return false;
         }
-    }
-    for (const uint64_t serial : leaving) {
-        if (const Ptr<Substances::MixtureCollection> layers = _followed.At(serial).Layers.Get()) {
+        if (const Ptr<Substances::MixtureCollection> layers = followed.Layers.Get()) {
             layers->RemoveHandler(Tirnel::CollectionBase::CountProperty,
                                   {this, &LayeredContainersFilter::OnCountChanged});
         }
-        _followed.Remove(serial);
-    }
+        return true;
+    });
 }
 
 Ref<SubstanceHelper::MarkupExtension> CreateLayeredContainers(IEngine& engine) {
