@@ -102,7 +102,7 @@ ChildModels MixtureModel::GetChildModels() const {
 }
 
 bool MixtureModel::ShouldSerializeSubstances() const {
-    return !IsNullOrEmpty(Substances->List);
+    return Substances.IfMade() && !IsNullOrEmpty(Substances->List);
 }
 
 MixtureCollectionModel::MixtureCollectionModel() = default;

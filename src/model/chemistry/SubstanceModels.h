@@ -48,7 +48,8 @@ class MixtureModel : public BaseModel {
 public:
     MixtureModel();
 
-    Ref<SubstanceCollectionModel> Substances = Make<SubstanceCollectionModel>();
+    /// Made when first followed: a container's first layer is empty, as most layers of a lab are.
+    OnDemand<SubstanceCollectionModel> Substances;
     /// Equilibrium reactions skip a mixture that is numerically unbalanced.
     OptionalText IsDisbalanced = "false";
     /// For each reaction, by its id, the concentrations of its reagents as it last left them here, reactants first.

@@ -8,6 +8,7 @@
 #include "core/properties/DependencyPropertyTransaction.h"
 #include "core/properties/GlobalPropertyHandlers.h"
 #include "kit/text/Text.h"
+#include "model/chemistry/SubstanceModels.h"
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/Action.h"
@@ -1446,7 +1447,8 @@ TEST_F(ChemistryTest, MixtureActionsCopyFromAStockAndOntoThemselves) {
 /// Layers that start empty, in a container whose document names one and in one that makes its own, each first
 /// read in another way or not at all, and then filled, set, emptied, saved and resumed at random: whatever reads a
 /// layer's substances first, the amounts and totals are those that a plain account of the changes gives, every
-/// handler of the totals hears of them, and a layer that nothing filled or read holds no substances' collection.
+/// handler of the totals hears of them, and a layer that nothing filled or read holds no substances' collection,
+/// nor does its model.
 TEST_F(ChemistryTest, AnEmptyLayerHoldsWhatItsChangesGiveWhateverReadsItFirstAndThroughSavesAndResumes) {
     using Substances::SubstanceCollection;
     const char* const vessels[] = {"Jar", "Flask", "Bowl"};
@@ -1470,6 +1472,11 @@ TEST_F(ChemistryTest, AnEmptyLayerHoldsWhatItsChangesGiveWhateverReadsItFirstAnd
         return std::ranges::count_if(GetLiveObjects(firstSerial),
                                      [](const Ref<Object>& object) { return Is<SubstanceCollection>(*object); });
     };
+    const auto madeModels = [&] {
+        return std::ranges::count_if(GetLiveObjects(firstSerial), [](const Ref<Object>& object) {
+            return Is<Model::Substances::SubstanceCollectionModel>(*object);
+        });
+    };
     const std::pair<const char*, std::function<void(Mixture&)>> firstReaders[] = {
         {"nothing", [](Mixture&) {}},
         {"IsEmpty", [](Mixture& layer) { EXPECT_TRUE(layer.IsEmpty()); }},
@@ -1487,6 +1494,8 @@ TEST_F(ChemistryTest, AnEmptyLayerHoldsWhatItsChangesGiveWhateverReadsItFirstAnd
             firstSerial = GetNextSerial();
             StartLab(lab, {}, Script(actions));
             ASSERT_EQ(madeCollections(), 0) << stage << ": an empty layer made its substances' collection";
+            // The jar's document gives its layer an empty list of substances; the others give none.
+            ASSERT_EQ(madeModels(), 1) << stage << ": an empty layer's model made its substances' list";
             for (const char* vessel : vessels) {
                 read(In(vessel));
             }
@@ -1545,6 +1554,7 @@ TEST_F(ChemistryTest, AnEmptyLayerHoldsWhatItsChangesGiveWhateverReadsItFirstAnd
                         filled += account[each].empty() ? 0 : 1;
                     }
                     EXPECT_EQ(madeCollections(), filled) << stage << ", " << when << ": the resumed layers";
+                    EXPECT_EQ(madeModels(), filled) << stage << ", " << when << ": the resumed layers' models";
                     massesHeard.clear();
                     followMasses();
                     continue;

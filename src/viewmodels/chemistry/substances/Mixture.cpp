@@ -64,7 +64,7 @@ void Mixture::Init(Model::Substances::MixtureModel& model, Ptr<IViewModel> paren
     Super::Init(model, parent);
     // Most layers of a lab are empty, as each container's first one is until something is poured: their collection
     // of substances is made when it is first read, as where a substance is added.
-    MakeValueWhenNeeded(SubstancesProperty, !IsNullOrEmpty(model.Substances->List));
+    MakeValueWhenNeeded(SubstancesProperty, model.Substances.IfMade() && !IsNullOrEmpty(model.Substances->List));
     UpdateTotals();
 }
 

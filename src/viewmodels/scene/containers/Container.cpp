@@ -180,7 +180,7 @@ void Container::WarnOfSlipsInTheDocument() {
     const auto& mixtures = GetModel<Model::ContainerModel>().Mixtures;
     for (const auto mixture : mixtures ? *mixtures->List : Kit::List<Model::Substances::MixtureModel>()) {
         // An empty layer's list of substances stays unmade.
-        if (IsNullOrEmpty(mixture->Substances->List)) {
+        if (!mixture->Substances.IfMade() || IsNullOrEmpty(mixture->Substances->List)) {
             continue;
         }
         for (const auto substance : *mixture->Substances->List) {
