@@ -97,10 +97,6 @@ public:
 
     void ReleaseReferences() override;
 
-    SideEvent<Base&> Loaded;
-    SideEvent<Base&> Activated;
-    SideEvent<Base&> Deactivated;
-
 protected:
     /// The numbers of the view models' followers of their own properties.
     enum OwnFollower : int { ParentFollower = IdFollower + 1, IsVisibleFollower, IsFocusableFollower };
@@ -151,6 +147,13 @@ private:
         _flagsOfDerivedClasses =
             static_cast<std::uint8_t>(isSet ? _flagsOfDerivedClasses | flag : _flagsOfDerivedClasses & ~flag);
     }
+
+public:
+    // After the word of the synchronizers, so that the bytes of these events and of the classes below share the
+    // words that follow: an element takes 8 bytes less.
+    SideEvent<Base&> Loaded;
+    SideEvent<Base&> Activated;
+    SideEvent<Base&> Deactivated;
 };
 
 } // namespace Zemra::Zarar::ViewModels

@@ -379,11 +379,8 @@ private:
         return _occasional ? _occasional->TotalMassMonitor.Get() : nullptr;
     }
 
-    std::unique_ptr<Occasional> _occasional;
-    /// The monitor of the parent's elements where it follows the total mass in place of a handler: the one that
-    /// comes first among its followers, which the total mass's class callback then tells. Most elements are
-    /// followed by that monitor alone.
-    Kit::Detail::WeakShare _massFollower;
+    // The flags lie just after the bytes of the events and before the words below, where they took a word of
+    // their own after them.
     bool _areChildrenActive : 1 = false;
     /// From the step of the activation at which the child elements are activated, to that of the deactivation.
     bool _areElementsActive : 1 = false;
@@ -402,6 +399,11 @@ private:
     bool _isFollowingEngine : 1 = false;
     /// Unless the handler on the parent element was taken off last; the parent may have changed since it was added.
     bool _mayFollowParentElement : 1 = false;
+    std::unique_ptr<Occasional> _occasional;
+    /// The monitor of the parent's elements where it follows the total mass in place of a handler: the one that
+    /// comes first among its followers, which the total mass's class callback then tells. Most elements are
+    /// followed by that monitor alone.
+    Kit::Detail::WeakShare _massFollower;
 };
 
 } // namespace Zemra::Zarar::ViewModels
