@@ -48,10 +48,11 @@ private:
     ItemFollower _itemFollower;
     struct MonitoredItem {
         std::uint64_t Serial = 0;
-        Weak<DependencyObject> Item;
+        ThinWeak<DependencyObject> Item;
     };
 
-    /// In the order of their serials: a collection of every element of a lab keeps one of these for each.
+    /// In the order of their serials: a collection of every element of a lab keeps one of these for each, in 16
+    /// bytes where a weak handle of two words made it 24.
     std::vector<MonitoredItem> _monitoredItems;
 };
 
