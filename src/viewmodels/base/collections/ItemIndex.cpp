@@ -25,17 +25,20 @@ std::uint32_t HashOfId(std::string_view id) {
 
 } // namespace
 
-/// The index of many items: where each object's occurrences lie, and under which name it is found.
+/// The index of many items: where each object's occurrences lie, and under which name it is found. Each occurrence
+/// takes a slot of one word of its own, where a slot of two kept a count and the hash of the item's name: few items
+/// occur twice, and the name is found again from the id, or from the texts where the item was renamed.
 struct ItemIndex::Tables {
     struct Occurrence {
-        const DependencyObject* Item = nullptr;
-        std::uint32_t Count : 31 = 0;
-        /// Whether the item holds a name, whose hash is `IdHash`.
-        std::uint32_t IsNamed : 1 = 0;
-        std::uint32_t IdHash = 0;
+        /// The item, with its lowest bit set where the item holds a name; zero for a free slot.
+        std::uintptr_t Bits = 0;
 
-        bool IsFree() const { return Item == nullptr; }
-        std::size_t Hash() const { return HashOfItem(Item); }
+        const DependencyObject* GetItem() const {
+            return reinterpret_cast<const DependencyObject*>(Bits & ~std::uintptr_t{1});
+        }
+        bool IsNamed() const { return (Bits & 1U) != 0; }
+        bool IsFree() const { return Bits == 0; }
+        std::size_t Hash() const { return HashOfItem(GetItem()); }
     };
 
     struct Name {
@@ -49,7 +52,18 @@ struct ItemIndex::Tables {
     };
 
     Occurrence* FindOccurrence(const DependencyObject* item) {
-        return Occurrences.Find(HashOfItem(item), [&](const Occurrence& slot) { return slot.Item == item; });
+        return Occurrences.Find(HashOfItem(item), [&](const Occurrence& slot) { return slot.GetItem() == item; });
+    }
+
+    /// The occurrences of an item lie in the run of slots that a search for it passes, so a search that matches
+    /// none of them counts them all.
+    int CountOf(const DependencyObject* item) const {
+        int count = 0;
+        Occurrences.Find(HashOfItem(item), [&](const Occurrence& slot) {
+            count += slot.GetItem() == item ? 1 : 0;
+            return false;
+        });
+        return count;
     }
 
     DependencyObject* Find(std::string_view id) const {
@@ -60,27 +74,47 @@ struct ItemIndex::Tables {
     }
 
     void Add(DependencyObject& item, std::uint32_t count, const OptionalText& name) {
-        Occurrence occurrence{.Item = &item, .Count = count};
+        const auto bits = reinterpret_cast<std::uintptr_t>(&item) | (name ? 1U : 0U);
         if (name) {
-            occurrence.IsNamed = 1;
-            occurrence.IdHash = HashOfId(*name);
-            Names.Claim(occurrence.IdHash) = {&item, occurrence.IdHash, KeepText(name)};
+            const std::uint32_t hash = HashOfId(*name);
+            Names.Claim(hash) = {&item, hash, KeepText(name)};
         }
-        Occurrences.Claim(HashOfItem(&item)) = occurrence;
+        for (std::uint32_t occurrence = 0; occurrence < count; ++occurrence) {
+            Occurrences.Claim(HashOfItem(&item)).Bits = bits;
+        }
     }
 
+    /// One more occurrence of an item that is here.
+    void AddAgain(const Occurrence& occurrence) {
+        const std::uintptr_t bits = occurrence.Bits;
+        Occurrences.Claim(HashOfItem(occurrence.GetItem())).Bits = bits;
+    }
+
+    /// One occurrence less; the last also lets go of the name that the item holds.
     void Remove(Occurrence& occurrence) {
-        // By the name it holds, not by the id it has now: a renamed item would otherwise leave its old name pointing
-        // at an item that is no longer here, or drop another item's.
-        if (occurrence.IsNamed) {
-            const DependencyObject* item = occurrence.Item;
-            if (Name* name = Names.Find(occurrence.IdHash, [&](const Name& slot) { return slot.Item == item; })) {
-                Texts[name->Text] = {};
-                FreeTexts.push_back(name->Text);
-                Names.Erase(*name);
+        const Occurrence removed = occurrence;
+        const bool isLast = CountOf(removed.GetItem()) == 1;
+        Occurrences.Erase(occurrence);
+        if (isLast && removed.IsNamed()) {
+            RemoveName(*removed.GetItem());
+        }
+    }
+
+    // By the name it holds, not by the id it has now: a renamed item would otherwise leave its old name pointing at an
+    // item that is no longer here, or drop another item's.
+    void RemoveName(const DependencyObject& item) {
+        const auto isItems = [&](const Name& slot) { return slot.Item == &item; };
+        Name* name = Names.Find(HashOfId(item.GetValueAnyType(DependencyObject::IdProperty).GetText()), isItems);
+        for (std::size_t place = 0; !name && place < Texts.size(); ++place) {
+            if (Texts[place]) {
+                name = Names.Find(HashOfId(*Texts[place]), isItems);
             }
         }
-        Occurrences.Erase(occurrence);
+        if (name) {
+            Texts[name->Text] = {};
+            FreeTexts.push_back(name->Text);
+            Names.Erase(*name);
+        }
     }
 
     std::uint32_t KeepText(OptionalText text) {
@@ -127,8 +161,8 @@ bool ItemIndex::TakesName(DependencyObject& item, const Value& id) {
 
 void ItemIndex::Add(DependencyObject& item) {
     if (_tables) {
-        if (Tables::Occurrence* occurrence = _tables->FindOccurrence(&item)) {
-            ++occurrence->Count;
+        if (const Tables::Occurrence* occurrence = _tables->FindOccurrence(&item)) {
+            _tables->AddAgain(*occurrence);
             return;
         }
     } else if (Entry* entry = FindEntry(&item)) {
@@ -158,7 +192,7 @@ void ItemIndex::MoveIntoTables() {
 
 void ItemIndex::Remove(const DependencyObject& item) {
     if (_tables) {
-        if (Tables::Occurrence* occurrence = _tables->FindOccurrence(&item); occurrence && --occurrence->Count == 0) {
+        if (Tables::Occurrence* occurrence = _tables->FindOccurrence(&item)) {
             _tables->Remove(*occurrence);
         }
         return;
@@ -172,8 +206,7 @@ void ItemIndex::Remove(const DependencyObject& item) {
 
 int ItemIndex::CountOf(const DependencyObject* item) const {
     if (_tables) {
-        const Tables::Occurrence* occurrence = _tables->FindOccurrence(item);
-        return occurrence ? static_cast<int>(occurrence->Count) : 0;
+        return _tables->CountOf(item);
     }
     const Entry* entry = FindEntry(item);
     return entry ? static_cast<int>(entry->Count) : 0;
