@@ -138,6 +138,13 @@ void CollectionBase::RemoveBaseItem(Ptr<const DependencyObject> item) {
     }
 }
 
+void CollectionBase::Reserve(int count) {
+    if (count > 0) {
+        _items.reserve(_items.size() + static_cast<std::size_t>(count));
+        _index.Reserve(static_cast<std::size_t>(count));
+    }
+}
+
 void CollectionBase::Clear() {
     const std::vector<Ptr<DependencyObject>> removed = GetBaseItems();
     if (_models) {

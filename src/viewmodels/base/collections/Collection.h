@@ -64,6 +64,9 @@ public:
     virtual void InsertBaseItem(int position, Ptr<DependencyObject> item) = 0;
     virtual void RemoveAt(int index);
     void Clear() override;
+    /// Takes room for that many more items at once, for what is about to add them one by one: a collection filled
+    /// from a document's list then keeps no room beyond its items.
+    void Reserve(int count);
     virtual void MoveItem(int from, int to);
     virtual void SelectItem(int index);
 

@@ -221,6 +221,16 @@ DependencyObject* ItemIndex::Find(std::string_view id) const {
     return named == _entries.end() ? nullptr : named->Item;
 }
 
+void ItemIndex::Reserve(std::size_t count) {
+    if (!_tables && _entries.size() + count <= FewItems) {
+        return;
+    }
+    if (!_tables) {
+        MoveIntoTables();
+    }
+    _tables->Texts.reserve(_tables->Texts.size() + count);
+}
+
 void ItemIndex::ForgetItems() {
     _entries = {};
     _tables = nullptr;

@@ -43,6 +43,8 @@ public:
     bool IsDuplicated(const std::string& id) const { return _duplicatedIds && _duplicatedIds->contains(id); }
     /// Forgets every item; the ids found duplicated stay so.
     void ForgetItems();
+    /// Takes room for the names of that many more items, where they will not fit in the short list.
+    void Reserve(std::size_t count);
 
     /// For tests: whether the index has moved its items into its tables.
     bool HasTables() const { return _tables != nullptr; }

@@ -36,6 +36,7 @@ void FillFromModels(Tirnel::CollectionBase& collection, ListBase& models, const 
     IViewModel& childParent = useParentFromCollection ? CastOrThrow<IViewModel>(collection) : *collection.GetParent();
     // Those who follow the collection see it filled at once, not each state on the way: an aggregate of a
     // shelf would otherwise be worked out again for every field, and fail or feed itself on a part of the shelf.
+    collection.Reserve(models.GetCount());
     collection.ChangeAtOnce([&] {
         for (int index = 0; index < models.GetCount(); ++index) {
             collection.AddValue(itemCreator(models.GetValueAt(index).As<Model::BaseModel&>(), childParent));
