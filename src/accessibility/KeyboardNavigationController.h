@@ -286,6 +286,8 @@ private:
     void RaiseNavigatablesChanged();
     /// `NavigatablesChanged` with the tablet's or the popup's buttons, when there are any.
     void RaiseKivtabButtonsChanged();
+    /// Tells the log and the listeners what the keys chose now.
+    void RaiseSelected(Viewable& chosen);
     void CheckIfElementsAreBlocked();
     void SortNavigateablesLeftToRight();
     /// The listed element nearest the middle of the view, or none without a player camera.

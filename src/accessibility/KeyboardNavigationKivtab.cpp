@@ -293,9 +293,7 @@ void KeyboardNavigationController::SelectCurrentGUIButton() {
         PerformGUIButtonHover(button, true);
     }
     _isInsideMachineUI = true;
-    if (_selected.HasHandlers()) {
-        _selected(*button);
-    }
+    RaiseSelected(*button);
 }
 
 bool KeyboardNavigationController::ClickCurrentGUIButton() {
@@ -514,7 +512,16 @@ void KeyboardNavigationController::ClearKivtabButtons() {
     _navigatableKivtabButtons.clear();
 }
 
+void KeyboardNavigationController::RaiseSelected(Viewable& chosen) {
+    Log(LogCategory::Platform, "Keyboard navigation chose [" + chosen.GetId() + "]");
+    if (_selected.HasHandlers()) {
+        _selected(chosen);
+    }
+}
+
 void KeyboardNavigationController::OnHandViewOnEnlargingKivtabMovementFinished() {
+    // The tablet stands raised, or is put away: the keys go to its buttons, or to the room.
+    Log(LogCategory::Platform, IsKivtabRaised() ? "Kivtab raised" : "Kivtab put away");
     if (IsKivtabRaised()) {
         _selectedKivtabIndex = -1;
         _frameCounter = -30;
@@ -677,9 +684,7 @@ void KeyboardNavigationController::ChooseKivtabButton(int index) {
     }
     _currentKivtabButton = button;
     _selectedKivtabObjectName = button->GetName();
-    if (_selected.HasHandlers()) {
-        _selected(*button);
-    }
+    RaiseSelected(*button);
 }
 
 bool KeyboardNavigationController::SelectNextMarkdownVideo(bool reverse) {

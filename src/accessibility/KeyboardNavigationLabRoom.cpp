@@ -924,9 +924,7 @@ void KeyboardNavigationController::SelectCurrentElement() {
         PerformElementHover(element, true);
         LightFocusElement(*element);
     }
-    if (_selected.HasHandlers()) {
-        _selected(*element);
-    }
+    RaiseSelected(*element);
 }
 
 // A window that takes another shape shows more or less of the view that the last choice turned to: a narrower one can

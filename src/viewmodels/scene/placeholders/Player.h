@@ -211,7 +211,7 @@ private:
                      const Callback& onDone);
     void OnBinClicked(Viewable& bin, Triggers::ClickEventArgs& args);
     void CheckStubsAllowed() const;
-    void OnHandAnimatingChanged() { SetProtected(IsHandsAnimatingProperty, IsHandsAnimating()); }
+    void OnHandAnimatingChanged();
 
     void RestoreLookAngle();
     void OnIsFreeLookChanged();

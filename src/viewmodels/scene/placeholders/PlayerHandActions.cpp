@@ -370,6 +370,15 @@ void Player::Streaking(HandType handType, Ptr<Element> element, Kelvo::Vector3 m
     _handAnimation->Streaking(handType, element, mousePosition);
 }
 
+void Player::OnHandAnimatingChanged() {
+    const bool isAnimating = IsHandsAnimating();
+    // A hand at rest takes the next click and lets the view turn again: the log tells when that is.
+    if (isAnimating != Get(IsHandsAnimatingProperty)) {
+        DebugHelper::Log(LogCategory::General, isAnimating ? "Hands busy" : "Hands at rest");
+    }
+    SetProtected(IsHandsAnimatingProperty, isAnimating);
+}
+
 bool Player::IsHandsAnimating() const {
     // A hand that makes again a move that the save broke into is busy from the start.
     return (_handAnimation && _handAnimation->IsHandsAnimating()) || IsRemakingSavedMoves() ||

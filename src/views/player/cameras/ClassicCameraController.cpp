@@ -1,5 +1,6 @@
 #include "views/player/cameras/ClassicCameraController.h"
 
+#include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/components/Camera.h"
@@ -188,7 +189,7 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
         }
     }
     StopTurns();
-    IsCameraAnimating = true;
+    SetIsCameraAnimating(true);
 
     auto& lerp = cameraObject.AddComponent<Components::CameraLerp>();
     lerp.InstantFocus = instantFocus;
@@ -236,8 +237,15 @@ void ClassicCameraController::OnLerpUpdate() {
 
 void ClassicCameraController::OnAnimationCompleted(Components::CameraLerpBase& lerp) {
     lerp.Completed -= {this, &ClassicCameraController::OnAnimationCompleted};
-    IsCameraAnimating = false;
+    SetIsCameraAnimating(false);
     _zoomOrigin = nullptr;
+}
+
+void ClassicCameraController::SetIsCameraAnimating(bool isAnimating) {
+    if (isAnimating != IsCameraAnimating) {
+        DebugHelper::Log(LogCategory::General, isAnimating ? "Camera moving" : "Camera at rest");
+    }
+    IsCameraAnimating = isAnimating;
 }
 
 void ClassicCameraController::AlignHandsToCamera() {

@@ -71,6 +71,8 @@ private:
     bool JoinMoveUnderWay(Ptr<Kelvo::Camera> toCamera, Ptr<Kelvo::GameObject> lookAtTarget,
                           Ptr<Kelvo::GameObject> zoomTarget, bool instantFocus, const Callback& onCompleted);
     void OnLerpUpdate();
+    /// Logs each start and end of a move of the view, which takes no turn of the learner's meanwhile.
+    void SetIsCameraAnimating(bool isAnimating);
     void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted);
 
     /// While zooming in, what the camera was zoomed to before.
