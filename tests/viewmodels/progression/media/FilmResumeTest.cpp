@@ -166,11 +166,22 @@ private:
     std::vector<CameraFade> _cameraFades;
 };
 
+/// The labs whose film is saved at every frame: what waits for the film's end, and how the film loads and plays.
+struct FilmLab {
+    const char* Key;
+    const char* Name;
+    std::string Document;
+    int LoadFrames = 0;
+};
+
 /// A film saved at any frame, before it starts, as it loads, plays, is paused, is skipped, on its last frame, as its
 /// end is told and after, resumed there and once more a few frames later, on a machine that loads the film as fast,
 /// faster or slower, plays on as in the lab that went on: what waits for its end, a task, a list, a second list and a
 /// trigger, goes on at the same step of the lab's time, and the lab comes to the same save.
-class FilmResumeTest : public Testing::CatalogueTest {
+class FilmResumeTest : public Testing::CatalogueTest, public testing::WithParamInterface<std::size_t> {
+public:
+    static std::vector<FilmLab> Labs();
+
 protected:
     void SetUp() override {
         // In place of the recorder that stands in for the media manager where there are no views.
@@ -213,7 +224,7 @@ protected:
     }
 };
 
-TEST_F(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentOn) {
+std::vector<FilmLab> FilmResumeTest::Labs() {
     const auto box = [](const std::string& triggers, const std::string& rest = "") {
         return Fields() + rest + R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box"><Triggers>)" +
                triggers + "</Triggers></Element></Elements></Scene></Scenes>";
@@ -231,98 +242,103 @@ TEST_F(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentO
         <CompletedActions>)" +
         Note("done") + R"(<Wait Duration="0.1"/>)" + Note("after") +
         "</CompletedActions></Task></Tasks></Mission></Missions></Quest></Quests>";
-    const struct {
-        const char* Name;
-        std::string Document;
-        int LoadFrames = 0;
-    } labs[] = {
-        {"a task that shows the film and waits for its end", box(ends, task)},
-        {"the same, the film taking frames to load", box(ends, task), 3},
-        {"a list that waits for the end, after a wait",
+    return {
+        {"TaskWaits", "a task that shows the film and waits for its end", box(ends, task)},
+        {"TaskWaitsForAFilmThatLoads", "the same, the film taking frames to load", box(ends, task), 3},
+        {"ListWaitsAfterAWait", "a list that waits for the end, after a wait",
          box(ends + list(R"(<Wait Duration="0.1"/><ShowMedia Source="film"/>)" + wait + Note("after")))},
-        {"two lists wait for one film, which loads",
+        {"TwoListsWaitForAFilmThatLoads", "two lists wait for one film, which loads",
          box(list(R"(<ShowMedia Source="film"/>)" + wait + Note("one")) + list(wait + Note("two"))), 2},
-        {"a film paused for a while and resumed",
+        {"PausedAndResumed", "a film paused for a while and resumed",
          box(ends + list(R"(<ShowMedia Source="film"/><Wait Duration="0.2"/><ControlMedia Action="Pause"/>
              <Wait Duration="0.3"/><ControlMedia Action="Resume"/>)" +
                          wait + Note("after")))},
-        {"a film played at half speed",
+        {"HalfSpeed", "a film played at half speed",
          box(list(R"(<ShowMedia Source="film"/><ControlMedia Action="AllowSkip" Speed="0.5"/>)" + wait +
                   Note("after")))},
-        {"a film skipped half way", box(ends + list(R"(<ShowMedia Source="film"/><Wait Duration="0.24"/>
-             <ControlMedia Action="Stop"/>)" + wait +
-                                                    Note("after")))},
-        {"two films in a row", box(ends + list(R"(<ShowMedia Source="first"/>)" + wait + Note("b") +
-                                               R"(<ShowMedia Source="second"/>)" + wait + Note("c")))},
+        {"SkippedHalfWay", "a film skipped half way",
+         box(ends + list(R"(<ShowMedia Source="film"/><Wait Duration="0.24"/>
+             <ControlMedia Action="Stop"/>)" +
+                         wait + Note("after")))},
+        {"TwoFilmsInARow", "two films in a row",
+         box(ends + list(R"(<ShowMedia Source="first"/>)" + wait + Note("b") + R"(<ShowMedia Source="second"/>)" +
+                         wait + Note("c")))},
     };
+}
+
+TEST_P(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentOn) {
     // The camera fades out before each film and in after it. How long a film takes to load is the machine's: the lab
     // takes no step while it loads, and a resumed lab, which loads it anew, may take longer or less.
     constexpr int Steps = 150;
-    for (const auto& lab : labs) {
-        SCOPED_TRACE(lab.Name);
-        FilmPlayer::LoadFrames = lab.LoadFrames;
-        Start(lab.Document);
-        Raise("A");
-        int steps = 0;
-        const std::vector<std::string> wentOn = PlaySteps(steps, Steps);
-        ASSERT_EQ(steps, Steps);
-        const std::string wentOnSave = Timeless(Save());
-        ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end: " << wentOn.back();
-        ASSERT_NE(wentOn.back(), "");
-        // Saved at each frame, as the film first loads too, and resumed on a machine that loads it as fast, faster or
-        // slower; a lab resumed from a save taken while the film loaded again after a resume is resumed once more: at
-        // each of the frames in which it loads, the one after, and a few frames later.
-        for (const int loadFrames : std::set{lab.LoadFrames, std::max(0, lab.LoadFrames - 2), lab.LoadFrames + 3}) {
-            std::vector<int> again;
-            for (int after = 1; after <= loadFrames + 1; ++after) {
-                again.push_back(after);
-            }
-            again.push_back(8);
-            for (int moment = 0; moment < Steps - 40; ++moment) {
-                for (const int later : again) {
-                    SCOPED_TRACE(Format("saved after {0} frames, and again {1} frames after the resume, which loads "
-                                        "in {2} frames",
-                                        moment, later, loadFrames));
-                    FilmPlayer::LoadFrames = lab.LoadFrames;
-                    Start(lab.Document);
-                    Raise("A");
-                    int resumedSteps = 0;
-                    std::vector<std::string> resumed;
-                    const auto playFrames = [&](int frames) {
-                        const std::vector<std::string> seen = PlaySteps(resumedSteps, Steps, frames);
-                        resumed.insert(resumed.end(), seen.begin(), seen.end());
-                    };
-                    // A resume takes the lab's first step as it opens, unless the film that it shows on loads.
-                    const auto resume = [&] {
-                        Resume();
-                        if (GetEngine().IsLabGoingOn()) {
-                            ++resumedSteps;
-                            resumed.push_back(Seen());
-                        }
-                    };
-                    playFrames(moment);
-                    FilmPlayer::LoadFrames = loadFrames;
-                    resume();
-                    playFrames(later - 1);
-                    resume();
-                    playFrames(400);
-                    ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
-                    for (std::size_t at = 0; at < wentOn.size(); ++at) {
-                        if (resumed[at] != wentOn[at]) {
-                            ADD_FAILURE() << "After " << at + 1 << " steps the lab that went on had '" << wentOn[at]
-                                          << "', the resumed lab '" << resumed[at] << "'";
-                            break;
-                        }
+    const FilmLab lab = Labs()[GetParam()];
+    SCOPED_TRACE(lab.Name);
+    FilmPlayer::LoadFrames = lab.LoadFrames;
+    Start(lab.Document);
+    Raise("A");
+    int steps = 0;
+    const std::vector<std::string> wentOn = PlaySteps(steps, Steps);
+    ASSERT_EQ(steps, Steps);
+    const std::string wentOnSave = Timeless(Save());
+    ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end: " << wentOn.back();
+    ASSERT_NE(wentOn.back(), "");
+    // Saved at each frame, as the film first loads too, and resumed on a machine that loads it as fast, faster or
+    // slower; a lab resumed from a save taken while the film loaded again after a resume is resumed once more: at
+    // each of the frames in which it loads, the one after, and a few frames later.
+    for (const int loadFrames : std::set{lab.LoadFrames, std::max(0, lab.LoadFrames - 2), lab.LoadFrames + 3}) {
+        std::vector<int> again;
+        for (int after = 1; after <= loadFrames + 1; ++after) {
+            again.push_back(after);
+        }
+        again.push_back(8);
+        for (int moment = 0; moment < Steps - 40; ++moment) {
+            for (const int later : again) {
+                SCOPED_TRACE(Format("saved after {0} frames, and again {1} frames after the resume, which loads "
+                                    "in {2} frames",
+                                    moment, later, loadFrames));
+                FilmPlayer::LoadFrames = lab.LoadFrames;
+                Start(lab.Document);
+                Raise("A");
+                int resumedSteps = 0;
+                std::vector<std::string> resumed;
+                const auto playFrames = [&](int frames) {
+                    const std::vector<std::string> seen = PlaySteps(resumedSteps, Steps, frames);
+                    resumed.insert(resumed.end(), seen.begin(), seen.end());
+                };
+                // A resume takes the lab's first step as it opens, unless the film that it shows on loads.
+                const auto resume = [&] {
+                    Resume();
+                    if (GetEngine().IsLabGoingOn()) {
+                        ++resumedSteps;
+                        resumed.push_back(Seen());
                     }
-                    EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
-                    if (HasFailure()) {
-                        return;
+                };
+                playFrames(moment);
+                FilmPlayer::LoadFrames = loadFrames;
+                resume();
+                playFrames(later - 1);
+                resume();
+                playFrames(400);
+                ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
+                for (std::size_t at = 0; at < wentOn.size(); ++at) {
+                    if (resumed[at] != wentOn[at]) {
+                        ADD_FAILURE() << "After " << at + 1 << " steps the lab that went on had '" << wentOn[at]
+                                      << "', the resumed lab '" << resumed[at] << "'";
+                        break;
                     }
+                }
+                EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
+                if (HasFailure()) {
+                    return;
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Films, FilmResumeTest, testing::Range<std::size_t>(0, FilmResumeTest::Labs().size()),
+                         [](const testing::TestParamInfo<std::size_t>& lab) {
+                             return FilmResumeTest::Labs()[lab.param].Key;
+                         });
 
 } // namespace
 } // namespace Zemra::Zarar::ViewModels
