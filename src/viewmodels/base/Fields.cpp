@@ -11,6 +11,14 @@
 namespace Zemra::Zarar::ViewModels {
 namespace {
 
+/// A list that runs only once something asks for it is activated then. One that a save caught running takes up its
+/// waits from the save as it is activated, and goes on from there.
+void ActivateIfRunning(Ptr<Actions::CompositeAction> list) {
+    if (list && list->IsRunning() && !list->IsActive()) {
+        list->Activate();
+    }
+}
+
 Value ConvertTo(const Type& type, const Value& value) {
     if (type == TypeOf<std::string>()) {
         return ToText(value);
@@ -78,6 +86,10 @@ Value Field::CoerceValue(const Value& value) const {
     return value.IsNull() || !type || type->IsInstance(value) ? value : ConvertTo(*type, value);
 }
 
+void Field::ResumeRunningActions() {
+    ActivateIfRunning(GetIfMade(ChangedHandlerProperty));
+}
+
 void Field::OnValueChanged() {
     if (const Ptr<Actions::CompositeAction> handler = GetIfMade(ChangedHandlerProperty)) {
         if (!handler->IsActive()) {
@@ -103,6 +115,10 @@ void MessageHandler::Describe(TypeBuilder<MessageHandler>& type) {
 void MessageHandler::Init(Model::MessageHandlerModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     SynchronizeWithNullableModel(ActionsProperty, false);
+}
+
+void MessageHandler::ResumeRunningActions() {
+    ActivateIfRunning(GetActions());
 }
 
 const Property<double> Parameter::ValueProperty{{.Flags = Flag::EditorChangeable}};

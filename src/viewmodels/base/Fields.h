@@ -36,6 +36,8 @@ public:
     void SetType(const Type& type) { Set(TypeProperty, &type); }
 
     void UpdateTranslatedValue();
+    /// Lets the list that a change started go on where a save caught it running, though the value changes no more.
+    void ResumeRunningActions();
 
 protected:
     void MakeValue(const DependencyProperty& property) override;
@@ -66,6 +68,9 @@ public:
     std::string GetMessage() const { return Get(MessageProperty); }
     void SetMessage(const std::string& value) { Set(MessageProperty, value); }
     Ptr<Actions::CompositeAction> GetActions() const { return Get(ActionsProperty); }
+
+    /// Lets the list that a message started go on where a save caught it running, though no message comes again.
+    void ResumeRunningActions();
 };
 
 /// A named number of an element.

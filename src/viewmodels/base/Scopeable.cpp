@@ -6,6 +6,7 @@
 #include "model/conditions/TriggerModels.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/base/Fields.h"
+#include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/base/sync/Synchronize.h"
 
 namespace Zemra::Zarar::ViewModels {
@@ -77,6 +78,22 @@ void Scopeable::Init(Model::ScopeableModel& model, Ptr<IViewModel> parent) {
     FollowOwnProperty(ParentFollower, ParentProperty, {this, &Scopeable::FollowScopeOfParent});
     MakeValueWhenNeeded(MessageHandlersProperty, !IsNullOrEmpty(model.MessageHandlers));
     MakeValueWhenNeeded(FieldsProperty, !IsNullOrEmpty(model.Fields));
+}
+
+// A list that a message or a field's change started and a save caught running goes on in the resumed lab as in the
+// lab that went on.
+void Scopeable::Activate() {
+    Super::Activate();
+    if (const auto handlers = GetIfMade(MessageHandlersProperty)) {
+        for (const Ptr<MessageHandler> handler : *handlers) {
+            handler->ResumeRunningActions();
+        }
+    }
+    if (const auto fields = GetIfMade(FieldsProperty)) {
+        for (const Ptr<Field> field : *fields) {
+            field->ResumeRunningActions();
+        }
+    }
 }
 
 void Scopeable::OnFollowerInPlace(int follower) {

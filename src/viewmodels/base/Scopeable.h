@@ -59,6 +59,8 @@ public:
     Ptr<BaseCollection<MessageHandler>> GetMessageHandlers() const { return Get(MessageHandlersProperty); }
     Ptr<BaseCollection<Field>> GetFields() const { return Get(FieldsProperty); }
 
+    void Activate() override;
+
 protected:
     void MakeValue(const DependencyProperty& property) override;
     void OnFollowerInPlace(int follower) override;

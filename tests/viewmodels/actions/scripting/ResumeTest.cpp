@@ -1309,5 +1309,103 @@ TEST_F(ResumeTest, TheWayBackFromExplorationsFocusesWhatWasFocusedInEachSceneWhe
     }
 }
 
+// A wait in a list that runs only once something asks for it, a message's or a field's change, saved after that came
+// and before the lab took its next step, or at any step after, waits on in the resumed lab as in the lab that went on,
+// wherever the wait stands in the list and however the list was asked for; where the resumed list never went on.
+TEST_F(ResumeTest, AWaitOfAListRunOnAMessageOrAChangeSavedBeforeItsFirstStepOrAfterWaitsAsInTheLabThatWentOn) {
+    const struct {
+        const char* Name;
+        std::string Actions;
+    } places[] = {
+        {"a bare wait", R"(<Wait Id="Pause" Duration="0.1"/>)"},
+        {"a wait first", R"(<Wait Id="Pause" Duration="0.1"/>)" + Note("b")},
+        {"a wait between", Note("a") + R"(<Wait Id="Pause" Duration="0.1"/>)" + Note("b")},
+        {"a wait last", Note("a") + R"(<Wait Id="Pause" Duration="0.1"/>)"},
+        {"a wait in a nested list",
+         R"(<CompositeAction><Wait Id="Pause" Duration="0.1"/></CompositeAction>)" + Note("b")},
+        {"a wait of no whole number of steps", R"(<Wait Id="Pause" Duration="0.07"/>)" + Note("b")},
+    };
+    const std::string send = R"(<SendMessage Target="Box" Message="M"/>)";
+    const std::string change = R"(<Setter Target="{Binding Value, ElementId=Watched}" Value="1"/>)";
+    const auto messageHandler = [](const std::string& actions) {
+        return R"(<MessageHandlers><MessageHandler Message="M"><Actions>)" + actions +
+               "</Actions></MessageHandler></MessageHandlers>";
+    };
+    const auto changeHandler = [](const std::string& actions) {
+        return R"(<Fields><Field Id="Watched" Type="double" Value="0"><ChangedHandler>)" + actions +
+               "</ChangedHandler></Field></Fields>";
+    };
+    const struct {
+        const char* Name;
+        std::function<std::string(const std::string&)> Owner;
+        /// What asks for the list.
+        std::string Asking;
+        /// Whether a list of the test's own asks, or a rule on the flag "A" at the lab's next step.
+        bool IsByRule = false;
+    } askers[] = {
+        {"a message sent by a list", messageHandler, send},
+        {"a message sent by a rule", messageHandler, send, true},
+        {"a message sent by a rule after a wait", messageHandler, R"(<Wait Duration="0.04"/>)" + send, true},
+        {"a field changed by a list", changeHandler, change},
+        {"a field changed by a rule", changeHandler, change, true},
+    };
+    const auto now = [&] {
+        return Format("trace {0}; Pause {1}", GetTrace(),
+                      FindOrNull("Pause") ? Format("{0} left, running {1}", ToText(Read("Pause", "RemainingDuration")),
+                                                   ToText(Read("Pause", "IsRunning")))
+                                          : "gone");
+    };
+    constexpr int Last = 10;
+    for (const auto& place : places) {
+        for (const auto& asker : askers) {
+            const std::string document =
+                Fields() + Format(R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box">{0}
+                <Triggers><Trigger><Conditions>{1}</Conditions><Actions>{2}</Actions></Trigger></Triggers>
+                </Element></Elements></Scene></Scenes>)",
+                                  asker.Owner(place.Actions), Flag("A"), asker.IsByRule ? asker.Asking : "");
+            const auto ask = [&] {
+                if (asker.IsByRule) {
+                    Raise("A");
+                } else {
+                    Run(asker.Asking);
+                }
+            };
+            Start(document);
+            ask();
+            std::vector<std::string> seen{now()};
+            std::vector<std::string> saves{Timeless(Save())};
+            for (int step = 1; step <= Last; ++step) {
+                Step();
+                seen.push_back(now());
+                saves.push_back(Timeless(Save()));
+            }
+            for (int savedAt = 0; savedAt <= 3; ++savedAt) {
+                for (const int resumes : {1, 2}) {
+                    SCOPED_TRACE(Format("{0}, asked for by {1}, saved after {2} steps, resumed {3} times", place.Name,
+                                        asker.Name, savedAt, resumes));
+                    Start(document);
+                    ask();
+                    Step(savedAt);
+                    // Each resume takes the lab's next step as it opens.
+                    int at = savedAt;
+                    for (int resume = 0; resume < resumes; ++resume) {
+                        Resume();
+                        ++at;
+                        EXPECT_EQ(now(), seen.at(at)) << "resumed " << resume + 1 << " times";
+                        EXPECT_EQ(FirstDifference(saves.at(at), Timeless(Save())), "") << "resumed " << resume + 1;
+                    }
+                    for (; at < Last && !HasFailure(); ++at) {
+                        Step();
+                        EXPECT_EQ(now(), seen.at(at + 1)) << "played on to step " << at + 1;
+                    }
+                    if (HasFailure()) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Actions
