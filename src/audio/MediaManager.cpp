@@ -67,7 +67,7 @@ std::optional<double> MediaManager::GetCameraFadeSeconds(bool isFadeIn) const {
 void MediaManager::TakeUpCameraFade(bool isFadeIn, double headStart) {
     for (const Ptr<Components::CameraFade> fade : Kelvo::FindObjectsOfType<Components::CameraFade>(true)) {
         if (!fade->HasStarted() && fade->FadeMode == ModeOf(isFadeIn)) {
-            fade->SkipAhead(static_cast<float>(headStart));
+            fade->SkipAhead(headStart);
         }
     }
 }

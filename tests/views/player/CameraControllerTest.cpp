@@ -235,6 +235,41 @@ TEST_F(CameraControllerTest, FadesCallBackOnceAndSwitchTheCamera) {
     EXPECT_EQ(calls, 3);
 }
 
+// A fade that a resumed lab takes up from the seconds that its save kept goes on with the seconds of the fade that
+// went on, to the last bit, at whatever frame of it the save came: a save taken again says what that lab would say.
+TEST_F(CameraControllerTest, AFadeTakenUpFromItsSavedSecondsGoesOnWithTheSecondsOfTheFadeThatWentOn) {
+    constexpr int Frames = 40;
+    for (const auto mode : {CameraFade::CameraFadeMode::FadeIn, CameraFade::CameraFadeMode::FadeOut}) {
+        Kelvo::Camera& camera = AddCamera("WentOn", {});
+        auto& wentOn = camera.GetGameObject().AddComponent<CameraFade>();
+        wentOn.FadeMode = mode;
+        std::vector<double> seconds;
+        for (int frame = 0; frame < Frames; ++frame) {
+            RunFrames();
+            seconds.push_back(wentOn.GetSeconds());
+        }
+        camera.GetGameObject().DestroyImmediate();
+        for (int savedAt = 0; savedAt + 5 < Frames; ++savedAt) {
+            SCOPED_TRACE(Format("{0}, saved after {1} frames",
+                                mode == CameraFade::CameraFadeMode::FadeIn ? "in" : "out", savedAt + 1));
+            Kelvo::Camera& again = AddCamera("Resumed", {});
+            auto& resumed = again.GetGameObject().AddComponent<CameraFade>();
+            resumed.FadeMode = mode;
+            resumed.SkipAhead(seconds[savedAt]);
+            EXPECT_EQ(resumed.GetSeconds(), seconds[savedAt]);
+            for (int frame = savedAt + 1; frame < savedAt + 5; ++frame) {
+                RunFrames();
+                EXPECT_EQ(resumed.GetSeconds(), seconds[frame]) << "frame " << frame + 1;
+            }
+            again.GetGameObject().DestroyImmediate();
+            RunFrames();
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 TEST_F(CameraControllerTest, ScaleKeepsTheSizeOnScreenAtAnyDistance) {
     Kelvo::Camera& camera = AddCamera("Eye", {});
     Kelvo::GameObject& near = Kelvo::GameObject::Create("Near");

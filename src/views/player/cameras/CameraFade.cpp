@@ -21,11 +21,11 @@ void CameraFade::OnStart() {
     }
 }
 
-void CameraFade::SkipAhead(float seconds) {
+void CameraFade::SkipAhead(double seconds) {
     Begin();
-    _headStart = seconds;
+    _headStart = static_cast<float>(seconds);
     _seconds = seconds;
-    _alphaFadeValue = Kelvo::Mathf::Clamp(_alphaFadeValue + _alphaFadeDelta * seconds, 0, 1);
+    _alphaFadeValue = Kelvo::Mathf::Clamp(_alphaFadeValue + _alphaFadeDelta * _headStart, 0, 1);
 }
 
 void CameraFade::Begin() {

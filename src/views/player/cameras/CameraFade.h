@@ -15,8 +15,9 @@ public:
 
     void CompleteFade();
     /// Starts the fade at once, as far on as it would be after that many seconds, as in a lab resumed from a save that
-    /// broke into it: in this frame it goes on from there as it went on in the lab that was saved.
-    void SkipAhead(float seconds);
+    /// broke into it: in this frame it goes on from there as it went on in the lab that was saved. The seconds are
+    /// taken whole, so that those of a save taken again are the ones that the lab that was saved would give.
+    void SkipAhead(double seconds);
     bool HasStarted() const { return _isStarted; }
     /// How long it has been on its way, its head start and its wait to call back included.
     double GetSeconds() const { return _seconds; }
