@@ -789,6 +789,22 @@ protected:
         _framesToFreeze = 0;
         _isFrozenByDrift = false;
         Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::BeginFrame, {Testing::Owner(), [this] { FreezeForDrift(); }});
+        _stepsWhenTheViewArrived.reset();
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, {Testing::Owner(), [this] { NoteTheViewsArrival(); }});
+    }
+
+    /// Notes how many steps of its own a resumed lab whose view makes again the moves that its save broke into has
+    /// taken by the end of the frame in which its view has arrived. The lab opens to the learner only at its next
+    /// step, which the lab that went on takes as the frame after the arrival begins, as it takes every step of its
+    /// own, whoever is waiting for the lab to open.
+    void NoteTheViewsArrival() {
+        if (_stepsWhenTheViewArrived || !_options.IsResume || !ViewModels::Engine::HasDefault()) {
+            return;
+        }
+        const auto& focus = *GetEngine().GetFocusManager();
+        if (focus.HasResumedSavedMoves() && !focus.IsFocusInProgress()) {
+            _stepsWhenTheViewArrived = _labSteps;
+        }
     }
 
     /// Counts the steps that the lab has taken of its own, at the end of each fixed step of the frame loop: the
@@ -1089,6 +1105,9 @@ protected:
             arrived = Save();
         }
         EXPECT_LT(framesToArrive, OpeningFrames) << "The view did not arrive." << Trail();
+        const std::optional<int64_t> stepsToArrive = framesToArrive > 0 && Text::Contains(saved, "<FocusMoves>")
+                                                         ? std::optional(_stepsAtSave - stepsAtSaved)
+                                                         : std::nullopt;
         if (framesToArrive > 0 && ViewModels::Engine::HasDefault()) {
             arrived = SaveWithoutPendingStep(&framesToArrive, true);
         }
@@ -1109,7 +1128,7 @@ protected:
         }
         const std::string alone = Save();
         const int64_t stepsAlone = _stepsAtSave - stepsAtSaved;
-        ResumeAndCompare(saved, arrived, alone, why, inStep);
+        ResumeAndCompare(saved, arrived, alone, why, inStep, stepsToArrive);
         // A resume that differed already differs as it plays on too, and has told why.
         if (isDrivenByHistory || !ViewModels::Engine::HasDefault() || HasFailure()) {
             return saved;
@@ -1238,7 +1257,8 @@ protected:
     /// it plays on, and at each of the moments of `inStep` it says what the lab that went on said once it has taken as
     /// many steps of its own since the save.
     void ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
-                          const std::string& why, const std::vector<Moment>& inStep = {}) {
+                          const std::string& why, const std::vector<Moment>& inStep = {},
+                          std::optional<int64_t> stepsToArrive = std::nullopt) {
         File::Write(Checkpoint.string(), saved);
         _wasLastInStep = false;
         const std::size_t errorsBefore = _errors.size();
@@ -1260,6 +1280,12 @@ protected:
         const std::string opened =
             DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival, saved);
         EXPECT_EQ(opened, "") << "Resumed from a save made " << why << "." << Trail();
+        // A resumed lab whose view makes a move again goes on once the view is as far as at the save, and its view
+        // arrives in the step of its own in which the view of the lab that went on arrived.
+        EXPECT_TRUE(!stepsToArrive || _stepsWhenTheViewArrived == stepsToArrive)
+            << "Resumed from a save made " << why << ", the lab's view arrived after "
+            << (_stepsWhenTheViewArrived ? std::to_string(*_stepsWhenTheViewArrived) : "no") << " steps of its own, "
+            << "where the view of the lab that went on arrived after " << stepsToArrive.value_or(0) << "." << Trail();
         if (!opened.empty()) {
             KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", started}});
         }
@@ -1678,6 +1704,7 @@ protected:
     int64_t _ticks = 0;
     IEngine* _countedEngine = nullptr;
     int64_t _stepsAtSave = 0;
+    std::optional<int64_t> _stepsWhenTheViewArrived;
     /// Resumes compared step for step with the lab that went on, and whether the last one was.
     int _inStep = 0;
     bool _wasLastInStep = false;
