@@ -70,6 +70,50 @@ protected:
         return std::regex_replace(saved, times, "");
     }
 
+    /// Starts `document` and `begin`s it, and plays it for `last` steps, reading `now` at the end of each; then does so
+    /// again, saved after each number of steps up to `lastSavedAt` and resumed once and twice: the resumed lab reads as
+    /// the lab that went on read at each step after, and saves what it saved. Gives the trace of the lab that went on,
+    /// or nothing once a resume has failed.
+    std::optional<std::string> PlayResumedAtEveryStep(const std::string& document, const std::function<void()>& begin,
+                                                      const std::function<std::string()>& now, int last,
+                                                      int lastSavedAt) {
+        Start(document);
+        begin();
+        std::vector<std::string> seen{now()};
+        std::vector<std::string> saves{Timeless(Save())};
+        for (int step = 1; step <= last; ++step) {
+            Step();
+            seen.push_back(now());
+            saves.push_back(Timeless(Save()));
+        }
+        const std::string played = GetTrace();
+        for (int savedAt = 0; savedAt <= lastSavedAt; ++savedAt) {
+            for (const int resumes : {1, 2}) {
+                SCOPED_TRACE(Format("saved after {0} steps, resumed {1} times", savedAt, resumes));
+                Start(document);
+                begin();
+                Step(savedAt);
+                // Each resume takes the lab's next step as it opens.
+                int at = savedAt;
+                for (int resume = 0; resume < resumes; ++resume) {
+                    Resume();
+                    ++at;
+                    EXPECT_EQ(now(), seen.at(at)) << "resumed " << resume + 1 << " times";
+                    EXPECT_EQ(FirstDifference(saves.at(at), Timeless(Save())), "") << "resumed " << resume + 1;
+                }
+                for (; at < last && !HasFailure(); ++at) {
+                    Step();
+                    EXPECT_EQ(now(), seen.at(at + 1)) << "played on to step " << at + 1;
+                }
+                if (HasFailure()) {
+                    return std::nullopt;
+                }
+                EXPECT_EQ(FirstDifference(saves.back(), Timeless(Save())), "") << "at the end";
+            }
+        }
+        return played;
+    }
+
     /// One frame of `seconds`, which takes a fixed step only once the frames since the last have made one up.
     void Frame(double seconds) {
         GetClock().Advance(TimeSpan::FromSeconds(seconds));
@@ -1139,41 +1183,12 @@ TEST_F(ResumeTest, WhatRunsForAWhileSavedAtAnyStepOfItResumesAsTheLabThatWentOn)
             return seen;
         };
         // The lab that went on, at the end of each step from the learner's flag on.
-        const int last = test.Steps + 4;
-        Start(document);
-        Raise("A");
-        std::vector<std::string> seen{now()};
-        std::vector<std::string> saves{Timeless(Save())};
-        for (int step = 1; step <= last; ++step) {
-            Step();
-            seen.push_back(now());
-            saves.push_back(Timeless(Save()));
+        const auto played =
+            PlayResumedAtEveryStep(document, [this] { Raise("A"); }, now, test.Steps + 4, test.Steps + 1);
+        if (!played) {
+            return;
         }
-        ASSERT_EQ(GetTrace(), test.Played) << test.Name;
-        for (int savedAt = 0; savedAt <= test.Steps + 1; ++savedAt) {
-            for (const int resumes : {1, 2}) {
-                SCOPED_TRACE(Format("{0}, saved after {1} steps, resumed {2} times", test.Name, savedAt, resumes));
-                Start(document);
-                Raise("A");
-                Step(savedAt);
-                // Each resume takes the lab's next step as it opens.
-                int at = savedAt;
-                for (int resume = 0; resume < resumes; ++resume) {
-                    Resume();
-                    ++at;
-                    EXPECT_EQ(now(), seen.at(at)) << "resumed " << resume + 1 << " times";
-                    EXPECT_EQ(FirstDifference(saves.at(at), Timeless(Save())), "") << "resumed " << resume + 1;
-                }
-                for (; at < last && !HasFailure(); ++at) {
-                    Step();
-                    EXPECT_EQ(now(), seen.at(at + 1)) << "played on to step " << at + 1;
-                }
-                if (HasFailure()) {
-                    return;
-                }
-                EXPECT_EQ(FirstDifference(saves.back(), Timeless(Save())), "") << "at the end";
-            }
-        }
+        EXPECT_EQ(*played, test.Played);
     }
 }
 
@@ -1370,38 +1385,9 @@ TEST_F(ResumeTest, AWaitOfAListRunOnAMessageOrAChangeSavedBeforeItsFirstStepOrAf
                     Run(asker.Asking);
                 }
             };
-            Start(document);
-            ask();
-            std::vector<std::string> seen{now()};
-            std::vector<std::string> saves{Timeless(Save())};
-            for (int step = 1; step <= Last; ++step) {
-                Step();
-                seen.push_back(now());
-                saves.push_back(Timeless(Save()));
-            }
-            for (int savedAt = 0; savedAt <= 3; ++savedAt) {
-                for (const int resumes : {1, 2}) {
-                    SCOPED_TRACE(Format("{0}, asked for by {1}, saved after {2} steps, resumed {3} times", place.Name,
-                                        asker.Name, savedAt, resumes));
-                    Start(document);
-                    ask();
-                    Step(savedAt);
-                    // Each resume takes the lab's next step as it opens.
-                    int at = savedAt;
-                    for (int resume = 0; resume < resumes; ++resume) {
-                        Resume();
-                        ++at;
-                        EXPECT_EQ(now(), seen.at(at)) << "resumed " << resume + 1 << " times";
-                        EXPECT_EQ(FirstDifference(saves.at(at), Timeless(Save())), "") << "resumed " << resume + 1;
-                    }
-                    for (; at < Last && !HasFailure(); ++at) {
-                        Step();
-                        EXPECT_EQ(now(), seen.at(at + 1)) << "played on to step " << at + 1;
-                    }
-                    if (HasFailure()) {
-                        return;
-                    }
-                }
+            SCOPED_TRACE(Format("{0}, asked for by {1}", place.Name, asker.Name));
+            if (!PlayResumedAtEveryStep(document, ask, now, Last, 3)) {
+                return;
             }
         }
     }
