@@ -1034,7 +1034,7 @@ TEST_P(HandMoveInATurnedViewTest, ALabSavedDuringOrAfterADragThatTurnedTheViewRe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, HandMoveInATurnedViewTest, ::testing::Values(SentTo::PickUp),
+INSTANTIATE_TEST_SUITE_P(Moves, HandMoveInATurnedViewTest, ::testing::Values(SentTo::PickUp, SentTo::Pour),
                          [](const ::testing::TestParamInfo<SentTo>& sent) {
                              return sent.param == SentTo::PickUp ? "APickUp" : "APour";
                          });

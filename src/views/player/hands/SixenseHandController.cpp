@@ -201,6 +201,14 @@ Ptr<SixenseHandController> SixenseHandController::GetOppositeHand() const {
     return Cast<SixenseHandController>(view->GetOppositeHandView().GetHandController());
 }
 
+Ptr<GameObject> SixenseHandController::GetHoldingContainer() const {
+    // A hand that began empty gets its container from its placeholder with the first thing that it is given.
+    if (!_holdingContainer) {
+        _holdingContainer = Extensions::FindChildRecursively(GetGameObject(), Names::Container);
+    }
+    return _holdingContainer;
+}
+
 void SixenseHandController::SetIsHandEnabled(bool isEnabled) {
     if (std::exchange(_isEnabled, isEnabled) == isEnabled) {
         return;
@@ -358,7 +366,7 @@ bool SixenseHandController::IsMirrored(const GameObject& object) const {
 }
 
 void SixenseHandController::SetAsCurrentElement(GameObject& object) {
-    const Ptr<GameObject> container = _holdingContainer;
+    const Ptr<GameObject> container = GetHoldingContainer();
     GameObject& grip = Grips::GetObjectGrip(object);
     if (container) {
         Extensions::SetParentAndResetTransform(object, *container);
@@ -580,7 +588,7 @@ Vector3 SixenseHandController::CalculateHoldingContainerAdjustment(Quaternion ro
         const Ptr<Kelvo::Transform> parent = GetTransform().GetParent();
         turn = (parent ? parent->GetRotation() : Quaternion::Identity) * rotation;
     }
-    const Ptr<GameObject> container = _holdingContainer;
+    const Ptr<GameObject> container = GetHoldingContainer();
     const Vector3 local = container ? container->GetTransform().GetLocalPosition() : Vector3::Zero;
     return -(turn * local);
 }
@@ -893,7 +901,7 @@ Routine SixenseHandController::Pickup(Weak<GameObject> target, Callback onPickup
     _isTargetingSelf = first == &GetGameObject();
     if (!first->GetTransform().GetParent()) {
         SetDefaultGesture(first, CrossFadeTime, nullptr);
-        if (const Ptr<GameObject> container = _holdingContainer) {
+        if (const Ptr<GameObject> container = GetHoldingContainer()) {
             first->GetTransform().SetParent(container->GetTransform(), true);
         }
         first->GetTransform().SetLocalPosition(-Grips::GetObjectGrip(*first).GetTransform().GetLocalPosition());
@@ -923,7 +931,7 @@ Routine SixenseHandController::Pickup(Weak<GameObject> target, Callback onPickup
         co_yield NextFrame;
     }
     if (const Ptr<GameObject> taken = target) {
-        if (const Ptr<GameObject> container = _holdingContainer) {
+        if (const Ptr<GameObject> container = GetHoldingContainer()) {
             taken->GetTransform().SetParent(container->GetTransform(), true);
         }
         _holdingObject = taken;
@@ -1102,7 +1110,7 @@ Routine SixenseHandController::TiltPour(Weak<GameObject> toTarget, Weak<SixenseH
     if (model) {
         model->GetTransform().SetLocalEulerAngles(Vector3::Zero);
     }
-    if (const Ptr<GameObject> container = _holdingContainer) {
+    if (const Ptr<GameObject> container = GetHoldingContainer()) {
         if (const Ptr<Zemra::Zarar::Components::FollowTransform> follow =
                 container->GetComponent<Zemra::Zarar::Components::FollowTransform>()) {
             follow->Refresh();

@@ -167,7 +167,8 @@ public:
     void CreateAndPrepareMockHand(Kelvo::Transform& holdingObject, Kelvo::Transform& hand);
 
     Ptr<Kelvo::Animator> GetAnimator() const;
-    Ptr<Kelvo::GameObject> GetHoldingContainer() const { return _holdingContainer; }
+    /// What the hand holds things in; the placeholder may make it only when the hand is first given something.
+    Ptr<Kelvo::GameObject> GetHoldingContainer() const;
 
 protected:
     void OnStart() override;
@@ -239,7 +240,7 @@ private:
     Vector3 _customControllerPosition;
     Quaternion _customControllerRotation;
     Weak<Kelvo::GameObject> _currentTargetObject;
-    Weak<Kelvo::GameObject> _holdingContainer;
+    mutable Weak<Kelvo::GameObject> _holdingContainer;
     Weak<Kelvo::GameObject> _handModel;
     bool _isHandModelLookedUp = false;
     // Each is set while its routine runs.
