@@ -379,16 +379,19 @@ void SixenseHandController::SetAsCurrentElement(GameObject& object) {
         }
         object.GetTransform().SetLocalEulerAngles(angles);
     }
-    Vector3 gripPoint = grip.GetTransform().GetPosition();
-    if (isMirrored) {
-        Vector3 local = grip.GetTransform().GetLocalPosition();
-        local.x = -local.x;
-        const Ptr<Kelvo::Transform> gripParent = grip.GetTransform().GetParent();
-        gripPoint = gripParent ? gripParent->TransformPoint(local) : local;
-    }
-    if (container) {
-        object.GetTransform().SetPosition(object.GetTransform().GetPosition() +
-                                          (container->GetTransform().GetPosition() - gripPoint));
+    if (container && &grip != &object && grip.GetTransform().IsChildOf(object.GetTransform())) {
+        // Worked out in the container's own space, so that the object sits the same in the hand wherever the view
+        // holds the hands as it is put there: a resumed lab puts it there in another frame than the lab that went on.
+        Vector3 gripPoint = grip.GetTransform().GetLocalPosition();
+        if (isMirrored) {
+            gripPoint.x = -gripPoint.x;
+        }
+        for (Ptr<const Kelvo::Transform> node = grip.GetTransform().GetParent(); node;
+             node = node == &object.GetTransform() ? nullptr : node->GetParent()) {
+            gripPoint = node->GetLocalRotation() * Vector3::Scale(node->GetLocalScale(), gripPoint) +
+                        (node == &object.GetTransform() ? Vector3::Zero : node->GetLocalPosition());
+        }
+        object.GetTransform().SetLocalPosition(-gripPoint);
     }
     SetDefaultGesture(object, 0, nullptr);
 }
