@@ -1007,8 +1007,10 @@ TEST_P(HandMoveInATurnedViewTest, ALabSavedDuringOrAfterADragThatTurnedTheViewRe
     const std::string before = SeenNow();
     Drag(0, DragFrames);
     ASSERT_NE(before.substr(before.find("view ")), SeenNow().substr(SeenNow().find("view "))) << "the view turned";
-    // Saved once the drag has let go, as the hand still goes where it was sent, as it takes hold, and on its way back.
-    for (const int moment : {DragFrames + 1, DragFrames + 2, DragFrames + 6, DragFrames + 14, DragFrames + 22}) {
+    // Saved in the middle of the drag, with the button still down, and once it has let go: as the hand still goes
+    // where it was sent, as it takes hold, and on its way back.
+    for (const int moment :
+         {2, 5, DragFrames, DragFrames + 1, DragFrames + 2, DragFrames + 6, DragFrames + 14, DragFrames + 22}) {
         SCOPED_TRACE(Format("saved {0} frames into the drag", moment));
         const int dragged = std::min(moment, DragFrames);
         const std::vector<std::string> wentOn = WentOn(dragged);

@@ -94,11 +94,13 @@ void Player::Activate() {
     AddHandler(CurrentLookAngleProperty, {this, &Player::OnCurrentLookAngleChanged});
     AddHandler(DraggingItemProperty, {this, &Player::RaiseDraggingItemChanged});
     GetEngineRoot()->SaveStarting += {this, &Player::WriteMovesUnderWay};
+    GetEngineRoot()->SaveStarting += {this, &Player::WriteLookBeingDragged};
     GetEngineRoot()->EngineUpdate += {this, &Player::RemakeDueMoves};
 }
 
 void Player::Deactivate() {
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteMovesUnderWay};
+    GetEngineRoot()->SaveStarting -= {this, &Player::WriteLookBeingDragged};
     GetEngineRoot()->EngineUpdate -= {this, &Player::RemakeDueMoves};
     RemoveHandler(IsFreeLookProperty, {this, &Player::OnIsFreeLookChanged});
     RemoveHandler(CurrentPositionProperty, {this, &Player::OnCurrentPositionChanged});
@@ -250,6 +252,14 @@ void Player::RestoreLookAngle() {
     RemoveHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
     const Model::Vector2 angle = GetCurrentLookAngle();
     OnRotateCamera({angle.X, angle.Y, 0});
+}
+
+void Player::WriteLookBeingDragged() {
+    // Into the save alone: set here, the look would turn the view to itself in the middle of the drag. The drag's
+    // end sets the look as ever.
+    if (const std::optional<Kelvo::Vector2> look = LookBeingDragged.AskLast(std::nullopt)) {
+        GetModel<Model::PlayerModel>().CurrentLookAngle = Model::Vector2{look->x, look->y};
+    }
 }
 
 void Player::OnIsFreeLookChanged() {

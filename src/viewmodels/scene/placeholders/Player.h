@@ -190,6 +190,10 @@ public:
     /// the view puts its frame there, calls the callback, which asks for the move, and puts its frame back. Without a
     /// handler the callback is called as the frame stands.
     Event<std::string, Callback> OnRemakeInHandsFrame;
+    /// While the learner drags the view round, the look that the drag has come to (pitch, yaw); the drag sets
+    /// `CurrentLookAngle` only as it lets go, and a save in the middle of it keeps this look. Without an answer, or
+    /// with none, no drag is under way.
+    Query<std::optional<Kelvo::Vector2>()> LookBeingDragged;
 
 protected:
     void OnLoad() override;
@@ -249,6 +253,7 @@ private:
     };
     void ReadMovesUnderWay();
     void WriteMovesUnderWay();
+    void WriteLookBeingDragged();
     /// What a saved move names, as the resumed lab holds it: the hand, the moved element, and the placeholder that it
     /// is taken from or put in, or for a pour the containers that it pours from and into, with the drop that asked.
     struct SavedMoveParts {

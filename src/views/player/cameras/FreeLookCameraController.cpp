@@ -171,6 +171,15 @@ bool FreeLookCameraController::IsRotatingCamera() const {
     return IsAlive(_rotation.Get());
 }
 
+std::optional<Kelvo::Vector3> FreeLookCameraController::GetLookBeingDragged() const {
+    const Ptr<MouseLook> mouseLook = _mouseLook;
+    const Ptr<Kelvo::Transform> camera = CameraTarget;
+    if (!mouseLook || !camera || !mouseLook->IsDragging()) {
+        return std::nullopt;
+    }
+    return camera->GetEulerAngles();
+}
+
 void FreeLookCameraController::OnIsKivtabEnlargedChanged() {
     const Ptr<ViewModels::Hand> hand = _kivtabHand;
     const Ptr<MouseLook> mouseLook = _mouseLook;

@@ -20,6 +20,7 @@ public:
     void ResetCameraAngles() override;
     void RotateCamera(Kelvo::Vector3 angles) override;
     bool IsRotatingCamera() const override;
+    std::optional<Kelvo::Vector3> GetLookBeingDragged() const override;
 
 protected:
     void OnAnimationCompleted(Components::CameraLerpBase& lerp) override;
