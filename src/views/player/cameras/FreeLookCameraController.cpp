@@ -174,7 +174,8 @@ bool FreeLookCameraController::IsRotatingCamera() const {
 std::optional<Kelvo::Vector3> FreeLookCameraController::GetLookBeingDragged() const {
     const Ptr<MouseLook> mouseLook = _mouseLook;
     const Ptr<Kelvo::Transform> camera = CameraTarget;
-    if (!mouseLook || !camera || !mouseLook->IsDragging()) {
+    // A turn or a jump under way has the view, and its save is its own.
+    if (!mouseLook || !camera || !mouseLook->IsTurningTheView() || IsRotatingCamera() || IsCameraAnimating) {
         return std::nullopt;
     }
     return camera->GetEulerAngles();

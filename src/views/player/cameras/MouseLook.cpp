@@ -112,8 +112,17 @@ void MouseLook::OnUpdate() {
     _draggingStartPos = _lastPos;
 }
 
+bool MouseLook::IsTurningTheView() const {
+    const Ptr<Kelvo::Camera> camera = _camera;
+    return _isDragging && camera && camera->IsEnabled() && IsDragHeld() && FreeLookAllowed.AskLast(true);
+}
+
+bool MouseLook::IsDragHeld() {
+    return IsSingleTouchIn(Kelvo::TouchPhase::Moved) || Kelvo::Input::GetMouseButton(0);
+}
+
 void MouseLook::Drag() {
-    if (IsSingleTouchIn(Kelvo::TouchPhase::Moved) || Kelvo::Input::GetMouseButton(0)) {
+    if (IsDragHeld()) {
         const Kelvo::Vector2 position = GetInputPosition();
         if (Kelvo::Mathf::Approximately(position.x, 0) && Kelvo::Mathf::Approximately(position.y, 0)) {
             return;

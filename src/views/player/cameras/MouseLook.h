@@ -26,6 +26,9 @@ public:
 
     float GetZoomedInFOV() const { return ZoomedOutFOV * 0.5f; }
     bool IsDragging() const { return _isDragging; }
+    /// The learner holds the drag and it may turn the view now. A drag that looking was refused in the middle of
+    /// stays begun until looking is allowed again, with the button long up.
+    bool IsTurningTheView() const;
     void ResetCameraAngles() { RotateCamera(DefaultCameraAngles); }
     /// Turns smoothly to Euler angles of the world; `onTurned` follows the end of the turn, unless another replaced it.
     /// Gives the turn, which is gone once it has ended or been stopped.
@@ -57,6 +60,7 @@ protected:
 
 private:
     void Drag();
+    static bool IsDragHeld();
     void Zoom(const Kelvo::Touch& first, const Kelvo::Touch& second);
     void StopDragging();
     void RaiseCameraRotated() { CameraRotated(); }
