@@ -131,13 +131,12 @@ void PlayerView::ForwardCameraRequests() {
     player.OnPlayerRotated += {this, &PlayerView::OnPlayerRotated};
     player.DescribeHandsFrame += {this, &PlayerView::DescribeHandsFrame};
     player.OnRemakeInHandsFrame += {this, &PlayerView::RemakeInHandsFrame};
-    player.LookBeingDragged += {this, [this]() -> std::optional<Kelvo::Vector2> {
-                                    const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller =
-                                        GetCameraController();
-                                    const std::optional<Vector3> look =
-                                        controller ? controller->GetLookBeingDragged() : std::nullopt;
-                                    return look ? std::optional(Kelvo::Vector2{look->x, look->y}) : std::nullopt;
-                                }};
+    player.LookBeingDragged +=
+        {this, [this]() -> std::optional<Kelvo::Vector2> {
+             const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller = GetCameraController();
+             const std::optional<Vector3> look = controller ? controller->GetLookBeingDragged() : std::nullopt;
+             return look ? std::optional(Kelvo::Vector2{look->x, look->y}) : std::nullopt;
+         }};
 }
 
 // The hands' frame: where the view holds the hands under the learner, which follows the look.
