@@ -2209,6 +2209,79 @@ TEST_F(ChemistryTest, AReactionThatKeepsItsLayersMassStillWakesTheOtherReactions
     EXPECT_NEAR(Moles("V", "R"), 1, 1e-9);
 }
 
+/// A substance takes the values of its own type's texts, in every lab in turn: where another lab had a type of the
+/// same id with other texts, where a type differs from another in one text alone, whichever it is, where a lab has the
+/// same texts as one before it, and where a type's text changes while the lab runs.
+TEST_F(ChemistryTest, ASubstanceTakesTheValuesOfItsTypesTextsInEveryLabWhateverTypesCameBefore) {
+    struct Texts {
+        std::array<std::string, 6> Of;
+    };
+    // Molar mass, density, colour, state of matter, colour strength, solvent; each with a second text.
+    const std::array<std::array<const char*, 2>, 6> choices{{{"0.5", "0.25"},
+                                                             {"1", "2"},
+                                                             {"255,255,255,0", "10,20,30,255"},
+                                                             {"Dissolved", "Liquid"},
+                                                             {"1.0", "0.5"},
+                                                             {"False", "True"}}};
+    const auto textsOf = [&](int lab, int varied) {
+        Texts texts;
+        for (std::size_t i = 0; i < texts.Of.size(); ++i) {
+            // The labs take turns at the base, so that the same texts come again; the varied text is the other one.
+            const int pick = ((lab / 2) % 2) ^ static_cast<int>(static_cast<int>(i) + 1 == varied);
+            texts.Of[i] = choices[i][static_cast<std::size_t>(pick)];
+        }
+        return texts;
+    };
+    const auto typeOf = [](const std::string& id, const Texts& texts) {
+        return Format(R"(<SubstanceType Id="{0}" MolarMassExpression="{1}" DensityExpression="{2}" ColorExpression="{3}"
+                         StateOfMatterExpression="{4}" ColorStrengthExpression="{5}" IsSolventExpression="{6}"/>)",
+                      id, texts.Of[0], texts.Of[1], texts.Of[2], texts.Of[3], texts.Of[4], texts.Of[5]);
+    };
+    const auto expectTakes = [](const Substances::Substance& substance, const Texts& texts, const std::string& where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(substance.GetMolarMass(), std::stod(texts.Of[0]));
+        EXPECT_EQ(substance.GetDensity(), std::stod(texts.Of[1]));
+        EXPECT_EQ(substance.GetColor() == Model::Color::FromBytes(10, 20, 30, 255), texts.Of[2] == "10,20,30,255");
+        EXPECT_EQ(substance.GetStateOfMatter() == Model::Enums::StateOfMatter::Liquid, texts.Of[3] == "Liquid");
+        EXPECT_EQ(substance.GetColorStrength(), std::stod(texts.Of[4]));
+        EXPECT_EQ(substance.IsSolvent(), texts.Of[5] == "True");
+        const auto plain = Substances::Substance::GetValuesOfPlainType(*substance.GetType());
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->MolarMass, std::stod(texts.Of[0]));
+        EXPECT_EQ(plain->IsSolvent, texts.Of[5] == "True");
+        EXPECT_EQ(plain->StateOfMatter == Model::Enums::StateOfMatter::Liquid, texts.Of[3] == "Liquid");
+    };
+    for (int lab = 0; lab < 6; ++lab) {
+        Stop();
+        std::string types;
+        for (int varied = 0; varied <= 6; ++varied) {
+            types += typeOf(Format("K{0}", varied), textsOf(lab, varied));
+        }
+        std::string document = Doc::SubstanceTypes();
+        document.insert(document.find("</SubstanceTypes>"), types);
+        StartScene(Vessel("V", {Water(1)}) + Vessel("W", {Water(1)}), document);
+        for (int varied = 0; varied <= 6; ++varied) {
+            const std::string id = Format("K{0}", varied);
+            // A type is asked for its values before any substance of it is made, as a rule asks of a missing one.
+            if (varied % 2 == 0) {
+                ASSERT_TRUE(Substances::Substance::GetValuesOfPlainType(Find<SubstanceType>(id)));
+            }
+            In("V").Add(Find<SubstanceType>(id), 1);
+            const auto substance = SubstanceHelper::FindSubstance(In("V"), Find<SubstanceType>(id));
+            ASSERT_TRUE(substance);
+            expectTakes(*substance, textsOf(lab, varied), Format("lab {0}, type {1}", lab, id));
+        }
+        // A text changed after the type was read gives the next substance of it its new value.
+        SubstanceType& changed = Find<SubstanceType>("K0");
+        Texts texts = textsOf(lab, 0);
+        texts.Of[1] = texts.Of[1] == "1" ? "2" : "1";
+        changed.SetDensityExpression(texts.Of[1]);
+        In("W").Add(changed, 1);
+        expectTakes(*SubstanceHelper::FindSubstance(In("W"), changed), texts, Format("lab {0}, changed", lab));
+        expectTakes(*SubstanceHelper::FindSubstance(In("V"), changed), texts, Format("lab {0}, followed", lab));
+    }
+}
+
 /// Amounts changed together end where the same changes one by one end, and those who follow the layer hear of
 /// each of its totals at most once, when all are in: also where a substance comes or goes on the way, and where a
 /// change fails half done.

@@ -1,5 +1,8 @@
 #include "viewmodels/chemistry/substances/Substance.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "core/markup/MarkupExtension.h"
 #include "core/markup/MarkupExtensionParser.h"
 #include "core/properties/PropertyText.h"
@@ -22,6 +25,49 @@ const DerivedProperty DerivedProperties[] = {
     {SubstanceType::StateOfMatterExpressionProperty, Substance::StateOfMatterProperty},
     {SubstanceType::ColorStrengthExpressionProperty, Substance::ColorStrengthProperty},
     {SubstanceType::IsSolventExpressionProperty, Substance::IsSolventProperty},
+};
+
+using ExpressionTexts = std::array<std::string, std::size(DerivedProperties)>;
+
+/// The values of the kinds' plain texts as they have been parsed, for every engine of the process: a text gives the
+/// same value wherever it stands, and a few kinds' texts recur in every lab of a subject. It keeps at most a few
+/// hundred kinds, and begins again past them.
+class ParsedKinds {
+public:
+    static ParsedKinds& Shared() {
+        static ParsedKinds kinds;
+        return kinds;
+    }
+
+    std::optional<SubstanceType::PlainExpressions> Find(const ExpressionTexts& texts) const {
+        const std::scoped_lock lock(_mutex);
+        const auto known = _kinds.find(texts);
+        return known == _kinds.end() ? std::nullopt : std::optional(known->second);
+    }
+
+    void Keep(const ExpressionTexts& texts, const SubstanceType::PlainExpressions& plain) {
+        const std::scoped_lock lock(_mutex);
+        if (_kinds.size() >= Most) {
+            _kinds.clear();
+        }
+        _kinds.try_emplace(texts, plain);
+    }
+
+private:
+    static constexpr std::size_t Most = 512;
+
+    struct Hash {
+        std::size_t operator()(const ExpressionTexts& texts) const {
+            std::size_t hash = 0;
+            for (const std::string& text : texts) {
+                hash = hash * 31 + std::hash<std::string>()(text);
+            }
+            return hash;
+        }
+    };
+
+    mutable std::mutex _mutex;
+    std::unordered_map<ExpressionTexts, SubstanceType::PlainExpressions, Hash> _kinds;
 };
 
 } // namespace
@@ -117,17 +163,31 @@ const SubstanceType::PlainExpressions* Substance::PlainExpressionsOf(const Subst
     if (type._plainValues) {
         return type._plainValues->has_value() ? &**type._plainValues : nullptr;
     }
+    const auto isExtension = [](const DerivedProperty& derived, const std::string& text) {
+        return derived.Target.IsBindable() && Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text);
+    };
+    ExpressionTexts texts;
+    static_assert(std::tuple_size_v<ExpressionTexts> == std::size(DerivedProperties));
+    bool isPlain = true;
+    for (std::size_t i = 0; i < std::size(DerivedProperties); ++i) {
+        texts[i] = type.GetValueAnyType(DerivedProperties[i].Expression).GetText();
+        isPlain = isPlain && !isExtension(DerivedProperties[i], texts[i]);
+    }
+    // A lab that starts again, or another lab of the same kinds, makes its types anew with the same texts.
+    ParsedKinds& kinds = ParsedKinds::Shared();
+    if (std::optional<SubstanceType::PlainExpressions> known = isPlain ? kinds.Find(texts) : std::nullopt) {
+        type._plainValues = std::move(known);
+        return &**type._plainValues;
+    }
     SubstanceType::PlainExpressions plain;
-    static_assert(std::tuple_size_v<decltype(plain.Parsed)> == std::size(DerivedProperties));
     // In the order in which a new substance takes them, so that the same text fails first.
     for (std::size_t i = 0; i < std::size(DerivedProperties); ++i) {
         const DependencyProperty& target = DerivedProperties[i].Target;
-        const Value text = type.GetValueAnyType(DerivedProperties[i].Expression);
-        if (target.IsBindable() && Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text.GetText())) {
+        if (isExtension(DerivedProperties[i], texts[i])) {
             type._plainValues.emplace();
             return nullptr;
         }
-        plain.Parsed[i] = Core::PropertyText::Parse(target, text);
+        plain.Parsed[i] = Core::PropertyText::Parse(target, Value(texts[i]));
         const Value& value = plain.Parsed[i];
         if (&target == &MolarMassProperty) {
             plain.Values.MolarMass = value.As<double>();
@@ -137,6 +197,7 @@ const SubstanceType::PlainExpressions* Substance::PlainExpressionsOf(const Subst
             plain.Values.StateOfMatter = value.As<Model::Enums::StateOfMatter>();
         }
     }
+    kinds.Keep(texts, plain);
     type._plainValues = std::move(plain);
     return &**type._plainValues;
 }

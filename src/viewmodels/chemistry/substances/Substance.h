@@ -56,15 +56,15 @@ public:
     void SetIsSolventExpression(const std::string& value) { Set(IsSolventExpressionProperty, value); }
     std::string GetKey() const override { return GetId(); }
 
-private:
-    friend class Substance;
-
     /// The six expressions as a substance's own values, in the order in which a substance takes them, with what
     /// the rules read of them.
     struct PlainExpressions {
         std::array<Value, 6> Parsed;
         PlainSubstanceValues Values;
     };
+
+private:
+    friend class Substance;
 
     void ForgetPlainValues() { _plainValues.reset(); }
 
