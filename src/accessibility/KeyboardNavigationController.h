@@ -222,7 +222,12 @@ private:
     /// shown, and otherwise nothing is chosen.
     void KeepOrResetTheChoice();
     /// Whether the element is listed, shown and not in a hand: what Return may still press.
+    /// A thing chosen in the room stops being choosable once a hand takes it up; one chosen in the hand stays so there.
     bool IsStillChoosable(const Element& element) const;
+    /// What the player's hands hold, but the tablet: the keys reach it beside the things of the bench, as the mouse
+    /// does.
+    std::vector<Ptr<Element>> GetHeldElements() const;
+    static bool IsInAHand(const Element& element);
     /// Once the chosen element stopped being choosable, nothing is chosen.
     void DropTheChoiceOnceGone();
     /// Once the popup that took the keys is gone, what was chosen in the room before it shows chosen again, or nothing
@@ -344,6 +349,8 @@ private:
     std::vector<Weak<Element>> _navigatableElements;
     int _selectedIndex = 0;
     Weak<Element> _lastSelectedElement;
+    /// Whether that element was in a hand when it was chosen.
+    bool _isChoiceInAHand = false;
     std::vector<Weak<Element>> _currentTaskRelatedElements;
     bool _isNavigatablesSpecifiedFromTask = false;
     bool _isCurrentTaskNeedsUpdate = false;

@@ -187,6 +187,9 @@ void KeyboardNavigationController::ListElementsAround(const Ptr<Element>& focuse
             candidates.push_back(neighbour);
         }
         candidates.insert(candidates.end(), taskElements.begin(), taskElements.end());
+        for (const auto& held : GetHeldElements()) {
+            candidates.push_back(held);
+        }
         UpdateNavigatableElements(Distinct(candidates));
         return;
     }
@@ -657,7 +660,8 @@ void KeyboardNavigationController::CheckIfElementsAreBlocked() {
     };
     std::erase_if(_navigatableElements, [&](const Weak<Element>& entry) -> bool {
         const Ptr<Element> element = entry;
-        if (!element || Is<Placeholder>(*element) || element->GetParentContainer()) {
+        // What a hand holds stands before the eye, whatever the hand's own colliders cover of it.
+        if (!element || Is<Placeholder>(*element) || element->GetParentContainer() || IsInAHand(*element)) {
             return false;
         }
         const Ptr<Views::ElementView> view = ElementViewOf(*element);
@@ -699,6 +703,11 @@ void KeyboardNavigationController::SortNavigateablesLeftToRight() {
         keyed.emplace_back(centre ? std::ceil(AngleAcross(*camera, *centre)) : 0.0f, entry);
     }
     std::ranges::stable_sort(keyed, std::less<>{}, &std::pair<float, Weak<Element>>::first);
+    // What the hands hold turns with the view, so it stands after the bench's things whichever way the view turns.
+    std::ranges::stable_partition(keyed, [](const std::pair<float, Weak<Element>>& entry) {
+        const Ptr<Element> element = entry.second;
+        return !element || !IsInAHand(*element);
+    });
     _navigatableElements.clear();
     for (auto& [key, element] : keyed) {
         _navigatableElements.push_back(std::move(element));
@@ -790,7 +799,27 @@ void KeyboardNavigationController::UpdateSelectedElement() {
 bool KeyboardNavigationController::IsStillChoosable(const Element& element) const {
     const bool isListed = std::ranges::any_of(
         _navigatableElements, [&element](const Weak<Element>& entry) { return entry.Get() == &element; });
-    return isListed && IsStillShown(element) && !Is<ViewModels::Hand>(element.GetParentElement().Get());
+    return isListed && IsStillShown(element) && IsInAHand(element) == _isChoiceInAHand;
+}
+
+bool KeyboardNavigationController::IsInAHand(const Element& element) {
+    return Is<ViewModels::Hand>(element.GetParentElement().Get());
+}
+
+std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetHeldElements() const {
+    const Ptr<Interfaces::IEngine> engine = _engineRoot;
+    const Ptr<ViewModels::Player> player = engine ? engine->GetPlayer() : nullptr;
+    const Ptr<ViewModels::Hand> tabletHand = GetKivtabHand();
+    const Ptr<Element> tablet = tabletHand ? tabletHand->GetCurrentElement() : nullptr;
+    std::vector<Ptr<Element>> held;
+    for (const Ptr<ViewModels::Hand> hand :
+         {player ? player->GetRightHand() : nullptr, player ? player->GetLeftHand() : nullptr}) {
+        const Ptr<Element> element = hand ? hand->GetCurrentElement() : nullptr;
+        if (element && element != tablet && element->IsShown()) {
+            held.push_back(element);
+        }
+    }
+    return held;
 }
 
 void KeyboardNavigationController::KeepOrResetTheChoice() {
@@ -916,13 +945,17 @@ void KeyboardNavigationController::SelectCurrentElement() {
     _isInsideMachineUI = false;
     const Ptr<Element> element = _navigatableElements.at(static_cast<size_t>(_selectedIndex));
     _lastSelectedElement = element;
+    _isChoiceInAHand = element && IsInAHand(*element);
     if (!VerifyElement(element) || !element) {
         return;
     }
     if (isAvailable) {
         TakeOverFromThePointer();
         PerformElementHover(element, true);
-        LightFocusElement(*element);
+        // What a hand holds goes wherever the view turns: the view stays on the bench.
+        if (!_isChoiceInAHand) {
+            LightFocusElement(*element);
+        }
     }
     RaiseSelected(*element);
 }
@@ -931,7 +964,7 @@ void KeyboardNavigationController::SelectCurrentElement() {
 // cut off the readings of the place beside the chosen thing. The view turns to it again, for the window's new shape.
 void KeyboardNavigationController::OnScreenSizeChanged() {
     const Ptr<Element> chosen = _lastSelectedElement;
-    if (chosen && _selectedIndex != NothingSelected && !_isInsideMachineUI && !IsKivtabRaised() &&
+    if (chosen && _selectedIndex != NothingSelected && !_isInsideMachineUI && !_isChoiceInAHand && !IsKivtabRaised() &&
         Helpers::KelvoHelper::IsKelvoAvailable()) {
         LightFocusElement(*chosen, true);
     }

@@ -2244,6 +2244,51 @@ TEST_F(FirstLabKeyboardTest, TheFirstLeftAtEachStepChoosesWhatTheCardNames) {
     EXPECT_THAT(FirstChoices, testing::IsEmpty());
 }
 
+/// A thing in the hand is one of the things of the bench for the keys, as for the mouse: the arrows either way come to
+/// the jug that the learner holds, its label shows what it holds, and the screen reader has words for it. The bench
+/// goes on by keys from there as the card asks.
+class FirstLabHeldThingByKeysTest : public FirstLabKeyboardTest, public testing::WithParamInterface<KeyCode> {};
+
+TEST_P(FirstLabHeldThingByKeysTest, TheArrowsChooseTheThingInTheHand) {
+    const KeyCode arrow = GetParam();
+    StartLab();
+    for (const char* id : {"Bench", "Jug"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
+    }
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+    const Ptr<ViewModels::Element> held = GetEngine().GetPlayerHoldingElement(Model::HandType::Primary);
+    ASSERT_TRUE(held && held->GetId() == "Jug") << "the jug is not in the hand";
+    const size_t before = Selected.size();
+    const size_t clicks = Clicked.size();
+    const auto isJugChosen = [&] {
+        return std::find(Selected.begin() + before, Selected.end(), "Jug") != Selected.end();
+    };
+    const auto lookingAlong = [] { return Kelvo::Camera::GetMain()->GetTransform().GetForward(); };
+    Vector3 lookedAlong;
+    for (int press = 0; press < 8 && !isJugChosen(); ++press) {
+        lookedAlong = lookingAlong();
+        Press(arrow, 0.5);
+    }
+    ASSERT_TRUE(isJugChosen()) << "chosen " << testing::PrintToString(Selected) << "; listed " << Listed();
+    RunSeconds(1);
+    // The jug goes with the view, so a view turned to it would only swing away from the bench.
+    EXPECT_LT((lookingAlong() - lookedAlong).Magnitude(), 1e-4f) << "the view turned as the jug was chosen";
+    EXPECT_TRUE(held->IsTooltipShown()) << "the jug chosen in the hand shows no label";
+    EXPECT_THAT(Words.back(), testing::AllOf(testing::HasSubstr("Jug of water"), testing::HasSubstr("300 mL")))
+        << "the screen reader names the jug in the hand and what it holds";
+    EXPECT_EQ(Clicked.size(), clicks) << "an arrow pressed something";
+    ASSERT_NO_FATAL_FAILURE(Choose("Beaker", arrow, 0.5));
+    EXPECT_TRUE(RunUntil([] { return OpenTask() == "ReturnJug"; }, 5)) << OpenTask();
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherWay, FirstLabHeldThingByKeysTest,
+                         testing::Values(KeyCode::RightArrow, KeyCode::LeftArrow),
+                         [](const testing::TestParamInfo<KeyCode>& key) {
+                             return key.param == KeyCode::RightArrow ? "Right" : "Left";
+                         });
+
 /// A learner who cannot see the lab hears each thing and button that the keys choose named, and each one pressed said,
 /// from the bench to Leave the lab, in the voice of the speech service that the settings name.
 /// A quick learner's keys come to what a learner who waits comes to: Return sends the view to the bench and Backspace

@@ -204,9 +204,13 @@ protected:
     }
 
     /// Whether the element is part of the bench the learner stands at, or anything at all while none is.
+    /// What a hand holds is with the learner at every bench.
+    static bool IsHeld(const ViewModels::Element& element) {
+        return Is<ViewModels::Hand>(element.GetParentElement().Get());
+    }
     static bool IsAtTheFocusedElement(const ViewModels::Element& element) {
         const auto focused = Cast<ViewModels::Element>(GetEngine().GetFocusManager()->GetFocusedObject());
-        if (!focused || Is<ViewModels::Scene>(*focused)) {
+        if (!focused || Is<ViewModels::Scene>(*focused) || IsHeld(element)) {
             return true;
         }
         for (Ptr<const ViewModels::Element> step = &element; step; step = step->GetParentElement()) {
@@ -499,11 +503,19 @@ protected:
         const std::optional<Kelvo::Vector3> point = InTheView(element);
         return element.GetId() + (point ? Format(" at ({0}, {1}, {2})", point->x, point->y, point->z) : " unseen");
     }
-    /// The arrows walk the listed things as the learner sees them when pressing: left to right across the screen.
+    /// The arrows walk the listed things as the learner sees them when pressing: left to right across the screen, and
+    /// then what the hands hold, which turns with the view.
     void NoteTheOrderAcrossTheView() {
         std::vector<std::pair<std::string, float>> shown;
+        bool isAtTheHands = false;
         for (const auto& element : Navigation().GetNavigatableElements()) {
-            if (const std::optional<float> across = element ? AcrossTheView(*element) : std::nullopt) {
+            if (element && IsHeld(*element) != isAtTheHands) {
+                if (isAtTheHands) {
+                    OutOfOrder.push_back(element->GetId() + " after what the hands hold");
+                }
+                isAtTheHands = true;
+            }
+            if (const std::optional<float> across = element && !isAtTheHands ? AcrossTheView(*element) : std::nullopt) {
                 shown.emplace_back(element->GetId(), *across);
             }
         }

@@ -76,6 +76,11 @@ struct Met {
     }
 };
 
+bool IsInAHand(const ViewModels::Viewable& viewable) {
+    const auto element = Cast<ViewModels::Element>(&viewable);
+    return element && Is<ViewModels::Hand>(element->GetParentElement().Get());
+}
+
 Met MeetingOf(ViewModels::Viewable& viewable) {
     const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
     return {viewable.GetId(), button ? button->GetName() : "", &viewable};
@@ -135,6 +140,8 @@ std::vector<std::string> PlayPresses(const std::vector<KeyPress>& presses,
             continue;
         }
         const size_t clicks = clicked.size();
+        const Ptr<ViewModels::Viewable> chosenThing = selected.empty() ? nullptr : selected.back().Viewable.Get();
+        const bool wasInAHand = chosenThing && IsInAHand(*chosenThing);
         pressAndWait(step.Pressing);
         if (step.Thing.empty()) {
             if (clicked.size() != clicks) {
@@ -147,7 +154,8 @@ std::vector<std::string> PlayPresses(const std::vector<KeyPress>& presses,
             return faults;
         }
         const Ptr<ViewModels::Viewable> thing = step.Thing.empty() ? nullptr : clicked.back().Viewable.Get();
-        const bool isThere = thing && IsStillThereToPress(*thing);
+        // A thing that the press took up into a hand, or set down from one, is the keys' to choose anew where it went.
+        const bool isThere = thing && IsStillThereToPress(*thing) && IsInAHand(*thing) == wasInAHand;
         if (isThere != step.IsStillChosen) {
             faults.push_back(Format("{0} is {1}there to press once pressed", what, isThere ? "" : "no longer "));
         }
