@@ -212,6 +212,94 @@ TEST(TooltipPlacementFuzzTest, AFreeSideIsAlwaysTaken) {
     }
 }
 
+/// Labels of every size slid along every side of their thing, among things of every size: where a label grows out of a
+/// point and shrinks into it, at every size on the way it is drawn over, under or by a fair part of its thing, a
+/// quarter of the shorter of the two across the side, never off its corner. A label slid to the end of its thing's
+/// side, its neighbour nearer to the middle of that edge, as the tile's beside the burette, fades at its whole size.
+TEST(TooltipPlacementFuzzTest, ALabelGrowingOrShrinkingNeverHangsOffItsThingsCorner) {
+    const auto isBesideAtEveryScale = [](const Rect& label, Vector2 centre, const Rect& thing) {
+        const bool isAcross = TooltipPlacement::SideOf(label, thing).x == 0;
+        const float from = isAcross ? label.x : label.y;
+        const float to = isAcross ? label.Max().x : label.Max().y;
+        const float middle = isAcross ? centre.x : centre.y;
+        const float thingFrom = isAcross ? thing.x : thing.y;
+        const float thingTo = isAcross ? thing.Max().x : thing.Max().y;
+        constexpr int Steps = 400;
+        for (int step = 1; step <= Steps; ++step) {
+            const float scale = static_cast<float>(step) / Steps;
+            const float low = middle + (from - middle) * scale;
+            const float high = middle + (to - middle) * scale;
+            if (std::min(high, thingTo) - std::max(low, thingFrom) <
+                0.25f * std::min(high - low, thingTo - thingFrom) - 0.01f) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const Rect tile{705.30f, 153.95f, 68.76f, 126.04f};
+    const TooltipPlacement seen{.Thing = tile,
+                                .Label = {600.68f, 290.80f, 123.23f, 36.79f},
+                                .Side = {0, 1},
+                                .View = {0, 0, 1280, 720},
+                                .Others = {{726.98f, 303.38f, 34.43f, 263.70f}},
+                                .Gap = 10,
+                                .Reach = 72};
+    if (const std::optional<Vector2> centre = seen.GrowthCentreOf(seen.Label)) {
+        EXPECT_TRUE(isBesideAtEveryScale(seen.Label, *centre, tile)) << "it grows out of " << centre->ToString();
+    }
+    std::mt19937 random(5758);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    int grown = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const Rect thing{uniform(100, 600), uniform(100, 400), uniform(10, 120), uniform(10, 200)};
+        const float width = uniform(20, 300);
+        const float height = uniform(10, 80);
+        const bool isAcross = uniform(0, 1) < 0.5f;
+        const float sign = uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+        // Slid anywhere along the side where it is still read as its thing's at its whole size.
+        const Rect label = isAcross ? Rect{thing.x + uniform(-width, thing.width),
+                                           sign > 0 ? thing.Max().y + 8 : thing.y - 8 - height, width, height}
+                                    : Rect{sign > 0 ? thing.Max().x + 8 : thing.x - 8 - width,
+                                           thing.y + uniform(-height, thing.height), width, height};
+        std::vector<Rect> others;
+        // Most often a neighbour just past the label's end, nearer than the thing to the middle of that edge.
+        if (uniform(0, 1) < 0.7f) {
+            const float past = uniform(0, 12);
+            const float depth = uniform(10, 250);
+            others.push_back(isAcross
+                                 ? Rect{label.Max().x + past, label.y + uniform(-depth, 20), uniform(10, 60), depth}
+                                 : Rect{label.x + uniform(-depth, 20), label.Max().y + past, depth, uniform(10, 60)});
+        }
+        const int count = static_cast<int>(uniform(0, 4));
+        for (int tried = 0; static_cast<int>(others.size()) < count && tried < 50; ++tried) {
+            const Rect other{uniform(0, 760), uniform(0, 520), uniform(10, 150), uniform(10, 200)};
+            if (!Overlap(other, thing) && !Overlap(other, label)) {
+                others.push_back(other);
+            }
+        }
+        std::erase_if(others, [&](const Rect& other) { return Overlap(other, thing) || Overlap(other, label); });
+        const TooltipPlacement placement{.Thing = thing,
+                                         .Label = label,
+                                         .Side = isAcross ? Vector2{0, sign} : Vector2{sign, 0},
+                                         .View = {0, 0, 800, 600},
+                                         .Others = others,
+                                         .Gap = 8,
+                                         .Reach = 60};
+        if (!placement.IsReadAsTheThings(label)) {
+            continue;
+        }
+        if (const std::optional<Vector2> centre = placement.GrowthCentreOf(label)) {
+            ++grown;
+            EXPECT_TRUE(isBesideAtEveryScale(label, *centre, thing))
+                << "round " << round << ": the label at " << label.ToString() << " of the thing at " << thing.ToString()
+                << " grows out of " << centre->ToString();
+        }
+    }
+    EXPECT_GT(grown, 500);
+}
+
 /// Cards and buttons of the overlay of every size in every place over the picture, and things around: where a side of
 /// the thing is left whole in the picture by the panels, the label lies under none of them, whatever it then covers of
 /// the things around; the overlay is drawn over it, and a label under a card is hidden in part.

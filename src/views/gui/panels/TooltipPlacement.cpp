@@ -479,15 +479,18 @@ private:
     const bool _hasThing;
 };
 
+/// Whether a label's span shares with its thing's, across the side that it stands on, a quarter of the shorter of the
+/// two: it stands over, under or by a fair part of the thing rather than off one of its corners.
+bool IsBesideAlong(float from, float to, float thingFrom, float thingTo) {
+    return std::min(to, thingTo) - std::max(from, thingFrom) >= 0.25f * std::min(to - from, thingTo - thingFrom);
+}
+
 } // namespace
 
 bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
     // Near the thing, over, under or by a fair part of it, and not off one of its corners.
-    const auto isBeside = [](float from, float to, float thingFrom, float thingTo) {
-        return std::min(to, thingTo) - std::max(from, thingFrom) >= 0.25f * std::min(to - from, thingTo - thingFrom);
-    };
-    if (GapBetween(label, Thing) > Reach || !(isBeside(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
-                                              isBeside(label.y, label.Max().y, Thing.y, Thing.Max().y))) {
+    if (GapBetween(label, Thing) > Reach || !(IsBesideAlong(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
+                                              IsBesideAlong(label.y, label.Max().y, Thing.y, Thing.Max().y))) {
         return false;
     }
     // It points at what lies nearest to the middle of its edge toward its thing: a label that hangs above the top of a
@@ -529,7 +532,7 @@ std::optional<Vector2> TooltipPlacement::GrowthCentreOf(const Rect& label) const
     const Vector2 nearest =
         isAcross ? Vector2{std::clamp(middle.x, label.x, label.Max().x), side.y > 0 ? label.y : label.Max().y}
                  : Vector2{side.x > 0 ? label.x : label.Max().x, std::clamp(middle.y, label.y, label.Max().y)};
-    if (IsPointedAtFrom(nearest) && IsBesideFrom(nearest, side)) {
+    if (IsPointedAtFrom(nearest) && IsBesideFrom(label, nearest)) {
         return nearest;
     }
     // Where a neighbour lies nearer to that point, the point of the edge nearest its middle that points at the thing;
@@ -545,16 +548,30 @@ std::optional<Vector2> TooltipPlacement::GrowthCentreOf(const Rect& label) const
     constexpr int Steps = 8;
     for (int step = 0; step <= Steps; ++step) {
         const Vector2 point = within + (nearest - within) * (static_cast<float>(step) / Steps);
-        if (IsPointedAtFrom(point)) {
+        if (IsPointedAtFrom(point) && IsBesideFrom(label, point)) {
             return point;
         }
     }
     return std::nullopt;
 }
 
-bool TooltipPlacement::IsBesideFrom(Vector2 centre, Vector2 side) const {
-    return side.x == 0 ? centre.x >= Thing.x && centre.x <= Thing.Max().x
-                       : centre.y >= Thing.y && centre.y <= Thing.Max().y;
+bool TooltipPlacement::IsBesideFrom(const Rect& label, Vector2 centre) const {
+    const bool isAcross = SideOf(label, Thing).x == 0;
+    const float from = isAcross ? label.x : label.y;
+    const float to = isAcross ? label.Max().x : label.Max().y;
+    const float middle = isAcross ? centre.x : centre.y;
+    const float thingFrom = isAcross ? Thing.x : Thing.y;
+    const float thingTo = isAcross ? Thing.Max().x : Thing.Max().y;
+    // What it shares with the thing, less the quarter that it must, goes in straight lines as it grows, bending only
+    // where one of its ends passes one of the thing's or it grows as long as the thing: it is least at one of those
+    // sizes, at the smallest or at the whole.
+    constexpr float Smallest = 1e-3f;
+    const std::array<float, 5> sizes{Smallest, 1, (middle - thingFrom) / (middle - from),
+                                     (thingTo - middle) / (to - middle), (thingTo - thingFrom) / (to - from)};
+    return std::ranges::all_of(sizes, [&](float size) {
+        return !std::isfinite(size) || size < Smallest || size > 1 ||
+               IsBesideAlong(middle + (from - middle) * size, middle + (to - middle) * size, thingFrom, thingTo);
+    });
 }
 
 Vector2 TooltipPlacement::SideOf(const Rect& label, const Rect& thing) {
@@ -636,7 +653,6 @@ float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
     const bool hasThing = Thing.width > 0 && Thing.height > 0;
     if (hasThing && IsReadAsTheThings(rest)) {
         const std::optional<Vector2> centre = GrowthCentreOf(rest);
-        const Vector2 side = SideOf(rest, Thing);
         const int steps = std::clamp(static_cast<int>(way.Magnitude() * clear / 4), 1, 64);
         for (int step = 1; step <= steps; ++step) {
             const float share = clear * static_cast<float>(step) / static_cast<float>(steps);
@@ -644,7 +660,7 @@ float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
             // While it fades in or out, it is drawn small about the point that it grows out of, which must stay
             // beside the thing and point at it; without such a point it fades at its whole size.
             const bool isSmallRead =
-                !centre || (IsPointedAtFrom(*centre + way * share) && IsBesideFrom(*centre + way * share, side));
+                !centre || (IsPointedAtFrom(*centre + way * share) && IsBesideFrom(there, *centre + way * share));
             if (!IsReadAsTheThings(there) || !isSmallRead) {
                 return clear * static_cast<float>(step - 1) / static_cast<float>(steps);
             }

@@ -95,9 +95,10 @@ struct TooltipPlacement {
     /// such: the label then fades in and out at its whole size.
     std::optional<Kelvo::Vector2> GrowthCentreOf(const Kelvo::Rect& label) const;
 
-    /// Whether a label drawn small about that point, on that side of the thing, stands over, under or by the thing
-    /// rather than off one of its corners.
-    bool IsBesideFrom(Kelvo::Vector2 centre, Kelvo::Vector2 side) const;
+    /// Whether the label, drawn at every size from none to its whole about that point, stands over, under or by a fair
+    /// part of its thing rather than off one of its corners: a point at the end of the thing's span leaves the small
+    /// label mostly beyond it.
+    bool IsBesideFrom(const Kelvo::Rect& label, Kelvo::Vector2 centre) const;
 
     /// The point that a label points from at its thing: the middle of its edge toward the thing.
     static Kelvo::Vector2 AnchorOf(const Kelvo::Rect& label, const Kelvo::Rect& thing);
