@@ -605,68 +605,6 @@ TEST_P(StartViewInEveryShapeTest, NoCardCoversTheRoomsClockWhereTheTitrationBegi
     ASSERT_NO_FATAL_FAILURE(ExpectTheClockUncoveredInEveryShape("tablet-put-away"));
 }
 
-/// The first lab's bench in a window of each shape, played by the pointer.
-class BenchLabelTest : public WindowShapeTest, public testing::WithParamInterface<Vector2> {
-protected:
-    BenchLabelTest() : WindowShapeTest(GetParam(), false) {}
-
-    /// The pointer comes to rest at points spread over what is drawn of the bench; wherever it shows the bench's label,
-    /// the label stands near the pointer and clear of it. Gives how many points showed it.
-    int ExpectTheLabelNearThePointerAllOver(const std::string& bench) {
-        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
-        const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()), height};
-        const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(bench));
-        EXPECT_TRUE(drawn) << bench << " is not drawn";
-        if (!drawn) {
-            return 0;
-        }
-        const Rect seen =
-            Rect::FromMinMax(Vector2::Max(drawn->Min(), window.Min()), Vector2::Min(drawn->Max(), window.Max()));
-        int shown = 0;
-        constexpr int Across = 5;
-        constexpr int Up = 4;
-        for (int column = 0; column < Across; ++column) {
-            for (int row = 0; row < Up; ++row) {
-                const Vector2 pointer{seen.x + seen.width * (0.5f + static_cast<float>(column)) / Across,
-                                      seen.y + seen.height * (0.5f + static_cast<float>(row)) / Up};
-                PointAt({2, height / 2});
-                RunSeconds(0.6);
-                PointAt(pointer);
-                RunSeconds(1.2);
-                for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
-                    if (!label.Thing || label.Thing->GetId() != bench) {
-                        continue;
-                    }
-                    ++shown;
-                    const std::string where = Format("{0} in {1}, the pointer at {2:F0}, {3:F0}", bench,
-                                                     NameOf(GetParam()), pointer.x, pointer.y);
-                    // A finger's breadth, as far as a label is read as its thing's.
-                    EXPECT_LE(Testing::GapBetween(label.Drawn, Rect{pointer.x, pointer.y, 0, 0}), 0.1f * height)
-                        << where << ": the label stands at " << label.Drawn.ToString();
-                    EXPECT_FALSE(label.Drawn.Contains(pointer))
-                        << where << ": the label at " << label.Drawn.ToString() << " lies under the pointer";
-                    Testing::CapturePicture(
-                        Format("bench-label-{0}-{1}-{2}-{3}", bench, NameOf(GetParam()), column, row));
-                }
-            }
-        }
-        return shown;
-    }
-};
-
-INSTANTIATE_TEST_SUITE_P(Windows, BenchLabelTest, testing::ValuesIn(EveryShape),
-                         [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
-
-/// The first lab's bench is drawn over much of the view before the learner walks to it, and its label stood beside its
-/// whole box, 100 to 270 pixels from where the pointer rested on it; it stands beside the part that the pointer rests
-/// on.
-TEST_P(BenchLabelTest, ABenchsLabelStandsNearWhereThePointerRestsOnIt) {
-    PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-bench-label"));
-    ASSERT_TRUE(OpenTheLab());
-    RunSeconds(1);
-    EXPECT_GT(ExpectTheLabelNearThePointerAllOver("Bench"), 0);
-}
-
 /// The titration's benches, each in a window of every shape.
 class PrintInEveryShapeTest : public WindowShapeTest {
 protected:

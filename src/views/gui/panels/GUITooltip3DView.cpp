@@ -8,7 +8,6 @@
 #include "foundation/scene/HierarchyExtensions.h"
 #include "kit/text/Text.h"
 #include "model/BaseModel.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -213,50 +212,6 @@ void AddItsPieces(const Helpers::Ploma::WexaRootContext& underneath, const Kelvo
             placement.Pieces.push_back(*drawn);
         }
     }
-}
-
-/// How far around the pointer the part of a large thing that a label names it by reaches, and how far from that part
-/// the label stands at most, each a share of the screen's height: together, no more than a finger's breadth from the
-/// pointer.
-constexpr float PartPointedAtReach = 0.025f;
-constexpr float LabelReachFromThePart = 0.06f;
-
-/// Whether the point lies in the box or on its edge, within a pixel.
-bool IsWithin(Kelvo::Vector2 point, const Kelvo::Rect& box) {
-    return point.x >= box.x - 1 && point.y >= box.y - 1 && point.x <= box.Max().x + 1 && point.y <= box.Max().y + 1;
-}
-
-/// The part of a thing drawn at `thing` that a label names it by, where the thing is a place that the view goes to
-/// with things standing on it, as a bench seen before the learner walks to it, or one drawn over a quarter of the
-/// view: beside its whole box the label stood a hand's breadth from where the learner pointed, over whatever lay
-/// between. The part lies around the pointer where it rests on the thing, or around the thing's middle where the keys
-/// chose it. None for any other thing, which is named by its whole box.
-std::optional<Kelvo::Rect> PartNamed(const Kelvo::Rect& thing, const Kelvo::GameObject& object,
-                                     const ViewModels::Element& element, const TooltipPlacement& placement,
-                                     float height) {
-    const float half = PartPointedAtReach * height;
-    const bool isLarge = thing.width * thing.height > placement.View.width * placement.View.height / 4;
-    const auto holdsThings = [&] {
-        return std::ranges::any_of(Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>(), [&](const auto& other) {
-            return &other->GetGameObject() != &object && other->GetTransform().IsChildOf(object.GetTransform()) &&
-                   Cast<ViewModels::Element>(other->GetDataContext());
-        });
-    };
-    // The pointer may rest on what stands on the thing, past what is drawn of the thing itself.
-    const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
-    const bool isPointedAt = element.IsMouseOver() && Kelvo::Input::HasMousePosition();
-    const bool isSmall = thing.width <= 2 * half && thing.height <= 2 * half;
-    if ((isSmall && !(isPointedAt && !IsWithin(pointer, thing))) ||
-        (!isLarge && !(element.IsFocusable() && holdsThings()))) {
-        return std::nullopt;
-    }
-    const Kelvo::Rect around = isPointedAt ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(thing.Min(), pointer),
-                                                                     Kelvo::Vector2::Max(thing.Max(), pointer))
-                                           : thing;
-    const Kelvo::Vector2 focus = isPointedAt ? pointer : thing.Center();
-    const Kelvo::Vector2 reach{half, half};
-    return Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(around.Min(), focus - reach),
-                                   Kelvo::Vector2::Min(around.Max(), focus + reach));
 }
 
 /// The buttons and other widgets that take a click over the scene, where another camera than the player's draws them
@@ -516,22 +471,10 @@ bool GUITooltip3DView::HasAnythingMoved() const {
     if (!(camera->GetViewProjectionMatrix() == _viewSeen) || !AreTheSame(_panelsSeen, OverlaysPanels(*camera))) {
         return true;
     }
-    // The pointer moved on over a large thing, beyond the part that the label names it by.
-    if (_partPointedAt && !IsWithin(Kelvo::Input::GetMousePosition(), *_partPointedAt) && IsPointedAtStill()) {
-        return true;
-    }
     return std::ranges::any_of(_thingsSeen, [](const auto& seen) {
         const Ptr<Kelvo::Transform> thing = seen.first.Get();
         return !thing || !(thing->GetLocalToWorldMatrix() == seen.second);
     });
-}
-
-bool GUITooltip3DView::IsPointedAtStill() const {
-    const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
-    const Ptr<Helpers::Ploma::WexaRootContext> root =
-        element ? element->GetComponent<Helpers::Ploma::WexaRootContext>() : nullptr;
-    const Ptr<ViewModels::Element> own = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
-    return own && own->IsMouseOver();
 }
 
 void GUITooltip3DView::TiltChangedHandler() {
@@ -766,13 +709,6 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(thing->Min(), picture.Min()),
                                                          Kelvo::Vector2::Min(thing->Max(), picture.Max()));
         placement.Thing = seen.width > 0 && seen.height > 0 ? seen : Kelvo::Rect{};
-    }
-    const Ptr<ViewModels::Element> own = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
-    _partPointedAt =
-        own && placement.Thing.width > 0 ? PartNamed(placement.Thing, *element, *own, placement, height) : std::nullopt;
-    if (_partPointedAt) {
-        placement.Thing = *_partPointedAt;
-        placement.Reach = LabelReachFromThePart * height;
     }
     // The label's size is taken where it is drawn over the thing, or amid the picture: hung from a point near the
     // picture's edge, a label that faces the eye is drawn larger, and past it without bound.
