@@ -227,10 +227,8 @@ protected:
         }
         watch.Watch("");
     }
-    /// Through the titration's greeting and its theory page, to its first bench, by the window's pointer or keys.
-    void WalkToTheTitrationBench() {
-        ASSERT_TRUE(OpenTheLab());
-        RunSeconds(1);
+    /// Through the titration's greeting and its theory page, by the window's pointer or keys, to the tablet put away.
+    void ReadTheTitrationGreetingAndTheory() {
         if (_isByKeys) {
             ASSERT_NO_FATAL_FAILURE(
                 Testing::ReadTheTitrationGreetingAndTheoryByKeys([this](Kelvo::KeyCode key) { Press(key); }));
@@ -241,6 +239,12 @@ protected:
             ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("TheoryTab"));
             ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("PutAwayButton"));
         }
+    }
+    /// Through the titration's greeting and its theory page, to its first bench, by the window's pointer or keys.
+    void WalkToTheTitrationBench() {
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(ReadTheTitrationGreetingAndTheory());
         ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
         RunSeconds(1);
     }
@@ -591,16 +595,7 @@ TEST_P(StartViewInEveryShapeTest, NoCardCoversTheRoomsClockWhereTheTitrationBegi
     ASSERT_TRUE(OpenTheLab());
     RunSeconds(1);
     ASSERT_NO_FATAL_FAILURE(ExpectTheClockUncoveredInEveryShape("greeting"));
-    if (_isByKeys) {
-        ASSERT_NO_FATAL_FAILURE(
-            Testing::ReadTheTitrationGreetingAndTheoryByKeys([this](Kelvo::KeyCode key) { Press(key); }));
-    } else {
-        for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
-            ClickOnce(id);
-        }
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("TheoryTab"));
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("PutAwayButton"));
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadTheTitrationGreetingAndTheory());
     RunSeconds(1);
     ASSERT_NO_FATAL_FAILURE(ExpectTheClockUncoveredInEveryShape("tablet-put-away"));
 }
