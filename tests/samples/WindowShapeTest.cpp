@@ -600,6 +600,111 @@ TEST_P(StartViewInEveryShapeTest, NoCardCoversTheRoomsClockWhereTheTitrationBegi
     ASSERT_NO_FATAL_FAILURE(ExpectTheClockUncoveredInEveryShape("tablet-put-away"));
 }
 
+/// A lab whose benches the learner points at from the room, in a window of one shape.
+struct BenchesInAShape {
+    std::string Lab;
+    Vector2 Size;
+
+    friend void PrintTo(const BenchesInAShape& each, std::ostream* out) {
+        *out << each.Lab << " " << NameOf(each.Size);
+    }
+};
+
+/// The benches of a lab seen from the room, in a window of each shape, played by the pointer.
+class BenchLabelTest : public WindowShapeTest, public testing::WithParamInterface<BenchesInAShape> {
+protected:
+    BenchLabelTest() : WindowShapeTest(GetParam().Size, false) {}
+
+    /// The pointer comes to rest at points spread over what is drawn of the bench; wherever it shows the bench's label,
+    /// the label stands near the pointer and clear of it, and every label is read as its thing's at every frame. Gives
+    /// how many points showed it.
+    int ExpectTheLabelNearThePointerAllOver(const std::string& bench, Testing::EveryLabelAtEveryFrame& watch) {
+        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+        const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()), height};
+        const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(bench));
+        EXPECT_TRUE(drawn) << bench << " is not drawn";
+        if (!drawn) {
+            return 0;
+        }
+        const Rect seen =
+            Rect::FromMinMax(Vector2::Max(drawn->Min(), window.Min()), Vector2::Min(drawn->Max(), window.Max()));
+        int shown = 0;
+        constexpr int Across = 5;
+        constexpr int Up = 4;
+        for (int column = 0; column < Across; ++column) {
+            for (int row = 0; row < Up; ++row) {
+                const Vector2 pointer{seen.x + seen.width * (0.5f + static_cast<float>(column)) / Across,
+                                      seen.y + seen.height * (0.5f + static_cast<float>(row)) / Up};
+                const std::string where = Format("{0} in {1}, the pointer at {2:F0}, {3:F0}", bench,
+                                                 NameOf(GetParam().Size), pointer.x, pointer.y);
+                watch.Watch("");
+                PointAt({2, height / 2});
+                RunSeconds(0.6);
+                watch.Watch(where);
+                PointAt(pointer);
+                RunSeconds(1.2);
+                for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+                    if (!label.Thing || label.Thing->GetId() != bench) {
+                        continue;
+                    }
+                    ++shown;
+                    // A finger's breadth, as far as a label is read as its thing's.
+                    EXPECT_LE(Testing::GapBetween(label.Drawn, Rect{pointer.x, pointer.y, 0, 0}), 0.1f * height)
+                        << where << ": the label stands at " << label.Drawn.ToString();
+                    EXPECT_FALSE(label.Drawn.Contains(pointer))
+                        << where << ": the label at " << label.Drawn.ToString() << " lies under the pointer";
+                    Testing::CapturePicture(
+                        Format("bench-label-{0}-{1}-{2}-{3}", bench, NameOf(GetParam().Size), column, row));
+                }
+            }
+        }
+        watch.Watch("");
+        return shown;
+    }
+};
+
+std::vector<BenchesInAShape> EveryLabInEveryShape() {
+    std::vector<BenchesInAShape> all;
+    for (const char* lab : {"first-lab", "titration"}) {
+        for (const Vector2 size : EveryShape) {
+            all.push_back({lab, size});
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BenchLabelTest, testing::ValuesIn(EveryLabInEveryShape()),
+                         [](const testing::TestParamInfo<BenchesInAShape>& each) {
+                             std::string lab = each.param.Lab;
+                             std::erase(lab, '-');
+                             return lab + "_" + NameOf(each.param.Size);
+                         });
+
+/// A bench is drawn over much of the view before the learner walks to it, and its label stood beside its whole box, 100
+/// to 270 pixels from where the pointer rested on it, over the things between; it stands beside the part that the
+/// pointer rests on, wherever that is on the bench.
+TEST_P(BenchLabelTest, ABenchsLabelStandsNearWhereThePointerRestsOnIt) {
+    std::vector<std::string> benches;
+    if (GetParam().Lab == "first-lab") {
+        PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-bench-label"));
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(1);
+        benches = {"Bench"};
+    } else {
+        PrepareTheProgram(Testing::CopySampleLab());
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(ReadTheTitrationGreetingAndTheory());
+        benches = {"TitrationBench", "SolutionsBench"};
+    }
+    Testing::EveryLabelAtEveryFrame watch;
+    for (const std::string& bench : benches) {
+        // Most of the points on it show its label.
+        EXPECT_GE(ExpectTheLabelNearThePointerAllOver(bench, watch), 4) << bench;
+    }
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
 /// The titration's benches, each in a window of every shape.
 class PrintInEveryShapeTest : public WindowShapeTest {
 protected:

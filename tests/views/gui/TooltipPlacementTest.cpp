@@ -145,6 +145,25 @@ TEST(TooltipPlacementReadingTest, ALabelThatReachesTowardItsThingByItsEndAloneIs
     EXPECT_FALSE(flask.IsReadAsTheThings({410, 390, 200, 30}));
 }
 
+/// A bench 400 by 200 pixels named by the part of it at its lower left corner where the pointer rests: a label beside
+/// that part but hanging below the bench, off its corner, is not read as the bench's; the place chosen is read as that
+/// of both the part and the whole bench.
+TEST(TooltipPlacementReadingTest, ALabelBesideThePartPointedAtIsReadAsTheWholeThingsToo) {
+    TooltipPlacement bench{.Thing = {300, 100, 25, 25},
+                           .Label = {300, 400, 200, 60},
+                           .Side = {0, 1},
+                           .View = {0, 0, 800, 600},
+                           .Gap = 10,
+                           .Reach = 40};
+    const Rect belowTheBench{90, 50, 200, 60};
+    EXPECT_TRUE(bench.IsReadAsTheThings(belowTheBench));
+    bench.Whole = Rect{300, 100, 400, 200};
+    bench.WholeReach = 60;
+    EXPECT_FALSE(bench.IsReadAsTheThings(belowTheBench));
+    const Rect placed = Placed(bench);
+    EXPECT_TRUE(bench.IsReadAsTheThings(placed)) << placed.ToString();
+}
+
 /// Things and labels of every size in every place: where one of the sides of the thing is free, the label stands on a
 /// free one, read as its thing's; and it is always the template's own place or one beside the thing, a gap or more from
 /// it.

@@ -8,6 +8,7 @@
 #include "foundation/scene/HierarchyExtensions.h"
 #include "kit/text/Text.h"
 #include "model/BaseModel.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -158,6 +159,17 @@ std::optional<Kelvo::Rect> DrawnRect(const Kelvo::GameObject& object, const Help
     return boxDrawn && (!drawn || ShowsIn(*boxDrawn, picture)) ? boxDrawn : drawn;
 }
 
+/// Where the camera draws an object with all that stands on it or hangs from it, as a bench with its things.
+std::optional<Kelvo::Rect> DrawnWithAllItHolds(const Kelvo::GameObject& object, const Kelvo::Camera& camera) {
+    std::vector<Kelvo::Vector3> outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().GetLayer() != IgnoredLayer) {
+            renderer->AddOutline(outline);
+        }
+    }
+    return outline.empty() ? std::nullopt : ScreenRectOf(outline, camera);
+}
+
 /// Whether a hand carries the element, as the vessel that pours.
 bool IsHeld(const ViewModels::Element& element) {
     for (Ptr<IViewModel> above = element.GetParent(); above; above = above->GetParent()) {
@@ -212,6 +224,57 @@ void AddItsPieces(const Helpers::Ploma::WexaRootContext& underneath, const Kelvo
             placement.Pieces.push_back(*drawn);
         }
     }
+}
+
+/// How far around the pointer the part of a large thing that a label names it by reaches, and how far from that part
+/// the label stands at most, each a share of the screen's height: together, no more than a finger's breadth from the
+/// pointer.
+constexpr float PartPointedAtReach = 0.025f;
+constexpr float LabelReachFromThePart = 0.06f;
+
+/// Whether the point lies in the box or on its edge, within a pixel.
+bool IsWithin(Kelvo::Vector2 point, const Kelvo::Rect& box) {
+    return point.x >= box.x - 1 && point.y >= box.y - 1 && point.x <= box.Max().x + 1 && point.y <= box.Max().y + 1;
+}
+
+/// Whether the learner's pointer rests on the element now, rather than the keys having chosen it: the keys hover what
+/// they choose as the pointer does, wherever the pointer rests, and only the pointer's hover makes the pointer the
+/// mouse's again.
+bool IsPointedAtByThePointer(const ViewModels::Element& element) {
+    return element.IsMouseOver() && Kelvo::Input::HasMousePosition() &&
+           Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Mouse;
+}
+
+/// The part of a thing drawn at `thing` that a label names it by, where the pointer rests on a place that the view goes
+/// to with things standing on it, as a bench seen before the learner walks to it, or on one drawn over a quarter of the
+/// view: beside its whole box the label stood a hand's breadth from where the learner pointed, over whatever lay
+/// between. The part lies around the pointer. None for any other thing, and for one that the keys chose, which is named
+/// by its whole box: the pointer that rests somewhere in the window meanwhile names nothing.
+std::optional<Kelvo::Rect> PartNamed(const Kelvo::Rect& thing, const Kelvo::GameObject& object,
+                                     const ViewModels::Element& element, const TooltipPlacement& placement,
+                                     float height) {
+    if (!IsPointedAtByThePointer(element)) {
+        return std::nullopt;
+    }
+    const float half = PartPointedAtReach * height;
+    const bool isLarge = thing.width * thing.height > placement.View.width * placement.View.height / 4;
+    const auto holdsThings = [&] {
+        return std::ranges::any_of(Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>(), [&](const auto& other) {
+            return &other->GetGameObject() != &object && other->GetTransform().IsChildOf(object.GetTransform()) &&
+                   Cast<ViewModels::Element>(other->GetDataContext());
+        });
+    };
+    // The pointer may rest on what stands on the thing, past what is drawn of the thing itself.
+    const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
+    const bool isSmall = thing.width <= 2 * half && thing.height <= 2 * half;
+    if ((isSmall && IsWithin(pointer, thing)) || (!isLarge && !(element.IsFocusable() && holdsThings()))) {
+        return std::nullopt;
+    }
+    const Kelvo::Rect around =
+        Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(thing.Min(), pointer), Kelvo::Vector2::Max(thing.Max(), pointer));
+    const Kelvo::Vector2 reach{half, half};
+    return Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(around.Min(), pointer - reach),
+                                   Kelvo::Vector2::Min(around.Max(), pointer + reach));
 }
 
 /// The buttons and other widgets that take a click over the scene, where another camera than the player's draws them
@@ -471,10 +534,22 @@ bool GUITooltip3DView::HasAnythingMoved() const {
     if (!(camera->GetViewProjectionMatrix() == _viewSeen) || !AreTheSame(_panelsSeen, OverlaysPanels(*camera))) {
         return true;
     }
+    // The pointer moved on over a large thing, beyond the part that the label names it by.
+    if (_partPointedAt && !IsWithin(Kelvo::Input::GetMousePosition(), *_partPointedAt) && IsPointedAtStill()) {
+        return true;
+    }
     return std::ranges::any_of(_thingsSeen, [](const auto& seen) {
         const Ptr<Kelvo::Transform> thing = seen.first.Get();
         return !thing || !(thing->GetLocalToWorldMatrix() == seen.second);
     });
+}
+
+bool GUITooltip3DView::IsPointedAtStill() const {
+    const Ptr<Kelvo::GameObject> element = _parentElementView ? _parentElementView->GetGameObject() : nullptr;
+    const Ptr<Helpers::Ploma::WexaRootContext> root =
+        element ? element->GetComponent<Helpers::Ploma::WexaRootContext>() : nullptr;
+    const Ptr<ViewModels::Element> own = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
+    return own && IsPointedAtByThePointer(*own);
 }
 
 void GUITooltip3DView::TiltChangedHandler() {
@@ -710,6 +785,18 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
                                                          Kelvo::Vector2::Min(thing->Max(), picture.Max()));
         placement.Thing = seen.width > 0 && seen.height > 0 ? seen : Kelvo::Rect{};
     }
+    const Ptr<ViewModels::Element> own = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
+    _partPointedAt =
+        own && placement.Thing.width > 0 ? PartNamed(placement.Thing, *element, *own, placement, height) : std::nullopt;
+    if (_partPointedAt) {
+        const Kelvo::Rect whole = DrawnWithAllItHolds(*element, camera).value_or(placement.Thing);
+        const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(whole.Min(), picture.Min()),
+                                                         Kelvo::Vector2::Min(whole.Max(), picture.Max()));
+        placement.Whole = seen.width > 0 && seen.height > 0 ? seen : placement.Thing;
+        placement.WholeReach = placement.Reach;
+        placement.Thing = *_partPointedAt;
+        placement.Reach = LabelReachFromThePart * height;
+    }
     // The label's size is taken where it is drawn over the thing, or amid the picture: hung from a point near the
     // picture's edge, a label that faces the eye is drawn larger, and past it without bound.
     const bool hasThing = placement.Thing.width > 0;
@@ -750,8 +837,14 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         if (isUnderneath) {
             AddItsPieces(*other, camera, placement);
         }
+        // Named by the part that the pointer rests on, the thing is named for all that stands on it: from afar, a
+        // click on any of them walks to it. What the label covers of them it would rather not, as an idle thing, but
+        // none is a neighbour to stand clear of out of the pointer's reach.
+        const bool isPartOfIt = _partPointedAt && other->GetTransform().IsChildOf(element->GetTransform());
         if (drawn && !isUnderneath) {
-            WhatItIsToTheLearner(other->GetDataContext(), placement).push_back(*drawn);
+            std::vector<Kelvo::Rect>& kind =
+                isPartOfIt ? placement.Pieces : WhatItIsToTheLearner(other->GetDataContext(), placement);
+            kind.push_back(*drawn);
             if (const Ptr<ViewModels::Element> thing = Cast<ViewModels::Element>(other->GetDataContext())) {
                 around.push_back(thing);
                 placedAmong.emplace_back(&other->GetTransform());

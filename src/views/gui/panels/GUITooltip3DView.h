@@ -91,6 +91,8 @@ private:
     /// Notes where the view and the things it was placed among stand now.
     void NoteWhereAllStands(const Kelvo::Camera& camera, const std::vector<Ptr<Kelvo::Transform>>& things);
     bool HasAnythingMoved() const;
+    /// Whether the pointer rests on the label's element still.
+    bool IsPointedAtStill() const;
     void ThingAroundChangedHandler();
     void HandsMovedHandler();
     void TiltChangedHandler();
@@ -124,6 +126,9 @@ private:
     std::vector<std::pair<Weak<Kelvo::Transform>, Kelvo::Matrix4x4>> _thingsSeen;
     /// Where the overlay's panels were drawn then.
     std::vector<Kelvo::Rect> _panelsSeen;
+    /// The part of a large thing that the label was placed beside, around where the pointer rested on it: the pointer
+    /// gone out of it on the thing, the label follows.
+    std::optional<Kelvo::Rect> _partPointedAt;
     bool _isFollowingTheMotion = false;
     /// Its thing lay outside a hand at some moment since it was put on the element's screen.
     bool _wasOutOfTheHand = false;

@@ -488,29 +488,37 @@ bool IsBesideAlong(float from, float to, float thingFrom, float thingTo) {
 } // namespace
 
 bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
+    return IsReadAs(label, Thing, Reach) && (!Whole || IsReadAs(label, *Whole, WholeReach));
+}
+
+bool TooltipPlacement::IsReadAs(const Rect& label, const Rect& thing, float reach) const {
     // Near the thing, over, under or by a fair part of it, and not off one of its corners.
-    if (GapBetween(label, Thing) > Reach || !(IsBesideAlong(label.x, label.Max().x, Thing.x, Thing.Max().x) ||
-                                              IsBesideAlong(label.y, label.Max().y, Thing.y, Thing.Max().y))) {
+    if (GapBetween(label, thing) > reach || !(IsBesideAlong(label.x, label.Max().x, thing.x, thing.Max().x) ||
+                                              IsBesideAlong(label.y, label.Max().y, thing.y, thing.Max().y))) {
         return false;
     }
     // It points at what lies nearest to the middle of its edge toward its thing: a label that hangs above the top of a
     // taller neighbour, or reaches from beside its thing to stand under the next one, is read as the neighbour's, and
     // so is one that hides the middle or the head of another thing. One that lies over the edge of a thing beside its
     // own still points at its own, and is weighed as covering the other.
-    const auto isHiding = [&](const Rect& other) { return !IsAround(other, Thing) && IsHidden(label, other); };
-    return IsPointedAtFrom(AnchorOf(label, Thing)) && std::ranges::none_of(Others, isHiding) &&
+    const auto isHiding = [&](const Rect& other) { return !IsAround(other, thing) && IsHidden(label, other); };
+    return IsPointedAt(AnchorOf(label, thing), thing, reach) && std::ranges::none_of(Others, isHiding) &&
            std::ranges::none_of(Watched, isHiding) && std::ranges::none_of(Idle, isHiding);
 }
 
 bool TooltipPlacement::IsPointedAtFrom(Vector2 anchor) const {
-    const float own = DistanceTo(anchor, Thing);
+    return IsPointedAt(anchor, Thing, Reach);
+}
+
+bool TooltipPlacement::IsPointedAt(Vector2 anchor, const Rect& thing, float reach) const {
+    const float own = DistanceTo(anchor, thing);
     // One that reaches toward its thing by a corner alone, its middle far off, stands off it.
-    if (own > Reach) {
+    if (own > reach) {
         return false;
     }
     const float margin = Gap / 3;
     const auto isNearer = [&](const Rect& other) {
-        return !IsAround(other, Thing) && DistanceTo(anchor, other) < own + margin;
+        return !IsAround(other, thing) && DistanceTo(anchor, other) < own + margin;
     };
     return std::ranges::none_of(Others, isNearer) && std::ranges::none_of(Watched, isNearer) &&
            std::ranges::none_of(Idle, isNearer);

@@ -52,6 +52,11 @@ struct TooltipPlacement {
     /// How far from its thing a label may stand and still be read as its, in pixels: farther off, it is read as the
     /// label of what it stands over or next to.
     float Reach = std::numeric_limits<float>::infinity();
+    /// Where the label names a large thing by the part of it around the pointer, as `Thing`: what is drawn of the whole
+    /// thing with all that stands on it, and how far from it the label may stand. Beside the part, it is still read as
+    /// the whole thing's: beside a fair part of it, or over it, and pointing at nothing else first.
+    std::optional<Kelvo::Rect> Whole;
+    float WholeReach = std::numeric_limits<float>::infinity();
     /// The side of the thing that the label stood on when it was placed last, while the thing has stayed where it stood
     /// then: the label keeps to it unless another side is plainly better, so that it does not change sides under the
     /// learner's eyes as its text grows or the things around it move a little.
@@ -106,6 +111,12 @@ struct TooltipPlacement {
     /// The side of the thing that a label stands on, x and y each -1, 0 or 1 with one of them 0: the one beyond whose
     /// edge it reaches farthest.
     static Kelvo::Vector2 SideOf(const Kelvo::Rect& label, const Kelvo::Rect& thing);
+
+private:
+    /// Whether a label there is read as that of the thing drawn at `thing`, standing within `reach` of it.
+    bool IsReadAs(const Kelvo::Rect& label, const Kelvo::Rect& thing, float reach) const;
+    /// Whether from that point a label points at the thing drawn at `thing`, within `reach` of it, first of all.
+    bool IsPointedAt(Kelvo::Vector2 anchor, const Kelvo::Rect& thing, float reach) const;
 };
 
 } // namespace Zemra::Zarar::Views
