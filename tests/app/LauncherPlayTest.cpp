@@ -185,9 +185,10 @@ TEST_F(LauncherPlayTest, TheSampleLabDownloadedFromTheMenuPlaysAndLeavingItShows
     EXPECT_TRUE(RunUntil([&] { return MainButtonText() == "START"; }));
 }
 
-/// A learner who downloaded the sample lab and finds the server gone at the next sign-in is told where the lab plays
-/// from, and the command that the form names plays it to its end, without the server.
-TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysTheLabDownloadedBefore) {
+/// A learner who downloaded the sample lab and finds the server gone at the next sign-in of the same run, as the next
+/// learner at this computer does, starts it from the labs that the sign-in form offers offline, and leaving it leads
+/// back to its page.
+TEST_F(LauncherPlayTest, TheLabThatTheSignInOffersOnceTheServerHasGonePlaysAndLeadsBackToItsPage) {
     Testing::ExpectLogged("ERROR on User's region server query => Couldn't connect to server.");
     ASSERT_NO_FATAL_FAILURE(SignInToTheCategories());
     ASSERT_NO_FATAL_FAILURE(DownloadAndStartTheSampleLab());
@@ -209,23 +210,25 @@ TEST_F(LauncherPlayTest, TheFolderThatTheSignInNamesOnceTheServerHasGonePlaysThe
     Press(*Controller->warningWindow->mainButton);
     RunFrames(3);
     ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
-    const std::string status = Controller->signIn->statusText->GetText();
-    const std::vector<std::string> lines = Text::Split(status, '\n');
-    ASSERT_TRUE(!lines.empty() && lines.back().starts_with("quintor ")) << status;
-    // The command runs as a shell reads it from the form, with the program where "quintor" stands and without the
-    // breaks of no width at which the form may wrap it.
-    const std::string walkthrough = QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml";
-    const Testing::CommandOutcome played = Testing::RunCommand(
-        {"sh", "-c",
-         Format("'{0}' {1} --headless --data-dir '{2}' --replay '{3}'", QUINTOR_BUILD_DIR "/bin/quintor",
-                Text::Replace(lines.back().substr(std::string_view("quintor ").size()), "\u200B", ""),
-                Kelvo::Application::GetPersistentDataPath(), walkthrough)});
-    EXPECT_THAT(played.Output, testing::HasSubstr("\nPassed: "));
-    EXPECT_EQ(played.ExitCode, 0) << played.Output.substr(played.Output.size() > 4000 ? played.Output.size() - 4000
-                                                                                      : 0);
+    ASSERT_TRUE(Controller->signIn->offlineButton->GetGameObject().IsActiveSelf())
+        << Controller->signIn->statusText->GetText();
+    Press(*Controller->signIn->offlineButton);
+    ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    Press(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+    Press(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; })) << MainButtonText();
+    Press(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil([] {
+        return Components::FatalError::HasDefault() ||
+               (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
+    })) << "the lab did not start";
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    ASSERT_NO_FATAL_FAILURE(BackToTheMenu());
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
 }
 
-/// A lab downloaded from the menu plays from its folder, as the sign-in form without a server tells, also where the
+/// A lab downloaded from the menu plays from its folder, as one given on the command line, also where the
 /// learner never started it from the menu, right after its download and after its page checked it again: the folder's
 /// settings, which the download writes for a headset's camera, asked on a desktop for a headset, and the lab stopped at
 /// its start.

@@ -204,7 +204,20 @@ protected:
                (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
     }
 
-    std::filesystem::path Data = Testing::TempFolder() / "data";
+    /// This test's data folder. The child of a death test runs the test again in a process of its own, without the
+    /// test's start: it finds the folder of the test that started it where that start put it, in XDG_DATA_HOME.
+    static std::filesystem::path DataFolder() {
+        if (!Testing::TempFolder().empty()) {
+            return Testing::TempFolder() / "data";
+        }
+        const char* inherited = std::getenv("XDG_DATA_HOME");
+        if (!inherited || !*inherited) {
+            throw InvalidOperationException("A test's child process finds no data folder of the test.");
+        }
+        return inherited;
+    }
+
+    std::filesystem::path Data = DataFolder();
     const Testing::WebApiStandIn::Lab Lab = Testing::WebApiStandIn::SampleLab();
     Testing::LogCapture Log;
     Testing::LoopbackServer Server;
@@ -431,6 +444,86 @@ TEST_F(LauncherPointerTest, ResumeRightAfterTheDownloadStartsTheLab) {
     EXPECT_FALSE(Settings::Setup::Default().GetModel().IsResume);
     EXPECT_THAT(Server.RequestsTo("/content/titration/Settings.xml").back().Target,
                 testing::HasSubstr("resumepoint=1"));
+}
+
+/// A learner who downloaded the sample lab in an earlier run and finds the server gone in this one starts it from the
+/// menu. The sign-in form says that the server cannot be reached and why no sign-in was kept from the earlier run, and
+/// offers the labs downloaded here; their catalogue, the lab's page and its START play it without the server, and
+/// leaving it leads back to its page and from there to the form. The earlier run is a process of its own, which shares
+/// nothing with this one but the data folder.
+TEST_F(LauncherPointerTest, ALabDownloadedInAnEarlierRunStartsFromTheMenuWithoutTheServer) {
+    Testing::ExpectLogged("ERROR on User's region server query => Couldn't connect to server.");
+    ASSERT_TRUE(Controller);
+    // The earlier run keeps its data where this one does.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto earlierRun = [&] {
+        const auto fail = [](const std::string& why) {
+            std::cerr << why << "\n";
+            std::exit(1);
+        };
+        if (!SignInAndOpenTheLabsPage()) {
+            fail("the lab's page did not come: sign-in " +
+                 std::to_string(Controller->signIn->GetGameObject().IsActiveSelf()) + ", courses " +
+                 std::to_string(Controller->courseWindow->GetGameObject().IsActiveSelf()) + ", categories " +
+                 std::to_string(Controller->categories->GetGameObject().IsActiveSelf()) + ", page " +
+                 std::to_string(Controller->description->GetGameObject().IsActiveSelf()) + " " + MainButtonText() +
+                 ", warning " + Controller->warningWindow->windowLabel->GetText() + " " +
+                 std::to_string(Controller->warningWindow->GetGameObject().IsActiveSelf()));
+        }
+        ClickOn(*Controller->description->mainButton);
+        if (!RunUntil([&] { return MainButtonText() == "START"; })) {
+            fail("the download did not end: " + MainButtonText());
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(earlierRun(), testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(std::filesystem::exists(Data / "titration" / "SavedSettings.xml")) << "the earlier run kept no lab";
+
+    Server.Stop();
+    SignIn(Password);
+    EXPECT_EQ(DismissWarning(), "LOGIN ERROR");
+    RunFrames(3);
+    ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    const std::string status = Controller->signIn->statusText->GetText();
+    EXPECT_THAT(status, testing::HasSubstr("The server cannot be reached"));
+    EXPECT_THAT(status, testing::HasSubstr("no keyring")) << "the form does not say why no sign-in was kept";
+    const Ptr<Kelvo::UIButton> offline = Controller->signIn->offlineButton.Get();
+    ASSERT_TRUE(offline && offline->GetGameObject().IsActiveInHierarchy())
+        << "the form offers no way to the lab downloaded here; it says: " << status;
+    Draw();
+    ClickOn(*offline);
+    ASSERT_TRUE(RunUntil([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    ClickOn(*CardNamed(*Controller->categories, "Chemistry").GetComponentInChildren<Kelvo::UIButton>());
+    RunFrames(3);
+    ASSERT_EQ(Controller->simulations->ContentItems.size(), 1);
+    ClickOn(*CardNamed(*Controller->simulations, "Titration").GetComponentInChildren<Kelvo::UIButton>());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; })) << MainButtonText();
+    EXPECT_THAT(Controller->description->mainTextArea->GetText(), testing::HasSubstr("hydrochloric acid"));
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
+
+    ClickOn(*Controller->description->mainButton);
+    ASSERT_TRUE(RunUntil(IsPlaying));
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    RunSeconds(1);
+    ReadTheGreeting();
+    Testing::Pointer::Click({100, 60});
+    RunSeconds(1.5);
+    Draw();
+    ClickInLab("LeaveLabButton");
+    ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; })) << MainButtonText();
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
+
+    ClickOn(*Controller->description->backButton);
+    RunFrames(3);
+    ClickOn(*Controller->simulations->returnButton);
+    RunFrames(3);
+    ClickOn(*Controller->categories->returnButton);
+    ASSERT_TRUE(RunUntil([&] { return Controller->signIn->GetGameObject().IsActiveSelf(); }));
+    EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
+        << Controller->warningWindow->windowLabel->GetText();
 }
 
 } // namespace

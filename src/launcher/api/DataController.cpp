@@ -181,7 +181,15 @@ void DataController::OnReceivedAccessToken(const AccessTokenResponseData& data) 
 
 void DataController::OnReceivedSimulationList(const SimulationsRequestResponseData& data) {
     DebugHelper::Log(LogCategory::Platform, "OnReceiveSimList");
+    _isShowingTheLabsOfThisDevice = false;
     AllSimulationsArr = data.Simulations;
+    ExtractCategoriesAndSimulations();
+}
+
+void DataController::ShowTheLabsOfThisDevice(std::vector<Ref<Simulation>> simulations) {
+    DebugHelper::Log(LogCategory::Platform, Format("The labs of this device: {0}", simulations.size()));
+    _isShowingTheLabsOfThisDevice = true;
+    AllSimulationsArr = std::move(simulations);
     ExtractCategoriesAndSimulations();
 }
 

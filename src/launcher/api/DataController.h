@@ -40,6 +40,12 @@ public:
     void AddSimulation(Ref<Simulation> simulation);
     bool GetDebugToken();
 
+    /// The catalogue of the labs downloaded on this computer, for a menu that cannot reach the server: rebuilt as a
+    /// catalogue from the server is, until one comes from it.
+    void ShowTheLabsOfThisDevice(std::vector<Ref<Simulation>> simulations);
+    /// Whether the catalogue shown holds the labs of this computer rather than the server's.
+    bool IsShowingTheLabsOfThisDevice() const { return _isShowingTheLabsOfThisDevice; }
+
     void OnReceivedAccessToken(const AccessTokenResponseData& data);
     void OnReceivedSimulationList(const SimulationsRequestResponseData& data);
     void OnReceivedCourseList(const CoursesRequestResponseData& data);
@@ -94,6 +100,7 @@ private:
     Ptr<Simulation> FindShown(std::string_view simName) const;
 
     bool _isListeningToSceneLoads = false;
+    bool _isShowingTheLabsOfThisDevice = false;
 };
 
 } // namespace Quintor::Portix::Menu::Scripts::DataAndAPI

@@ -58,8 +58,8 @@ public:
 private:
     void HandOver(bool isResume);
     /// On a desktop, the settings as the standard camera needs them, each time the download or its check has written
-    /// them for a headset: the lab plays from its folder, as the sign-in form without a server tells, also where it
-    /// was never started from the menu.
+    /// them for a headset: the lab plays from its folder, as one given on the command line, also where it was never
+    /// started from the menu.
     void KeepTheStandardCamera();
     void OnDownloadEnded(const std::string& engineXmlName);
     std::filesystem::path FindLinkOutOfTheDataFolder() const;

@@ -426,9 +426,10 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
         _isCheckOwed = false;
         co_return;
     }
-    if (!Kelvo::Application::IsInternetReachable()) {
+    if (!Kelvo::Application::IsInternetReachable() || DataController::Instance().IsShowingTheLabsOfThisDevice()) {
         // A lab downloaded before plays from the device, as it does when its check cannot reach the server; one that
-        // is not waits for the network.
+        // is not waits for the network. The catalogue of the labs of this computer is shown where the server could
+        // not be reached, which its check would only find again.
         if (_currentSimulationObject && _currentSimulationObject->HasCompleteDownload() &&
             NamesItsOwnFolder(*_currentSimulation)) {
             _isCheckOwed = false;

@@ -181,8 +181,9 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
 void MakeSignIn(GameObject& canvas, MenuController& controller) {
     GameObject& screen = AddGroup(canvas, "SignIn");
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
-    // The plate leaves the status three lines below LOG IN: what the learner can do without a keyring or a server.
-    AddPlate(screen, "Plate", {{0, -20}, 540, 520}, Palette::Window);
+    // The plate leaves the status three lines below LOG IN, what the learner can do without a keyring or a server, and
+    // below it the way to the labs that play without the server.
+    AddPlate(screen, "Plate", {{0, -50}, 540, 580}, Palette::Window);
     AddText(screen, "Title", {{0, 180}, 460, 60}, "QUINTOR", 48);
     Translated(
         AddText(screen, "Subtitle", {{0, 128}, 460, 32}, "Sign in to your virtual laboratory", 20, Palette::MutedText));
@@ -191,10 +192,13 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
     window.passwordInput = AddInput(screen, "Password", {{0, -26}, 440, 58}, "Password", true);
     window.signInButton =
         Translated(AddButton(screen, "SignInButton", {{0, -116}, 440, 62}, "LOG IN", Palette::Accent, 24));
-    Kelvo::UILabel& status = AddText(screen, "Status", {{0, -216}, 480, 88}, "", 18, Palette::MutedText);
-    // The status names folders, whose brackets are the learner's, not the label's markup.
+    Kelvo::UILabel& status = AddText(screen, "Status", {{0, -210}, 480, 88}, "", 18, Palette::MutedText);
+    // The status may name what the learner typed, whose brackets are the learner's, not the label's markup.
     status.SetHasMarkup(false);
     window.statusText = status;
+    window.offlineButton =
+        Translated(AddButton(screen, "OfflineButton", {{0, -294}, 300, 52}, "PLAY OFFLINE", Palette::Secondary, 20));
+    window.offlineButton->GetGameObject().SetActive(false);
     screen.SetActive(false);
     controller.signIn = window;
 }

@@ -7,11 +7,11 @@
 #include "launcher/api/LanguageManager.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/download/DataDownloaderComponent.h"
-#include "launcher/download/DataFolder.h"
 #include "launcher/menu/AsyncImageLoader.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
 #include "launcher/menu/DialogWindows.h"
+#include "launcher/menu/DownloadedLabs.h"
 #include "launcher/menu/LauncherScene.h"
 #include "launcher/menu/MenuEvents.h"
 #include "launcher/menu/SimulationObject.h"
@@ -39,114 +39,14 @@ using DataAndAPI::DataController;
 
 constexpr std::string_view LoggedInEmailKey = "LOGGED_IN_EMAIL";
 
-/// The folders of the labs that a download completed on this computer, by name: each plays from its folder, also
-/// where the launcher cannot sign in. A folder that a link leads out of the data folder is none of them.
-std::vector<std::filesystem::path> FindDownloadedLabs() {
-    namespace Portix = Zemra::Zarar::Components::Portix;
-    std::vector<std::filesystem::path> labs;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(Kelvo::Application::GetPersistentDataPath(), error)) {
-        const std::filesystem::path settings = entry.path() / Portix::Context::SavedSettingsFileName;
-        if (entry.is_directory(error) && std::filesystem::is_regular_file(settings, error) &&
-            Portix::DataFolder::Holds(settings)) {
-            labs.push_back(entry.path());
-        }
-    }
-    std::ranges::sort(labs);
-    return labs;
-}
-
-/// `text` as a POSIX shell reads it back as one word: as it stands where it holds nothing that the shell would read
-/// otherwise, else in single quotes, each of its own quotes closed, escaped and opened again.
-std::string ShellQuoted(std::string_view text) {
-    const auto isPlain = [](char character) {
-        const auto byte = static_cast<unsigned char>(character);
-        return byte >= 0x80 || std::isalnum(byte) ||
-               std::string_view("_-./+,:@%=").find(character) != std::string_view::npos;
-    };
-    if (!text.empty() && std::ranges::all_of(text, isPlain)) {
-        return std::string(text);
-    }
-    std::string quoted = "'";
-    for (const char character : text) {
-        quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
-    }
-    return quoted + "'";
-}
-
-/// `text` with breaks of no width where a long path or name may go on to the next line of the form, which would
-/// otherwise shrink its whole text to fit a word wider than a line: after each "/", and between any two characters of
-/// a part too long to keep whole, never inside a character's bytes.
-std::string Breakable(std::string_view text) {
-    constexpr std::string_view NoWidthBreak = "\u200B";
-    // Parts up to this many characters move to the next line whole.
-    constexpr std::ptrdiff_t LongestWholePart = 16;
-    const auto startsCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
-    const auto endsPart = [](char byte) { return byte == '/' || byte == ' '; };
-    std::string breakable;
-    std::size_t partBegin = 0;
-    while (partBegin < text.size()) {
-        std::size_t partEnd = partBegin;
-        while (partEnd < text.size() && !endsPart(text[partEnd])) {
-            ++partEnd;
-        }
-        const std::string_view part = text.substr(partBegin, partEnd - partBegin);
-        const bool isLong = std::ranges::count_if(part, startsCharacter) > LongestWholePart;
-        for (std::size_t index = 0; index < part.size(); ++index) {
-            if (isLong && index > 0 && startsCharacter(part[index])) {
-                breakable += NoWidthBreak;
-            }
-            breakable += part[index];
-        }
-        if (partEnd < text.size()) {
-            breakable += text[partEnd];
-            if (text[partEnd] == '/') {
-                breakable += NoWidthBreak;
-            }
-        }
-        partBegin = partEnd + 1;
-    }
-    return breakable;
-}
-
-/// A folder as the learner types it into a shell: the home folder as "~", the rest quoted wherever the shell would
-/// otherwise split it, expand it or take it for a pattern, as for a folder with spaces, quotes or "$" in its path.
-std::string AsTyped(const std::filesystem::path& path) {
-    const char* home = std::getenv("HOME");
-    const std::string text = path.string();
-    const std::string prefix = home && *home ? std::string(home) + "/" : std::string();
-    return !prefix.empty() && prefix != "//" && text.starts_with(prefix) && text.size() > prefix.size()
-               ? "~/" + ShellQuoted(std::string_view(text).substr(prefix.size()))
-               : ShellQuoted(text);
-}
-
-/// What a learner whom the sign-in could not reach the server for can do meanwhile: play a lab downloaded before, from
-/// its folder. Empty when no lab was downloaded on this computer. Past a few labs, their count stands for their names,
-/// which would shrink the text past reading.
+/// What the sign-in form says once the server cannot be reached while labs downloaded here play without it, with
+/// why no sign-in from an earlier run lets them reach it: without a keyring a sign-in lasts for its run.
 std::string TellWhatPlaysWithoutTheServer() {
-    constexpr std::size_t MostLabsNamed = 3;
-    const std::vector<std::filesystem::path> labs = FindDownloadedLabs();
-    if (labs.empty()) {
-        return {};
-    }
     using Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize;
-    if (labs.size() == 1) {
-        return Format(Localize("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
-                      "\n", Breakable(AsTyped(labs.front())));
-    }
-    if (labs.size() > MostLabsNamed) {
-        // The first lab's folder shows the way for the others, which lie beside it.
-        return Format(
-            Localize("Without the server, the {0} labs downloaded here play from their folders, as in:{1}quintor {2}"),
-            labs.size(), "\n", Breakable(AsTyped(labs.front())));
-    }
-    std::string names;
-    for (const std::filesystem::path& lab : labs) {
-        names += (names.empty() ? "" : ", ") + Breakable(lab.filename().string());
-    }
-    return Format(
-        Localize("Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}"),
-        names, "\n", Breakable(AsTyped(labs.front())));
+    return Kelvo::CredentialStore::KeepsAcrossRuns()
+               ? Localize("The server cannot be reached. The labs downloaded here play offline meanwhile.")
+               : Localize("The server cannot be reached. This computer has no keyring to keep a sign-in from one run "
+                          "to the next, so the labs downloaded here play offline.");
 }
 
 std::vector<std::pair<std::string, TextureList>> ToPairs(const DataAndAPI::TextureTable& table) {
@@ -163,7 +63,8 @@ void SignInWindow::Describe(TypeBuilder<SignInWindow>& type) {
     type.Field("emailInput", &SignInWindow::emailInput)
         .Field("passwordInput", &SignInWindow::passwordInput)
         .Field("signInButton", &SignInWindow::signInButton)
-        .Field("statusText", &SignInWindow::statusText);
+        .Field("statusText", &SignInWindow::statusText)
+        .Field("offlineButton", &SignInWindow::offlineButton);
 }
 
 void SignInWindow::OnStart() {
@@ -176,11 +77,17 @@ void SignInWindow::OnStart() {
     if (emailInput && passwordInput) {
         emailInput->NextOnTab = passwordInput;
     }
+    if (offlineButton) {
+        offlineButton->Clicked += {*this, [this] { PlayOfflineClicked(); }};
+    }
 }
 
-void SignInWindow::Show(const std::string& status) {
+void SignInWindow::Show(const std::string& status, bool offersOffline) {
     GetGameObject().SetActive(true);
     SetBusy(false);
+    if (offlineButton) {
+        offlineButton->GetGameObject().SetActive(offersOffline);
+    }
     if (!statusText) {
         return;
     }
@@ -267,6 +174,7 @@ void MenuController::OnDestroy() {
 
 void MenuController::HookScreens() {
     signIn->SignInClicked += {*this, &MenuController::OnSignInClicked};
+    signIn->PlayOfflineClicked += {*this, &MenuController::PlayOffline};
     courseWindow->BackButtonClicked += {*this, [this] {
                                             // Back from the courses signs out: the next learner types a password.
                                             ShowSignIn();
@@ -335,6 +243,17 @@ void MenuController::OnSignInClicked(const std::string& email, const std::string
     signIn->SetBusy(true);
     MenuEventsDispatcher::Instance().OnLoginClicked();
     APIHandler::Instance().IssueEmailLoginRequest(email, password, isRetryingRegionPassword);
+}
+
+void MenuController::PlayOffline() {
+    signIn->Hide();
+    _stage = Stage::Browsing;
+    // The catalogue's event shows its categories.
+    DataController::Instance().ShowTheLabsOfThisDevice(DownloadedLabs::FindRecords());
+}
+
+bool MenuController::IsOffline() const {
+    return DataController::Instance().IsShowingTheLabsOfThisDevice();
 }
 
 void MenuController::ShowRegionPasswordForm() {
@@ -439,6 +358,11 @@ void MenuController::OnCategoriesReturn() {
     }
     MenuEventsDispatcher::Instance().OnReturnToCourseSelectionMenuClicked();
     categories->DeactivatePage();
+    if (IsOffline()) {
+        // No course was chosen for the labs of this computer: back is the form, to sign in once the server is back.
+        ShowSignIn();
+        return;
+    }
     _stage = Stage::ChoosingCourse;
     _isLeavingCatalogue = true;
     APIHandler::Instance().IssueGetCoursesRequest();
@@ -451,7 +375,10 @@ void MenuController::OnSimulationClicked(const std::string& name) {
     }
     MenuEventsDispatcher::Instance().OnSimulationClicked(name);
     simulations->DeactivateSimulationsPage(true);
-    APIHandler::Instance().IssueGetSimulationDetailsRequest(record->id);
+    // The labs of this computer are described by what was kept of them; the server would only fail to answer.
+    if (!IsOffline()) {
+        APIHandler::Instance().IssueGetSimulationDetailsRequest(record->id);
+    }
     description->InitializeDescPage(*record);
 }
 
@@ -615,15 +542,14 @@ void MenuController::ReturnToForm(WarningType type) {
     if (_stage == Stage::ChoosingCourse && !courseWindow->GetGameObject().IsActiveSelf()) {
         // The courses did not come: signing in fetches them again.
         ShowSignIn();
-        return;
-    }
-    if (_stage != Stage::SigningIn) {
+    } else if (_stage != Stage::SigningIn) {
         return;
     }
     // A sign-in that found no server cannot be passed until it is back; a lab downloaded before need not wait for it.
     const bool isConnectionLost =
         type == WarningType::LoginError_NetworkError || type == WarningType::RequestError_NetworkError;
-    signIn->Show(isConnectionLost ? TellWhatPlaysWithoutTheServer() : "");
+    const bool playsOffline = isConnectionLost && !DownloadedLabs::FindRecords().empty();
+    signIn->Show(playsOffline ? TellWhatPlaysWithoutTheServer() : "", playsOffline);
     // As sign-in forms do, a refused password is typed anew.
     if (type == WarningType::LoginError_WrongEmailOrPassword) {
         signIn->ForgetPassword();
@@ -661,6 +587,11 @@ void MenuController::OnDownloadClicked(const std::string& /*simulationId*/) {
 
 void MenuController::OnSimulationDownloadEnded(const std::string& /*engineXmlName*/) {
     _downloading = nullptr;
+    // What the catalogue said of the lab stays with it, for a later run that cannot reach the server.
+    if (const Ptr<DataAndAPI::Simulation> record =
+            DataController::Instance().GetSimulationDescPageData(_downloadingName)) {
+        DownloadedLabs::Keep(*record);
+    }
     snackbar->OnDownloadCompleted();
 }
 
@@ -728,6 +659,10 @@ void MenuController::OnStartClicked(const std::string& simulationId) {
 
 void MenuController::StartSimulation(SimulationObject& simulation, bool isResume) {
     const std::string name = simulation.GetSimulationData() ? simulation.GetSimulationData()->name : "";
+    // A lab downloaded before its record was kept is offered by its record, too, once it has been started online.
+    if (simulation.GetSimulationData() && !IsOffline() && simulation.HasCompleteDownload()) {
+        DownloadedLabs::Keep(*simulation.GetSimulationData());
+    }
     MenuEventsDispatcher::Instance().OnSimulationStarted(name);
     _stage = Stage::Playing;
     _startCount++;
@@ -854,7 +789,9 @@ void MenuController::OnSceneLoaded(Kelvo::Scene& /*scene*/, Kelvo::LoadSceneMode
     if (const Ptr<DataAndAPI::Simulation> shown = description->GetCurrentSimulation()) {
         // What the learner did meanwhile changed the attempts and save points of the simulation.
         description->DeactivateDescPage();
-        APIHandler::Instance().IssueGetSimulationDetailsRequest(shown->id);
+        if (!IsOffline()) {
+            APIHandler::Instance().IssueGetSimulationDetailsRequest(shown->id);
+        }
         description->InitializeDescPage(*shown);
     }
 }

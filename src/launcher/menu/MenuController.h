@@ -39,11 +39,14 @@ public:
     Weak<Kelvo::UIInput> passwordInput;
     Weak<Kelvo::UIButton> signInButton;
     Weak<Kelvo::UILabel> statusText;
+    /// Offered where the server cannot be reached and labs were downloaded here: it opens their catalogue.
+    Weak<Kelvo::UIButton> offlineButton;
 
     /// With the e-mail and the password.
     Event<const std::string&, const std::string&> SignInClicked;
+    Event<> PlayOfflineClicked;
 
-    void Show(const std::string& status);
+    void Show(const std::string& status, bool offersOffline = false);
     void Hide();
     void SetBusy(bool isBusy);
     /// Empties the password field and gives it the keyboard, for a password that was refused; the e-mail stays.
@@ -91,6 +94,10 @@ private:
     /// The form again, for the password of the data region chosen, which refused the one typed.
     void ShowRegionPasswordForm();
     void OnSignInClicked(const std::string& email, const std::string& password);
+    /// The catalogue of the labs downloaded here, which play without the server.
+    void PlayOffline();
+    /// Whether the catalogue shown is that of the labs downloaded here, the server out of reach.
+    bool IsOffline() const;
     void OnRegionDecisionNeeded(DataAndAPI::APIResponseHandler& handler,
                                 const DataAndAPI::UserRegionDecisionNeededEventArgs& arguments);
     void OnResponseError(WarningType type, const std::optional<std::string>& message, bool hasSecondButton);

@@ -269,6 +269,38 @@ protected:
 
     std::string MainButtonText() const { return Controller->description->mainBtnText->GetText(); }
 
+    /// Plants a lab whose download completed here, as a version that kept no record of it leaves it: its settings
+    /// name its engine document, whose code is the folder's name.
+    static void PlantDownloadedLab(const std::filesystem::path& folder) {
+        for (const char* file : {"SavedSettings.xml", "Settings.xml"}) {
+            File::Write((folder / file).string(),
+                        Format(R"(<Settings EngineXML="Engine_{0}_Lab.xml"/>)", folder.filename().string()));
+        }
+    }
+
+    /// Presses PLAY OFFLINE on the sign-in form and tells the names of the labs that its catalogue offers, then goes
+    /// back to the form; nothing when the form offers no PLAY OFFLINE.
+    std::optional<std::vector<std::string>> LabsOfferedOffline() {
+        const Ptr<Kelvo::UIButton> button = Controller->signIn->offlineButton.Get();
+        if (!button || !button->GetGameObject().IsActiveInHierarchy()) {
+            return std::nullopt;
+        }
+        ClickOn(button->GetGameObject());
+        RunFrames(3);
+        std::vector<std::string> names;
+        if (!Controller->categories->GetGameObject().IsActiveSelf()) {
+            ADD_FAILURE() << "PLAY OFFLINE showed no catalogue";
+            return names;
+        }
+        for (const auto& [name, textures] : DataController::Instance().GetSearchQueryData("")) {
+            names.push_back(name);
+        }
+        ClickOn(Controller->categories->returnButton->GetGameObject());
+        RunFrames(3);
+        EXPECT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf()) << "BACK from the labs of this computer";
+        return names;
+    }
+
     /// The title of the warning over the menu, or nothing while none shows.
     std::string WarningShown() const {
         return Controller->warningWindow->GetGameObject().IsActiveSelf()
@@ -1479,13 +1511,15 @@ TEST_F(LauncherRoadTest, TheNetworkLostBetweenTheSignInAndItsCoursesLeadsBackToT
         << WarningShown();
 }
 
-/// A sign-in that cannot reach the server, because the server refuses the connection, drops it, holds its answer past
-/// the launcher's limit on a silent transfer, or the network is down, tells the learner so in the words of a lost
-/// connection, where it showed the transfer's own text, such as "Couldn't connect to server". TRY AGAIN leads back to
-/// the form, ready to be sent, which names the labs downloaded here that play meanwhile from their folders; once the
-/// server is back, LOG IN reaches the courses.
-TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsThatPlayWithoutIt) {
+/// A sign-in, or the courses after it, that cannot reach the server, because the server refuses the connection, drops
+/// it, holds its answer past the launcher's limit on a silent transfer, or the network is down, tells the learner so in
+/// the words of a lost connection, where it showed the transfer's own text, such as "Couldn't connect to server". TRY
+/// AGAIN leads back to the form, ready to be sent, which says why the labs downloaded here play offline and offers
+/// exactly those whose downloads completed here: none where there are none, never a folder that a download left
+/// half-way. Once the server is back, LOG IN reaches the courses.
+TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndOffersTheLabsThatPlayWithoutIt) {
     Testing::ExpectLogged("ERROR on User's region server query");
+    Testing::ExpectLogged("Courses request failed");
     Testing::ExpectLogged("Request network error");
     const Testing::ShortStallLimit shortStallLimit;
     const std::string regions = RegionsPath();
@@ -1515,6 +1549,14 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
          [] { Kelvo::Application::SetInternetReachable(true); },
          "CONNECTION LOST",
          {"abc", "titration"}},
+        {"a server that drops the courses after the sign-in",
+         [&] { Server.On("/api/user/me/courses/", {{.Body = std::string(100000, ' '), .IsCutOff = true}}); },
+         [&] {
+             Server.Serve("/api/user/me/courses/",
+                          R"([{"id":"7","name":"Chemistry 101","institution":"Example School"}])");
+         },
+         "CONNECTION LOST",
+         {"titration"}},
         {"a server that refuses the connection", [&] { Server.Stop(); }, nullptr, "LOGIN ERROR", {"abc"}},
     };
     (void)Testing::CapturePicture("sign-in-without-a-keyring");
@@ -1526,8 +1568,7 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
             std::filesystem::remove_all(data / lab);
         }
         for (const std::string& lab : downloaded) {
-            File::Write((data / lab / "SavedSettings.xml").string(), "<Settings/>");
-            File::Write((data / lab / "Settings.xml").string(), "<Settings/>");
+            PlantDownloadedLab(data / lab);
         }
         // A folder that a download left half-way plays nothing.
         File::Write((data / "half" / "TempSettings.xml").string(), "<Settings/>");
@@ -1536,23 +1577,24 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
         ASSERT_TRUE(AwaitWarning(title)) << WarningShown();
         EXPECT_EQ(Controller->warningWindow->warningText->GetText(),
                   "Please check your internet connection and try again.");
-        EXPECT_NE(Controller->signIn->statusText->GetText(), "Signing in...") << "behind the warning of its end";
+        if (Controller->signIn->GetGameObject().IsActiveSelf()) {
+            EXPECT_NE(Controller->signIn->statusText->GetText(), "Signing in...") << "behind the warning of its end";
+        }
         AnswerWarning(std::string("sign-in-without-server-") + std::to_string(downloaded.size()) + "-" + title);
         ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
         EXPECT_TRUE(Controller->signIn->signInButton->IsEnabled());
         const std::string status = Controller->signIn->statusText->GetText();
         (void)Testing::CapturePicture(std::string("sign-in-form-without-server-") + std::to_string(downloaded.size()));
+        const std::optional<std::vector<std::string>> offered = LabsOfferedOffline();
         if (downloaded.empty()) {
-            EXPECT_THAT(status, Not(HasSubstr("Without the server")));
+            EXPECT_FALSE(offered) << "PLAY OFFLINE with no lab downloaded";
+            EXPECT_THAT(status, Not(HasSubstr("The server cannot be reached")));
         } else {
-            EXPECT_THAT(status, HasSubstr("Without the server"));
-            EXPECT_THAT(status, HasSubstr((data / downloaded.front()).filename().string()));
-            EXPECT_THAT(status, HasSubstr("quintor "));
+            EXPECT_THAT(status, HasSubstr("The server cannot be reached"));
+            EXPECT_THAT(status, HasSubstr("no keyring"));
+            ASSERT_TRUE(offered) << "no PLAY OFFLINE; the form says: " << status;
+            EXPECT_EQ(*offered, downloaded);
         }
-        for (const std::string& lab : downloaded) {
-            EXPECT_THAT(status, HasSubstr(lab));
-        }
-        EXPECT_THAT(status, Not(HasSubstr("half")));
         if (!mend) {
             continue;
         }
@@ -1560,6 +1602,7 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndNamesTheLabsTha
         ClickOn(Controller->signIn->signInButton->GetGameObject());
         ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }))
             << WarningShown();
+        EXPECT_FALSE(Controller->signIn->offlineButton->GetGameObject().IsActiveSelf());
         ClickOn(Controller->courseWindow->backButton->GetGameObject());
         RunFrames(3);
         ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
@@ -2855,230 +2898,45 @@ TEST_P(LauncherScreenShapeTest, EveryButtonOfTheRoadToASimulationLiesOnTheScreen
     EXPECT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
 }
 
-/// The sign-in form, and what it says once the server cannot be reached of the labs that play without it, lie wholly on
-/// the screen.
+/// The sign-in form, what it says once the server cannot be reached and its PLAY OFFLINE lie wholly on the screen, the
+/// text at its own size, and PLAY OFFLINE answers the pointer.
 TEST_P(LauncherScreenShapeTest, TheSignInFormAndWhatItSaysWithoutAServerLieOnTheScreen) {
     Testing::ExpectLogged("ERROR on User's region server query");
     const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
     for (const char* lab : {"abc", "titration"}) {
-        File::Write((data / lab / "SavedSettings.xml").string(), "<Settings/>");
+        PlantDownloadedLab(data / lab);
     }
     Server.Stop();
     SignIn(Password);
     ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
     AnswerWarning(Format("sign-in-without-server-{0}x{1}-warning", GetParam().first, GetParam().second));
     const SignInWindow& form = *Controller->signIn;
-    ASSERT_THAT(form.statusText->GetText(), HasSubstr("Without the server"));
+    ASSERT_THAT(form.statusText->GetText(), HasSubstr("The server cannot be reached"));
     (void)Testing::CapturePicture(Format("sign-in-without-server-{0}x{1}", GetParam().first, GetParam().second));
-    for (const Ptr<GameObject> object :
-         {&form.emailInput->GetGameObject(), &form.signInButton->GetGameObject(), &form.statusText->GetGameObject()}) {
+    for (const Ptr<GameObject> object : {&form.emailInput->GetGameObject(), &form.signInButton->GetGameObject(),
+                                         &form.statusText->GetGameObject(), &form.offlineButton->GetGameObject()}) {
         EXPECT_TRUE(IsWhollyOnScreen(*object)) << object->GetName();
     }
-}
-
-class LauncherOfflineFolderTest : public LauncherRoadTest, public testing::WithParamInterface<std::pair<int, int>> {
-protected:
-    LauncherOfflineFolderTest() : LauncherRoadTest(GetParam().first, GetParam().second) {}
-};
-
-INSTANTIATE_TEST_SUITE_P(Screens, LauncherOfflineFolderTest,
-                         testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 720},
-                                         std::pair{1680, 720}),
-                         [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
-
-/// Whatever the data folder's path holds and however many labs were downloaded into it, the command that the sign-in
-/// form gives once the server cannot be reached names, typed into a shell as it stands, the lab's own folder, and the
-/// form's text stays readable on the screen: a path with spaces, quotes, "$" or brackets once came out unquoted, which
-/// the shell split, expanded or took for a pattern, and the names of fifty labs shrank the text past reading.
-TEST_P(LauncherOfflineFolderTest, TheCommandOfTheSignInWithoutAServerNamesTheLabsFolderAndStaysReadable) {
-    Testing::ExpectLogged("ERROR on User's region server query");
-    // A home of the test's own, which the form writes as "~" and the shell reads back as it.
-    const std::string keptHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const std::filesystem::path home = Testing::TempFolder() / "the learner's home";
-    ::setenv("HOME", home.c_str(), 1);
-    const std::string dataPath = Kelvo::Application::GetPersistentDataPath();
-    const struct {
-        const char* Case;
-        std::filesystem::path Data;
-        int Labs;
-    } cases[] = {
-        {"a plain path", Testing::TempFolder() / "plain", 1},
-        {"spaces", Testing::TempFolder() / "my labs" / "data folder", 2},
-        {"quotes", Testing::TempFolder() / "Kim's \"labs\"", 1},
-        {"a dollar and a backtick", Testing::TempFolder() / "$HOME and `date` and $(id)", 1},
-        {"brackets, a star and a tilde", Testing::TempFolder() / "[b]lab[/b] * ~x", 3},
-        {"non-ASCII letters", Testing::TempFolder() / "Übungsräume für Chemie", 1},
-        {"a long path", Testing::TempFolder() / "Chemistry class of 2027" / "Virtual laboratories for the term", 1},
-        {"a long path without a blank",
-         Testing::TempFolder() / "institution-data" / "chemistry-2027" / "term-spring" / "virtual-labs" /
-             "downloaded-for" / "offline-play",
-         1},
-        {"ten labs", Testing::TempFolder() / "ten", 10},
-        {"fifty labs", Testing::TempFolder() / "fifty labs", 50},
-        {"under the home folder", home / ".local/share/quintor", 2},
-        {"quotes under the home folder", home / "Kim's labs", 1},
-    };
-    Server.Stop();
-    bool isFirst = true;
-    for (const auto& [name, data, labs] : cases) {
-        SCOPED_TRACE(name);
-        std::filesystem::remove_all(data);
-        for (int lab = 0; lab < labs; ++lab) {
-            File::Write((data / Format("lab{0:00}", lab) / "SavedSettings.xml").string(), "<Settings/>");
-        }
-        Kelvo::Application::SetPersistentDataPath(data.string());
-        if (std::exchange(isFirst, false)) {
-            SignIn(Password);
-        } else {
-            ClickOn(Controller->signIn->signInButton->GetGameObject());
-        }
-        ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
-        AnswerWarning("sign-in-folder-warning");
-        const Kelvo::UILabel& status = *Controller->signIn->statusText;
-        const std::string text = status.GetText();
-        (void)Testing::CapturePicture(Format("sign-in-folder-{0}x{1}-{2}", GetParam().first, GetParam().second, name));
-        const std::size_t command = text.rfind("\nquintor ");
-        ASSERT_NE(command, std::string::npos) << text;
-        // The form may break the path after a "/", where it shows nothing.
-        const std::string argument =
-            Text::Replace(text.substr(command + std::string_view("\nquintor ").size()), "\u200B", "");
-        // The shell reads the argument back as the first lab's folder.
-        const Testing::CommandOutcome typed = Testing::RunCommand({"sh", "-c", "printf '%s' " + argument});
-        EXPECT_EQ(typed.ExitCode, 0) << typed.Output;
-        EXPECT_EQ(typed.Output, (data / "lab00").string()) << argument;
-        EXPECT_EQ(status.GetText(), text) << "the label shows its text as it stands";
-        EXPECT_GE(status.GetLayout().GetFontSize(), 14.0f) << "readable: " << text;
-        EXPECT_TRUE(IsWhollyOnScreen(status.GetGameObject()));
-        if (labs > 3) {
-            EXPECT_THAT(text, HasSubstr(Format("the {0} labs", labs)));
-        }
-        std::filesystem::remove_all(data);
-    }
-    Kelvo::Application::SetPersistentDataPath(dataPath);
-    ::setenv("HOME", keptHome.c_str(), 1);
-}
-
-/// The sign-in form without a server, in the launcher's languages, on screens from the smallest the launcher is made
-/// for to a full high-definition one.
-class LauncherLongFolderNameTest
-    : public LauncherRoadTest,
-      public testing::WithParamInterface<std::tuple<std::pair<int, int>, std::string_view>> {
-protected:
-    LauncherLongFolderNameTest() : LauncherRoadTest(std::get<0>(GetParam()).first, std::get<0>(GetParam()).second) {}
-};
-
-INSTANTIATE_TEST_SUITE_P(Screens, LauncherLongFolderNameTest,
-                         testing::Combine(testing::Values(std::pair{800, 600}, std::pair{1024, 768},
-                                                          std::pair{1280, 720}, std::pair{1920, 1080}),
-                                          testing::Values("en_US", "de_DE")),
-                         [](const auto& shape) {
-                             return Format("{0}x{1}_{2}", std::get<0>(shape.param).first,
-                                           std::get<0>(shape.param).second, std::get<1>(shape.param));
-                         });
-
-/// A folder or a lab whose name has no blank and no "/" to break at, however long, leaves the sign-in form's text
-/// readable and the command whole, in English as in German, whose words are long too: a name of more than about 45
-/// characters once shrank the whole text to fit it on one line.
-TEST_P(LauncherLongFolderNameTest, ANameWithoutABreakInTheCommandOfTheSignInWithoutAServerLeavesItsTextReadable) {
-    Testing::ExpectLogged("ERROR on User's region server query");
-    const std::string_view language = std::get<1>(GetParam());
-    if (language == "de_DE") {
-        // As the translation service gave them earlier in the run, before the server went away.
-        ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().SetLocalizationHelperLanguage("de_DE");
-        const auto helper = Zemra::Zarar::Helpers::LocalizationHelper::GetDefault();
-        helper->SetLocalization("Without the server, the lab downloaded here plays from its folder:{0}quintor {1}",
-                                "Ohne Serververbindung lässt sich die hier heruntergeladene Laborübung aus ihrem "
-                                "Ordner starten:{0}quintor {1}",
-                                "CommonStrings");
-        helper->SetLocalization(
-            "Without the server, the labs downloaded here ({0}) play from their folders, as in:{1}quintor {2}",
-            "Ohne Serververbindung lassen sich die hier heruntergeladenen Laborübungen ({0}) aus ihren Ordnern "
-            "starten, "
-            "zum Beispiel:{1}quintor {2}",
-            "CommonStrings");
-        ASSERT_THAT(Zemra::Zarar::Helpers::Extensions::StringExtensions::Localize(
-                        "Without the server, the lab downloaded here plays from its folder:{0}quintor {1}"),
-                    HasSubstr("Laborübung"));
-    }
-    // A home of the test's own, which the form writes as "~".
-    const std::string keptHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const std::filesystem::path home = Testing::TempFolder() / "home";
-    ::setenv("HOME", home.c_str(), 1);
-    const auto repeated = [](std::string_view part, std::size_t characters) {
-        std::string name;
-        const auto length = [&] {
-            return std::ranges::count_if(name,
-                                         [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
-        };
-        while (static_cast<std::size_t>(length()) < characters) {
-            name += part;
-        }
-        return name;
-    };
-    const struct {
-        std::string Case;
-        std::filesystem::path Data;
-        std::vector<std::string> Labs;
-    } cases[] = {
-        {"a folder of 46 characters", Testing::TempFolder() / repeated("labs-", 46), {"abc"}},
-        {"a folder of 64 characters", Testing::TempFolder() / repeated("Laborunterlagen", 64), {"abc"}},
-        {"a folder of 100 characters", Testing::TempFolder() / repeated("chemistry_2027.", 100), {"abc"}},
-        {"a folder of non-ASCII letters", Testing::TempFolder() / repeated("Übungsräume", 60), {"abc"}},
-        {"a folder with a quote", Testing::TempFolder() / (repeated("Kim's-labs-", 50)), {"abc"}},
-        {"a lab of 60 characters", Testing::TempFolder() / "data", {repeated("titration", 60)}},
-        {"two labs of 50 characters", Testing::TempFolder() / "data", {repeated("acid", 50), repeated("base", 50)}},
-        {"under the home folder", home / repeated("quintor-data", 48), {"abc"}},
-    };
-    const std::string dataPath = Kelvo::Application::GetPersistentDataPath();
-    Server.Stop();
-    bool isFirst = true;
-    for (const auto& [name, data, labs] : cases) {
-        SCOPED_TRACE(name);
-        std::filesystem::remove_all(data);
-        for (const std::string& lab : labs) {
-            File::Write((data / lab / "SavedSettings.xml").string(), "<Settings/>");
-        }
-        Kelvo::Application::SetPersistentDataPath(data.string());
-        if (std::exchange(isFirst, false)) {
-            SignIn(Password);
-        } else {
-            ClickOn(Controller->signIn->signInButton->GetGameObject());
-        }
-        ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
-        AnswerWarning("sign-in-long-name-warning");
-        const Kelvo::UILabel& status = *Controller->signIn->statusText;
-        const std::string text = status.GetText();
-        (void)Testing::CapturePicture(Format("sign-in-long-name-{0}x{1}-{2}-{3}", std::get<0>(GetParam()).first,
-                                             std::get<0>(GetParam()).second, language, name));
-        EXPECT_EQ(language == "de_DE", text.find("Laborübung") != std::string::npos) << text;
-        const std::size_t command = text.rfind("\nquintor ");
-        ASSERT_NE(command, std::string::npos) << text;
-        const std::string argument =
-            Text::Replace(text.substr(command + std::string_view("\nquintor ").size()), "\u200B", "");
-        const Testing::CommandOutcome typed = Testing::RunCommand({"sh", "-c", "printf '%s' " + argument});
-        EXPECT_EQ(typed.Output, (data / labs.front()).string()) << argument;
-        for (const std::string& lab : labs | std::views::drop(labs.size() > 1 ? 0 : 1)) {
-            EXPECT_THAT(Text::Replace(text, "\u200B", ""), HasSubstr(lab)) << "the labs are named whole";
-        }
-        EXPECT_GE(status.GetLayout().GetFontSize(), 14.0f) << "readable: " << text;
-        EXPECT_TRUE(status.GetLayout().IsComplete()) << text;
-        EXPECT_TRUE(IsWhollyOnScreen(status.GetGameObject()));
-        std::filesystem::remove_all(data);
-    }
-    Kelvo::Application::SetPersistentDataPath(dataPath);
-    ::setenv("HOME", keptHome.c_str(), 1);
+    EXPECT_EQ(form.statusText->GetLayout().GetFontSize(), static_cast<float>(form.statusText->GetFontSize()))
+        << "shrunk to fit";
+    EXPECT_TRUE(form.statusText->GetLayout().IsComplete());
+    const std::optional<std::vector<std::string>> offered = LabsOfferedOffline();
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->size(), 2);
 }
 
 /// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab
-/// folder, or its settings, that a symbolic link leads out of the data folder is not named by the sign-in form without
-/// a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
-TEST_F(LauncherRoadTest, TheSignInWithoutAServerNamesOnlyTheLabsThatLieInTheDataFolderWhereTheirLinksLead) {
+/// folder, or its settings, that a symbolic link leads out of the data folder is not offered by the sign-in form
+/// without a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
+TEST_F(LauncherRoadTest, TheSignInWithoutAServerOffersOnlyTheLabsThatLieInTheDataFolderWhereTheirLinksLead) {
     Testing::ExpectLogged("ERROR on User's region server query");
     const std::filesystem::path outside = Testing::TempFolder() / "elsewhere";
-    File::Write((outside / "lab" / "SavedSettings.xml").string(), "<Settings/>");
-    const auto keep = [](const std::filesystem::path& data) {
-        File::Write((data / "kept" / "SavedSettings.xml").string(), "<Settings/>");
+    // Each folder's settings name the engine document of a lab of that folder's name.
+    const auto plant = [](const std::filesystem::path& settings, std::string_view code) {
+        File::Write(settings.string(), Format(R"(<Settings EngineXML="Engine_{0}_Lab.xml"/>)", code));
     };
+    plant(outside / "lab" / "SavedSettings.xml", "linked");
+    const auto keep = [&](const std::filesystem::path& data) { PlantDownloadedLab(data / "kept"); };
     const struct {
         const char* Case;
         std::function<std::filesystem::path(const std::filesystem::path& root)> Make;
@@ -3112,7 +2970,7 @@ TEST_F(LauncherRoadTest, TheSignInWithoutAServerNamesOnlyTheLabsThatLieInTheData
          false},
         {"a link to a lab beside it",
          [&](const std::filesystem::path& data) {
-             File::Write((data / "other" / "SavedSettings.xml").string(), "<Settings/>");
+             plant(data / "other" / "SavedSettings.xml", "linked");
              std::filesystem::create_directory_symlink(data / "other", data / "linked");
              return data;
          },
@@ -3121,7 +2979,7 @@ TEST_F(LauncherRoadTest, TheSignInWithoutAServerNamesOnlyTheLabsThatLieInTheData
          [&](const std::filesystem::path& data) {
              const std::filesystem::path real = data.parent_path() / "real data";
              std::filesystem::rename(data, real);
-             File::Write((real / "linked" / "SavedSettings.xml").string(), "<Settings/>");
+             PlantDownloadedLab(real / "linked");
              std::filesystem::create_directory_symlink(real, data);
              return data;
          },
@@ -3139,12 +2997,92 @@ TEST_F(LauncherRoadTest, TheSignInWithoutAServerNamesOnlyTheLabsThatLieInTheData
         SignInOnceMore(isFirst);
         ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
         AnswerWarning("sign-in-linked-warning");
-        const std::string text = Text::Replace(Controller->signIn->statusText->GetText(), "\u200B", "");
-        ASSERT_THAT(text, HasSubstr("kept")) << text;
-        EXPECT_EQ(text.find("linked") != std::string::npos, isNamed) << text;
-        EXPECT_THAT(text, Not(HasSubstr("elsewhere"))) << text;
+        const std::optional<std::vector<std::string>> offered = LabsOfferedOffline();
+        ASSERT_TRUE(offered);
+        const std::vector<std::string> expected =
+            isNamed ? std::vector<std::string>{"kept", "linked"} : std::vector<std::string>{"kept"};
+        EXPECT_EQ(*offered, expected);
     }
     Kelvo::Application::SetPersistentDataPath(dataPath);
+}
+
+/// The labs that the sign-in form offers without a server are shown as the catalogue showed them when their downloads
+/// completed, from the record kept beside each; a lab whose record is missing, damaged, nameless or another lab's is
+/// shown under its folder's name, in a category of its own, and still starts.
+TEST_F(LauncherRoadTest, TheLabsOfferedWithoutAServerAreShownAsTheCatalogueShowedThem) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    Testing::ExpectLogged("cannot be read");
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    const auto record = [](std::string_view name, std::string_view engineXml) {
+        return WriteJson(Json{{"id", "sim-7"},
+                              {"name", name},
+                              {"engine_xml", engineXml},
+                              {"category", "Chemistry"},
+                              {"short_description", "Find out how strong the acid is."},
+                              {"settings_xml", "http://127.0.0.1:9/content/titration/Settings.xml"},
+                              {"translation_whitelist", Json::array({Json{{"name", "English"}, {"code", "en_US"}}})}});
+    };
+    const struct {
+        const char* Case;
+        /// What the lab's folder keeps of its record; nothing for no record.
+        std::optional<std::string> Kept;
+        const char* Name;
+        const char* Category;
+    } cases[] = {
+        {"a kept record", record("Titration", "Engine_Titration_Lab.xml"), "Titration", "Chemistry"},
+        {"no record", std::nullopt, "titration", "Downloaded"},
+        {"a damaged record", R"({"name": "Titration", "engine_xml": )", "titration", "Downloaded"},
+        {"a record without a name", record("", "Engine_Titration_Lab.xml"), "titration", "Downloaded"},
+        {"the record of another lab", record("Acids", "Engine_Acids_Lab.xml"), "titration", "Downloaded"},
+        {"a record with a member of the wrong kind", R"({"name": 7, "engine_xml": "Engine_Titration_Lab.xml"})",
+         "titration", "Downloaded"},
+    };
+    Server.Stop();
+    bool isFirst = true;
+    for (const auto& [name, kept, shownName, category] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(data / "titration");
+        PlantDownloadedLab(data / "titration");
+        if (kept) {
+            File::Write((data / "titration" / "Catalogue.json").string(), *kept);
+        }
+        SignInOnceMore(isFirst);
+        ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+        AnswerWarning("offline-record-warning");
+        ASSERT_TRUE(Controller->signIn->offlineButton->GetGameObject().IsActiveSelf());
+        ClickOn(Controller->signIn->offlineButton->GetGameObject());
+        RunFrames(3);
+        ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
+        EXPECT_EQ(DataController::Instance().CategoryList, std::vector<std::string>{category});
+        ClickOn(CardNamed(*Controller->categories, category).GetGameObject());
+        RunFrames(3);
+        ClickOn(CardNamed(*Controller->simulations, shownName).GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+        const bool isKept = std::string_view(category) == "Chemistry";
+        if (isKept) {
+            EXPECT_EQ(Controller->description->mainTextArea->GetText(), "Find out how strong the acid is.");
+        }
+        const int scenes = SimulationScenes;
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        RunFrames(3);
+        // Which languages a lab that kept no record is translated to is not known here: the learner is told that it
+        // may play in English.
+        EXPECT_EQ(Controller->notSupportedLanguage->GetGameObject().IsActiveSelf(), !isKept);
+        if (!isKept) {
+            ClickOn(Controller->notSupportedLanguage->confirmButton->GetGameObject());
+        }
+        EXPECT_TRUE(RunUntil([&] { return SimulationScenes > scenes; }, 2)) << "START began nothing";
+        LeaveTheLab();
+        ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+        EXPECT_EQ(WarningShown(), "");
+        ClickOn(Controller->description->backButton->GetGameObject());
+        RunFrames(3);
+        ClickOn(Controller->simulations->returnButton->GetGameObject());
+        RunFrames(3);
+        ClickOn(Controller->categories->returnButton->GetGameObject());
+        RunFrames(3);
+        ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+    }
 }
 
 /// A lab whose folder or settings a symbolic link leads out of the data folder is not taken for one downloaded here:

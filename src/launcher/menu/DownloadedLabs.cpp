@@ -1,0 +1,122 @@
+#include "launcher/menu/DownloadedLabs.h"
+
+#include "content/portix/Context.h"
+#include "foundation/logging/DebugHelper.h"
+#include "kit/io/File.h"
+#include "kit/json/Json.h"
+#include "kit/xml/XmlDocument.h"
+#include "kit/xml/XmlElement.h"
+#include "launcher/api/ApiRecords.h"
+#include "launcher/download/DataFolder.h"
+#include "platform/system/Application.h"
+
+#include <algorithm>
+
+namespace Quintor::Portix::Menu::Scripts::DownloadedLabs {
+namespace {
+
+namespace Portix = Zemra::Zarar::Components::Portix;
+using Zemra::Zarar::Helpers::Logging::DebugHelper::LogWarning;
+
+/// The folder's code, which the engine document of the lab in it must name; empty for a name that names no lab.
+std::string CodeOf(std::string_view engineXml) {
+    try {
+        return Portix::Context::CheckedSimulationCode(engineXml);
+    } catch (const ArgumentException&) {
+        return {};
+    }
+}
+
+/// The record kept in a lab's folder, where it is readable and belongs to the lab of that folder.
+Ref<DataAndAPI::Simulation> ReadKept(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / RecordFileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || !Portix::DataFolder::HoldsAsItsLabs(file)) {
+        return nullptr;
+    }
+    try {
+        Ref<DataAndAPI::Simulation> record =
+            DataAndAPI::ParseRecord<Ref<DataAndAPI::Simulation>>(File::ReadAllText(file.string()));
+        if (!record->name.empty() && CodeOf(record->engine_xml) == folder.filename().string()) {
+            return record;
+        }
+    } catch (const std::exception& failure) {
+        LogWarning(LogCategory::Platform, Format("The record of the lab in {0} cannot be read: {1}", folder.string(),
+                                                 std::string(failure.what())));
+    }
+    return nullptr;
+}
+
+/// A record made from the folder alone: its name, and the engine document that its settings name.
+Ref<DataAndAPI::Simulation> ReadFromSettings(const std::filesystem::path& folder) {
+    try {
+        const XmlDocument settings =
+            XmlDocument::Parse(File::ReadAllText((folder / Portix::Context::SavedSettingsFileName).string()));
+        const std::string& engineXml = settings.GetRoot().GetAttribute("EngineXML");
+        if (CodeOf(engineXml) != folder.filename().string()) {
+            return nullptr;
+        }
+        const Ref<DataAndAPI::Simulation> record = Make<DataAndAPI::Simulation>();
+        record->id = folder.filename().string();
+        record->name = folder.filename().string();
+        record->engine_xml = engineXml;
+        // The catalogue's category was not kept, and an empty one would be shown under the store's default.
+        record->category = DownloadedCategory;
+        return record;
+    } catch (const std::exception& failure) {
+        LogWarning(LogCategory::Platform, Format("The settings of the lab in {0} cannot be read: {1}", folder.string(),
+                                                 std::string(failure.what())));
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void Keep(const DataAndAPI::Simulation& record) {
+    const std::string code = CodeOf(record.engine_xml);
+    if (code.empty()) {
+        return;
+    }
+    const std::filesystem::path folder = std::filesystem::path(Kelvo::Application::GetPersistentDataPath()) / code;
+    const std::filesystem::path settings = folder / Portix::Context::SavedSettingsFileName;
+    if (!File::Exists(settings.string()) || !Portix::DataFolder::HoldsAsItsLabs(settings)) {
+        return;
+    }
+    try {
+        File::WriteAtomically((folder / RecordFileName).string(), WriteJson(ToJson(record)));
+    } catch (const std::exception& failure) {
+        LogWarning(LogCategory::Platform, Format("The record of the lab in {0} cannot be kept: {1}", folder.string(),
+                                                 std::string(failure.what())));
+    }
+}
+
+std::vector<std::filesystem::path> FindFolders() {
+    std::vector<std::filesystem::path> labs;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(Kelvo::Application::GetPersistentDataPath(), error)) {
+        const std::filesystem::path settings = entry.path() / Portix::Context::SavedSettingsFileName;
+        if (entry.is_directory(error) && std::filesystem::is_regular_file(settings, error) &&
+            Portix::DataFolder::Holds(settings)) {
+            labs.push_back(entry.path());
+        }
+    }
+    std::ranges::sort(labs);
+    return labs;
+}
+
+std::vector<Ref<DataAndAPI::Simulation>> FindRecords() {
+    std::vector<Ref<DataAndAPI::Simulation>> records;
+    for (const std::filesystem::path& folder : FindFolders()) {
+        Ref<DataAndAPI::Simulation> record = ReadKept(folder);
+        record = record ? record : ReadFromSettings(folder);
+        // The catalogue looks its labs up by name: of two records of one name, the first stands.
+        if (record && std::ranges::none_of(records, [&](const Ref<DataAndAPI::Simulation>& other) {
+                return other->name == record->name;
+            })) {
+            records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
+} // namespace Quintor::Portix::Menu::Scripts::DownloadedLabs
