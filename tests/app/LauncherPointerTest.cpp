@@ -204,20 +204,7 @@ protected:
                (ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive());
     }
 
-    /// This test's data folder. The child of a death test runs the test again in a process of its own, without the
-    /// test's start: it finds the folder of the test that started it where that start put it, in XDG_DATA_HOME.
-    static std::filesystem::path DataFolder() {
-        if (!Testing::TempFolder().empty()) {
-            return Testing::TempFolder() / "data";
-        }
-        const char* inherited = std::getenv("XDG_DATA_HOME");
-        if (!inherited || !*inherited) {
-            throw InvalidOperationException("A test's child process finds no data folder of the test.");
-        }
-        return inherited;
-    }
-
-    std::filesystem::path Data = DataFolder();
+    std::filesystem::path Data = Testing::TempFolder() / "data";
     const Testing::WebApiStandIn::Lab Lab = Testing::WebApiStandIn::SampleLab();
     Testing::LogCapture Log;
     Testing::LoopbackServer Server;

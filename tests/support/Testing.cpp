@@ -33,6 +33,16 @@ Object& Owner() {
 }
 
 const std::filesystem::path& TempFolder() {
+    // The child of a death test runs its test again in a process of its own, without the test's start: it shares the
+    // folder of the test that started it, which that start named in XDG_DATA_HOME, rather than writing beside the
+    // program.
+    if (folder.empty()) {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const std::filesystem::path inherited = data && *data ? std::filesystem::path(data).parent_path() : "";
+        if (inherited.filename().string().starts_with("quintor-test-")) {
+            folder = inherited;
+        }
+    }
     return folder;
 }
 
