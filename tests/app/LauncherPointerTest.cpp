@@ -511,6 +511,9 @@ TEST_F(LauncherPointerTest, ALabDownloadedInAnEarlierRunStartsFromTheMenuWithout
     ASSERT_TRUE(RunUntil([&] { return Controller->signIn->GetGameObject().IsActiveSelf(); }));
     EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
         << Controller->warningWindow->windowLabel->GetText();
+    // The server is still out of reach: the form offers the labs again.
+    EXPECT_TRUE(offline->GetGameObject().IsActiveSelf());
+    EXPECT_THAT(Controller->signIn->statusText->GetText(), testing::HasSubstr("The server cannot be reached"));
 }
 
 } // namespace

@@ -225,7 +225,7 @@ void MenuController::HookWebClient() {
     store.SimulationsDataInitialized += {*this, &MenuController::OnSimulationsReady};
 }
 
-void MenuController::ShowSignIn(const std::string& status) {
+void MenuController::ShowSignIn(const std::string& status, bool offersOffline) {
     _stage = Stage::SigningIn;
     _isRetryingRegionPassword = false;
     _isLeavingCatalogue = false;
@@ -233,7 +233,12 @@ void MenuController::ShowSignIn(const std::string& status) {
     categories->DeactivatePage();
     simulations->DeactivateSimulationsPage(false);
     description->GetGameObject().SetActive(false);
-    signIn->Show(status);
+    signIn->Show(status, offersOffline);
+}
+
+std::pair<std::string, bool> MenuController::TellWhatPlaysOffline() const {
+    const bool playsOffline = !DownloadedLabs::FindRecords().empty();
+    return {playsOffline ? TellWhatPlaysWithoutTheServer() : "", playsOffline};
 }
 
 void MenuController::OnSignInClicked(const std::string& email, const std::string& password) {
@@ -359,8 +364,10 @@ void MenuController::OnCategoriesReturn() {
     MenuEventsDispatcher::Instance().OnReturnToCourseSelectionMenuClicked();
     categories->DeactivatePage();
     if (IsOffline()) {
-        // No course was chosen for the labs of this computer: back is the form, to sign in once the server is back.
-        ShowSignIn();
+        // No course was chosen for the labs of this computer: back is the form, to sign in once the server is back,
+        // which offers them again meanwhile.
+        const auto [status, offersOffline] = TellWhatPlaysOffline();
+        ShowSignIn(status, offersOffline);
         return;
     }
     _stage = Stage::ChoosingCourse;
@@ -548,8 +555,8 @@ void MenuController::ReturnToForm(WarningType type) {
     // A sign-in that found no server cannot be passed until it is back; a lab downloaded before need not wait for it.
     const bool isConnectionLost =
         type == WarningType::LoginError_NetworkError || type == WarningType::RequestError_NetworkError;
-    const bool playsOffline = isConnectionLost && !DownloadedLabs::FindRecords().empty();
-    signIn->Show(playsOffline ? TellWhatPlaysWithoutTheServer() : "", playsOffline);
+    const auto [status, offersOffline] = isConnectionLost ? TellWhatPlaysOffline() : std::pair<std::string, bool>();
+    signIn->Show(status, offersOffline);
     // As sign-in forms do, a refused password is typed anew.
     if (type == WarningType::LoginError_WrongEmailOrPassword) {
         signIn->ForgetPassword();

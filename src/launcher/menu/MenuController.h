@@ -90,7 +90,9 @@ protected:
 private:
     void HookScreens();
     void HookWebClient();
-    void ShowSignIn(const std::string& status = {});
+    void ShowSignIn(const std::string& status = {}, bool offersOffline = false);
+    /// What the form says and offers while the server cannot be reached: the labs downloaded here, where there are any.
+    std::pair<std::string, bool> TellWhatPlaysOffline() const;
     /// The form again, for the password of the data region chosen, which refused the one typed.
     void ShowRegionPasswordForm();
     void OnSignInClicked(const std::string& email, const std::string& password);

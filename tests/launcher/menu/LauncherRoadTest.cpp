@@ -298,6 +298,7 @@ protected:
         ClickOn(Controller->categories->returnButton->GetGameObject());
         RunFrames(3);
         EXPECT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf()) << "BACK from the labs of this computer";
+        EXPECT_TRUE(button->GetGameObject().IsActiveSelf()) << "the form no longer offers the labs after BACK";
         return names;
     }
 
@@ -1602,10 +1603,10 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndOffersTheLabsTh
         ClickOn(Controller->signIn->signInButton->GetGameObject());
         ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }))
             << WarningShown();
-        EXPECT_FALSE(Controller->signIn->offlineButton->GetGameObject().IsActiveSelf());
         ClickOn(Controller->courseWindow->backButton->GetGameObject());
         RunFrames(3);
         ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+        EXPECT_FALSE(Controller->signIn->offlineButton->GetGameObject().IsActiveSelf()) << "with the server back";
     }
     Server.Release();
 }
