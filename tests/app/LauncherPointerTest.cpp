@@ -493,6 +493,8 @@ TEST_F(LauncherPointerTest, ALabDownloadedInAnEarlierRunStartsFromTheMenuWithout
     ASSERT_TRUE(RunUntil(IsPlaying));
     ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
     RunSeconds(1);
+    ViewModels::Engine::GetDefault().SaveGame();
+    ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(Data / "titration" / "autosave.xml"); }));
     ReadTheGreeting();
     Testing::Pointer::Click({100, 60});
     RunSeconds(1.5);
@@ -502,6 +504,16 @@ TEST_F(LauncherPointerTest, ALabDownloadedInAnEarlierRunStartsFromTheMenuWithout
     ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; })) << MainButtonText();
     EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
         << Controller->warningWindow->windowLabel->GetText();
+
+    // The autosave on this computer is gone on from without the server, too.
+    ASSERT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf()) << "no RESUME offline";
+    ClickOn(*Controller->description->secondaryButton);
+    ASSERT_TRUE(RunUntil(IsPlaying));
+    ASSERT_FALSE(Components::FatalError::HasDefault()) << Components::FatalError::GetDefault()->ErrorDesc;
+    EXPECT_TRUE(Settings::Setup::Default().GetModel().IsResume);
+    Bootstrapper::GetDefault()->ReturnToMainMenu();
+    ASSERT_TRUE(RunUntil([] { return !ViewModels::Engine::HasDefault() && PortixScene::Instance()->IsTurnedOn(); }));
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "START"; })) << MainButtonText();
 
     ClickOn(*Controller->description->backButton);
     RunFrames(3);
