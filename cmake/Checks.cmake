@@ -51,12 +51,13 @@ set(QUINTOR_LOG_RULE_LENIENT
 set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")
 # The sample lab played by the mouse from its start to the pink flask draws several thousand frames offscreen in a
 # software driver, which on a machine busy with a test on every core takes most of the limit above; so, in its large
-# window, does the first lab played by the mouse from its start to its end. These plays alone
+# window, does the first lab played by the mouse from its start to its end, and so does each bench's whole road with
+# every label that the pointer or the keys bring up along it. These plays alone
 # may take twice as long, so that a busy machine does not fail them where a quiet one passes them; every other test
 # keeps the limit above. Each entry is a test filter of the folder given before it.
 set(QUINTOR_LONG_PLAYS
     samples
-    "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EachLabelOnTheBenchIsReadAsItsThings*:*.EachGermanLabelOnTheBenchIsReadAsItsThings*:*.EveryClickThatTheTapTakesGivesADrop:*.TheTabletShowsWholeInFrontOfTheBench*:*.EachThingThatTheKeysChooseAtTheBenchShowsItsOwnLabelAlone*:*.WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays*:*.AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion*:*TitrationPouringBoxTest.*:*.AClickInTheRoomWhileTheTabletMovesLeavesItGoingWhereItWent:*.NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAnyShape*:*.NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape*"
+    "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EachLabelOnTheBenchIsReadAsItsThings*:*.EachGermanLabelOnTheBenchIsReadAsItsThings*:*.EveryClickThatTheTapTakesGivesADrop:*.TheTabletShowsWholeInFrontOfTheBench*:*.EachThingThatTheKeysChooseAtTheBenchShowsItsOwnLabelAlone*:*.WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays*:*.AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion*:*TitrationPouringBoxTest.*:*.AClickInTheRoomWhileTheTabletMovesLeavesItGoingWhereItWent:*.NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAnyShape*:*.NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape*:*.NoLabelAlongTheRoadCoversWhatTheCardAsksForNext/Titration_*"
 )
 
 function(quintor_check_programs kind)
