@@ -21,7 +21,8 @@ public:
         everything = std::make_unique<DependencyObject::Handler>(
             Owner(), [this](DependencyObject& sender, const DependencyPropertyChangedEventArgs& change) {
                 const std::string_view name = change.Property.GetName();
-                if (name == "Lookup" || name == "LookupToRegisterSelf" || name == "Id" || name == "Any") {
+                if (name == "Lookup" || name == "LookupToRegisterSelf" || name == "Id" || name == "Parent" ||
+                    name == "Any") {
                     Note(Format("{0}.{1} {2}>{3}", NameOf(sender), name, Shown(change.OldValue),
                                 Shown(change.NewValue)));
                 }
@@ -47,7 +48,7 @@ public:
         for (int step = 0; step < steps; ++step) {
             Thing& thing = *things[pick(ThingCount)];
             Thing& other = *things[pick(ThingCount)];
-            const int action = pick(13);
+            const int action = pick(14);
             Note(Format("step {0}: {1} on {2}", step, action, NameOf(thing)));
             Do([&] { Act(action, thing, other, pick(5)); });
             Look();
@@ -126,6 +127,17 @@ private:
                                                                 }
                                                             }});
             break;
+        case 12: {
+            // Under a parent that then goes: the thing's parent reads as nothing from then on, and the thing takes
+            // its scopes from nowhere until it moves again.
+            Ref<Thing> passing = Make<Thing>(*Make<ThingModel>(), Ptr<Thing>(engine));
+            thing.MoveTo(passing);
+            Look();
+            passing->ReleaseReferences();
+            passing = nullptr;
+            FreeUnreferencedObjects();
+            break;
+        }
         default:
             if (number % 2 == 0) {
                 thing.ClearLocalValue(DependencyObject::LookupProperty);
@@ -137,13 +149,15 @@ private:
     }
 
     static const DependencyProperty& PropertyOf(int number) {
-        switch (number % 3) {
+        switch (number % 4) {
         case 0:
             return DependencyObject::LookupProperty;
         case 1:
             return DependencyObject::LookupToRegisterSelfProperty;
-        default:
+        case 2:
             return DependencyObject::IdProperty;
+        default:
+            return Thing::ParentProperty;
         }
     }
 
@@ -193,13 +207,14 @@ private:
     void Look() {
         std::string line;
         for (const Ptr<Thing> thing : things) {
-            line += Format("{0}[{1} {2}{3} {4}{5} {6}{7} any={8}] ", NameOf(*thing), Shown(thing->GetId()),
+            line += Format("{0}[{1} {2}{3} {4}{5} {6}{7} any={8} in={9}] ", NameOf(*thing), Shown(thing->GetId()),
                            Shown(thing->GetLookup()),
                            thing->IsPropertyValueInherited(DependencyObject::LookupProperty) ? "^" : "",
                            Shown(thing->GetLookupToRegisterSelf()),
                            thing->IsPropertyValueInherited(DependencyObject::LookupToRegisterSelfProperty) ? "^" : "",
                            thing->IsPropertyValueInherited(DependencyObject::IdProperty) ? "^" : "",
-                           thing->Refusals.size(), Shown(thing->Get(Thing::AnyProperty)));
+                           thing->Refusals.size(), Shown(thing->Get(Thing::AnyProperty)),
+                           Shown(thing->GetValueAnyType(Thing::ParentProperty)));
         }
         Note(line);
         for (const auto& [scope, name] : scopes) {
@@ -246,9 +261,9 @@ private:
 
 } // namespace
 
-/// The scopes and ids of most objects lie in cells of a word, and in slots where they are followed, fed by an
-/// expression or still being published; a random script of moves, scopes opened and closed, ids given and taken,
-/// handlers, pauses, bindings through the ids and an end reads and publishes the same with cells as without.
+/// The scopes, ids and parents of most objects lie in cells of a word, and in slots where they are followed, fed by an
+/// expression or still being published; a random script of moves, parents that go, scopes opened and closed, ids given
+/// and taken, handlers, pauses, bindings through the ids and an end reads and publishes the same with cells as without.
 TEST(ScopesAndIdsTest, ReadAndPublishTheSameWhereverTheObjectKeepsThemHoweverTheyChange) {
     for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
         const std::uint64_t filledBefore = DependencyObject::GetValuesPutInCells();
@@ -273,5 +288,34 @@ TEST(ScopesAndIdsTest, ReadAndPublishTheSameWhereverTheObjectKeepsThemHoweverThe
             ASSERT_EQ(withCells[line], withSlots[line]) << "seed " << seed << ", line " << line;
         }
         FreeUnreferencedObjects();
+    }
+}
+
+/// A parent in a cell holds its object weakly, as a slot does: it reads as the parent while the parent is there and as
+/// nothing once it has gone, and a handler that comes later hears the next move from nothing.
+TEST(ScopesAndIdsTest, AParentInACellReadsAsNothingOnceItGoes) {
+    const Ref<Engine> engine = Make<Engine>();
+    Thing& thing = engine->Add("t");
+    {
+        const Ref<Thing> passing = Make<Thing>(*Make<ThingModel>(), Ptr<Thing>(engine));
+        const std::uint64_t filledBefore = DependencyObject::GetValuesPutInCells();
+        thing.MoveTo(passing);
+        EXPECT_GT(DependencyObject::GetValuesPutInCells(), filledBefore);
+        EXPECT_EQ(thing.Get(Thing::ParentProperty), passing);
+        passing->ReleaseReferences();
+    }
+    FreeUnreferencedObjects();
+    EXPECT_EQ(thing.Get(Thing::ParentProperty), nullptr);
+    EXPECT_EQ(thing.GetValueAnyType(Thing::ParentProperty), Value());
+    std::vector<std::string> heard;
+    thing.AddHandler(Thing::ParentProperty, {Owner(), [&](const Value& oldValue, const Value& newValue) {
+                                                 heard.push_back(Format("{0}>{1}", oldValue.IsNull() ? "-" : "?",
+                                                                        newValue.GetObject() == engine ? "E" : "?"));
+                                             }});
+    thing.MoveTo(engine);
+    EXPECT_EQ(heard, std::vector<std::string>{"->E"});
+    EXPECT_EQ(thing.Get(Thing::ParentProperty), engine);
+    for (const Ptr<Thing> child : engine->Children) {
+        child->ReleaseReferences();
     }
 }

@@ -176,8 +176,9 @@ void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t
     // No more slots than properties, and no more than the codes can number.
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, WideSlots}));
     _isWide = _capacity > NarrowSlots || !Global<NarrowCodes>().AreAllowed;
-    static_assert(sizeof(ThinRef<Object>) == sizeof(void*) && sizeof(OptionalText) == sizeof(void*),
-                  "a cell holds an object or a text in one word");
+    static_assert(sizeof(ThinRef<Object>) == sizeof(void*) && sizeof(OptionalText) == sizeof(void*) &&
+                      sizeof(Kit::Detail::WeakShare) == sizeof(void*),
+                  "a cell holds an object, a text or a weak link in one word");
     const std::size_t slotBytes = _capacity * sizeof(Slot) + CellCount * sizeof(void*);
     const std::size_t codeBytes = _isWide ? propertyCount : (propertyCount + 1) / 2;
     // The slots, then the cells, then the codes.
@@ -217,17 +218,26 @@ void DependencyObject::SlotStore::Widen(std::size_t propertyCount) {
 }
 
 Value DependencyObject::SlotStore::ReadCell(int index) const {
-    void* const cell = GetCells() + (index - FirstCellIndex);
     if (index == TextCellIndex) {
-        return Value(*static_cast<const OptionalText*>(cell));
+        return Value(*static_cast<const OptionalText*>(static_cast<void*>(GetCells() + (index - FirstCellIndex))));
     }
-    return Value(static_cast<const ThinRef<Object>*>(cell)->Get());
+    return Value(PeekCellObject(index));
+}
+
+Object* DependencyObject::SlotStore::PeekCellObject(int index) const {
+    void* const cell = GetCells() + (index - FirstCellIndex);
+    if (index == WeakCellIndex) {
+        return static_cast<const Kit::Detail::WeakShare*>(cell)->Get();
+    }
+    return static_cast<const ThinRef<Object>*>(cell)->Get();
 }
 
 void DependencyObject::SlotStore::FillCell(int index, const Value& value, bool isInherited) {
     void* const cell = GetCells() + (index - FirstCellIndex);
     if (index == TextCellIndex) {
         new (cell) OptionalText(value.GetSharedText());
+    } else if (index == WeakCellIndex) {
+        new (cell) Kit::Detail::WeakShare(value.GetObject().Get());
     } else {
         new (cell) ThinRef<Object>(value.GetObject().Get());
     }
@@ -241,6 +251,8 @@ Value DependencyObject::SlotStore::EmptyCell(int index) {
     void* const cell = GetCells() + (index - FirstCellIndex);
     if (index == TextCellIndex) {
         std::destroy_at(static_cast<OptionalText*>(cell));
+    } else if (index == WeakCellIndex) {
+        std::destroy_at(static_cast<Kit::Detail::WeakShare*>(cell));
     } else {
         std::destroy_at(static_cast<ThinRef<Object>*>(cell));
     }
@@ -252,10 +264,13 @@ Value DependencyObject::SlotStore::EmptyCell(int index) {
 
 void DependencyObject::SlotStore::DropCellObjects() {
     for (int index = FirstCellIndex; index < FirstCellIndex + static_cast<int>(CellCount); ++index) {
-        if (index != TextCellIndex && HoldsCell(index)) {
+        void* const cell = GetCells() + (index - FirstCellIndex);
+        if (index == WeakCellIndex && HoldsCell(index)) {
+            // As a slot lets go of an object that it holds weakly: the cell reads null from then on.
+            const Kit::Detail::WeakShare dropped = std::exchange(*static_cast<Kit::Detail::WeakShare*>(cell), {});
+        } else if (index != TextCellIndex && HoldsCell(index)) {
             // Taken out first: letting go of an object may free what reads the cell.
-            const ThinRef<Object> dropped = std::exchange(
-                *static_cast<ThinRef<Object>*>(static_cast<void*>(GetCells() + (index - FirstCellIndex))), nullptr);
+            const ThinRef<Object> dropped = std::exchange(*static_cast<ThinRef<Object>*>(cell), nullptr);
         }
     }
 }
@@ -399,7 +414,7 @@ DependencyObject::Slot* DependencyObject::FindSlotOfCell(const DependencyPropert
     // The slot is made first, so that the value stays in its cell should no slot be made.
     Slot& slot = self.MakeSlot(property);
     const bool isInherited = _slots.IsCellInherited(index);
-    slot.Hold(self._slots.EmptyCell(index), false);
+    slot.Hold(self._slots.EmptyCell(index), property._typed.IsWeak);
     slot.IsSet = true;
     slot.IsInherited = isInherited;
     return &slot;
@@ -427,16 +442,24 @@ std::uint64_t DependencyObject::GetValuesPutInCells() {
 void DependencyObject::HoldInCellWherePlain(const DependencyProperty& property) {
     const int index = property.GetIndex();
     const Slot* slot = _slots.Find(index);
-    if (!slot || !slot->IsSet || slot->Extras || slot->HasExpression || slot->HasCoerceCallback || slot->IsWeak ||
+    if (!slot || !slot->IsSet || slot->Extras || slot->HasExpression || slot->HasCoerceCallback ||
         slot->IsInvokingChangedHandlers || slot->IsBeingMade || slot->IsFrozen || slot->IsReadingExpression ||
         slot->IsRelayed || property._behaviour.Converter || !Global<Cells>().AreAllowed) {
         return;
     }
-    const Value* held = slot->PeekHeld();
-    if (!held || !(index == SlotStore::TextCellIndex ? held->IsText() : held->GetKind() == ValueKind::Object)) {
-        return;
+    // The parent's cell takes only an object that is held weakly and still there; the others, a value owned.
+    if (index == SlotStore::WeakCellIndex) {
+        if (!slot->IsWeak || slot->IsHeldLost() || !property._typed.IsWeak) {
+            return;
+        }
+        _slots.FillCell(index, slot->GetHeld(), slot->IsInherited);
+    } else {
+        const Value* held = slot->PeekHeld();
+        if (!held || !(index == SlotStore::TextCellIndex ? held->IsText() : held->GetKind() == ValueKind::Object)) {
+            return;
+        }
+        _slots.FillCell(index, *held, slot->IsInherited);
     }
-    _slots.FillCell(index, *held, slot->IsInherited);
     _slots.GiveUp(index);
     ++valuesPutInCells;
     // Nothing may keep the place of a slot given up, which another property's slot may take next.
@@ -607,9 +630,12 @@ Object* DependencyObject::PeekObject(const DependencyProperty& property, bool& i
         return nullptr;
     }
     if (!slot) {
+        if (const int index = property.GetIndex(); _slots.HoldsCell(index)) {
+            isPlain = index != SlotStore::TextCellIndex;
+            return isPlain ? _slots.PeekCellObject(index) : nullptr;
+        }
         const Value& fallback = property.GetDefaultValue();
-        isPlain = !property._isFlag && !_slots.HoldsCell(property.GetIndex()) &&
-                  (fallback.IsNull() || fallback.GetKind() == ValueKind::Object);
+        isPlain = !property._isFlag && (fallback.IsNull() || fallback.GetKind() == ValueKind::Object);
         return fallback.GetObject().Get();
     }
     if (slot->HasExpression) {

@@ -317,17 +317,20 @@ private:
         /// Whether the property, which has no slot, holds the other value than its default: its code says so.
         bool HoldsFlag(int index) const { return GetCode(index) == HeldAsBitCode(); }
         void SetFlag(int index, bool isHeld);
-        /// Whether the property, which has no slot, holds its value in a cell of one word: the scopes and the id,
-        /// which nearly every object of a lab has and seldom changes, take a word each there where a slot takes
-        /// five. A value in a cell is set, and inherited as its bit says.
+        /// Whether the property, which has no slot, holds its value in a cell of one word: the scopes, the id and
+        /// the parent, which nearly every object of a lab has and seldom changes, take a word each there where a slot
+        /// takes five. A value in a cell is set, and inherited as its bit says.
         bool HoldsCell(int index) const {
             const auto cell = static_cast<unsigned>(index - FirstCellIndex);
             return cell < CellCount && ((_cellsHeld >> cell) & 1U);
         }
         bool HasCellsHeld() const { return _cellsHeld != 0; }
         bool IsCellInherited(int index) const { return (_cellsInherited >> (index - FirstCellIndex)) & 1U; }
-        /// The value in the cell; null once the object has let go of what it held.
+        /// The value in the cell; null once the object has let go of what it held, or the object held weakly is
+        /// gone.
         Value ReadCell(int index) const;
+        /// The object in the cell of a scope or of the parent, or null, as `ReadCell` gives it.
+        Object* PeekCellObject(int index) const;
         /// Puts a value that a cell can hold into the cell, which is free.
         void FillCell(int index, const Value& value, bool isInherited);
         /// Frees the cell and gives what it held.
@@ -350,11 +353,14 @@ private:
         Slot& operator[](std::size_t number) const;
 
         /// The properties whose values cells may hold, by index: those of the scopes and the id, which every class
-        /// numbers the same, just after the data context.
+        /// numbers the same, just after the data context, and the first that a class adds after them, where it holds
+        /// an object weakly: the parent of every view model and collection.
         static constexpr int FirstCellIndex = 1;
-        static constexpr std::size_t CellCount = 3;
-        /// Of the id, whose cell holds a text; the others hold objects.
+        static constexpr std::size_t CellCount = 4;
+        /// Of the id, whose cell holds a text.
         static constexpr int TextCellIndex = 3;
+        /// Of the parent, whose cell holds a weak link to its object; the scopes' cells hold their objects.
+        static constexpr int WeakCellIndex = 4;
         /// The slots that codes of half a byte number: codes 1 to this give a slot's number plus one, and the two
         /// above it a value held as a bit and one still to be made.
         static constexpr std::size_t NarrowSlots = 13;

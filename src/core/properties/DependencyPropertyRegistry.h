@@ -58,9 +58,9 @@ private:
     std::unordered_map<std::string_view, const DependencyProperty*> _byName;
     std::array<const DependencyProperty*, 3> _named{};
     mutable std::unordered_map<const Type*, ModelLinks> _modelLinks;
-    /// The first objects of a class take room for two: their scopes and id lie in cells, and most of them hold one
-    /// value besides and store one more at a time.
-    mutable std::size_t _slotsToReserve = 2;
+    /// The first objects of a class take room for one: their scopes, id and parent lie in cells, and most of them
+    /// hold nothing besides and store one value at a time.
+    mutable std::size_t _slotsToReserve = 1;
     friend class PropertyTableHold;
     /// The registry and the objects of the class.
     mutable std::size_t _holders = 0;
