@@ -283,10 +283,11 @@ TEST(ScopesAndIdsTest, ReadAndPublishTheSameWhereverTheObjectKeepsThemHoweverThe
             withSlots = play.trace;
         }
         EXPECT_EQ(DependencyObject::GetValuesPutInCells(), filledWith) << "seed " << seed;
-        ASSERT_EQ(withCells.size(), withSlots.size()) << "seed " << seed;
-        for (std::size_t line = 0; line < withCells.size(); ++line) {
+        // Line by line first, so that a failure shows where the plays part.
+        for (std::size_t line = 0; line < std::min(withCells.size(), withSlots.size()); ++line) {
             ASSERT_EQ(withCells[line], withSlots[line]) << "seed " << seed << ", line " << line;
         }
+        ASSERT_EQ(withCells.size(), withSlots.size()) << "seed " << seed;
         FreeUnreferencedObjects();
     }
 }

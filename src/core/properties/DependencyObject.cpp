@@ -137,13 +137,36 @@ void DependencyObject::ThrowInvalidProperty(const DependencyProperty& property) 
     throw DependencyPropertyException("Property '{0}' is not available for this object.", property.GetName());
 }
 
+// The parent's cell holds a share of the weak link of its object, as a slot that holds the parent does: the link,
+// which the cell and the slot pass to each other with its share, reads as nothing once the object has gone, and a
+// slot made again for the value holds the same link, gone or not. The link is given and taken as its number, as a
+// slot holds it.
+
+namespace {
+
+Kit::Detail::WeakLink* LinkOfNumber(const Value& number) {
+    return number.IsNull() ? nullptr
+                           : reinterpret_cast<Kit::Detail::WeakLink*>(static_cast<std::uintptr_t>(number.GetInteger()));
+}
+
+void ReleaseLinkNumber(const Value& number) {
+    if (Kit::Detail::WeakLink* link = LinkOfNumber(number); link && --link->Count == 0) {
+        delete link;
+    }
+}
+
+} // namespace
+
 DependencyObject::SlotStore::~SlotStore() {
     for (std::size_t number = 0; number < _count; ++number) {
         (*this)[number].~Slot();
     }
     for (int index = FirstCellIndex; index < FirstCellIndex + static_cast<int>(CellCount); ++index) {
         if (HoldsCell(index)) {
-            EmptyCell(index);
+            const Value emptied = EmptyCell(index);
+            if (index == WeakCellIndex) {
+                ReleaseLinkNumber(emptied);
+            }
         }
     }
     ::operator delete(_first);
@@ -177,7 +200,7 @@ void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, WideSlots}));
     _isWide = _capacity > NarrowSlots || !Global<NarrowCodes>().AreAllowed;
     static_assert(sizeof(ThinRef<Object>) == sizeof(void*) && sizeof(OptionalText) == sizeof(void*) &&
-                      sizeof(Kit::Detail::WeakShare) == sizeof(void*),
+                      sizeof(Kit::Detail::WeakLink*) == sizeof(void*),
                   "a cell holds an object, a text or a weak link in one word");
     const std::size_t slotBytes = _capacity * sizeof(Slot) + CellCount * sizeof(void*);
     const std::size_t codeBytes = _isWide ? propertyCount : (propertyCount + 1) / 2;
@@ -227,7 +250,8 @@ Value DependencyObject::SlotStore::ReadCell(int index) const {
 Object* DependencyObject::SlotStore::PeekCellObject(int index) const {
     void* const cell = GetCells() + (index - FirstCellIndex);
     if (index == WeakCellIndex) {
-        return static_cast<const Kit::Detail::WeakShare*>(cell)->Get();
+        const Kit::Detail::WeakLink* link = *static_cast<Kit::Detail::WeakLink* const*>(cell);
+        return link ? link->Target : nullptr;
     }
     return static_cast<const ThinRef<Object>*>(cell)->Get();
 }
@@ -237,7 +261,12 @@ void DependencyObject::SlotStore::FillCell(int index, const Value& value, bool i
     if (index == TextCellIndex) {
         new (cell) OptionalText(value.GetSharedText());
     } else if (index == WeakCellIndex) {
-        new (cell) Kit::Detail::WeakShare(value.GetObject().Get());
+        // The number of the link, which takes a share of its own.
+        Kit::Detail::WeakLink* const link = LinkOfNumber(value);
+        if (link) {
+            ++link->Count;
+        }
+        *static_cast<Kit::Detail::WeakLink**>(cell) = link;
     } else {
         new (cell) ThinRef<Object>(value.GetObject().Get());
     }
@@ -247,12 +276,16 @@ void DependencyObject::SlotStore::FillCell(int index, const Value& value, bool i
 }
 
 Value DependencyObject::SlotStore::EmptyCell(int index) {
-    Value value = ReadCell(index);
     void* const cell = GetCells() + (index - FirstCellIndex);
+    // The parent's cell gives the number of its link, with the cell's share of it.
+    Value value = index == WeakCellIndex
+                      ? Value(static_cast<std::int64_t>(
+                            reinterpret_cast<std::uintptr_t>(*static_cast<Kit::Detail::WeakLink**>(cell))))
+                      : ReadCell(index);
     if (index == TextCellIndex) {
         std::destroy_at(static_cast<OptionalText*>(cell));
     } else if (index == WeakCellIndex) {
-        std::destroy_at(static_cast<Kit::Detail::WeakShare*>(cell));
+        *static_cast<Kit::Detail::WeakLink**>(cell) = nullptr;
     } else {
         std::destroy_at(static_cast<ThinRef<Object>*>(cell));
     }
@@ -267,7 +300,11 @@ void DependencyObject::SlotStore::DropCellObjects() {
         void* const cell = GetCells() + (index - FirstCellIndex);
         if (index == WeakCellIndex && HoldsCell(index)) {
             // As a slot lets go of an object that it holds weakly: the cell reads null from then on.
-            const Kit::Detail::WeakShare dropped = std::exchange(*static_cast<Kit::Detail::WeakShare*>(cell), {});
+            auto*& link = *static_cast<Kit::Detail::WeakLink**>(cell);
+            if (link && --link->Count == 0) {
+                delete link;
+            }
+            link = nullptr;
         } else if (index != TextCellIndex && HoldsCell(index)) {
             // Taken out first: letting go of an object may free what reads the cell.
             const ThinRef<Object> dropped = std::exchange(*static_cast<ThinRef<Object>*>(cell), nullptr);
@@ -414,7 +451,16 @@ DependencyObject::Slot* DependencyObject::FindSlotOfCell(const DependencyPropert
     // The slot is made first, so that the value stays in its cell should no slot be made.
     Slot& slot = self.MakeSlot(property);
     const bool isInherited = _slots.IsCellInherited(index);
-    slot.Hold(self._slots.EmptyCell(index), property._typed.IsWeak);
+    if (index == SlotStore::WeakCellIndex) {
+        // The slot takes the link itself, with the cell's share: an object gone reads as gone there too.
+        const Value number = self._slots.EmptyCell(index);
+        if (!number.IsNull() && number.GetInteger() != 0) {
+            slot._owned = number;
+            slot.IsWeak = true;
+        }
+    } else {
+        slot.Hold(self._slots.EmptyCell(index), false);
+    }
     slot.IsSet = true;
     slot.IsInherited = isInherited;
     return &slot;
@@ -447,12 +493,13 @@ void DependencyObject::HoldInCellWherePlain(const DependencyProperty& property) 
         slot->IsRelayed || property._behaviour.Converter || !Global<Cells>().AreAllowed) {
         return;
     }
-    // The parent's cell takes only an object that is held weakly and still there; the others, a value owned.
+    // The parent's cell takes only an object that is held weakly, gone or not; the others, a value owned.
     if (index == SlotStore::WeakCellIndex) {
-        if (!slot->IsWeak || slot->IsHeldLost() || !property._typed.IsWeak) {
+        if (!slot->IsWeak || !property._typed.IsWeak) {
             return;
         }
-        _slots.FillCell(index, slot->GetHeld(), slot->IsInherited);
+        // The number of the slot's link, of which the cell takes a share before the slot lets go of its own.
+        _slots.FillCell(index, slot->_owned, slot->IsInherited);
     } else {
         const Value* held = slot->PeekHeld();
         if (!held || !(index == SlotStore::TextCellIndex ? held->IsText() : held->GetKind() == ValueKind::Object)) {
