@@ -207,14 +207,13 @@ private:
     void Look() {
         std::string line;
         for (const Ptr<Thing> thing : things) {
-            line += Format("{0}[{1} {2}{3} {4}{5} {6}{7} any={8} in={9}] ", NameOf(*thing), Shown(thing->GetId()),
-                           Shown(thing->GetLookup()),
-                           thing->IsPropertyValueInherited(DependencyObject::LookupProperty) ? "^" : "",
-                           Shown(thing->GetLookupToRegisterSelf()),
-                           thing->IsPropertyValueInherited(DependencyObject::LookupToRegisterSelfProperty) ? "^" : "",
-                           thing->IsPropertyValueInherited(DependencyObject::IdProperty) ? "^" : "",
-                           thing->Refusals.size(), Shown(thing->Get(Thing::AnyProperty)),
-                           Shown(thing->GetValueAnyType(Thing::ParentProperty)));
+            line += Format(
+                "{0}[{1} {2}{3} {4}{5} {6}{7} any={8} in={9}] ", NameOf(*thing), Shown(thing->GetId()),
+                Shown(thing->GetLookup()), thing->IsPropertyValueInherited(DependencyObject::LookupProperty) ? "^" : "",
+                Shown(thing->GetLookupToRegisterSelf()),
+                thing->IsPropertyValueInherited(DependencyObject::LookupToRegisterSelfProperty) ? "^" : "",
+                thing->IsPropertyValueInherited(DependencyObject::IdProperty) ? "^" : "", thing->Refusals.size(),
+                Shown(thing->Get(Thing::AnyProperty)), Shown(thing->GetValueAnyType(Thing::ParentProperty)));
         }
         Note(line);
         for (const auto& [scope, name] : scopes) {

@@ -278,10 +278,9 @@ void DependencyObject::SlotStore::FillCell(int index, const Value& value, bool i
 Value DependencyObject::SlotStore::EmptyCell(int index) {
     void* const cell = GetCells() + (index - FirstCellIndex);
     // The parent's cell gives the number of its link, with the cell's share of it.
-    Value value = index == WeakCellIndex
-                      ? Value(static_cast<std::int64_t>(
-                            reinterpret_cast<std::uintptr_t>(*static_cast<Kit::Detail::WeakLink**>(cell))))
-                      : ReadCell(index);
+    Value value = index == WeakCellIndex ? Value(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(
+                                               *static_cast<Kit::Detail::WeakLink**>(cell))))
+                                         : ReadCell(index);
     if (index == TextCellIndex) {
         std::destroy_at(static_cast<OptionalText*>(cell));
     } else if (index == WeakCellIndex) {
