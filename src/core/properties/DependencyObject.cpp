@@ -34,7 +34,6 @@ void DependencyObject::Init(Ptr<MarkupExtensions::IMarkupExtensionFactory> marku
         throw DependencyPropertyException("A class of {0} properties has more than an object can number.",
                                           std::to_string(properties.size()));
     }
-    _properties = properties.data();
     _propertyCount = static_cast<std::uint16_t>(properties.size());
     _slots.Reserve(properties.size(), _table->GetSlotsToReserve());
     if (markupExtensionFactory) {
@@ -169,10 +168,10 @@ DependencyObject::SlotStore::~SlotStore() {
             }
         }
     }
-    ::operator delete(_first);
     if (_areCodesApart) {
-        delete[] _codes;
+        delete[] GetCodes();
     }
+    ::operator delete(_first);
     for (FurtherBlock* block = _further; block;) {
         FurtherBlock* next = block->Next;
         ::operator delete(block->GetSlots());
@@ -194,8 +193,7 @@ void DependencyObject::SetNarrowCodesAllowed(bool areAllowed) {
 
 void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t slotCount) {
     static_assert(alignof(FurtherBlock) <= alignof(Slot), "a further block's end lies just after its slots");
-    static_assert(sizeof(Slot) == sizeof(Value) + sizeof(void*),
-                  "a slot's bits and count lie in the value's last room");
+    static_assert(sizeof(Slot) == SlotBytes, "a slot's bits and count lie in the value's last room");
     // No more slots than properties, and no more than the codes can number.
     _capacity = static_cast<std::uint8_t>(std::min({slotCount, propertyCount, WideSlots}));
     _isWide = _capacity > NarrowSlots || !Global<NarrowCodes>().AreAllowed;
@@ -203,12 +201,13 @@ void DependencyObject::SlotStore::Reserve(std::size_t propertyCount, std::size_t
                       sizeof(Kit::Detail::WeakLink*) == sizeof(void*),
                   "a cell holds an object, a text or a weak link in one word");
     const std::size_t slotBytes = _capacity * sizeof(Slot) + CellCount * sizeof(void*);
-    const std::size_t codeBytes = _isWide ? propertyCount : (propertyCount + 1) / 2;
+    // At least a word, where the place of codes in a block of their own takes theirs; it lies on a word, after the
+    // words of the slots and cells.
+    const std::size_t codeBytes = std::max(_isWide ? propertyCount : (propertyCount + 1) / 2, sizeof(void*));
     // The slots, then the cells, then the codes.
     auto* block = static_cast<std::byte*>(::operator new(slotBytes + codeBytes));
     _first = reinterpret_cast<Slot*>(block);
-    _codes = reinterpret_cast<std::uint8_t*>(block + slotBytes);
-    std::fill_n(_codes, codeBytes, std::uint8_t{0});
+    std::fill_n(GetCodesInBlock(), codeBytes, std::uint8_t{0});
 }
 
 void** DependencyObject::SlotStore::GetCells() const {
@@ -217,10 +216,10 @@ void** DependencyObject::SlotStore::GetCells() const {
 
 void DependencyObject::SlotStore::SetCode(int index, unsigned code) {
     if (_isWide) {
-        _codes[index] = static_cast<std::uint8_t>(code);
+        GetCodes()[index] = static_cast<std::uint8_t>(code);
         return;
     }
-    std::uint8_t& pair = _codes[index >> 1];
+    std::uint8_t& pair = GetCodesInBlock()[index >> 1];
     const unsigned shift = (static_cast<unsigned>(index) & 1U) << 2;
     pair = static_cast<std::uint8_t>((pair & ~(15U << shift)) | (code << shift));
 }
@@ -233,9 +232,9 @@ void DependencyObject::SlotStore::Widen(std::size_t propertyCount) {
         wide[index] = static_cast<std::uint8_t>(code > NarrowSlots ? code - NarrowSlots + WideSlots : code);
     }
     if (_areCodesApart) {
-        delete[] _codes;
+        delete[] GetCodes();
     }
-    _codes = wide;
+    *reinterpret_cast<std::uint8_t**>(GetCodesInBlock()) = wide;
     _isWide = true;
     _areCodesApart = true;
 }

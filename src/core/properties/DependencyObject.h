@@ -122,7 +122,7 @@ public:
     void RemoveCoerceCallback(const DependencyProperty& property) final;
 
     std::span<const DependencyProperty* const> GetDependencyProperties() const final {
-        return {_properties, _propertyCount};
+        return {_table.GetProperties(), _propertyCount};
     }
     const DependencyProperty* FindProperty(std::string_view name) const;
     const DependencyProperty* FindProperty(NamedProperty name) const;
@@ -130,7 +130,7 @@ public:
 
     bool HasProperty(const DependencyProperty& property) const final {
         const auto index = static_cast<std::size_t>(property.GetIndex());
-        return index < _propertyCount && _properties[index] == &property;
+        return index < _propertyCount && _table.GetProperties()[index] == &property;
     }
 
     bool HasMarkupExtensionForProperty(const DependencyProperty& property) const final;
@@ -366,6 +366,8 @@ private:
         static constexpr std::size_t NarrowSlots = 13;
         /// The slots that codes of a byte number, with the same two codes above.
         static constexpr std::size_t WideSlots = 253;
+        /// A slot's room: a value, then its bits, its count and its extras in one word.
+        static constexpr std::size_t SlotBytes = sizeof(Value) + sizeof(void*);
 
     private:
         /// Lies just after the slots of a further block.
@@ -378,21 +380,30 @@ private:
 
         unsigned GetCode(int index) const {
             if (_isWide) [[unlikely]] {
-                return _codes[index];
+                return GetCodes()[index];
             }
-            return (_codes[index >> 1] >> ((index & 1) << 2)) & 15U;
+            // Codes of half a byte are never apart.
+            return (GetCodesInBlock()[index >> 1] >> ((index & 1) << 2)) & 15U;
         }
         void SetCode(int index, unsigned code);
+        /// Where the codes lie: in the first block, after its cells, or in a block of their own, whose place then
+        /// lies where they were.
+        std::uint8_t* GetCodesInBlock() const {
+            return reinterpret_cast<std::uint8_t*>(_first) + _capacity * SlotBytes + CellCount * sizeof(void*);
+        }
+        std::uint8_t* GetCodes() const {
+            std::uint8_t* const inBlock = GetCodesInBlock();
+            return _areCodesApart ? *reinterpret_cast<std::uint8_t**>(inBlock) : inBlock;
+        }
         unsigned HeldAsBitCode() const { return (_isWide ? WideSlots : NarrowSlots) + 1; }
         unsigned LeftToMakeCode() const { return (_isWide ? WideSlots : NarrowSlots) + 2; }
         /// Takes codes of a byte, in a block of their own, for an object that numbers more slots than half a byte
         /// can.
         void Widen(std::size_t propertyCount);
 
+        /// The slots of the first block, followed by its cells and then by a code for each property: zero while it
+        /// has nothing, its slot's number plus one, or one of the two codes above the numbers.
         Slot* _first = nullptr;
-        /// One for each property: zero while it has nothing, its slot's number plus one, or one of the two codes
-        /// above the numbers.
-        std::uint8_t* _codes = nullptr;
         std::uint8_t _capacity = 0;
         std::uint8_t _count = 0;
         /// The slots of all blocks but the first.
@@ -566,7 +577,6 @@ protected:
     std::uint8_t _flagsOfDerivedClasses = 0;
 
 private:
-    const DependencyProperty* const* _properties = nullptr;
     SlotStore _slots;
     PropertyTableHold _table;
     ThinRef<Object> _model;

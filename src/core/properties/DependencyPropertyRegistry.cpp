@@ -11,13 +11,15 @@ struct Tables {
 } // namespace
 
 PropertyTable::PropertyTable(const Type& type) {
+    // Read back only as the table, by a hold.
+    _entries.push_back(reinterpret_cast<const DependencyProperty*>(this));
     for (const Member* member : type.GetMembers()) {
         const auto* property = dynamic_cast<const DependencyProperty*>(member->Property);
         if (!property) {
             continue;
         }
-        property->_index = static_cast<int>(_properties.size());
-        _properties.push_back(property);
+        property->_index = static_cast<int>(_entries.size() - PropertiesStart);
+        _entries.push_back(property);
         _byName.emplace(property->GetName(), property);
         if (property->IsInheritable()) {
             _inheritableProperties.push_back(property);
@@ -33,21 +35,23 @@ const DependencyProperty* PropertyTable::Find(std::string_view name) const {
 
 PropertyTable::ModelLinks& PropertyTable::GetModelLinks(const Type& modelType) const {
     ModelLinks& links = _modelLinks[&modelType];
-    links.Members.resize(_properties.size());
-    links.Texts.resize(_properties.size());
-    links.DefaultTexts.resize(_properties.size());
+    const std::size_t count = GetProperties().size();
+    links.Members.resize(count);
+    links.Texts.resize(count);
+    links.DefaultTexts.resize(count);
     return links;
 }
 
-PropertyTableHold::PropertyTableHold(const PropertyTable* table) : _table(table) {
-    if (_table) {
-        ++_table->_holders;
+PropertyTableHold::PropertyTableHold(const PropertyTable* table)
+    : _properties(table ? table->_entries.data() + PropertyTable::PropertiesStart : nullptr) {
+    if (table) {
+        ++table->_holders;
     }
 }
 
 PropertyTableHold::~PropertyTableHold() {
-    if (_table && --_table->_holders == 0) {
-        delete _table;
+    if (const PropertyTable* table = GetTable(); table && --table->_holders == 0) {
+        delete table;
     }
 }
 

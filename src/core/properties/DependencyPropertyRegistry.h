@@ -38,13 +38,15 @@ public:
     explicit PropertyTable(const Type& type);
 
     /// In index order.
-    std::span<const DependencyProperty* const> GetProperties() const { return _properties; }
+    std::span<const DependencyProperty* const> GetProperties() const {
+        return std::span(_entries).subspan(PropertiesStart);
+    }
     std::span<const DependencyProperty* const> GetInheritableProperties() const { return _inheritableProperties; }
 
     /// Where a class reuses the name of a base class's property, the inherited one keeps it.
     const DependencyProperty* Find(std::string_view name) const;
     const DependencyProperty* Find(NamedProperty name) const { return _named[static_cast<std::size_t>(name)]; }
-    bool HasDuplicateNames() const { return _byName.size() != _properties.size(); }
+    bool HasDuplicateNames() const { return _byName.size() != GetProperties().size(); }
 
     ModelLinks& GetModelLinks(const Type& modelType) const;
 
@@ -53,7 +55,9 @@ public:
     void NoteSlotsUsed(std::size_t count) const { _slotsToReserve = std::max(_slotsToReserve, count); }
 
 private:
-    std::vector<const DependencyProperty*> _properties;
+    /// The table itself, for a hold that keeps only the place of the properties, and then the properties.
+    static constexpr std::size_t PropertiesStart = 1;
+    std::vector<const DependencyProperty*> _entries;
     std::vector<const DependencyProperty*> _inheritableProperties;
     std::unordered_map<std::string_view, const DependencyProperty*> _byName;
     std::array<const DependencyProperty*, 3> _named{};
