@@ -523,8 +523,10 @@ TEST_F(LauncherPointerTest, ALabDownloadedInAnEarlierRunStartsFromTheMenuWithout
     ASSERT_TRUE(RunUntil([&] { return Controller->signIn->GetGameObject().IsActiveSelf(); }));
     EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
         << Controller->warningWindow->windowLabel->GetText();
-    // The server is still out of reach: the form offers the labs again.
+    // The server is still out of reach: the form offers the labs again, and keeps no password for the next learner.
     EXPECT_TRUE(offline->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
+    EXPECT_EQ(Controller->signIn->emailInput->GetValue(), Email);
     EXPECT_THAT(Controller->signIn->statusText->GetText(), testing::HasSubstr("The server cannot be reached"));
 }
 

@@ -251,6 +251,11 @@ void MenuController::OnSignInClicked(const std::string& email, const std::string
 }
 
 void MenuController::PlayOffline() {
+    // The password typed for a sign-in that could not be made waits for nobody in the form while the labs play: the
+    // next learner at this computer would sign in with it.
+    if (signIn->passwordInput) {
+        signIn->passwordInput->SetValue("");
+    }
     signIn->Hide();
     _stage = Stage::Browsing;
     // The catalogue's event shows its categories.

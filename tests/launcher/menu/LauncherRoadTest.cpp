@@ -1600,6 +1600,12 @@ TEST_F(LauncherRoadTest, ASignInThatCannotReachTheServerSaysSoAndOffersTheLabsTh
             continue;
         }
         mend();
+        // PLAY OFFLINE left no password in the form.
+        if (offered) {
+            EXPECT_EQ(Controller->signIn->passwordInput->GetValue(), "");
+            ClickOn(Controller->signIn->passwordInput->GetGameObject());
+            Testing::Pointer::Type(Password);
+        }
         ClickOn(Controller->signIn->signInButton->GetGameObject());
         ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }))
             << WarningShown();
