@@ -932,7 +932,9 @@ INSTANTIATE_TEST_SUITE_P(Benches, RoadTest, testing::ValuesIn(EveryRoadInEveryWi
 
 /// Along each bench's whole road, at every frame, whatever label the pointer resting where it clicked or the keys'
 /// choice bring up stands beside its thing, whole in the picture, under no card and over no other thing: above all not
-/// over what the card asks for next, which is named on the card while the label of what was just done stays up.
+/// over what the card asks for next, which is named on the card while the label of what was just done stays up. By
+/// keys, the pointer rests in the middle of the window, where the view brings each choice, and no label stands under it
+/// where it is drawn.
 TEST_P(RoadTest, NoLabelAlongTheRoadCoversWhatTheCardAsksForNext) {
     const Carried& road = GetParam();
     Testing::EveryLabelAtEveryFrame watch;
@@ -943,6 +945,13 @@ TEST_P(RoadTest, NoLabelAlongTheRoadCoversWhatTheCardAsksForNext) {
                                            NameOf(road.Window), step, id));
         },
         [&](const std::string& id) {
+            if (_isByKeys && step == 0) {
+                // The learner's pointer rests in the middle of the window, where the view brings each choice.
+                PointAt(Vector2{static_cast<float>(Kelvo::Screen::GetWidth()),
+                                static_cast<float>(Kelvo::Screen::GetHeight())} /
+                        2);
+                RunSeconds(0.5);
+            }
             const std::string where =
                 Format("{0}, step {1}: the card asks for the {2}", NameOf(road.Window), ++step, id);
             // Every label that the learner may bring up before doing as the card says, and then the click.
@@ -982,6 +991,18 @@ TEST_P(RoadTest, NoLabelAlongTheRoadCoversWhatTheCardAsksForNext) {
         }
     }
     watch.Watch("");
+    if (_isByKeys) {
+        // While the keys choose, the resting pointer is not drawn over what they chose; moved, it is drawn again.
+        EXPECT_FALSE(Testing::IsThePointerDrawn());
+        const Vector2 middle =
+            Vector2{static_cast<float>(Kelvo::Screen::GetWidth()), static_cast<float>(Kelvo::Screen::GetHeight())} / 2;
+        for (int stroke = 1; stroke <= 5; ++stroke) {
+            PointAt(middle + Vector2{6.0f * static_cast<float>(stroke), 0});
+            RunFrames(1);
+        }
+        RunSeconds(0.5);
+        EXPECT_TRUE(Testing::IsThePointerDrawn());
+    }
     EXPECT_EQ(step, static_cast<int>(road.Road.size()));
     EXPECT_GT(watch.Looked(), 0);
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());

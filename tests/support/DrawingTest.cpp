@@ -155,6 +155,10 @@ void DrawingTest::MoveWindowOnDesktop(Vector2 corner) {
     RunFrames(1);
 }
 
+bool IsThePointerDrawn() {
+    return WindowLibrary::Loaded().SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
 Image CapturePicture(std::string_view name) {
     Image picture = Graphics::CaptureScreen().value();
     if (const char* folder = std::getenv("QUINTOR_PICTURES")) {

@@ -65,6 +65,8 @@ private:
     Kelvo::Vector2 _desktopPointer;
 };
 
+/// Whether the window system draws the pointer over the window now, as the window last told it.
+bool IsThePointerDrawn();
 /// The screen as it stands, also saved as NAME.png in QUINTOR_PICTURES when that names a folder.
 Kelvo::Image CapturePicture(std::string_view name);
 /// Which edges of the picture are bands of black from end to end, as the bars of a picture drawn in a strip of another

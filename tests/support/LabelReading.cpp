@@ -480,6 +480,12 @@ void EveryLabelAtEveryFrame::Look() {
     const std::vector<ElementDrawn> all = ElementsDrawn();
     const std::vector<Kelvo::Rect> buttons = TheOverlaysButtons();
     const std::vector<Kelvo::Rect> panels = TheOverlaysPanels();
+    // What the window system draws of the resting pointer, where it draws it: a cursor's tip around its point.
+    constexpr float Cursor = 12;
+    const bool isTheKeysSay = Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Controller &&
+                              Kelvo::Input::HasMousePosition() && IsThePointerDrawn();
+    const Kelvo::Vector2 at = Kelvo::Input::GetMousePosition();
+    const Kelvo::Rect pointer{at.x - Cursor, at.y - Cursor, 2 * Cursor, 2 * Cursor};
     for (const LabelShown& label : labels) {
         ++_looked;
         if (!label.Thing) {
@@ -497,6 +503,12 @@ void EveryLabelAtEveryFrame::Look() {
         std::vector<std::string> covered =
             WhatALabelCovers(label.Drawn, id, ThingsDrawnNear(*label.Object, true, all), buttons, panels);
         why.insert(why.end(), covered.begin(), covered.end());
+        // While the keys choose, the pointer rests where the learner left it, drawn over all: a label under it has its
+        // text hidden, and reads as the pointer's choice.
+        if (isTheKeysSay && Overlap(label.Drawn, pointer)) {
+            why.push_back("the label of " + id + " at " + label.Drawn.ToString() +
+                          " lies under the resting pointer at " + pointer.Center().ToString());
+        }
         // Within half a pixel of the edge, none of it is cut off.
         constexpr float Pixel = 0.5f;
         if (label.Drawn.x < -Pixel || label.Drawn.y < -Pixel || label.Drawn.Max().x > width + Pixel ||

@@ -59,6 +59,7 @@ struct InputState {
     Vector2 Scroll;
     std::vector<Touch> Touches;
     bool IsCursorVisible = true;
+    bool IsCursorHiddenForTheKeys = false;
     CursorLockMode LockMode = CursorLockMode::None;
     bool IsKeyboardCaptured = true;
 };
@@ -207,6 +208,14 @@ bool IsCursorVisible() {
 
 void SetCursorVisible(bool isVisible) {
     State().IsCursorVisible = isVisible;
+}
+
+void SetCursorHiddenForTheKeys(bool isHidden) {
+    State().IsCursorHiddenForTheKeys = isHidden;
+}
+
+bool IsCursorDrawn() {
+    return State().IsCursorVisible && !State().IsCursorHiddenForTheKeys;
 }
 
 CursorLockMode GetCursorLockMode() {

@@ -56,6 +56,11 @@ Touch GetTouch(int index);
 /// Wishes that the window carries out.
 bool IsCursorVisible();
 void SetCursorVisible(bool isVisible);
+/// While the keys choose, the pointer that rests where the learner left it is not drawn: over the keys' choice or its
+/// label it hides what lies under it, and reads as a choice of its own. It is drawn again once the pointer has the say.
+void SetCursorHiddenForTheKeys(bool isHidden);
+/// Whether the window draws the pointer: visible, and not hidden while the keys choose.
+bool IsCursorDrawn();
 CursorLockMode GetCursorLockMode();
 void SetCursorLockMode(CursorLockMode mode);
 /// Whether the page that embeds a browser build hands every key to the player; a desktop window has all of them.

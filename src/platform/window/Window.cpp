@@ -205,7 +205,7 @@ void Window::ApplyWishes() {
         Sdl().SDL_GL_SetSwapInterval(_swapInterval);
     }
     const CursorLockMode lock = Input::GetCursorLockMode();
-    Sdl().SDL_ShowCursor(Input::IsCursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+    Sdl().SDL_ShowCursor(Input::IsCursorDrawn() ? SDL_ENABLE : SDL_DISABLE);
     Sdl().SDL_SetRelativeMouseMode(lock == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
     Sdl().SDL_SetWindowMouseGrab(_window, lock == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
 }

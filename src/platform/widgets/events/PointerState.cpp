@@ -1,5 +1,6 @@
 #include "platform/widgets/events/PointerState.h"
 
+#include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/events/UICamera.h"
@@ -150,6 +151,7 @@ void UICamera::SetCurrentScheme(ControlScheme scheme) {
     PointerState& state = PointerState::Get();
     const bool isTakingOverFromTheKeys = scheme == ControlScheme::Mouse && state.Scheme == ControlScheme::Controller;
     state.Scheme = scheme;
+    Input::SetCursorHiddenForTheKeys(scheme == ControlScheme::Controller);
     if (isTakingOverFromTheKeys) {
         state.Events.TookOverFromTheKeys();
     }
