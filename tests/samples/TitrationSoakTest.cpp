@@ -459,13 +459,10 @@ std::string WithoutTraceOnlyMixtures(const std::string& saved) {
 /// a reaction under way works on at that moment; what a mixture that holds nothing but traces holds; and the sounds
 /// under way. Compared once the view or a hand has
 /// arrived (`Since::Arrival`), what each lab made on the way, as the substances of a pour, bears an identity of its
-/// own: one that `beforeArrival`, the save that the resume was made from, did not hold. Where a hand sets out back and
-/// rests is compared only where `isComparingPlacesOfHands` asks for it: a hand that gripped before its motion ended
-/// keeps no move in a save yet, and seed 3378353221 at event 1,608 of 20,000 resumes such a hand to set out back some
-/// 4 cm otherwise; the tests of a hand's move compare where the hands stand, frame by frame, in a turned view.
+/// own: one that `beforeArrival`, the save that the resume was made from, did not hold.
 std::string DifferenceOf(const std::string& firstSaved, const std::string& secondSaved,
                          const std::string& aloneSaved = {}, Since since = Since::Opening,
-                         const std::string& beforeArrival = {}, bool isComparingPlacesOfHands = false) {
+                         const std::string& beforeArrival = {}) {
     const std::string first = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(firstSaved));
     const std::string second = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(secondSaved));
     const std::string alone = WithoutTraceOnlyMixtures(WithoutSoundsUnderWay(aloneSaved));
@@ -566,9 +563,6 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
                 const bool isPlaceOfAHand = name == "MoveWayBackFrom" || name == "RestPlace";
-                if (isPlaceOfAHand && !isComparingPlacesOfHands) {
-                    continue;
-                }
                 if (!IsSameValue(value, now) && !(isPlaceOfAHand && IsSamePlaceOfAHand(value, now)) &&
                     !IsOnTheWay(now, value, laterAttributes[index].second) &&
                     !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&
@@ -1990,7 +1984,7 @@ TEST(SoakComparisonTest, WhereAHandSetsOutBackAndRestsDiffersByNoMoreThanTheLast
         {from, "0.29 0.15130946 nowhere", false},
     };
     for (const Case& each : cases) {
-        EXPECT_EQ(DifferenceOf(saved, lab(each.From, each.Rest), {}, Since::Opening, {}, true).empty(), each.IsSame)
+        EXPECT_EQ(DifferenceOf(saved, lab(each.From, each.Rest)).empty(), each.IsSame)
             << each.From << " resting at " << each.Rest;
     }
 }

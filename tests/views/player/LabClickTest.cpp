@@ -10,6 +10,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/scene/Loop.h"
 #include "support/ChemistryDocument.h"
 #include "support/ContentMesh.h"
 #include "support/Downloads.h"
@@ -895,30 +896,33 @@ INSTANTIATE_TEST_SUITE_P(Pourers, PourIntoTheOtherHandTest, ::testing::Values(Ha
 namespace Testing {
 namespace {
 
-/// What the hand goes to do: take the flask from the bench, or pour the jug that it holds into the cup in the other
-/// hand.
-enum class SentTo { PickUp, Pour };
+/// What the hand goes to do: take the flask from the bench, put it down there, take it from the other hand, or pour
+/// the jug that it holds into the cup in the other hand.
+enum class SentTo { PickUp, PutDown, PassOn, Pour };
+
+/// A move and the frame, counted from the one in which the hand was sent, at which the learner starts to drag the view
+/// round: as the hand sets out, as it gets there and takes hold, or as it pours or comes back.
+struct TurnedMove {
+    SentTo Move;
+    int DragFrom;
+};
 
 /// A learner who sends a hand on its way and drags the view round while it goes. Where the hand goes is worked out
-/// from where the view held it as it set out; a lab saved at any moment of that drag and of the hand's move, resumed,
-/// shows frame by frame what the lab that went on shows, and rests where that lab's hands rest.
-class HandMoveInATurnedViewTest : public LabClickTest, public ::testing::WithParamInterface<SentTo> {
+/// from where the view held it as it set out, and each step of its motion goes on from where the one before it ended;
+/// a lab saved at any moment of that drag and of the hand's move, resumed, shows frame by frame what the lab that went
+/// on shows, and rests where that lab's hands rest.
+class HandMoveInATurnedViewTest : public LabClickTest, public ::testing::WithParamInterface<TurnedMove> {
 protected:
     HandMoveInATurnedViewTest() { SettingsAttributes = R"(NavigationMode="Classic")"; }
 
     static constexpr int DragFrames = 8;
 
-    /// Opens the lab, sends the hand, and presses the button where nothing is, to drag from there.
+    SentTo Move() const { return GetParam().Move; }
+
+    /// Opens the lab and sends the hand.
     void SendTheHand() {
         Kelvo::InputFeed::ReleaseAll();
-        if (GetParam() == SentTo::PickUp) {
-            StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask"
-                         GameObjectId="Flask"/></Placeholder>)");
-            PutTheFlaskAhead();
-            _benchAt = ObjectOf("Bench").GetTransform().GetPosition();
-            _flaskAt = ObjectOf("Flask").GetTransform().GetPosition();
-            Find<ViewModels::Element>("Flask").OnGameObjectClick(HandType::Primary, false);
-        } else {
+        if (Move() == SentTo::Pour) {
             StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel"
                          Id="Cup" GameObjectId="Beaker" MaxAmount="1000" InheritTemperature="false"/></Placeholder>)",
                      Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker"
@@ -931,31 +935,79 @@ protected:
             Find<ViewModels::Container>("Jug").StartPour(
                 cup, ViewModels::HandMove::PourMixtures, "", 0.05,
                 *Make<ViewModels::Triggers::DropEventArgs>(HandType::Primary, cup));
+        } else if (Move() == SentTo::PassOn) {
+            StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement Id="Flask" GameObjectId="Flask"
+                         InheritTemperature="false"/></Placeholder>)");
+            auto& flask = Find<ViewModels::Element>("Flask");
+            Find<ViewModels::Placeholder>("LeftHand").SetCurrentElement(flask);
+            Step(3);
+            flask.OnGameObjectClick(HandType::Primary, true);
+        } else {
+            const bool isHeld = Move() == SentTo::PutDown;
+            StartLab(
+                Format(R"(<Placeholder Id="Bench" GameObjectId="Bench">{0}</Placeholder>)",
+                       isHeld ? "" : R"(<CurrentElement Id="Flask" GameObjectId="Flask" InheritTemperature="false"/>)"),
+                isHeld ? R"(<CurrentElement Id="Flask" GameObjectId="Flask" InheritTemperature="false"/>)" : "");
+            PlaceAhead(ObjectOf("Bench"), 1.5f);
+            Step(3);
+            if (!isHeld) {
+                PlaceAhead(ObjectOf("Flask"), 1.5f);
+                Step(3);
+            }
+            _benchAt = ObjectOf("Bench").GetTransform().GetPosition();
+            _flaskAt = ObjectOf("Flask").GetTransform().GetPosition();
+            Find<ViewModels::Element>(isHeld ? "Bench" : "Flask").OnGameObjectClick(HandType::Primary, false);
         }
         ASSERT_TRUE(GetEngine().GetPlayer()->IsHandsAnimating());
-        Kelvo::InputFeed::MoveMouse({40, 40});
-        Step();
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        Step();
     }
 
-    /// Puts the bench and the flask where they stood as the hand was sent: the test, not the lab, placed them.
-    void PlaceAsSent() {
-        if (GetParam() == SentTo::PickUp) {
-            ObjectOf("Bench").GetTransform().SetPosition(_benchAt);
-            ObjectOf("Flask").GetTransform().SetPosition(_flaskAt);
+    /// Resumes the lab of `saved` with the bench, and the flask on it, where they stood as the hand was sent: the test,
+    /// not the lab, placed them, so it puts them there again as soon as they show, before the hand makes its move
+    /// again.
+    void ResumeAsSent(const std::string& saved) {
+        const auto isPlacing = std::make_shared<bool>(Move() == SentTo::PickUp || Move() == SentTo::PutDown);
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::BeginFrame,
+                               {Owner(), [this, isPlacing, bench = _benchAt, flask = _flaskAt] {
+                                    if (*isPlacing && PlacedAt("Bench", bench)) {
+                                        *isPlacing = Move() == SentTo::PickUp && !PlacedAt("Flask", flask);
+                                    }
+                                }});
+        ResumeNextStart();
+        StartLabFrom(saved);
+        *isPlacing = false;
+    }
+
+    /// Whether the object of the element `id` shows, and is put at `at`.
+    bool PlacedAt(const std::string& id, Vector3 at) const {
+        const Ptr<ViewModels::Element> element = Cast<ViewModels::Element>(FindOrNull(id));
+        const Ptr<Views::ViewableView> view = element ? Cast<Views::ViewableView>(element->GetView()) : nullptr;
+        const Ptr<GameObject> object = view ? view->GetGameObject() : nullptr;
+        if (object) {
+            object->GetTransform().SetPosition(at);
         }
+        return object != nullptr;
     }
 
     Vector3 _benchAt;
     Vector3 _flaskAt;
 
-    /// Drags the view round to the left and up, a frame a step, for the frames of `frames` from the `from`th on.
-    void Drag(int from, int frames) {
-        for (int frame = from; frame < from + frames; ++frame) {
-            Kelvo::InputFeed::MoveMouse({40.0f + 45.0f * static_cast<float>(frame + 1), 40.0f + 6.0f * (frame + 1)});
-            Step();
+    /// Plays the `frame`th frame since the hand was sent, with what the learner does in it: the pointer comes to a
+    /// place where nothing is, presses, drags the view round to the left and up, a step a frame, and lets go; a drag
+    /// that `cutAt` breaks into lets go there.
+    void PlayFrame(int frame, int cutAt) {
+        const int from = GetParam().DragFrom;
+        const int last = std::min(from + 1 + DragFrames, cutAt);
+        if (frame == from) {
+            Kelvo::InputFeed::MoveMouse({40, 40});
+        } else if (frame == from + 1 && frame < last) {
+            Kelvo::InputFeed::SetMouseButton(0, true);
+        } else if (frame > from + 1 && frame < last) {
+            const auto step = static_cast<float>(frame - from - 1);
+            Kelvo::InputFeed::MoveMouse({40.0f + 45.0f * step, 40.0f + 6.0f * step});
+        } else if (frame == last) {
+            Kelvo::InputFeed::SetMouseButton(0, false);
         }
+        Step();
     }
 
     /// Where each hand and the view stand and how they turn, what the cup holds, and whether a hand is busy.
@@ -974,60 +1026,60 @@ protected:
                     poseOf(GetPlayerView().GetHandView(side).GetHandController()->GetSceneObject().GetTransform());
         }
         text += "view " + poseOf(GetPlayerView().GetCamera()->GetTransform());
-        const Ptr<ViewModels::Container> cup =
-            GetParam() == SentTo::Pour ? &Find<ViewModels::Container>("Cup") : nullptr;
+        const Ptr<ViewModels::Container> cup = Move() == SentTo::Pour ? &Find<ViewModels::Container>("Cup") : nullptr;
         const auto mixtures = cup ? cup->GetMixtures() : nullptr;
-        return text + Format("the cup holds {0:G9} L; ", mixtures ? mixtures->GetTotalVolume() : 0) +
+        const auto holder = [&](const char* hand) {
+            const Ptr<ViewModels::Element> held = Find<ViewModels::Placeholder>(hand).GetCurrentElement();
+            return held ? held->GetId() : std::string("nothing");
+        };
+        return text +
+               Format("the cup holds {0:G9} L; the right hand holds {1}, the left {2}; ",
+                      mixtures ? mixtures->GetTotalVolume() : 0, holder("RightHand"), holder("LeftHand")) +
                (GetEngine().GetPlayer()->IsHandsAnimating() ? "a hand is busy" : "the hands rest");
     }
 
-    /// The lab that went on: the view dragged for `dragged` frames and let go, then played to rest and a little more.
-    std::vector<std::string> WentOn(int dragged) {
+    /// The lab that went on, its drag cut at `cutAt`, frame by frame from the send until a little after the hands rest.
+    std::vector<std::string> WentOn(int cutAt) {
         SendTheHand();
         std::vector<std::string> seen;
-        for (int frame = 0; frame < dragged; ++frame) {
-            Drag(frame, 1);
-            seen.push_back(SeenNow());
-        }
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        for (int frame = 0; frame < 200 && GetEngine().GetPlayer()->IsHandsAnimating(); ++frame) {
-            Step();
+        int frame = 0;
+        for (; frame < 300 &&
+               (frame <= GetParam().DragFrom + DragFrames + 2 || GetEngine().GetPlayer()->IsHandsAnimating());
+             ++frame) {
+            PlayFrame(frame, cutAt);
             seen.push_back(SeenNow());
         }
         for (int still = 0; still < 3; ++still) {
-            Step();
+            PlayFrame(frame++, cutAt);
             seen.push_back(SeenNow());
         }
         return seen;
     }
 };
 
-TEST_P(HandMoveInATurnedViewTest, ALabSavedDuringOrAfterADragThatTurnedTheViewRestsWithTheLabThatWentOn) {
-    ASSERT_NO_FATAL_FAILURE(SendTheHand());
-    const std::string before = SeenNow();
-    Drag(0, DragFrames);
-    ASSERT_NE(before.substr(before.find("view ")), SeenNow().substr(SeenNow().find("view "))) << "the view turned";
-    // Saved in the middle of the drag, with the button still down, and once it has let go: as the hand still goes
-    // where it was sent, as it takes hold, and on its way back.
-    for (const int moment :
-         {2, 5, DragFrames, DragFrames + 1, DragFrames + 2, DragFrames + 6, DragFrames + 14, DragFrames + 22}) {
-        SCOPED_TRACE(Format("saved {0} frames into the drag", moment));
-        const int dragged = std::min(moment, DragFrames);
-        const std::vector<std::string> wentOn = WentOn(dragged);
-        ASSERT_NE(wentOn.back().find("the hands rest"), std::string::npos);
-        ASSERT_LT(moment, static_cast<int>(wentOn.size()) - 4) << "the hands rested before the save";
-        ASSERT_NO_FATAL_FAILURE(SendTheHand());
-        Drag(0, dragged);
-        if (moment > dragged) {
-            Kelvo::InputFeed::SetMouseButton(0, false);
-            Step(moment - dragged);
+TEST_P(HandMoveInATurnedViewTest, ALabSavedAtAnyMomentOfTheMoveRestsWithTheLabThatWentOn) {
+    const std::vector<std::string> whole = WentOn(std::numeric_limits<int>::max());
+    const auto viewOf = [](const std::string& seen) { return seen.substr(seen.find("view ")); };
+    const auto handsOf = [](const std::string& seen) { return seen.substr(0, seen.find("view ")); };
+    ASSERT_NE(viewOf(whole.front()), viewOf(whole.back())) << "the view turned";
+    ASSERT_NE(handsOf(whole.front()), handsOf(whole[whole.size() / 2])) << "the hands moved";
+    ASSERT_NE(whole.back().find("the hands rest"), std::string::npos);
+    // Saved at every other frame from the send until the hands rest: as the hand sets out, as it takes hold, lets go or
+    // pours, and on its way back; inside the drag, with the button still down, and after it.
+    for (int moment = 1; moment + 4 < static_cast<int>(whole.size()); moment += 2) {
+        SCOPED_TRACE(Format("saved {0} frames after the hand was sent", moment));
+        const std::vector<std::string> wentOn = WentOn(moment);
+        if (wentOn[moment - 1].find("a hand is busy") == std::string::npos) {
+            break;
         }
-        ASSERT_NE(SeenNow().find("a hand is busy"), std::string::npos);
+        ASSERT_NO_FATAL_FAILURE(SendTheHand());
+        for (int frame = 0; frame < moment; ++frame) {
+            PlayFrame(frame, moment);
+        }
+        ASSERT_EQ(SeenNow(), wentOn[moment - 1]);
         const std::string saved = Save();
         Kelvo::InputFeed::ReleaseAll();
-        ResumeNextStart();
-        StartLabFrom(saved);
-        PlaceAsSent();
+        ResumeAsSent(saved);
         ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsRemakingSavedMoves(); }, 5));
         for (std::size_t played = moment; played < wentOn.size(); ++played) {
             Step();
@@ -1036,10 +1088,23 @@ TEST_P(HandMoveInATurnedViewTest, ALabSavedDuringOrAfterADragThatTurnedTheViewRe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, HandMoveInATurnedViewTest, ::testing::Values(SentTo::PickUp, SentTo::Pour),
-                         [](const ::testing::TestParamInfo<SentTo>& sent) {
-                             return sent.param == SentTo::PickUp ? "APickUp" : "APour";
-                         });
+constexpr std::array<TurnedMove, 10> TurnedMoves = {{{SentTo::PickUp, 0},
+                                                     {SentTo::PickUp, 18},
+                                                     {SentTo::PickUp, 26},
+                                                     {SentTo::PutDown, 0},
+                                                     {SentTo::PutDown, 20},
+                                                     {SentTo::PassOn, 0},
+                                                     {SentTo::PassOn, 18},
+                                                     {SentTo::Pour, 0},
+                                                     {SentTo::Pour, 20},
+                                                     {SentTo::Pour, 44}}};
+
+std::string NameOf(const ::testing::TestParamInfo<TurnedMove>& sent) {
+    static constexpr std::array<const char*, 4> names = {"APickUp", "APutDown", "APassToTheOtherHand", "APour"};
+    return Format("{0}DraggedFromFrame{1}", names.at(static_cast<std::size_t>(sent.param.Move)), sent.param.DragFrom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, HandMoveInATurnedViewTest, ::testing::ValuesIn(TurnedMoves), NameOf);
 
 } // namespace
 } // namespace Testing

@@ -493,11 +493,26 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHand(bool instant, const Delegat
                                   .OnComplete = onComplete ? onComplete : Callback{}});
 }
 
+Ptr<Kelvo::Tween> SixenseHandController::AnimateHandBetween(std::pair<Vector3, Quaternion> from, Vector3 position,
+                                                            Quaternion rotation, const Callback& onComplete) {
+    // Set and read back, the start would carry the rounding of wherever the view holds the hands at that moment.
+    GetTransform().SetPositionAndRotation(from.first, from.second);
+    return AnimateHandTo(from, position, rotation, true, false, onComplete);
+}
+
 Ptr<Kelvo::Tween> SixenseHandController::AnimateHandTo(Vector3 position, Quaternion rotation, bool useGlobalRotation,
                                                        bool instant, const Callback& onComplete) {
-    Kelvo::Transform& transform = GetTransform();
-    const Vector3 startPosition = transform.GetPosition();
-    const Quaternion startRotation = useGlobalRotation ? transform.GetRotation() : transform.GetLocalRotation();
+    const Kelvo::Transform& transform = GetTransform();
+    return AnimateHandTo(
+        {transform.GetPosition(), useGlobalRotation ? transform.GetRotation() : transform.GetLocalRotation()}, position,
+        rotation, useGlobalRotation, instant, onComplete);
+}
+
+Ptr<Kelvo::Tween> SixenseHandController::AnimateHandTo(std::pair<Vector3, Quaternion> from, Vector3 position,
+                                                       Quaternion rotation, bool useGlobalRotation, bool instant,
+                                                       const Callback& onComplete) {
+    const Vector3 startPosition = from.first;
+    const Quaternion startRotation = from.second;
     const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
     const float startMultiplier = follower ? follower.Get()->Multiplier : 1;
     return AnimateHand(instant,
@@ -1047,8 +1062,13 @@ Routine SixenseHandController::AnimatedPour(Weak<GameObject> toTarget, Weak<Sixe
         throw PlatformException("Trying to drop object '" + _holdingObject.Get()->GetName() +
                                 "' but to drop target specified");
     }
-    AnimateHandTo(Grips::GetObjectClosure(*toTarget.Get()).GetTransform().GetPosition(), GetTransform().GetRotation(),
-                  true, false, nullptr);
+    // The hand pours where it got to, whatever the view does meanwhile, until it comes back.
+    const Vector3 pourPosition = Grips::GetObjectClosure(*toTarget.Get()).GetTransform().GetPosition();
+    const Quaternion pourRotation = GetTransform().GetRotation();
+    AnimateHandTo(pourPosition, pourRotation, true, false, {this, [this, pourPosition, pourRotation] {
+                                                                StayOnTarget([this] { return IsRunning(_pourRoutine); },
+                                                                             pourPosition, pourRotation);
+                                                            }});
     if (const Ptr<Kelvo::Animator> animator = _animator) {
         animator->SetFloat(StateSpeedParameter, 0);
     }
@@ -1086,6 +1106,22 @@ Routine SixenseHandController::AnimatedPour(Weak<GameObject> toTarget, Weak<Sixe
     _pourRoutine = nullptr;
 }
 
+// What this hand holds is poured into where it stands: it turns there to meet the pour, and holds that place and turn
+// in the lab until it is sent back, as the pouring hand holds its own, so that a turn of the view meanwhile parts
+// neither from the other.
+void SixenseHandController::TurnToMeetAPour(Quaternion rotation, SixenseHandController& pouring) {
+    const Vector3 position = GetTransform().GetPosition();
+    AnimateHandTo(position, rotation, true, false,
+                  {this, [this, position, rotation, pouring = Weak<SixenseHandController>(&pouring)] {
+                       StayOnTarget(
+                           [pouring] {
+                               const Ptr<SixenseHandController> live = pouring;
+                               return live && live->IsRunning(live->_pourRoutine);
+                           },
+                           position, rotation);
+                   }});
+}
+
 Routine SixenseHandController::TiltPour(Weak<GameObject> toTarget, Weak<SixenseHandController> targetHand,
                                         Callback onObjectPoured, Callback onObjectPouredDone) {
     if (!IsHoldingObject()) {
@@ -1102,8 +1138,7 @@ Routine SixenseHandController::TiltPour(Weak<GameObject> toTarget, Weak<SixenseH
     _isAnimatingMovement = true;
     Kelvo::Transform& hand = GetTransform();
     if (const Ptr<SixenseHandController> other = targetHand) {
-        other->AnimateHandTo(other->GetTransform().GetPosition(), Quaternion::Euler(0, hand.GetEulerAngles().y, roll),
-                             true, false, nullptr);
+        other->TurnToMeetAPour(Quaternion::Euler(0, hand.GetEulerAngles().y, roll), *this);
     }
     const Weak<Kelvo::Collider> targetClosure = Grips::GetObjectClosure(*toTarget.Get());
     const Weak<Kelvo::Collider> heldClosure = Grips::GetObjectClosure(*_holdingObject.Get());
@@ -1153,26 +1188,32 @@ Routine SixenseHandController::TiltPour(Weak<GameObject> toTarget, Weak<SixenseH
     }
     co_yield PourContentPart1Done;
 
+    // Each step of the pour sets out from where the one before it ended, not from where a turn of the view has carried
+    // the hand since: a lab resumed from a save made meanwhile, whose view stood still as it made the pour again,
+    // pours where this one pours.
     if (isFacingDown) {
+        Vector3 dipFrom = pourPosition;
         for (const float step : {-DipDepth, DipDepth}) {
             const float time = GetPickupAnimationTime();
             SetPickupAnimationTime(time / 2);
             arrived = NewFlag();
-            const Vector3 dipped = GetTransform().GetPosition() + Vector3::Up * step;
-            motion = AnimateHandTo(dipped, GetTransform().GetRotation(), true, false,
-                                   {this, [arrived] { *arrived = true; }});
+            const Vector3 dipped = dipFrom + Vector3::Up * step;
+            motion = AnimateHandBetween({dipFrom, pourRotation}, dipped, pourRotation,
+                                        {this, [arrived] { *arrived = true; }});
             SetPickupAnimationTime(time);
             while (!IsMotionOver(motion, arrived)) {
                 co_yield NextFrame;
             }
             if (!*arrived) {
-                AnimateHandTo(dipped, GetTransform().GetRotation(), true, true, nullptr);
+                AnimateHandTo(dipped, pourRotation, true, true, nullptr);
             }
+            dipFrom = dipped;
         }
     } else {
         arrived = NewFlag();
         const Quaternion rolled = pourRotation * Quaternion::AngleAxis(roll, Vector3::Forward);
-        motion = AnimateHandTo(pourPosition, rolled, true, false, {this, [arrived] { *arrived = true; }});
+        motion = AnimateHandBetween({pourPosition, pourRotation}, pourPosition, rolled,
+                                    {this, [arrived] { *arrived = true; }});
         while (!IsMotionOver(motion, arrived)) {
             co_yield NextFrame;
         }

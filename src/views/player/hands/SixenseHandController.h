@@ -101,6 +101,7 @@ public:
 
     /// Pins the hand to a world pose for as long as `condition` holds.
     void StayOnTarget(std::function<bool()> condition, Vector3 targetPosition, Quaternion targetRotation);
+    void TurnToMeetAPour(Quaternion rotation, SixenseHandController& pouring);
     void StopStayingOnTarget();
 
     /// Makes a world pose the hand's home while an element is focused, and goes there; and back.
@@ -147,6 +148,11 @@ public:
     Ptr<Kelvo::Tween> AnimateHand(bool instant, const Delegate<void(float)>& onUpdate, const Callback& onComplete);
     Ptr<Kelvo::Tween> AnimateHandTo(Vector3 position, Quaternion rotation, bool useGlobalRotation, bool instant,
                                     const Callback& onComplete);
+    Ptr<Kelvo::Tween> AnimateHandTo(std::pair<Vector3, Quaternion> from, Vector3 position, Quaternion rotation,
+                                    bool useGlobalRotation, bool instant, const Callback& onComplete);
+    /// The same from a place and turn in the lab that a step before it ended at, rather than from where the hand is.
+    Ptr<Kelvo::Tween> AnimateHandBetween(std::pair<Vector3, Quaternion> from, Vector3 position, Quaternion rotation,
+                                         const Callback& onComplete);
     /// `home`, where given, stands for the rest position that the hand would work out.
     Ptr<Kelvo::Tween> AnimateHandToController(bool instant, const Callback& onComplete,
                                               std::optional<Vector3> home = std::nullopt);
