@@ -897,8 +897,8 @@ namespace Testing {
 namespace {
 
 /// What the hand goes to do: take the flask from the bench, put it down there, take it from the other hand, or pour
-/// the jug that it holds into the cup in the other hand.
-enum class SentTo { PickUp, PutDown, PassOn, Pour };
+/// what it holds into the cup in the other hand: a jug, tipped, or a dropper, held mouth down, dipped.
+enum class SentTo { PickUp, PutDown, PassOn, Pour, Drip };
 
 /// A move and the frame, counted from the one in which the hand was sent, at which the learner starts to drag the view
 /// round: as the hand sets out, as it gets there and takes hold, or as it pours or comes back.
@@ -922,12 +922,13 @@ protected:
     /// Opens the lab and sends the hand.
     void SendTheHand() {
         Kelvo::InputFeed::ReleaseAll();
-        if (Move() == SentTo::Pour) {
+        if (Move() == SentTo::Pour || Move() == SentTo::Drip) {
+            WriteDropper();
             StartLab(R"(<Placeholder Id="Bench" GameObjectId="Bench"><CurrentElement xsi:type="ContainerModel"
                          Id="Cup" GameObjectId="Beaker" MaxAmount="1000" InheritTemperature="false"/></Placeholder>)",
-                     Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="Beaker"
+                     Format(R"(<CurrentElement xsi:type="ContainerModel" Id="Jug" GameObjectId="{1}"
                          MaxAmount="0.2" InheritTemperature="false"><Mixtures>{0}</Mixtures></CurrentElement>)",
-                            Chemistry::Mixture({Chemistry::Water(0.1)})),
+                            Chemistry::Mixture({Chemistry::Water(0.1)}), Move() == SentTo::Drip ? "Dropper" : "Beaker"),
                      Chemistry::SubstanceTypes());
             auto& cup = Find<ViewModels::Container>("Cup");
             Find<ViewModels::Placeholder>("LeftHand").SetCurrentElement(cup);
@@ -959,6 +960,19 @@ protected:
             Find<ViewModels::Element>(isHeld ? "Bench" : "Flask").OnGameObjectClick(HandType::Primary, false);
         }
         ASSERT_TRUE(GetEngine().GetPlayer()->IsHandsAnimating());
+    }
+
+    /// A beaker whose mouth faces down as the hand holds it, as a dropper's does.
+    static void WriteDropper() {
+        WriteTempFile("beakers/Dropper.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],)" +
+                                                  std::string(ContentMesh) + R"(,
+            "nodes":[{"name":"Dropper","children":[1,2,3,4],"extras":{"components":[
+                {"type":"QuintorElement","Type":"Container"},{"type":"BoxCollider","Size":[0.02,0.1,0.02]}]}},
+            {"name":"Grip","translation":[0,0.03,0]},
+            {"name":"Closure","translation":[0,-0.05,0],"rotation":[1,0,0,0],
+                "extras":{"components":[{"type":"BoxCollider","Size":[0.01,0.01,0.01]}]}},
+            {"name":"Mesh","mesh":0,"scale":[0.02,0.1,0.02],
+                "extras":{"components":[{"type":"BoxCollider","Size":[1,1,1],"Center":[0,0.5,0]}]}},{"name":"Content","mesh":0,"scale":[0.01,0.08,0.01]}]})");
     }
 
     /// Resumes the lab of `saved` with the bench, and the flask on it, where they stood as the hand was sent: the test,
@@ -1026,7 +1040,8 @@ protected:
                     poseOf(GetPlayerView().GetHandView(side).GetHandController()->GetSceneObject().GetTransform());
         }
         text += "view " + poseOf(GetPlayerView().GetCamera()->GetTransform());
-        const Ptr<ViewModels::Container> cup = Move() == SentTo::Pour ? &Find<ViewModels::Container>("Cup") : nullptr;
+        const Ptr<ViewModels::Container> cup =
+            Move() == SentTo::Pour || Move() == SentTo::Drip ? &Find<ViewModels::Container>("Cup") : nullptr;
         const auto mixtures = cup ? cup->GetMixtures() : nullptr;
         const auto holder = [&](const char* hand) {
             const Ptr<ViewModels::Element> held = Find<ViewModels::Placeholder>(hand).GetCurrentElement();
@@ -1088,7 +1103,7 @@ TEST_P(HandMoveInATurnedViewTest, ALabSavedAtAnyMomentOfTheMoveRestsWithTheLabTh
     }
 }
 
-constexpr std::array<TurnedMove, 10> TurnedMoves = {{{SentTo::PickUp, 0},
+constexpr std::array<TurnedMove, 13> TurnedMoves = {{{SentTo::PickUp, 0},
                                                      {SentTo::PickUp, 18},
                                                      {SentTo::PickUp, 26},
                                                      {SentTo::PutDown, 0},
@@ -1097,10 +1112,14 @@ constexpr std::array<TurnedMove, 10> TurnedMoves = {{{SentTo::PickUp, 0},
                                                      {SentTo::PassOn, 18},
                                                      {SentTo::Pour, 0},
                                                      {SentTo::Pour, 20},
-                                                     {SentTo::Pour, 44}}};
+                                                     {SentTo::Pour, 44},
+                                                     {SentTo::Drip, 0},
+                                                     {SentTo::Drip, 20},
+                                                     {SentTo::Drip, 34}}};
 
 std::string NameOf(const ::testing::TestParamInfo<TurnedMove>& sent) {
-    static constexpr std::array<const char*, 4> names = {"APickUp", "APutDown", "APassToTheOtherHand", "APour"};
+    static constexpr std::array<const char*, 5> names = {"APickUp", "APutDown", "APassToTheOtherHand", "APour",
+                                                         "ADripFromAbove"};
     return Format("{0}DraggedFromFrame{1}", names.at(static_cast<std::size_t>(sent.param.Move)), sent.param.DragFrom);
 }
 
