@@ -1103,6 +1103,56 @@ TEST_P(HandMoveInATurnedViewTest, ALabSavedAtAnyMomentOfTheMoveRestsWithTheLabTh
     }
 }
 
+/// The save that content may take as the hand gets there, before it sets out back, as a rule that saves once the flask
+/// is taken up, put down or poured: the hand that the resumed lab shows goes back from where it got to as the hand of
+/// the lab that went on does, frame by frame, and rests where it rests, with the view turning or not.
+TEST_P(HandMoveInATurnedViewTest, ALabSavedAsTheHandGetsThereGoesBackWithTheLabThatWentOn) {
+    // Plays the lab, its drag cut at `cutAt`, and saves as the hand gets there: the frame, the save and what showed.
+    struct Played {
+        int ArrivedAt = -1;
+        std::string Saved;
+        std::vector<std::string> Seen;
+    };
+    const auto play = [this](int cutAt) {
+        Played played;
+        int frame = 0;
+        const auto saveOnArrival = [&] {
+            if (played.ArrivedAt < 0) {
+                played.ArrivedAt = frame;
+                played.Saved = Save();
+            }
+        };
+        SendTheHand();
+        if (Move() == SentTo::Pour || Move() == SentTo::Drip) {
+            Find<ViewModels::Element>("Jug").Drop += {Owner(), [&](auto&, auto&) { saveOnArrival(); }};
+        } else {
+            Find<ViewModels::Placeholder>(Move() == SentTo::PutDown ? "Bench" : "RightHand").CurrentElementChanged +=
+                {Owner(), [&] { saveOnArrival(); }};
+        }
+        for (; frame < 300 &&
+               (frame <= GetParam().DragFrom + DragFrames + 2 || GetEngine().GetPlayer()->IsHandsAnimating());
+             ++frame) {
+            PlayFrame(frame, cutAt);
+            played.Seen.push_back(SeenNow());
+        }
+        return played;
+    };
+    const int arrivedAt = play(std::numeric_limits<int>::max()).ArrivedAt;
+    ASSERT_GT(arrivedAt, 0) << "the hand got there";
+    const Played wentOn = play(arrivedAt + 1);
+    ASSERT_EQ(wentOn.ArrivedAt, arrivedAt);
+    ASSERT_NE(wentOn.Seen.back().find("the hands rest"), std::string::npos);
+    ASSERT_GT(wentOn.Seen.size(), static_cast<std::size_t>(arrivedAt + 10)) << "the way back takes frames";
+    Kelvo::InputFeed::ReleaseAll();
+    ResumeAsSent(wentOn.Saved);
+    ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetPlayer()->IsRemakingSavedMoves(); }, 5));
+    ASSERT_NE(wentOn.Saved.find("MoveWayBackFrom="), std::string::npos) << "the save keeps the way back";
+    for (std::size_t played = arrivedAt + 1; played < wentOn.Seen.size(); ++played) {
+        Step();
+        ASSERT_EQ(SeenNow(), wentOn.Seen[played]) << "played " << played - arrivedAt << " frames";
+    }
+}
+
 constexpr std::array<TurnedMove, 13> TurnedMoves = {{{SentTo::PickUp, 0},
                                                      {SentTo::PickUp, 18},
                                                      {SentTo::PickUp, 26},

@@ -194,6 +194,10 @@ public:
     /// `CurrentLookAngle` only as it lets go, and a save in the middle of it keeps this look. Without an answer, or
     /// with none, no drag is under way.
     Query<std::optional<Kelvo::Vector2>()> LookBeingDragged;
+    /// Where the hand's view would set out back to rest from if it set out now, in words that `OnReturnHand` reads:
+    /// a save taken as a hand has got there, before its view has set out back, keeps that way back. Without an answer,
+    /// or with an empty one, the hand has none.
+    Query<std::string(Model::HandType)> DescribeWayBackFromHere;
 
 protected:
     void OnLoad() override;

@@ -131,12 +131,21 @@ void Player::ReadMovesUnderWay() {
 void Player::WriteMovesUnderWay() {
     for (const Ptr<Hand> hand : GetAllHands()) {
         auto& model = hand->GetModel<Model::HandModel>();
-        // A hand that has got there and not yet set out back, as one that grips before its motion ends, goes on
-        // from where it is: the resumed lab has it at rest.
-        const auto move = std::ranges::find_if(_movesUnderWay, [&](const MoveUnderWay& move) {
-            return move.Hand == hand->GetHandType() && !(move.HasArrived && move.WayBackFrom.empty());
-        });
-        if (move == _movesUnderWay.end()) {
+        const auto live = std::ranges::find_if(
+            _movesUnderWay, [&](const MoveUnderWay& move) { return move.Hand == hand->GetHandType(); });
+        std::optional<MoveUnderWay> move =
+            live == _movesUnderWay.end() ? std::nullopt : std::optional<MoveUnderWay>(*live);
+        // A save that the hand's getting there set off, as a rule that saves once a thing is taken up, comes before
+        // the view sets out back: the hand goes back from where it got to, and has been on its way back for no time.
+        if (move && move->HasArrived && move->WayBackFrom.empty()) {
+            move->WayBackFrom = DescribeWayBackFromHere.AskLast({}, move->Hand);
+            move->Seconds = 0.0;
+        }
+        // Without a view that can tell, the resumed hand rests at once.
+        if (move && move->HasArrived && move->WayBackFrom.empty()) {
+            move.reset();
+        }
+        if (!move) {
             model.MoveUnderWay.reset();
             model.MovedElementId.reset();
             model.MovePlaceholderId.reset();

@@ -61,6 +61,10 @@ public:
         (void)from;
         ReverseHand(onReturned);
     }
+    /// Where a way back to rest would set out from if the hand set out now, as `ReturnFrom` reads it, leaving where it
+    /// rests to the way back: for a save taken as the hand has got there and not yet set out. Empty where it cannot
+    /// tell.
+    virtual std::string DescribeWayBackFromHere() const { return {}; }
     virtual void SetGestureVariant(const std::string& variant, bool setAsActiveVariant,
                                    Ptr<Kelvo::GameObject> targetObject, float duration, const Callback& onComplete) = 0;
 };

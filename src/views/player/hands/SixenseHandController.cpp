@@ -805,6 +805,16 @@ std::string SixenseHandController::DescribeWayBack(Vector3 home) const {
     return _isTargetingSelf ? text + " " + std::string(TargetingSelfWord) : text;
 }
 
+// Where it goes home to is left out: what the hand took hold of takes its place in it only as the hand sets out.
+std::string SixenseHandController::DescribeWayBackFromHere() const {
+    const Kelvo::Transform& transform = GetTransform();
+    const Vector3 position = transform.GetLocalPosition();
+    const Quaternion rotation = transform.GetLocalRotation();
+    const std::string text =
+        TextOf({position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w});
+    return _isTargetingSelf ? text + " " + std::string(TargetingSelfWord) : text;
+}
+
 void SixenseHandController::TellOfWayBack(Vector3 home) const {
     const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
     if (!hand || !Zemra::Zarar::ViewModels::Engine::HasDefault()) {
@@ -821,10 +831,13 @@ void SixenseHandController::TellOfWayBack(Vector3 home) const {
 }
 
 std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& from) {
-    constexpr std::size_t Count = 10;
+    constexpr std::size_t PoseCount = 7;
     const std::vector<std::string> words = Text::Split(from, ' ', Text::SplitOptions::RemoveEmpty);
-    const std::optional<std::vector<float>> values = NumbersOf(words, Count);
-    if (!values || !(words.size() == Count || (words.size() == Count + 1 && words.back() == TargetingSelfWord))) {
+    const bool isSelf = !words.empty() && words.back() == TargetingSelfWord;
+    const std::size_t Count = words.size() - (isSelf ? 1 : 0);
+    const std::optional<std::vector<float>> values =
+        Count == PoseCount || Count == PoseCount + 3 ? NumbersOf(words, Count) : std::nullopt;
+    if (!values) {
         return std::nullopt;
     }
     const std::vector<float>& v = *values;
@@ -837,7 +850,11 @@ std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& 
     StopStayingOnTarget();
     GetTransform().SetLocalPosition({v[0], v[1], v[2]});
     GetTransform().SetLocalRotation(rotation);
-    _isTargetingSelf = words.size() == Count + 1;
+    _isTargetingSelf = isSelf;
+    // A hand saved before it set out works out where it rests as the live one does as it sets out.
+    if (Count == PoseCount) {
+        return _isUsingCustomPosition ? _customControllerPosition : GetRestPosition();
+    }
     return Vector3{v[7], v[8], v[9]};
 }
 

@@ -87,6 +87,7 @@ public:
     void SetGestureVariant(const std::string& variant, bool setAsActiveVariant, Ptr<Kelvo::GameObject> targetObject,
                            float duration, const Callback& onComplete) override;
     void ReturnFrom(const std::string& from, const Callback& onReturned) override;
+    std::string DescribeWayBackFromHere() const override;
 
     /// Where the hand stands now and goes home to, as `ReturnFrom` reads it: its pose and home, to the last bit, and
     /// whether it targets itself.

@@ -170,6 +170,10 @@ void HandView::ReturnFrom(const std::string& from, const Callback& onReturned) {
     _handController->ReturnFrom(from, onReturned);
 }
 
+std::string HandView::DescribeWayBackFromHere() const {
+    return _handController ? _handController->DescribeWayBackFromHere() : std::string();
+}
+
 void HandView::CancelHandAnimation(const Callback& onFinish) {
     _handController->CancelHandAnimation(onFinish);
 }

@@ -57,6 +57,7 @@ public:
     void ReverseHand(const Callback& onReversed);
     /// Makes again a way back to rest that a save broke into, from where the hand had set out.
     void ReturnFrom(const std::string& from, const Callback& onReturned);
+    std::string DescribeWayBackFromHere() const;
     void CancelHandAnimation(const Callback& onFinish);
     void StartFollowingMouse(Ptr<Kelvo::GameObject> currentElement, Kelvo::Vector3 mousePosition);
 

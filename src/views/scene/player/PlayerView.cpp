@@ -107,6 +107,8 @@ void PlayerView::ForwardHandRequests() {
     player.OnReturnHand += {this, [this](HandType hand, std::string from, Callback onReturned) {
                                 GetHandView(hand).ReturnFrom(from, onReturned);
                             }};
+    player.DescribeWayBackFromHere +=
+        {this, [this](HandType hand) { return GetHandView(hand).DescribeWayBackFromHere(); }};
 }
 
 void PlayerView::ForwardCameraRequests() {
