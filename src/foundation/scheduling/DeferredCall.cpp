@@ -12,6 +12,23 @@ void DeferredCallManager::InvokeLater(int millisecondsUntilCall, Delegate<void()
     }
 }
 
+void DeferredCallManager::InvokeLater(int millisecondsUntilCall, Delegate<void()> actionToInvoke,
+                                      double secondsWaited) {
+    Cancel(actionToInvoke);
+    _plannedActions.push_back(std::make_shared<ScheduleEntry>(
+        ScheduleEntry{std::move(actionToInvoke), millisecondsUntilCall / 1000.0, secondsWaited}));
+}
+
+void DeferredCallManager::Cancel(const Delegate<void()>& action) {
+    std::erase_if(_plannedActions, [&](const auto& entry) { return entry->ActionToCall == action; });
+}
+
+std::optional<double> DeferredCallManager::GetSecondsWaited(const Delegate<void()>& action) const {
+    const auto planned =
+        std::ranges::find_if(_plannedActions, [&](const auto& entry) { return entry->ActionToCall == action; });
+    return planned != _plannedActions.end() ? std::optional((*planned)->WaitingForTime) : std::nullopt;
+}
+
 void DeferredCallManager::Update(double deltaTime) {
     for (const auto& entry : std::vector(_plannedActions)) {
         entry->WaitingForTime += deltaTime;

@@ -2,6 +2,8 @@
 
 #include "kit/Kit.h"
 
+#include <optional>
+
 namespace Zemra::Zarar::Core::DeferredCallManagement {
 
 /// Runs each planned action once, after its delay in fixed-step time. Planning the same method of the
@@ -9,6 +11,13 @@ namespace Zemra::Zarar::Core::DeferredCallManagement {
 class DeferredCallManager {
 public:
     void InvokeLater(int millisecondsUntilCall, Delegate<void()> actionToInvoke);
+    /// Plans the action as one that has waited `secondsWaited` of its delay already, in place of any plan of it: the
+    /// plan that a save kept goes on in the resumed lab.
+    void InvokeLater(int millisecondsUntilCall, Delegate<void()> actionToInvoke, double secondsWaited);
+    /// Forgets the plan of the action, if any.
+    void Cancel(const Delegate<void()>& action);
+    /// For how many seconds the planned action has waited, or nothing when it is not planned.
+    std::optional<double> GetSecondsWaited(const Delegate<void()>& action) const;
     /// Logs what an action throws, and goes on with the next.
     void Update(double deltaTime);
 

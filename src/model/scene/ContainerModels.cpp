@@ -2,6 +2,7 @@
 
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "kit/xml/XmlConvert.h"
 #include "model/Annotations.h"
 #include "model/chemistry/SubstanceModels.h"
 
@@ -147,6 +148,23 @@ void ContainerModel::Describe(TypeBuilder<ContainerModel>& type) {
     type.Attribute("IsPouringMode", &ContainerModel::GetIsPouringMode, &ContainerModel::SetIsPouringMode)
         .OmittedAt(false)
         .With(DescriptionAttribute{"The learner tips it, and it pours as much as is tipped out."});
+    type.Attribute("LiquidRefreshWaited", &ContainerModel::GetLiquidRefreshWaitedSerialized,
+                   &ContainerModel::SetLiquidRefreshWaitedSerialized)
+        .OmittedAt("")
+        .With(DescriptionAttribute{
+            "Kept by a save: the drawn liquid follows its mixtures a little later, once for a burst of changes, and "
+            "the refresh planned at the save had waited this many seconds; the resumed lab draws it after as many "
+            "more seconds of its own as the lab that went on did.",
+            "0.08"});
+}
+
+std::string ContainerModel::GetLiquidRefreshWaitedSerialized() const {
+    const std::optional<double> waited = GetLiquidRefreshWaited();
+    return waited ? XmlConvert::ToString(*waited) : "";
+}
+
+void ContainerModel::SetLiquidRefreshWaitedSerialized(std::string_view text) {
+    SetLiquidRefreshWaited(text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text)));
 }
 
 ChildModels ContainerModel::GetChildModels() const {

@@ -114,6 +114,9 @@ public:
     void SetTooltipFormatter(OptionalText value) { _handling.Set(&Handling::TooltipFormatter, std::move(value)); }
     bool GetIsPouringMode() const { return _handling.Get().IsPouringMode; }
     void SetIsPouringMode(bool value) { _handling.Set(&Handling::IsPouringMode, value); }
+    /// Kept by a save: for how many seconds the refresh of the drawn liquid that was planned at the save had waited.
+    std::optional<double> GetLiquidRefreshWaited() const { return _handling.Get().LiquidRefreshWaited; }
+    void SetLiquidRefreshWaited(std::optional<double> value) { _handling.Set(&Handling::LiquidRefreshWaited, value); }
 
     /// Gives the container's own members, its layers apart, their initial values.
     void PostConstructor();
@@ -124,6 +127,8 @@ private:
     void SetMaxAmountSerialized(std::string_view text);
     bool ShouldSerializeMixtures() const;
     bool ShouldSerializeContents() const;
+    std::string GetLiquidRefreshWaitedSerialized() const;
+    void SetLiquidRefreshWaitedSerialized(std::string_view text);
 
     /// What most containers leave as it starts: how they pour, take and show their contents.
     struct Handling {
@@ -144,6 +149,7 @@ private:
         OptionalText MinAmountPortion = "0.001";
         OptionalText Impacts;
         OptionalText TooltipFormatter;
+        std::optional<double> LiquidRefreshWaited;
     };
 
     RareMembers<Handling> _handling;

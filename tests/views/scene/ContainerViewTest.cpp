@@ -474,6 +474,63 @@ TEST_F(ContainerViewTest, SaltWaterAndOilAreThreeLayersThatTheEyeTellsApart) {
     EXPECT_GT(oil.r - oil.b, 0.25f) << "yellow oil";
 }
 
+/// A liquid that changes at every step of the lab, as salt that dissolves, saved at any step between two of its
+/// refreshes: from the first refresh after the save on, the resumed lab draws at each step of its own what the lab that
+/// went on drew at that step, whatever refresh was under way in the lab that went on as it was saved.
+TEST_F(ContainerViewTest, ALiquidSavedAtAnyStepOfItsChangesIsDrawnAsInTheLabThatWentOn) {
+    const std::string document = R"(<Container Id="Flask" GameObjectId="Flask" MaxAmount="1"><Mixtures>)" +
+                                 Chemistry::Mixture({Chemistry::Water(0.2)}, "Lower") + "</Mixtures></Container>";
+    // The lab itself pours a little water in at each step of its own, and the test notes how many it took.
+    int labSteps = 0;
+    const auto pourAtEachStep = [&] {
+        GetEngine().EngineFixedUpdate += {Testing::Owner(), [this, &labSteps](double) {
+                                              if (GetEngine().IsLabGoingOn()) {
+                                                  ++labSteps;
+                                                  MixtureOf("Lower").AddVolume(SubstanceTypeOf("Water"), 0.003);
+                                              }
+                                          }};
+    };
+    constexpr int Refresh = Views::ContainerLiquid::RefreshDelayMilliseconds / 20;
+    // Each lab opens on a flask of its own, as a lab's scene is loaded anew.
+    const auto open = [&](const std::string& saved, bool isResume) {
+        Stop();
+        while (const Ptr<GameObject> old = GameObject::Find("Flask")) {
+            old->DestroyImmediate();
+        }
+        MakeFlask("Flask");
+        if (isResume) {
+            ResumeNextStart();
+        }
+        Load(saved);
+        labSteps = 0;
+        pourAtEachStep();
+        Initialize();
+    };
+    constexpr int Played = 4 * Refresh;
+    for (int savedAt = 0; savedAt <= Refresh + 1; ++savedAt) {
+        SCOPED_TRACE(Format("saved {0} steps into the pouring", savedAt));
+        open(R"(<Scenes><Scene Id="Lab"><Elements>)" + document + "</Elements></Scene></Scenes>" +
+                 Chemistry::SubstanceTypes(),
+             false);
+        RunUntil([&] { return labSteps >= 20 + savedAt; });
+        const std::string saved = Save();
+        labSteps = 0;
+        std::map<int, float> drawn;
+        while (labSteps < Played) {
+            Step();
+            drawn[labSteps] = LayersOf("Flask").at(0).Amount;
+        }
+        open(saved, true);
+        while (labSteps < Played && !HasFailure()) {
+            if (labSteps > Refresh) {
+                EXPECT_EQ(LayersOf("Flask").at(0).Amount, drawn.at(labSteps)) << "after " << labSteps << " steps";
+            }
+            Step();
+        }
+        Stop();
+    }
+}
+
 /// Flames and steam over the same glass.
 TEST_F(ContainerViewTest, EffectsStandOverTheLiquid) {
     const Ref<Kelvo::Window> window =

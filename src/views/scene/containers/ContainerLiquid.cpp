@@ -6,12 +6,15 @@
 #include "foundation/scene/HierarchyExtensions.h"
 #include "foundation/scheduling/DeferredCall.h"
 #include "kit/text/Text.h"
+#include "model/scene/ContainerModels.h"
 #include "platform/assets/Resources.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/effects/LiquidRenderer.h"
 #include "platform/render/effects/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "settings/ISetup.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
@@ -85,6 +88,7 @@ void ContainerLiquid::SubscribeToMixtures() {
         Helpers::ReactionHelper::ReactOnCollectionChangeAndInvoke(*mixtures, std::string(TrackingCategory),
                                                                   {this, &ContainerLiquid::RequestRefresh});
         _isTracking = true;
+        FollowSaves();
     }
 }
 
@@ -93,6 +97,7 @@ void ContainerLiquid::StopTrackingMixtures() {
         return;
     }
     _isTracking = false;
+    StopFollowingSaves();
     if (const auto mixtures = GetContainer().GetMixtures()) {
         Helpers::ReactionHelper::StopTrackingObject(*mixtures, std::string(TrackingCategory));
     }
@@ -191,6 +196,78 @@ void ContainerLiquid::ResetRenderer() {
     }
     if (!_renderer->Layers.empty()) {
         RefreshLiquid();
+    }
+}
+
+void ContainerLiquid::FollowSaves() {
+    if (_isFollowingSaves) {
+        return;
+    }
+    _isFollowingSaves = true;
+    Interfaces::IEngine& engine = GetView().GetEngine();
+    engine.SaveStarting += {this, &ContainerLiquid::WriteRefreshUnderWay};
+    auto& model = GetContainer().GetModel<Model::ContainerModel>();
+    const std::optional<double> saved = model.GetLiquidRefreshWaited();
+    model.SetLiquidRefreshWaited(std::nullopt);
+    const Ptr<Interfaces::ISetup> setup = engine.GetSetup();
+    // A container first shown once the resumed lab goes on shows its liquid as in any lab.
+    if (_hasTakenUpSave || !setup || !setup->IsResume() || (engine.IsLabGoingOn() && !saved)) {
+        return;
+    }
+    // A resumed lab shows the liquid of its save as it opens, and its refreshes keep to the steps of the lab that
+    // went on from its first step on.
+    _hasTakenUpSave = true;
+    _savedRefreshWaited = saved;
+    Core::DeferredCallManagement::DeferredCall::DefaultManager().Cancel({this, &ContainerLiquid::Refresh});
+    Refresh();
+    if (engine.IsLabGoingOn()) {
+        if (const std::optional<double> waited = std::exchange(_savedRefreshWaited, std::nullopt)) {
+            Core::DeferredCallManagement::DeferredCall::DefaultManager().InvokeLater(
+                RefreshDelayMilliseconds, {this, &ContainerLiquid::Refresh}, *waited);
+        }
+    } else {
+        _saveTakeUp = TakeUpSavedRefresh();
+        engine.StartCoroutine(_saveTakeUp);
+    }
+}
+
+void ContainerLiquid::StopFollowingSaves() {
+    if (!_isFollowingSaves || !_view) {
+        return;
+    }
+    _isFollowingSaves = false;
+    Interfaces::IEngine& engine = GetView().GetEngine();
+    engine.SaveStarting -= {this, &ContainerLiquid::WriteRefreshUnderWay};
+    if (_saveTakeUp) {
+        engine.StopCoroutine(std::exchange(_saveTakeUp, nullptr));
+    }
+    _savedRefreshWaited.reset();
+    GetContainer().GetModel<Model::ContainerModel>().SetLiquidRefreshWaited(std::nullopt);
+}
+
+void ContainerLiquid::WriteRefreshUnderWay() {
+    GetContainer().GetModel<Model::ContainerModel>().SetLiquidRefreshWaited(
+        _savedRefreshWaited ? _savedRefreshWaited
+                            : Core::DeferredCallManagement::DeferredCall::DefaultManager().GetSecondsWaited(
+                                  {this, &ContainerLiquid::Refresh}));
+}
+
+// The resumed lab opens behind its loader for frames that the lab that went on never took; the saved refresh waits
+// on from the end of the lab's first step. The deferred calls of a fixed step are dispatched before the lab takes its
+// step, so by then the plan has waited that step too, as it had in the lab that went on, or it ran there, drawing what
+// the save held, as this lab drew it as it opened; what the lab's first step asked for is then planned as it was there.
+Routine ContainerLiquid::TakeUpSavedRefresh() {
+    while (_view && !GetView().GetEngine().IsLabGoingOn()) {
+        co_yield NextFrame;
+    }
+    const std::optional<double> saved = std::exchange(_savedRefreshWaited, std::nullopt);
+    if (!_view || !saved) {
+        co_return;
+    }
+    const double waited = *saved + Kelvo::Time::GetFixedDeltaTime();
+    if (waited <= RefreshDelayMilliseconds / 1000.0) {
+        Core::DeferredCallManagement::DeferredCall::DefaultManager().InvokeLater(
+            RefreshDelayMilliseconds, {this, &ContainerLiquid::Refresh}, waited);
     }
 }
 
@@ -461,6 +538,7 @@ void ContainerLiquid::StopWatchingPlaceholder() {
 }
 
 void ContainerLiquid::ReleaseReferences() {
+    StopFollowingSaves();
     _activeImpacts.Clear();
     Super::ReleaseReferences();
 }

@@ -98,6 +98,13 @@ private:
     void WatchPlaceholder();
     void StopWatchingPlaceholder();
 
+    // A refresh planned as the lab was saved goes on in the resumed lab from as far as it had waited: each lab then
+    // draws its liquid at the same steps of its own.
+    void FollowSaves();
+    void StopFollowingSaves();
+    void WriteRefreshUnderWay();
+    Routine TakeUpSavedRefresh();
+
     Weak<ContainerView> _view;
     Weak<Kelvo::LiquidRenderer> _renderer;
     Weak<Kelvo::ParticleSystem> _smoke;
@@ -107,6 +114,11 @@ private:
     Routine _smokeFollower;
     bool _isTracking = false;
     bool _areImpactsAttached = false;
+    bool _isFollowingSaves = false;
+    bool _hasTakenUpSave = false;
+    /// The seconds that the refresh planned at the save had waited, until the resumed lab takes its first step.
+    std::optional<double> _savedRefreshWaited;
+    Routine _saveTakeUp;
 };
 
 } // namespace Zemra::Zarar::Views
