@@ -1111,15 +1111,15 @@ protected:
         if (framesToArrive > 0 && ViewModels::Engine::HasDefault()) {
             arrived = SaveWithoutPendingStep(&framesToArrive, true);
         }
-        // A lab whose view was at rest is resumed where it was saved, and plays in step with the lab that went on.
-        // Nothing of pouring mode is saved, so that a resumed lab waits for the learner to pour again: while liquid
-        // still flows by the learner's tilt, as the tilt sinks back after a drag, the two labs are not in step.
+        // A resumed lab plays in step with the lab that went on: from where it was saved, or, when its view moved,
+        // from the arrival, whose step both labs share. Nothing of pouring mode is saved, so that a resumed lab waits
+        // for the learner to pour again: while liquid still flows by the learner's tilt, as the tilt sinks back after
+        // a drag, the two labs are not in step.
         const bool isFlowing = ViewModels::Engine::HasDefault() &&
                                GetEngine().GetPouringManager()->IsPouringModeActive() &&
                                GetEngine().GetPouringManager()->GetTilt() > 0;
-        const std::vector<Moment> inStep = framesToArrive == 0 && !isFlowing && ViewModels::Engine::HasDefault()
-                                               ? PlayInStep(stepsAtSaved)
-                                               : decltype(inStep){};
+        const std::vector<Moment> inStep =
+            !isFlowing && ViewModels::Engine::HasDefault() ? PlayInStep(stepsAtSaved) : decltype(inStep){};
         const int framesInStep = inStep.empty() ? 0 : inStep.back().Frame;
         RunFrames(OpeningFrames - framesToArrive - framesInStep);
         // The learner's last click may have been on the button that leaves the lab.
@@ -2061,8 +2061,7 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         for (const char* running : {"a wait", "a pour", "a move of the view", "the fade before a media", "a media"}) {
             EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
         }
-        // A view that moves makes its move again as the lab opens, and is compared once it has arrived.
-        for (const char* running : {"a wait", "a pour", "the fade before a media", "a media"}) {
+        for (const char* running : {"a wait", "a pour", "a move of the view", "the fade before a media", "a media"}) {
             EXPECT_GT(_forcedInStep[running], 0) << "The soak never played a lab resumed inside " << running
                                                  << " in step with the lab that went on" << Trail();
         }
