@@ -76,6 +76,7 @@ void FocusManager::ResumeSavedMoves(const std::function<Ptr<Focusable>(const std
 // moves side by side ends them, together with the moves that their ends begin.
 void FocusManager::MakeSavedMoves() {
     FocusedElementChangingFinished -= {this, &FocusManager::MakeSavedMoves};
+    SavedFocusReached();
     _hasMadeSavedMoves = _hasMadeSavedMoves || !_movesToMake.empty() || !_repeatsToMake.empty();
     // The lab that went on was as far into its latest move as the save says: the resumed lab goes on once its view is
     // as far again, so that the move ends at the same moment of the lab's time. Without a view the moves end at once.

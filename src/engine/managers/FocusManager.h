@@ -75,6 +75,9 @@ public:
     virtual void ExitExamineMode() = 0;
 
     Event<> FocusedElementChangingFinished;
+    /// Once in a lab that `ResumeSavedMoves` resumes, as its view stands at the focus that the game was saved at,
+    /// before the moves that the save broke into are made again from there.
+    Event<> SavedFocusReached;
 };
 
 } // namespace Zemra::Zarar::Interfaces

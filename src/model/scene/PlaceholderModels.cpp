@@ -154,6 +154,14 @@ void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
     type.Attribute("CurrentLookAngle", &PlayerModel::CurrentLookAngle)
         .OmittedAt(Vector2::Zero())
         .With(DescriptionAttribute{"Kept by a save: the angles, in degrees, at which the learner looks."});
+    type.Attribute("CurrentFieldOfView", &PlayerModel::CurrentFieldOfView)
+        .OmittedAt(0.0f)
+        .With(DescriptionAttribute{
+            "Kept by a save: the field of view, in degrees from the bottom to the top of the screen, that the learner "
+            "has zoomed the view to with two fingers; while the view moves to a new focus, the one that it set out "
+            "with. The resumed lab zooms there once its view stands at the focus that it was saved at; 0, or a value "
+            "outside 1 to 179, leaves the focus's own.",
+            "32.5"});
     type.Attribute("IsFreeLook", &PlayerModel::IsFreeLook)
         .OmittedAt(false)
         .With(DescriptionAttribute{

@@ -113,6 +113,8 @@ public:
     OptionalText KivtabTag;
     Vector3 CurrentPosition = Vector3::Zero();
     Vector2 CurrentLookAngle = Vector2::Zero();
+    /// 0 for the field of view that the focus gives.
+    float CurrentFieldOfView = 0;
     bool IsFreeLook = false;
     bool RandomizeSkinColor = true;
 

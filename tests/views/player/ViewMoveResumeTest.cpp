@@ -2,10 +2,12 @@
 
 #include "engine/managers/FocusManager.h"
 #include "platform/assets/BundlePacker.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
 #include "support/Downloads.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/actions/flow/WaitActions.h"
@@ -51,9 +53,11 @@ protected:
         bool IsMoving = false;
         Vector3 Eye;
         Kelvo::Quaternion Look;
+        float FieldOfView = 0;
         std::string Print() const {
-            return Format("at step {0}: trace \"{1}\", focus \"{2}\"{3}, eye {4} looking {5}", At, Trace, Focused,
-                          IsMoving ? " (moving)" : "", Eye.ToString(), Look.EulerAngles().ToString());
+            return Format("at step {0}: trace \"{1}\", focus \"{2}\"{3}, eye {4} looking {5} through {6:G9} degrees",
+                          At, Trace, Focused, IsMoving ? " (moving)" : "", Eye.ToString(),
+                          Look.EulerAngles().ToString(), FieldOfView);
         }
     };
 
@@ -104,12 +108,14 @@ protected:
     Moment Now() const {
         const auto& clock = Find<ViewModels::Actions::WaitAction>("Clock");
         const Ptr<Focusable> focused = GetEngine().GetFocusManager()->GetFocusedObject();
+        const Kelvo::Camera& camera = *Views::PlayerView::Of(GetEngine())->GetCamera();
         return {.At = std::lround((clock.GetDuration() - clock.GetRemainingDuration()) / FixedStep),
                 .Trace = GetTrace(),
                 .Focused = focused ? focused->GetId() : "",
                 .IsMoving = GetEngine().GetFocusManager()->IsFocusInProgress(),
-                .Eye = Views::PlayerView::Of(GetEngine())->GetCamera()->GetTransform().GetPosition(),
-                .Look = Views::PlayerView::Of(GetEngine())->GetCamera()->GetTransform().GetRotation()};
+                .Eye = camera.GetTransform().GetPosition(),
+                .Look = camera.GetTransform().GetRotation(),
+                .FieldOfView = camera.FieldOfView};
     }
 
     /// The save without the clock and the times by it, which run on while a lab opens, and without the identities
@@ -134,7 +140,8 @@ protected:
             const auto a = playedAt.find(b.At);
             if (a == playedAt.end() || a->second.Trace != b.Trace || a->second.Focused != b.Focused ||
                 a->second.IsMoving != b.IsMoving || Vector3::Distance(a->second.Eye, b.Eye) > 1e-3f ||
-                Kelvo::Quaternion::Angle(a->second.Look, b.Look) > 0.1f) {
+                Kelvo::Quaternion::Angle(a->second.Look, b.Look) > 0.1f ||
+                std::abs(a->second.FieldOfView - b.FieldOfView) > 1e-3f) {
                 return Format("the resumed lab's frame {0}:\n  played  {1}\n  resumed {2}", index,
                               a == playedAt.end() ? "never there" : a->second.Print(), b.Print());
             }
@@ -434,5 +441,101 @@ TEST_P(ViewMoveResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfItsViewResume
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViewMoveResumeAtEveryFrameTest, testing::Range(0, 6));
+
+/// The learner, looking closely at the bench, spreads two fingers over the screen and zooms the view in. A lab saved
+/// once the pinch is over, in the middle of it, while the wheel turns, or while a move of the view runs that set out
+/// zoomed in, and resumed, once or from a save taken again as it opens, shows at every frame the field of view that
+/// the lab that went on shows, and says at the end what it says.
+class ZoomResumeTest : public ViewMoveResumeTest, public testing::WithParamInterface<int> {
+protected:
+    static constexpr long PinchFrom = 60;
+    static constexpr long PinchTo = 76;
+
+    /// Two fingers around the middle of the screen, `apart` pixels from each other.
+    static void Fingers(float apart, Kelvo::TouchPhase phase) {
+        const Kelvo::Vector2 middle{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                                    static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+        Kelvo::InputFeed::SetTouch(0, middle - Kelvo::Vector2{apart / 2, 0}, phase);
+        Kelvo::InputFeed::SetTouch(1, middle + Kelvo::Vector2{apart / 2, 0}, phase);
+    }
+
+    /// Steps to the bench at the start, and from `PinchFrom` spreads the fingers by 16 pixels a step, lifting them as
+    /// `liftAt` or `PinchTo` comes, whichever is first; the wheel turns by a notch a step from `wheelFrom` for five
+    /// steps, and `then` does what the learner does next, at its step.
+    std::function<void(long)> Learner(long liftAt, long wheelFrom = -1, std::function<void(long)> then = {}) {
+        return [this, liftAt, wheelFrom, then](long step) {
+            if (step == 1) {
+                Click("Bench");
+            }
+            const long lift = std::min(liftAt, PinchTo);
+            if (step >= PinchFrom && step < lift) {
+                Fingers(200 + 16.0f * static_cast<float>(step - PinchFrom),
+                        step == PinchFrom ? Kelvo::TouchPhase::Began : Kelvo::TouchPhase::Moved);
+            } else if (step == lift) {
+                Fingers(200 + 16.0f * static_cast<float>(step - PinchFrom), Kelvo::TouchPhase::Ended);
+            }
+            if (wheelFrom >= 0 && step >= wheelFrom && step < wheelFrom + 5) {
+                Kelvo::InputFeed::Scroll({0, step % 2 == 0 ? 1.0f : -1.0f});
+            }
+            if (then) {
+                then(step);
+            }
+        };
+    }
+};
+
+TEST_P(ZoomResumeTest, ALabSavedZoomedInResumesZoomedInAsTheLabThatWentOnAtEveryFrame) {
+    const auto moveAt = [](long at, std::function<void()> move) {
+        return [at, move](long step) {
+            if (step == at) {
+                move();
+            }
+        };
+    };
+    const struct {
+        const char* Name;
+        long SavedAt;
+        std::function<void(long)> Learner;
+        std::vector<int> SavedAgainAfter = {0};
+    } cases[] = {
+        {"at rest after the pinch", 100, Learner(PinchTo), {0, 5}},
+        {"in the middle of the pinch", 68, Learner(68)},
+        {"at the pinch's last step", PinchTo - 1, Learner(PinchTo - 1)},
+        {"while the wheel turns after the pinch", 100, Learner(PinchTo, 98)},
+        {"while the wheel turns in the middle of the pinch", 70, Learner(70, 68)},
+        {"while a move to the shelf runs that set out zoomed in",
+         110,
+         Learner(PinchTo, -1, moveAt(100, [this] { Click("Shelf"); })),
+         {0, 5}},
+        {"while a step back to the room runs that set out zoomed in", 108,
+         Learner(PinchTo, -1, moveAt(100, [this] { GetEngine().ZoomOut(); }))},
+        {"while a step back to the room runs that broke into a move to the shelf", 112,
+         Learner(PinchTo, -1,
+                 [this](long step) {
+                     if (step == 100) {
+                         Click("Shelf");
+                     } else if (step == 108) {
+                         GetEngine().ZoomOut();
+                     }
+                 })},
+    };
+    const auto& test = cases[GetParam()];
+    Kelvo::InputFeed::ReleaseAll();
+    const Played played = Play("", test.Learner);
+    const auto at = [&](long step) { return std::ranges::find(played.Moments, step, &Moment::At)->FieldOfView; };
+    // The bench's camera sees through 45 degrees.
+    ASSERT_LT(at(PinchTo + 2), 40.0f) << test.Name << ": the pinch did not zoom in";
+    ASSERT_GT(at(PinchTo + 2), 22.5f - 1e-3f) << test.Name << ": the pinch zoomed in past half the view";
+    for (const int again : test.SavedAgainAfter) {
+        SCOPED_TRACE(Format("{0}, saved at step {1}{2}", test.Name, test.SavedAt,
+                            again ? Format(" and again {0} frames into its opening", again) : ""));
+        Kelvo::InputFeed::ReleaseAll();
+        const Played resumed = Play("", test.Learner, test.SavedAt, again);
+        EXPECT_EQ(FirstMomentApart(played, resumed), "");
+        EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZoomResumeTest, testing::Range(0, 8));
 
 } // namespace

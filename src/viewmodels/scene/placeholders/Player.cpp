@@ -1,5 +1,6 @@
 #include "viewmodels/scene/placeholders/Player.h"
 
+#include "engine/managers/FocusManager.h"
 #include "foundation/scheduling/Command.h"
 #include "model/scene/PlaceholderModels.h"
 #include "viewmodels/base/sync/Synchronize.h"
@@ -10,6 +11,14 @@
 namespace Zemra::Zarar::ViewModels {
 
 using Model::HandType;
+
+namespace {
+
+/// The fields of view, in degrees, that a save's zoom may take: beyond them it is no view.
+constexpr float MinimumFieldOfView = 1;
+constexpr float MaximumFieldOfView = 179;
+
+} // namespace
 
 const Property<Weak<Hand>> Player::PrimaryHandProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
 const Property<Weak<Hand>> Player::SecondaryHandProperty{{.Flags = Flag::NonPersistent | Flag::WriteProtected}};
@@ -72,6 +81,9 @@ void Player::Init(Model::PlayerModel& model, Ptr<IViewModel> parent) {
     }
     ResetPlayerHandAnimation(true);
     ReadMovesUnderWay();
+    if (const float zoomed = model.CurrentFieldOfView; zoomed >= MinimumFieldOfView && zoomed <= MaximumFieldOfView) {
+        _fieldOfViewToRestore = zoomed;
+    }
     OnHandAnimatingChanged();
     _resetCameraCommand = Core::Command::Create({this, &Player::ResetCamera});
     AddHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
@@ -95,12 +107,20 @@ void Player::Activate() {
     AddHandler(DraggingItemProperty, {this, &Player::RaiseDraggingItemChanged});
     GetEngineRoot()->SaveStarting += {this, &Player::WriteMovesUnderWay};
     GetEngineRoot()->SaveStarting += {this, &Player::WriteLookBeingDragged};
+    GetEngineRoot()->SaveStarting += {this, &Player::WriteFieldOfView};
+    if (const auto focusManager = GetEngineRoot()->GetFocusManager()) {
+        focusManager->SavedFocusReached += {this, &Player::RestoreFieldOfView};
+    }
     GetEngineRoot()->EngineUpdate += {this, &Player::RemakeDueMoves};
 }
 
 void Player::Deactivate() {
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteMovesUnderWay};
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteLookBeingDragged};
+    GetEngineRoot()->SaveStarting -= {this, &Player::WriteFieldOfView};
+    if (const auto focusManager = GetEngineRoot()->GetFocusManager()) {
+        focusManager->SavedFocusReached -= {this, &Player::RestoreFieldOfView};
+    }
     GetEngineRoot()->EngineUpdate -= {this, &Player::RemakeDueMoves};
     RemoveHandler(IsFreeLookProperty, {this, &Player::OnIsFreeLookChanged});
     RemoveHandler(CurrentPositionProperty, {this, &Player::OnCurrentPositionChanged});
@@ -259,6 +279,19 @@ void Player::WriteLookBeingDragged() {
     // end sets the look as ever.
     if (const std::optional<Kelvo::Vector2> look = LookBeingDragged.AskLast(std::nullopt)) {
         GetModel<Model::PlayerModel>().CurrentLookAngle = Model::Vector2{look->x, look->y};
+    }
+}
+
+void Player::WriteFieldOfView() {
+    // A zoom that the resumed lab has yet to take up is still the lab's.
+    const std::optional<float> zoomed =
+        _fieldOfViewToRestore ? _fieldOfViewToRestore : FieldOfViewZoomed.AskLast(std::nullopt);
+    GetModel<Model::PlayerModel>().CurrentFieldOfView = zoomed.value_or(0);
+}
+
+void Player::RestoreFieldOfView() {
+    if (const std::optional<float> zoomed = std::exchange(_fieldOfViewToRestore, std::nullopt)) {
+        OnRestoreFieldOfView(*zoomed);
     }
 }
 

@@ -198,6 +198,12 @@ public:
     /// a save taken as a hand has got there, before its view has set out back, keeps that way back. Without an answer,
     /// or with an empty one, the hand has none.
     Query<std::string(Model::HandType)> DescribeWayBackFromHere;
+    /// The field of view that the learner has zoomed the view to, or, while the view moves to a new focus, the one
+    /// that it set out with; none where no pinch zoomed it. Without an answer nothing is zoomed.
+    Query<std::optional<float>()> FieldOfViewZoomed;
+    /// Once, in a resumed lab, with the zoom that the save kept, as the view stands at the focus that it was saved at
+    /// and before it makes again the moves that the save broke into.
+    Event<float> OnRestoreFieldOfView;
 
 protected:
     void OnLoad() override;
@@ -258,6 +264,8 @@ private:
     void ReadMovesUnderWay();
     void WriteMovesUnderWay();
     void WriteLookBeingDragged();
+    void WriteFieldOfView();
+    void RestoreFieldOfView();
     /// What a saved move names, as the resumed lab holds it: the hand, the moved element, and the placeholder that it
     /// is taken from or put in, or for a pour the containers that it pours from and into, with the drop that asked.
     struct SavedMoveParts {
@@ -298,6 +306,8 @@ private:
     Weak<Draggable> _lastDraggedItem;
     Weak<Scene> _currentScene;
     std::exception_ptr _showWithSceneFailure;
+    /// The zoom that the save kept, until the view has taken it up.
+    std::optional<float> _fieldOfViewToRestore;
     bool _eventClickAsyncActionIsRunning = false;
 };
 

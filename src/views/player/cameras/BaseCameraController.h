@@ -29,6 +29,9 @@ public:
     /// While the learner drags the view round, where the drag has turned the camera so far (world Euler angles): the
     /// drag notes the look only as it lets go. None without a drag under way.
     virtual std::optional<Kelvo::Vector3> GetLookBeingDragged() const { return std::nullopt; }
+    /// The field of view that the learner has zoomed the camera to, or, while a move of the camera runs, the one that
+    /// it set out with, which the move leaves behind; none where it is the focus's own.
+    virtual std::optional<float> GetFieldOfViewZoomed() const { return std::nullopt; }
 
     Weak<Views::PlayerView> PlayerView;
     Weak<Kelvo::Transform> CameraTarget;

@@ -190,6 +190,9 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
     }
     StopTurns();
     SetIsCameraAnimating(true);
+    if (const Ptr<Kelvo::Camera> camera = cameraObject.GetComponent<Kelvo::Camera>()) {
+        _fieldOfViewSetOutWith = camera->FieldOfView;
+    }
 
     auto& lerp = cameraObject.AddComponent<Components::CameraLerp>();
     lerp.InstantFocus = instantFocus;

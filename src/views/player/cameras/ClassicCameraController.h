@@ -59,6 +59,8 @@ public:
 protected:
     void OnStart() override;
     virtual void OnAnimationCompleted(Components::CameraLerpBase& lerp);
+    /// The field of view that the latest move set out with, from wherever a move that it broke into had come.
+    float GetFieldOfViewSetOutWith() const { return _fieldOfViewSetOutWith; }
     virtual void AlignHandsToCamera();
     /// Follows the end of each turn of the look-at, examine and pouring roads.
     virtual void OnCameraTurned() {}
@@ -82,6 +84,7 @@ private:
     std::optional<Kelvo::Vector3> _framedAngles;
     /// The pitch before the examine tilt.
     float _lastAngleX = 0;
+    float _fieldOfViewSetOutWith = 0;
     /// What waits for the turn under way to end.
     Callback _turnCompleted;
 };

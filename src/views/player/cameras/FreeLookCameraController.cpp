@@ -181,6 +181,20 @@ std::optional<Kelvo::Vector3> FreeLookCameraController::GetLookBeingDragged() co
     return camera->GetEulerAngles();
 }
 
+std::optional<float> FreeLookCameraController::GetFieldOfViewZoomed() const {
+    const Ptr<MouseLook> mouseLook = _mouseLook;
+    const Ptr<Kelvo::Transform> target = CameraTarget;
+    const Ptr<Kelvo::Camera> camera = target ? target->GetGameObject().GetComponent<Kelvo::Camera>() : nullptr;
+    if (!mouseLook || !camera) {
+        return std::nullopt;
+    }
+    // A zoom that the tablet resets is as good as gone: the resumed lab raises the tablet at its widest.
+    const float kept = IsCameraAnimating              ? GetFieldOfViewSetOutWith()
+                       : mouseLook->IsResettingZoom() ? mouseLook->ZoomedOutFOV
+                                                      : camera->FieldOfView;
+    return kept == mouseLook->ZoomedOutFOV ? std::nullopt : std::optional(kept);
+}
+
 void FreeLookCameraController::OnIsKivtabEnlargedChanged() {
     const Ptr<ViewModels::Hand> hand = _kivtabHand;
     const Ptr<MouseLook> mouseLook = _mouseLook;

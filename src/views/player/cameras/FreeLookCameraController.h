@@ -21,6 +21,7 @@ public:
     void RotateCamera(Kelvo::Vector3 angles) override;
     bool IsRotatingCamera() const override;
     std::optional<Kelvo::Vector3> GetLookBeingDragged() const override;
+    std::optional<float> GetFieldOfViewZoomed() const override;
 
 protected:
     void OnAnimationCompleted(Components::CameraLerpBase& lerp) override;

@@ -202,8 +202,13 @@ void MouseLook::ResetZoom() {
     if (!camera || camera->FieldOfView == ZoomedOutFOV) {
         return;
     }
-    Kelvo::Tween::ValueTo(GetGameObject(), camera->FieldOfView, ZoomedOutFOV, {this, &MouseLook::SetFieldOfView},
-                          {.Time = ResetZoomTime, .Ease = Kelvo::EaseType::InOutExpo});
+    _zoomReset =
+        &Kelvo::Tween::ValueTo(GetGameObject(), camera->FieldOfView, ZoomedOutFOV, {this, &MouseLook::SetFieldOfView},
+                               {.Time = ResetZoomTime, .Ease = Kelvo::EaseType::InOutExpo});
+}
+
+bool MouseLook::IsResettingZoom() const {
+    return IsAlive(_zoomReset.Get());
 }
 
 void MouseLook::SetFieldOfView(float fov) {

@@ -34,6 +34,8 @@ public:
     /// Gives the turn, which is gone once it has ended or been stopped.
     Weak<Kelvo::Tween> RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned = nullptr);
     void ResetZoom();
+    /// Whether the return of `ResetZoom` is under way.
+    bool IsResettingZoom() const;
     void SetFieldOfView(float fov);
 
     float ZoomedOutFOV = DefaultFOV;
@@ -66,6 +68,7 @@ private:
     void RaiseCameraRotated() { CameraRotated(); }
 
     Weak<Kelvo::Camera> _camera;
+    Weak<Kelvo::Tween> _zoomReset;
     Kelvo::Vector2 _lastPos;
     Kelvo::Vector2 _draggingStartPos{-Kelvo::Mathf::Infinity, -Kelvo::Mathf::Infinity};
     float _lastFOV = 0;

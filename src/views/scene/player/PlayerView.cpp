@@ -139,6 +139,16 @@ void PlayerView::ForwardCameraRequests() {
              const std::optional<Vector3> look = controller ? controller->GetLookBeingDragged() : std::nullopt;
              return look ? std::optional(Kelvo::Vector2{look->x, look->y}) : std::nullopt;
          }};
+    player.FieldOfViewZoomed += {this, [this]() -> std::optional<float> {
+                                     const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller =
+                                         GetCameraController();
+                                     return controller ? controller->GetFieldOfViewZoomed() : std::nullopt;
+                                 }};
+    player.OnRestoreFieldOfView += {this, [this](float fieldOfView) {
+                                        if (const Ptr<Kelvo::Camera> camera = GetCamera()) {
+                                            camera->FieldOfView = fieldOfView;
+                                        }
+                                    }};
 }
 
 // The hands' frame: where the view holds the hands under the learner, which follows the look.
