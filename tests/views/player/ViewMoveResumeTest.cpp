@@ -16,6 +16,7 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/scene/RecordingHandController.h"
 #include "views/scene/base/SceneViewTypes.h"
+#include "views/scene/base/ViewableView.h"
 #include "views/scene/player/LabViewTypes.h"
 #include "views/scene/player/PlayerView.h"
 
@@ -54,10 +55,13 @@ protected:
         Vector3 Eye;
         Kelvo::Quaternion Look;
         float FieldOfView = 0;
+        /// Where the flask stands, which an examined flask does before the eye.
+        Vector3 Flask;
         std::string Print() const {
-            return Format("at step {0}: trace \"{1}\", focus \"{2}\"{3}, eye {4} looking {5} through {6:G9} degrees",
+            return Format("at step {0}: trace \"{1}\", focus \"{2}\"{3}, eye {4} looking {5} through {6:G9} degrees, "
+                          "flask at {7}",
                           At, Trace, Focused, IsMoving ? " (moving)" : "", Eye.ToString(),
-                          Look.EulerAngles().ToString(), FieldOfView);
+                          Look.EulerAngles().ToString(), FieldOfView, Flask.ToString());
         }
     };
 
@@ -115,7 +119,11 @@ protected:
                 .IsMoving = GetEngine().GetFocusManager()->IsFocusInProgress(),
                 .Eye = camera.GetTransform().GetPosition(),
                 .Look = camera.GetTransform().GetRotation(),
-                .FieldOfView = camera.FieldOfView};
+                .FieldOfView = camera.FieldOfView,
+                .Flask = CastOrThrow<Views::ViewableView>(Find<Element>("Flask").GetView())
+                             .GetGameObject()
+                             ->GetTransform()
+                             .GetPosition()};
     }
 
     /// The save without the clock and the times by it, which run on while a lab opens, and without the identities
@@ -141,7 +149,8 @@ protected:
             if (a == playedAt.end() || a->second.Trace != b.Trace || a->second.Focused != b.Focused ||
                 a->second.IsMoving != b.IsMoving || Vector3::Distance(a->second.Eye, b.Eye) > 1e-3f ||
                 Kelvo::Quaternion::Angle(a->second.Look, b.Look) > 0.1f ||
-                std::abs(a->second.FieldOfView - b.FieldOfView) > 1e-3f) {
+                std::abs(a->second.FieldOfView - b.FieldOfView) > 1e-3f ||
+                Vector3::Distance(a->second.Flask, b.Flask) > 1e-3f) {
                 return Format("the resumed lab's frame {0}:\n  played  {1}\n  resumed {2}", index,
                               a == playedAt.end() ? "never there" : a->second.Print(), b.Print());
             }
@@ -482,22 +491,41 @@ protected:
             }
         };
     }
-};
 
-TEST_P(ZoomResumeTest, ALabSavedZoomedInResumesZoomedInAsTheLabThatWentOnAtEveryFrame) {
-    const auto moveAt = [](long at, std::function<void()> move) {
-        return [at, move](long step) {
+    /// The learner does `act` at that step.
+    static std::function<void(long)> At(long at, std::function<void()> act) {
+        return [at, act](long step) {
             if (step == at) {
-                move();
+                act();
             }
         };
-    };
-    const struct {
+    }
+
+    /// A moment to save at, what the learner does, and after how many frames of its opening the resumed lab is saved
+    /// again, 0 for not at all.
+    struct Case {
         const char* Name;
         long SavedAt;
         std::function<void(long)> Learner;
         std::vector<int> SavedAgainAfter = {0};
-    } cases[] = {
+    };
+
+    /// Resumes the lab that `played` is from a save taken at the case's moment, and from a save taken again as it
+    /// opens, and expects each to be where `played` is at every frame after, and to say at the end what it says.
+    void ExpectResumedAsItWentOn(const Case& test, const Played& played) {
+        for (const int again : test.SavedAgainAfter) {
+            SCOPED_TRACE(Format("{0}, saved at step {1}{2}", test.Name, test.SavedAt,
+                                again ? Format(" and again {0} frames into its opening", again) : ""));
+            Kelvo::InputFeed::ReleaseAll();
+            const Played resumed = Play("", test.Learner, test.SavedAt, again);
+            EXPECT_EQ(FirstMomentApart(played, resumed), "");
+            EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
+        }
+    }
+};
+
+TEST_P(ZoomResumeTest, ALabSavedZoomedInResumesZoomedInAsTheLabThatWentOnAtEveryFrame) {
+    const Case cases[] = {
         {"at rest after the pinch", 100, Learner(PinchTo), {0, 5}},
         {"in the middle of the pinch", 68, Learner(68)},
         {"at the pinch's last step", PinchTo - 1, Learner(PinchTo - 1)},
@@ -505,37 +533,50 @@ TEST_P(ZoomResumeTest, ALabSavedZoomedInResumesZoomedInAsTheLabThatWentOnAtEvery
         {"while the wheel turns in the middle of the pinch", 70, Learner(70, 68)},
         {"while a move to the shelf runs that set out zoomed in",
          110,
-         Learner(PinchTo, -1, moveAt(100, [this] { Click("Shelf"); })),
+         Learner(PinchTo, -1, At(100, [this] { Click("Shelf"); })),
          {0, 5}},
         {"while a step back to the room runs that set out zoomed in", 108,
-         Learner(PinchTo, -1, moveAt(100, [this] { GetEngine().ZoomOut(); }))},
+         Learner(PinchTo, -1, At(100, [this] { GetEngine().ZoomOut(); }))},
         {"while a step back to the room runs that broke into a move to the shelf", 112,
          Learner(PinchTo, -1,
                  [this](long step) {
-                     if (step == 100) {
-                         Click("Shelf");
-                     } else if (step == 108) {
-                         GetEngine().ZoomOut();
-                     }
+                     At(100, [this] { Click("Shelf"); })(step);
+                     At(108, [this] { GetEngine().ZoomOut(); })(step);
                  })},
     };
-    const auto& test = cases[GetParam()];
+    const Case& test = cases[GetParam()];
     Kelvo::InputFeed::ReleaseAll();
     const Played played = Play("", test.Learner);
-    const auto at = [&](long step) { return std::ranges::find(played.Moments, step, &Moment::At)->FieldOfView; };
+    const float zoomed = std::ranges::find(played.Moments, PinchTo + 2, &Moment::At)->FieldOfView;
     // The bench's camera sees through 45 degrees.
-    ASSERT_LT(at(PinchTo + 2), 40.0f) << test.Name << ": the pinch did not zoom in";
-    ASSERT_GT(at(PinchTo + 2), 22.5f - 1e-3f) << test.Name << ": the pinch zoomed in past half the view";
-    for (const int again : test.SavedAgainAfter) {
-        SCOPED_TRACE(Format("{0}, saved at step {1}{2}", test.Name, test.SavedAt,
-                            again ? Format(" and again {0} frames into its opening", again) : ""));
-        Kelvo::InputFeed::ReleaseAll();
-        const Played resumed = Play("", test.Learner, test.SavedAt, again);
-        EXPECT_EQ(FirstMomentApart(played, resumed), "");
-        EXPECT_EQ(FirstDifference(resumed.Saved, played.Saved), "");
-    }
+    ASSERT_LT(zoomed, 40.0f) << test.Name << ": the pinch did not zoom in";
+    ASSERT_GT(zoomed, 22.5f - 1e-3f) << test.Name << ": the pinch zoomed in past half the view";
+    ExpectResumedAsItWentOn(test, played);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomResumeTest, testing::Range(0, 8));
+
+/// The flask is small: clicked from the bench, it is examined, flying up before the eye as the view tilts down to it,
+/// held as far away as the field of view asks. A lab saved while it is examined, zoomed in or not, resumed, shows the
+/// view and the flask at every frame where the lab that went on shows them.
+class ExamineResumeTest : public ZoomResumeTest {};
+
+TEST_P(ExamineResumeTest, ALabSavedWhileExaminingAThingResumesWithTheThingAndTheViewWhereTheLabThatWentOnHasThem) {
+    const Case cases[] = {
+        {"once the tilt is over", 150, Learner(0, -1, At(90, [this] { Click("Flask"); })), {0, 5}},
+        {"zoomed in, once the tilt is over", 150, Learner(PinchTo, -1, At(90, [this] { Click("Flask"); })), {0, 5}},
+    };
+    const Case& test = cases[GetParam()];
+    Kelvo::InputFeed::ReleaseAll();
+    const Played played = Play("", test.Learner);
+    ASSERT_EQ(std::ranges::find(played.Moments, test.SavedAt, &Moment::At)->Focused, "Flask");
+    // The flask is examined through the bench's 45 degrees, which are the view's own: only a learner who zoomed in
+    // has a zoom for the save to keep.
+    const bool isZoomedIn = std::ranges::find(played.Moments, PinchTo + 2, &Moment::At)->FieldOfView < 45;
+    EXPECT_EQ(played.Saved.find("CurrentFieldOfView") != std::string::npos, isZoomedIn);
+    ExpectResumedAsItWentOn(test, played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExamineResumeTest, testing::Range(0, 2));
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "views/player/cameras/BaseCameraController.h"
 
 #include "platform/input/Input.h"
+#include "platform/render/components/Camera.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/player/vr/IOVRCameraRig.h"
 #include "views/scene/player/PlayerView.h"
@@ -12,6 +13,13 @@ void BaseCameraController::Describe(TypeBuilder<BaseCameraController>& type) {
         .Field("MinimumY", &BaseCameraController::MinimumY)
         .Member("DefaultCameraAngles", &BaseCameraController::DefaultCameraAngles)
         .Member("IsCameraAnimating", &BaseCameraController::IsCameraAnimating);
+}
+
+void BaseCameraController::RestoreFieldOfView(float fieldOfView) {
+    const Ptr<Kelvo::Transform> camera = CameraTarget;
+    if (const Ptr<Kelvo::Camera> component = camera ? camera->GetComponent<Kelvo::Camera>() : nullptr) {
+        component->FieldOfView = fieldOfView;
+    }
 }
 
 Ptr<IOVRCameraRig> BaseCameraController::GetOvrCameraRig() {

@@ -32,6 +32,8 @@ public:
     /// The field of view that the learner has zoomed the camera to, or, while a move of the camera runs, the one that
     /// it set out with, which the move leaves behind; none where it is the focus's own.
     virtual std::optional<float> GetFieldOfViewZoomed() const { return std::nullopt; }
+    /// Zooms the camera to the field of view that a save kept, as the learner had zoomed it.
+    virtual void RestoreFieldOfView(float fieldOfView);
 
     Weak<Views::PlayerView> PlayerView;
     Weak<Kelvo::Transform> CameraTarget;

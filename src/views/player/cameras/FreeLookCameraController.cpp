@@ -124,6 +124,8 @@ void FreeLookCameraController::OnAnimationCompleted(Components::CameraLerpBase& 
     DefaultCameraAngles = lerp.GetTargetEulerAngles();
     if (const Ptr<MouseLook> mouseLook = _mouseLook) {
         mouseLook->DefaultCameraAngles = DefaultCameraAngles;
+        // A jump takes the field of view of where it goes, or leaves it where it was broken into: the view's own.
+        mouseLook->ForgetZoom();
     }
     // The look before the tablet rose belongs to where the camera stood then: after a jump, putting the tablet away
     // keeps the view that the jump arrived at.
@@ -185,14 +187,18 @@ std::optional<float> FreeLookCameraController::GetFieldOfViewZoomed() const {
     const Ptr<MouseLook> mouseLook = _mouseLook;
     const Ptr<Kelvo::Transform> target = CameraTarget;
     const Ptr<Kelvo::Camera> camera = target ? target->GetGameObject().GetComponent<Kelvo::Camera>() : nullptr;
-    if (!mouseLook || !camera) {
+    if (!mouseLook || !camera || !mouseLook->IsZoomedIn()) {
         return std::nullopt;
     }
-    // A zoom that the tablet resets is as good as gone: the resumed lab raises the tablet at its widest.
-    const float kept = IsCameraAnimating              ? GetFieldOfViewSetOutWith()
-                       : mouseLook->IsResettingZoom() ? mouseLook->ZoomedOutFOV
-                                                      : camera->FieldOfView;
-    return kept == mouseLook->ZoomedOutFOV ? std::nullopt : std::optional(kept);
+    return IsCameraAnimating ? GetFieldOfViewSetOutWith() : camera->FieldOfView;
+}
+
+void FreeLookCameraController::RestoreFieldOfView(float fieldOfView) {
+    if (const Ptr<MouseLook> mouseLook = _mouseLook) {
+        mouseLook->TakeUpZoom(fieldOfView);
+    } else {
+        ClassicCameraController::RestoreFieldOfView(fieldOfView);
+    }
 }
 
 void FreeLookCameraController::OnIsKivtabEnlargedChanged() {

@@ -22,6 +22,7 @@ public:
     bool IsRotatingCamera() const override;
     std::optional<Kelvo::Vector3> GetLookBeingDragged() const override;
     std::optional<float> GetFieldOfViewZoomed() const override;
+    void RestoreFieldOfView(float fieldOfView) override;
 
 protected:
     void OnAnimationCompleted(Components::CameraLerpBase& lerp) override;

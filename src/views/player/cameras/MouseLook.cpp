@@ -159,8 +159,10 @@ void MouseLook::Zoom(const Kelvo::Touch& first, const Kelvo::Touch& second) {
     const float now = Kelvo::Vector2::Distance(first.Position, second.Position);
     const float target =
         Kelvo::Mathf::Clamp((before - now) * ZoomSpeed + camera.FieldOfView, GetZoomedInFOV(), ZoomedOutFOV);
+    const float was = camera.FieldOfView;
     camera.FieldOfView = Kelvo::Mathf::SmoothDamp(camera.FieldOfView, target, _zoomDampSpeed, ZoomDampTime,
                                                   Kelvo::Mathf::Infinity, Kelvo::Time::GetDeltaTime());
+    _isZoomedIn = _isZoomedIn || camera.FieldOfView != was;
     if (std::abs(camera.FieldOfView - _lastFOV) > 0.1f) {
         CameraRotated();
     }
@@ -198,17 +200,19 @@ Weak<Kelvo::Tween> MouseLook::RotateCamera(Kelvo::Vector3 angles, const Callback
 }
 
 void MouseLook::ResetZoom() {
+    // The zoom is as good as gone: a resumed lab raises the tablet at its widest.
+    _isZoomedIn = false;
     const Ptr<Kelvo::Camera> camera = _camera;
     if (!camera || camera->FieldOfView == ZoomedOutFOV) {
         return;
     }
-    _zoomReset =
-        &Kelvo::Tween::ValueTo(GetGameObject(), camera->FieldOfView, ZoomedOutFOV, {this, &MouseLook::SetFieldOfView},
-                               {.Time = ResetZoomTime, .Ease = Kelvo::EaseType::InOutExpo});
+    Kelvo::Tween::ValueTo(GetGameObject(), camera->FieldOfView, ZoomedOutFOV, {this, &MouseLook::SetFieldOfView},
+                          {.Time = ResetZoomTime, .Ease = Kelvo::EaseType::InOutExpo});
 }
 
-bool MouseLook::IsResettingZoom() const {
-    return IsAlive(_zoomReset.Get());
+void MouseLook::TakeUpZoom(float fov) {
+    SetFieldOfView(fov);
+    _isZoomedIn = true;
 }
 
 void MouseLook::SetFieldOfView(float fov) {

@@ -34,9 +34,13 @@ public:
     /// Gives the turn, which is gone once it has ended or been stopped.
     Weak<Kelvo::Tween> RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned = nullptr);
     void ResetZoom();
-    /// Whether the return of `ResetZoom` is under way.
-    bool IsResettingZoom() const;
     void SetFieldOfView(float fov);
+    /// Whether a pinch has zoomed the camera since it last took a field of view of its own (`ForgetZoom`) or since
+    /// `ResetZoom` began.
+    bool IsZoomedIn() const { return _isZoomedIn; }
+    void ForgetZoom() { _isZoomedIn = false; }
+    /// Zooms to the field of view that a save kept, as a pinch had.
+    void TakeUpZoom(float fov);
 
     float ZoomedOutFOV = DefaultFOV;
     /// Degrees for a drag as long as the screen is high.
@@ -68,10 +72,10 @@ private:
     void RaiseCameraRotated() { CameraRotated(); }
 
     Weak<Kelvo::Camera> _camera;
-    Weak<Kelvo::Tween> _zoomReset;
     Kelvo::Vector2 _lastPos;
     Kelvo::Vector2 _draggingStartPos{-Kelvo::Mathf::Infinity, -Kelvo::Mathf::Infinity};
     float _lastFOV = 0;
     float _zoomDampSpeed = 0;
     bool _isDragging = false;
+    bool _isZoomedIn = false;
 };

@@ -23,6 +23,8 @@
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/containers/ContainerView.h"
+#include "views/scene/elements/ElementExaminer.h"
+#include "views/scene/elements/ElementView.h"
 #include "views/scene/player/PlayerView.h"
 #include "views/scene/scenes/SceneView.h"
 #include "views/scene/screens/ScreenView.h"
@@ -287,6 +289,11 @@ void ClassicNavigationSetting::OnFocusedElementChanged(Ptr<Focusable> focused, P
     }
     const std::optional<Kelvo::Vector3> lookAt = isZoomingOut ? view->GetPlayerLookAt() : std::nullopt;
     Interfaces::IClassicCameraController& controller = GetClassicController();
+    // A focus that comes at once comes without the click that decides whether the thing is examined, as a resumed
+    // lab's focus does: it is decided here, before the view goes where that decides.
+    if (const Ptr<ElementView> element = instantTransition ? Cast<ElementView>(view) : nullptr) {
+        element->GetExaminer().RefreshIsExaminable();
+    }
     if (focused->IsExaminable()) {
         // Examined as the view still moves, as to the bench that the thing stands on, the thing is tilted to once the
         // view is there: tilted at once, the move would go on and end where the view no longer looks at it.

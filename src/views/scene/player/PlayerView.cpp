@@ -144,11 +144,12 @@ void PlayerView::ForwardCameraRequests() {
                                          GetCameraController();
                                      return controller ? controller->GetFieldOfViewZoomed() : std::nullopt;
                                  }};
-    player.OnRestoreFieldOfView += {this, [this](float fieldOfView) {
-                                        if (const Ptr<Kelvo::Camera> camera = GetCamera()) {
-                                            camera->FieldOfView = fieldOfView;
-                                        }
-                                    }};
+    player.OnRestoreFieldOfView +=
+        {this, [this](float fieldOfView) {
+             if (const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller = GetCameraController()) {
+                 controller->RestoreFieldOfView(fieldOfView);
+             }
+         }};
 }
 
 // The hands' frame: where the view holds the hands under the learner, which follows the look.
