@@ -453,7 +453,8 @@ std::vector<LineOfPrint> LinesOfPrintInThePicture() {
 }
 
 /// The lines of print in the picture whose capitals are drawn lower than `least` pixels, each told in a sentence:
-/// "? M" drawn 3.5 to 6.8 pixels high read as "7 M", and the base's strength 2.2 pixels high was a smudge.
+/// "? M" drawn 3.5 to 6.8 pixels high read as "7 M", and the base's strength 2.2 pixels high was a smudge. A line's
+/// height is that of its ink, so a letter that rises above the capitals, as the "l" of "Oil", counts a little higher.
 std::vector<std::string> LinesOfPrintSmallerThan(float least, const std::string& where) {
     std::vector<std::string> small;
     for (const LineOfPrint& line : LinesOfPrintInThePicture()) {
@@ -710,17 +711,25 @@ class PrintInEveryShapeTest : public WindowShapeTest {
 protected:
     PrintInEveryShapeTest() : WindowShapeTest({1280, 720}, false) {}
 
-    /// With the window resized to each shape in turn, every line printed on the labels of the bench reads.
-    void ExpectThePrintReadableInEveryShape(const std::string& where, size_t fewest) {
+    /// The least height of a line of print on the glass: the capitals of the 12 pixel letters that the meters' readings
+    /// are held to, which are 0.714 of the letters' size. The beaker's and the dropper's print stood 4 to 8 pixels
+    /// high in small and tall windows, which read as smudges.
+    static constexpr float ReadablePrint = 8.5f;
+
+    /// With the window resized to each shape in turn, every label of the bench shows print, and every line of it reads.
+    void ExpectThePrintReadableInEveryShape(const std::string& where, const std::vector<std::string>& labels) {
         for (const Vector2 size : EveryShape) {
             GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
             RunFrames(3);
             Testing::CapturePicture(Format("print-{0}-{1}", where, NameOf(size)));
-            EXPECT_GE(LinesOfPrintInThePicture().size(), fewest) << NameOf(size) << ", " << where;
-            // A floor under every label's print in every shape: the acid's strength stood 3.5 pixels high in a tall
-            // window, and the base's 2.2 everywhere; the print of the narrow dropper and base beaker is bounded by the
-            // width of their fronts.
-            EXPECT_THAT(LinesOfPrintSmallerThan(4, NameOf(size) + ", " + where), testing::IsEmpty());
+            std::map<std::string, int> printed;
+            for (const LineOfPrint& line : LinesOfPrintInThePicture()) {
+                ++printed[line.Label];
+            }
+            for (const std::string& label : labels) {
+                EXPECT_GE(printed[label], 1) << NameOf(size) << ", " << where << ": the " << label << " shows no print";
+            }
+            EXPECT_THAT(LinesOfPrintSmallerThan(ReadablePrint, NameOf(size) + ", " + where), testing::IsEmpty());
         }
     }
 };
@@ -729,14 +738,13 @@ protected:
 TEST_F(PrintInEveryShapeTest, EveryLabelOnTheGlasswareReadsInAWindowOfEveryShape) {
     PrepareTheProgram(Testing::CopySampleLab());
     ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
-    // The acid's, the indicator's and the base's: a formula and what it holds.
-    ASSERT_NO_FATAL_FAILURE(ExpectThePrintReadableInEveryShape("titration-bench", 6));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePrintReadableInEveryShape(
+        "titration-bench", {"AcidBottleLabel", "IndicatorLabel", "SmallBeakerLabel"}));
 }
 
 TEST_F(PrintInEveryShapeTest, EveryLabelOnTheGlasswareReadsInAWindowOfEveryShapeAtTheSecondBench) {
     ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
-    // The oil's and the salt's.
-    ASSERT_NO_FATAL_FAILURE(ExpectThePrintReadableInEveryShape("second-bench", 3));
+    ASSERT_NO_FATAL_FAILURE(ExpectThePrintReadableInEveryShape("second-bench", {"OilBottleLabel", "SaltJarLabel"}));
 }
 
 /// The same at the titration's second bench, come to from its checkpoint, by mouse and by keys.

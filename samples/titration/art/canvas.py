@@ -76,9 +76,9 @@ class Canvas:
             self.circle(x1, y1, width / 2, color)
         return self
 
-    def text(self, text, x, baseline, size, color):
-        """Centres the text on x."""
-        face = semibold()
+    def text(self, text, x, baseline, size, color, face=None):
+        """Centres the text on x, in the semibold face unless told another."""
+        face = face or semibold()
         x -= sum(map(face.advance, text)) * size / 2
         for letter in text:
             self.fill([[(x + u * size, baseline - v * size) for u, v in contour] for contour in face.outline(letter)], color)

@@ -37,12 +37,14 @@ def graduation(radius_at, heights, facing=-20, width=30):
     )
 
 
-def label(name, radius, bottom, top, formula, detail, band, arc=62):
-    """A printed label from `bottom` to `top` of a round body, `arc` degrees each way from the front. It takes the height
-    of the body that it may, so that its print reads from the bench's whole width away."""
+def label(name, radius, bottom, top, formula, detail, band, arc=62, front=50):
+    """A printed label from `bottom` to `top` of a round body, `arc` degrees each way from the front, printed within
+    `front` degrees each way. It takes the height of the body that it may, so that its print reads from the bench's
+    whole width away."""
     patch = lathe([(radius + 0.0007, bottom), (radius + 0.0007, top)], 12, (-arc, arc))
-    # The eye sees a round body's print undistorted to some fifty degrees either side of the front.
-    picture = pictures.label(formula, detail, band, 2 * radius * radians(arc) / (top - bottom), min(1, 50 / arc))
+    # The eye sees a round body's print undistorted to some fifty degrees either side of the front; a narrow body may
+    # print a little further round, where its letters are drawn somewhat narrower but still read.
+    picture = pictures.label(formula, detail, band, 2 * radius * radians(arc) / (top - bottom), min(1, front / arc))
     return {Material(f"{name}Label", picture=picture, roughness=0.7): patch}
 
 
@@ -111,7 +113,7 @@ def beaker(name, diameter, printed=None):
     parts = {GLASS: lathe(profile, 36), GLASS_RIM: rim(diameter * 0.55, height)}
     parts[FLAT] = graduation(lambda _: radius, marks, facing=-75 if printed else 10, width=22)
     if printed:
-        parts |= label(name, radius, height * 0.14, height * 0.86, *printed, arc=60)
+        parts |= label(name, radius, height * 0.06, height * 0.92, *printed, arc=66, front=60)
     return vessel(name, parts, inside(profile[:2], (radius, height * 0.9)), radius, height, grip=(radius, height * 0.42))
 
 
@@ -130,7 +132,8 @@ def dropper_bottle():
     parts = {
         GLAZED: lathe(profile).painted("#8a4a14"),
         PLASTIC: nozzle.painted("#f4f6f8"),
-        **label("Indicator", 0.022, 0.005, 0.049, "HIn", "2 mM", pictures.PINK, arc=60),
+        # Its strength would print too small to read on so narrow a bottle, and the learner needs only what it is.
+        **label("Indicator", 0.022, 0.005, 0.049, "HIn", "", pictures.PINK, arc=60),
     }
     return vessel("DropperBottle", parts, inside(profile[:2], (0.02, 0.04)), 0.022, 0.106, grip=(0.022, 0.03))
 
@@ -159,7 +162,9 @@ def templates():
         flask(),
         pipette(),
         dropper_bottle(),
-        beaker("SmallBeaker", 0.052, ("NaOH", "0.100 M", "#1f6fd0")),
+        # Its print is as wide as the beaker and reads in a window held upright; a beaker wider still, held over the
+        # flask, crowds the list of what the flask holds off its side as the list grows.
+        beaker("SmallBeaker", 0.056, ("NaOH", "0.100 M", "#1f6fd0")),
         beaker("LargeBeaker", LARGE_BEAKER_DIAMETER),
         bottle("AcidBottle", 0.036, 0.14, 0.015, "#e2543e", ("HCl", "? M", "#e2543e")),
         # The two that are poured have a bare glass thread at the neck, which a coloured ring would make a cap.

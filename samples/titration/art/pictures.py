@@ -4,7 +4,7 @@ import random
 from math import cos, hypot, log10, pi, sin, sqrt
 
 from canvas import Canvas
-from typeface import semibold
+from typeface import condensed_bold
 from geometry import mix, rgb
 
 INK, TEAL, PINK = "#22313f", "#12808c", "#e5399b"
@@ -99,17 +99,32 @@ def label(formula, detail, band, aspect, front=1):
     """A label as wide as `aspect` times its height, of which the share `front` about its middle faces the eye. The
     formula and what the vessel holds are printed as large as that share leaves room for, each as large as the other:
     a strength printed small is misread from across the bench, as "? M" read "7 M", and print that runs round the side
-    is read cut, as "100 M"."""
-    height = 128
+    is read cut, as "100 M". On narrow glass a line's width bounds its size, so the print is in a condensed face, and a
+    text is broken at its spaces onto lines of their own where that lets the whole print grow."""
+    height, top, foot, gap = 128, 10, 3, 4
     width = round(height * aspect)
-    canvas = Canvas(width, height, "#ffffff").rectangle(0, 0, width, 12, band).rectangle(0, 124, width, 4, band)
-    lines = [text for text in (formula, detail) if text]
+    canvas = Canvas(width, height, "#ffffff").rectangle(0, 0, width, top, band).rectangle(0, height - foot, width, foot, band)
+    face = condensed_bold()
     capital = 0.714
-    room = (height - 12 - 4 - 8 * (len(lines) + 1)) / len(lines)
-    face = semibold()
-    size = min(min(room / capital, 0.92 * front * width / sum(map(face.advance, text))) for text in lines)
+
+    def room(lines):
+        return (height - top - foot - gap * (len(lines) + 1)) / len(lines)
+
+    def size(lines):
+        widest = max(sum(map(face.advance, line)) for line in lines)
+        return min(room(lines) / capital, 0.92 * front * width / widest)
+
+    texts = [text for text in (formula, detail) if text]
+    layouts = [[]]
+    for text in texts:
+        choices = [[text], text.split(" ")] if " " in text else [[text]]
+        layouts = [layout + choice for layout in layouts for choice in choices]
+    # Of two layouts that print as large, the one with fewer lines.
+    lines = max(sorted(layouts, key=len), key=size)
+    drawn, each = size(lines), room(lines)
     for index, text in enumerate(lines):
-        canvas.text(text, width / 2, 12 + 8 * (index + 1) + room * (index + 1) - (room - size * capital) / 2, size, INK)
+        canvas.text(text, width / 2, top + gap * (index + 1) + each * (index + 1) - (each - drawn * capital) / 2, drawn,
+                    INK, face)
     return canvas.png()
 
 

@@ -9,6 +9,7 @@ from geometry import mix
 FONT_FOLDER = Path("/usr/share/fonts/truetype/open-sans")
 REGULAR = FONT_FOLDER / "OpenSans-Regular.ttf"
 SEMIBOLD = FONT_FOLDER / "OpenSans-Semibold.ttf"
+CONDENSED_BOLD = FONT_FOLDER / "OpenSans-CondBold.ttf"
 
 
 class Typeface:
@@ -95,3 +96,9 @@ def flattened(contour):
 @cache
 def semibold():
     return Typeface(SEMIBOLD)
+
+
+@cache
+def condensed_bold():
+    """For print on narrow glass, where a line's width bounds how large it may be."""
+    return Typeface(CONDENSED_BOLD)
