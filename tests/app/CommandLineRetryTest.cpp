@@ -1,6 +1,8 @@
 #include "LeastSimulation.h"
 #include "kit/io/File.h"
 #include "net/errors/FatalError.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "settings/ISetup.h"
@@ -70,8 +72,9 @@ const std::vector<FailedStart>& FailedStarts() {
 enum class Mending { ThenRetry, DuringTheRetry };
 
 /// A lab started in this process as the command line starts it, `--resume` or not, whose error screen is answered
-/// with Retry at forced frames: a failed start, the frames, and how the folder is mended.
-class CommandLineRetryTest : public testing::TestWithParam<std::tuple<std::size_t, int, Mending>> {
+/// with Retry.
+template <class Answer>
+class CommandLineStartTest : public testing::TestWithParam<Answer> {
 public:
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
@@ -104,6 +107,9 @@ public:
     Testing::LogCapture Log;
     const std::filesystem::path Folder = Testing::TempFolder() / "abc";
 };
+
+/// Retry pressed at forced frames: a failed start, the frames, and how the folder is mended.
+class CommandLineRetryTest : public CommandLineStartTest<std::tuple<std::size_t, int, Mending>> {};
 
 INSTANTIATE_TEST_SUITE_P(Frames, CommandLineRetryTest,
                          testing::Combine(testing::Range<std::size_t>(0, FailedStarts().size()), testing::Range(0, 41),
@@ -169,6 +175,47 @@ TEST_P(CommandLineRetryTest, RetryStartsTheLabOnceItsFolderIsMendedAndBringsTheS
     ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed)) << "Retry left the window without a lab";
     ASSERT_FALSE(FatalError::HasDefault()) << FatalError::GetDefault()->ErrorTitle;
     EXPECT_EQ(ViewModels::Engine::GetDefault().GetSetup()->IsResume(), isResumed);
+}
+
+/// Retry answers the keys as the lab's own buttons do: played from the keyboard, a learner has no pointer to press it
+/// with. Each key that presses a button, pressed once on the screen of a failed start, starts that again: the lab once
+/// its folder is mended, the same message while it is not.
+class CommandLineRetryByKeysTest : public CommandLineStartTest<Kelvo::KeyCode> {};
+
+INSTANTIATE_TEST_SUITE_P(Keys, CommandLineRetryByKeysTest,
+                         testing::Values(Kelvo::KeyCode::Return, Kelvo::KeyCode::KeypadEnter, Kelvo::KeyCode::Space),
+                         [](const auto& info) { return Format("{0}", info.param); });
+
+TEST_P(CommandLineRetryByKeysTest, TheKeyThatPressesButtonsRetriesTheStart) {
+    const FailedStart& start = *std::ranges::find_if(FailedStarts(), [](const FailedStart& failed) {
+        return std::string_view(failed.Fault) == "nothing to resume";
+    });
+    const Kelvo::KeyCode key = GetParam();
+    Testing::ExpectLogged("FATAL ERROR");
+    Testing::ExpectLogged(start.Message);
+    Testing::WriteLeastSimulation(Folder);
+    Start(start.IsResumed);
+    ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed));
+    ASSERT_TRUE(FatalError::HasDefault()) << "the lab started with nothing to resume";
+    const Weak<FatalError> failed = FatalError::GetDefault();
+    RunFrames(3);
+    ASSERT_EQ(FatalError::GetDefault().Get(), failed.Get()) << "the screen went with no key pressed";
+    const auto press = [key] {
+        Kelvo::InputFeed::SetKey(key, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+    };
+    press();
+    ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed));
+    ASSERT_TRUE(FatalError::HasDefault()) << "the lab started with nothing to resume";
+    EXPECT_THAT(FatalError::GetDefault()->ErrorDesc, testing::HasSubstr(start.Message));
+    ASSERT_NE(FatalError::GetDefault().Get(), failed.Get()) << "the key did not retry the start";
+    Mend(start.IsResumed);
+    RunFrames(3);
+    press();
+    ASSERT_TRUE(Testing::RunProgramUntil([] { return !FatalError::HasDefault() && IsStartedOrFailed(); }))
+        << "the key left the error screen standing over a mended folder";
+    EXPECT_TRUE(ViewModels::Engine::GetDefault().GetSetup()->IsResume());
 }
 
 } // namespace

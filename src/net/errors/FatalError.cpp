@@ -1,16 +1,21 @@
 #include "net/errors/FatalError.h"
 
 #include "foundation/logging/DebugHelper.h"
+#include "platform/input/Input.h"
 #include "platform/render/pipeline/Overlay.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/text/ScreenText.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Zemra::Zarar::Components {
 namespace {
 
 constexpr int InterfaceLayer = 5;
+
+/// The keys that press a chosen button.
+constexpr std::array PressingKeys = {Kelvo::KeyCode::Return, Kelvo::KeyCode::KeypadEnter, Kelvo::KeyCode::Space};
 
 struct ErrorScreenState {
     Weak<FatalError> Default;
@@ -112,7 +117,11 @@ void FatalError::OnOverlay() {
     if (messageHeight > 0) {
         Kelvo::ScreenText::Label({margin, textTop + titleHeight + Gap, column, messageHeight}, ErrorDesc, message);
     }
-    if (Kelvo::ScreenText::Button({width / 2 - 100, retryTop, 200, RetryHeight}, "Retry", Centred(20, Color::White))) {
+    // Retry is the screen's one button, so the keys press it as they press the lab's: a learner who plays from the
+    // keyboard has no pointer.
+    const bool isPressedByKey = std::ranges::any_of(PressingKeys, Kelvo::Input::GetKeyDown);
+    if (Kelvo::ScreenText::Button({width / 2 - 100, retryTop, 200, RetryHeight}, "Retry", Centred(20, Color::White)) ||
+        isPressedByKey) {
         OnErrorButtonClicked();
     }
 }
