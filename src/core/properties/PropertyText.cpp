@@ -34,6 +34,13 @@ Value ToModelText(const DependencyProperty& property, const Value& value) {
     if (property.GetValueType() == TypeOf<bool>()) {
         return value.As<bool>() ? "true" : "false";
     }
+    // A number's text is left to be written when it is read: most are written over again before anything reads them.
+    if (value.GetKind() == ValueKind::Double) {
+        return OptionalText::OfNumber(value.GetNumber());
+    }
+    if (value.GetKind() == ValueKind::Float) {
+        return OptionalText::OfNumber(value.As<float>());
+    }
     if (property.GetValueType() == TypeOf<Type>()) {
         return ParsingHelper::FormatType(value.As<const Type&>());
     }

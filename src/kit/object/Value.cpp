@@ -92,7 +92,7 @@ const std::string& Value::GetText() const {
     if (!IsText()) {
         ThrowNotA(typeid(std::string));
     }
-    return static_cast<const OptionalText::Block*>(_data.TextBlock)->Text;
+    return OptionalText::TextOf(static_cast<OptionalText::Block*>(_data.TextBlock));
 }
 
 OptionalText Value::GetSharedText() const {

@@ -3,7 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
+
+#include "kit/text/Culture.h"
+#include "kit/text/Number.h"
 
 namespace Kit {
 
@@ -31,11 +35,34 @@ OptionalText::Block* OptionalText::FromLiteral(const char* literal, std::size_t 
         const std::scoped_lock locked(lock);
         Block*& found = lasting[literal];
         if (!found) {
-            found = new Block{Lasting, std::string(text)};
+            found = new Block(Lasting, std::string(text));
         }
         entry = {literal, found};
     }
     return entry.Shared->Text == text ? entry.Shared : Made(std::string(text));
+}
+
+void OptionalText::Write(Block& block) {
+    std::atomic<std::size_t>& count = block.Count;
+    const std::size_t before = count.fetch_or(Writing, std::memory_order_acquire);
+    if (before & Writing) {
+        // Another thread writes it: its text is there once the number is gone.
+        while (count.load(std::memory_order_acquire) & Unwritten) {
+            std::this_thread::yield();
+        }
+        return;
+    }
+    if (!(before & Unwritten)) {
+        // Written by another thread since this one looked.
+        count.fetch_and(~Writing, std::memory_order_release);
+        return;
+    }
+    const double number = block.Number;
+    std::string text = count.load(std::memory_order_relaxed) & OfFloat
+                           ? Number::ToString(static_cast<float>(number), {}, Culture::Invariant())
+                           : Number::ToString(number, {}, Culture::Invariant());
+    new (&block.Text) std::string(std::move(text));
+    count.fetch_and(~(Unwritten | Writing | OfFloat), std::memory_order_release);
 }
 
 } // namespace Kit

@@ -17,6 +17,10 @@ namespace Kit {
 /// The text itself lies in a block that copies share and that nothing changes in place, so that setting a text
 /// makes a new block and a copy sees nothing of it. A literal's block is made once and shared by every text that
 /// is set from it, for as long as the process runs.
+///
+/// The text of a number may be left unwritten until it is first read: a model's number is written over again and
+/// again as a lab runs, and its text is wanted only when the model is saved or shown. Such a text reads, compares and
+/// shares as any other, and is written once, by the first read on any thread.
 class OptionalText {
 public:
     OptionalText() noexcept = default;
@@ -30,6 +34,10 @@ public:
     OptionalText(std::string_view text) : _block(Made(std::string(text))) {}
     OptionalText(const std::optional<std::string>& text) : _block(text ? Made(*text) : nullptr) {}
     OptionalText(std::optional<std::string>&& text) : _block(text ? Made(std::move(*text)) : nullptr) {}
+
+    /// The text that `Number::ToString(number, {}, Culture::Invariant())` gives, written when it is first read.
+    static OptionalText OfNumber(double number) { return OptionalText(new Block(number, false)); }
+    static OptionalText OfNumber(float number) { return OptionalText(new Block(number, true)); }
 
     OptionalText(const OptionalText& other) noexcept : _block(Retained(other._block)) {}
     OptionalText(OptionalText&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
@@ -50,29 +58,29 @@ public:
     explicit operator bool() const noexcept { return _block != nullptr; }
 
     /// Only for a text that is set, as with std::optional.
-    const std::string& operator*() const noexcept { return _block->Text; }
-    const std::string* operator->() const noexcept { return &_block->Text; }
+    const std::string& operator*() const noexcept { return TextOf(_block); }
+    const std::string* operator->() const noexcept { return &TextOf(_block); }
     /// Throws std::bad_optional_access for an unset text.
     const std::string& value() const {
         if (!_block) {
             throw std::bad_optional_access();
         }
-        return _block->Text;
+        return TextOf(_block);
     }
     template <class Fallback>
     std::string value_or(Fallback&& fallback) const {
-        return _block ? _block->Text : std::string(std::forward<Fallback>(fallback));
+        return _block ? TextOf(_block) : std::string(std::forward<Fallback>(fallback));
     }
 
     void reset() noexcept { Release(std::exchange(_block, nullptr)); }
     template <class... Arguments>
     const std::string& emplace(Arguments&&... arguments) {
         *this = OptionalText(std::string(std::forward<Arguments>(arguments)...));
-        return _block->Text;
+        return TextOf(_block);
     }
 
     operator std::optional<std::string>() const {
-        return _block ? std::optional<std::string>(_block->Text) : std::nullopt;
+        return _block ? std::optional<std::string>(TextOf(_block)) : std::nullopt;
     }
 
     friend bool operator==(const OptionalText& first, const OptionalText& second) {
@@ -92,16 +100,46 @@ private:
     // A text value shares the block of the text that it was made of, and gives it to a text made of it.
     friend class Value;
 
-    struct Block {
-        std::atomic<std::size_t> Count;
-        std::string Text;
-    };
-
     /// The count of a literal's block, which lasts as long as the process and is not counted.
     static constexpr std::size_t Lasting = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
+    /// A block that holds a number in the room of its text, which is yet to be written.
+    static constexpr std::size_t Unwritten = Lasting >> 1;
+    /// The number's text is being written by one thread; the others wait for it.
+    static constexpr std::size_t Writing = Lasting >> 2;
+    /// The number held is a float's.
+    static constexpr std::size_t OfFloat = Lasting >> 3;
+    static constexpr std::size_t Marks = Lasting | Unwritten | Writing | OfFloat;
 
-    static Block* Made(std::string text) { return new Block{1, std::move(text)}; }
+    struct Block {
+        Block(std::size_t count, std::string text) : Count(count), Text(std::move(text)) {}
+        Block(double number, bool isFloat) : Count(1 | Unwritten | (isFloat ? OfFloat : 0)), Number(number) {}
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block() {
+            if (!(Count.load(std::memory_order_relaxed) & Unwritten)) {
+                Text.~basic_string();
+            }
+        }
+
+        std::atomic<std::size_t> Count;
+        /// The number lies where its text will, so that a number's block is no larger than a text's.
+        union {
+            std::string Text;
+            double Number;
+        };
+    };
+
+    explicit OptionalText(Block* block) noexcept : _block(block) {}
+
+    static Block* Made(std::string text) { return new Block(1, std::move(text)); }
     static Block* FromLiteral(const char* literal, std::size_t capacity);
+    static const std::string& TextOf(Block* block) {
+        if (block->Count.load(std::memory_order_acquire) & Unwritten) [[unlikely]] {
+            Write(*block);
+        }
+        return block->Text;
+    }
+    static void Write(Block& block);
     static Block* Retained(Block* block) noexcept {
         if (block && !(block->Count.load(std::memory_order_relaxed) & Lasting)) {
             block->Count.fetch_add(1, std::memory_order_relaxed);
@@ -110,7 +148,7 @@ private:
     }
     static void Release(Block* block) noexcept {
         if (block && !(block->Count.load(std::memory_order_relaxed) & Lasting) &&
-            block->Count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            (block->Count.fetch_sub(1, std::memory_order_acq_rel) & ~Marks) == 1) {
             delete block;
         }
     }

@@ -2,12 +2,21 @@
 
 #include "kit/Exception.h"
 #include "kit/object/Value.h"
+#include "kit/text/Culture.h"
+#include "kit/text/Number.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <latch>
+#include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Kit {
@@ -50,6 +59,141 @@ TEST(OptionalText, ComparesAsAnOptionalTextDoes) {
     EXPECT_EQ(set, "a");
     changed.reset();
     EXPECT_FALSE(changed.has_value());
+}
+
+/// Numbers of every kind: the edges of both types, halves and runs of nines at the last digits kept, and random bits.
+std::vector<double> NumbersOfEveryKind(unsigned seed, int randomCount) {
+    using Limits = std::numeric_limits<double>;
+    std::vector<double> numbers = {0.0,
+                                   -0.0,
+                                   1,
+                                   -1,
+                                   0.1,
+                                   1.0 / 3,
+                                   2.5e-7,
+                                   0.0025,
+                                   123456789012345678.0,
+                                   999999999999999.5,
+                                   0.000099999999999999995,
+                                   1e15,
+                                   1e16,
+                                   Limits::denorm_min(),
+                                   Limits::min(),
+                                   Limits::max(),
+                                   Limits::lowest(),
+                                   Limits::infinity(),
+                                   -Limits::infinity(),
+                                   Limits::quiet_NaN(),
+                                   static_cast<double>(std::numeric_limits<float>::max()),
+                                   static_cast<double>(std::numeric_limits<float>::denorm_min())};
+    std::mt19937_64 random(seed);
+    for (int i = 0; i < randomCount; ++i) {
+        numbers.push_back(std::bit_cast<double>(random()));
+        numbers.push_back(std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 80) - 60));
+    }
+    return numbers;
+}
+
+std::string TextOf(double number, bool isFloat) {
+    return isFloat ? Number::ToString(static_cast<float>(number), {}, Culture::Invariant())
+                   : Number::ToString(number, {}, Culture::Invariant());
+}
+
+OptionalText NumberText(double number, bool isFloat) {
+    return isFloat ? OptionalText::OfNumber(static_cast<float>(number)) : OptionalText::OfNumber(number);
+}
+
+/// A number's text that waits for its first read reads as the number's text, whichever way it is first read and
+/// whoever shares it by then: the optional texts and values that share it read one text in one place. One that is
+/// never read is let go as well.
+TEST(OptionalText, ANumbersTextWrittenWhenFirstReadReadsAsItsTextWhicheverWayAndWhereverItIsFirstRead) {
+    using FirstRead = std::function<std::string(const OptionalText& text, const Value& value)>;
+    const std::pair<const char*, FirstRead> firstReads[] = {
+        {"*", [](const OptionalText& text, const Value&) { return *text; }},
+        {"->", [](const OptionalText& text, const Value&) { return std::string(text->data(), text->size()); }},
+        {"value()", [](const OptionalText& text, const Value&) { return text.value(); }},
+        {"value_or", [](const OptionalText& text, const Value&) { return text.value_or("unset"); }},
+        {"optional", [](const OptionalText& text, const Value&) { return *std::optional<std::string>(text); }},
+        {"copy", [](const OptionalText& text, const Value&) { return *OptionalText(text); }},
+        {"value's text", [](const OptionalText&, const Value& value) { return value.GetText(); }},
+        {"value as string", [](const OptionalText&, const Value& value) { return value.As<std::string>(); }},
+        {"value's shared text", [](const OptionalText&, const Value& value) { return *value.GetSharedText(); }},
+        {"a value's copy", [](const OptionalText&, const Value& value) { return Value(value).GetText(); }},
+        {"never", nullptr},
+    };
+    for (const bool isFloat : {false, true}) {
+        for (const double number : NumbersOfEveryKind(isFloat ? 7U : 3U, 300)) {
+            const std::string expected = TextOf(number, isFloat);
+            for (const auto& [way, read] : firstReads) {
+                SCOPED_TRACE(testing::Message() << (isFloat ? "float " : "double ") << expected << ", first " << way);
+                OptionalText text = NumberText(number, isFloat);
+                ASSERT_TRUE(text.has_value());
+                const Value value(text);
+                ASSERT_TRUE(value.IsText());
+                const OptionalText back = value.As<OptionalText>();
+                if (!read) {
+                    continue;
+                }
+                ASSERT_EQ(read(text, value), expected);
+                EXPECT_EQ(*text, expected);
+                EXPECT_EQ(&*back, &*text);
+                EXPECT_EQ(&value.GetText(), &*text);
+                EXPECT_EQ(text, expected);
+                EXPECT_EQ(text, OptionalText(expected));
+                EXPECT_EQ(value, Value(expected));
+                // Another unwritten text of the same number is first read by the comparison.
+                EXPECT_EQ(NumberText(number, isFloat), text);
+                EXPECT_EQ(Value(NumberText(number, isFloat)), value);
+                text = "other";
+                EXPECT_EQ(*back, expected);
+                EXPECT_EQ(value.GetText(), expected);
+            }
+        }
+    }
+}
+
+/// Many threads that first read copies of the same unwritten texts at once read each text in one place, as it is
+/// written once, and let go of their copies at once without the count of the copies going astray.
+TEST(OptionalText, ANumbersTextFirstReadOnManyThreadsAtOnceIsWrittenOnceForAll) {
+    constexpr int Threads = 8;
+    const std::vector<double> numbers = NumbersOfEveryKind(11U, 400);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<OptionalText> texts;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            texts.push_back(NumberText(numbers[i], i % 2 == 1));
+        }
+        std::vector<std::vector<const std::string*>> places(Threads);
+        std::vector<std::vector<std::string>> read(Threads);
+        std::latch start(Threads);
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < Threads; ++thread) {
+            threads.emplace_back([&, thread, copies = texts] {
+                std::vector<std::size_t> order(copies.size());
+                for (std::size_t i = 0; i < order.size(); ++i) {
+                    order[i] = i;
+                }
+                std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(round * Threads + thread)));
+                places[thread].resize(copies.size());
+                read[thread].resize(copies.size());
+                start.arrive_and_wait();
+                for (const std::size_t i : order) {
+                    places[thread][i] = &*copies[i];
+                    read[thread][i] = *copies[i];
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string expected = TextOf(numbers[i], i % 2 == 1);
+            ASSERT_EQ(*texts[i], expected) << i;
+            for (int thread = 0; thread < Threads; ++thread) {
+                ASSERT_EQ(places[thread][i], &*texts[i]) << i << " on thread " << thread;
+                ASSERT_EQ(read[thread][i], expected) << i << " on thread " << thread;
+            }
+        }
+    }
 }
 
 } // namespace

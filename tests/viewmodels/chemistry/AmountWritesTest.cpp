@@ -1,9 +1,12 @@
+#include <cmath>
 #include <map>
+#include <random>
 #include <set>
 
 #include <fmt/format.h>
 
 #include "core/collections/ObservableCollection.h"
+#include "model/chemistry/SubstanceModels.h"
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/chemistry/rules/ReactionRule.h"
@@ -303,6 +306,74 @@ TEST_F(AmountWritesTest, APourLeavesTheAmountsThatItsChangesMadeOneByOneLeave) {
                 EXPECT_EQ(In(batched).GetValueAnyType(*total), In(oneByOne).GetValueAnyType(*total))
                     << litres << " " << batched << " " << total->GetName();
             }
+        }
+    }
+}
+
+// A layer's amounts are written over and over as the rules act, and their texts in the model are wanted by a save or a
+// reader of the model: the text of each substance's moles reads as the number's text, whether it was read between the
+// writes or not, whether someone follows the model's writes, and in the document that a save holds.
+TEST_F(AmountWritesTest, ASubstancesMolesReadFromItsModelAndItsSaveAsTheNumbersTextWhateverWasWrittenBefore) {
+    StartLab(Vessel("V", {Water(0.05), {"Na", 0.01}}), "");
+    std::mt19937_64 random(17);
+    std::vector<double> amounts = {1e-300,
+                                   2.5e-7,
+                                   0.0025,
+                                   0.1,
+                                   1.0 / 3,
+                                   25.000000000000004,
+                                   0.30000000000000004,
+                                   123456.789,
+                                   1e15,
+                                   1e16,
+                                   std::nextafter(0.0025, 1.0)};
+    for (int i = 0; i < 150; ++i) {
+        amounts.push_back(std::ldexp(static_cast<double>(random() % (1ULL << 53)) / (1ULL << 53) + 0.5,
+                                     static_cast<int>(random() % 90) - 70));
+    }
+    std::vector<std::string> heard;
+    const auto follow = [&](Core::DependencyObject&, const Core::DependencyPropertyChangedEventArgs& change) {
+        if (&change.Property == &Substances::Substance::MolesProperty) {
+            heard.push_back(change.NewValue.GetText());
+        }
+    };
+    const Ref<Kit::Object> follower = Make<Kit::Object>();
+    const Core::DependencyObject::Handler handler{follower, follow};
+    SubstanceType& sodium = Find<SubstanceType>("Na");
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const double moles = amounts[i];
+        const std::string expected = ToText(Value(moles));
+        SCOPED_TRACE(testing::Message() << "amount " << i << ": " << expected);
+        const bool isFollowed = i % 3 == 0;
+        heard.clear();
+        if (isFollowed) {
+            Core::DependencyObject::AddPersistentPropertyGlobalHandler(handler);
+        }
+        // Some amounts are written over before anything reads the text of the one before.
+        for (std::size_t before = 0; before < i % 4; ++before) {
+            In("V").Set(sodium, amounts[(i + 7 * before + 1) % amounts.size()]);
+            if (before == 1) {
+                ASSERT_EQ(*SubstanceHelper::FindSubstance(In("V"), sodium)
+                               ->GetModel<Model::Substances::SubstanceModel>()
+                               .Moles,
+                          ToText(Value(amounts[(i + 8) % amounts.size()])));
+            }
+        }
+        In("V").Set(sodium, moles);
+        if (isFollowed) {
+            Core::DependencyObject::RemovePersistentPropertyGlobalHandler(handler);
+            ASSERT_FALSE(heard.empty());
+            EXPECT_EQ(heard.back(), expected);
+        } else {
+            EXPECT_TRUE(heard.empty());
+        }
+        const Ptr<Substance> substance = SubstanceHelper::FindSubstance(In("V"), sodium);
+        ASSERT_EQ(substance->GetMoles(), moles);
+        const auto& model = substance->GetModel<Model::Substances::SubstanceModel>();
+        EXPECT_EQ(*model.Moles, expected);
+        if (i % 25 == 0) {
+            const std::string saved = Save();
+            EXPECT_NE(saved.find("Moles=\"" + expected + "\""), std::string::npos) << saved.substr(0, 2000);
         }
     }
 }
