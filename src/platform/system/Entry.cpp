@@ -5,21 +5,38 @@
 namespace Kelvo {
 namespace {
 
-/// Entries are counted by thread: only the main thread's calls reach the objects that wait for them.
+/// Entries are counted by thread: only the main thread's calls reach the objects that wait for them. The count lies
+/// apart from the list of what waits, so that each of the many entries that open and close in a frame reads it as it
+/// is, without the check of the list's first use on the thread.
 struct Entries {
     int Depth = 0;
-    std::deque<Callback> After;
     /// What runs after the outermost entry opens entries of its own, whose end must not run the rest in its midst.
     bool IsRunningAfter = false;
+    /// Whether `waiting` holds anything.
+    bool IsAnythingWaiting = false;
 };
 
-thread_local Entries entries;
+constinit thread_local Entries entries;
+thread_local std::deque<Callback> waiting;
 
 void Run(const Callback& action) {
     try {
         action();
     } catch (const std::exception& exception) {
         Debug::LogException(exception);
+    }
+}
+
+/// What waits for the outermost entry's end, kept out of the entry's own close, which most entries end at.
+[[gnu::noinline]] void RunWaiting() {
+    entries.IsRunningAfter = true;
+    const Finally done{[] { entries.IsRunningAfter = false; }};
+    // What one of them asks for in turn waits behind the rest.
+    while (!waiting.empty()) {
+        const Callback action = std::move(waiting.front());
+        waiting.pop_front();
+        entries.IsAnythingWaiting = !waiting.empty();
+        Run(action);
     }
 }
 
@@ -30,17 +47,10 @@ Entry::Entry() {
 }
 
 Entry::~Entry() {
-    if (--entries.Depth > 0 || entries.IsRunningAfter) {
+    if (--entries.Depth > 0 || entries.IsRunningAfter || !entries.IsAnythingWaiting) {
         return;
     }
-    entries.IsRunningAfter = true;
-    const Finally done{[] { entries.IsRunningAfter = false; }};
-    // What one of them asks for in turn waits behind the rest.
-    while (!entries.After.empty()) {
-        const Callback action = std::move(entries.After.front());
-        entries.After.pop_front();
-        Run(action);
-    }
+    RunWaiting();
 }
 
 bool Entry::IsUnderWay() {
@@ -52,7 +62,8 @@ void Entry::AfterOutermost(Callback action) {
         Run(action);
         return;
     }
-    entries.After.push_back(std::move(action));
+    waiting.push_back(std::move(action));
+    entries.IsAnythingWaiting = true;
 }
 
 } // namespace Kelvo
