@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/IEngine.h"
 #include "engine/managers/PouringManager.h"
@@ -58,26 +60,67 @@ bool IsCarried(const ViewModels::Element& element) {
 
 } // namespace
 
-std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object) {
+namespace {
+
+/// Where the main camera draws the outline of one renderer: the corners of the box around its pixels, none where it
+/// draws nothing, and whether a point of it lies behind the camera.
+struct OutlineDrawn {
+    bool IsBehind = false;
+    std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> Corners;
+};
+
+/// The outlines of the renderers drawn in one frame, each turned into pixels once however many elements hold it: an
+/// element is drawn with all that it holds, so a thing's renderer counts for its bench and its room too.
+using OutlinesDrawn = std::unordered_map<const Kelvo::Renderer*, OutlineDrawn>;
+
+const OutlineDrawn& OutlineOf(const Kelvo::Renderer& renderer, const Kelvo::Camera::Projector& toScreen,
+                              const Kelvo::Camera& camera, OutlinesDrawn& outlines) {
+    const auto [found, isNew] = outlines.try_emplace(&renderer);
+    OutlineDrawn& drawn = found->second;
+    if (!isNew) {
+        return drawn;
+    }
+    std::vector<Kelvo::Vector3> outline;
+    renderer.AddOutline(outline);
+    for (const Kelvo::Vector3 point : outline) {
+        const Kelvo::Vector3 pixel = toScreen(point);
+        if (pixel.z <= camera.NearClipPlane) {
+            drawn.IsBehind = true;
+            return drawn;
+        }
+        drawn.Corners = drawn.Corners ? std::pair{Kelvo::Vector2::Min(drawn.Corners->first, pixel.XY()),
+                                                  Kelvo::Vector2::Max(drawn.Corners->second, pixel.XY())}
+                                      : std::pair{pixel.XY(), pixel.XY()};
+    }
+    return drawn;
+}
+
+std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object, OutlinesDrawn& outlines) {
     const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
-    std::optional<Kelvo::Rect> drawn;
+    const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
+    std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> corners;
     for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
         if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy()) {
             continue;
         }
-        std::vector<Kelvo::Vector3> outline;
-        renderer->AddOutline(outline);
-        for (const Kelvo::Vector3 point : outline) {
-            const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(point);
-            if (pixel.z <= camera.NearClipPlane) {
-                return std::nullopt;
-            }
-            drawn = drawn ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(drawn->Min(), pixel.XY()),
-                                                    Kelvo::Vector2::Max(drawn->Max(), pixel.XY()))
-                          : Kelvo::Rect{pixel.x, pixel.y, 0, 0};
+        const OutlineDrawn& outline = OutlineOf(*renderer, toScreen, camera, outlines);
+        if (outline.IsBehind) {
+            return std::nullopt;
+        }
+        if (outline.Corners) {
+            corners = corners ? std::pair{Kelvo::Vector2::Min(corners->first, outline.Corners->first),
+                                          Kelvo::Vector2::Max(corners->second, outline.Corners->second)}
+                              : *outline.Corners;
         }
     }
-    return drawn;
+    return corners ? std::optional{Kelvo::Rect::FromMinMax(corners->first, corners->second)} : std::nullopt;
+}
+
+} // namespace
+
+std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object) {
+    OutlinesDrawn outlines;
+    return DrawnRectOf(object, outlines);
 }
 
 namespace {
@@ -91,8 +134,8 @@ struct ElementDrawn {
     std::optional<Kelvo::Rect> Drawn;
 };
 
-/// Every element shown in the hierarchy, but the hands, each where it is drawn now.
-std::vector<ElementDrawn> ElementsDrawn() {
+/// Every element shown in the hierarchy, but the hands, each where it is drawn now, with the outlines of this frame.
+std::vector<ElementDrawn> ElementsDrawn(OutlinesDrawn& outlines) {
     std::vector<ElementDrawn> all;
     for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
          Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
@@ -102,9 +145,14 @@ std::vector<ElementDrawn> ElementsDrawn() {
             Cast<ViewModels::Hand>(element)) {
             continue;
         }
-        all.push_back({element, &object, IsCarried(*element), DrawnRectOf(object)});
+        all.push_back({element, &object, IsCarried(*element), DrawnRectOf(object, outlines)});
     }
     return all;
+}
+
+std::vector<ElementDrawn> ElementsDrawn() {
+    OutlinesDrawn outlines;
+    return ElementsDrawn(outlines);
 }
 
 /// The things drawn around one, as `ThingsDrawnAround` gives them, with or without what a hand carries.
@@ -477,7 +525,8 @@ void EveryLabelAtEveryFrame::Look() {
         return;
     }
     // The labels of one frame stand among the same things, buttons and panels, each drawn where it is in this frame.
-    const std::vector<ElementDrawn> all = ElementsDrawn();
+    OutlinesDrawn outlines;
+    const std::vector<ElementDrawn> all = ElementsDrawn(outlines);
     const std::vector<Kelvo::Rect> buttons = TheOverlaysButtons();
     const std::vector<Kelvo::Rect> panels = TheOverlaysPanels();
     // What the window system draws of the resting pointer, where it draws it: a cursor's tip around its point.
@@ -515,7 +564,7 @@ void EveryLabelAtEveryFrame::Look() {
             label.Drawn.Max().y > height + Pixel) {
             why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " is cut off");
         }
-        if (const std::optional<Kelvo::Rect> drawn = DrawnRectOf(*label.Object)) {
+        if (const std::optional<Kelvo::Rect> drawn = DrawnRectOf(*label.Object, outlines)) {
             // Read beside what the learner sees of it: the part of it in the picture, where the edge cuts it.
             const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawn->Min(), Kelvo::Vector2::Zero),
                                                              Kelvo::Vector2::Min(drawn->Max(), {width, height}));

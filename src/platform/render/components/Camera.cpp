@@ -120,13 +120,26 @@ Matrix4x4 Camera::GetProjectionMatrix() const {
     return Matrix4x4::Ortho(-half.x, half.x, -half.y, half.y, NearClipPlane, FarClipPlane);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 point) const {
-    const Vector3 local = GetTransform().InverseTransformDirection(point - GetTransform().GetPosition());
-    const Vector2 size = GetViewSizeAt(local.z);
-    if (size.y == 0) {
-        return Vector3::Zero;
-    }
-    return {local.x / size.x + 0.5f, local.y / size.y + 0.5f, local.z};
+Vector3 Camera::Projector::operator()(Vector3 point) const {
+    const Vector3 local = _toLocal * (point - _position);
+    const float halfHeight = _isOrthographic ? _orthographicSize : local.z * _halfTangent;
+    const Vector2 size = Vector2{_aspect, 1} * (2 * halfHeight);
+    const Vector3 viewport =
+        size.y == 0 ? Vector3::Zero : Vector3{local.x / size.x + 0.5f, local.y / size.y + 0.5f, local.z};
+    return {_pixels.x + viewport.x * _pixels.width, _pixels.y + viewport.y * _pixels.height, viewport.z};
+}
+
+Camera::Projector Camera::GetProjector(const Rect& pixels) const {
+    const Projection& projection = GetProjection();
+    Projector made;
+    made._position = GetTransform().GetPosition();
+    made._toLocal = GetTransform().GetRotation().Inverse();
+    made._pixels = pixels;
+    made._aspect = projection.Aspect;
+    made._halfTangent = projection.HalfTangent;
+    made._isOrthographic = IsOrthographic;
+    made._orthographicSize = OrthographicSize;
+    return made;
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 point) const {

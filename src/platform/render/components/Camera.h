@@ -49,8 +49,27 @@ public:
     Matrix4x4 GetProjectionMatrix() const;
     Matrix4x4 GetViewProjectionMatrix() const { return GetProjectionMatrix() * GetWorldToCameraMatrix(); }
 
-    Vector3 WorldToViewportPoint(Vector3 point) const;
-    Vector3 WorldToScreenPoint(Vector3 point) const { return ViewportToScreenPoint(WorldToViewportPoint(point)); }
+    /// Turns points of the world into pixels, or into viewport points, as the camera stood and saw when it was made:
+    /// its pose and projection are read once for all the points of an outline, not again for each of them.
+    class Projector {
+    public:
+        Vector3 operator()(Vector3 point) const;
+
+    private:
+        friend class Camera;
+        Vector3 _position;
+        Quaternion _toLocal;
+        Rect _pixels;
+        float _aspect = 1;
+        float _halfTangent = 0;
+        bool _isOrthographic = false;
+        float _orthographicSize = 0;
+    };
+    Projector GetScreenProjector() const { return GetProjector(GetPixelRect()); }
+    Projector GetViewportProjector() const { return GetProjector({0, 0, 1, 1}); }
+
+    Vector3 WorldToViewportPoint(Vector3 point) const { return GetViewportProjector()(point); }
+    Vector3 WorldToScreenPoint(Vector3 point) const { return GetScreenProjector()(point); }
     Vector3 ViewportToWorldPoint(Vector3 point) const;
     Vector3 ScreenToWorldPoint(Vector3 point) const { return ViewportToWorldPoint(ScreenToViewportPoint(point)); }
     Vector3 ViewportToScreenPoint(Vector3 point) const;
@@ -124,6 +143,7 @@ private:
     /// points into pixels in a frame.
     const Projection& GetProjection() const;
     Vector2 GetViewSizeAt(float distance) const;
+    Projector GetProjector(const Rect& pixels) const;
     RayInputs GetRayInputs(Vector2 point, const Rect& pixels) const;
 
     float _aspect = 0;

@@ -89,8 +89,9 @@ std::optional<Kelvo::Bounds> ColliderBox(const Kelvo::GameObject& object) {
 std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera) {
     Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Kelvo::Vector2 high = -low;
+    const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
     for (const Kelvo::Vector3 point : points) {
-        const Kelvo::Vector3 pixel = camera.WorldToScreenPoint(point);
+        const Kelvo::Vector3 pixel = toScreen(point);
         if (pixel.z <= camera.NearClipPlane) {
             return std::nullopt;
         }
