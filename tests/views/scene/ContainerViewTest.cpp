@@ -13,6 +13,7 @@
 #include "platform/render/meshes/Primitives.h"
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/window/Window.h"
+#include "settings/ISetup.h"
 #include "support/ChemistryDocument.h"
 #include "support/LogCapture.h"
 #include "support/ViewlessDrivers.h"
@@ -529,6 +530,25 @@ TEST_F(ContainerViewTest, ALiquidSavedAtAnyStepOfItsChangesIsDrawnAsInTheLabThat
         }
         Stop();
     }
+}
+
+/// An author's save keeps what the author wrote, however soon after a change of the liquid it is taken: the refresh
+/// that the change planned is a moment of play, which only a learner's save keeps.
+TEST_F(ContainerViewTest, AnAuthorsSaveKeepsNoRefreshOfTheLiquidUnderWay) {
+    Load(R"(<Scenes><Scene Id="Lab"><Elements><Container Id="Flask" GameObjectId="Flask" MaxAmount="1"><Mixtures>)" +
+         Chemistry::Mixture({Chemistry::Water(0.2)}, "Lower") + "</Mixtures></Container></Elements></Scene></Scenes>" +
+         Chemistry::SubstanceTypes());
+    MakeFlask("Flask");
+    Initialize();
+    for (const bool isAuthors : {false, true}) {
+        SCOPED_TRACE(isAuthors ? "an author's save" : "a learner's save");
+        GetEngine().GetSetup()->SetIsBuilderMode(isAuthors);
+        // A change, and the save a step later, well within the refresh's wait.
+        MixtureOf("Lower").AddVolume(SubstanceTypeOf("Water"), 0.003);
+        Step();
+        EXPECT_EQ(Save().find("LiquidRefreshWaited=") == std::string::npos, isAuthors);
+    }
+    GetEngine().GetSetup()->SetIsBuilderMode(false);
 }
 
 /// Flames and steam over the same glass.

@@ -246,10 +246,16 @@ void ContainerLiquid::StopFollowingSaves() {
 }
 
 void ContainerLiquid::WriteRefreshUnderWay() {
-    GetContainer().GetModel<Model::ContainerModel>().SetLiquidRefreshWaited(
-        _savedRefreshWaited ? _savedRefreshWaited
-                            : Core::DeferredCallManagement::DeferredCall::DefaultManager().GetSecondsWaited(
-                                  {this, &ContainerLiquid::Refresh}));
+    auto& model = GetContainer().GetModel<Model::ContainerModel>();
+    // An author's save keeps what the author wrote: a refresh planned as the edited lab opened is no moment of play.
+    if (const Ptr<Interfaces::ISetup> setup = GetView().GetEngine().GetSetup(); setup && setup->IsBuilderMode()) {
+        model.SetLiquidRefreshWaited(std::nullopt);
+        return;
+    }
+    model.SetLiquidRefreshWaited(_savedRefreshWaited
+                                     ? _savedRefreshWaited
+                                     : Core::DeferredCallManagement::DeferredCall::DefaultManager().GetSecondsWaited(
+                                           {this, &ContainerLiquid::Refresh}));
 }
 
 // The resumed lab opens behind its loader for frames that the lab that went on never took; the saved refresh waits
