@@ -295,15 +295,19 @@ Value DependencyObject::SlotStore::EmptyCell(int index) {
 
 void DependencyObject::SlotStore::DropCellObjects() {
     for (int index = FirstCellIndex; index < FirstCellIndex + static_cast<int>(CellCount); ++index) {
+        // An object that holds no cell may have no room for cells at all.
+        if (!HoldsCell(index)) {
+            continue;
+        }
         void* const cell = GetCells() + (index - FirstCellIndex);
-        if (index == WeakCellIndex && HoldsCell(index)) {
+        if (index == WeakCellIndex) {
             // As a slot lets go of an object that it holds weakly: the cell reads null from then on.
             auto*& link = *static_cast<Kit::Detail::WeakLink**>(cell);
             if (link && --link->Count == 0) {
                 delete link;
             }
             link = nullptr;
-        } else if (index != TextCellIndex && HoldsCell(index)) {
+        } else if (index != TextCellIndex) {
             // Taken out first: letting go of an object may free what reads the cell.
             const ThinRef<Object> dropped = std::exchange(*static_cast<ThinRef<Object>*>(cell), nullptr);
         }
