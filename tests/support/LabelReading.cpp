@@ -8,6 +8,7 @@
 
 #include "engine/IEngine.h"
 #include "engine/managers/PouringManager.h"
+#include "kit/text/Text.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
@@ -23,8 +24,10 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/text/Markup.h"
 #include "support/DrawingTest.h"
 #include "support/SceneTest.h"
+#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "views/gui/bindings/WexaDataContext.h"
@@ -233,6 +236,46 @@ std::pair<Ptr<ViewModels::Element>, Ptr<Kelvo::GameObject>> ThingOfLabel(const K
     return {};
 }
 
+/// The text as the learner reads it: without its markup, and with its breaks and runs of spaces as one space.
+std::string AsRead(std::string_view text) {
+    std::string read;
+    for (const char each : Kelvo::Markup::Strip(text)) {
+        const bool isSpace = each == ' ' || each == '\n' || each == '\t';
+        if (!isSpace) {
+            read += each;
+        } else if (!read.empty() && read.back() != ' ') {
+            read += ' ';
+        }
+    }
+    while (!read.empty() && read.back() == ' ') {
+        read.pop_back();
+    }
+    return read;
+}
+
+/// The texts of a label's panel one after another, as the learner reads them.
+std::string TextOfLabel(const Kelvo::UIPanel& panel) {
+    std::string all;
+    for (const Ptr<Kelvo::UILabel>& label : panel.GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
+        all += ' ' + label->GetText();
+    }
+    return AsRead(all);
+}
+
+/// The name that a container's label gives it, where its list of what it holds has taken the place of that label: its
+/// own tooltip, in the lab's language; none where its label is its own tooltip still, or it has none.
+std::optional<std::string> NameOfAVesselListed(const ViewModels::Element& thing) {
+    const auto vessel = Cast<ViewModels::Container>(thing);
+    if (!vessel || vessel->IsNotificationTooltip()) {
+        return std::nullopt;
+    }
+    const std::string name = AsRead(vessel->GetOriginalTooltip());
+    if (name.empty() || AsRead(vessel->GetTooltip()) == name) {
+        return std::nullopt;
+    }
+    return name;
+}
+
 } // namespace
 
 std::vector<ThingDrawn> ThingsDrawnAround(const Kelvo::GameObject& thing) {
@@ -315,7 +358,7 @@ std::vector<LabelShown> ShownLabelsWithTheirThings() {
     std::vector<LabelShown> shown;
     for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels("")) {
         const auto [thing, object] = ThingOfLabel(*panel);
-        shown.push_back({DrawnRectOfLabel(*panel), thing, object});
+        shown.push_back({DrawnRectOfLabel(*panel), thing, object, TextOfLabel(*panel)});
     }
     return shown;
 }
@@ -548,6 +591,13 @@ void EveryLabelAtEveryFrame::Look() {
         if (IsRiding(*label.Thing) && !label.Thing->IsNotificationTooltip() && !IsAmidAPour(*label.Thing)) {
             why.push_back("the label of " + id + " at " + label.Drawn.ToString() +
                           ", up since before a hand took it, shows while a hand carries it");
+        }
+        // A list of what a vessel holds takes the place of its name: without the name, in a sentence or on a line of
+        // its own, it reads as that of whatever the learner's eye falls on beside it.
+        if (const std::optional<std::string> name = NameOfAVesselListed(*label.Thing);
+            name && Kit::Text::ToLower(label.Text).find(Kit::Text::ToLower(*name)) == std::string::npos) {
+            why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " says \"" + label.Text +
+                          "\" without its name, \"" + *name + "\"");
         }
         std::vector<std::string> covered =
             WhatALabelCovers(label.Drawn, id, ThingsDrawnNear(*label.Object, true, all), buttons, panels);

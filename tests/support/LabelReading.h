@@ -67,11 +67,14 @@ struct LabelShown {
     Kelvo::Rect Drawn;
     Ptr<Zemra::Zarar::ViewModels::Element> Thing;
     Ptr<Kelvo::GameObject> Object;
+    /// What its texts say, without their colours, one after another.
+    std::string Text;
 };
 std::vector<LabelShown> ShownLabelsWithTheirThings();
 
 /// Looks at each hover label at the end of every frame while it watches: each is whole in the picture, read as its
-/// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides, and
+/// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides, a
+/// vessel's list of what it holds names the vessel as its own label does, and
 /// none that was up before a hand took its thing shows while the hand carries it: the label of the hover that took
 /// the thing stays unseen until that hover ends, and only one begun afresh shows beside the thing in the hand. A
 /// message of the lab's and the boxes of a pour are not hovers. It keeps the first faults, each with the moment it was
