@@ -9,6 +9,7 @@
 #include "engine/services/IPauseManager.h"
 #include "engine/startup/GameEngineReloader.h"
 #include "engine/startup/Ministrapper.h"
+#include "kit/Guid.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "model/EngineModel.h"
@@ -52,6 +53,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 #include <random>
 #include <regex>
 #include <set>
@@ -711,6 +713,53 @@ std::string DifferenceOfPictures(const std::vector<Seen>& first, const std::vect
     return text;
 }
 
+/// Whether `text` holds an identity of the form 8-4-4-4-12 hexadecimal digits at `at`.
+bool IsIdentityAt(const std::string& text, std::size_t at) {
+    constexpr std::string_view Shape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    if (at + Shape.size() > text.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < Shape.size(); ++index) {
+        const char character = text[at + index];
+        const bool isHex = (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f');
+        if (Shape[index] == '-' ? character != '-' : !isHex) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// A save as two runs of one seed must write it alike: without its identities, the run's own folder and the minutes
+/// played by the wall clock.
+std::string RunIndependentOf(const std::string& saved) {
+    const std::string folder = Testing::TempFolder().string();
+    std::string text;
+    text.reserve(saved.size());
+    for (std::size_t at = 0; at < saved.size();) {
+        if (IsIdentityAt(saved, at)) {
+            text += "(an identity)";
+            at += 36;
+        } else if (saved.compare(at, folder.size(), folder) == 0) {
+            text += "(the run's folder)";
+            at += folder.size();
+        } else if (saved.compare(at, 20, "TotalMinutesPlayed=\"") == 0) {
+            at = saved.find('"', at + 20) + 1;
+        } else {
+            text += saved[at++];
+        }
+    }
+    return text;
+}
+
+/// The FNV-1a digest of a text.
+uint64_t DigestOf(const std::string& text) {
+    uint64_t digest = 14695981039346656037ULL;
+    for (const char character : text) {
+        digest = (digest ^ static_cast<unsigned char>(character)) * 1099511628211ULL;
+    }
+    return digest;
+}
+
 /// A number from the environment, or `fallback`.
 uint64_t Setting(const char* name, uint64_t fallback) {
     const char* text = std::getenv(name);
@@ -948,8 +997,50 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return saving.IsCompleted(); }, 10)) << Trail();
         EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << Trail();
         ++_saves;
-        return std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : std::string();
+        std::string saved = std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : "";
+        Log(saved);
+        return saved;
     }
+
+    /// With QUINTOR_SOAK_DIGESTS naming a file, writes there each event and a digest of each save, so that two runs
+    /// of one seed can be compared line by line; the saves numbered in QUINTOR_SOAK_KEPT_SAVES ("FROM-TO") are kept
+    /// whole beside it. Without a save, writes the event last noted. With `_isLogKept`, keeps the lines in `_log`.
+    void Log(const std::optional<std::string>& saved = std::nullopt) {
+        static const char* path = std::getenv("QUINTOR_SOAK_DIGESTS");
+        const bool isWritten = path && *path;
+        if (!isWritten && !_isLogKept) {
+            return;
+        }
+        if (isWritten && !_digests) {
+            _digests.reset(std::fopen(path, "w"));
+        }
+        const std::string independent = saved ? RunIndependentOf(*saved) : "";
+        std::array<char, 48> digest{};
+        if (saved) {
+            std::snprintf(digest.data(), digest.size(), "save %d: %016llx", _saves,
+                          static_cast<unsigned long long>(DigestOf(independent)));
+        }
+        const std::string line = saved ? std::string(digest.data()) : _trail.back();
+        if (_isLogKept) {
+            _log.push_back(line);
+        }
+        if (!isWritten) {
+            return;
+        }
+        std::fprintf(_digests.get(), "%s\n", line.c_str());
+        const std::string kept = std::getenv("QUINTOR_SOAK_KEPT_SAVES") ? std::getenv("QUINTOR_SOAK_KEPT_SAVES") : "";
+        const auto dash = kept.find('-');
+        if (saved && dash != std::string::npos && _saves >= std::stoi(kept.substr(0, dash)) &&
+            _saves <= std::stoi(kept.substr(dash + 1))) {
+            File::Write(std::string(path) + ".save-" + std::to_string(_saves) + ".xml", independent);
+        }
+    }
+    bool _isLogKept = false;
+    std::vector<std::string> _log;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> _digests;
 
     /// Somewhere the learner might click: on one of the things that take clicks, or anywhere on the screen.
     Vector2 AnyPoint() {
@@ -1656,6 +1747,7 @@ protected:
         if (_trail.size() > 30) {
             _trail.pop_front();
         }
+        Log();
     }
     std::string Trail() const {
         std::string text = "\nSeed " + std::to_string(_seed);
@@ -1672,9 +1764,43 @@ protected:
         return text;
     }
 
-    /// The settings that repeat this run.
-    std::string RepeatCommand() const {
-        return "QUINTOR_SOAK_EVENTS=" + std::to_string(_events) + " QUINTOR_SOAK_SEEDS=" + std::to_string(_seed);
+    /// The settings that repeat this run, or a run of `events`.
+    std::string RepeatCommand(uint64_t events = 0) const {
+        return "QUINTOR_SOAK_EVENTS=" + std::to_string(events > 0 ? events : _events) +
+               " QUINTOR_SOAK_SEEDS=" + std::to_string(_seed);
+    }
+
+    /// Plays the restless learner's run of `events` from a lab opened anew.
+    void PlayTheLearner(uint64_t events) {
+        _events = events;
+        Open(false);
+        ASSERT_FALSE(HasFailure());
+        for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
+            // What the lab throws is told with the events that led to it, so that it can be repeated.
+            try {
+                PlayEvent(index, events);
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << "At event " << index << ": " << failure.what() << Trail();
+            }
+        }
+    }
+
+    /// Sets the learner back to the start of its seed, as a run of its own begins: its streams, the identities that
+    /// the lab draws, and what the run has counted, which chooses where it saves inside what runs.
+    void StartTheSeedAgain() {
+        _random.seed(_seed);
+        _guide.seed(_seed + 1);
+        _moments.seed(_seed + 2);
+        _identities.reset();
+        _identities.emplace(_seed);
+        _trail.clear();
+        _saves = _resumes = _returns = _inStep = _picturedInFilm = 0;
+        _wasLastInStep = false;
+        _forced.clear();
+        _forcedInStep.clear();
+        _nextForced = 0;
+        _options.ReplayFile.clear();
+        std::filesystem::remove(Checkpoint);
     }
 
     std::filesystem::path Lab = Testing::TempFolder() / "titration";
@@ -1687,6 +1813,9 @@ protected:
     std::mt19937_64 _guide{_seed + 1};
     /// Where in a wait the lab is saved, apart from both.
     std::mt19937_64 _moments{_seed + 2};
+    /// The identities that the lab draws, and the seed that each lab draws from one of them as it opens, follow the
+    /// learner's seed, as the system's entropy would not.
+    std::optional<Kit::GuidSequence> _identities{_seed};
     Program::ProgramOptions _options;
     std::deque<std::string> _trail;
     /// What stays alive while the lab is closed, at each opening.
@@ -2029,18 +2158,8 @@ TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
 
 TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     const uint64_t events = Setting("QUINTOR_SOAK_EVENTS", 3000);
-    _events = events;
-    std::cout << "Seed " << _seed << " of " << events << " events; repeat it with " << RepeatCommand() << "\n";
-    Open(false);
-    ASSERT_FALSE(HasFailure());
-    for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
-        // What the lab throws is told with the events that led to it, so that it can be repeated.
-        try {
-            PlayEvent(index, events);
-        } catch (const std::exception& failure) {
-            ADD_FAILURE() << "At event " << index << ": " << failure.what() << Trail();
-        }
-    }
+    std::cout << "Seed " << _seed << " of " << events << " events; repeat it with " << RepeatCommand(events) << "\n";
+    PlayTheLearner(events);
     std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
               << "; returns after leaving: " << _returns << "; in step with the lab that went on: " << _inStep
               << "; resumes from inside";
@@ -2067,6 +2186,33 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         }
     }
 }
+
+using TitrationRepeatTest = TitrationSoakTest;
+
+/// A failure of the soak is repeated from its seed: two runs of one seed play the same events and write the same saves,
+/// but for the identities and the minutes played by the wall clock. Seed 29 at event 25,696 of 100,000 once wrote a
+/// score in one run and none in another: each lab drew its seed from the system's entropy, and the quiz showed its
+/// answers in another order, so that the same click gave another answer.
+TEST_P(TitrationRepeatTest, ASeedPlaysTheSameRunTwice) {
+    const uint64_t events = Setting("QUINTOR_SOAK_REPEATED_EVENTS", 1500);
+    _isLogKept = true;
+    PlayTheLearner(events);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::string> first = std::exchange(_log, {});
+    StartTheSeedAgain();
+    PlayTheLearner(events);
+    ASSERT_FALSE(HasFailure());
+    const auto [ours, theirs] = std::ranges::mismatch(first, _log);
+    ASSERT_TRUE(ours == first.end() && theirs == _log.end())
+        << "The runs of seed " << _seed << " part at line " << ours - first.begin() + 1 << ": \""
+        << (ours == first.end() ? "the end" : *ours) << "\" in the first, \""
+        << (theirs == _log.end() ? "the end" : *theirs) << "\" in the second, after \""
+        << (ours == first.begin() ? "the start" : *std::prev(ours)) << "\"";
+    EXPECT_GT(std::ranges::count_if(first, [](const std::string& line) { return line.starts_with("save "); }), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationRepeatTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 using TitrationLeavingTest = TitrationSoakTest;
 
