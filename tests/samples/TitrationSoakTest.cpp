@@ -1788,6 +1788,10 @@ protected:
     /// Sets the learner back to the start of its seed, as a run of its own begins: its streams, the identities that
     /// the lab draws, and what the run has counted, which chooses where it saves inside what runs.
     void StartTheSeedAgain() {
+        // What the lab draws as it goes is drawn from the new sequence only.
+        if (std::exchange(_isOpen, false)) {
+            Close();
+        }
         _random.seed(_seed);
         _guide.seed(_seed + 1);
         _moments.seed(_seed + 2);
