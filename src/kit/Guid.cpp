@@ -91,22 +91,23 @@ std::string Guid::ToString(std::string_view format) const {
     constexpr std::string_view Digits = "0123456789abcdef";
     const bool isGrouped = !Text::EqualsIgnoreCase(format, "N");
     const bool isBraced = Text::EqualsIgnoreCase(format, "B");
-    std::string text;
-    text.reserve(38);
+    // Written where it lies and made a text once: every object that a document leaves without an id takes one.
+    std::array<char, 38> text{};
+    std::size_t length = 0;
     if (isBraced) {
-        text += '{';
+        text[length++] = '{';
     }
     for (std::size_t index = 0; index < Bytes.size(); ++index) {
         if (isGrouped && (index == 4 || index == 6 || index == 8 || index == 10)) {
-            text += '-';
+            text[length++] = '-';
         }
-        text += Digits[static_cast<unsigned char>(Bytes[index]) >> 4];
-        text += Digits[static_cast<unsigned char>(Bytes[index]) & 0x0F];
+        text[length++] = Digits[static_cast<unsigned char>(Bytes[index]) >> 4];
+        text[length++] = Digits[static_cast<unsigned char>(Bytes[index]) & 0x0F];
     }
     if (isBraced) {
-        text += '}';
+        text[length++] = '}';
     }
-    return text;
+    return {text.data(), length};
 }
 
 GuidSequence::GuidSequence(std::uint64_t seed) {

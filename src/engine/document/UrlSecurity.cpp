@@ -4,6 +4,7 @@
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
 
+#include <cstring>
 #include <optional>
 
 // The exemptions work line by line, and a document may be a single line of megabytes. They are therefore found by
@@ -24,27 +25,28 @@ struct Span {
     size_t End;
 };
 
-/// A text out of which spans are cut in several passes, and which still knows where its characters came from.
+/// A text out of which spans are cut in several passes, in place, and which still knows where its characters came
+/// from.
 class ShortenedText {
 public:
-    explicit ShortenedText(std::string_view original) : _text(original) {}
+    explicit ShortenedText(std::string text) : _text(std::move(text)) {}
 
     std::string_view Get() const { return _text; }
 
-    /// The spans are in order, and do not overlap.
+    /// The spans are in order, and do not overlap. What is kept moves towards the front: a document of megabytes is
+    /// not copied again for each pass.
     void Cut(std::vector<Span> spans) {
         if (spans.empty()) {
             return;
         }
-        std::string rest;
-        size_t position = 0;
-        for (const Span span : spans) {
-            rest += _text.substr(position, span.Begin - position);
-            position = span.End;
+        size_t kept = spans.front().Begin;
+        for (size_t index = 0; index < spans.size(); ++index) {
+            const size_t from = spans[index].End;
+            const size_t to = index + 1 < spans.size() ? spans[index + 1].Begin : _text.size();
+            std::memmove(_text.data() + kept, _text.data() + from, to - from);
+            kept += to - from;
         }
-        rest += _text.substr(position);
-        _storage = std::move(rest);
-        _text = _storage;
+        _text.resize(kept);
         _passes.push_back(std::move(spans));
     }
 
@@ -58,8 +60,7 @@ public:
     }
 
 private:
-    std::string_view _text;
-    std::string _storage;
+    std::string _text;
     std::vector<std::vector<Span>> _passes;
 };
 
@@ -173,9 +174,7 @@ std::vector<std::string>& TrustedDomains() {
 
 void CheckUrlsSecurity(std::string_view modelXml) {
     DomainPatterns domains;
-    const std::string lowerCase = Text::ToLower(modelXml);
-
-    ShortenedText text(lowerCase);
+    ShortenedText text(Text::ToLower(modelXml));
     text.Cut(FindOutwardOpenUrlActions(text.Get(), domains));
     text.Cut(FindEscapedLinks(text.Get(), domains));
     text.Cut(FindEnclosed(text.Get(), "<!--", "-->"));
@@ -184,6 +183,8 @@ void CheckUrlsSecurity(std::string_view modelXml) {
 
     if (const size_t position = text.Get().find("http://"); position != None && position > 0) {
         // The line is that of the author's own text, whatever its line ends and whatever the exemptions cut out.
+        // A document that fails is lowered again: that is rare, and the check keeps one copy of it on the way.
+        const std::string lowerCase = Text::ToLower(modelXml);
         const auto before = std::string_view(lowerCase).substr(0, text.ToOriginalPosition(position));
         throw Exception("Unexpected usage of 'http://' in Engine xml file at line {0}",
                         static_cast<int>(std::ranges::count(before, '\n')) + 1);
