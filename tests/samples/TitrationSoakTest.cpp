@@ -541,11 +541,12 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
         };
         // A wait under way goes on waiting while the view of the resumed lab makes again the moves that the save broke
         // into, as the saved lab's waits went on while its view moved, for as long as the lab takes to open at most;
-        // behind the loader it does not.
+        // behind the loader it does not. So does a liquid's planned refresh, in the steps that the lab takes after its
+        // view has arrived and before it opens; the comparison in step holds it to the step.
         const auto isWaitedOn = [&](const std::string& saved, const std::string& name, const std::string& value,
                                     const std::string& now) {
-            return (since == Since::Arrival || since == Since::Playing) && name == "Elapsed" &&
-                   Text::Contains(saved, "<Wait ") &&
+            return (since == Since::Arrival || since == Since::Playing) &&
+                   ((name == "Elapsed" && Text::Contains(saved, "<Wait ")) || name == "LiquidRefreshWaited") &&
                    IsOnTheWay(now, value, std::to_string(std::strtod(value.c_str(), nullptr) + OpeningSeconds));
         };
         const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
@@ -2019,6 +2020,24 @@ TEST(SoakComparisonTest, AWaitGoesOnWhileTheResumedViewArrivesAndNotBehindTheLoa
     EXPECT_NE(DifferenceOf(lab(""), lab("0.019999999552965164"), lab("")), "");
     EXPECT_NE(DifferenceOf(lab("0.1"), lab("0.12"), lab("")), "");
     EXPECT_EQ(DifferenceOf(lab("0.1"), lab("0.1"), lab("")), "");
+}
+
+/// Seed 918166316 at event 64,757 of 300,000: a lab saved while its view moved, with salt dissolving in the brine,
+/// took a step of its own after its view had arrived and before it opened, and its planned refresh of the liquid had
+/// waited a step longer than in the lab that went on, taken at the arrival. It may wait on as a wait does, and no
+/// further than the lab takes to open, nor back.
+TEST(SoakComparisonTest, ALiquidsPlannedRefreshWaitsOnWhileTheResumedLabOpensAfterItsViewArrived) {
+    const auto lab = [](const std::string& waited) {
+        return "<Engine>\n  <CurrentElement Id=\"Brine\"" +
+               (waited.empty() ? "" : " LiquidRefreshWaited=\"" + waited + "\"") + " />\n</Engine>";
+    };
+    const std::string arrived = lab("0.019999999552965164");
+    EXPECT_EQ(DifferenceOf(arrived, lab("0.039999999105930328"), arrived, Since::Arrival), "");
+    EXPECT_NE(DifferenceOf(arrived, lab("0.039999999105930328"), arrived, Since::Opening), "") << "Behind the loader";
+    EXPECT_NE(DifferenceOf(arrived, lab("0"), arrived, Since::Arrival), "") << "A refresh begun again";
+    EXPECT_NE(DifferenceOf(arrived, lab("3.5"), arrived, Since::Arrival), "") << "Longer than an opening";
+    EXPECT_NE(DifferenceOf(arrived, lab(""), arrived, Since::Arrival), "") << "A refresh forgotten";
+    EXPECT_NE(DifferenceOf(arrived, lab("0.039999999105930328"), arrived, Since::InStep), "") << "In step";
 }
 
 /// A lab resumed inside a wait and played in step with the lab that went on says what that lab says at the same step:
