@@ -531,3 +531,34 @@ TEST_F(LauncherPointerTest, ALabDownloadedInAnEarlierRunStartsFromTheMenuWithout
 }
 
 } // namespace
+
+/// The launcher's pages and dialogs cost nothing while the learner reads them: a frame in which nothing on the screen
+/// changes is neither drawn nor copied to the window, where every frame was both, which kept a core busy.
+TEST_F(LauncherPointerTest, ThePagesAndDialogsThatWaitForTheLearnerAreNotDrawnAgain) {
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged("ParsingError");
+    GetWindow().SetDrawsOnlyWhenCaptured(false);
+    const auto expectStill = [&](const char* screen) {
+        RunIdle(1);
+        const IdleCost cost = RunIdle(3);
+        EXPECT_EQ(cost.Shown, 0) << screen;
+        EXPECT_EQ(cost.Drawn, 0) << screen;
+        EXPECT_LT(cost.ProcessorSeconds / cost.Frames, 0.002) << screen;
+    };
+    expectStill("the sign-in form");
+    SignIn("wrong");
+    ASSERT_TRUE(RunUntil([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    expectStill("LOGIN ERROR");
+    ClickOn(*Controller->warningWindow->mainButton);
+    SignIn(Password);
+    ASSERT_TRUE(RunUntil([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    expectStill("the courses");
+    ASSERT_TRUE(OpenTheLabsPage());
+    ASSERT_TRUE(RunUntil([&] { return MainButtonText() == "DOWNLOAD"; }));
+    expectStill("the lab's page");
+
+    // What the learner does shows at once, and then the screen holds still again.
+    ClickOn(*Controller->description->readMoreButton);
+    EXPECT_GT(RunIdle(0.5).Shown, 0);
+    expectStill("the lab's text");
+}

@@ -1,4 +1,5 @@
 #include "LeastSimulation.h"
+#include "engine/services/IPauseManager.h"
 #include "kit/io/File.h"
 #include "net/errors/FatalError.h"
 #include "platform/scene/SceneManager.h"
@@ -47,6 +48,82 @@ TEST_F(WindowTest, AFailedStartShowsTheErrorScreen) {
     EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("Case Not Found!")));
 }
 
+/// Each way in which a start from the command line fails and leaves the learner at its error screen.
+struct WaitingStart {
+    const char* Fault;
+    std::function<void(const std::filesystem::path& folder)> Cause;
+    bool IsResumed = false;
+    /// What the failure logs.
+    std::vector<const char*> Logged;
+};
+
+class ErrorScreenIdleTest : public Testing::DrawingTest, public testing::WithParamInterface<WaitingStart> {
+protected:
+    ErrorScreenIdleTest() : DrawingTest(1280, 720) {}
+
+    void SetUp() override {
+        for (const char* message : GetParam().Logged) {
+            Testing::ExpectLogged(message);
+        }
+        Testing::WriteLeastSimulation(Folder);
+        GetParam().Cause(Folder);
+        Testing::PrepareProgram(Folder, GetParam().IsResumed);
+        Kelvo::Application::SetHeadless(false);
+    }
+    void TearDown() override {
+        Kelvo::SceneManager::DestroyAll();
+        TakeErrors();
+        TakeWarnings();
+    }
+
+    const std::filesystem::path Folder = Testing::TempFolder() / "least";
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ErrorScreenIdleTest,
+    testing::Values(
+        WaitingStart{"NothingToResume",
+                     [](const auto&) {},
+                     true,
+                     {"Bootstrapper.Initialize failed", "FATAL ERROR: The simulation could not be started"}},
+        WaitingStart{"UnreadableSettings",
+                     [](const auto& folder) { File::Write((folder / "Settings.xml").string(), "<Settings"); },
+                     false,
+                     {"The settings could not be loaded"}},
+        WaitingStart{"MissingFolder",
+                     [](const auto& folder) { std::filesystem::remove_all(folder); },
+                     false,
+                     {"A file could not be read"}},
+        WaitingStart{"NoEngineDocument",
+                     [](const auto& folder) { std::filesystem::remove(folder / "Engine_ABC_Title.xml"); },
+                     false,
+                     {"A file could not be read"}}),
+    [](const auto& info) { return std::string(info.param.Fault); });
+
+/// The error screen waits for Retry without drawing: where every frame was drawn and copied to the window, which kept
+/// a core busy for as long as the screen stood, only a frame that shows something new is. The pointer over Retry
+/// lights it at once.
+TEST_P(ErrorScreenIdleTest, TheErrorScreenCostsNothingWhileItWaitsAndAnswersThePointerAtOnce) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return Components::FatalError::HasDefault(); }, 20));
+    RunIdle(1);
+    const IdleCost idle = RunIdle(3);
+    EXPECT_EQ(idle.Shown, 0);
+    EXPECT_EQ(idle.Drawn, 0);
+    EXPECT_LT(idle.ProcessorSeconds / idle.Frames, 0.002);
+
+    // On Retry, below its caption; pictures count rows from the bottom.
+    constexpr int RetryX = 560;
+    constexpr int RetryY = 720 - 1 - 500;
+    const Kelvo::Color before = Draw().At(RetryX, RetryY).ToColor();
+    PointOnDesktop({RetryX, 500});
+    EXPECT_GT(RunIdle(0.2).Shown, 0);
+    EXPECT_THAT(Draw().At(RetryX, RetryY).ToColor(), testing::Not(Testing::Looks(before)));
+    const IdleCost resting = RunIdle(2);
+    EXPECT_EQ(resting.Shown, 0);
+    EXPECT_TRUE(Components::FatalError::HasDefault());
+}
+
 TEST_F(WindowTest, StartsTheSimulationInTheWindow) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     ASSERT_TRUE(
@@ -70,6 +147,25 @@ protected:
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 };
+
+/// The lab that waits for the learner, on its first card and frozen as a host page freezes it, is not drawn again
+/// while nothing in it moves.
+TEST_F(SampleLabTest, ALabThatWaitsForTheLearnerIsNotDrawnAgainUntilSomethingMoves) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(
+        RunUntil([] { return ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive(); }, 60));
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::GetDefault().IsInitialized(); }, 20));
+    RunIdle(3);
+    const IdleCost waiting = RunIdle(3);
+    EXPECT_EQ(waiting.Shown, 0);
+    EXPECT_LT(waiting.ProcessorSeconds / waiting.Frames, 0.004);
+
+    ViewModels::Engine::GetDefault().GetPauseManager()->SetState(Helpers::PauseState::Freeze);
+    RunIdle(1);
+    const IdleCost frozen = RunIdle(3);
+    EXPECT_EQ(frozen.Shown, 0);
+    EXPECT_LT(frozen.ProcessorSeconds / frozen.Frames, 0.004);
+}
 
 TEST_F(SampleLabTest, StartsWithoutAnError) {
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");

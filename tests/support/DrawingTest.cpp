@@ -3,7 +3,9 @@
 #include "platform/render/components/Light.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/render/materials/Material.h"
+#include "platform/render/pipeline/FrameRenderer.h"
 #include "platform/render/pipeline/Graphics.h"
+#include "platform/scene/Loop.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/window/WindowLibrary.h"
@@ -12,6 +14,8 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+
+#include <sys/resource.h>
 
 namespace Testing {
 
@@ -56,6 +60,30 @@ const Image& DrawingTest::Draw() {
         Graphics::SaveScreenshot(Format("{0}/{1}-{2}.png", folder, test, ++_pictureCount));
     }
     return _picture;
+}
+
+DrawingTest::IdleCost DrawingTest::RunIdle(double seconds) {
+    const auto processorSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto secondsOf = [](const timeval& time) {
+            return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+        };
+        return secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+    };
+    const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
+    const double start = processorSeconds();
+    IdleCost cost{.Frames = static_cast<int>(std::lround(seconds / FrameLength))};
+    for (int frame = 0; frame < cost.Frames; ++frame) {
+        _window->PumpEvents();
+        Loop::RunFrame(FrameLength);
+        _window->Present();
+    }
+    cost.ProcessorSeconds = processorSeconds() - start;
+    const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
+    cost.Drawn = after.Drawn - before.Drawn;
+    cost.Shown = after.Shown - before.Shown;
+    return cost;
 }
 
 namespace {

@@ -36,6 +36,19 @@ protected:
 
     Kelvo::Window& GetWindow() const { return *_window; }
 
+    /// What frames of the window cost while the learner does nothing.
+    struct IdleCost {
+        int Frames = 0;
+        /// Frames whose picture was drawn, and frames that were copied to the window.
+        int Drawn = 0;
+        int Shown = 0;
+        /// The process's processor time, on all its threads, which is where a software driver draws.
+        double ProcessorSeconds = 0;
+    };
+    /// Runs frames for that long as the program's window does, with the events, the picture and its copy to the
+    /// window, and nothing given to the window meanwhile.
+    IdleCost RunIdle(double seconds);
+
     /// Types on the desktop's keyboard as the window hears it: for each character its key goes down (with the shift
     /// key for a capital), the character arrives as typed text, and the key goes up; a frame or two pass between
     /// characters.

@@ -143,13 +143,18 @@ void Window::PumpEvents() {
     Sdl().SDL_PumpEvents();
     FollowSize();
     for (SDL_Event event; Sdl().SDL_PollEvent(&event) != 0;) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) {
+            _renderer->ShowAgain();
+        }
         DeliverWindowEvent(event, *_window, _desktopPlace);
     }
 }
 
 void Window::Present() {
-    _renderer->CopyToWindow();
-    Sdl().SDL_GL_SwapWindow(_window);
+    // The window keeps what it was last shown until something on it changes.
+    if (_renderer->CopyToWindow()) {
+        Sdl().SDL_GL_SwapWindow(_window);
+    }
 }
 
 void Window::SetTitle(const std::string& title) {
@@ -164,6 +169,7 @@ void Window::SetDrawsOnlyWhenCaptured(bool isOnlyWhenCaptured) {
 }
 
 void Window::Draw() {
+    _renderer->BeginFrame();
     if (_drawsOnlyWhenCaptured) {
         _renderer->SkipFrame();
     } else if ((Sdl().SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) == 0) {

@@ -2,9 +2,15 @@
 
 #include "platform/math/Glm.h"
 #include "platform/render/gl/ShaderSources.h"
+#include "platform/render/materials/Material.h"
+#include "platform/render/meshes/Mesh.h"
 #include "platform/render/textures/Texture.h"
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <bit>
 
 namespace Kelvo::Gl {
 namespace {
@@ -90,7 +96,65 @@ void Upload(const Program::Input& input, const ShaderValues::Entry* entry) {
     }
 }
 
+/// What a texture shows changes with its version; a texture that cameras or blits draw into changes with those draws.
+uint32_t ContentVersionOf(const Texture& texture) {
+    if (const auto* picture = dynamic_cast<const Texture2D*>(&texture)) {
+        return picture->GetVersion();
+    }
+    if (const auto* volume = dynamic_cast<const Texture3D*>(&texture)) {
+        return volume->GetVersion();
+    }
+    return 0;
+}
+
+bool MovesWithTime(const Pass& pass) {
+    if (!ReadsTime(pass.Program)) {
+        return false;
+    }
+    const std::span<const TimeSpeed> speeds = TimeSpeedsOf(pass.Program);
+    return speeds.empty() || std::ranges::any_of(speeds, [&](const TimeSpeed& speed) {
+               const auto* value = std::get_if<Vector4>(pass.Find(ShaderProperty(speed.Property)));
+               return value && (*value)[speed.Component] != 0;
+           });
+}
+
 } // namespace
+
+void Fingerprint::Mix(uint64_t word) {
+    _value = std::rotl((_value ^ word) * 0xFF51AFD7ED558CCDull, 29) + 0xC4CEB9FE1A85EC53ull;
+}
+
+void Fingerprint::MixWords(std::span<const uint32_t> words) {
+    Mix(words.size());
+    for (const uint32_t word : words) {
+        Mix(word);
+    }
+}
+
+void Fingerprint::Mix(const Texture& texture) {
+    Mix(texture.GetSerial());
+    Mix(ContentVersionOf(texture));
+    Mix((static_cast<uint64_t>(texture.Filter) << 8) | static_cast<uint64_t>(texture.Wrap));
+}
+
+void Fingerprint::Mix(const ShaderValues& values) {
+    if (const auto* material = dynamic_cast<const Material*>(&values)) {
+        Mix(material->GetShader().GetSerial());
+    }
+    const auto entries = values.GetEntries();
+    Mix(entries.size());
+    for (const auto& [property, entry] : entries) {
+        Mix(reinterpret_cast<uintptr_t>(&property.GetName()));
+        Mix(entry.index());
+        if (const auto* vector = std::get_if<Vector4>(&entry)) {
+            MixPlain(*vector);
+        } else if (const auto* numbers = std::get_if<std::vector<float>>(&entry)) {
+            MixWords({reinterpret_cast<const uint32_t*>(numbers->data()), numbers->size()});
+        } else if (const Texture* texture = TextureIn(&entry)) {
+            Mix(*texture);
+        }
+    }
+}
 
 const ShaderValues::Entry* Pass::Find(ShaderProperty property) const {
     const ShaderValues::Entry* entry = Overrides ? Overrides->Find(property) : nullptr;
@@ -116,7 +180,42 @@ Device::~Device() {
     ContextObject::AbandonAll();
 }
 
+void Device::BeginFrame(bool isDry) {
+    _fingerprint = {};
+    _isDry = isDry;
+}
+
+uint64_t Device::EndFrame() {
+    _isDry = false;
+    return _fingerprint.GetValue();
+}
+
+void Device::MixPass(const Pass& pass) {
+    _fingerprint.Mix(static_cast<uint64_t>(pass.Program));
+    const DrawState& state = pass.State;
+    _fingerprint.Mix((static_cast<uint64_t>(state.Blend) << 32) | (static_cast<uint64_t>(state.Cull) << 24) |
+                     (uint64_t{state.TestsDepth} << 4) | (uint64_t{state.WritesDepth} << 3) |
+                     (uint64_t{state.ReceivesFog} << 2) | (uint64_t{state.IsDecal} << 1) |
+                     uint64_t{state.IsNearestSurfaceOnly});
+    _fingerprint.Mix(pass.Features);
+    _fingerprint.Mix(*pass.Values);
+    _fingerprint.Mix(pass.Overrides != nullptr);
+    if (pass.Overrides) {
+        _fingerprint.Mix(*pass.Overrides);
+    }
+    if (MovesWithTime(pass)) {
+        _fingerprint.MixPlain(_time);
+    }
+}
+
 void Device::SetTarget(const Target& target, const Viewport& viewport) {
+    _fingerprint.MixPlain(std::array{target.GetId(), static_cast<GLuint>(target.GetWidth()),
+                                     static_cast<GLuint>(target.GetHeight()),
+                                     static_cast<GLuint>(target.GetSamples())});
+    _fingerprint.MixPlain(viewport);
+    if (_isDry) {
+        return;
+    }
     target.BindForDrawing();
     SetViewport(viewport);
 }
@@ -126,6 +225,10 @@ void Device::SetTarget(const Target& target) {
 }
 
 void Device::SetTarget(const ShadowMap& map) {
+    _fingerprint.MixPlain(std::array{map.GetId(), static_cast<GLuint>(map.GetSize())});
+    if (_isDry) {
+        return;
+    }
     map.BindForDrawing();
     SetViewport({0, 0, map.GetSize(), map.GetSize()});
 }
@@ -135,17 +238,35 @@ void Device::SetViewport(const Viewport& viewport) {
     glViewport(viewport.X, viewport.Y, viewport.Width, viewport.Height);
 }
 
-void Device::SetView(const ViewUniforms& view) const {
+void Device::SetView(const ViewUniforms& view) {
+    ViewUniforms timeless = view;
+    timeless.Time = 0;
+    _fingerprint.MixPlain(timeless);
+    _time = view.Time;
+    if (_isDry) {
+        return;
+    }
     glBindBuffer(GL_UNIFORM_BUFFER, _viewBuffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof view, &view, GL_DYNAMIC_DRAW);
 }
 
-void Device::SampleShadows(const ShadowMap& map) const {
+void Device::SampleShadows(const ShadowMap& map) {
+    _fingerprint.Mix(map.GetId());
+    if (_isDry) {
+        return;
+    }
     glActiveTexture(GL_TEXTURE0 + Program::ShadowUnit);
     glBindTexture(GL_TEXTURE_2D, map.GetId());
 }
 
-void Device::Clear(std::optional<Color> color) const {
+void Device::Clear(std::optional<Color> color) {
+    _fingerprint.Mix(color.has_value());
+    if (color) {
+        _fingerprint.MixPlain(*color);
+    }
+    if (_isDry) {
+        return;
+    }
     if (color) {
         glClearColor(color->r, color->g, color->b, color->a);
     }
@@ -158,6 +279,20 @@ void Device::Clear(std::optional<Color> color) const {
 
 void Device::DrawMesh(const Pass& pass, const Mesh& mesh, int subMesh, const Matrix4x4& placement,
                       const LocalLighting& lighting) {
+    MixPass(pass);
+    _fingerprint.Mix(mesh.GetSerial());
+    _fingerprint.Mix(mesh.GetVersion());
+    _fingerprint.Mix(static_cast<uint64_t>(subMesh));
+    _fingerprint.MixPlain(placement);
+    _fingerprint.MixPlain(lighting.Ambient);
+    _fingerprint.MixWords({reinterpret_cast<const uint32_t*>(lighting.Lights.data()), lighting.Lights.size() * 4});
+    _fingerprint.Mix(lighting.Lightmap != nullptr);
+    if (lighting.Lightmap) {
+        _fingerprint.Mix(*lighting.Lightmap);
+    }
+    if (_isDry) {
+        return;
+    }
     const Program& program =
         Prepare(pass, (lighting.Lights.empty() ? 0 : LocalLights) | (lighting.Lightmap ? Lightmap : 0));
 
@@ -187,13 +322,23 @@ void Device::DrawMesh(const Pass& pass, const Mesh& mesh, int subMesh, const Mat
 }
 
 void Device::CoverViewport(const Pass& pass) {
+    MixPass(pass);
+    if (_isDry) {
+        return;
+    }
     Prepare(pass, 0);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_emptyLayout);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Device::CopyFrom(const Target& source, const Viewport& part) const {
+void Device::CopyFrom(const Target& source, const Viewport& part) {
+    _fingerprint.MixPlain(
+        std::array{source.GetId(), static_cast<GLuint>(source.GetWidth()), static_cast<GLuint>(source.GetHeight())});
+    _fingerprint.MixPlain(part);
+    if (_isDry) {
+        return;
+    }
     source.BindForReading();
     glBlitFramebuffer(part.X, part.Y, part.X + part.Width, part.Y + part.Height, _viewport.X, _viewport.Y,
                       _viewport.X + _viewport.Width, _viewport.Y + _viewport.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -5,6 +5,8 @@
 #include "platform/render/materials/Shader.h"
 
 #include <map>
+#include <span>
+#include <type_traits>
 
 namespace Kelvo::Gl {
 
@@ -54,7 +56,29 @@ struct Viewport {
     int Height = 0;
 };
 
-/// Issues draws to the current OpenGL ES context, which must outlive it.
+/// A digest of what draws were given: two frames whose draws were given the same show the same picture.
+class Fingerprint {
+public:
+    void Mix(uint64_t word);
+    /// For values made of floats and whole numbers only, with no padding between them.
+    template <typename T>
+    void MixPlain(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0);
+        MixWords({reinterpret_cast<const uint32_t*>(&value), sizeof(T) / sizeof(uint32_t)});
+    }
+    void MixWords(std::span<const uint32_t> words);
+    void Mix(const ShaderValues& values);
+    void Mix(const Texture& texture);
+
+    uint64_t GetValue() const { return _value; }
+
+private:
+    uint64_t _value = 0x9E3779B97F4A7C15ull;
+};
+
+/// Issues draws to the current OpenGL ES context, which must outlive it. It keeps a fingerprint of what it is given,
+/// and may be dry: it then only takes the fingerprint, so that a frame that would show what the screen shows already
+/// is known as such before anything is drawn.
 class Device {
 public:
     Device();
@@ -62,31 +86,45 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
+    /// Starts the fingerprint of a frame; a dry frame issues nothing to the driver.
+    void BeginFrame(bool isDry);
+    /// The fingerprint of what the frame's draws were given.
+    uint64_t EndFrame();
+    bool IsDry() const { return _isDry; }
+    /// For what a frame draws only when it has changed, as a shadow map: that goes into the fingerprint by what it
+    /// shows, and its draws do not.
+    Fingerprint& GetFingerprint() { return _fingerprint; }
+
     void SetTarget(const Target& target, const Viewport& viewport);
     void SetTarget(const Target& target);
     void SetTarget(const ShadowMap& map);
-    void SetView(const ViewUniforms& view) const;
-    void SampleShadows(const ShadowMap& map) const;
+    void SetView(const ViewUniforms& view);
+    void SampleShadows(const ShadowMap& map);
 
     /// Clears the viewport's depth, and its colour when one is given.
-    void Clear(std::optional<Color> color) const;
+    void Clear(std::optional<Color> color);
 
     void DrawMesh(const Pass& pass, const Mesh& mesh, int subMesh, const Matrix4x4& placement,
                   const LocalLighting& lighting = {});
     void CoverViewport(const Pass& pass);
 
     /// Stretches a part of `source` over the viewport.
-    void CopyFrom(const Target& source, const Viewport& part) const;
+    void CopyFrom(const Target& source, const Viewport& part);
     void CopyToWindow(const Target& source) const;
 
 private:
     void SetViewport(const Viewport& viewport);
     const Program& Prepare(const Pass& pass, uint32_t features);
+    void MixPass(const Pass& pass);
 
     std::map<std::pair<ShaderProgram, uint32_t>, Program> _programs;
     GLuint _viewBuffer = 0;
     GLuint _emptyLayout = 0;
     Viewport _viewport;
+    Fingerprint _fingerprint;
+    bool _isDry = false;
+    /// The view's time, which only the draws of programs that read it depend on.
+    float _time = 0;
 };
 
 } // namespace Kelvo::Gl

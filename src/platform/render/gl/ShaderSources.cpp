@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 // Colours travel as sRGB everywhere outside a lit shader, which decodes them, shades in linear light and encodes its
@@ -558,10 +560,43 @@ std::string Preamble(const Recipe& recipe, uint32_t features) {
     return source.append(Prelude);
 }
 
+/// Whether the source uses the view's `time`, which the prelude declares for every program.
+bool NamesTime(std::string_view source) {
+    const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+    for (size_t at = source.find("time"); at != std::string_view::npos; at = source.find("time", at + 1)) {
+        if ((at == 0 || !isNamePart(source[at - 1])) && (at + 4 == source.size() || !isNamePart(source[at + 4]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool CoversViewport(ShaderProgram program) {
     return RecipeOf(program).CoversScreen;
+}
+
+bool ReadsTime(ShaderProgram program) {
+    const Recipe recipe = RecipeOf(program);
+    const std::string_view pieces[] = {recipe.CoversScreen ? ScreenVertex : SurfaceVertex,
+                                       recipe.CoversScreen ? ScreenInputs : SurfaceInputs, recipe.IsLit ? Lighting : "",
+                                       recipe.Main};
+    return std::ranges::any_of(pieces, NamesTime);
+}
+
+std::span<const TimeSpeed> TimeSpeedsOf(ShaderProgram program) {
+    // Waves, clouds and rising bubbles; the drift of a distortion's colour map.
+    static constexpr TimeSpeed Liquid[] = {{"_Waves", 2}, {"_Bubbles", 1}};
+    static constexpr TimeSpeed Distortion[] = {{"Parameter1", 1}};
+    switch (program) {
+    case ShaderProgram::Liquid:
+        return Liquid;
+    case ShaderProgram::Distortion:
+        return Distortion;
+    default:
+        return {};
+    }
 }
 
 std::string VertexSource(ShaderProgram program, uint32_t features) {

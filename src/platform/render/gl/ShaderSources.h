@@ -3,6 +3,7 @@
 #include "platform/render/materials/ShaderProgram.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace Kelvo::Gl {
@@ -29,6 +30,16 @@ constexpr int MaxLocalLights = 8;
 
 /// Whether the program fills a viewport rather than drawing a mesh.
 bool CoversViewport(ShaderProgram program);
+/// Whether what the program draws moves with the view's `time`, even where nothing else changes.
+bool ReadsTime(ShaderProgram program);
+
+/// A component of a property by which a program multiplies the view's `time`.
+struct TimeSpeed {
+    std::string_view Property;
+    int Component;
+};
+/// Where all of these are zero, what the program draws stands still; none for a program that always moves.
+std::span<const TimeSpeed> TimeSpeedsOf(ShaderProgram program);
 
 std::string VertexSource(ShaderProgram program, uint32_t features);
 std::string FragmentSource(ShaderProgram program, uint32_t features);

@@ -65,6 +65,8 @@ public:
     void SetMatrixArray(ShaderProperty property, std::span<const Matrix4x4> values);
 
     bool IsEmpty() const { return _entries.empty(); }
+    /// The values that were set, in the order of setting.
+    std::span<const std::pair<ShaderProperty, Entry>> GetEntries() const { return _entries; }
     void Clear() { _entries.clear(); }
 
     virtual const Entry* Find(ShaderProperty property) const;

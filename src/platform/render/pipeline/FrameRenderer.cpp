@@ -48,6 +48,23 @@ FrameRenderer* FrameRenderer::Find() {
 
 void FrameRenderer::DrawCameras() {
     _isFrameOwed = false;
+    if (_isSceneStill) {
+        _device.BeginFrame(true);
+        DrawAllCameras();
+        if (_device.EndFrame() == _drawnFingerprint) {
+            return;
+        }
+    }
+    _device.BeginFrame(false);
+    DrawAllCameras();
+    const uint64_t fingerprint = _device.EndFrame();
+    _isSceneStill = fingerprint == _drawnFingerprint;
+    _drawnFingerprint = fingerprint;
+    _isDrawnSinceShown = true;
+    _counts.Drawn++;
+}
+
+void FrameRenderer::DrawAllCameras() {
     _device.SetTarget(GetScreen());
     _device.Clear(Color::Black);
 
@@ -63,8 +80,56 @@ void FrameRenderer::DrawCameras() {
     _cameras.clear();
 }
 
-void FrameRenderer::CopyToWindow() {
-    _device.CopyToWindow(GetScreen());
+bool FrameRenderer::CopyToWindow() {
+    const uint64_t overlay = FingerprintOverlay();
+    if (_isFrameOwed || (!_isDrawnSinceShown && !_mustShow && overlay == _shownOverlay)) {
+        return false;
+    }
+    _device.CopyToWindow(_overlay.empty() ? GetScreen() : ComposePicture());
+    _isDrawnSinceShown = false;
+    _mustShow = false;
+    _shownOverlay = overlay;
+    _counts.Shown++;
+    return true;
+}
+
+void FrameRenderer::AddOverlayQuad(const Rect& rect, Texture& texture, const Color& tint, const Vector4& placement) {
+    _overlay.push_back({rect, texture, tint, placement});
+}
+
+uint64_t FrameRenderer::FingerprintOverlay() const {
+    Gl::Fingerprint fingerprint;
+    for (const OverlayQuad& quad : _overlay) {
+        fingerprint.MixPlain(quad.Place);
+        fingerprint.Mix(*quad.Picture);
+        fingerprint.MixPlain(quad.Tint);
+        fingerprint.MixPlain(quad.Placement);
+    }
+    return fingerprint.GetValue();
+}
+
+const Gl::Target& FrameRenderer::ComposePicture() {
+    const Gl::Target& screen = GetScreen();
+    const int width = screen.GetWidth();
+    const int height = screen.GetHeight();
+    if (!_picture || _picture->GetWidth() != width || _picture->GetHeight() != height) {
+        _picture.emplace(width, height, 0);
+    }
+    if (!_overlayLook) {
+        _overlayLook = Make<Material>(ShaderNames::Hud);
+    }
+    _device.SetTarget(*_picture);
+    _device.CopyFrom(screen, {0, 0, width, height});
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    for (const OverlayQuad& quad : _overlay) {
+        _overlayLook->SetMainTexture(quad.Picture);
+        _overlayLook->SetColor(quad.Tint);
+        _overlayLook->SetVector(ShaderProperties::MainTexturePlacement, quad.Placement);
+        const Rect& rect = quad.Place;
+        DrawQuad({rect.x / w, 1 - rect.Max().y / h, rect.width / w, rect.height / h}, *_overlayLook);
+    }
+    return *_picture;
 }
 
 void FrameRenderer::Blit(Texture& source, RenderTexture& destination, const Material& material, int pass) {
@@ -88,19 +153,11 @@ void FrameRenderer::DrawViewportQuad(const Material& material) {
     DrawQuad({0, 0, 1, 1}, material);
 }
 
-void FrameRenderer::DrawOverlayQuad(const Rect& rect, const Material& material) {
-    const Gl::Target& screen = GetScreen();
-    const auto width = static_cast<float>(screen.GetWidth());
-    const auto height = static_cast<float>(screen.GetHeight());
-    _device.SetTarget(screen);
-    DrawQuad({rect.x / width, 1 - rect.Max().y / height, rect.width / width, rect.height / height}, material);
-}
-
 Image FrameRenderer::CaptureScreen() {
     if (_isFrameOwed) {
         DrawCameras();
     }
-    Image image = GetScreen().ReadPixels();
+    Image image = (_overlay.empty() ? GetScreen() : ComposePicture()).ReadPixels();
     for (Color32& pixel : image.Pixels) {
         pixel.a = UINT8_MAX;
     }

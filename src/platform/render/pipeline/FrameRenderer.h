@@ -7,32 +7,63 @@ namespace Kelvo {
 class RenderTexture;
 
 /// Draws a frame: each camera in order of depth, with its hooks and image effects, into a picture of the screen that
-/// stays until the next frame. It belongs to a window, whose context must be current.
+/// stays until the next frame, and the overlay over it. It belongs to a window, whose context must be current.
+///
+/// A frame that would show what the window shows already is neither drawn nor shown: a screen that waits for the
+/// learner costs nothing while nothing on it changes. What the cameras would draw is known by a fingerprint of
+/// everything their draws are given, taken without drawing once the scene has held still for a frame.
 class FrameRenderer {
 public:
+    /// Frames counted since the window opened.
+    struct FrameCounts {
+        /// Frames whose cameras were drawn.
+        int Drawn = 0;
+        /// Frames that were copied to the window.
+        int Shown = 0;
+    };
+
     FrameRenderer();
     ~FrameRenderer();
 
     /// None while there is no window.
     static FrameRenderer* Find();
 
+    /// Starts a frame's overlay.
+    void BeginFrame() { _overlay.clear(); }
     void DrawCameras();
     /// Leaves the screen as it was, owing the frame to the next capture: for a screen that nobody sees but through
     /// its pictures.
     void SkipFrame() { _isFrameOwed = true; }
     bool IsFrameOwed() const { return _isFrameOwed; }
-    void CopyToWindow();
+    /// Copies the picture and its overlay to the window, where they differ from what it shows; false when nothing
+    /// had to be copied.
+    bool CopyToWindow();
+    /// The window's content was lost, as when it was covered: the next frame is shown however little it changed.
+    void ShowAgain() { _mustShow = true; }
+    const FrameCounts& GetFrameCounts() const { return _counts; }
 
     void Blit(Texture& source, RenderTexture& destination, const Material& material, int pass);
     void DrawViewportQuad(const Material& material);
 
-    /// The rectangle counts pixels from the top left of the screen.
-    void DrawOverlayQuad(const Rect& rect, const Material& material);
+    /// A quad of the overlay, drawn over the cameras' picture. The rectangle counts pixels from the top left of the
+    /// screen; the placement is the texture's scale in x and y and its offset in z and w.
+    void AddOverlayQuad(const Rect& rect, Texture& texture, const Color& tint, const Vector4& placement = {1, 1, 0, 0});
 
     /// After a skipped frame, the cameras draw the scene as it stands first.
     Image CaptureScreen();
 
 private:
+    struct OverlayQuad {
+        Rect Place;
+        Ref<Texture> Picture;
+        Color Tint;
+        Vector4 Placement;
+    };
+
+    void DrawAllCameras();
+    uint64_t FingerprintOverlay() const;
+    /// The cameras' picture with the overlay over it.
+    const Gl::Target& ComposePicture();
     const Gl::Target& GetScreen();
     const Gl::Target& GetTargetOf(const Camera& camera);
     void DrawEyes(Camera& camera);
@@ -47,6 +78,17 @@ private:
     Ptr<Camera> _drawing;
     ShaderValues _blitValues;
     bool _isFrameOwed = false;
+    std::vector<OverlayQuad> _overlay;
+    Ref<Material> _overlayLook;
+    std::optional<Gl::Target> _picture;
+    uint64_t _drawnFingerprint = 0;
+    /// The last frame drawn showed what the one before it showed.
+    bool _isSceneStill = false;
+    /// The cameras have drawn since the window was last shown a frame.
+    bool _isDrawnSinceShown = false;
+    uint64_t _shownOverlay = 0;
+    bool _mustShow = true;
+    FrameCounts _counts;
 };
 
 } // namespace Kelvo

@@ -24,7 +24,6 @@ struct Glyph {
 
 /// Overlay texts are a few short lines, so each glyph is a texture of its own.
 struct Brushes {
-    Ref<Material> Look = Make<Material>(ShaderNames::Hud);
     std::map<std::pair<char32_t, int>, Glyph> Glyphs;
 };
 
@@ -74,10 +73,7 @@ void DrawTexture(const Rect& rect, Texture& texture, const Color& tint) {
     if (!renderer || tint.a <= 0) {
         return;
     }
-    Material& look = *Global<Brushes>().Look;
-    look.SetMainTexture(texture);
-    look.SetColor(tint);
-    renderer->DrawOverlayQuad(rect, look);
+    renderer->AddOverlayQuad(rect, texture, tint);
 }
 
 void Label(const Rect& rect, std::string_view text, const Color& color, int fontSize) {

@@ -74,7 +74,15 @@ bool ShadowPass::NoteChanges(const Matrix4x4& worldToMap) {
         const DrawList::Item& item = _casters[place];
         _present.push_back({item.Geometry->GetSerial(), item.Geometry->GetVersion(), item.SubMesh, item.Placement});
     }
-    if (_present == _drawn && worldToMap == _worldToMap) {
+    Gl::Fingerprint& fingerprint = _device.GetFingerprint();
+    for (const Caster& caster : _present) {
+        fingerprint.Mix(caster.Mesh);
+        fingerprint.Mix((uint64_t{caster.Version} << 32) | static_cast<uint32_t>(caster.SubMesh));
+        fingerprint.MixPlain(caster.Placement);
+    }
+    fingerprint.MixPlain(worldToMap);
+    // A frame that is only fingerprinted leaves the map to the next frame that draws.
+    if (_device.IsDry() || (_present == _drawn && worldToMap == _worldToMap)) {
         return false;
     }
     _drawn = _present;
@@ -83,6 +91,8 @@ bool ShadowPass::NoteChanges(const Matrix4x4& worldToMap) {
 }
 
 void ShadowPass::DrawCasters() {
+    const Gl::Fingerprint fingerprint = _device.GetFingerprint();
+    const Finally keepFingerprint([&] { _device.GetFingerprint() = fingerprint; });
     Gl::ViewUniforms view;
     view.ViewProjection = _worldToMap;
     _device.SetTarget(*_map);

@@ -14,10 +14,6 @@ namespace {
 /// In ems.
 constexpr float LineGap = 0.3f;
 
-struct GlyphMaterial {
-    Ref<Material> Look = Make<Material>(ShaderNames::Hud);
-};
-
 TextLayout Lay(const Rect& rect, std::string_view text, const ScreenTextStyle& style, Font& font) {
     const auto size = static_cast<float>(style.FontSize);
     return {Markup::Parse(text, false), font, {size, {0, size * LineGap}, {rect.width, Mathf::Infinity}}};
@@ -47,14 +43,16 @@ void Label(const Rect& rect, std::string_view text, const ScreenTextStyle& style
     }
     Font& font = style.TextFont ? *style.TextFont : Font::GetDefault();
     const WidgetGeometry glyphs = Paint(rect, text, style, font);
-    Material& look = *Global<GlyphMaterial>().Look;
-    look.SetMainTexture(font.GetTexture());
-    look.SetColor(style.TextColor);
+    const Ptr<Texture> atlas = font.GetTexture();
+    if (!atlas) {
+        return;
+    }
     for (std::size_t first = 0; first < glyphs.Vertices.size(); first += 4) {
         const Rect area = Rect::FromMinMax(glyphs.Vertices[first].XY(), glyphs.Vertices[first + 2].XY());
-        look.SetTextureOffset(ShaderProperties::MainTexture, glyphs.Uvs[first]);
-        look.SetTextureScale(ShaderProperties::MainTexture, glyphs.Uvs[first + 2] - glyphs.Uvs[first]);
-        renderer->DrawOverlayQuad({area.x, -area.Max().y, area.width, area.height}, look);
+        const Vector2 offset = glyphs.Uvs[first];
+        const Vector2 scale = glyphs.Uvs[first + 2] - glyphs.Uvs[first];
+        renderer->AddOverlayQuad({area.x, -area.Max().y, area.width, area.height}, *atlas, style.TextColor,
+                                 {scale.x, scale.y, offset.x, offset.y});
     }
 }
 
