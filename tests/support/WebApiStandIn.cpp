@@ -116,8 +116,31 @@ void WebApiStandIn::AddSimulation(Lab lab) {
     ServeCatalogue();
 }
 
+std::string WebApiStandIn::VersionPath(const Lab& lab) {
+    const std::string base = "/content/" + CodeOf(lab.EngineXml) + "/";
+    return lab.Version <= 1 ? base : base + "v" + std::to_string(lab.Version) + "/";
+}
+
+WebApiStandIn::Lab WebApiStandIn::PublishNewVersion(const std::string& id,
+                                                    const std::map<std::string, std::string>& changes) {
+    const auto lab = std::ranges::find(_labs, id, &Lab::Id);
+    if (lab == _labs.end()) {
+        throw InvalidOperationException(Format("The stand-in serves no simulation {0}.", id));
+    }
+    lab->Version++;
+    for (const auto& [path, bytes] : changes) {
+        if (bytes.empty()) {
+            lab->Files.erase(path);
+        } else {
+            lab->Files[path] = bytes;
+        }
+    }
+    ServeContent(*lab);
+    return *lab;
+}
+
 std::string WebApiStandIn::SettingsOf(const Lab& lab) const {
-    const std::string content = ContentUrl(lab);
+    const std::string content = VersionUrl(lab);
     return R"(<?xml version="1.0" encoding="utf-8"?>)"
            "\n<Settings EngineXML=\"" +
            lab.EngineXml + "\" Language=\"en_US\" NavigationMode=\"Classic\" SimulationUrlPrefix=\"" + content +
@@ -135,24 +158,32 @@ std::string WebApiStandIn::ContentArchiveOf(const Lab& lab) const {
     return content.ToBytes();
 }
 
-void WebApiStandIn::ServeContent(const Lab& lab) {
-    const std::string base = "/content/" + CodeOf(lab.EngineXml) + "/";
+std::string WebApiStandIn::AssetArchiveOf(const Lab& lab) {
     ZipWriter assets;
     for (const auto& [path, bytes] : lab.Files) {
         if (path.starts_with("Android/")) {
             assets.Add(path, bytes);
+        }
+    }
+    return assets.ToBytes();
+}
+
+void WebApiStandIn::ServeContent(const Lab& lab) {
+    const std::string base = VersionPath(lab);
+    for (const auto& [path, bytes] : lab.Files) {
+        if (path.starts_with("Android/")) {
             _server.Serve(base + "assets/" + path, bytes);
         } else if (path != "Settings.xml") {
             _server.Serve(base + path, bytes);
         }
     }
     const std::string content = ContentArchiveOf(lab);
-    _server.Serve(base + "Settings.xml", SettingsOf(lab));
+    _server.Serve("/content/" + CodeOf(lab.EngineXml) + "/Settings.xml", SettingsOf(lab));
     for (std::size_t index = 0; index < lab.Screenshots.size(); ++index) {
         _server.Serve(ScreenshotPath(lab, index), lab.Screenshots[index]);
     }
     _server.On(base + "Simulations.obb", {{.Body = content, .BytesPerSecond = ContentBytesPerSecond}});
-    _server.On(base + "assets/Android.obb", {{.Body = assets.ToBytes(), .BytesPerSecond = ContentBytesPerSecond}});
+    _server.On(base + "assets/Android.obb", {{.Body = AssetArchiveOf(lab), .BytesPerSecond = ContentBytesPerSecond}});
 }
 
 void WebApiStandIn::WatchSaves(std::filesystem::path dataFolder) {

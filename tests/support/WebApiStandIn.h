@@ -29,6 +29,8 @@ public:
         /// Its page's texts; empty for a sentence made from the name.
         std::string ShortDescription = {};
         std::string Description = {};
+        /// The platform serves each version's content at an address of its own, which its settings document names.
+        int Version = 1;
     };
 
     static constexpr const char* Token = "access-3f9c1e7a";
@@ -50,8 +52,10 @@ public:
 
     /// The base address of the API, ending in "/".
     std::string BaseUrl() const { return _server.UrlOf("/"); }
-    /// Where a simulation's content lies.
+    /// Where a simulation's settings document and its first version's content lie.
     std::string ContentUrl(const Lab& lab) const;
+    /// Where the content of the simulation's version lies.
+    std::string VersionUrl(const Lab& lab) const { return _server.UrlOf(VersionPath(lab)); }
     std::string SettingsUrl(const Lab& lab) const { return ContentUrl(lab) + "Settings.xml"; }
     /// Where the pictures of a simulation's page lie, as a JSON array.
     Json ScreenshotUrls(const Lab& lab) const;
@@ -70,6 +74,8 @@ public:
     std::string SettingsOf(const Lab& lab) const;
     /// The lab's content archive as served: its files but the assets, and its settings document.
     std::string ContentArchiveOf(const Lab& lab) const;
+    /// The lab's asset archive as served: its files under "Android/".
+    static std::string AssetArchiveOf(const Lab& lab);
 
     /// The titration sample as the build makes it, or an empty lab when it has not been built.
     static Lab SampleLab();
@@ -79,9 +85,14 @@ public:
 
     /// Serves the simulation's files again, in place of whatever a test put there.
     void ServeContent(const Lab& lab);
+    /// Publishes a newer version of the simulation of that id, with these files changed (an empty text removes one),
+    /// as an author does: its settings document then names the new version's content, so that a launcher that
+    /// downloaded the last one offers the update. Returns the new version.
+    Lab PublishNewVersion(const std::string& id, const std::map<std::string, std::string>& changes = {});
 
 private:
     void ServeCatalogue();
+    static std::string VersionPath(const Lab& lab);
 
     LoopbackServer& _server;
     std::filesystem::path _dataFolder;

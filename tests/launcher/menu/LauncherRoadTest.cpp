@@ -52,6 +52,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <ranges>
 #include <set>
@@ -2096,6 +2097,120 @@ TEST_F(LauncherRoadTest, AnUpdateThatFailsOrIsCancelledKeepsTheLabAndItsAutosave
     EXPECT_EQ(File::ReadAllText(folder + "Settings.xml"), playable);
     EXPECT_EQ(File::ReadAllText(folder + "SavedSettings.xml"), baseline);
     EXPECT_EQ(File::ReadAllText(folder + "Localizations/readme.txt"), "texts");
+}
+
+/// Every file below a folder, by its path there.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[std::filesystem::relative(entry.path(), folder).generic_string()] =
+                File::ReadAllBytes(entry.path().string());
+        }
+    }
+    return files;
+}
+
+/// An update that the platform published after the lab was downloaded, cancelled at each of its steps in turn: while
+/// the new settings, engine document, manifest or either archive are held on the server, and at each frame of the
+/// unpacking once both archives have come, until a cancel comes too late. Each time the lab keeps every file it played
+/// with, its autosave too, and nothing of the try stays beside it; the update that is let run brings the new version's
+/// files and keeps the autosave.
+TEST_F(LauncherRoadTest, AnUpdateCancelledAtAnyOfItsStepsKeepsTheLabAsItPlayed) {
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
+    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    for (int part = 0; part < 6; ++part) {
+        abc.Files[Format("Localizations/part{0}.txt", part)] = Format("first version, part {0}", part);
+    }
+    ASSERT_TRUE(DownloadFromItsPage(abc));
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    File::Write((data / "abc" / "autosave.xml").string(), "<Engine/>");
+    const std::map<std::string, std::string> played = FilesBelow(data / "abc");
+    std::set<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        beside.insert(entry.path().filename().string());
+    }
+
+    std::map<std::string, std::string> changes;
+    for (int part = 0; part < 6; ++part) {
+        changes[Format("Localizations/part{0}.txt", part)] = Format("second version, part {0}", part);
+    }
+    const Testing::WebApiStandIn::Lab newer = Api.PublishNewVersion(abc.Id, changes);
+    const std::string version = "/content/abc/v2/";
+    const std::map<std::string, std::string> served = {
+        {"/content/abc/Settings.xml", Api.SettingsOf(newer)},
+        {version + "Engine_ABC_Lab.xml", newer.Files.at("Engine_ABC_Lab.xml")},
+        {version + "assets/Android/AssetBundles/Assets.manifest",
+         newer.Files.at("Android/AssetBundles/Assets.manifest")},
+        {version + "Simulations.obb", Api.ContentArchiveOf(newer)},
+        {version + "assets/Android.obb", Testing::WebApiStandIn::AssetArchiveOf(newer)},
+    };
+    const auto reopenThePage = [&] {
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    };
+    reopenThePage();
+    ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+
+    const auto expectTheLabAsItPlayed = [&](const std::string& step) {
+        EXPECT_TRUE(AwaitMainButton("UPDATE")) << step << ": " << MainButtonText();
+        ASSERT_TRUE(AwaitTransfersWithoutFrames()) << step;
+        RunFrames(10);
+        EXPECT_EQ(FilesBelow(data / "abc"), played) << step;
+        std::set<std::string> now;
+        for (const auto& entry : std::filesystem::directory_iterator(data)) {
+            now.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(now, beside) << step;
+    };
+
+    // Held on the server.
+    for (const auto& [path, body] : served) {
+        const auto gate = std::make_shared<std::atomic<bool>>(false);
+        const OpenAtTheEnd openAtTheEnd{gate};
+        const std::size_t asked = Server.RequestsTo(path).size();
+        Server.On(path, {{.Body = body, .IsLet = [gate] { return gate->load(); }}});
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << path;
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo(path).size() > asked; })) << path;
+        ClickOn(Controller->description->cancelButton->GetGameObject());
+        *gate = true;
+        expectTheLabAsItPlayed("held at " + path);
+        Server.Serve(path, body);
+    }
+
+    // At each frame once both archives have come, until the update is whole.
+    const auto fetches = [&](const std::string& path) {
+        return std::ranges::count(Server.RequestsTo(path), std::string("GET"),
+                                  &Testing::LoopbackServer::Request::Method);
+    };
+    bool isDone = false;
+    for (int frames = 0; !isDone && frames < 40; ++frames) {
+        const auto assets = fetches(version + "assets/Android.obb");
+        const auto content = fetches(version + "Simulations.obb");
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << frames;
+        ASSERT_TRUE(Testing::AwaitNetwork([&] {
+            return fetches(version + "assets/Android.obb") > assets && fetches(version + "Simulations.obb") > content;
+        })) << frames;
+        ASSERT_TRUE(AwaitTransfersWithoutFrames()) << frames;
+        RunFrames(frames);
+        if (MainButtonText() == "DOWNLOADING") {
+            ClickOn(Controller->description->cancelButton->GetGameObject());
+        }
+        // A cancel that comes after the update took its place finds nothing to cancel.
+        isDone = MainButtonText() == "START";
+        if (!isDone) {
+            expectTheLabAsItPlayed(Format("cancelled {0} frames after the archives came", frames));
+        }
+    }
+    ASSERT_TRUE(isDone);
+    const std::map<std::string, std::string> updated = FilesBelow(data / "abc");
+    for (const auto& [path, text] : changes) {
+        EXPECT_EQ(updated.at(path), text) << path;
+    }
+    EXPECT_EQ(updated.at("autosave.xml"), "<Engine/>");
+    EXPECT_THAT(updated.at("SavedSettings.xml"), HasSubstr(Api.VersionUrl(newer)));
 }
 
 /// A download that fails while the learner looks at another lab's page, or at the catalogue, is told as one that

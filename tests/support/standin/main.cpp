@@ -1,6 +1,7 @@
 // A stand-in for the learning platform's web API, on this machine, that serves the sample lab: the launcher can be
 // tried against it from sign-in to play. It writes the launcher's settings into the data folder that it is given,
-// and runs until it is stopped.
+// and runs until it is stopped. SIGUSR1 publishes a newer version of the lab, which the launcher then offers as an
+// update.
 
 #include "kit/io/File.h"
 #include "kit/json/Json.h"
@@ -12,15 +13,22 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* Email = "learner@example.org";
 constexpr const char* Password = "quintor";
 
 volatile std::sig_atomic_t isStopping = 0;
+volatile std::sig_atomic_t versionsAsked = 0;
 
 void Stop(int /*signal*/) {
     isStopping = 1;
+}
+
+void AskForNewVersion(int /*signal*/) {
+    versionsAsked = versionsAsked + 1;
 }
 
 } // namespace
@@ -42,18 +50,25 @@ int main(int argc, char** argv) {
     }
     // Slow enough to watch the bar of the download move, for some six seconds, however much its fonts weigh.
     api.ContentBytesPerSecond = Testing::WebApiStandIn::PaceOver(lab, 6);
+    const std::string id = lab.Id;
     api.AddSimulation(std::move(lab));
     api.WatchSaves(folder);
 
     const std::string settings = WriteJson(Json{{"DefaultBaseUrl", api.BaseUrl()}});
     Kit::File::WriteAtomically((folder / "launcher.json").string(), settings);
     std::cout << "The web API stands in at " << api.BaseUrl() << ". Sign in as " << Email << " with the password "
-              << Password << "." << std::endl;
+              << Password << ". \"kill -USR1 " << getpid() << "\" publishes a newer version of the lab." << std::endl;
 
     std::signal(SIGINT, Stop);
     std::signal(SIGTERM, Stop);
-    while (!isStopping) {
+    std::signal(SIGUSR1, AskForNewVersion);
+    for (int published = 0; !isStopping;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (; published < versionsAsked; ++published) {
+            const Testing::WebApiStandIn::Lab newer = api.PublishNewVersion(id);
+            std::cout << "Published version " << newer.Version << " of " << newer.Name << " at "
+                      << api.VersionUrl(newer) << "." << std::endl;
+        }
     }
     return 0;
 }
