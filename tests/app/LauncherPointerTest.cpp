@@ -7,6 +7,7 @@
 #include "kit/io/Digest.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "launcher/api/DataController.h"
 #include "launcher/api/LauncherSettings.h"
 #include "launcher/menu/CataloguePages.h"
 #include "launcher/menu/DescWindowView.h"
@@ -29,6 +30,7 @@
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/graphics/UIBasicSprite.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/text/TextLayout.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
@@ -488,6 +490,19 @@ TEST_F(LauncherPointerTest, ALabDownloadedInAnEarlierRunStartsFromTheMenuWithout
     EXPECT_THAT(Controller->description->mainTextArea->GetText(), testing::HasSubstr("hydrochloric acid"));
     EXPECT_FALSE(Controller->warningWindow->GetGameObject().IsActiveSelf())
         << Controller->warningWindow->windowLabel->GetText();
+    // The pictures of its page were kept with it, where they once showed the default thumbnail.
+    const auto showsItsPictures = [&] {
+        for (std::size_t slot = 0; slot < Lab.Screenshots.size(); ++slot) {
+            const Ptr<Kelvo::Texture> shown = Controller->description->pictures.at(slot)->GetMainTexture();
+            if (!shown || shown == DataAndAPI::DataController::Instance().defaultThumbnailTexture ||
+                shown->GetWidth() != Kelvo::Texture2D::Decode(Lab.Screenshots[slot])->GetWidth()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_GE(Lab.Screenshots.size(), 2);
+    EXPECT_TRUE(RunUntil(showsItsPictures));
 
     ClickOn(*Controller->description->mainButton);
     ASSERT_TRUE(RunUntil(IsPlaying));

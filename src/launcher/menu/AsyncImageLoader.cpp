@@ -87,6 +87,11 @@ void AsyncImageLoader::PopulateWithDefaultImgs() {
     }
 }
 
+const std::string* AsyncImageLoader::FindBytes(const std::string& url) const {
+    const auto cached = std::ranges::find(_urlCache, url, &CachedPicture::Url);
+    return cached == _urlCache.end() || cached->Bytes.empty() ? nullptr : &cached->Bytes;
+}
+
 void AsyncImageLoader::DownloadBatch(std::vector<std::string> urls) {
     _batch.Stop();
     _batch = StartRoutine(RunBatch(std::move(urls)));

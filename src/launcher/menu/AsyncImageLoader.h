@@ -26,6 +26,8 @@ public:
     void DownloadBatch(std::vector<std::string> urls);
     void RedownloadCachedImages();
     bool IsCached(const std::string& url) const;
+    /// The bytes of the picture that came from the address, as they came; none for one that has not come.
+    const std::string* FindBytes(const std::string& url) const;
     /// Makes again, from the bytes that came, the cached pictures that a reload destroyed: they are not fetched again,
     /// so that they show also when the server has gone meanwhile.
     void RestoreDestroyedPictures();

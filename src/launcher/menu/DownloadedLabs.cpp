@@ -8,6 +8,7 @@
 #include "kit/xml/XmlElement.h"
 #include "launcher/api/ApiRecords.h"
 #include "launcher/download/DataFolder.h"
+#include "launcher/menu/AsyncImageLoader.h"
 #include "platform/system/Application.h"
 
 #include <algorithm>
@@ -70,6 +71,37 @@ Ref<DataAndAPI::Simulation> ReadFromSettings(const std::filesystem::path& folder
     }
 }
 
+std::filesystem::path PictureFile(const std::filesystem::path& folder, std::size_t place) {
+    return folder / PicturesFolderName / (std::to_string(place) + ".picture");
+}
+
+/// The pictures of the lab's page that have come from the server, each in the place that the record gives it.
+void KeepPictures(const DataAndAPI::Simulation& record, const std::filesystem::path& folder) {
+    const Ptr<AsyncImageLoader> loader = AsyncImageLoader::Instance();
+    // A folder that a link leads out of the lab's is written where it leads.
+    if (!loader || !Portix::DataFolder::FindLinkOut(folder).empty()) {
+        return;
+    }
+    for (std::size_t place = 0; place < record.screenshots.size(); ++place) {
+        if (const std::string* bytes = loader->FindBytes(record.screenshots[place])) {
+            std::filesystem::create_directories(folder / PicturesFolderName);
+            File::WriteAtomically(PictureFile(folder, place).string(), *bytes);
+        }
+    }
+}
+
+/// The record with the pictures kept in its folder in place of those it names on the server.
+Ref<DataAndAPI::Simulation> WithKeptPictures(Ref<DataAndAPI::Simulation> record, const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::size_t place = 0; place < record->screenshots.size(); ++place) {
+        const std::filesystem::path picture = PictureFile(folder, place);
+        if (std::filesystem::is_regular_file(picture, error) && Portix::DataFolder::HoldsAsItsLabs(picture)) {
+            record->screenshots[place] = "file://" + picture.string();
+        }
+    }
+    return record;
+}
+
 } // namespace
 
 void Keep(const DataAndAPI::Simulation& record) {
@@ -84,6 +116,7 @@ void Keep(const DataAndAPI::Simulation& record) {
     }
     try {
         File::WriteAtomically((folder / RecordFileName).string(), WriteJson(ToJson(record)));
+        KeepPictures(record, folder);
     } catch (const std::exception& failure) {
         LogWarning(LogCategory::Platform, Format("The record of the lab in {0} cannot be kept: {1}", folder.string(),
                                                  std::string(failure.what())));
@@ -108,7 +141,7 @@ std::vector<Ref<DataAndAPI::Simulation>> FindRecords() {
     std::vector<Ref<DataAndAPI::Simulation>> records;
     for (const std::filesystem::path& folder : FindFolders()) {
         Ref<DataAndAPI::Simulation> record = ReadKept(folder);
-        record = record ? record : ReadFromSettings(folder);
+        record = record ? WithKeptPictures(std::move(record), folder) : ReadFromSettings(folder);
         // The catalogue looks its labs up by name: of two records of one name, the first stands.
         if (record && std::ranges::none_of(records, [&](const Ref<DataAndAPI::Simulation>& other) {
                 return other->name == record->name;
