@@ -2211,6 +2211,37 @@ TEST_F(LauncherRoadTest, AnUpdateCancelledAtAnyOfItsStepsKeepsTheLabAsItPlayed) 
     }
     EXPECT_EQ(updated.at("autosave.xml"), "<Engine/>");
     EXPECT_THAT(updated.at("SavedSettings.xml"), HasSubstr(Api.VersionUrl(newer)));
+
+    // Cancelled while the next version's archive is held, and started again at once: the reply that the cancelled try
+    // still gets goes nowhere near what the second one brings, which comes whole.
+    changes["Localizations/readme.txt"] = "third version";
+    const Testing::WebApiStandIn::Lab third = Api.PublishNewVersion(abc.Id, changes);
+    const std::string archive = "/content/abc/v3/Simulations.obb";
+    const auto gate = std::make_shared<std::atomic<bool>>(false);
+    const OpenAtTheEnd openAtTheEnd{gate};
+    Server.On(archive, {{.Body = Api.ContentArchiveOf(third), .IsLet = [gate] { return gate->load(); }}});
+    reopenThePage();
+    ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    // The first thing asked of the archive, its size, is held.
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo(archive).size() == 1; }));
+    ClickOn(Controller->description->cancelButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo(archive).size() == 2; }));
+    *gate = true;
+    ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    ASSERT_TRUE(AwaitTransfersWithoutFrames());
+    RunFrames(10);
+    const std::map<std::string, std::string> again = FilesBelow(data / "abc");
+    EXPECT_EQ(again.at("Localizations/readme.txt"), "third version");
+    EXPECT_EQ(again.at("autosave.xml"), "<Engine/>");
+    EXPECT_THAT(again.at("SavedSettings.xml"), HasSubstr(Api.VersionUrl(third)));
+    std::set<std::string> now;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+        now.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(now, beside);
 }
 
 /// A download that fails while the learner looks at another lab's page, or at the catalogue, is told as one that
