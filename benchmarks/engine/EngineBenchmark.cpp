@@ -14,7 +14,6 @@
 #include "viewmodels/progression/engine/Engine.h"
 
 #include <libxml/parser.h>
-#include <malloc.h>
 
 namespace {
 
@@ -147,11 +146,6 @@ Bench::Rounds IdleStepRounds(int count) {
     });
 }
 
-double HeapBytes() {
-    const auto heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd);
-}
-
 } // namespace
 
 RATIO(EngineActivationGrowth, Bench::LinearLimit) {
@@ -181,18 +175,30 @@ RATIO(EngineActivationToParsing, 6) {
 
 namespace {
 
-/// The heap that a started lab keeps for each of its elements.
-double KilobytesForEachElement(const std::string& document, int elements) {
+/// The elements of a lab made first, in a player of their own, before one is measured.
+constexpr int ElementsOfTheFirstLab = 9;
+
+/// The heap that a started lab keeps for each of its elements, the lab written by `document` for a count of
+/// elements. A lab of a few of the same elements is started and taken down first, in a player of its own: what a
+/// process makes once, on the first lab that it starts (the tables of its classes' properties, the layouts of the
+/// documents' elements, the cultures, the description of the system), is not the elements', and a figure that
+/// counted it would depend on whether other labs ran before it in the same process.
+double KilobytesForEachElement(const std::function<std::string(int)>& document, int elements) {
+    {
+        Player first;
+        first.Start(document(ElementsOfTheFirstLab));
+    }
     Player player;
-    const double before = HeapBytes();
-    player.Start(document);
-    return (HeapBytes() - before) / elements / 1024;
+    const std::string text = document(elements);
+    const double before = Bench::HeldBytes();
+    player.Start(text);
+    return (Bench::HeldBytes() - before) / elements / 1024;
 }
 
 /// What the memory of a lab of many elements comes to against a hundred times that of a lab of few: 1 where each
 /// element costs the same.
 double HundredfoldLabAgainstHundredSmallOnes(const std::function<std::string(int)>& document) {
-    return KilobytesForEachElement(document(100'000), 100'000) / KilobytesForEachElement(document(1000), 1000);
+    return KilobytesForEachElement(document, 100'000) / KilobytesForEachElement(document, 1000);
 }
 
 /// The peak of the memory of reading a document and starting its lab, against the document's bytes.
@@ -204,11 +210,11 @@ double PeakAgainstBytesOfStarting(const std::string& document) {
 } // namespace
 
 RATIO(EngineKilobytesForEachPlainElement, 1) {
-    return KilobytesForEachElement(MakeDocument(PlainElement, LargeSize), LargeSize);
+    return KilobytesForEachElement([](int count) { return MakeDocument(PlainElement, count); }, LargeSize);
 }
 
 RATIO(EngineKilobytesForEachElement, 2) {
-    return KilobytesForEachElement(MakeSampleKindsDocument(LargeSize), LargeSize);
+    return KilobytesForEachElement(MakeSampleKindsDocument, LargeSize);
 }
 
 RATIO(EngineKilobytesForEachPlainElementAt100000AgainstAt1000, 1.25) {
@@ -218,8 +224,8 @@ RATIO(EngineKilobytesForEachPlainElementAt100000AgainstAt1000, 1.25) {
 /// At fifty times the size: 100,000 elements of these kinds are written in more XML elements than a document may
 /// hold.
 RATIO(EngineKilobytesForEachElementAt50000AgainstAt1000, 1.25) {
-    return KilobytesForEachElement(MakeSampleKindsDocument(50'000), 50'000) /
-           KilobytesForEachElement(MakeSampleKindsDocument(1000), 1000);
+    return KilobytesForEachElement(MakeSampleKindsDocument, 50'000) /
+           KilobytesForEachElement(MakeSampleKindsDocument, 1000);
 }
 
 /// Each of the peaks below is that of a document within every limit that reading it sets.

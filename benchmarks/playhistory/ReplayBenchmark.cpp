@@ -8,8 +8,6 @@
 #include "support/Ratio.h"
 #include "viewmodels/scene/elements/Element.h"
 
-#include <malloc.h>
-
 namespace Zemra::Zarar::Core::PlayHistory {
 namespace {
 
@@ -63,11 +61,6 @@ private:
     bool _hasEnded = false;
 };
 
-double HeapBytes() {
-    const auto heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd);
-}
-
 int StepsOf(const std::string& history) {
     return CastOrThrow<Model::ActionBasedPlayHistoryModel>(*PlayHistoryLoader::Read(history)).Actions->GetCount();
 }
@@ -94,10 +87,10 @@ RATIO(ReplayKilobytesForEachHistoryStep, 1) {
     const int steps = StepsOf(history);
     Testing::EndTest();
     Testing::BeginTest();
-    const double before = HeapBytes();
+    const double before = Bench::HeldBytes();
     RecordedLab lab;
     lab.StartReplaying(history);
-    const double kept = HeapBytes() - before;
+    const double kept = Bench::HeldBytes() - before;
     return kept / steps / 1024;
 }
 

@@ -66,6 +66,10 @@ double AllocationsOf(const std::function<void()>& work);
 /// resident memory, with the heap's free room given back first, so that the work cannot hide in it.
 double PeakBytesOf(const std::function<void()>& work);
 
+/// The bytes that the process's objects hold now: those in use on the heap, and the weak links that lie apart from it
+/// in blocks of their own.
+double HeldBytes();
+
 bool Register(const char* name, double limit, double (*measure)());
 
 } // namespace Bench

@@ -16,6 +16,8 @@
 #include "support/Ratio.h"
 #include "support/Testing.h"
 
+#include "kit/object/WeakLinkBytes.h"
+
 namespace {
 
 struct Measurement {
@@ -308,6 +310,11 @@ double Bench::PeakBytesOf(const std::function<void()>& work) {
     }
     work();
     return StatusBytes("VmHWM") - before;
+}
+
+double Bench::HeldBytes() {
+    const auto heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd + Kit::GetWeakLinkBytes());
 }
 
 bool Bench::Register(const char* name, double limit, double (*measure)()) {

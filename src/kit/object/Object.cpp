@@ -1,6 +1,9 @@
 #include "kit/object/Object.h"
+#include "kit/object/WeakLinkBytes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <new>
 
 #include <sys/mman.h>
@@ -38,6 +41,78 @@ union FreeWeakLink {
 };
 thread_local constinit FreeWeakLink* freeWeakLinks = nullptr;
 
+/// The links that one thread made less those that it freed. Only that thread writes its count, so that a link costs
+/// no locked instruction; a link freed on another thread than the one that made it counts there. The counts of the
+/// threads that ended are added into one, and their rooms are kept for the next threads.
+thread_local constinit std::atomic<std::ptrdiff_t>* threadWeakLinks = nullptr;
+thread_local constinit bool isThreadEnded = false;
+
+struct WeakLinkCounts {
+    std::mutex Mutex;
+    std::vector<std::atomic<std::ptrdiff_t>*> Live;
+    std::vector<std::atomic<std::ptrdiff_t>*> Free;
+    /// Those of the threads that ended, and the links counted on a thread while it ends.
+    std::atomic<std::ptrdiff_t> Ended = 0;
+};
+
+// Made once and never freed, so that a thread that ends while the process exits still finds it.
+WeakLinkCounts& Counts() {
+    static auto* counts = new WeakLinkCounts();
+    return *counts;
+}
+
+/// Gives the count of a thread that ends to the ended ones.
+struct ThreadWeakLinksEnd {
+    ThreadWeakLinksEnd() = default;
+    ThreadWeakLinksEnd(const ThreadWeakLinksEnd&) = delete;
+    ThreadWeakLinksEnd& operator=(const ThreadWeakLinksEnd&) = delete;
+    ~ThreadWeakLinksEnd() {
+        WeakLinkCounts& counts = Counts();
+        const std::lock_guard lock(counts.Mutex);
+        counts.Ended.fetch_add(threadWeakLinks->exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
+        std::erase(counts.Live, threadWeakLinks);
+        counts.Free.push_back(std::exchange(threadWeakLinks, nullptr));
+        isThreadEnded = true;
+    }
+};
+
+std::atomic<std::ptrdiff_t>* MakeThreadWeakLinks() {
+    WeakLinkCounts& counts = Counts();
+    {
+        const std::lock_guard lock(counts.Mutex);
+        if (counts.Free.empty()) {
+            counts.Free.push_back(new std::atomic<std::ptrdiff_t>(0));
+        }
+        threadWeakLinks = counts.Free.back();
+        counts.Free.pop_back();
+        counts.Live.push_back(threadWeakLinks);
+    }
+    static thread_local ThreadWeakLinksEnd end;
+    return threadWeakLinks;
+}
+
+void CountWeakLinks(std::ptrdiff_t change) {
+    std::atomic<std::ptrdiff_t>* count = threadWeakLinks;
+    if (!count) [[unlikely]] {
+        if (isThreadEnded) {
+            Counts().Ended.fetch_add(change, std::memory_order_relaxed);
+            return;
+        }
+        count = MakeThreadWeakLinks();
+    }
+    count->store(count->load(std::memory_order_relaxed) + change, std::memory_order_relaxed);
+}
+
+std::ptrdiff_t LiveWeakLinks() {
+    WeakLinkCounts& counts = Counts();
+    const std::lock_guard lock(counts.Mutex);
+    std::ptrdiff_t sum = counts.Ended.load(std::memory_order_relaxed);
+    for (const std::atomic<std::ptrdiff_t>* count : counts.Live) {
+        sum += count->load(std::memory_order_relaxed);
+    }
+    return sum;
+}
+
 FreeWeakLink* MakeWeakLinks() {
     constexpr std::size_t BlockBytes = std::size_t{64} << 10;
     constexpr std::size_t Count = BlockBytes / sizeof(FreeWeakLink);
@@ -59,6 +134,7 @@ void* Detail::WeakLink::operator new(std::size_t size) {
     if (!PoolsWeakLinks) {
         return ::operator new(size);
     }
+    CountWeakLinks(1);
     if (!freeWeakLinks) {
         freeWeakLinks = MakeWeakLinks();
     }
@@ -73,6 +149,7 @@ void Detail::WeakLink::operator delete(void* link) noexcept {
         return;
     }
     if (link) {
+        CountWeakLinks(-1);
         auto* const free = static_cast<FreeWeakLink*>(link);
         free->Next = freeWeakLinks;
         freeWeakLinks = free;
@@ -164,6 +241,11 @@ void FreeUnreferencedObjects() {
 
 size_t GetLiveObjectCount() {
     return liveCount;
+}
+
+size_t GetWeakLinkBytes() {
+    return PoolsWeakLinks ? static_cast<size_t>(std::max<std::ptrdiff_t>(LiveWeakLinks(), 0)) * sizeof(FreeWeakLink)
+                          : 0;
 }
 
 uint64_t GetNextSerial() {

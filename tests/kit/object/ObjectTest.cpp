@@ -1,9 +1,11 @@
 #include "kit/object/FreeingHold.h"
 #include "kit/object/ThinWeak.h"
+#include "kit/object/WeakLinkBytes.h"
 #include "support/Testing.h"
 
 #include <map>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -230,6 +232,55 @@ TEST(Object, WeakHandlesOfThousandsOfObjectsReadAsAPlainModelOfWhoIsAliveSaysHow
         owners.clear();
         FreeUnreferencedObjects();
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+constexpr bool HasAddressChecks = true;
+#else
+constexpr bool HasAddressChecks = false;
+#endif
+
+// The weak links lie apart from the heap; their count follows those that live, made and freed on any thread, and on
+// threads that have ended.
+TEST(Object, WeakLinksAreCountedWhileTheyLiveWhicheverThreadMadeOrFreedThem) {
+    if (HasAddressChecks) {
+        EXPECT_EQ(GetWeakLinkBytes(), 0U) << "with the address checks, each link is on the heap";
+        return;
+    }
+    constexpr std::size_t Count = 5000;
+    constexpr std::size_t link = sizeof(Kit::Detail::WeakLink);
+    const std::size_t before = GetWeakLinkBytes();
+    std::vector<Ref<Node>> here;
+    std::vector<Weak<Node>> weakHere;
+    for (std::size_t index = 0; index < Count; ++index) {
+        here.push_back(Make<Node>("h"));
+        weakHere.emplace_back(here.back());
+    }
+    EXPECT_EQ(GetWeakLinkBytes(), before + Count * link);
+
+    // Made on a thread that ends while its links live; some of this thread's freed there.
+    std::vector<Ref<Node>> there;
+    std::vector<Weak<Node>> weakThere;
+    std::thread([&] {
+        for (std::size_t index = 0; index < Count; ++index) {
+            there.push_back(Make<Node>("t"));
+            weakThere.emplace_back(there.back());
+        }
+        weakHere.resize(Count / 2);
+        here.resize(Count / 2);
+        FreeUnreferencedObjects();
+    }).join();
+    EXPECT_EQ(GetWeakLinkBytes(), before + (Count / 2 + Count) * link);
+
+    // Those of the thread that ended, freed here.
+    weakThere.clear();
+    there.clear();
+    FreeUnreferencedObjects();
+    EXPECT_EQ(GetWeakLinkBytes(), before + Count / 2 * link);
+    weakHere.clear();
+    here.clear();
+    FreeUnreferencedObjects();
+    EXPECT_EQ(GetWeakLinkBytes(), before);
 }
 
 TEST(Object, AFailedInitLeavesNothingAlive) {
