@@ -162,6 +162,42 @@ void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
             "with. The resumed lab zooms there once its view stands at the focus that it was saved at; 0, or a value "
             "outside 1 to 179, leaves the focus's own.",
             "32.5"});
+    type.Attribute("TurnSetOutAngles", &PlayerModel::TurnSetOutAngles)
+        .OmittedAt(Vector3::Zero())
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the view turns by itself, as it tilts down to a thing that the learner "
+            "examines and back: the angles, in degrees, that the turn set out from.",
+            "0,90,0"});
+    type.Attribute("TurnAngles", &PlayerModel::TurnAngles)
+        .OmittedAt(Vector3::Zero())
+        .With(DescriptionAttribute{"Kept by a save taken while the view turns by itself: the angles that it turns to.",
+                                   "30,90,0"});
+    type.Attribute("TurnDuration", &PlayerModel::TurnDuration)
+        .OmittedAt(0.0f)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the view turns by itself: how long the turn lasts, in seconds. The resumed lab "
+            "takes the turn up again from `TurnSetOutAngles`, as far into it as `TurnSeconds`, as its lab goes on; 0, "
+            "or a value that is not a positive number, leaves the view where the focus puts it.",
+            "0.8"});
+    type.Attribute("TurnSeconds", &PlayerModel::TurnSeconds)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{"Kept by a save taken while the view turns by itself: how long, in seconds, the "
+                                   "turn had been under way.",
+                                   "0.36"});
+    type.Attribute("FlyingElementId", &PlayerModel::FlyingElementId)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while a thing that the learner examines flies up before the eye, or home to its "
+            "place: the `Id` of that element. The resumed lab makes the flight again, as far into it as "
+            "`FlightSeconds`, as its lab goes on.",
+            "Flask"});
+    type.Attribute("IsFlyingHome", &PlayerModel::IsFlyingHome)
+        .OmittedAt(false)
+        .With(DescriptionAttribute{"Kept by a save taken while an examined thing flies: whether it flies home."});
+    type.Attribute("FlightSeconds", &PlayerModel::FlightSeconds)
+        .OmittedAt(0.0)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while an examined thing flies: how long, in seconds, the flight had been under way.",
+            "0.36"});
     type.Attribute("IsFreeLook", &PlayerModel::IsFreeLook)
         .OmittedAt(false)
         .With(DescriptionAttribute{

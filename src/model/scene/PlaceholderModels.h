@@ -115,6 +115,15 @@ public:
     Vector2 CurrentLookAngle = Vector2::Zero();
     /// 0 for the field of view that the focus gives.
     float CurrentFieldOfView = 0;
+    /// A turn of the view under way, as a tilt to an examined thing: 0 seconds long for none.
+    Vector3 TurnSetOutAngles = Vector3::Zero();
+    Vector3 TurnAngles = Vector3::Zero();
+    float TurnDuration = 0;
+    double TurnSeconds = 0;
+    /// An examined thing's flight before the eye, or home, under way.
+    OptionalText FlyingElementId;
+    bool IsFlyingHome = false;
+    double FlightSeconds = 0;
     bool IsFreeLook = false;
     bool RandomizeSkinColor = true;
 

@@ -129,7 +129,7 @@ Tween& Tween::Start(GameObject& target, TweenKind kind, std::function<Motion()> 
     tween._kind = kind;
     tween._plan = std::move(plan);
     tween._options = std::move(options);
-    tween._elapsed = -std::max(tween._options.Delay, 0.0f);
+    tween._elapsed = -std::max(tween._options.Delay, 0.0f) + std::max(tween._options.TakenUpAt, 0.0);
     return tween;
 }
 
@@ -199,6 +199,15 @@ void Tween::StopByName(GameObject& target, std::string_view name) {
 
 void Tween::StopByKind(GameObject& target, TweenKind kind) {
     StopWhere(target, [&](const Tween& tween) { return tween._kind == kind; });
+}
+
+Ptr<Tween> Tween::FindByName(const GameObject& target, std::string_view name) {
+    for (const Ptr<Tween> tween : target.GetComponents<Tween>()) {
+        if (tween->_options.Name == name && !tween->IsDestroyed()) {
+            return tween;
+        }
+    }
+    return nullptr;
 }
 
 bool Tween::IsAnyRunning(const GameObject& target) {

@@ -17,6 +17,9 @@ struct TweenOptions {
     /// Replaces `Time`: metres, degrees or units of the value a second, on average.
     std::optional<float> Speed;
     float Delay = 0;
+    /// Seconds of it already gone as it begins, as for a tween taken up again where a save broke into it: it begins
+    /// from where the object stands then, and goes on as a tween that had run that long.
+    double TakenUpAt = 0;
     EaseType Ease = EaseType::OutExpo;
     LoopType Loop = LoopType::None;
     bool IgnoreTimeScale = false;
@@ -84,6 +87,10 @@ public:
 
     void Stop() { DestroyImmediate(); }
     TweenKind GetKind() const { return _kind; }
+    /// Seconds since it began, less its delay while that runs.
+    double GetElapsed() const { return _elapsed; }
+    /// The one of that name on the object that runs, or none.
+    static Ptr<Tween> FindByName(const GameObject& target, std::string_view name);
     const TweenOptions& GetOptions() const { return _options; }
 
     bool IsCopied() const override { return false; }

@@ -557,26 +557,66 @@ TEST_P(ZoomResumeTest, ALabSavedZoomedInResumesZoomedInAsTheLabThatWentOnAtEvery
 INSTANTIATE_TEST_SUITE_P(Cases, ZoomResumeTest, testing::Range(0, 8));
 
 /// The flask is small: clicked from the bench, it is examined, flying up before the eye as the view tilts down to it,
-/// held as far away as the field of view asks. A lab saved while it is examined, zoomed in or not, resumed, shows the
-/// view and the flask at every frame where the lab that went on shows them.
-class ExamineResumeTest : public ZoomResumeTest {};
+/// held as far away as the field of view asks; stepped back from, it flies home as the view tilts back. A lab saved
+/// while it is examined, zoomed in or not, or every few frames of the tilt and the flight there and back, resumed,
+/// shows the view and the flask at every frame where the lab that went on shows them.
+class ExamineResumeTest : public ZoomResumeTest {
+protected:
+    /// Saves every `Every` steps from `From` up to `To`, every fourth also saved again 5 frames into its opening. A
+    /// resumed lab takes a step as it opens, before a learner can act in it, so a case is saved from the step after a
+    /// click on.
+    struct Moments {
+        const char* Name;
+        std::function<void(long)> Learner;
+        long From;
+        long To;
+        long Every = 3;
+    };
+
+    /// The learner clicks the flask at `ExamineAt` and steps back from it at `StepBackAt`.
+    static constexpr long ExamineAt = 90;
+    static constexpr long StepBackAt = 160;
+    /// A tilt and a flight last 0.8 seconds, 40 steps, and a little more in frames.
+    static constexpr long Tilt = 44;
+};
 
 TEST_P(ExamineResumeTest, ALabSavedWhileExaminingAThingResumesWithTheThingAndTheViewWhereTheLabThatWentOnHasThem) {
-    const Case cases[] = {
-        {"once the tilt is over", 150, Learner(0, -1, At(90, [this] { Click("Flask"); })), {0, 5}},
-        {"zoomed in, once the tilt is over", 150, Learner(PinchTo, -1, At(90, [this] { Click("Flask"); })), {0, 5}},
+    const auto examine = [this](long step) {
+        if (step == ExamineAt) {
+            Click("Flask");
+        } else if (step == StepBackAt) {
+            GetEngine().ZoomOut();
+        }
     };
-    const Case& test = cases[GetParam()];
+    const Moments cases[] = {
+        {"at rest, examining", Learner(0, -1, examine), ExamineAt + Tilt, ExamineAt + Tilt + 1},
+        {"zoomed in, at rest, examining", Learner(PinchTo, -1, examine), ExamineAt + Tilt, ExamineAt + Tilt + 1},
+        {"during the tilt to the flask", Learner(0, -1, examine), ExamineAt + 1, ExamineAt + Tilt},
+        {"zoomed in, during the tilt to the flask", Learner(PinchTo, -1, examine), ExamineAt + 1, ExamineAt + Tilt, 4},
+        {"during the tilt back from the flask", Learner(0, -1, examine), StepBackAt + 1, StepBackAt + Tilt},
+        {"zoomed in, during the tilt back from the flask", Learner(PinchTo, -1, examine), StepBackAt + 1,
+         StepBackAt + Tilt, 4},
+    };
+    const Moments& test = cases[GetParam()];
     Kelvo::InputFeed::ReleaseAll();
     const Played played = Play("", test.Learner);
-    ASSERT_EQ(std::ranges::find(played.Moments, test.SavedAt, &Moment::At)->Focused, "Flask");
+    ASSERT_FALSE(played.Moments.back().IsMoving) << test.Name << ": the view still moves at the end";
     // The flask is examined through the bench's 45 degrees, which are the view's own: only a learner who zoomed in
     // has a zoom for the save to keep.
     const bool isZoomedIn = std::ranges::find(played.Moments, PinchTo + 2, &Moment::At)->FieldOfView < 45;
-    EXPECT_EQ(played.Saved.find("CurrentFieldOfView") != std::string::npos, isZoomedIn);
-    ExpectResumedAsItWentOn(test, played);
+    EXPECT_EQ(played.Saved.find("CurrentFieldOfView") != std::string::npos, isZoomedIn) << test.Name;
+    const bool isExamined = std::ranges::any_of(played.Moments, [](const Moment& at) { return at.Focused == "Flask"; });
+    ASSERT_TRUE(isExamined) << test.Name << ": the flask was never examined";
+    for (long moment = test.From; moment < test.To; moment += test.Every) {
+        const bool isSavedAgain = (moment - test.From) % (4 * test.Every) == 0;
+        ExpectResumedAsItWentOn({test.Name, moment, test.Learner, isSavedAgain ? std::vector{0, 5} : std::vector{0}},
+                                played);
+        if (HasFailure()) {
+            return;
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExamineResumeTest, testing::Range(0, 2));
+INSTANTIATE_TEST_SUITE_P(Cases, ExamineResumeTest, testing::Range(0, 6));
 
 } // namespace

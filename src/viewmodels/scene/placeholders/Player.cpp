@@ -8,6 +8,9 @@
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Zemra::Zarar::ViewModels {
 
 using Model::HandType;
@@ -84,6 +87,8 @@ void Player::Init(Model::PlayerModel& model, Ptr<IViewModel> parent) {
     if (const float zoomed = model.CurrentFieldOfView; zoomed >= MinimumFieldOfView && zoomed <= MaximumFieldOfView) {
         _fieldOfViewToRestore = zoomed;
     }
+    ReadTurnUnderWay(model);
+    ReadFlightUnderWay(model);
     OnHandAnimatingChanged();
     _resetCameraCommand = Core::Command::Create({this, &Player::ResetCamera});
     AddHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
@@ -108,6 +113,8 @@ void Player::Activate() {
     GetEngineRoot()->SaveStarting += {this, &Player::WriteMovesUnderWay};
     GetEngineRoot()->SaveStarting += {this, &Player::WriteLookBeingDragged};
     GetEngineRoot()->SaveStarting += {this, &Player::WriteFieldOfView};
+    GetEngineRoot()->SaveStarting += {this, &Player::WriteTurnUnderWay};
+    GetEngineRoot()->SaveStarting += {this, &Player::WriteFlightUnderWay};
     if (const auto focusManager = GetEngineRoot()->GetFocusManager()) {
         focusManager->SavedFocusReached += {this, &Player::RestoreFieldOfView};
     }
@@ -118,6 +125,8 @@ void Player::Deactivate() {
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteMovesUnderWay};
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteLookBeingDragged};
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteFieldOfView};
+    GetEngineRoot()->SaveStarting -= {this, &Player::WriteTurnUnderWay};
+    GetEngineRoot()->SaveStarting -= {this, &Player::WriteFlightUnderWay};
     if (const auto focusManager = GetEngineRoot()->GetFocusManager()) {
         focusManager->SavedFocusReached -= {this, &Player::RestoreFieldOfView};
     }
@@ -293,6 +302,53 @@ void Player::RestoreFieldOfView() {
     if (const std::optional<float> zoomed = std::exchange(_fieldOfViewToRestore, std::nullopt)) {
         OnRestoreFieldOfView(*zoomed);
     }
+}
+
+void Player::ReadTurnUnderWay(const Model::PlayerModel& model) {
+    // A save edited by hand may give a turn of no length, or no number: the view stays where the focus puts it.
+    const float duration = model.TurnDuration;
+    if (!(std::isfinite(duration) && duration > 0 && std::isfinite(model.TurnSeconds))) {
+        return;
+    }
+    const auto angles = [](const Model::Vector3& saved) { return Kelvo::Vector3{saved.X, saved.Y, saved.Z}; };
+    _turnToTakeUp = ViewTurn{.From = angles(model.TurnSetOutAngles),
+                             .To = angles(model.TurnAngles),
+                             .Duration = duration,
+                             .Seconds = std::clamp(model.TurnSeconds, 0.0, static_cast<double>(duration))};
+}
+
+void Player::ReadFlightUnderWay(const Model::PlayerModel& model) {
+    if (model.FlyingElementId && !model.FlyingElementId->empty() && std::isfinite(model.FlightSeconds)) {
+        _flightToTakeUp = ViewFlight{.ElementId = *model.FlyingElementId,
+                                     .IsHome = model.IsFlyingHome,
+                                     .Seconds = std::max(model.FlightSeconds, 0.0)};
+    }
+}
+
+void Player::WriteFlightUnderWay() {
+    std::optional<ViewFlight> flight = _flightToTakeUp;
+    for (const std::optional<ViewFlight>& answer : flight ? std::vector<std::optional<ViewFlight>>{}
+                                                          : FlightUnderWay.AskAll()) {
+        if (answer) {
+            flight = answer;
+            break;
+        }
+    }
+    auto& model = GetModel<Model::PlayerModel>();
+    model.FlyingElementId = flight ? OptionalText(flight->ElementId) : OptionalText();
+    model.IsFlyingHome = flight && flight->IsHome;
+    model.FlightSeconds = flight ? flight->Seconds : 0;
+}
+
+void Player::WriteTurnUnderWay() {
+    // A turn that the resumed lab has yet to take up is still the lab's.
+    const std::optional<ViewTurn> turn = _turnToTakeUp ? _turnToTakeUp : TurnUnderWay.AskLast(std::nullopt);
+    auto& model = GetModel<Model::PlayerModel>();
+    const auto angles = [](Kelvo::Vector3 angles) { return Model::Vector3{angles.x, angles.y, angles.z}; };
+    model.TurnSetOutAngles = turn ? angles(turn->From) : Model::Vector3::Zero();
+    model.TurnAngles = turn ? angles(turn->To) : Model::Vector3::Zero();
+    model.TurnDuration = turn ? turn->Duration : 0;
+    model.TurnSeconds = turn ? turn->Seconds : 0;
 }
 
 void Player::OnIsFreeLookChanged() {

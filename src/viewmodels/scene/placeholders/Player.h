@@ -204,6 +204,30 @@ public:
     /// Once, in a resumed lab, with the zoom that the save kept, as the view stands at the focus that it was saved at
     /// and before it makes again the moves that the save broke into.
     Event<float> OnRestoreFieldOfView;
+    /// A turn of the view by itself, as the tilt down to a thing that the learner examines: the world angles that it
+    /// set out from and turns to, how long it lasts, and how long it has run.
+    struct ViewTurn {
+        Kelvo::Vector3 From;
+        Kelvo::Vector3 To;
+        float Duration = 0;
+        double Seconds = 0;
+    };
+    /// The turn under way. Without an answer, or with none, the view turns by itself nowhere.
+    Query<std::optional<ViewTurn>()> TurnUnderWay;
+    /// Once, in a resumed lab, as its lab goes on, with the turn that the save broke into: the view turns on from
+    /// where that turn had come, as the lab that went on did.
+    Event<ViewTurn> OnTakeUpTurn;
+    /// The flight of an examined thing up before the eye, or home to its place: whose, which way, and how long it has
+    /// run.
+    struct ViewFlight {
+        std::string ElementId;
+        bool IsHome = false;
+        double Seconds = 0;
+    };
+    /// Each thing that flies answers with its flight, the others with none.
+    Query<std::optional<ViewFlight>()> FlightUnderWay;
+    /// Once, in a resumed lab, as its lab goes on, with the flight that the save broke into.
+    Event<ViewFlight> OnTakeUpFlight;
 
 protected:
     void OnLoad() override;
@@ -266,6 +290,10 @@ private:
     void WriteLookBeingDragged();
     void WriteFieldOfView();
     void RestoreFieldOfView();
+    void ReadTurnUnderWay(const Model::PlayerModel& model);
+    void WriteTurnUnderWay();
+    void ReadFlightUnderWay(const Model::PlayerModel& model);
+    void WriteFlightUnderWay();
     /// What a saved move names, as the resumed lab holds it: the hand, the moved element, and the placeholder that it
     /// is taken from or put in, or for a pour the containers that it pours from and into, with the drop that asked.
     struct SavedMoveParts {
@@ -308,6 +336,9 @@ private:
     std::exception_ptr _showWithSceneFailure;
     /// The zoom that the save kept, until the view has taken it up.
     std::optional<float> _fieldOfViewToRestore;
+    /// The turn that the save broke into, until the resumed lab goes on.
+    std::optional<ViewTurn> _turnToTakeUp;
+    std::optional<ViewFlight> _flightToTakeUp;
     bool _eventClickAsyncActionIsRunning = false;
 };
 

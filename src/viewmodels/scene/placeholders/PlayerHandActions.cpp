@@ -302,6 +302,12 @@ void Player::RemakeSavedMove(const MoveUnderWay& move) {
 }
 
 void Player::TakeUpSavedMoves() {
+    if (const std::optional<ViewTurn> turn = std::exchange(_turnToTakeUp, std::nullopt)) {
+        OnTakeUpTurn(*turn);
+    }
+    if (const std::optional<ViewFlight> flight = std::exchange(_flightToTakeUp, std::nullopt)) {
+        OnTakeUpFlight(*flight);
+    }
     const auto isUntimed = [](const MoveUnderWay& move) { return move.IsSaved && !move.Seconds; };
     if (std::ranges::none_of(_movesUnderWay, isUntimed)) {
         return;

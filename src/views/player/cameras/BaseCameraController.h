@@ -34,6 +34,17 @@ public:
     virtual std::optional<float> GetFieldOfViewZoomed() const { return std::nullopt; }
     /// Zooms the camera to the field of view that a save kept, as the learner had zoomed it.
     virtual void RestoreFieldOfView(float fieldOfView);
+    /// A turn that the camera makes by itself: the world angles that it set out from and turns to, how long it lasts
+    /// and how long it has run, in seconds.
+    struct Turn {
+        Kelvo::Vector3 From;
+        Kelvo::Vector3 To;
+        float Duration = 0;
+        double Seconds = 0;
+    };
+    virtual std::optional<Turn> GetTurnUnderWay() const { return std::nullopt; }
+    /// Makes a turn again from where it set out, going on as far into it as it had run.
+    virtual void TakeUpTurn(const Turn& /*turn*/) {}
 
     Weak<Views::PlayerView> PlayerView;
     Weak<Kelvo::Transform> CameraTarget;

@@ -339,7 +339,8 @@ void ClassicCameraController::TurnToShow(Kelvo::GameObject& target,
     RotateCameraAngles(look, instant ? 0 : MoveDuration, onCompleted);
 }
 
-void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted) {
+void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted,
+                                                 double takenUpAt) {
     Kelvo::Transform& camera = *CameraTarget;
     StopTurns();
     if (duration < Kelvo::Mathf::Epsilon) {
@@ -348,13 +349,16 @@ void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float du
         onCompleted();
         return;
     }
+    _turn = Turn{.From = camera.GetEulerAngles(), .To = angles, .Duration = duration};
     // Each finished turn is kept as the learner's look, as a jump or a drag is, so that a resume faces the same way.
     Kelvo::Tween::RotateTo(camera.GetGameObject(), angles,
                            {.Name = std::string(TurnTweenName),
                             .Time = duration,
+                            .TakenUpAt = takenUpAt,
                             .Ease = Kelvo::EaseType::OutCubic,
                             .OnUpdate = {this, &ClassicCameraController::AlignHandsToCamera},
                             .OnComplete = {this, [this] {
+                                               _turn.reset();
                                                const Callback turned = std::exchange(_turnCompleted, nullptr);
                                                OnCameraTurned();
                                                turned();
@@ -363,6 +367,7 @@ void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float du
 }
 
 void ClassicCameraController::StopTurns() {
+    _turn.reset();
     if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
         Kelvo::Tween::StopByName(camera->GetGameObject(), TurnTweenName);
     }
@@ -370,6 +375,29 @@ void ClassicCameraController::StopTurns() {
     // notes its own.
     const Callback cut = std::exchange(_turnCompleted, nullptr);
     cut();
+}
+
+std::optional<BaseCameraController::Turn> ClassicCameraController::GetTurnUnderWay() const {
+    const Ptr<Kelvo::Transform> camera = CameraTarget;
+    const Ptr<Kelvo::Tween> tween = camera && _turn ? Kelvo::Tween::FindByName(camera->GetGameObject(), TurnTweenName)
+                                                    : nullptr;
+    if (!tween) {
+        return std::nullopt;
+    }
+    Turn turn = *_turn;
+    turn.Seconds = std::clamp(tween->GetElapsed(), 0.0, static_cast<double>(turn.Duration));
+    return turn;
+}
+
+// Whoever waited for the turn that the save broke into has its own place in the save: the turn taken up is the view's
+// alone.
+void ClassicCameraController::TakeUpTurn(const Turn& turn) {
+    if (!CameraTarget || !(turn.Duration > 0)) {
+        return;
+    }
+    CameraTarget->SetEulerAngles(turn.From);
+    AlignHandsToCamera();
+    RotateCameraAngles(turn.To, turn.Duration, nullptr, turn.Seconds);
 }
 
 void ClassicCameraController::OnStart() {

@@ -55,6 +55,8 @@ public:
                     const Callback& onCompleted) override;
     void Show() override {}
     void Hide() override {}
+    std::optional<Turn> GetTurnUnderWay() const override;
+    void TakeUpTurn(const Turn& turn) override;
 
 protected:
     void OnStart() override;
@@ -75,7 +77,9 @@ private:
     void OnLerpUpdate();
     /// Logs each start and end of a move of the view, which takes no turn of the learner's meanwhile.
     void SetIsCameraAnimating(bool isAnimating);
-    void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted);
+    /// `takenUpAt` seconds of the turn are gone already, from a save that broke into it.
+    void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted,
+                            double takenUpAt = 0);
 
     /// While zooming in, what the camera was zoomed to before.
     Weak<Kelvo::GameObject> _zoomOrigin;
@@ -87,6 +91,8 @@ private:
     float _fieldOfViewSetOutWith = 0;
     /// What waits for the turn under way to end.
     Callback _turnCompleted;
+    /// The turn under way, without its time, which its tween keeps.
+    std::optional<Turn> _turn;
 };
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl

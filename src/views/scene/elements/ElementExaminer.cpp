@@ -19,6 +19,12 @@
 
 namespace Zemra::Zarar::Views {
 
+namespace {
+
+constexpr std::string_view FlightName = "ExamineFlight";
+
+} // namespace
+
 using ViewModels::Element;
 using ViewModels::Placeholder;
 
@@ -172,24 +178,78 @@ std::optional<ElementExaminer::Pose> ElementExaminer::GetExaminePositionAndAngle
 }
 
 void ElementExaminer::OnPreviewFocus() {
-    const std::optional<Pose> pose = GetExaminePositionAndAngles();
-    if (pose) {
-        Kelvo::GameObject& object = *GetView().GetGameObject();
-        Kelvo::Tween::MoveTo(object, pose->Position, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo});
-        Kelvo::Tween::RotateTo(object, pose->Angles, {.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo});
-    }
+    Fly(false, 0);
     GetView().EnableMeshCollider(true);
 }
 
 void ElementExaminer::OnPreviewDefocus() {
-    if (const Ptr<Kelvo::GameObject> object = GetView().GetGameObject()) {
-        Kelvo::TweenOptions move{.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo, .IsLocal = true};
+    Fly(true, 0);
+    GetView().EnableMeshCollider(false);
+}
+
+void ElementExaminer::Fly(bool isHome, double takenUpAt) {
+    const Ptr<Kelvo::GameObject> object = GetView().GetGameObject();
+    if (!object) {
+        return;
+    }
+    Kelvo::TweenOptions move{.Name = std::string(FlightName),
+                             .Time = TweenTime,
+                             .TakenUpAt = takenUpAt,
+                             .Ease = Kelvo::EaseType::OutExpo,
+                             .IsLocal = isHome};
+    Kelvo::TweenOptions turn = move;
+    turn.Name.clear();
+    if (isHome) {
         move.OnComplete = {this, [this] { GetView().UpdateShadowActivation(); }};
         Kelvo::Tween::MoveTo(*object, GetView().GetLocalPosition(), move);
-        Kelvo::Tween::RotateTo(*object, GetView().GetLocalRotation(),
-                               {.Time = TweenTime, .Ease = Kelvo::EaseType::OutExpo, .IsLocal = true});
+        Kelvo::Tween::RotateTo(*object, GetView().GetLocalRotation(), turn);
+    } else if (const std::optional<Pose> pose = GetExaminePositionAndAngles()) {
+        Kelvo::Tween::MoveTo(*object, pose->Position, move);
+        Kelvo::Tween::RotateTo(*object, pose->Angles, turn);
+    } else {
+        return;
     }
-    GetView().EnableMeshCollider(false);
+    _isFlyingHome = isHome;
+    // A save taken while it flies keeps the flight, for the resumed lab to make again.
+    const Ptr<ViewModels::Player> player = GetView().GetEngine().GetPlayer();
+    if (player && !std::exchange(_isAnsweringForFlights, true)) {
+        player->FlightUnderWay += {this, [this]() -> std::optional<ViewModels::Player::ViewFlight> {
+                                       const std::optional<std::pair<bool, double>> flight = GetFlightUnderWay();
+                                       if (!flight) {
+                                           return std::nullopt;
+                                       }
+                                       return ViewModels::Player::ViewFlight{.ElementId = GetView().GetElement().GetId(),
+                                                                             .IsHome = flight->first,
+                                                                             .Seconds = flight->second};
+                                   }};
+    }
+}
+
+std::optional<std::pair<bool, double>> ElementExaminer::GetFlightUnderWay() const {
+    const Ptr<Kelvo::GameObject> object = GetView().GetGameObject();
+    const Ptr<Kelvo::Tween> flight = object ? Kelvo::Tween::FindByName(*object, FlightName) : nullptr;
+    if (!flight) {
+        return std::nullopt;
+    }
+    return std::pair{_isFlyingHome, std::clamp(flight->GetElapsed(), 0.0, static_cast<double>(TweenTime))};
+}
+
+void ElementExaminer::TakeUpFlight(bool isHome, double seconds) {
+    const Ptr<Kelvo::Transform> transform = GetView().GetTransform();
+    if (!transform) {
+        return;
+    }
+    // From where the flight set out: the element's place, or the pose before the eye.
+    if (isHome) {
+        if (const std::optional<Pose> pose = GetExaminePositionAndAngles()) {
+            transform->SetPosition(pose->Position);
+            transform->SetEulerAngles(pose->Angles);
+        }
+    } else {
+        transform->SetLocalPosition(GetView().GetLocalPosition());
+        transform->SetLocalEulerAngles(GetView().GetLocalRotation());
+    }
+    Fly(isHome, seconds);
 }
 
 // A focus that comes at once comes without a click, as a resumed lab's focus does: whether the element is examined is
@@ -213,6 +273,10 @@ Routine ElementExaminer::TakeExaminePoseAsync() {
         const Ptr<IPlayerView> playerView = GetCachedPlayerView();
         const Ptr<Kelvo::Camera> eye = playerView ? playerView->GetCamera() : GetView().GetEngine().GetPlayerCamera();
         if (!GetView().GetGameObject() || !GetView().GetElement().IsFocused() || !eye) {
+            co_return;
+        }
+        // A flight taken up again from a save brings it there itself.
+        if (Kelvo::Tween::FindByName(*GetView().GetGameObject(), FlightName)) {
             co_return;
         }
         const Kelvo::Vector3 at = eye->GetTransform().GetPosition();

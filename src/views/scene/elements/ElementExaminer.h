@@ -48,6 +48,9 @@ public:
     /// Needs the player's camera and the element's focus camera.
     std::optional<Pose> GetExaminePositionAndAngles();
     Ptr<IPlayerView> GetCachedPlayerView();
+    /// Makes again a flight that a save broke into, from its start, as far into it as `seconds`: up before the eye,
+    /// or home to the element's place.
+    void TakeUpFlight(bool isHome, double seconds);
 
 private:
     ElementView& GetView() const { return *_view; }
@@ -56,9 +59,16 @@ private:
     void OnPreviewDefocus();
     void OnPreviewInstantFocus();
     Routine TakeExaminePoseAsync();
+    /// Flies the element before the eye, or home, `takenUpAt` seconds into the flight already.
+    void Fly(bool isHome, double takenUpAt);
+    /// While it flies, which way and how long it has flown.
+    std::optional<std::pair<bool, double>> GetFlightUnderWay() const;
 
     Weak<ElementView> _view;
     Weak<Object> _cachedPlayerView;
+    /// Which way the latest flight went.
+    bool _isFlyingHome = false;
+    bool _isAnsweringForFlights = false;
 };
 
 } // namespace Zemra::Zarar::Views

@@ -1,5 +1,6 @@
 #include "views/scene/player/PlayerView.h"
 
+#include "core/scopes/HierarchicalDictionary.h"
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
@@ -28,6 +29,8 @@
 #include "views/player/settings/CameraSettings.h"
 #include "views/player/settings/NavigationSettings.h"
 #include "views/player/vr/IOVRCameraRig.h"
+#include "views/scene/elements/ElementExaminer.h"
+#include "views/scene/elements/ElementView.h"
 #include "views/scene/player/HandView.h"
 #include "views/scene/scenes/SceneView.h"
 
@@ -150,6 +153,37 @@ void PlayerView::ForwardCameraRequests() {
                  controller->RestoreFieldOfView(fieldOfView);
              }
          }};
+    using CameraTurn = Helpers::OVR::CameraControl::BaseCameraController::Turn;
+    player.TurnUnderWay += {this, [this]() -> std::optional<ViewModels::Player::ViewTurn> {
+                                const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller =
+                                    GetCameraController();
+                                const std::optional<CameraTurn> turn =
+                                    controller ? controller->GetTurnUnderWay() : std::nullopt;
+                                if (!turn) {
+                                    return std::nullopt;
+                                }
+                                return ViewModels::Player::ViewTurn{.From = turn->From,
+                                                                    .To = turn->To,
+                                                                    .Duration = turn->Duration,
+                                                                    .Seconds = turn->Seconds};
+                            }};
+    player.OnTakeUpFlight += {this, [this](const ViewModels::Player::ViewFlight& flight) {
+                                  const Ptr<ViewModels::Element> element =
+                                      Cast<ViewModels::Element>(GetEngineRoot().GetLookup()->Find(flight.ElementId));
+                                  const Ptr<ElementView> view = element ? Cast<ElementView>(element->GetView()) : nullptr;
+                                  if (view) {
+                                      view->GetExaminer().TakeUpFlight(flight.IsHome, flight.Seconds);
+                                  }
+                              }};
+    player.OnTakeUpTurn += {this, [this](const ViewModels::Player::ViewTurn& turn) {
+                                if (const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller =
+                                        GetCameraController()) {
+                                    controller->TakeUpTurn({.From = turn.From,
+                                                            .To = turn.To,
+                                                            .Duration = turn.Duration,
+                                                            .Seconds = turn.Seconds});
+                                }
+                            }};
 }
 
 // The hands' frame: where the view holds the hands under the learner, which follows the look.
