@@ -326,12 +326,11 @@ void Player::ReadFlightUnderWay(const Model::PlayerModel& model) {
 }
 
 void Player::WriteFlightUnderWay() {
+    // A flight that the resumed lab has yet to take up is still the lab's.
     std::optional<ViewFlight> flight = _flightToTakeUp;
-    for (const std::optional<ViewFlight>& answer : flight ? std::vector<std::optional<ViewFlight>>{}
-                                                          : FlightUnderWay.AskAll()) {
-        if (answer) {
-            flight = answer;
-            break;
+    if (!flight) {
+        for (const std::optional<ViewFlight>& answer : FlightUnderWay.AskAll()) {
+            flight = flight ? flight : answer;
         }
     }
     auto& model = GetModel<Model::PlayerModel>();

@@ -379,8 +379,8 @@ void ClassicCameraController::StopTurns() {
 
 std::optional<BaseCameraController::Turn> ClassicCameraController::GetTurnUnderWay() const {
     const Ptr<Kelvo::Transform> camera = CameraTarget;
-    const Ptr<Kelvo::Tween> tween = camera && _turn ? Kelvo::Tween::FindByName(camera->GetGameObject(), TurnTweenName)
-                                                    : nullptr;
+    const Ptr<Kelvo::Tween> tween =
+        camera && _turn ? Kelvo::Tween::FindByName(camera->GetGameObject(), TurnTweenName) : nullptr;
     if (!tween) {
         return std::nullopt;
     }

@@ -78,8 +78,7 @@ private:
     /// Logs each start and end of a move of the view, which takes no turn of the learner's meanwhile.
     void SetIsCameraAnimating(bool isAnimating);
     /// `takenUpAt` seconds of the turn are gone already, from a save that broke into it.
-    void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted,
-                            double takenUpAt = 0);
+    void RotateCameraAngles(Kelvo::Vector3 angles, float duration, const Callback& onCompleted, double takenUpAt = 0);
 
     /// While zooming in, what the camera was zoomed to before.
     Weak<Kelvo::GameObject> _zoomOrigin;

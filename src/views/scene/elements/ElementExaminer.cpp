@@ -213,15 +213,15 @@ void ElementExaminer::Fly(bool isHome, double takenUpAt) {
     // A save taken while it flies keeps the flight, for the resumed lab to make again.
     const Ptr<ViewModels::Player> player = GetView().GetEngine().GetPlayer();
     if (player && !std::exchange(_isAnsweringForFlights, true)) {
-        player->FlightUnderWay += {this, [this]() -> std::optional<ViewModels::Player::ViewFlight> {
-                                       const std::optional<std::pair<bool, double>> flight = GetFlightUnderWay();
-                                       if (!flight) {
-                                           return std::nullopt;
-                                       }
-                                       return ViewModels::Player::ViewFlight{.ElementId = GetView().GetElement().GetId(),
-                                                                             .IsHome = flight->first,
-                                                                             .Seconds = flight->second};
-                                   }};
+        player->FlightUnderWay +=
+            {this, [this]() -> std::optional<ViewModels::Player::ViewFlight> {
+                 const std::optional<std::pair<bool, double>> flight = GetFlightUnderWay();
+                 if (!flight) {
+                     return std::nullopt;
+                 }
+                 return ViewModels::Player::ViewFlight{
+                     .ElementId = GetView().GetElement().GetId(), .IsHome = flight->first, .Seconds = flight->second};
+             }};
     }
 }
 

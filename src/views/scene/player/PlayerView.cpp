@@ -154,36 +154,32 @@ void PlayerView::ForwardCameraRequests() {
              }
          }};
     using CameraTurn = Helpers::OVR::CameraControl::BaseCameraController::Turn;
-    player.TurnUnderWay += {this, [this]() -> std::optional<ViewModels::Player::ViewTurn> {
-                                const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller =
-                                    GetCameraController();
-                                const std::optional<CameraTurn> turn =
-                                    controller ? controller->GetTurnUnderWay() : std::nullopt;
-                                if (!turn) {
-                                    return std::nullopt;
-                                }
-                                return ViewModels::Player::ViewTurn{.From = turn->From,
-                                                                    .To = turn->To,
-                                                                    .Duration = turn->Duration,
-                                                                    .Seconds = turn->Seconds};
-                            }};
+    player.TurnUnderWay +=
+        {this, [this]() -> std::optional<ViewModels::Player::ViewTurn> {
+             const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller = GetCameraController();
+             const std::optional<CameraTurn> turn = controller ? controller->GetTurnUnderWay() : std::nullopt;
+             if (!turn) {
+                 return std::nullopt;
+             }
+             return ViewModels::Player::ViewTurn{
+                 .From = turn->From, .To = turn->To, .Duration = turn->Duration, .Seconds = turn->Seconds};
+         }};
     player.OnTakeUpFlight += {this, [this](const ViewModels::Player::ViewFlight& flight) {
                                   const Ptr<ViewModels::Element> element =
                                       Cast<ViewModels::Element>(GetEngineRoot().GetLookup()->Find(flight.ElementId));
-                                  const Ptr<ElementView> view = element ? Cast<ElementView>(element->GetView()) : nullptr;
+                                  const Ptr<ElementView> view =
+                                      element ? Cast<ElementView>(element->GetView()) : nullptr;
                                   if (view) {
                                       view->GetExaminer().TakeUpFlight(flight.IsHome, flight.Seconds);
                                   }
                               }};
-    player.OnTakeUpTurn += {this, [this](const ViewModels::Player::ViewTurn& turn) {
-                                if (const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller =
-                                        GetCameraController()) {
-                                    controller->TakeUpTurn({.From = turn.From,
-                                                            .To = turn.To,
-                                                            .Duration = turn.Duration,
-                                                            .Seconds = turn.Seconds});
-                                }
-                            }};
+    player.OnTakeUpTurn +=
+        {this, [this](const ViewModels::Player::ViewTurn& turn) {
+             if (const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller = GetCameraController()) {
+                 controller->TakeUpTurn(
+                     {.From = turn.From, .To = turn.To, .Duration = turn.Duration, .Seconds = turn.Seconds});
+             }
+         }};
 }
 
 // The hands' frame: where the view holds the hands under the learner, which follows the look.
