@@ -1095,6 +1095,10 @@ protected:
     }
 
     void Step(uint64_t index) {
+        if (std::bernoulli_distribution(0.02)(_pinches)) {
+            Pinch(index);
+            return;
+        }
         // Now and then the learner does what the card asks, and so gets on in the lab: to its drips, pours and film.
         if (const auto next = std::bernoulli_distribution(0.1)(_guide) ? PointOfNext() : std::nullopt) {
             Note(index, "click at " + Describe(*next) + " as the card asks");
@@ -1150,6 +1154,37 @@ protected:
             Note(index, "save, resume, save");
             SaveResumeAndSaveAgain();
         }
+    }
+
+    /// Two fingers on the screen, spread apart or brought together a few pixels a frame, as a learner zooms the view in
+    /// or out. Now and then the lab is saved, resumed and saved again in the middle of it, with the fingers still down.
+    void Pinch(uint64_t index) {
+        const auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(_pinches); };
+        const Vector2 middle{static_cast<float>(draw(200, Kelvo::Screen::GetWidth() - 200)),
+                             static_cast<float>(draw(200, Kelvo::Screen::GetHeight() - 200))};
+        const float from = static_cast<float>(draw(60, 300));
+        const float by = static_cast<float>(draw(-16, 16));
+        const int steps = draw(2, 20);
+        const int savedAt = std::bernoulli_distribution(0.3)(_pinches) ? draw(1, steps) : -1;
+        Note(index, Format("pinch at {0} from {1} pixels apart by {2} a frame in {3}{4}", Describe(middle), from, by,
+                           steps, savedAt > 0 ? Format(", saved at its frame {0}", savedAt) : ""));
+        const auto fingers = [&](int step, Kelvo::TouchPhase phase) {
+            const float apart = std::max(10.0f, from + by * static_cast<float>(step));
+            InputFeed::SetTouch(0, middle - Vector2{apart / 2, 0}, phase);
+            InputFeed::SetTouch(1, middle + Vector2{apart / 2, 0}, phase);
+            RunFrames(1);
+        };
+        fingers(0, Kelvo::TouchPhase::Began);
+        for (int step = 1; step < steps; ++step) {
+            if (step == savedAt) {
+                // The save lets the fingers go, in the lab that goes on as in the resumed one.
+                Note(index, "save, resume, save while a pinch");
+                CountForced("a pinch", SaveResumeAndSaveAgain("while a pinch"));
+                return;
+            }
+            fingers(step, Kelvo::TouchPhase::Moved);
+        }
+        fingers(steps, Kelvo::TouchPhase::Ended);
     }
 
     /// A moment of the lab that went on after a save: how many frames after it, how many steps of its own it had taken
@@ -1796,6 +1831,7 @@ protected:
         _random.seed(_seed);
         _guide.seed(_seed + 1);
         _moments.seed(_seed + 2);
+        _pinches.seed(_seed + 3);
         _identities.reset();
         _identities.emplace(_seed);
         _trail.clear();
@@ -1821,6 +1857,8 @@ protected:
     /// The identities that the lab draws, and the seed that each lab draws from one of them as it opens, follow the
     /// learner's seed, as the system's entropy would not.
     std::optional<Kit::GuidSequence> _identities{_seed};
+    /// When and how the learner pinches, apart from the rest, so that the learner's other events stay in their order.
+    std::mt19937_64 _pinches{_seed + 3};
     Program::ProgramOptions _options;
     std::deque<std::string> _trail;
     /// What stays alive while the lab is closed, at each opening.
@@ -2188,7 +2226,7 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
               << "; resumes from inside";
     // Every kind is named, so that a kind that the learner never came to reads as none.
     for (const char* running :
-         {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
+         {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move", "a pinch"}) {
         std::cout << " " << running << ": " << _forced[running] << " (" << _forcedInStep[running] << " in step);";
     }
     std::cout << " pictures compared while a film or a fade of the camera showed: " << _picturedInFilm << ";";
@@ -2200,7 +2238,8 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
     // A run that stopped at a failure never came to the rest.
     if (!HasFailure()) {
-        for (const char* running : {"a wait", "a pour", "a move of the view", "the fade before a media", "a media"}) {
+        for (const char* running :
+             {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a pinch"}) {
             EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
         }
         for (const char* running : {"a wait", "a pour", "a move of the view", "the fade before a media", "a media"}) {

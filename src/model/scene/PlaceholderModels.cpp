@@ -198,6 +198,18 @@ void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
         .With(DescriptionAttribute{
             "Kept by a save taken while an examined thing flies: how long, in seconds, the flight had been under way.",
             "0.36"});
+    type.Attribute("FlightSetOutPosition", &PlayerModel::FlightSetOutPosition)
+        .OmittedAt(Vector3::Zero())
+        .With(DescriptionAttribute{"Kept by a save taken while an examined thing flies: where in the room, in metres, "
+                                   "the flight set out from, "
+                                   "which a flight that broke into another sets out from on its way.",
+                                   "2.3,1.1,3"});
+    type.Attribute("FlightSetOutAngles", &PlayerModel::FlightSetOutAngles)
+        .OmittedAt(Vector3::Zero())
+        .With(DescriptionAttribute{
+            "Kept by a save taken while an examined thing flies: the angles, in degrees, that it was turned by as the "
+            "flight set out.",
+            "0,90,0"});
     type.Attribute("IsFreeLook", &PlayerModel::IsFreeLook)
         .OmittedAt(false)
         .With(DescriptionAttribute{

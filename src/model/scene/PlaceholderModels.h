@@ -124,6 +124,8 @@ public:
     OptionalText FlyingElementId;
     bool IsFlyingHome = false;
     double FlightSeconds = 0;
+    Vector3 FlightSetOutPosition = Vector3::Zero();
+    Vector3 FlightSetOutAngles = Vector3::Zero();
     bool IsFreeLook = false;
     bool RandomizeSkinColor = true;
 

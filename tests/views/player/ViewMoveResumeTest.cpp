@@ -471,9 +471,10 @@ protected:
     /// Steps to the bench at the start, and from `PinchFrom` spreads the fingers by 16 pixels a step, lifting them as
     /// `liftAt` or `PinchTo` comes, whichever is first; the wheel turns by a notch a step from `wheelFrom` for five
     /// steps, and `then` does what the learner does next, at its step.
-    std::function<void(long)> Learner(long liftAt, long wheelFrom = -1, std::function<void(long)> then = {}) {
-        return [this, liftAt, wheelFrom, then](long step) {
-            if (step == 1) {
+    std::function<void(long)> Learner(long liftAt, long wheelFrom = -1, std::function<void(long)> then = {},
+                                      bool isAtBench = true) {
+        return [this, liftAt, wheelFrom, then, isAtBench](long step) {
+            if (step == 1 && isAtBench) {
                 Click("Bench");
             }
             const long lift = std::min(liftAt, PinchTo);
@@ -527,6 +528,8 @@ protected:
 TEST_P(ZoomResumeTest, ALabSavedZoomedInResumesZoomedInAsTheLabThatWentOnAtEveryFrame) {
     const Case cases[] = {
         {"at rest after the pinch", 100, Learner(PinchTo), {0, 5}},
+        {"in the room, at rest after the pinch", 100, Learner(PinchTo, -1, {}, false), {0, 5}},
+        {"in the room, in the middle of the pinch", 68, Learner(68, -1, {}, false)},
         {"in the middle of the pinch", 68, Learner(68)},
         {"at the pinch's last step", PinchTo - 1, Learner(PinchTo - 1)},
         {"while the wheel turns after the pinch", 100, Learner(PinchTo, 98)},
@@ -548,13 +551,14 @@ TEST_P(ZoomResumeTest, ALabSavedZoomedInResumesZoomedInAsTheLabThatWentOnAtEvery
     Kelvo::InputFeed::ReleaseAll();
     const Played played = Play("", test.Learner);
     const float zoomed = std::ranges::find(played.Moments, PinchTo + 2, &Moment::At)->FieldOfView;
-    // The bench's camera sees through 45 degrees.
-    ASSERT_LT(zoomed, 40.0f) << test.Name << ": the pinch did not zoom in";
-    ASSERT_GT(zoomed, 22.5f - 1e-3f) << test.Name << ": the pinch zoomed in past half the view";
+    // The bench's camera sees through 45 degrees, the room's through 55.
+    const float own = std::ranges::find(played.Moments, PinchFrom, &Moment::At)->FieldOfView;
+    ASSERT_LT(zoomed, own - 5) << test.Name << ": the pinch did not zoom in";
+    ASSERT_GT(zoomed, own / 2 - 1e-3f) << test.Name << ": the pinch zoomed in past half the view";
     ExpectResumedAsItWentOn(test, played);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZoomResumeTest, testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Cases, ZoomResumeTest, testing::Range(0, 10));
 
 /// The flask is small: clicked from the bench, it is examined, flying up before the eye as the view tilts down to it,
 /// held as far away as the field of view asks; stepped back from, it flies home as the view tilts back. A lab saved
@@ -596,6 +600,14 @@ TEST_P(ExamineResumeTest, ALabSavedWhileExaminingAThingResumesWithTheThingAndThe
         {"during the tilt back from the flask", Learner(0, -1, examine), StepBackAt + 1, StepBackAt + Tilt},
         {"zoomed in, during the tilt back from the flask", Learner(PinchTo, -1, examine), StepBackAt + 1,
          StepBackAt + Tilt, 4},
+        // Saved every third step from the second of the tilt back, past the click at its tenth.
+        {"during the tilt back that a click on the flask again broke into, and the tilt to it",
+         Learner(0, -1,
+                 [&](long step) {
+                     examine(step);
+                     At(StepBackAt + 10, [this] { Click("Flask"); })(step);
+                 }),
+         StepBackAt + 2, StepBackAt + 10 + Tilt},
     };
     const Moments& test = cases[GetParam()];
     Kelvo::InputFeed::ReleaseAll();
@@ -617,6 +629,6 @@ TEST_P(ExamineResumeTest, ALabSavedWhileExaminingAThingResumesWithTheThingAndThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExamineResumeTest, testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Cases, ExamineResumeTest, testing::Range(0, 7));
 
 } // namespace

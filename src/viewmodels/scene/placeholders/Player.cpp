@@ -298,9 +298,11 @@ void Player::WriteFieldOfView() {
     GetModel<Model::PlayerModel>().CurrentFieldOfView = zoomed.value_or(0);
 }
 
+// Taken up as the view stands at the saved focus, before the moves that it makes again set out; and again as the lab
+// goes on, as the view that places itself in the room as it shows would otherwise be the last to set the field of view.
 void Player::RestoreFieldOfView() {
-    if (const std::optional<float> zoomed = std::exchange(_fieldOfViewToRestore, std::nullopt)) {
-        OnRestoreFieldOfView(*zoomed);
+    if (_fieldOfViewToRestore) {
+        OnRestoreFieldOfView(*_fieldOfViewToRestore);
     }
 }
 
@@ -319,9 +321,12 @@ void Player::ReadTurnUnderWay(const Model::PlayerModel& model) {
 
 void Player::ReadFlightUnderWay(const Model::PlayerModel& model) {
     if (model.FlyingElementId && !model.FlyingElementId->empty() && std::isfinite(model.FlightSeconds)) {
+        const auto vector = [](const Model::Vector3& saved) { return Kelvo::Vector3{saved.X, saved.Y, saved.Z}; };
         _flightToTakeUp = ViewFlight{.ElementId = *model.FlyingElementId,
                                      .IsHome = model.IsFlyingHome,
-                                     .Seconds = std::max(model.FlightSeconds, 0.0)};
+                                     .Seconds = std::max(model.FlightSeconds, 0.0),
+                                     .From = vector(model.FlightSetOutPosition),
+                                     .FromAngles = vector(model.FlightSetOutAngles)};
     }
 }
 
@@ -337,6 +342,9 @@ void Player::WriteFlightUnderWay() {
     model.FlyingElementId = flight ? OptionalText(flight->ElementId) : OptionalText();
     model.IsFlyingHome = flight && flight->IsHome;
     model.FlightSeconds = flight ? flight->Seconds : 0;
+    const auto vector = [](Kelvo::Vector3 value) { return Model::Vector3{value.x, value.y, value.z}; };
+    model.FlightSetOutPosition = flight ? vector(flight->From) : Model::Vector3::Zero();
+    model.FlightSetOutAngles = flight ? vector(flight->FromAngles) : Model::Vector3::Zero();
 }
 
 void Player::WriteTurnUnderWay() {

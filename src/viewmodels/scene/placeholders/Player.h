@@ -201,8 +201,8 @@ public:
     /// The field of view that the learner has zoomed the view to, or, while the view moves to a new focus, the one
     /// that it set out with; none where no pinch zoomed it. Without an answer nothing is zoomed.
     Query<std::optional<float>()> FieldOfViewZoomed;
-    /// Once, in a resumed lab, with the zoom that the save kept, as the view stands at the focus that it was saved at
-    /// and before it makes again the moves that the save broke into.
+    /// In a resumed lab, with the zoom that the save kept, as the view stands at the focus that it was saved at and
+    /// before it makes again the moves that the save broke into, and once more as the lab goes on.
     Event<float> OnRestoreFieldOfView;
     /// A turn of the view by itself, as the tilt down to a thing that the learner examines: the world angles that it
     /// set out from and turns to, how long it lasts, and how long it has run.
@@ -223,6 +223,9 @@ public:
         std::string ElementId;
         bool IsHome = false;
         double Seconds = 0;
+        /// Where in the room and how turned the thing set out.
+        Kelvo::Vector3 From;
+        Kelvo::Vector3 FromAngles;
     };
     /// Each thing that flies answers with its flight, the others with none.
     Query<std::optional<ViewFlight>()> FlightUnderWay;

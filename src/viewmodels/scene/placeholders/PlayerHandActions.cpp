@@ -302,6 +302,9 @@ void Player::RemakeSavedMove(const MoveUnderWay& move) {
 }
 
 void Player::TakeUpSavedMoves() {
+    if (const std::optional<float> zoomed = std::exchange(_fieldOfViewToRestore, std::nullopt)) {
+        OnRestoreFieldOfView(*zoomed);
+    }
     if (const std::optional<ViewTurn> turn = std::exchange(_turnToTakeUp, std::nullopt)) {
         OnTakeUpTurn(*turn);
     }

@@ -194,6 +194,10 @@ std::optional<float> FreeLookCameraController::GetFieldOfViewZoomed() const {
 }
 
 void FreeLookCameraController::RestoreFieldOfView(float fieldOfView) {
+    // A move of the view under way set out with the zoom, and takes the field of view of where it goes.
+    if (IsCameraAnimating) {
+        return;
+    }
     if (const Ptr<MouseLook> mouseLook = _mouseLook) {
         mouseLook->TakeUpZoom(fieldOfView);
     } else {

@@ -199,6 +199,13 @@ void ElementExaminer::Fly(bool isHome, double takenUpAt) {
                              .IsLocal = isHome};
     Kelvo::TweenOptions turn = move;
     turn.Name.clear();
+    // It sets out from where it stands as the flight begins, which a flight that this one breaks into may still move
+    // it from in the frame that this one is asked for.
+    move.OnStart = {this, [this] {
+                        if (const Ptr<Kelvo::Transform> transform = GetView().GetTransform()) {
+                            _setOutFrom = {transform->GetPosition(), transform->GetEulerAngles()};
+                        }
+                    }};
     if (isHome) {
         move.OnComplete = {this, [this] { GetView().UpdateShadowActivation(); }};
         Kelvo::Tween::MoveTo(*object, GetView().GetLocalPosition(), move);
@@ -215,41 +222,38 @@ void ElementExaminer::Fly(bool isHome, double takenUpAt) {
     if (player && !std::exchange(_isAnsweringForFlights, true)) {
         player->FlightUnderWay +=
             {this, [this]() -> std::optional<ViewModels::Player::ViewFlight> {
-                 const std::optional<std::pair<bool, double>> flight = GetFlightUnderWay();
+                 const std::optional<Flight> flight = GetFlightUnderWay();
                  if (!flight) {
                      return std::nullopt;
                  }
-                 return ViewModels::Player::ViewFlight{
-                     .ElementId = GetView().GetElement().GetId(), .IsHome = flight->first, .Seconds = flight->second};
+                 return ViewModels::Player::ViewFlight{.ElementId = GetView().GetElement().GetId(),
+                                                       .IsHome = flight->IsHome,
+                                                       .Seconds = flight->Seconds,
+                                                       .From = flight->From.Position,
+                                                       .FromAngles = flight->From.Angles};
              }};
     }
 }
 
-std::optional<std::pair<bool, double>> ElementExaminer::GetFlightUnderWay() const {
+std::optional<ElementExaminer::Flight> ElementExaminer::GetFlightUnderWay() const {
     const Ptr<Kelvo::GameObject> object = GetView().GetGameObject();
     const Ptr<Kelvo::Tween> flight = object ? Kelvo::Tween::FindByName(*object, FlightName) : nullptr;
     if (!flight) {
         return std::nullopt;
     }
-    return std::pair{_isFlyingHome, std::clamp(flight->GetElapsed(), 0.0, static_cast<double>(TweenTime))};
+    return Flight{.IsHome = _isFlyingHome,
+                  .Seconds = std::clamp(flight->GetElapsed(), 0.0, static_cast<double>(TweenTime)),
+                  .From = _setOutFrom};
 }
 
-void ElementExaminer::TakeUpFlight(bool isHome, double seconds) {
+void ElementExaminer::TakeUpFlight(const Flight& flight) {
     const Ptr<Kelvo::Transform> transform = GetView().GetTransform();
     if (!transform) {
         return;
     }
-    // From where the flight set out: the element's place, or the pose before the eye.
-    if (isHome) {
-        if (const std::optional<Pose> pose = GetExaminePositionAndAngles()) {
-            transform->SetPosition(pose->Position);
-            transform->SetEulerAngles(pose->Angles);
-        }
-    } else {
-        transform->SetLocalPosition(GetView().GetLocalPosition());
-        transform->SetLocalEulerAngles(GetView().GetLocalRotation());
-    }
-    Fly(isHome, seconds);
+    transform->SetPosition(flight.From.Position);
+    transform->SetEulerAngles(flight.From.Angles);
+    Fly(flight.IsHome, flight.Seconds);
 }
 
 // A focus that comes at once comes without a click, as a resumed lab's focus does: whether the element is examined is

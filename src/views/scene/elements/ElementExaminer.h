@@ -48,9 +48,14 @@ public:
     /// Needs the player's camera and the element's focus camera.
     std::optional<Pose> GetExaminePositionAndAngles();
     Ptr<IPlayerView> GetCachedPlayerView();
-    /// Makes again a flight that a save broke into, from its start, as far into it as `seconds`: up before the eye,
-    /// or home to the element's place.
-    void TakeUpFlight(bool isHome, double seconds);
+    /// A flight up before the eye, or home to the element's place: how long it has run, and where it set out from.
+    struct Flight {
+        bool IsHome = false;
+        double Seconds = 0;
+        Pose From;
+    };
+    /// Makes again a flight that a save broke into, from where it set out, as far into it as it had come.
+    void TakeUpFlight(const Flight& flight);
 
 private:
     ElementView& GetView() const { return *_view; }
@@ -62,12 +67,13 @@ private:
     /// Flies the element before the eye, or home, `takenUpAt` seconds into the flight already.
     void Fly(bool isHome, double takenUpAt);
     /// While it flies, which way and how long it has flown.
-    std::optional<std::pair<bool, double>> GetFlightUnderWay() const;
+    std::optional<Flight> GetFlightUnderWay() const;
 
     Weak<ElementView> _view;
     Weak<Object> _cachedPlayerView;
-    /// Which way the latest flight went.
+    /// Which way the latest flight went, and from where.
     bool _isFlyingHome = false;
+    Pose _setOutFrom;
     bool _isAnsweringForFlights = false;
 };
 

@@ -164,15 +164,16 @@ void PlayerView::ForwardCameraRequests() {
              return ViewModels::Player::ViewTurn{
                  .From = turn->From, .To = turn->To, .Duration = turn->Duration, .Seconds = turn->Seconds};
          }};
-    player.OnTakeUpFlight += {this, [this](const ViewModels::Player::ViewFlight& flight) {
-                                  const Ptr<ViewModels::Element> element =
-                                      Cast<ViewModels::Element>(GetEngineRoot().GetLookup()->Find(flight.ElementId));
-                                  const Ptr<ElementView> view =
-                                      element ? Cast<ElementView>(element->GetView()) : nullptr;
-                                  if (view) {
-                                      view->GetExaminer().TakeUpFlight(flight.IsHome, flight.Seconds);
-                                  }
-                              }};
+    player.OnTakeUpFlight +=
+        {this, [this](const ViewModels::Player::ViewFlight& flight) {
+             const Ptr<ViewModels::Element> element =
+                 Cast<ViewModels::Element>(GetEngineRoot().GetLookup()->Find(flight.ElementId));
+             const Ptr<ElementView> view = element ? Cast<ElementView>(element->GetView()) : nullptr;
+             if (view) {
+                 view->GetExaminer().TakeUpFlight(
+                     {.IsHome = flight.IsHome, .Seconds = flight.Seconds, .From = {flight.From, flight.FromAngles}});
+             }
+         }};
     player.OnTakeUpTurn +=
         {this, [this](const ViewModels::Player::ViewTurn& turn) {
              if (const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller = GetCameraController()) {
