@@ -440,15 +440,23 @@ TEST(WindowScripts, EveryWindowTestStartsItsScreenWithTheScriptThatGivesEachItsO
 
 /// Screens started side by side, as the tests in a parallel run start them, are each a screen of its own that its
 /// command can open, where two that looked for a free display at once could take the same one and the second command
-/// found no display that would let it in.
+/// found no display that would let it in. Each command stays on its screen until every screen is up, so that all of
+/// them are held at once: a display that one screen gave back may well be taken again by a later one.
 TEST(WindowScripts, ScreensStartedSideBySideAreEachTheirOwn) {
     constexpr int Screens = 12;
+    const std::filesystem::path up = Testing::TempFolder() / "screens-up";
+    std::filesystem::create_directories(up);
+    // Each command marks its screen as up, then waits for the marks of all the others, for at most 50 seconds.
+    const std::string command = Format("xdotool getdisplaygeometry && echo \"on $DISPLAY\" && touch \"$0/$1\" && "
+                                       "tries=0; while [ \"$(ls \"$0\" | wc -l)\" -lt {0} ]; do "
+                                       "tries=$((tries + 1)); [ $tries -gt 500 ] && exit 3; sleep 0.1; done",
+                                       Screens);
     std::vector<Testing::CommandOutcome> outcomes(Screens);
     std::vector<std::thread> threads;
     for (int i = 0; i < Screens; ++i) {
         threads.emplace_back([&, i] {
             outcomes[i] = Testing::RunCommand({(Scripts / "on-a-screen.sh").string(), Format("{0}x480", 640 + i), "sh",
-                                               "-c", "xdotool getdisplaygeometry && echo \"on $DISPLAY\""},
+                                               "-c", command, up.string(), std::to_string(i)},
                                               60);
         });
     }
