@@ -654,6 +654,10 @@ protected:
                         << where << ": the label stands at " << label.Drawn.ToString();
                     EXPECT_FALSE(label.Drawn.Contains(pointer))
                         << where << ": the label at " << label.Drawn.ToString() << " lies under the pointer";
+                    // Below the foot of what is drawn of the bench stand its drawers, which the label would name.
+                    EXPECT_GE(label.Drawn.Center().y, drawn->y - 0.5f)
+                        << where << ": the label at " << label.Drawn.ToString() << " stands below the bench drawn at "
+                        << drawn->ToString() << ", by its drawers";
                     Testing::CapturePicture(
                         Format("bench-label-{0}-{1}-{2}-{3}", bench, NameOf(GetParam().Size), column, row));
                 }

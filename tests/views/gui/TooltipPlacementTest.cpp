@@ -162,6 +162,20 @@ TEST(TooltipPlacementReadingTest, ALabelBesideThePartPointedAtIsReadAsTheWholeTh
     EXPECT_FALSE(bench.IsReadAsTheThings(belowTheBench));
     const Rect placed = Placed(bench);
     EXPECT_TRUE(bench.IsReadAsTheThings(placed)) << placed.ToString();
+    // Below the bench's foot, over its drawers, beside the part and over a fair part of the whole, a label is read as
+    // the drawers' once the learner knows that things stand on it: it stands above the foot.
+    const Rect overTheDrawers{220, 40, 200, 50};
+    EXPECT_TRUE(bench.IsReadAsTheThings(overTheDrawers));
+    bench.IsHoldingOthers = true;
+    EXPECT_FALSE(bench.IsReadAsTheThings(overTheDrawers));
+    const Rect placedOnTheBench = Placed(bench);
+    EXPECT_TRUE(bench.IsReadAsTheThings(placedOnTheBench)) << placedOnTheBench.ToString();
+    EXPECT_GE(placedOnTheBench.Center().y, 100.0f) << placedOnTheBench.ToString();
+    // Seen whole and small, named by its whole box, the same holds of it.
+    bench.Thing = *bench.Whole;
+    bench.Whole.reset();
+    EXPECT_FALSE(bench.IsReadAsTheThings({420, 40, 200, 50}));
+    EXPECT_TRUE(bench.IsReadAsTheThings({420, 310, 200, 50}));
 }
 
 /// Things and labels of every size in every place: where one of the sides of the thing is free, the label stands on a

@@ -246,29 +246,32 @@ bool IsPointedAtByThePointer(const ViewModels::Element& element) {
            Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Mouse;
 }
 
+/// Whether other things stand on the element, as on a bench that the learner walks to: elements of their own under its
+/// object.
+bool HoldsOthers(const Kelvo::GameObject& object, const ViewModels::Element& element) {
+    return element.IsFocusable() &&
+           std::ranges::any_of(Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>(), [&](const auto& other) {
+               return &other->GetGameObject() != &object && other->GetTransform().IsChildOf(object.GetTransform()) &&
+                      Cast<ViewModels::Element>(other->GetDataContext());
+           });
+}
+
 /// The part of a thing drawn at `thing` that a label names it by, where the pointer rests on a place that the view goes
 /// to with things standing on it, as a bench seen before the learner walks to it, or on one drawn over a quarter of the
 /// view: beside its whole box the label stood a hand's breadth from where the learner pointed, over whatever lay
 /// between. The part lies around the pointer. None for any other thing, and for one that the keys chose, which is named
 /// by its whole box: the pointer that rests somewhere in the window meanwhile names nothing.
-std::optional<Kelvo::Rect> PartNamed(const Kelvo::Rect& thing, const Kelvo::GameObject& object,
-                                     const ViewModels::Element& element, const TooltipPlacement& placement,
-                                     float height) {
+std::optional<Kelvo::Rect> PartNamed(const Kelvo::Rect& thing, const ViewModels::Element& element,
+                                     const TooltipPlacement& placement, float height) {
     if (!IsPointedAtByThePointer(element)) {
         return std::nullopt;
     }
     const float half = PartPointedAtReach * height;
     const bool isLarge = thing.width * thing.height > placement.View.width * placement.View.height / 4;
-    const auto holdsThings = [&] {
-        return std::ranges::any_of(Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>(), [&](const auto& other) {
-            return &other->GetGameObject() != &object && other->GetTransform().IsChildOf(object.GetTransform()) &&
-                   Cast<ViewModels::Element>(other->GetDataContext());
-        });
-    };
     // The pointer may rest on what stands on the thing, past what is drawn of the thing itself.
     const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
     const bool isSmall = thing.width <= 2 * half && thing.height <= 2 * half;
-    if ((isSmall && IsWithin(pointer, thing)) || (!isLarge && !(element.IsFocusable() && holdsThings()))) {
+    if ((isSmall && IsWithin(pointer, thing)) || (!isLarge && !placement.IsHoldingOthers)) {
         return std::nullopt;
     }
     const Kelvo::Rect around =
@@ -787,8 +790,9 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         placement.Thing = seen.width > 0 && seen.height > 0 ? seen : Kelvo::Rect{};
     }
     const Ptr<ViewModels::Element> own = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
+    placement.IsHoldingOthers = own && placement.Thing.width > 0 && HoldsOthers(*element, *own);
     _partPointedAt =
-        own && placement.Thing.width > 0 ? PartNamed(placement.Thing, *element, *own, placement, height) : std::nullopt;
+        own && placement.Thing.width > 0 ? PartNamed(placement.Thing, *own, placement, height) : std::nullopt;
     if (_partPointedAt) {
         const Kelvo::Rect whole = DrawnWithAllItHolds(*element, camera).value_or(placement.Thing);
         const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(whole.Min(), picture.Min()),

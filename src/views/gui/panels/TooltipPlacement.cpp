@@ -488,7 +488,9 @@ bool IsBesideAlong(float from, float to, float thingFrom, float thingTo) {
 } // namespace
 
 bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
-    return IsReadAs(label, Thing, Reach) && (!Whole || IsReadAs(label, *Whole, WholeReach));
+    const float foot = Whole ? Whole->y : Thing.y;
+    return IsReadAs(label, Thing, Reach) && (!Whole || IsReadAs(label, *Whole, WholeReach)) &&
+           (!IsHoldingOthers || label.Center().y >= foot - Slack);
 }
 
 bool TooltipPlacement::IsReadAs(const Rect& label, const Rect& thing, float reach) const {

@@ -57,6 +57,9 @@ struct TooltipPlacement {
     /// the whole thing's: beside a fair part of it, or over it, and pointing at nothing else first.
     std::optional<Kelvo::Rect> Whole;
     float WholeReach = std::numeric_limits<float>::infinity();
+    /// Other things stand on the thing, as on a bench: below the foot of what is drawn of it and of them stands what
+    /// holds it up, as its drawers, and a label whose middle lies there is read as theirs.
+    bool IsHoldingOthers = false;
     /// The side of the thing that the label stood on when it was placed last, while the thing has stayed where it stood
     /// then: the label keeps to it unless another side is plainly better, so that it does not change sides under the
     /// learner's eyes as its text grows or the things around it move a little.
