@@ -955,6 +955,16 @@ TEST_P(RoadTest, NoLabelAlongTheRoadCoversWhatTheCardAsksForNext) {
         [&](const std::string& id) {
             Testing::CapturePicture(Format("road-{0}-{1}-{2}-{3}-{4}", road.Lab, _isByKeys ? "keys" : "mouse",
                                            NameOf(road.Window), step, id));
+            // Once the card has moved on, a label stays up only for what the keys have chosen or the pointer rests
+            // on: any other reads as what the card means next.
+            const Ptr<ViewModels::Element> chosen = _isByKeys ? ChosenByTheKeys() : nullptr;
+            for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+                if (label.Thing && !label.Thing->IsNotificationTooltip()) {
+                    EXPECT_TRUE(_isByKeys ? chosen == label.Thing : label.Thing->IsMouseOver())
+                        << NameOf(road.Window) << ", step " << step << " done: the label of " << label.Thing->GetId()
+                        << " stays up, " << (chosen ? chosen->GetId() : "nothing") << " chosen";
+                }
+            }
         },
         [&](const std::string& id) {
             if (_isByKeys && step == 0) {
