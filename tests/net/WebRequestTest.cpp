@@ -2,6 +2,7 @@
 
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "kit/time/Clock.h"
 #include "support/NetworkTest.h"
 
 using namespace Kelvo;
@@ -100,21 +101,105 @@ TEST_F(WebRequestTest, ARequestHasGoneOutOnceItWasHandedToTheNetwork) {
     }
 }
 
-// A transfer that stops moving for its stall time ends with an error long before its whole time is up; one that goes
-// on slowly but steadily is left to finish.
-TEST_F(WebRequestTest, ATransferThatStallsEndsAtItsStallTime) {
-    Server.On("/stalled", {{.IsHeld = true}});
-    Server.On("/steady", {{.Body = std::string(600, 'x'), .BytesPerSecond = 400}});
-    const auto stalled = Make<WebRequest>(Server.UrlOf("/stalled"));
-    stalled->Timeout = 60;
-    stalled->StallTimeout = 1;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(Finish(stalled)->GetError(), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+/// Waits in real time, with the stall watch's clock standing still, until `condition` holds.
+bool AwaitWithClockStill(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!condition()) {
+        if (!WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(5)) ||
+            std::chrono::steady_clock::now() > deadline) {
+            return condition();
+        }
+    }
+    return true;
+}
 
+/// A transfer that stops moving for its stall time ends with an error; one that goes on slowly but steadily is left to
+/// finish, and so is one whose silence the program itself did not watch: a frame that ran long, a busy computer or a
+/// laptop woken from sleep, after which what the server sent may not even have arrived yet. The watch reads a clock
+/// that each row moves, and the server holds its bytes until the row lets them go, so that neither the scheduler nor
+/// the load of the machine decides which order a row plays.
+TEST_F(WebRequestTest, ATransferThatStallsEndsAtItsStallTime) {
+    using Ms = std::chrono::milliseconds;
+    struct Step {
+        /// The clock moves by this in a pass over the transfers, or, with `IsUnwatched`, while no pass is made.
+        Ms Advance;
+        int Times = 1;
+        bool IsUnwatched = false;
+        /// Before the step: the server lets its held bytes go and the test waits until they have been read.
+        bool ReleasesFirst = false;
+    };
+    const struct Case {
+        std::string Name;
+        std::optional<std::size_t> HeldAtByte;
+        std::vector<Step> Steps;
+        /// After the last step, before anything held is released.
+        bool IsStalled;
+    } cases[] = {
+        {"silent before the body, watched", 0, {{Ms(100), 9}}, false},
+        {"silent before the body, watched for its stall time", 0, {{Ms(100), 10}}, true},
+        {"silent after the first piece, watched for its stall time", 20, {{Ms(100), 10}}, true},
+        {"silent after the first piece, watched", 20, {{Ms(100), 9}}, false},
+        {"the watcher late before the first byte", 0, {{Ms(100)}, {Ms(1500), 1, true}, {Ms(100), 6}}, false},
+        {"the watcher late after the first piece", 20, {{Ms(1500), 1, true}, {Ms(100), 7}}, false},
+        {"the watcher late, then a real silence", 20, {{Ms(1500), 1, true}, {Ms(100), 9}}, true},
+        {"the watcher late with the bytes waiting", 0, {{Ms(1500), 1, true, true}, {Ms(100)}}, false},
+    };
+    for (const Case& c : cases) {
+        Kit::ManualClock clock(Kit::DateTime(2026, 1, 1));
+        Testing::LoopbackServer server;
+        server.On("/held", {{.Body = std::string(600, 'x'), .HeldAtByte = c.HeldAtByte}});
+        const auto request = Make<WebRequest>(server.UrlOf("/held"));
+        request->StallTimeout = 1;
+        request->Send();
+        const std::size_t firstPiece = c.HeldAtByte.value_or(0);
+        ASSERT_TRUE(AwaitWithClockStill([&] {
+            return request->GetResponseCode() != 0 && request->GetText().size() >= firstPiece;
+        })) << c.Name;
+        for (const Step& step : c.Steps) {
+            if (step.ReleasesFirst) {
+                server.Release();
+                if (step.IsUnwatched) {
+                    // The bytes arrive while the program is away, and wait in its socket to be read; should the server
+                    // be later still, the row plays the order above it, which must pass as well.
+                    std::this_thread::sleep_for(2s);
+                } else {
+                    AwaitWithClockStill([&] { return request->IsDone() || request->GetText().size() == 600; });
+                }
+            }
+            for (int i = 0; i < step.Times; ++i) {
+                clock.Advance(TimeSpan::FromMilliseconds(static_cast<double>(step.Advance.count())));
+                if (!step.IsUnwatched) {
+                    WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0));
+                }
+            }
+        }
+        WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0));
+        if (c.IsStalled) {
+            EXPECT_TRUE(request->IsDone()) << c.Name;
+            EXPECT_THAT(request->GetError(), HasSubstr("not a byte moved for 1 s")) << c.Name;
+            continue;
+        }
+        EXPECT_FALSE(request->IsDone() && !request->GetError().empty()) << c.Name << ": " << request->GetError();
+        server.Release();
+        EXPECT_TRUE(AwaitWithClockStill([&] { return request->IsDone(); })) << c.Name;
+        EXPECT_EQ(request->GetError(), "") << c.Name;
+        EXPECT_EQ(request->GetText().size(), 600U) << c.Name;
+    }
+
+    // 600 bytes at 400 a second, 20 of them each 50 ms of the watch's clock, which moves only once a piece has come:
+    // the transfer lasts longer than its stall time and is left to finish.
+    Kit::ManualClock clock(Kit::DateTime(2026, 1, 1));
+    Server.On("/steady", {{.Body = std::string(600, 'x'), .BytesPerSecond = 400}});
     const auto steady = Make<WebRequest>(Server.UrlOf("/steady"));
     steady->StallTimeout = 1;
-    EXPECT_EQ(Finish(steady)->GetError(), "");
+    steady->Send();
+    for (std::size_t bytes = 0; !steady->IsDone();) {
+        ASSERT_TRUE(AwaitWithClockStill([&] { return steady->IsDone() || steady->GetText().size() > bytes; }));
+        bytes = steady->GetText().size();
+        clock.Advance(TimeSpan::FromMilliseconds(50));
+        WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0));
+    }
+    EXPECT_EQ(steady->GetError(), "");
     EXPECT_EQ(steady->GetText().size(), 600U);
 }
 

@@ -51,6 +51,21 @@ struct LoopbackServer::State {
                 });
             return;
         }
+        if (reply.HeldAtByte) {
+            const auto body = std::make_shared<std::string>(reply.Body);
+            const std::size_t heldAt = std::min(*reply.HeldAtByte, body->size());
+            response.set_content_provider(
+                body->size(), "application/octet-stream",
+                [this, body, heldAt](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset == heldAt) {
+                        std::unique_lock lock(Mutex);
+                        Released.wait(lock, [&] { return IsReleased; });
+                    }
+                    const std::size_t end = offset < heldAt ? heldAt : body->size();
+                    return sink.write(body->data() + offset, end - offset);
+                });
+            return;
+        }
         if (reply.IsChunked) {
             const auto body = std::make_shared<std::string>(reply.Body);
             response.set_chunked_content_provider("text/plain", [body](size_t offset, httplib::DataSink& sink) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace Testing {
 
@@ -55,6 +56,9 @@ public:
         std::vector<Silence> Silences = {};
         /// The body goes out in pieces, with no length announced before them.
         bool IsChunked = false;
+        /// The status and headers go out at once, and the body stops before this byte until `Release`: a silence
+        /// that the test ends, whatever the scheduler does meanwhile.
+        std::optional<std::size_t> HeldAtByte = {};
     };
 
     /// Runs on a thread of the server.

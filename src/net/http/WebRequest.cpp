@@ -8,6 +8,7 @@
 #include "kit/io/Url.h"
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "kit/time/Clock.h"
 #include "platform/scene/Loop.h"
 #include "platform/system/Debug.h"
 
@@ -84,10 +85,17 @@ public:
         if (_count == 0) {
             return false;
         }
+        const TimeSpan pollStart = Clock::Current().GetMonotonicTime();
         Curl().curl_multi_poll(_transfers, nullptr, 0, static_cast<int>(limit.GetTotalMilliseconds()), nullptr);
+        _lastPoll = Clock::Current().GetMonotonicTime() - pollStart;
         Advance();
+        _lastPoll = {};
         return true;
     }
+
+    /// How long the pass under way was preceded by a wait for the network's news, during which every transfer was
+    /// watched; zero in a pass of a frame or a poll.
+    TimeSpan GetLastPoll() const { return _lastPoll; }
 
 private:
     struct Instance {
@@ -135,6 +143,7 @@ private:
 
     CURLM* _transfers = nullptr;
     int _count = 0;
+    TimeSpan _lastPoll;
     std::chrono::steady_clock::time_point _lastPass;
     std::vector<Weak<WebRequest>> _finished;
 };
@@ -189,19 +198,30 @@ struct WebRequest::Connection {
     }
 
     /// Whether no byte has gone either way for `seconds`. Each received header line or piece of the body counts
-    /// as movement through `NoteMovement`; what has been sent is seen here. The count begins with the first pass
-    /// that drives the transfer: until then the request has not left, and a frame that ran long after `Send` is
-    /// no silence of the server's.
+    /// as movement through `NoteMovement`; what has been sent is seen here. Silence is counted only while this
+    /// program watches: the count begins with the first pass that drives the transfer, and of a pause between two
+    /// passes (a frame that ran long, a busy computer, a laptop woken from sleep) no more than `LongestCountedPause`
+    /// beyond a wait for the network's news is counted, for what a server sent meanwhile may not have been read, or
+    /// not even have arrived, yet.
     bool HasStalled(curl_off_t sentBytes, int seconds) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!LastMovement || sentBytes != SentBytes) {
+        const TimeSpan now = Clock::Current().GetMonotonicTime();
+        if (!LastWatch || sentBytes != SentBytes) {
             SentBytes = sentBytes;
-            LastMovement = now;
+            Silence = {};
+        } else {
+            const TimeSpan watched = LongestCountedPause + (Client ? Client->GetLastPoll() : TimeSpan{});
+            Silence += std::min(now - *LastWatch, watched);
         }
-        return now - *LastMovement >= std::chrono::seconds(seconds);
+        LastWatch = now;
+        return Silence >= TimeSpan::FromSeconds(seconds);
     }
 
-    void NoteMovement() { LastMovement = std::chrono::steady_clock::now(); }
+    void NoteMovement() {
+        Silence = {};
+        LastWatch = Clock::Current().GetMonotonicTime();
+    }
+
+    static constexpr TimeSpan LongestCountedPause{200 * TimeSpan::TicksPerMillisecond};
 
     CURL* Handle = Curl().curl_easy_init();
     curl_slist* HeaderLines = nullptr;
@@ -209,7 +229,8 @@ struct WebRequest::Connection {
     std::shared_ptr<HttpClient> Client;
     std::unique_ptr<FileWriter> Destination;
     std::string WriteError;
-    std::optional<std::chrono::steady_clock::time_point> LastMovement;
+    std::optional<TimeSpan> LastWatch;
+    TimeSpan Silence;
     curl_off_t SentBytes = 0;
 };
 
