@@ -54,16 +54,15 @@ struct LoopbackServer::State {
         if (reply.HeldAtByte) {
             const auto body = std::make_shared<std::string>(reply.Body);
             const std::size_t heldAt = std::min(*reply.HeldAtByte, body->size());
-            response.set_content_provider(
-                body->size(), "application/octet-stream",
-                [this, body, heldAt](size_t offset, size_t, httplib::DataSink& sink) {
-                    if (offset == heldAt) {
-                        std::unique_lock lock(Mutex);
-                        Released.wait(lock, [&] { return IsReleased; });
-                    }
-                    const std::size_t end = offset < heldAt ? heldAt : body->size();
-                    return sink.write(body->data() + offset, end - offset);
-                });
+            response.set_content_provider(body->size(), "application/octet-stream",
+                                          [this, body, heldAt](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset == heldAt) {
+                                                  std::unique_lock lock(Mutex);
+                                                  Released.wait(lock, [&] { return IsReleased; });
+                                              }
+                                              const std::size_t end = offset < heldAt ? heldAt : body->size();
+                                              return sink.write(body->data() + offset, end - offset);
+                                          });
             return;
         }
         if (reply.IsChunked) {
