@@ -6,6 +6,7 @@
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "accessibility/ScreenReaderVoiceManager.h"
+#include "addons/highlights/HighlightableObject.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
@@ -20,6 +21,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/render/effects/LiquidRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
@@ -50,6 +52,7 @@
 #include "support/Testing.h"
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -58,6 +61,7 @@
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
@@ -1171,6 +1175,86 @@ TEST_P(FirstLabPourFrameTest, EveryLabelAtEveryFrameOfThePourCoversNothingElse) 
     watch.Watch("");
     EXPECT_GT(watch.Looked(), 20);
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// The water poured into the beaker shows as long as its label says the beaker holds it, lit under the pointer or not:
+/// what lights a glass under the pointer must not veil what it holds. Each picture of the beaker full is set against
+/// one of it empty with the pointer where it was, over the middle of its liquid's body, away from the pointer.
+class FirstLabLiquidTest : public FirstLabBenchTest {
+protected:
+    /// The pixels across the middle of the beaker's liquid; the pointer is not drawn in a picture of the window.
+    static std::vector<Vector2> PixelsOfTheBeakersBody() {
+        const Ptr<Kelvo::LiquidRenderer> liquid = ObjectOf("Beaker").GetComponentInChildren<Kelvo::LiquidRenderer>();
+        const Kelvo::Bounds body = liquid->GetComponent<Kelvo::Renderer>()->GetBounds();
+        std::vector<Vector2> pixels;
+        for (float up = 0.15f; up <= 0.551f; up += 0.05f) {
+            for (float across = -0.25f; across <= 0.251f; across += 0.05f) {
+                const Vector3 low = body.Min();
+                const Vector3 size = body.Size;
+                pixels.push_back(PixelOf({low.x + size.x * (0.5f + across), low.y + size.y * up, body.Center.z}));
+            }
+        }
+        return pixels;
+    }
+    /// Whether the beaker, or a part of it, is lit as the pointer or the keys light what they are on.
+    static bool IsTheBeakerLit() {
+        const auto parts = ObjectOf("Beaker").GetComponentsInChildren<BaseHighlightableObject>();
+        return std::ranges::any_of(parts,
+                                   [](const Ptr<BaseHighlightableObject>& part) { return part->IsHighlighted(); });
+    }
+    /// High on the wall behind the bench, over nothing that takes a click.
+    static Vector2 PointerAway() {
+        return {static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                static_cast<float>(Kelvo::Screen::GetHeight()) * 0.8f};
+    }
+    /// The beaker as the pointer leaves it lit or not: the pointer rests until the label shows, or has faded.
+    static Kelvo::Image PictureWithThePointerAt(Vector2 pointer, const std::string& moment) {
+        Kelvo::InputFeed::MoveMouse(pointer);
+        RunSeconds(1.5);
+        return Picture(moment);
+    }
+    /// How far apart the two pictures look over the pixels, on average, as the eye tells colours apart.
+    static float MeanDifference(const Kelvo::Image& first, const Kelvo::Image& second,
+                                const std::vector<Vector2>& pixels) {
+        float sum = 0;
+        for (const Vector2 pixel : pixels) {
+            const int x = static_cast<int>(pixel.x);
+            const int y = static_cast<int>(pixel.y);
+            sum += Testing::ColorDifference(first.At(x, y).ToColor(), second.At(x, y).ToColor());
+        }
+        return sum / static_cast<float>(pixels.size());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLiquidTest, ThreeWindowShapes(), NameOfWindowSize);
+
+TEST_P(FirstLabLiquidTest, TheWaterInTheBeakerShowsWhetherThePointerLightsItOrNot) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    for (const char* id : {"Bench", "Jug"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+    }
+    RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+    const std::vector<Vector2> body = PixelsOfTheBeakersBody();
+    const Kelvo::Image emptyAtRest = PictureWithThePointerAt(PointerAway(), "beaker-empty");
+    ASSERT_FALSE(IsTheBeakerLit()) << "the beaker is lit with the pointer away from it";
+    const Kelvo::Image emptyLit = PictureWithThePointerAt(PixelOfThing("Beaker"), "beaker-empty-lit");
+    ASSERT_TRUE(IsTheBeakerLit()) << "the pointer on the beaker does not light it";
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Beaker"));
+    RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+    const auto& beaker = CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find("Beaker"));
+    ASSERT_GT(beaker.GetMixtures()->GetTotalVolume(), 0.19);
+    const Kelvo::Image fullAtRest = PictureWithThePointerAt(PointerAway(), "beaker-full");
+    ASSERT_FALSE(IsTheBeakerLit());
+    const Kelvo::Image fullLit = PictureWithThePointerAt(PixelOfThing("Beaker"), "beaker-full-lit");
+    ASSERT_TRUE(IsTheBeakerLit()) << "the pointer on the full beaker does not light it";
+
+    const float atRest = MeanDifference(emptyAtRest, fullAtRest, body);
+    const float lit = MeanDifference(emptyLit, fullLit, body);
+    // Above twice the least that an eye tells apart: the water is drawn.
+    EXPECT_GT(atRest, 5) << "the water poured into the beaker does not show";
+    EXPECT_GE(lit, 0.85f * atRest) << "the glass lit under the pointer veils the water in it (" << lit << ", and "
+                                   << atRest << " unlit)";
 }
 
 /// At rest on the bench, as while the jug pours, a label covers nothing else: the pointer comes to rest on each thing

@@ -149,4 +149,52 @@ TEST_F(LiquidTest, ALayerApproachesItsAmountAndComesToRest) {
     EXPECT_EQ(_liquid.GetLevel(), 0.6f);
 }
 
+/// A glass lit as the pointer or the keys light it, or flashing at any moment of its pulse, leaves what it holds in
+/// sight: the liquid seen through its face differs from the empty glass as much as it does while the glass is unlit.
+TEST_F(LiquidTest, ALitGlassLeavesItsLiquidInSight) {
+    AddSun({0.3f, -1, 0.5f});
+    AddShape(PrimitiveType::Cube, {0, 0, 2}, {6, 6, 0.1f}, {0.43f, 0.63f, 0.67f, 1});
+    GameObject& glass = AddShape(PrimitiveType::Cylinder, {}, {1.06f, 1.02f, 1.06f}, {0.85f, 0.9f, 0.95f, 0.25f});
+    MaterialPropertyBlock& lighting = glass.GetComponent<Renderer>()->GetPropertyBlock();
+    lighting.SetColor("_HiColor", Color::White);
+    // The middle of the glass's face, away from its outline.
+    std::vector<Vector3> face;
+    for (float x = -0.25f; x <= 0.251f; x += 0.05f) {
+        for (float y = -0.8f; y <= 0.41f; y += 0.1f) {
+            face.push_back({x, y, -0.6f});
+        }
+    }
+    const auto seen = [&](float highlight, std::optional<LiquidLayer> layer) {
+        lighting.SetFloat("_Highlight", highlight);
+        Fill(layer ? std::vector{*layer} : std::vector<LiquidLayer>{});
+        Draw();
+        std::vector<Color> colors;
+        for (const Vector3 point : face) {
+            colors.push_back(ColorAt(point));
+        }
+        return colors;
+    };
+    const auto difference = [](const std::vector<Color>& first, const std::vector<Color>& second) {
+        float sum = 0;
+        for (size_t point = 0; point < first.size(); ++point) {
+            sum += Testing::ColorDifference(first[point], second[point]);
+        }
+        return sum / static_cast<float>(first.size());
+    };
+    const std::vector<std::pair<std::string, LiquidLayer>> liquids = {
+        {"water", {.Amount = 0.7f, .Tint = {0.47f, 0.71f, 0.94f, 0.59f}}},
+        {"a faint pink", {.Amount = 0.7f, .Tint = {1, 0.6f, 0.8f, 0.3f}}},
+        {"a white powder", {.Amount = 0.7f, .Murkiness = 1, .MurkColor = Color::White, .MurkScale = 0.5f}},
+    };
+    // From the least of a pulse to the most that a flash or a choice gives.
+    for (const float highlight : {0.05f, 0.125f, 0.2f, 0.25f}) {
+        for (const auto& [name, layer] : liquids) {
+            const float unlit = difference(seen(0, std::nullopt), seen(0, layer));
+            const float lit = difference(seen(highlight, std::nullopt), seen(highlight, layer));
+            EXPECT_GT(unlit, 5) << name;
+            EXPECT_GE(lit, 0.85f * unlit) << name << " in a glass lit by " << highlight;
+        }
+    }
+}
+
 } // namespace

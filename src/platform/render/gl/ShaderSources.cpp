@@ -303,7 +303,9 @@ void main() {
     float gloss = (1.0 - s.roughness) * min(base.a * 20.0, 1.0);
     float body = mix(base.a, 1.0, 0.6 * gloss * grazing(s));
     vec3 shine = specular * mix(body, 1.0, gloss);
-    float alpha = min(body + dot(shine, vec3(0.33)) + _Highlight, 1.0);
+    // Lit, it glows across its face and thickens only towards its outline, where it is seen edge on: what it holds
+    // stays in sight through its face.
+    float alpha = min(body + dot(shine, vec3(0.33)) + _Highlight * pow(1.0 - abs(dot(s.normal, s.view)), 2.0), 1.0);
     vec3 color = develop(((diffuse + glow) * body + shine) / max(alpha, 1e-3));
     result = vec4(applyFog(color) + highlight, alpha * _Trans);
 #else
