@@ -299,3 +299,120 @@ TEST_F(PictureTest, AHeadsetShowsTwoEyesSideBySide) {
 }
 
 } // namespace
+
+struct StillChange;
+
+/// An offscreen window whose camera looks at the origin from before it.
+class StillPictureTest : public Testing::DrawingTest, public testing::WithParamInterface<StillChange> {
+public:
+    using DrawingTest::AddShape;
+    using DrawingTest::AddSun;
+    using DrawingTest::ColorAt;
+
+protected:
+    Camera& _camera = AddCamera({0, 0, -3}, Vector3::Zero);
+};
+
+/// A change made while the picture stands still, and how the picture that a fresh frame draws of it looks.
+struct StillChange {
+    std::string_view Name;
+    /// Builds the scene and gives the change to make once the window has stopped drawing.
+    std::function<std::function<void()>()> Build;
+    std::function<bool(const StillPictureTest&)> ShowsTheChange;
+};
+
+float ShadeBesideTheBall(const StillPictureTest& test) {
+    return test.ColorAt({-1, 0, 1}).g - test.ColorAt({1, 0, 1}).g;
+}
+
+/// A wall, a ball before it and a sun that casts the ball's shadow on it; gives the ball's look.
+Material& AddBallBeforeAWall() {
+    StillPictureTest::AddShape(PrimitiveType::Quad, {0, 0, 1}, Vector3::One * 6, Color::Gray);
+    GameObject& ball = StillPictureTest::AddShape(PrimitiveType::Sphere, {}, Vector3::One * 0.6f, Color::Red);
+    StillPictureTest::AddSun({1, 0, 1});
+    return ball.GetComponent<Renderer>()->GetMaterial();
+}
+
+Ref<Texture2D> MakePicture(Color color) {
+    const auto picture = Make<Texture2D>(4, 4);
+    picture->SetPixels(std::vector<Color>(16, color));
+    picture->Apply();
+    return picture;
+}
+
+/// Gives the look an opaque picture and a cutoff, so that what of it turns see-through is cut away.
+Ref<Texture2D> CutOut(Material& look) {
+    const Ref<Texture2D> picture = MakePicture(Color::White);
+    look.SetMainTexture(picture);
+    look.SetFloat(ShaderProperties::Cutoff, 0.5f);
+    return picture;
+}
+
+bool HasNoShadow(const StillPictureTest& test) {
+    return std::abs(ShadeBesideTheBall(test)) < 0.04f;
+}
+
+const StillChange StillChanges[] = {
+    {"CasterCutAwayByItsCutoff",
+     [] {
+         Material& look = AddBallBeforeAWall();
+         return [&look] {
+             look.SetMainTexture(MakePicture(Color::Clear));
+             look.SetFloat(ShaderProperties::Cutoff, 0.5f);
+         };
+     },
+     HasNoShadow},
+    {"CastersPictureTurnsSeeThrough",
+     [] {
+         Material& look = AddBallBeforeAWall();
+         const Ref<Texture2D> picture = CutOut(look);
+         return [picture] {
+             picture->SetPixels(std::vector<Color>(16, Color::Clear));
+             picture->Apply();
+         };
+     },
+     HasNoShadow},
+    {"CastersCutoffRaised",
+     [] {
+         Material& look = AddBallBeforeAWall();
+         CutOut(look);
+         return [&look] { look.SetFloat(ShaderProperties::Cutoff, 2); };
+     },
+     HasNoShadow},
+    {"PicturesPixelsApplied",
+     [] {
+         Renderer& card =
+             *StillPictureTest::AddShape(PrimitiveType::Quad, {}, Vector3::One, Color::White).GetComponent<Renderer>();
+         card.GetMaterial().SetShader(Shader::Get(ShaderNames::UnlitTexture));
+         const Ref<Texture2D> picture = MakePicture(Color::Red);
+         card.GetMaterial().SetMainTexture(picture);
+         return [picture] {
+             picture->SetPixels(std::vector<Color>(16, Color::Green));
+             picture->Apply();
+         };
+     },
+     [](const StillPictureTest& test) { return test.ColorAt(128, 128).g > 0.9f && test.ColorAt(128, 128).r < 0.1f; }},
+    {"FogsColour",
+     [] {
+         RenderSettings::Current() = {
+             .HasFog = true, .FogColor = Color::Red, .FogKind = FogMode::Linear, .FogEndDistance = 6};
+         Renderer& card =
+             *StillPictureTest::AddShape(PrimitiveType::Quad, {}, Vector3::One, Color::White).GetComponent<Renderer>();
+         card.GetMaterial().SetShader(Shader::Get(ShaderNames::UnlitTexture));
+         return [] { RenderSettings::Current().FogColor = Color::Blue; };
+     },
+     [](const StillPictureTest& test) { return test.ColorAt(128, 128).b > test.ColorAt(128, 128).r + 0.2f; }},
+};
+
+TEST_P(StillPictureTest, IsDrawnAgainWhenWhatItShowsChanges) {
+    const std::function<void()> change = GetParam().Build();
+    RunIdle(0.3);
+    ASSERT_EQ(RunIdle(0.3).Drawn, 0) << "the scene does not stand still";
+    change();
+    RunIdle(0.2);
+    Draw();
+    EXPECT_TRUE(GetParam().ShowsTheChange(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillPictureTest, testing::ValuesIn(StillChanges),
+                         [](const auto& info) { return std::string(info.param.Name); });

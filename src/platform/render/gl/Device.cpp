@@ -156,6 +156,20 @@ void Fingerprint::Mix(const ShaderValues& values) {
     }
 }
 
+void Fingerprint::Mix(const Pass& pass) {
+    Mix(static_cast<uint64_t>(pass.Program));
+    const DrawState& state = pass.State;
+    Mix((static_cast<uint64_t>(state.Blend) << 32) | (static_cast<uint64_t>(state.Cull) << 24) |
+        (uint64_t{state.TestsDepth} << 4) | (uint64_t{state.WritesDepth} << 3) | (uint64_t{state.ReceivesFog} << 2) |
+        (uint64_t{state.IsDecal} << 1) | uint64_t{state.IsNearestSurfaceOnly});
+    Mix(pass.Features);
+    Mix(*pass.Values);
+    Mix(pass.Overrides != nullptr);
+    if (pass.Overrides) {
+        Mix(*pass.Overrides);
+    }
+}
+
 const ShaderValues::Entry* Pass::Find(ShaderProperty property) const {
     const ShaderValues::Entry* entry = Overrides ? Overrides->Find(property) : nullptr;
     return entry ? entry : Values->Find(property);
@@ -191,18 +205,7 @@ uint64_t Device::EndFrame() {
 }
 
 void Device::MixPass(const Pass& pass) {
-    _fingerprint.Mix(static_cast<uint64_t>(pass.Program));
-    const DrawState& state = pass.State;
-    _fingerprint.Mix((static_cast<uint64_t>(state.Blend) << 32) | (static_cast<uint64_t>(state.Cull) << 24) |
-                     (uint64_t{state.TestsDepth} << 4) | (uint64_t{state.WritesDepth} << 3) |
-                     (uint64_t{state.ReceivesFog} << 2) | (uint64_t{state.IsDecal} << 1) |
-                     uint64_t{state.IsNearestSurfaceOnly});
-    _fingerprint.Mix(pass.Features);
-    _fingerprint.Mix(*pass.Values);
-    _fingerprint.Mix(pass.Overrides != nullptr);
-    if (pass.Overrides) {
-        _fingerprint.Mix(*pass.Overrides);
-    }
+    _fingerprint.Mix(pass);
     if (MovesWithTime(pass)) {
         _fingerprint.MixPlain(_time);
     }

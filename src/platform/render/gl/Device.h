@@ -69,6 +69,8 @@ public:
     void MixWords(std::span<const uint32_t> words);
     void Mix(const ShaderValues& values);
     void Mix(const Texture& texture);
+    /// The program, its state and features, and every value it is given, apart from the view's time.
+    void Mix(const Pass& pass);
 
     uint64_t GetValue() const { return _value; }
 

@@ -25,6 +25,10 @@ Vector3 SnapDown(Vector3 point) {
            GridStep;
 }
 
+Gl::Pass CasterPass(const DrawList::Item& item) {
+    return {ShaderProgram::Depth, {.Cull = item.State.Cull}, item.Look, item.Overrides};
+}
+
 } // namespace
 
 bool ShadowPass::Prepare(const Camera& camera, const Light& sun, Gl::ViewUniforms& view) {
@@ -38,7 +42,7 @@ bool ShadowPass::Prepare(const Camera& camera, const Light& sun, Gl::ViewUniform
     }
     if (!_map || _map->GetSize() != quality.ShadowMapSize) {
         _map.emplace(quality.ShadowMapSize);
-        _drawn.clear();
+        _drawn.reset();
     }
 
     const Bounds box = FitToCasters(worldToLight, region);
@@ -69,23 +73,22 @@ Bounds ShadowPass::FitToCasters(const Matrix4x4& worldToLight, const Bounds& reg
 }
 
 bool ShadowPass::NoteChanges(const Matrix4x4& worldToMap) {
-    _present.clear();
+    // What each caster's draw is given, its look included: a cut-out caster's texture and cutoff shape its shadow.
+    Gl::Fingerprint casters;
     for (int place = 0; place < _casters.GetCount(); place++) {
         const DrawList::Item& item = _casters[place];
-        _present.push_back({item.Geometry->GetSerial(), item.Geometry->GetVersion(), item.SubMesh, item.Placement});
+        casters.Mix(CasterPass(item));
+        casters.Mix(item.Geometry->GetSerial());
+        casters.Mix((uint64_t{item.Geometry->GetVersion()} << 32) | static_cast<uint32_t>(item.SubMesh));
+        casters.MixPlain(item.Placement);
     }
-    Gl::Fingerprint& fingerprint = _device.GetFingerprint();
-    for (const Caster& caster : _present) {
-        fingerprint.Mix(caster.Mesh);
-        fingerprint.Mix((uint64_t{caster.Version} << 32) | static_cast<uint32_t>(caster.SubMesh));
-        fingerprint.MixPlain(caster.Placement);
-    }
-    fingerprint.MixPlain(worldToMap);
+    casters.MixPlain(worldToMap);
+    _device.GetFingerprint().Mix(casters.GetValue());
     // A frame that is only fingerprinted leaves the map to the next frame that draws.
-    if (_device.IsDry() || (_present == _drawn && worldToMap == _worldToMap)) {
+    if (_device.IsDry() || _drawn == casters.GetValue()) {
         return false;
     }
-    _drawn = _present;
+    _drawn = casters.GetValue();
     _worldToMap = worldToMap;
     return true;
 }
@@ -100,8 +103,7 @@ void ShadowPass::DrawCasters() {
     _device.Clear(std::nullopt);
     for (int place = 0; place < _casters.GetCount(); place++) {
         const DrawList::Item& item = _casters[place];
-        const Gl::Pass pass{ShaderProgram::Depth, {.Cull = item.State.Cull}, item.Look, item.Overrides};
-        _device.DrawMesh(pass, *item.Geometry, item.SubMesh, item.Placement);
+        _device.DrawMesh(CasterPass(item), *item.Geometry, item.SubMesh, item.Placement);
     }
 }
 

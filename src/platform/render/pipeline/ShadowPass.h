@@ -17,15 +17,6 @@ public:
     bool Prepare(const Camera& camera, const Light& sun, Gl::ViewUniforms& view);
 
 private:
-    struct Caster {
-        uint64_t Mesh;
-        uint32_t Version;
-        int SubMesh;
-        Matrix4x4 Placement;
-
-        bool operator==(const Caster&) const = default;
-    };
-
     Bounds FitToCasters(const Matrix4x4& worldToLight, const Bounds& region) const;
     bool NoteChanges(const Matrix4x4& worldToMap);
     void DrawCasters();
@@ -34,8 +25,8 @@ private:
     std::optional<Gl::ShadowMap> _map;
     DrawList _casters;
     Matrix4x4 _worldToMap;
-    std::vector<Caster> _drawn;
-    std::vector<Caster> _present;
+    /// The fingerprint of the casters' draws that the map shows, which are all that it shows.
+    std::optional<uint64_t> _drawn;
 };
 
 } // namespace Kelvo
