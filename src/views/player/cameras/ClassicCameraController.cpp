@@ -398,6 +398,11 @@ void ClassicCameraController::TakeUpTurn(const Turn& turn) {
     CameraTarget->SetEulerAngles(turn.From);
     AlignHandsToCamera();
     RotateCameraAngles(turn.To, turn.Duration, nullptr, turn.Seconds);
+    // The camera reads the angles back through its rotation, a last digit off: a save of the turn taken up says what
+    // the save that it was taken up from said.
+    if (_turn) {
+        _turn->From = turn.From;
+    }
 }
 
 void ClassicCameraController::OnStart() {

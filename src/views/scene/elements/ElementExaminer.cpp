@@ -187,7 +187,7 @@ void ElementExaminer::OnPreviewDefocus() {
     GetView().EnableMeshCollider(false);
 }
 
-void ElementExaminer::Fly(bool isHome, double takenUpAt) {
+void ElementExaminer::Fly(bool isHome, double takenUpAt, std::optional<Pose> from) {
     const Ptr<Kelvo::GameObject> object = GetView().GetGameObject();
     if (!object) {
         return;
@@ -201,8 +201,11 @@ void ElementExaminer::Fly(bool isHome, double takenUpAt) {
     turn.Name.clear();
     // It sets out from where it stands as the flight begins, which a flight that this one breaks into may still move
     // it from in the frame that this one is asked for.
-    move.OnStart = {this, [this] {
-                        if (const Ptr<Kelvo::Transform> transform = GetView().GetTransform()) {
+    move.OnStart = {this, [this, from] {
+                        const Ptr<Kelvo::Transform> transform = GetView().GetTransform();
+                        if (from) {
+                            _setOutFrom = *from;
+                        } else if (transform) {
                             _setOutFrom = {transform->GetPosition(), transform->GetEulerAngles()};
                         }
                     }};
@@ -253,7 +256,7 @@ void ElementExaminer::TakeUpFlight(const Flight& flight) {
     }
     transform->SetPosition(flight.From.Position);
     transform->SetEulerAngles(flight.From.Angles);
-    Fly(flight.IsHome, flight.Seconds);
+    Fly(flight.IsHome, flight.Seconds, flight.From);
 }
 
 // A focus that comes at once comes without a click, as a resumed lab's focus does: whether the element is examined is

@@ -65,7 +65,8 @@ private:
     void OnPreviewInstantFocus();
     Routine TakeExaminePoseAsync();
     /// Flies the element before the eye, or home, `takenUpAt` seconds into the flight already.
-    void Fly(bool isHome, double takenUpAt);
+    /// `from` is where a flight taken up set out, which it keeps as the save had it.
+    void Fly(bool isHome, double takenUpAt, std::optional<Pose> from = std::nullopt);
     /// While it flies, which way and how long it has flown.
     std::optional<Flight> GetFlightUnderWay() const;
 
