@@ -305,6 +305,7 @@ struct StillChange;
 /// An offscreen window whose camera looks at the origin from before it.
 class StillPictureTest : public Testing::DrawingTest, public testing::WithParamInterface<StillChange> {
 public:
+    using DrawingTest::AddCamera;
     using DrawingTest::AddShape;
     using DrawingTest::AddSun;
     using DrawingTest::ColorAt;
@@ -392,6 +393,32 @@ const StillChange StillChanges[] = {
          };
      },
      [](const StillPictureTest& test) { return test.ColorAt(128, 128).g > 0.9f && test.ColorAt(128, 128).r < 0.1f; }},
+    {"CamerasTextureBackground",
+     [] {
+         Camera& monitor = StillPictureTest::AddCamera({0, 50, 0}, {0, 50, 1});
+         monitor.BackgroundColor = Color::Green;
+         monitor.TargetTexture = Make<RenderTexture>(32, 32);
+         Renderer& card =
+             *StillPictureTest::AddShape(PrimitiveType::Quad, {}, Vector3::One, Color::White).GetComponent<Renderer>();
+         card.GetMaterial().SetShader(Shader::Get(ShaderNames::UnlitTexture));
+         card.GetMaterial().SetMainTexture(monitor.TargetTexture);
+         return [&monitor] { monitor.BackgroundColor = Color::Blue; };
+     },
+     [](const StillPictureTest& test) { return test.ColorAt(128, 128).b > 0.9f && test.ColorAt(128, 128).g < 0.1f; }},
+    {"MeshMovedInPlace",
+     [] {
+         const Ref<Mesh> mesh = Primitives::GetMesh(PrimitiveType::Quad).Copy();
+         GameObject& card = StillPictureTest::AddShape(PrimitiveType::Quad, {}, Vector3::One, Color::White);
+         card.GetComponent<MeshFilter>()->SetMesh(*mesh);
+         return [mesh] {
+             std::vector<Vector3> vertices = mesh->GetVertices();
+             for (Vector3& vertex : vertices) {
+                 vertex += Vector3{0.6f, 0, 0};
+             }
+             mesh->SetVertices(vertices);
+         };
+     },
+     [](const StillPictureTest& test) { return test.ColorAt(128, 128).r < 0.1f; }},
     {"FogsColour",
      [] {
          RenderSettings::Current() = {
