@@ -204,65 +204,80 @@ TEST_F(WebRequestTest, ATransferThatStallsEndsAtItsStallTime) {
 }
 
 /// The same for every moment of a clock's second at which a transfer begins, whether its first byte comes late or it
-/// falls silent halfway: it fails once not a byte has moved for its stall time, soon after, and never before.
+/// falls silent halfway: it fails once not a byte has moved for its stall time, at the first look after, and never
+/// before. The watch's clock moves only in the passes that a row makes over the transfers, and the server keeps back
+/// its reply and its body until the row lets them go, so that neither the scheduler nor the load of the machine
+/// decides what a row shows.
 TEST_F(WebRequestTest, ATransferFailsOnlyOnceNotAByteHasMovedForItsStallTime) {
-    struct Case {
+    using Ms = std::chrono::milliseconds;
+    const struct Case {
         int StallSeconds;
-        int FirstByteMilliseconds;
-        int SilenceMilliseconds;
+        /// The body falls silent halfway, after the whole reply was kept back for half the stall time; otherwise it
+        /// falls silent before its first byte, just after the headers.
+        bool IsHalfway;
+        Ms Silence;
         bool Fails;
+    } cases[] = {
+        {1, false, Ms(0), false},    {1, false, Ms(600), false}, {1, true, Ms(600), false}, {1, true, Ms(1600), true},
+        {2, false, Ms(1400), false}, {2, true, Ms(1400), false}, {2, true, Ms(2800), true}, {1, false, Ms(1600), true},
     };
-    const std::vector<Case> cases = {{1, 0, 0, false},    {1, 600, 0, false},  {1, 0, 600, false}, {1, 0, 1600, true},
-                                     {2, 1400, 0, false}, {2, 0, 1400, false}, {2, 0, 2800, true}, {1, 1600, 0, true}};
-    using Clock = std::chrono::steady_clock;
+    constexpr Ms step(50);
+    constexpr std::size_t length = 200;
     for (const double phase : {0.1, 0.4, 0.7, 0.95}) {
-        struct Watched {
-            Ref<WebRequest> Request;
-            Clock::time_point LastMovement;
-            std::int64_t Bytes = 0;
-            std::optional<Clock::time_point> End;
-        };
-        std::vector<Watched> watched;
-        const auto second = std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch()) + 1s;
-        std::this_thread::sleep_until(Clock::time_point(second) + std::chrono::duration<double>(phase));
         for (const Case& c : cases) {
-            const std::string path = "/paced" + std::to_string(watched.size());
-            Server.On(path, {{.Body = std::string(200, 'x'),
-                              .BytesPerSecond = 400,
-                              .Silences = {{0, c.FirstByteMilliseconds}, {100, c.SilenceMilliseconds}}}});
-            const auto request = Make<WebRequest>(Server.UrlOf(path));
+            const std::string name = std::to_string(c.StallSeconds) + " s stall, silent " +
+                                     (c.IsHalfway ? "halfway" : "before the first byte") + " for " +
+                                     std::to_string(c.Silence.count()) + " ms, begun at " + std::to_string(phase) +
+                                     " s";
+            Kit::ManualClock clock(Kit::DateTime(2026, 1, 1));
+            clock.Advance(TimeSpan::FromSeconds(phase));
+            const auto watch = [&clock, step] {
+                clock.Advance(TimeSpan::FromMilliseconds(static_cast<double>(step.count())));
+                WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(0));
+            };
+            Testing::LoopbackServer server;
+            const auto isLet = std::make_shared<std::atomic<bool>>(!c.IsHalfway);
+            const std::size_t heldAt = c.IsHalfway ? length / 2 : 0;
+            server.On(
+                "/held",
+                {{.Body = std::string(length, 'x'), .IsLet = [isLet] { return isLet->load(); }, .HeldAtByte = heldAt}});
+            const auto request = Make<WebRequest>(server.UrlOf("/held"));
             request->StallTimeout = c.StallSeconds;
             request->Send();
-            watched.push_back({request, Clock::now()});
-        }
-        EXPECT_TRUE(Testing::AwaitNetwork([&] {
-            const auto now = Clock::now();
-            bool allDone = true;
-            for (Watched& each : watched) {
-                if (each.Request->GetDownloadedBytes() != each.Bytes) {
-                    each.Bytes = each.Request->GetDownloadedBytes();
-                    each.LastMovement = now;
+            if (c.IsHalfway) {
+                // A silence before the reply that is shorter than the stall time, so that a watch that counted from
+                // the request and not from the last byte would fail the rows that must not fail.
+                ASSERT_TRUE(AwaitWithClockStill([&] { return !server.RequestsTo("/held").empty(); })) << name;
+                for (Ms kept(0); kept < Ms(c.StallSeconds * 1000 / 2); kept += step) {
+                    watch();
                 }
-                if (each.Request->IsDone() && !each.End) {
-                    each.End = now;
-                }
-                allDone = allDone && each.End;
+                isLet->store(true);
             }
-            return allDone;
-        }));
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            const Case& c = cases[i];
-            const Watched& each = watched[i];
-            const std::string name = "case " + std::to_string(i) + " begun at " + std::to_string(phase) + " s";
-            if (!c.Fails) {
-                EXPECT_EQ(each.Request->GetError(), "") << name;
-                EXPECT_EQ(each.Request->GetText().size(), 200U) << name;
+            ASSERT_TRUE(AwaitWithClockStill([&] {
+                return request->IsDone() || (request->GetResponseCode() != 0 && request->GetText().size() >= heldAt);
+            })) << name;
+            ASSERT_FALSE(request->IsDone()) << name << ": " << request->GetError();
+
+            std::optional<Ms> endedAfter;
+            for (Ms silent(0); silent < c.Silence && !endedAfter;) {
+                watch();
+                silent += step;
+                if (request->IsDone()) {
+                    endedAfter = silent;
+                }
+            }
+            if (c.Fails) {
+                EXPECT_EQ(endedAfter, std::optional(Ms(c.StallSeconds * 1000))) << name;
+                EXPECT_THAT(request->GetError(),
+                            HasSubstr("not a byte moved for " + std::to_string(c.StallSeconds) + " s"))
+                    << name;
                 continue;
             }
-            EXPECT_THAT(each.Request->GetError(), HasSubstr("Timeout")) << name;
-            const auto silent = *each.End - each.LastMovement;
-            EXPECT_GE(silent, std::chrono::seconds(c.StallSeconds) - 60ms) << name;
-            EXPECT_LT(silent, std::chrono::seconds(c.StallSeconds) + 1s) << name;
+            EXPECT_FALSE(endedAfter) << name << ": " << request->GetError();
+            server.Release();
+            EXPECT_TRUE(AwaitWithClockStill([&] { return request->IsDone(); })) << name;
+            EXPECT_EQ(request->GetError(), "") << name;
+            EXPECT_EQ(request->GetText().size(), length) << name;
         }
     }
 }
