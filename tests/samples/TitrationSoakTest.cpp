@@ -411,10 +411,67 @@ enum class Since {
 
 /// A save without the sounds under way in it, whose ends a lab resumed from it tells once it has opened, where the lab
 /// left alone tells each at its own.
+/// Read by hand, since every comparison reads three whole saves: a line break and the spaces after it, then `tag`, at
+/// `at`; where it ends, or npos.
+std::size_t LineOf(const std::string& text, std::size_t at, std::string_view tag) {
+    if (at >= text.size() || text[at] != '\n') {
+        return std::string::npos;
+    }
+    at = text.find_first_not_of(' ', at + 1);
+    return at != std::string::npos && text.compare(at, tag.size(), tag) == 0 ? at + tag.size() : std::string::npos;
+}
+
 std::string WithoutSoundsUnderWay(const std::string& saved) {
-    static const std::regex sounds{R"re(\n[ ]*<SoundsUnderWay>(\n[ ]*<Key>[^<]*</Key>)*\n[ ]*</SoundsUnderWay>)re"};
-    static const std::regex emptied{R"re(<AudioCenter([^>]*[^/])>\n[ ]*</AudioCenter>)re"};
-    return std::regex_replace(std::regex_replace(saved, sounds, ""), emptied, "<AudioCenter$1 />");
+    constexpr std::string_view opening = "<SoundsUnderWay>";
+    std::string text;
+    text.reserve(saved.size());
+    std::size_t copied = 0;
+    for (std::size_t tag = saved.find(opening); tag != std::string::npos; tag = saved.find(opening, tag + 1)) {
+        const std::size_t start = saved.find_last_not_of(' ', tag - 1);
+        if (start == std::string::npos || start < copied || saved[start] != '\n') {
+            continue;
+        }
+        std::size_t at = tag + opening.size();
+        // Each key is a line of text with no element in it.
+        for (std::size_t key = LineOf(saved, at, "<Key>"); key != std::string::npos; key = LineOf(saved, at, "<Key>")) {
+            const std::size_t end = saved.find('<', key);
+            if (end == std::string::npos || saved.compare(end, 6, "</Key>") != 0) {
+                break;
+            }
+            at = end + 6;
+        }
+        const std::size_t end = LineOf(saved, at, "</SoundsUnderWay>");
+        if (end != std::string::npos) {
+            text.append(saved, copied, start - copied);
+            copied = end;
+            tag = end - 1;
+        }
+    }
+    text.append(saved, copied);
+    // An audio center left with nothing in it closes itself.
+    std::string closed;
+    closed.reserve(text.size());
+    copied = 0;
+    for (std::size_t tag = text.find("<AudioCenter"); tag != std::string::npos;
+         tag = text.find("<AudioCenter", tag + 1)) {
+        const std::size_t attributes = tag + 12;
+        // The attributes end at the first '>', or at the one after it where a second follows at once.
+        const std::size_t first = text.find('>', attributes);
+        for (const std::size_t close : {first + 1, first}) {
+            if (first == std::string::npos || close >= text.size() || text[close] != '>' || close == attributes ||
+                text[close - 1] == '/') {
+                continue;
+            }
+            const std::size_t end = LineOf(text, close + 1, "</AudioCenter>");
+            if (end != std::string::npos) {
+                closed.append(text, copied, close - copied).append(" />");
+                copied = end;
+                tag = end - 1;
+                break;
+            }
+        }
+    }
+    return closed.append(text, copied);
 }
 
 /// A save whose mixtures that hold nothing but traces hold nothing at all. A container that a pour emptied keeps of
@@ -1303,16 +1360,28 @@ protected:
         return saved;
     }
 
+    /// Whether a wait in `saved` runs: an element `<Wait ...>` whose attributes say `IsRunning="true"`.
+    static bool HoldsARunningWait(const std::string& saved) {
+        for (std::size_t tag = saved.find("<Wait "); tag != std::string::npos; tag = saved.find("<Wait ", tag + 1)) {
+            const std::size_t running = saved.find(R"(IsRunning="true")", tag);
+            if (running != std::string::npos && saved.find('>', tag) > running) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     /// Counts a resume from inside `running` where the save that it was compared with holds it: a wait or a pour that
     /// ended while the save waited for a step that was due is not one.
     void CountForced(const std::string& running, const std::string& saved) {
-        static const std::map<std::string, std::regex> holds = {
-            {"a wait", std::regex{R"re(<Wait [^>]*IsRunning="true")re"}},
-            {"a pour", std::regex{R"re(IsPouringMode="true")re"}},
-            {"the fade before a media", std::regex{R"re(MediaUnderWayFadeSeconds=)re"}},
-            {"a move of the view", std::regex{R"re(<FocusMoves>)re"}}};
+        static const std::map<std::string, std::string> holds = {
+            {"a pour", R"(IsPouringMode="true")"},
+            {"the fade before a media", "MediaUnderWayFadeSeconds="},
+            {"a move of the view", "<FocusMoves>"}};
         const auto held = holds.find(running);
-        if (!saved.empty() && (held == holds.end() || std::regex_search(saved, held->second))) {
+        if (!saved.empty() &&
+            (running == "a wait" ? HoldsARunningWait(saved)
+                                 : held == holds.end() || saved.find(held->second) != std::string::npos)) {
             ++_forced[running];
             _forcedInStep[running] += _wasLastInStep ? 1 : 0;
         }
@@ -1891,6 +1960,27 @@ protected:
 /// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
 /// the lab left alone, each under an identity of its own, which the comparison once took for a difference. What was
 /// there at the save keeps its identity, and what the lab made since must still hold the same.
+/// The sounds under way are taken out as the regular expressions that say what they are would take them out, for saves
+/// put together at random from the pieces that they and their near misses are made of.
+TEST(SoakComparisonTest, TheSoundsUnderWayAreTakenOutAsTheirPatternSays) {
+    static const std::regex sounds{R"re(\n[ ]*<SoundsUnderWay>(\n[ ]*<Key>[^<]*</Key>)*\n[ ]*</SoundsUnderWay>)re"};
+    static const std::regex emptied{R"re(<AudioCenter([^>]*[^/])>\n[ ]*</AudioCenter>)re"};
+    const std::vector<std::string> pieces = {
+        "\n", "  ", " ", "<SoundsUnderWay>", "</SoundsUnderWay>", "<Key>",         "</Key>",          "a",
+        "<",  ">",  "/", "<AudioCenter",     "</AudioCenter>",    " Volume=\"1\"", "<AudioCenter />", "<Other>"};
+    std::mt19937_64 random{62};
+    for (int save = 0; save < 20000; ++save) {
+        std::string text;
+        const auto length = random() % 24;
+        for (uint64_t piece = 0; piece < length; ++piece) {
+            text += pieces[random() % pieces.size()];
+        }
+        const std::string expected =
+            std::regex_replace(std::regex_replace(text, sounds, ""), emptied, "<AudioCenter$1 />");
+        ASSERT_EQ(WithoutSoundsUnderWay(text), expected) << "For \"" << text << "\"";
+    }
+}
+
 TEST(SoakComparisonTest, WhatALabMadeAfterTheSaveIsTheSameWhateverIdentityItDrew) {
     const auto lab = [](const std::string& mixture, const std::string& substance, const std::string& moles) {
         return "<Engine>\n  <Mixture Id=\"" + mixture + "\">\n    <Substance Id=\"" + substance +
