@@ -797,10 +797,10 @@ std::string RunIndependentOf(const std::string& saved) {
         if (IsIdentityAt(saved, at)) {
             text += "(an identity)";
             at += 36;
-        } else if (saved.compare(at, folder.size(), folder) == 0) {
+        } else if (saved[at] == folder.front() && saved.compare(at, folder.size(), folder) == 0) {
             text += "(the run's folder)";
             at += folder.size();
-        } else if (saved.compare(at, 20, "TotalMinutesPlayed=\"") == 0) {
+        } else if (saved[at] == 'T' && saved.compare(at, 20, "TotalMinutesPlayed=\"") == 0) {
             at = saved.find('"', at + 20) + 1;
         } else {
             text += saved[at++];
