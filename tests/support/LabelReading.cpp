@@ -48,6 +48,13 @@ bool IsAmidAPour(const ViewModels::Element& thing) {
     return pouring && pouring->IsPouringModeActive();
 }
 
+/// Whether the hands carry nothing to a thing or from it and nothing pours: amid a move or a pour, a label keeps the
+/// side it took, and may stand off the span of its thing for as long as that lasts.
+bool IsAtRest(const ViewModels::Element& thing) {
+    const Ptr<Zemra::Zarar::Interfaces::IEngine> engine = thing.GetEngineRoot();
+    return !engine || (!engine->IsPlayerHandsAnimating() && !IsAmidAPour(thing));
+}
+
 bool Overlap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
     return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
 }
@@ -180,7 +187,8 @@ std::vector<ThingDrawn> ThingsDrawnNear(const Kelvo::GameObject& thing, bool isW
 }
 
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
-                                               const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around);
+                                               const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around,
+                                               bool isAtRest);
 
 std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
                                           const std::vector<ThingDrawn>& things,
@@ -299,13 +307,16 @@ float GapBetween(const Kelvo::Rect& a, const Kelvo::Rect& b) {
 
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
                                                const Kelvo::Rect& thing, const Kelvo::GameObject& object) {
-    return WhyNotReadAsItsThings(label, id, thing, ThingsDrawnAround(object));
+    const Ptr<Helpers::Ploma::WexaRootContext> root = object.GetComponent<Helpers::Ploma::WexaRootContext>();
+    const Ptr<ViewModels::Element> element = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
+    return WhyNotReadAsItsThings(label, id, thing, ThingsDrawnAround(object), !element || IsAtRest(*element));
 }
 
 namespace {
 
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
-                                               const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around) {
+                                               const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around,
+                                               bool isAtRest) {
     const std::string where = "the label of " + id + " at " + label.ToString();
     std::vector<std::string> faults;
     const float own = GapBetween(label, thing);
@@ -332,6 +343,16 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
         distance(thing) > 0.1f * static_cast<float>(Kelvo::Screen::GetHeight())) {
         faults.push_back(where + " points from " + anchor.ToString() + " at the " + id + " at " + thing.ToString() +
                          " from " + std::to_string(distance(thing)) + " px off");
+    }
+    // Straight out of the middle of that edge lies its thing: from beyond the thing's span it would point between the
+    // thing and its neighbour, or at the neighbour, however near the thing's corner is. One over a part of its thing,
+    // as over a bench, is read as the thing's it lies over. Amid a move or a pour the label keeps its side meanwhile.
+    const bool isAcross = side == "above" || side == "below";
+    const float along = isAcross ? anchor.x : anchor.y;
+    const float from = isAcross ? thing.x : thing.y;
+    const float to = isAcross ? thing.Max().x : thing.Max().y;
+    if (isAtRest && !Overlap(label, thing) && (along < from - Slack || along > to + Slack)) {
+        faults.push_back(where + " points from " + anchor.ToString() + " past the " + id + " at " + thing.ToString());
     }
     for (const ThingDrawn& other : around) {
         if (distance(other.Drawn) + Slack < distance(thing)) {
@@ -619,8 +640,8 @@ void EveryLabelAtEveryFrame::Look() {
             const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawn->Min(), Kelvo::Vector2::Zero),
                                                              Kelvo::Vector2::Min(drawn->Max(), {width, height}));
             const Kelvo::Rect thing = seen.width > 0 && seen.height > 0 ? seen : *drawn;
-            const std::vector<std::string> reading =
-                WhyNotReadAsItsThings(label.Drawn, id, thing, ThingsDrawnNear(*label.Object, false, all));
+            const std::vector<std::string> reading = WhyNotReadAsItsThings(
+                label.Drawn, id, thing, ThingsDrawnNear(*label.Object, false, all), IsAtRest(*label.Thing));
             why.insert(why.end(), reading.begin(), reading.end());
         }
         for (const std::string& fault : why) {

@@ -40,10 +40,10 @@ float GapBetween(const Kelvo::Rect& a, const Kelvo::Rect& b);
 /// Why a label at that place is not read as the thing's drawn at `thing`, each reason told in a sentence; none where it
 /// is. It is read as its thing's where it stands beside the thing, no farther from it than a finger's breadth (a tenth
 /// of the screen's height), over, under or by a quarter of it or more, and points at it: the middle of the label's edge
-/// toward its thing lies within a finger's breadth of it too, and no thing around lies nearer to that point than the
-/// thing itself. One that hangs off a corner is read as the
-/// neighbour's it stands over, and one that points at a neighbour as that one's. What else a label lies over is for
-/// the checks of covering to weigh.
+/// toward its thing lies within a finger's breadth of it too, straight out from the thing's side rather than beyond its
+/// span, and no thing around lies nearer to that point than the thing itself. One that hangs off a corner is read as
+/// the neighbour's it stands over, and one that points at a neighbour as that one's. What else a label lies over is
+/// for the checks of covering to weigh.
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
                                                const Kelvo::Rect& thing, const Kelvo::GameObject& object);
 

@@ -124,25 +124,41 @@ INSTANTIATE_TEST_SUITE_P(
               .Reach = 40,
               .KeptSide = Vector2{1, 0}},
              {160, 285, 200, 30}},
-        // At the right edge the right side leaves the picture: the label goes over the thing, slid left as far as it
-        // must to lie whole in the picture.
+        // At the right edge the right side leaves the picture, and over the thing, slid left as far as it must to lie
+        // whole in the picture, the label would point past the thing at what lies left of it: it goes to the left.
         Case{"TheEdgeOfThePicture",
              {.Thing = {740, 240, 50, 120},
               .Label = {800, 285, 200, 30},
               .Side = {1, 0},
               .View = {0, 0, 800, 600},
               .Gap = 10},
-             {600, 370, 200, 30}}),
+             {530, 285, 200, 30}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-/// A label a little above its thing is read as its while the middle of its lower edge is near the thing too, not where
-/// only its end reaches over the thing and the rest of it stands over what lies beside.
+/// A label a little above its thing is read as its while the middle of its lower edge stands over the thing, not where
+/// only its end reaches over the thing and the rest of it stands over what lies beside: a box whose middle stood 23
+/// pixels off the flask's side read as the label of the beaker beside the flask. While the hands carry something by or
+/// a vessel pours, the label keeps its side, and nearness alone tells.
 TEST(TooltipPlacementReadingTest, ALabelThatReachesTowardItsThingByItsEndAloneIsNotReadAsIts) {
-    const TooltipPlacement flask = Flask({}, {0, 1});
-    EXPECT_TRUE(flask.IsReadAsTheThings({300, 390, 200, 30}));
-    EXPECT_TRUE(flask.IsReadAsTheThings({240, 370, 200, 30}));
-    EXPECT_FALSE(flask.IsReadAsTheThings({200, 390, 200, 30}));
-    EXPECT_FALSE(flask.IsReadAsTheThings({410, 390, 200, 30}));
+    TooltipPlacement flask = Flask({}, {0, 1});
+    const struct {
+        Rect Label;
+        bool IsReadAtRest;
+        bool IsReadAmidAMove;
+    } cases[] = {
+        {{300, 390, 200, 30}, true, true},   {{280, 370, 200, 30}, true, true},  {{330, 370, 200, 30}, true, true},
+        {{240, 370, 200, 30}, false, true},  {{340, 370, 200, 30}, false, true}, {{200, 390, 200, 30}, false, false},
+        {{410, 390, 200, 30}, false, false}, {{440, 280, 120, 30}, true, true},  {{440, 370, 120, 30}, false, false}};
+    for (const auto& each : cases) {
+        for (const bool isPouring : {false, true}) {
+            flask.AreTheHandsMoving = false;
+            flask.IsAmidAPour = false;
+            EXPECT_EQ(flask.IsReadAsTheThings(each.Label), each.IsReadAtRest) << each.Label.ToString();
+            (isPouring ? flask.IsAmidAPour : flask.AreTheHandsMoving) = true;
+            EXPECT_EQ(flask.IsReadAsTheThings(each.Label), each.IsReadAmidAMove)
+                << each.Label.ToString() << (isPouring ? " amid a pour" : " while the hands move");
+        }
+    }
 }
 
 /// A bench 400 by 200 pixels named by the part of it at its lower left corner where the pointer rests: a label beside
@@ -155,11 +171,15 @@ TEST(TooltipPlacementReadingTest, ALabelBesideThePartPointedAtIsReadAsTheWholeTh
                            .View = {0, 0, 800, 600},
                            .Gap = 10,
                            .Reach = 40};
+    // Beyond the part's span, it is read as the part's only while the hands move.
     const Rect belowTheBench{90, 50, 200, 60};
+    EXPECT_FALSE(bench.IsReadAsTheThings(belowTheBench));
+    bench.AreTheHandsMoving = true;
     EXPECT_TRUE(bench.IsReadAsTheThings(belowTheBench));
     bench.Whole = Rect{300, 100, 400, 200};
     bench.WholeReach = 60;
     EXPECT_FALSE(bench.IsReadAsTheThings(belowTheBench));
+    bench.AreTheHandsMoving = false;
     const Rect placed = Placed(bench);
     EXPECT_TRUE(bench.IsReadAsTheThings(placed)) << placed.ToString();
     // Below the bench's foot, over its drawers, beside the part and over a fair part of the whole, a label is read as

@@ -466,6 +466,9 @@ void GUITooltip3DView::FollowTheThingsAround(const std::vector<Ptr<ViewModels::E
     // A vessel that pours falls back upright after each stroke, on its way for a while after the label was placed.
     if (const Ptr<Core::PouringManager> pouring = Cast<Core::PouringManager>(GetEngineRoot().GetPouringManager())) {
         pouring->AddHandler(Core::PouringManager::TiltProperty, {this, &GUITooltip3DView::TiltChangedHandler});
+        // A label placed amid the pour may stand off its thing's span; once it ends, it goes where it would at rest.
+        pouring->AddHandler(Core::PouringManager::IsPouringModeActiveProperty,
+                            {this, &GUITooltip3DView::PourModeChangedHandler});
         _pouring = pouring;
     }
 }
@@ -484,6 +487,8 @@ void GUITooltip3DView::StopFollowingTheThingsAround() {
     }
     if (const Ptr<Core::PouringManager> pouring = std::exchange(_pouring, nullptr).Get()) {
         pouring->RemoveHandler(Core::PouringManager::TiltProperty, {this, &GUITooltip3DView::TiltChangedHandler});
+        pouring->RemoveHandler(Core::PouringManager::IsPouringModeActiveProperty,
+                               {this, &GUITooltip3DView::PourModeChangedHandler});
     }
 }
 
@@ -575,6 +580,13 @@ void GUITooltip3DView::HandsMovedHandler() {
         // The side that the hands kept it to is free again, and it goes where it would go now.
         ForgetTheKeptSide();
         MoveToItsPlace(false);
+    }
+}
+
+void GUITooltip3DView::PourModeChangedHandler() {
+    const Ptr<Core::PouringManager> pouring = _pouring.Get();
+    if (pouring && !pouring->IsPouringModeActive()) {
+        HandsMovedHandler();
     }
 }
 
@@ -882,6 +894,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     }
     const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot().GetPouringManager();
     placement.IsAmidAPour = pouring && pouring->IsPouringModeActive();
+    placement.AreTheHandsMoving = GetEngineRoot().IsPlayerHandsAnimating();
     const Kelvo::Vector2 move = ChooseTheSizeAndPlace(placement, [&] { return DrawnLabelAt(shifted(amid)); }, amid);
     // Only a label measured whole in the picture tells the side that it keeps: one placed as it comes up, before its
     // text is laid out, is measured at another size far off its thing, and would hold the label to a side that no

@@ -96,6 +96,8 @@ private:
     void ThingAroundChangedHandler();
     void HandsMovedHandler();
     void TiltChangedHandler();
+    /// Once a pour ends with the hands at rest, the label goes where it would at rest, as once the hands stop.
+    void PourModeChangedHandler();
     /// Once the hands are at rest, the label goes afresh where it would go now, but while a vessel pours.
     void ForgetTheKeptSide();
     void LogMissingObject() const;

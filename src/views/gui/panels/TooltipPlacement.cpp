@@ -89,6 +89,19 @@ bool IsAround(const Rect& other, const Rect& thing) {
            other.Max().y >= thing.Max().y - Slack;
 }
 
+/// Whether its thing lies straight out of the middle of a label's edge toward it: from beyond the thing's span, the
+/// label points between the thing and its neighbour, or at the neighbour, however near the thing's corner is. One that
+/// lies over a part of its thing, as over a bench, is read as the thing's it lies over.
+bool IsStraightOutFrom(Vector2 anchor, const Rect& label, const Rect& thing) {
+    if (OverlapArea(label, thing) > 0) {
+        return true;
+    }
+    const bool isAcross = TooltipPlacement::SideOf(label, thing).x == 0;
+    const float along = isAcross ? anchor.x : anchor.y;
+    return along >= (isAcross ? thing.x : thing.y) - Slack &&
+           along <= (isAcross ? thing.Max().x : thing.Max().y) + Slack;
+}
+
 /// The box grown by so much on every side, or shrunk where that is negative.
 Rect Grown(const Rect& box, float by) {
     return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
@@ -416,6 +429,10 @@ private:
         for (const float slide : Slides) {
             alongs.push_back({Along::Kind::Slide, slide});
         }
+        // The farthest toward either end that the label's middle stands out from the thing's side.
+        for (const float end : {isUpOrDown ? p.Thing.x : p.Thing.y, isUpOrDown ? p.Thing.Max().x : p.Thing.Max().y}) {
+            alongs.push_back({Along::Kind::Amid, end, end});
+        }
         for (const Rect& other : around) {
             const float from = isUpOrDown ? other.x : other.y;
             const float to = isUpOrDown ? other.Max().x : other.Max().y;
@@ -504,8 +521,11 @@ bool TooltipPlacement::IsReadAs(const Rect& label, const Rect& thing, float reac
     // so is one that hides the middle or the head of another thing. One that lies over the edge of a thing beside its
     // own still points at its own, and is weighed as covering the other.
     const auto isHiding = [&](const Rect& other) { return !IsAround(other, thing) && IsHidden(label, other); };
-    return IsPointedAt(AnchorOf(label, thing), thing, reach) && std::ranges::none_of(Others, isHiding) &&
-           std::ranges::none_of(Watched, isHiding) && std::ranges::none_of(Idle, isHiding);
+    const Vector2 anchor = AnchorOf(label, thing);
+    const bool isAtRest = !IsAmidAPour && !AreTheHandsMoving;
+    return (!isAtRest || IsStraightOutFrom(anchor, label, thing)) && IsPointedAt(anchor, thing, reach) &&
+           std::ranges::none_of(Others, isHiding) && std::ranges::none_of(Watched, isHiding) &&
+           std::ranges::none_of(Idle, isHiding);
 }
 
 bool TooltipPlacement::IsPointedAtFrom(Vector2 anchor) const {

@@ -15,7 +15,8 @@ namespace Zemra::Zarar::Views {
 /// template's own place comes first; where it hangs off a corner, leaves the picture or covers something, the label
 /// goes to the side of the thing that its pivot names, then to the others, sliding along that side and standing
 /// farther out as far as it stays beside the thing, into each gap that the things around leave. It is read as its
-/// thing's only where it points at it: no other thing lies nearer to the middle of its edge toward the thing. Where
+/// thing's only where it points at it: the thing lies straight out of the middle of its edge toward it, and no other
+/// thing lies nearer to that point. Where
 /// every place covers something, it covers what takes no click now before what does, the edge of a thing that does
 /// before standing where it is read as another's, and that before hiding a thing, a reading or the thing that the
 /// learner is asked to take next. A label wider than the picture is read from its start.
@@ -68,6 +69,10 @@ struct TooltipPlacement {
     /// another covers a whole thing fewer that takes a click, not for the sliver of the pouring vessel that comes over
     /// it.
     bool IsAmidAPour = false;
+    /// The hands carry a thing to it or from it: the label keeps to its side as they go by, and may stand off its
+    /// thing's span for as long as they take, as amid a pour. At rest, its thing lies straight out of the middle of its
+    /// edge toward it.
+    bool AreTheHandsMoving = false;
     /// Where the label is drawn when moved that far from the template's place. One that faces the eye is drawn larger
     /// toward the edges of the picture; without this, it keeps its size wherever it goes.
     std::function<Kelvo::Rect(Kelvo::Vector2)> DrawnAt;
