@@ -13,6 +13,7 @@
 #include "launcher/menu/MenuEvents.h"
 #include "launcher/menu/MenuLayout.h"
 #include "launcher/menu/PortixScene.h"
+#include "launcher/menu/ScreenFit.h"
 #include "launcher/menu/Snackbar.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/textures/Image.h"
@@ -43,6 +44,14 @@ constexpr int CardHeight = 232;
 constexpr std::array<Kelvo::Vector2, 6> CardPlaces{
     {{-380, 125}, {0, 125}, {380, 125}, {-380, -135}, {0, -135}, {380, -135}}};
 
+/// The row of a page's heading, its BACK and its search field, from the top of the screen.
+constexpr float HeadingRow = 60;
+/// What the heading leaves at either side for BACK and the search field.
+constexpr float HeadingInset = 280;
+/// The room below the heading's row and above the row at the foot of a page.
+constexpr float BelowHeading = 100;
+constexpr float AboveFoot = 90;
+
 /// Window depths, the later above the earlier.
 namespace Depth {
 constexpr int Screens = 1;
@@ -65,6 +74,14 @@ Widget& Translated(Widget& widget) {
             ::Portix::Menu::Scripts::Translations::TextMenuTranslation{label->GetText(), label});
     }
     return widget;
+}
+
+/// The BACK of a page, in the top left corner.
+Kelvo::UIButton& AddBackButton(GameObject& screen, std::string name) {
+    Kelvo::UIButton& back =
+        Translated(AddButton(screen, std::move(name), {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
+    PinToScreen(back.GetGameObject(), {0, 1}, {{95, -HeadingRow}, 150, 50});
+    return back;
 }
 
 /// A page with its six card places, to be copied for each page of cards.
@@ -119,24 +136,42 @@ template <class View>
 View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, const Ref<GameObject>& indicator) {
     GameObject& screen = AddGroup(canvas, std::move(name));
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
-    Translated(AddText(screen, "Heading", {{0, 300}, 760, 50}, std::move(heading), 34));
+    Kelvo::UILabel& title = Translated(AddText(screen, "Heading", {{0, 300}, 760, 50}, std::move(heading), 34));
+    SpanTheTop(title.GetGameObject(), HeadingRow, 50, HeadingInset);
     View& view = screen.AddComponent<View>();
     GameObject& area = AddGroup(screen, "Pages");
+    // The cards as large as the room between the heading's row and the foot allows: three across in a wide window,
+    // two across in a tall one.
+    auto& fit = area.AddComponent<ScreenFit>();
+    fit.TopInset = BelowHeading;
+    fit.BottomInset = AboveFoot;
+    ScreenFit::Arrangement wide{Kelvo::Rect::FromMinMax({-560, -255}, {560, 245}), {}};
+    ScreenFit::Arrangement tall{Kelvo::Rect::FromMinMax({-370, -385}, {370, 385}), {}};
+    for (std::size_t index = 0; index < CardPlaces.size(); ++index) {
+        const std::string name = Format("Place{0}", index);
+        wide.Places.emplace_back(name, CardPlaces[index]);
+        const auto row = static_cast<float>(index / 2);
+        tall.Places.emplace_back(name, Kelvo::Vector2{index % 2 == 0 ? -190.0f : 190.0f, 260 - row * 260});
+    }
+    fit.Arrangements = {std::move(wide), std::move(tall)};
     GameObject& content = AddGroup(area, "Content");
     auto& pager = area.AddComponent<Kelvo::UISwipePager>();
     pager.Content = content.GetTransform();
     pager.PageWidth = PageWidth;
+    fit.Pager = pager;
     view.scrollView = content.GetTransform();
     view.screenSwipe = pager;
     GameObject& dots = AddGroup(screen, "Pagination", {0, -300});
+    PinToScreen(dots, {0.5f, 0}, {{0, 60}, 0, 0});
     view.pagination = dots.GetTransform();
     GameObject& indicatorCopy = indicator->Instantiate(screen.GetTransform());
     indicatorCopy.SetActive(false);
     view.toggle = indicatorCopy;
     GameObject& field =
-        AddPlate(screen, "SearchField", {{440, 300}, 300, 44}, Palette::Card, Kelvo::BuiltInSprites::Rounded)
+        AddPlate(screen, "SearchField", {{440, 300}, 240, 44}, Palette::Card, Kelvo::BuiltInSprites::Rounded)
             .GetGameObject();
-    Kelvo::UILabel& text = AddText(field, "SearchText", {{0, 0}, 270, 36}, "", 18, Palette::MutedText);
+    PinToScreen(field, {1, 1}, {{-140, -HeadingRow}, 240, 44});
+    Kelvo::UILabel& text = AddText(field, "SearchText", {{0, 0}, 210, 36}, "", 18, Palette::MutedText);
     text.SetOverflow(Kelvo::TextOverflow::ClampContent);
     Kelvo::WidgetTools::AddWidgetCollider(field);
     auto& input = field.AddComponent<Kelvo::UIInput>();
@@ -157,11 +192,11 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
     const Ref<GameObject> indicator = MakeIndicatorTemplate();
 
     auto& categories = MakeSwipeView<CategoryViewController>(canvas, "Categories", "CHOOSE A CATEGORY", indicator);
-    categories.returnButton =
-        Translated(AddButton(categories.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
+    categories.returnButton = AddBackButton(categories.GetGameObject(), "Return");
     GameObject& language = AddPlate(categories.GetGameObject(), "Language", {{-540, -300}, 170, 44}, Palette::Card,
                                     Kelvo::BuiltInSprites::Rounded)
                                .GetGameObject();
+    PinToScreen(language, {0, 0}, {{105, 60}, 170, 44});
     Kelvo::WidgetTools::AddWidgetCollider(language);
     auto& dropdown = language.AddComponent<Kelvo::UIPopupList>();
     dropdown.OpensUpward = true;
@@ -172,22 +207,28 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
 
     auto& simulations =
         MakeSwipeView<SimulationsViewController>(canvas, "Simulations", "CHOOSE A SIMULATION", indicator);
-    simulations.returnButton = Translated(
-        AddButton(simulations.GetGameObject(), "Return", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
+    simulations.returnButton = AddBackButton(simulations.GetGameObject(), "Return");
     simulations.GetGameObject().SetActive(false);
     controller.simulations = simulations;
 }
 
 void MakeSignIn(GameObject& canvas, MenuController& controller) {
-    GameObject& screen = AddGroup(canvas, "SignIn");
-    screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
+    GameObject& panel = AddGroup(canvas, "SignIn");
+    panel.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
+    // The form keeps its size where the window is as high as the menu's screen, and grows to fill a tall one.
+    GameObject& screen = AddGroup(panel, "Form");
+    auto& fit = screen.AddComponent<ScreenFit>();
+    fit.MaxScale = 1.5f;
+    fit.LeftInset = fit.RightInset = 40;
+    fit.TopInset = fit.BottomInset = 0;
+    fit.Arrangements.push_back({Kelvo::Rect::FromMinMax({-280, -360}, {280, 360}), {}});
     // The plate leaves the status three lines below LOG IN, what the learner can do without a keyring or a server, and
     // below it the way to the labs that play without the server.
     AddPlate(screen, "Plate", {{0, -50}, 540, 580}, Palette::Window);
     AddText(screen, "Title", {{0, 180}, 460, 60}, "QUINTOR", 48);
     Translated(
         AddText(screen, "Subtitle", {{0, 128}, 460, 32}, "Sign in to your virtual laboratory", 20, Palette::MutedText));
-    auto& window = screen.AddComponent<SignInWindow>();
+    auto& window = panel.AddComponent<SignInWindow>();
     window.emailInput = AddInput(screen, "Email", {{0, 50}, 440, 58}, "E-mail", false);
     window.passwordInput = AddInput(screen, "Password", {{0, -26}, 440, 58}, "Password", true);
     window.signInButton =
@@ -199,15 +240,35 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
     window.offlineButton =
         Translated(AddButton(screen, "OfflineButton", {{0, -294}, 300, 52}, "PLAY OFFLINE", Palette::Secondary, 20));
     window.offlineButton->GetGameObject().SetActive(false);
-    screen.SetActive(false);
+    panel.SetActive(false);
     controller.signIn = window;
 }
 
+/// The lab's page below its BACK: the screenshots beside the text and buttons where the window is wide, above them
+/// where it is tall.
+ScreenFit& ArrangeDescription(GameObject& content) {
+    auto& fit = content.AddComponent<ScreenFit>();
+    fit.TopInset = BelowHeading;
+    ScreenFit::Arrangement beside{Kelvo::Rect::FromMinMax({-595, -290}, {505, 250}), {}};
+    ScreenFit::Arrangement above{Kelvo::Rect::FromMinMax({-285, -515}, {285, 515}), {}};
+    for (const Ptr<Kelvo::Transform>& piece : content.GetTransform().GetChildren()) {
+        const Kelvo::Vector2 place = piece->GetLocalPosition().XY();
+        const std::string& name = piece->GetGameObject().GetName();
+        beside.Places.emplace_back(name, place);
+        // The screenshots go to the top, the title, text and buttons below them, all aligned on one left edge.
+        const bool isPicture = name.starts_with("Picture");
+        above.Places.emplace_back(name, place + (isPicture ? Kelvo::Vector2{310, 279} : Kelvo::Vector2{-220, -229}));
+    }
+    fit.Arrangements = {std::move(beside), std::move(above)};
+    return fit;
+}
+
 void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
-    GameObject& screen = AddGroup(canvas, "Description");
-    screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
-    auto& page = screen.AddComponent<DescWindowView>();
-    page.backButton = Translated(AddButton(screen, "Back", {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
+    GameObject& panel = AddGroup(canvas, "Description");
+    panel.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
+    auto& page = panel.AddComponent<DescWindowView>();
+    page.backButton = AddBackButton(panel, "Back");
+    GameObject& screen = AddGroup(panel, "Content");
     AddPlate(screen, "PicturePlate", {{-335, 95}, 510, 276}, Palette::Card);
     page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-335, 95}, 490, 255}));
     AddPlate(screen, "PicturePlate1", {{-465, -155}, 250, 132}, Palette::Card);
@@ -226,7 +287,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     text.SetPivot(Kelvo::Pivot::TopLeft);
     page.mainTextArea = text;
     Kelvo::UIButton& readMore =
-        Translated(AddButton(screen, "ReadMore", {{Column, -85}, 200, 44}, "READ MORE", Palette::Secondary, 18));
+        Translated(AddButton(screen, "ReadMore", {{Column, -85}, 200, 44}, "READ MORE", Palette::Secondary, 20));
     readMore.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
     page.readMoreButton = readMore;
     Kelvo::UIButton& main = AddButton(screen, "MainButton", {{Column, -170}, 415, 64}, "", Palette::Accent, 24);
@@ -252,6 +313,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     fill.SetFillAmount(0);
     page.progressBar = fill;
     page.downloadBar = bar;
+    ArrangeDescription(screen).Growing.emplace_back(main.GetComponent<Kelvo::UIWidget>());
 
     GameObject& popupObject = AddModal(canvas, "ReadMore", 900, 560, Depth::Popup);
     auto& popup = popupObject.AddComponent<DescPopUpController>();
@@ -270,7 +332,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     popup.backButton = Translated(AddButton(popupObject, "Close", {{0, -235}, 200, 52}, "CLOSE", Palette::Secondary));
     popupObject.SetActive(false);
     page.descPopUp = popup;
-    screen.SetActive(false);
+    panel.SetActive(false);
     controller.description = page;
 }
 
@@ -358,6 +420,7 @@ Snackbar& MakeSnackbar(GameObject& canvas) {
     GameObject& holder = AddGroup(canvas, "SnackbarHolder");
     auto& snackbar = holder.AddComponent<Snackbar>();
     GameObject& bar = AddGroup(holder, "Snackbar", {0, -318});
+    PinToScreen(bar, {0.5f, 0}, {{0, 42}, 0, 0});
     auto& group = bar.AddComponent<Kelvo::UIPanel>();
     group.SetDepth(Depth::Snackbar);
     snackbar.canvasGroup = group;
@@ -426,8 +489,9 @@ static GameObject& MakeCanvas(GameObject& cameraObject) {
     auto& root = canvas.AddComponent<Kelvo::UIRoot>();
     root.Scaling = Kelvo::RootScaling::Constrained;
     root.ManualHeight = 720;
-    // Laid out for 16:9; a narrower screen, such as a laptop's 16:10, shows it whole with a band above and below.
-    root.ManualWidth = 1280;
+    // The pages hold in 4:3 and spread to the edges of a wider window; a window narrower than that makes the screen
+    // taller, and the pages use the height.
+    root.ManualWidth = 960;
     canvas.AddComponent<Kelvo::UIPanel>();
     return canvas;
 }

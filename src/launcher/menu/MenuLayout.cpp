@@ -7,6 +7,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/UIAnchor.h"
 
 namespace Quintor::Portix::Menu::Scripts::MenuLayout {
 namespace {
@@ -102,6 +103,26 @@ Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int wid
     Kelvo::WidgetTools::AddWidgetCollider(shade.GetGameObject());
     AddPlate(window, "Plate", {{0, 0}, width, height}, Palette::Window).SetDepth(1);
     return window;
+}
+
+void PinToScreen(Kelvo::GameObject& object, Kelvo::Vector2 corner, Box box) {
+    auto& anchor = object.GetOrAddComponent<Kelvo::UIAnchor>();
+    anchor.AnchorMin = corner;
+    anchor.AnchorMax = corner;
+    const Kelvo::Vector2 half{static_cast<float>(box.Width) / 2, static_cast<float>(box.Height) / 2};
+    anchor.OffsetMin = box.Center - half;
+    anchor.OffsetMax = box.Center + half;
+    anchor.Apply();
+}
+
+void SpanTheTop(Kelvo::GameObject& object, float fromTop, int height, float inset) {
+    auto& anchor = object.GetOrAddComponent<Kelvo::UIAnchor>();
+    anchor.AnchorMin = {0, 1};
+    anchor.AnchorMax = {1, 1};
+    const float half = static_cast<float>(height) / 2;
+    anchor.OffsetMin = {inset, -fromTop - half};
+    anchor.OffsetMax = {-inset, -fromTop + half};
+    anchor.Apply();
 }
 
 } // namespace Quintor::Portix::Menu::Scripts::MenuLayout

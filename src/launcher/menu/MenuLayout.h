@@ -12,8 +12,9 @@ class UISprite;
 class UITexture;
 } // namespace Kelvo
 
-/// The look of the launcher menu and the few shapes it is built from. Positions are in the menu's units: the
-/// screen is 720 high and the origin lies in its middle.
+/// The look of the launcher menu and the few shapes it is built from. Positions are in the menu's units, with the
+/// origin in the screen's middle: the screen is at least 960 wide and 720 high, and longer one way or the other as the
+/// window's shape asks.
 namespace Quintor::Portix::Menu::Scripts::MenuLayout {
 
 namespace Palette {
@@ -51,5 +52,12 @@ Kelvo::UITexture& AddPicture(Kelvo::GameObject& parent, std::string name, Box bo
 Kelvo::GameObject& AddGroup(Kelvo::GameObject& parent, std::string name, Kelvo::Vector2 position = {});
 /// A window: a backdrop over the whole screen and a plate of the given size, both below the returned object.
 Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int width, int height, int depth);
+
+/// Keeps a widget, or an empty object, at a point of the screen whatever the window's shape: `corner` is that point as
+/// a fraction of the screen ((0, 1) is the top left corner), and the box is placed from there. The object's parent
+/// must span the screen, as a menu screen does.
+void PinToScreen(Kelvo::GameObject& object, Kelvo::Vector2 corner, Box box);
+/// Keeps a widget across the top of the screen, as wide as the screen less `inset` on either side.
+void SpanTheTop(Kelvo::GameObject& object, float fromTop, int height, float inset);
 
 } // namespace Quintor::Portix::Menu::Scripts::MenuLayout

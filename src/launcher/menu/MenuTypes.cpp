@@ -13,6 +13,7 @@
 #include "launcher/menu/MenuComponents.h"
 #include "launcher/menu/MenuController.h"
 #include "launcher/menu/MenuEvents.h"
+#include "launcher/menu/ScreenFit.h"
 #include "launcher/menu/Snackbar.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -27,7 +28,7 @@ void RegisterMenuTypes() {
     RegisterType<KeyboardController, KeyboardTextController, KeyboardCanvasOnHover, InsertionPointController,
                  AnimButtonOnHover, MenuAudioLibrary, ButtonSoundsTrigger, TextColorController, LoadingAnimController,
                  TransitionAnimationHelper, Components::MaterialColorChanger, Components::MaterialHighlightChanger,
-                 PosFixer, TempButton, UniversalPlayerSwitcher>();
+                 PosFixer, TempButton, UniversalPlayerSwitcher, ScreenFit>();
     RegisterType<UpdateViewController, UpdateCanvasVrTransitionHandler,
                  ::Portix::Menu::Scripts::Translations::VoiceOverManager,
                  ::Portix::Components::Stepvisor::AudioStopAndPlay, ::Zemra::Zarar::Components::DisplayCommitHash>();

@@ -23,6 +23,7 @@
 #include "net/http/WebRequest.h"
 #include "net/pipeline/Requesters.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/textures/Texture.h"
@@ -37,8 +38,10 @@
 #include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/core/WidgetDrawing.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/UISwipePager.h"
 #include "support/Command.h"
 #include "support/Downloads.h"
 #include "support/DrawingTest.h"
@@ -3076,6 +3079,268 @@ TEST_P(LauncherScreenShapeTest, TheSignInFormAndWhatItSaysWithoutAServerLieOnThe
     const std::optional<std::vector<std::string>> offered = LabsOfferedOffline();
     ASSERT_TRUE(offered);
     EXPECT_EQ(offered->size(), 2);
+}
+
+/// The launcher's screens in windows of every common shape, walked by the pointer against the stand-in: each page uses
+/// the window's whole area, and in each screen and dialog every text is drawn at a size a learner reads, whole, on the
+/// screen and clear of every other text and control.
+class LauncherWindowShapeTest : public LauncherRoadTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    LauncherWindowShapeTest() : LauncherRoadTest(GetParam().first, GetParam().second) {}
+
+    /// The smallest letters a learner reads with ease on a desktop screen, in pixels of font size.
+    static constexpr float SmallestText = 12;
+    /// How much of the window's height or width a page reaches across.
+    static constexpr float LeastReach = 0.75f;
+
+    struct Drawn {
+        std::string Name;
+        Kelvo::Rect Rect;
+        Ptr<const Kelvo::Transform> Owner;
+    };
+
+    std::string Shape() const { return Format("{0}x{1}", GetParam().first, GetParam().second); }
+
+    Kelvo::Rect OnScreenRect(const Kelvo::Transform& transform, const Kelvo::Rect& local) const {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        Kelvo::Vector2 low{1e9f, 1e9f};
+        Kelvo::Vector2 high{-1e9f, -1e9f};
+        for (const Kelvo::Vector2 corner : {local.Min(), local.Max(), Kelvo::Vector2{local.x, local.Max().y},
+                                            Kelvo::Vector2{local.Max().x, local.y}}) {
+            const Kelvo::Vector3 point =
+                camera.WorldToScreenPoint(transform.TransformPoint(Kelvo::Vector3::FromXY(corner)));
+            low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    }
+
+    /// The screen, or the dialog over it, that the learner sees and answers.
+    Ptr<GameObject> Foremost() const {
+        const MenuController& menu = *Controller;
+        for (const Ptr<GameObject> dialog :
+             {&menu.warningWindow->GetGameObject(), &menu.notSupportedLanguage->GetGameObject(),
+              &menu.logoutPrompt->GetGameObject(), &menu.regionWindow->GetGameObject(),
+              &menu.courseWindow->GetGameObject(), &menu.description->descPopUp->GetGameObject()}) {
+            if (dialog->IsActiveInHierarchy()) {
+                return dialog;
+            }
+        }
+        for (const Ptr<GameObject> screen : {&menu.signIn->GetGameObject(), &menu.categories->GetGameObject(),
+                                             &menu.simulations->GetGameObject(), &menu.description->GetGameObject()}) {
+            if (screen->IsActiveInHierarchy()) {
+                return screen;
+            }
+        }
+        return nullptr;
+    }
+
+    /// What is wrong with the look of the foremost screen or dialog, one line for each fault.
+    std::vector<std::string> FaultsOfTheLayout(bool isPage) const {
+        std::vector<std::string> faults;
+        const Ptr<GameObject> shown = Foremost();
+        if (!shown) {
+            return {"nothing shows"};
+        }
+        const Kelvo::Rect screen = Kelvo::Rect::FromMinMax(
+            {-0.5f, -0.5f}, {Kelvo::Screen::GetWidth() + 0.5f, Kelvo::Screen::GetHeight() + 0.5f});
+        const auto isOnScreen = [&](const Kelvo::Rect& rect) {
+            return rect.x >= screen.x && rect.y >= screen.y && rect.Max().x <= screen.Max().x &&
+                   rect.Max().y <= screen.Max().y;
+        };
+        const auto meets = [](const Kelvo::Rect& a, const Kelvo::Rect& b) {
+            // A pixel's touch is not a meeting.
+            return a.x < b.Max().x - 1 && b.x < a.Max().x - 1 && a.y < b.Max().y - 1 && b.y < a.Max().y - 1;
+        };
+        std::vector<Drawn> texts;
+        std::vector<Drawn> controls;
+        Kelvo::Rect reach = Kelvo::Rect::FromMinMax({1e9f, 1e9f}, {-1e9f, -1e9f});
+        std::vector<GameObject*> roots{shown.Get()};
+        if (const Ptr<Kelvo::Transform> bar = Controller->snackbar->GetTransform().Find("Snackbar");
+            isPage && bar && bar->GetGameObject().IsActiveInHierarchy()) {
+            roots.push_back(&bar->GetGameObject());
+        }
+        for (GameObject* root : roots) {
+            for (const Ptr<Kelvo::UIWidget>& widget : root->GetComponentsInChildren<Kelvo::UIWidget>()) {
+                const Kelvo::Transform& transform = widget->GetTransform();
+                const Ptr<Kelvo::UIPanel> panel = widget->GetGameObject().GetComponentInParent<Kelvo::UIPanel>();
+                if (widget->GetAlpha() <= 0 || (panel && panel->GetFinalAlpha() <= 0) ||
+                    widget->GetGameObject().GetName() == "Shade") {
+                    continue;
+                }
+                const std::string name =
+                    widget->GetGameObject().GetName() + " of " +
+                    (transform.GetParent() ? transform.GetParent()->GetGameObject().GetName() : "");
+                const Kelvo::Rect rect = OnScreenRect(transform, widget->GetLocalRect());
+                // The pages of cards beside the one in view wait off the screen.
+                if (!meets(rect, screen) && widget->GetGameObject().GetComponentInParent<Kelvo::UISwipePager>()) {
+                    continue;
+                }
+                const auto* label = dynamic_cast<const Kelvo::UILabel*>(widget.Get());
+                if (!label) {
+                    reach = Kelvo::Rect::FromMinMax(
+                        {std::min(reach.x, rect.x), std::min(reach.y, rect.y)},
+                        {std::max(reach.Max().x, rect.Max().x), std::max(reach.Max().y, rect.Max().y)});
+                    const bool isControl = widget->GetGameObject().GetComponent<Kelvo::BoxCollider>() ||
+                                           dynamic_cast<const Kelvo::UITexture*>(widget.Get());
+                    if (isControl) {
+                        controls.push_back({name, rect, &transform});
+                        if (!isOnScreen(rect)) {
+                            faults.push_back(Format("{0} is cut by the edge of the window", name));
+                        }
+                    }
+                    continue;
+                }
+                if (label->GetText().empty()) {
+                    continue;
+                }
+                const float pixels = label->GetLayout().GetFontSize() *
+                                     Kelvo::WidgetDrawing::GetScreenPixelsPerUnit(label->GetTransform());
+                if (pixels < SmallestText - 0.01f) {
+                    faults.push_back(Format("\"{0}\" ({1}) is drawn {2:F1} px high", label->GetText(), name, pixels));
+                }
+                const bool isField = label->GetOverflow() == Kelvo::TextOverflow::ClampContent;
+                if (!isField && !label->GetLayout().IsComplete()) {
+                    faults.push_back(Format("\"{0}\" ({1}) is cut short", label->GetText(), name));
+                }
+                for (const Kelvo::Rect& line :
+                     label->GetSelectionRects(0, label->GetText().size(), Kelvo::TextIndexing::WithMarkup)) {
+                    Kelvo::Rect drawn = OnScreenRect(transform, line);
+                    if (panel && panel->Clipping != Kelvo::PanelClipping::None) {
+                        const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
+                        if (!meets(drawn, clip)) {
+                            continue;
+                        }
+                        drawn = Kelvo::Rect::FromMinMax(
+                            {std::max(drawn.x, clip.x), std::max(drawn.y, clip.y)},
+                            {std::min(drawn.Max().x, clip.Max().x), std::min(drawn.Max().y, clip.Max().y)});
+                    }
+                    if (!isOnScreen(drawn)) {
+                        faults.push_back(
+                            Format("\"{0}\" ({1}) is cut by the edge of the window", label->GetText(), name));
+                    }
+                    texts.push_back({"\"" + label->GetText() + "\"", drawn, &transform});
+                }
+            }
+        }
+        const auto isWithin = [](const Drawn& inner, const Drawn& outer) {
+            return inner.Owner->IsChildOf(*outer.Owner);
+        };
+        for (std::size_t first = 0; first < texts.size(); ++first) {
+            for (std::size_t second = first + 1; second < texts.size(); ++second) {
+                if (texts[first].Owner != texts[second].Owner && meets(texts[first].Rect, texts[second].Rect)) {
+                    faults.push_back(Format("{0} and {1} overlap", texts[first].Name, texts[second].Name));
+                }
+            }
+            for (const Drawn& control : controls) {
+                if (!isWithin(texts[first], control) && meets(texts[first].Rect, control.Rect)) {
+                    faults.push_back(Format("{0} lies over {1}", texts[first].Name, control.Name));
+                }
+            }
+        }
+        for (std::size_t first = 0; first < controls.size(); ++first) {
+            for (std::size_t second = first + 1; second < controls.size(); ++second) {
+                const Drawn& a = controls[first];
+                const Drawn& b = controls[second];
+                if (!isWithin(a, b) && !isWithin(b, a) && meets(a.Rect, b.Rect)) {
+                    faults.push_back(Format("{0} and {1} overlap", a.Name, b.Name));
+                }
+            }
+        }
+        if (isPage && reach.width < LeastReach * screen.width && reach.height < LeastReach * screen.height) {
+            faults.push_back(Format("the page spans only {0:F0} x {1:F0} px of the window", reach.width, reach.height));
+        }
+        return faults;
+    }
+
+    /// Keeps a picture of the screen, and fails the test with each fault of its look.
+    void ExpectLaidOutWell(const std::string& step, bool isPage = true) {
+        RunFrames(3);
+        (void)Testing::CapturePicture(Format("window-shape-{0}-{1}", Shape(), step));
+        for (const std::string& fault : FaultsOfTheLayout(isPage)) {
+            ADD_FAILURE() << step << " in " << Shape() << ": " << fault;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowShapeTest,
+                         testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 800},
+                                         std::pair{1280, 720}, std::pair{768, 1024}, std::pair{1680, 720}),
+                         [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
+
+TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsReadable) {
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
+    Api.ContentBytesPerSecond = 4000;
+    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    abc.Description = "A lab whose page tells at length what the learner does in it. " + std::string(40, 'x') +
+                      " Then the learner measures, pours and answers the questions of the tablet.";
+    Api.AddSimulation(abc);
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+    ExpectLaidOutWell("sign-in");
+    SignIn("wrong");
+    ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+    ExpectLaidOutWell("login-error", false);
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    RunFrames(3);
+    ClickOn(Controller->signIn->passwordInput->GetGameObject());
+    Testing::Pointer::Type(Password);
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ExpectLaidOutWell("courses", false);
+    ASSERT_TRUE(TakeTheFirstCourse());
+    ExpectLaidOutWell("categories");
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    ExpectLaidOutWell("simulations");
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    ExpectLaidOutWell("page");
+    ClickOn(Controller->description->readMoreButton->GetGameObject());
+    ASSERT_TRUE(RunUntil([&] { return Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
+    ExpectLaidOutWell("read-more", false);
+    ClickOn(Controller->description->descPopUp->backButton->GetGameObject());
+    ASSERT_TRUE(
+        RunUntil([&] { return !Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(
+        RunUntil([&] { return Controller->description->cancelButton->GetGameObject().IsActiveInHierarchy(); }, 5));
+    ExpectLaidOutWell("downloading");
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ExpectLaidOutWell("simulations-downloading");
+    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("OTHER DOWNLOAD IN PROGRESS"));
+    ExpectLaidOutWell("other-download");
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    ExpectLaidOutWell("downloaded");
+    (void)Api.PublishNewVersion(abc.Id);
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+    ExpectLaidOutWell("update");
+}
+
+/// The same for the road without a server: the warning, the form that says why and offers the labs of this computer,
+/// and their catalogue.
+TEST_P(LauncherWindowShapeTest, TheRoadWithoutAServerUsesTheWindowAndIsReadable) {
+    Testing::ExpectLogged("ERROR on User's region server query");
+    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+    for (const char* lab : {"abc", "titration"}) {
+        PlantDownloadedLab(data / lab);
+    }
+    Server.Stop();
+    SignIn(Password);
+    ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+    ExpectLaidOutWell("no-server", false);
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_THAT(Controller->signIn->statusText->GetText(), HasSubstr("The server cannot be reached"));
+    ExpectLaidOutWell("offline-form");
+    ClickOn(Controller->signIn->offlineButton->GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());
+    ExpectLaidOutWell("offline-categories");
 }
 
 /// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab

@@ -1,0 +1,97 @@
+#include "launcher/menu/ScreenFit.h"
+
+#include "platform/scene/Transform.h"
+#include "platform/widgets/core/UIRoot.h"
+#include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/layout/UISwipePager.h"
+
+namespace Quintor::Portix::Menu::Scripts {
+namespace {
+
+/// How far a span must move to lie within a room, the scaled span being no wider than the room.
+float MoveInto(float low, float high, float roomLow, float roomHigh) {
+    if (low < roomLow) {
+        return roomLow - low;
+    }
+    return high > roomHigh ? roomHigh - high : 0;
+}
+
+/// Puts every piece below `parent` that an arrangement names where the arrangement has it.
+void Place(const Kelvo::Transform& parent, const ScreenFit::Arrangement& arrangement) {
+    for (int index = 0; index < parent.GetChildCount(); ++index) {
+        Kelvo::Transform& child = parent.GetChild(index);
+        const auto named = std::ranges::find(arrangement.Places, child.GetGameObject().GetName(),
+                                             &std::pair<std::string, Kelvo::Vector2>::first);
+        if (named != arrangement.Places.end() && child.GetLocalPosition().XY() != named->second) {
+            child.SetLocalPosition(Kelvo::Vector3::FromXY(named->second, child.GetLocalPosition().z));
+        }
+        Place(child, arrangement);
+    }
+}
+
+} // namespace
+
+void ScreenFit::Describe(TypeBuilder<ScreenFit>& type) {
+    type.Field("Pager", &ScreenFit::Pager)
+        .Field("LeftInset", &ScreenFit::LeftInset)
+        .Field("BottomInset", &ScreenFit::BottomInset)
+        .Field("RightInset", &ScreenFit::RightInset)
+        .Field("TopInset", &ScreenFit::TopInset)
+        .Field("MaxScale", &ScreenFit::MaxScale);
+}
+
+void ScreenFit::Apply() {
+    const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>();
+    if (!root || Arrangements.empty()) {
+        return;
+    }
+    const Kelvo::Rect screen = root->GetScreenRect();
+    const Kelvo::Rect room = Kelvo::Rect::FromMinMax(screen.Min() + Kelvo::Vector2{LeftInset, BottomInset},
+                                                     screen.Max() - Kelvo::Vector2{RightInset, TopInset});
+    const auto scaleIn = [&](const Kelvo::Rect& box) {
+        const Kelvo::Vector2 size = box.Size();
+        return std::min({MaxScale, room.width / std::max(size.x, 1.0f), room.height / std::max(size.y, 1.0f)});
+    };
+    std::size_t best = 0;
+    for (std::size_t index = 1; index < Arrangements.size(); ++index) {
+        best = scaleIn(Arrangements[index].Box) > scaleIn(Arrangements[best].Box) ? index : best;
+    }
+    const Arrangement& arrangement = Arrangements[best];
+    _arrangement = static_cast<int>(best);
+    if (!arrangement.Places.empty()) {
+        // Pieces come and go below (a page of cards for each six), so each frame finds them anew.
+        Place(GetTransform(), arrangement);
+    }
+    // The part keeps its place where it fits there, so that the screen it was drawn for shows it as drawn, and moves
+    // only as far as the room asks.
+    Kelvo::Rect box = arrangement.Box;
+    for (const Weak<Kelvo::UIWidget>& piece : Growing) {
+        if (piece && piece->GetGameObject().IsActiveInHierarchy()) {
+            const Kelvo::Rect drawn = Kelvo::WidgetTools::ToRect(
+                Kelvo::WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), piece->GetTransform(), false));
+            box = Kelvo::Rect::FromMinMax({std::min(box.x, drawn.x), std::min(box.y, drawn.y)},
+                                          {std::max(box.Max().x, drawn.Max().x), std::max(box.Max().y, drawn.Max().y)});
+        }
+    }
+    const float scale = std::max(scaleIn(box), 0.01f);
+    const Kelvo::Vector2 low = box.Min() * scale;
+    const Kelvo::Vector2 high = box.Max() * scale;
+    const Kelvo::Vector2 position{MoveInto(low.x, high.x, room.x, room.Max().x),
+                                  MoveInto(low.y, high.y, room.y, room.Max().y)};
+    if (Pager) {
+        // The design's own spacing, or more: a page's near edge lies beyond the screen's edge.
+        _pageWidth = _pageWidth > 0 ? _pageWidth : Pager->PageWidth;
+        const float beyondTheEdge = (screen.width / scale + box.width) / 2;
+        Pager->PageWidth = std::max(_pageWidth, std::ceil(beyondTheEdge));
+    }
+    Kelvo::Transform& transform = GetTransform();
+    if (!transform.GetLocalScale().Equals({scale, scale, 1})) {
+        transform.SetLocalScale({scale, scale, 1});
+    }
+    if (transform.GetLocalPosition().XY() != position) {
+        transform.SetLocalPosition(Kelvo::Vector3::FromXY(position, transform.GetLocalPosition().z));
+    }
+}
+
+} // namespace Quintor::Portix::Menu::Scripts
