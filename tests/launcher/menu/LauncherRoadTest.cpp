@@ -3129,7 +3129,9 @@ protected:
         for (const Ptr<GameObject> screen : {&menu.signIn->GetGameObject(), &menu.categories->GetGameObject(),
                                              &menu.simulations->GetGameObject(), &menu.description->GetGameObject()}) {
             if (screen->IsActiveInHierarchy()) {
-                return screen;
+                // An open drop-down list lies over the page.
+                const Ptr<Kelvo::Transform> list = screen->GetTransform().FindDescendant("Drop-down List");
+                return list && list->GetGameObject().IsActiveInHierarchy() ? &list->GetGameObject() : screen;
             }
         }
         return nullptr;
@@ -3232,8 +3234,16 @@ protected:
                     faults.push_back(Format("{0} and {1} overlap", texts[first].Name, texts[second].Name));
                 }
             }
+            // A caption lies on its control: below it, or beside it on the same parent, as a list's rows are made.
+            const auto isCaptionOf = [&](const Drawn& text, const Drawn& control) {
+                const Kelvo::Rect& inner = text.Rect;
+                const Kelvo::Rect& outer = control.Rect;
+                const bool isInside = inner.x >= outer.x - 1 && inner.y >= outer.y - 1 &&
+                                      inner.Max().x <= outer.Max().x + 1 && inner.Max().y <= outer.Max().y + 1;
+                return isWithin(text, control) || (isInside && text.Owner->GetParent() == control.Owner->GetParent());
+            };
             for (const Drawn& control : controls) {
-                if (!isWithin(texts[first], control) && meets(texts[first].Rect, control.Rect)) {
+                if (!isCaptionOf(texts[first], control) && meets(texts[first].Rect, control.Rect)) {
                     faults.push_back(Format("{0} lies over {1}", texts[first].Name, control.Name));
                 }
             }
@@ -3290,6 +3300,11 @@ TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsRead
     ExpectLaidOutWell("courses", false);
     ASSERT_TRUE(TakeTheFirstCourse());
     ExpectLaidOutWell("categories");
+    ClickOn(Controller->categories->languageDropdown->GetGameObject());
+    ASSERT_TRUE(Controller->categories->languageDropdown->IsOpen());
+    ExpectLaidOutWell("languages", false);
+    ClickOn(Controller->categories->languageDropdown->GetGameObject());
+    ASSERT_FALSE(Controller->categories->languageDropdown->IsOpen());
     ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
     ExpectLaidOutWell("simulations");
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
@@ -3319,6 +3334,27 @@ TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsRead
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
     ExpectLaidOutWell("update");
+}
+
+/// The same for the dialogs that a learner meets now and then: the choice of a data region, and the notice that a lab
+/// plays in English.
+TEST_P(LauncherWindowShapeTest, TheRegionAndLanguageDialogsAreReadable) {
+    Server.Serve(RegionsPath(), WriteJson(Json::array({Json{{"name", "eu"}, {"url", Api.BaseUrl()}},
+                                                       Json{{"name", "us"}, {"url", Api.BaseUrl()}}})));
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    SignIn(Password);
+    RegionSelectionWindowController& regions = *Controller->regionWindow;
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return regions.GetGameObject().IsActiveSelf(); }));
+    ExpectLaidOutWell("regions", false);
+    ClickOn(regions.regionButtons.at(0)->GetGameObject());
+    ASSERT_TRUE(TakeTheFirstCourse());
+    ASSERT_TRUE(ChooseLanguage("Spanish"));
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    RunFrames(3);
+    ASSERT_TRUE(DownloadOnItsPage("ABC"));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(RunUntil([&] { return Controller->notSupportedLanguage->GetGameObject().IsActiveSelf(); }, 2));
+    ExpectLaidOutWell("not-translated", false);
 }
 
 /// The same for the road without a server: the warning, the form that says why and offers the labs of this computer,
