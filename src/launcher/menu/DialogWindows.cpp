@@ -9,6 +9,7 @@
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/layout/ChildLayouts.h"
 #include "platform/widgets/layout/UIScrollView.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -250,6 +251,9 @@ void SmallWindowController::AddButton(const std::string& label, Delegate<void(co
     }
     Kelvo::GameObject& copy = buttonTemplate->Instantiate(*scrollView);
     copy.SetActive(true);
+    if (const Ptr<Kelvo::UIChildLayout> layout = scrollView->GetComponent<Kelvo::UIChildLayout>()) {
+        layout->RequestReposition();
+    }
     const Ptr<Kelvo::UIButton> button = copy.GetComponentInChildren<Kelvo::UIButton>(true);
     if (button) {
         button->Clicked += {*this, [callback, id] { callback(id); }};
@@ -263,9 +267,16 @@ void SmallWindowController::AddButton(const std::string& label, Delegate<void(co
 
 void SmallWindowController::ClearButtons() {
     for (const Weak<Kelvo::UIButton>& button : buttons) {
-        if (button) {
-            button->GetGameObject().DestroyImmediate();
+        if (!button) {
+            continue;
         }
+        // The whole copy of the template goes, which the button may lie inside, so that the list lays out only the
+        // buttons that it shows.
+        Ptr<Kelvo::Transform> made = &button->GetTransform();
+        while (scrollView && made->GetParent() && made->GetParent() != scrollView.Get()) {
+            made = made->GetParent();
+        }
+        made->GetGameObject().DestroyImmediate();
     }
     buttons.clear();
 }

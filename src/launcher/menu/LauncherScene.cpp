@@ -29,6 +29,8 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/ChildLayouts.h"
+#include "platform/widgets/layout/UIAnchor.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
 
@@ -313,7 +315,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     fill.SetFillAmount(0);
     page.progressBar = fill;
     page.downloadBar = bar;
-    ArrangeDescription(screen).Growing.emplace_back(main.GetComponent<Kelvo::UIWidget>());
+    ArrangeDescription(screen).Growing.emplace_back(main.GetTransform());
 
     GameObject& popupObject = AddModal(canvas, "ReadMore", 900, 560, Depth::Popup);
     auto& popup = popupObject.AddComponent<DescPopUpController>();
@@ -371,15 +373,33 @@ NotSupportedLanguageController& MakeNotSupportedLanguageWindow(GameObject& canva
 SmallWindowController& MakeCourseWindow(GameObject& canvas) {
     GameObject& window = AddModal(canvas, "Courses", 620, 540, Depth::Windows);
     auto& courses = window.AddComponent<SmallWindowController>();
-    courses.mainLayoutElement = window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
-    Translated(AddText(window, "Title", {{0, 220}, 560, 50}, "SELECT COURSE", 32));
-    GameObject& list = AddGroup(window, "List", {0, 130});
+    Kelvo::UIWidget& plate = *window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
+    courses.mainLayoutElement = plate;
+    // The window grows with the courses, and is drawn smaller where the screen is lower than it has grown.
+    auto& fit = window.AddComponent<ScreenFit>();
+    fit.Arrangements.emplace_back();
+    fit.Growing.emplace_back(plate.GetTransform());
+    // The title, X and the list keep to the top of the plate as it grows.
+    GameObject& top = AddGroup(window, "Top");
+    auto& anchor = top.AddComponent<Kelvo::UIAnchor>();
+    anchor.Target = plate.GetTransform();
+    anchor.AnchorMin = anchor.AnchorMax = {0.5f, 1};
+    anchor.Apply();
+    Translated(AddText(top, "Title", {{0, -50}, 560, 50}, "SELECT COURSE", 32));
+    // One course a row, below the title.
+    constexpr float Row = 105;
+    GameObject& list = AddGroup(top, "List", {0, -100 - Row / 2});
+    auto& rows = list.AddComponent<Kelvo::UIGrid>();
+    rows.Columns = 1;
+    rows.CellSize = {520, Row};
+    rows.LayoutPivot = Kelvo::Pivot::TopLeft;
+    fit.Growing.emplace_back(list.GetTransform());
     courses.scrollView = list.GetTransform();
     Ref<GameObject> buttonTemplate = GameObject::CreateTemplate("CourseButton");
     buttonTemplate->SetLayer(Kelvo::Layers::GUI);
-    AddButton(*buttonTemplate, "Button", {{0, 0}, 520, 110}, "", Palette::Card, 24);
+    AddButton(*buttonTemplate, "Button", {{0, 0}, 520, static_cast<int>(Row) - 12}, "", Palette::Card, 24);
     courses.buttonTemplate = buttonTemplate;
-    courses.backButton = AddButton(window, "Back", {{260, 220}, 56, 56}, "X", Palette::Secondary);
+    courses.backButton = AddButton(top, "Back", {{260, -50}, 56, 56}, "X", Palette::Secondary);
     window.SetActive(false);
     return courses;
 }

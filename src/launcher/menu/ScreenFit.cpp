@@ -2,7 +2,6 @@
 
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIRoot.h"
-#include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/layout/UISwipePager.h"
 
@@ -66,10 +65,10 @@ void ScreenFit::Apply() {
     // The part keeps its place where it fits there, so that the screen it was drawn for shows it as drawn, and moves
     // only as far as the room asks.
     Kelvo::Rect box = arrangement.Box;
-    for (const Weak<Kelvo::UIWidget>& piece : Growing) {
+    for (const Weak<Kelvo::Transform>& piece : Growing) {
         if (piece && piece->GetGameObject().IsActiveInHierarchy()) {
             const Kelvo::Rect drawn = Kelvo::WidgetTools::ToRect(
-                Kelvo::WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), piece->GetTransform(), false));
+                Kelvo::WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), *piece, false));
             box = Kelvo::Rect::FromMinMax({std::min(box.x, drawn.x), std::min(box.y, drawn.y)},
                                           {std::max(box.Max().x, drawn.Max().x), std::max(box.Max().y, drawn.Max().y)});
         }

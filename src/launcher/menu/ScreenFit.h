@@ -6,7 +6,6 @@
 namespace Kelvo {
 class Transform;
 class UISwipePager;
-class UIWidget;
 } // namespace Kelvo
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -32,8 +31,8 @@ public:
     float TopInset = 20;
     float MaxScale = 1;
     std::vector<Arrangement> Arrangements;
-    /// Pieces that grow with what they say: the room is kept for them as they stand.
-    std::vector<Weak<Kelvo::UIWidget>> Growing;
+    /// Pieces that grow with what they say or hold: the room is kept for their widgets as they stand.
+    std::vector<Weak<Kelvo::Transform>> Growing;
     /// A pager whose pages make the part: its pages are kept far enough apart that the next one never shows at the
     /// edge of a wide window.
     Weak<Kelvo::UISwipePager> Pager;

@@ -3357,6 +3357,43 @@ TEST_P(LauncherWindowShapeTest, TheRegionAndLanguageDialogsAreReadable) {
     ExpectLaidOutWell("not-translated", false);
 }
 
+/// A learner in several courses sees each of them on a button of its own in the course window, which grows with them
+/// and stays on the screen; beyond six the list scrolls.
+TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
+    bool isFirst = true;
+    for (const int count : {2, 4, 5, 6, 8}) {
+        SCOPED_TRACE(Format("{0} courses", count));
+        Json courses = Json::array();
+        for (int index = 0; index < count; ++index) {
+            courses.push_back(Json{{"id", std::to_string(7 + index)},
+                                   {"name", Format("Chemistry {0}", 101 + index)},
+                                   {"institution", "Example School"}});
+        }
+        Server.Serve("/api/user/me/courses/", WriteJson(courses));
+        // BACK from the categories asks for the courses again.
+        if (std::exchange(isFirst, false)) {
+            SignIn(Password);
+        } else {
+            ClickOn(Controller->categories->returnButton->GetGameObject());
+        }
+        SmallWindowController& window = *Controller->courseWindow;
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return window.GetGameObject().IsActiveSelf(); }));
+        ASSERT_EQ(window.buttons.size(), static_cast<std::size_t>(count));
+        ExpectLaidOutWell(Format("{0}-courses", count), false);
+        // The last course is reached, by dragging the list up where it is longer than the window.
+        Kelvo::UIButton& last = *window.buttons.back();
+        for (int turn = 0; turn < 10 && !IsWhollyOnScreen(last.GetGameObject()); ++turn) {
+            const Kelvo::Vector2 from = OnScreen(window.buttons.at(window.buttons.size() / 2)->GetGameObject());
+            Testing::Pointer::Drag(from, from + Kelvo::Vector2{0, 150});
+            RunFrames(10);
+        }
+        ASSERT_TRUE(IsWhollyOnScreen(last.GetGameObject()));
+        ClickOn(last.GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+        RunFrames(3);
+    }
+}
+
 /// The same for the road without a server: the warning, the form that says why and offers the labs of this computer,
 /// and their catalogue.
 TEST_P(LauncherWindowShapeTest, TheRoadWithoutAServerUsesTheWindowAndIsReadable) {
