@@ -25,6 +25,7 @@
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/events/Dragging.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
@@ -386,18 +387,28 @@ SmallWindowController& MakeCourseWindow(GameObject& canvas) {
     anchor.AnchorMin = anchor.AnchorMax = {0.5f, 1};
     anchor.Apply();
     Translated(AddText(top, "Title", {{0, -50}, 560, 50}, "SELECT COURSE", 32));
-    // One course a row, below the title.
+    // One course a row, below the title; beyond the six rows of the tallest window the list scrolls.
     constexpr float Row = 105;
-    GameObject& list = AddGroup(top, "List", {0, -100 - Row / 2});
+    constexpr int RowsShown = 6;
+    GameObject& view = AddGroup(top, "View", {0, -100 - Row * RowsShown / 2});
+    auto& clip = view.AddComponent<Kelvo::UIPanel>();
+    clip.Clipping = Kelvo::PanelClipping::SoftClip;
+    clip.BaseClipRegion = {0, 0, 560, Row * RowsShown};
+    clip.SetDepth(Depth::Windows + 1);
+    auto& scroll = view.AddComponent<Kelvo::UIScrollView>();
+    scroll.SetEnabled(false);
+    courses.scrollRect = scroll;
+    GameObject& list = AddGroup(view, "List", {0, (Row * RowsShown - Row) / 2});
     auto& rows = list.AddComponent<Kelvo::UIGrid>();
     rows.Columns = 1;
     rows.CellSize = {520, Row};
     rows.LayoutPivot = Kelvo::Pivot::TopLeft;
-    fit.Growing.emplace_back(list.GetTransform());
     courses.scrollView = list.GetTransform();
     Ref<GameObject> buttonTemplate = GameObject::CreateTemplate("CourseButton");
     buttonTemplate->SetLayer(Kelvo::Layers::GUI);
-    AddButton(*buttonTemplate, "Button", {{0, 0}, 520, static_cast<int>(Row) - 12}, "", Palette::Card, 24);
+    AddButton(*buttonTemplate, "Button", {{0, 0}, 520, static_cast<int>(Row) - 12}, "", Palette::Card, 24)
+        .GetGameObject()
+        .AddComponent<Kelvo::UIDragScrollView>();
     courses.buttonTemplate = buttonTemplate;
     courses.backButton = AddButton(top, "Back", {{260, -50}, 56, 56}, "X", Palette::Secondary);
     window.SetActive(false);

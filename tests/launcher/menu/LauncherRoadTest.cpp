@@ -3173,7 +3173,17 @@ protected:
                 const std::string name =
                     widget->GetGameObject().GetName() + " of " +
                     (transform.GetParent() ? transform.GetParent()->GetGameObject().GetName() : "");
-                const Kelvo::Rect rect = OnScreenRect(transform, widget->GetLocalRect());
+                Kelvo::Rect rect = OnScreenRect(transform, widget->GetLocalRect());
+                // A list that scrolls shows its widgets within its window only.
+                if (panel && panel->Clipping != Kelvo::PanelClipping::None) {
+                    const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
+                    if (!meets(rect, clip)) {
+                        continue;
+                    }
+                    rect = Kelvo::Rect::FromMinMax(
+                        {std::max(rect.x, clip.x), std::max(rect.y, clip.y)},
+                        {std::min(rect.Max().x, clip.Max().x), std::min(rect.Max().y, clip.Max().y)});
+                }
                 // The pages of cards beside the one in view wait off the screen.
                 if (!meets(rect, screen) && widget->GetGameObject().GetComponentInParent<Kelvo::UISwipePager>()) {
                     continue;
@@ -3358,7 +3368,7 @@ TEST_P(LauncherWindowShapeTest, TheRegionAndLanguageDialogsAreReadable) {
 }
 
 /// A learner in several courses sees each of them on a button of its own in the course window, which grows with them
-/// and stays on the screen; beyond six the list scrolls.
+/// and stays on the screen; beyond six the list scrolls, by a drag that chooses nothing.
 TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
     bool isFirst = true;
     for (const int count : {2, 4, 5, 6, 8}) {
@@ -3382,12 +3392,24 @@ TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
         ExpectLaidOutWell(Format("{0}-courses", count), false);
         // The last course is reached, by dragging the list up where it is longer than the window.
         Kelvo::UIButton& last = *window.buttons.back();
-        for (int turn = 0; turn < 10 && !IsWhollyOnScreen(last.GetGameObject()); ++turn) {
+        // Where the list scrolls, a button is seen only within the list's window.
+        const auto isShown = [&](const GameObject& button) {
+            const Ptr<Kelvo::UIPanel> panel = button.GetComponentInParent<Kelvo::UIPanel>();
+            if (!IsWhollyOnScreen(button) || !panel || panel->Clipping == Kelvo::PanelClipping::None) {
+                return IsWhollyOnScreen(button);
+            }
+            const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
+            const Kelvo::Rect drawn =
+                OnScreenRect(button.GetTransform(), button.GetComponent<Kelvo::UIWidget>()->GetLocalRect());
+            return drawn.y >= clip.y - 1 && drawn.Max().y <= clip.Max().y + 1;
+        };
+        for (int turn = 0; turn < 10 && !isShown(last.GetGameObject()); ++turn) {
             const Kelvo::Vector2 from = OnScreen(window.buttons.at(window.buttons.size() / 2)->GetGameObject());
             Testing::Pointer::Drag(from, from + Kelvo::Vector2{0, 150});
             RunFrames(10);
         }
-        ASSERT_TRUE(IsWhollyOnScreen(last.GetGameObject()));
+        ASSERT_TRUE(isShown(last.GetGameObject()));
+        ASSERT_TRUE(window.GetGameObject().IsActiveSelf()) << "a drag of the list chose a course";
         ClickOn(last.GetGameObject());
         ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
         RunFrames(3);
