@@ -282,6 +282,19 @@ protected:
         }
     }
 
+    /// With two labs downloaded here, stops the server and signs in; true once LOGIN ERROR says that it cannot be
+    /// reached.
+    bool SignInWithoutAServer() {
+        Testing::ExpectLogged("ERROR on User's region server query");
+        const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
+        for (const char* lab : {"abc", "titration"}) {
+            PlantDownloadedLab(data / lab);
+        }
+        Server.Stop();
+        SignIn(Password);
+        return AwaitWarning("LOGIN ERROR");
+    }
+
     /// Presses PLAY OFFLINE on the sign-in form and tells the names of the labs that its catalogue offers, then goes
     /// back to the form; nothing when the form offers no PLAY OFFLINE.
     std::optional<std::vector<std::string>> LabsOfferedOffline() {
@@ -3057,14 +3070,7 @@ TEST_P(LauncherScreenShapeTest, EveryButtonOfTheRoadToASimulationLiesOnTheScreen
 /// The sign-in form, what it says once the server cannot be reached and its PLAY OFFLINE lie wholly on the screen, the
 /// text at its own size, and PLAY OFFLINE answers the pointer.
 TEST_P(LauncherScreenShapeTest, TheSignInFormAndWhatItSaysWithoutAServerLieOnTheScreen) {
-    Testing::ExpectLogged("ERROR on User's region server query");
-    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
-    for (const char* lab : {"abc", "titration"}) {
-        PlantDownloadedLab(data / lab);
-    }
-    Server.Stop();
-    SignIn(Password);
-    ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+    ASSERT_TRUE(SignInWithoutAServer()) << WarningShown();
     AnswerWarning(Format("sign-in-without-server-{0}x{1}-warning", GetParam().first, GetParam().second));
     const SignInWindow& form = *Controller->signIn;
     ASSERT_THAT(form.statusText->GetText(), HasSubstr("The server cannot be reached"));
@@ -3419,14 +3425,7 @@ TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
 /// The same for the road without a server: the warning, the form that says why and offers the labs of this computer,
 /// and their catalogue.
 TEST_P(LauncherWindowShapeTest, TheRoadWithoutAServerUsesTheWindowAndIsReadable) {
-    Testing::ExpectLogged("ERROR on User's region server query");
-    const std::filesystem::path data = Kelvo::Application::GetPersistentDataPath();
-    for (const char* lab : {"abc", "titration"}) {
-        PlantDownloadedLab(data / lab);
-    }
-    Server.Stop();
-    SignIn(Password);
-    ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+    ASSERT_TRUE(SignInWithoutAServer()) << WarningShown();
     ExpectLaidOutWell("no-server", false);
     ClickOn(Controller->warningWindow->mainButton->GetGameObject());
     RunFrames(3);
