@@ -3291,7 +3291,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowShapeTest,
                          testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 800},
-                                         std::pair{1280, 720}, std::pair{768, 1024}, std::pair{1680, 720}),
+                                         std::pair{1280, 720}, std::pair{768, 1024}, std::pair{1680, 720},
+                                         std::pair{2560, 720}, std::pair{1111, 777}),
                          [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
 
 TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsReadable) {
@@ -3350,6 +3351,56 @@ TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsRead
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
     ExpectLaidOutWell("update");
+}
+
+/// A window resized while a screen, a dialog or a download shows, to a tall, a wide and a 4:3 shape and back: each
+/// shape is laid out as if the window had opened at it, and the road goes on by clicks on its controls once back.
+TEST_P(LauncherWindowShapeTest, EveryScreenFollowsTheWindowAsItIsResizedAndBack) {
+    Api.ContentBytesPerSecond = 4000;
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    const auto resizeAndBack = [&](const std::string& step, bool isPage) {
+        for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1680, 720}, std::pair{800, 600},
+                                            std::pair{GetParam().first, GetParam().second}}) {
+            GetWindow().Resize(width, height);
+            RunFrames(2);
+            ASSERT_EQ(Kelvo::Screen::GetWidth(), width);
+            ExpectLaidOutWell(Format("{0}-resized-{1}x{2}", step, width, height), isPage);
+        }
+        // A drag on the window's edge leaves the pointer there.
+        Kelvo::InputFeed::MoveMouse({static_cast<float>(GetParam().first) - 1, 1});
+        RunFrames(2);
+    };
+    resizeAndBack("sign-in", true);
+    SignIn(Password);
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    resizeAndBack("courses", false);
+    ASSERT_TRUE(TakeTheFirstCourse());
+    resizeAndBack("categories", true);
+    ClickOn(Controller->categories->languageDropdown->GetGameObject());
+    ASSERT_TRUE(Controller->categories->languageDropdown->IsOpen());
+    resizeAndBack("languages", false);
+    ClickOn(Controller->categories->languageDropdown->GetGameObject());
+    ASSERT_FALSE(Controller->categories->languageDropdown->IsOpen());
+    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+    resizeAndBack("simulations", true);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    resizeAndBack("page", true);
+    ClickOn(Controller->description->readMoreButton->GetGameObject());
+    ASSERT_TRUE(RunUntil([&] { return Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
+    resizeAndBack("read-more", false);
+    ClickOn(Controller->description->descPopUp->backButton->GetGameObject());
+    ASSERT_TRUE(
+        RunUntil([&] { return !Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(
+        RunUntil([&] { return Controller->description->cancelButton->GetGameObject().IsActiveInHierarchy(); }, 5));
+    resizeAndBack("downloading", true);
+    ClickOn(Controller->description->backButton->GetGameObject());
+    resizeAndBack("simulations-downloading", true);
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START"));
+    resizeAndBack("downloaded", true);
 }
 
 /// The same for the dialogs that a learner meets now and then: the choice of a data region, and the notice that a lab
