@@ -19,6 +19,7 @@
 #include "viewmodels/chemistry/rules/ReactionCalculators.h"
 #include "viewmodels/chemistry/rules/ReactionRule.h"
 #include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/rules/RuleFilters.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
 #include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
@@ -2617,7 +2618,7 @@ TEST_F(ChemistryTest, ASolidThatALayerLacksIsWeighedAsAStandInThatAHandlerOfEver
 /// nothing or cleared with the layer, moles that pass nothing while their changes are held back and are told as one
 /// change from some to more, amounts poured between layers, layers added and taken away, and the rules' own steps.
 /// After each of 600 random changes, each rule's items are the active layers in which the first substance of each type
-/// of a side has more than no moles.
+/// of a side has more than no moles, in the order in which a union of a filter for each side takes them up.
 TEST_F(ChemistryTest, ARuleWorksOnEveryLayerThatHoldsSomeOfEachReagentOfASideWhateverChangesItsAmounts) {
     StartLab(Vessel("V0", {Water(0.3), {"Ag", 0.01}}) + Vessel("V1", {Water(0.2), Oil(0.1), {"HA", 0.01}}) +
                  Vessel("V2", {{"NaCl", 0.5}, {"Cl", 0.01}}),
@@ -2629,9 +2630,32 @@ TEST_F(ChemistryTest, ARuleWorksOnEveryLayerThatHoldsSomeOfEachReagentOfASideWha
         const Ptr<Substances::Substance> first = Cast<Substances::Substance>(layer.GetSubstances()->GetValue(type));
         return first && first->GetMoles() > 0;
     };
+    // A union of a filter for each side, as a rule's sides were followed apart: a rule takes the layers up in the
+    // order in which it would, which decides the order in which it first works on them.
+    std::vector<Ref<Core::MarkupExtensions::MarkupExtension>> unionsOfSides;
+    for (const auto& sides : sidesOfEachRule) {
+        SubstanceHelper::FilterBuilder builder(GetEngine().GetMarkupExtensionFactory());
+        for (const std::vector<std::string>& side : sides) {
+            std::vector<Ptr<SubstanceType>> sideTypes;
+            for (const std::string& type : side) {
+                sideTypes.push_back(&Find<SubstanceType>(type));
+            }
+            builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(GetEngine(), sideTypes));
+        }
+        unionsOfSides.push_back(
+            SubstanceHelper::CreateMultibinding(GetEngine(), GetEngine().GetMixtures(), builder.GetFilter()));
+    }
+    const Finally tearDown{[&] {
+        for (const Ref<Core::MarkupExtensions::MarkupExtension>& binding : unionsOfSides) {
+            binding->TearDown();
+        }
+    }};
     const auto check = [&](const std::string& change) {
         for (std::size_t rule = 0; rule < sidesOfEachRule.size(); ++rule) {
             const Rules::Rule& underTest = *GetEngine().GetRules()->GetItem(static_cast<int>(rule));
+            ASSERT_EQ(underTest.GetItemsCollection()->ToValues(),
+                      unionsOfSides[rule]->GetValue().As<Ptr<Interfaces::IObservableCollection>>()->ToValues())
+                << change << ", rule " << rule;
             std::set<const Mixture*> expected;
             for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
                 if (std::ranges::any_of(sidesOfEachRule[rule], [&](const std::vector<std::string>& side) {
@@ -2727,6 +2751,71 @@ TEST_F(ChemistryTest, ARuleWorksOnEveryLayerThatHoldsSomeOfEachReagentOfASideWha
             break;
         }
         check(Format("change {0}: {1}", change, what));
+    }
+}
+
+/// A rule takes up the layers that it finds at the start as a union of a filter for each side would: those that hold
+/// its reactants in the order of the layers, then those that hold only its products, which is the order in which it
+/// first works on them. Layers of every mix of the two sides, in every order of three.
+TEST_F(ChemistryTest, ARuleTakesUpTheLayersThatItFindsAtTheStartInTheOrderOfAUnionOfItsSides) {
+    const std::vector<std::vector<Doc::Amount>> kinds = {
+        {Water(0.1), {"H", 0.001}, {"A", 0.001}},
+        {Water(0.1), {"HA", 0.01}},
+        {Water(0.1), {"HA", 0.01}, {"H", 0.001}, {"A", 0.001}},
+        {Water(0.1), {"H", 0.001}},
+    };
+    std::vector<std::size_t> order = {0, 1, 2, 3};
+    do {
+        std::string vessels;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            vessels += Vessel(Format("V{0}", i), kinds[order[i]]);
+        }
+        StartLab(vessels, Reaction("HA = H + A", "1.8e-5"));
+        SubstanceHelper::FilterBuilder builder(GetEngine().GetMarkupExtensionFactory());
+        builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(GetEngine(), {&Find<SubstanceType>("HA")}));
+        builder.AddOr(
+            SubstanceHelper::CreateHoldsAllFilter(GetEngine(), {&Find<SubstanceType>("H"), &Find<SubstanceType>("A")}));
+        const Ref<Core::MarkupExtensions::MarkupExtension> unionOfSides =
+            SubstanceHelper::CreateMultibinding(GetEngine(), GetEngine().GetMixtures(), builder.GetFilter());
+        const std::vector<Value> expected =
+            unionOfSides->GetValue().As<Ptr<Interfaces::IObservableCollection>>()->ToValues();
+        unionOfSides->TearDown();
+        EXPECT_EQ(expected.size(), 3);
+        EXPECT_EQ(GetEngine().GetRules()->GetItem(0)->GetItemsCollection()->ToValues(), expected)
+            << "kinds " << order[0] << order[1] << order[2] << order[3];
+        Stop();
+    } while (std::ranges::next_permutation(order).found);
+}
+
+/// An equilibrium's items change only where a layer comes to hold all of one side where it held neither, or comes to
+/// hold neither where it held one: a side completed or broken where the other holds, as the base that a weak acid makes
+/// of itself, changes nothing that the rule is told.
+TEST_F(ChemistryTest, AnEquilibriumHearsOfALayerOnlyWhereItComesToHoldASideOrNone) {
+    StartLab(Vessel("V", {Water(0.1)}), Reaction("HA = H + A", "1.8e-5"));
+    const Rules::Rule& rule = *GetEngine().GetRules()->GetItem(0);
+    int told = 0;
+    rule.GetItemsCollection()->Changed += {Testing::Owner(), [&] { ++told; }};
+    Mixture& layer = Find<Mixture>("VMixture");
+    const struct {
+        const char* Change;
+        const char* Type;
+        double Moles;
+        int Told;
+        bool Holds;
+    } changes[] = {
+        {"the acid poured in: the reactants' side", "HA", 0.01, 1, true},
+        {"its base made where the acid holds", "A", 0.001, 0, true},
+        {"the hydrogen ion that completes the products' side", "H", 0.001, 0, true},
+        {"the acid taken away where the products hold", "HA", -0.01, 0, true},
+        {"the base taken away: neither side", "A", -0.001, 1, false},
+        {"the base back: the products again", "A", 0.002, 1, true},
+        {"the acid back where the products hold", "HA", 0.005, 0, true},
+    };
+    for (const auto& change : changes) {
+        told = 0;
+        layer.Add(Find<SubstanceType>(change.Type), change.Moles);
+        EXPECT_EQ(told, change.Told) << change.Change;
+        EXPECT_EQ(rule.IsAppliedTo(layer), change.Holds) << change.Change;
     }
 }
 

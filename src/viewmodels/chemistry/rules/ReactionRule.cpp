@@ -530,10 +530,13 @@ void ReactionRule::Activate() {
     _rememberedAs = NameToBeRemembered();
     IEngine& engine = *GetEngineRoot();
     const auto holdsOneSide = [&](SubstanceHelper::FilterBuilder& builder) {
-        builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(engine, SubstanceHelper::TypesOf(*GetReactants())));
+        // One filter follows both sides of an equilibrium, so that a side completed where the other holds tells
+        // nobody.
+        std::vector<std::vector<Ptr<Substances::SubstanceType>>> sides{SubstanceHelper::TypesOf(*GetReactants())};
         if (GetType() == ReactionRuleType::Equilibrium) {
-            builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(engine, SubstanceHelper::TypesOf(*GetProducts())));
+            sides.push_back(SubstanceHelper::TypesOf(*GetProducts()));
         }
+        builder.AddOr(SubstanceHelper::CreateHoldsAllOfASideFilter(engine, sides));
     };
     WatchItems(*SubstanceHelper::CreateMultiBindingForRuleConditions(
         engine, engine.GetMixtures(), GetConditions(), holdsOneSide, SubstanceHelper::ContainerOfMixture));

@@ -19,36 +19,55 @@ using ViewModels::Substances::Mixture;
 using ViewModels::Substances::Substance;
 using ViewModels::Substances::SubstanceType;
 
-/// Passes the mixtures that hold some of each of its substance types: in each, the first substance of the type has
-/// more than no moles, as "{Binding Substances.<id>.Moles, Converter=GreaterThan, ConverterParameter=0}" says of
-/// each. It follows what can change that answer, the substances of its types that join and leave each mixture of its
-/// input and on which side of nothing their moles lie, and works out again only the answer of the mixture concerned:
-/// a change of moles that leaves the substance on the side of nothing that it was on, as nearly every amount that a
-/// reaction writes does, passes nothing on and looks at nothing else.
+/// Passes the mixtures that hold some of each substance type of one of its sides: in each, the first substance of
+/// the type has more than no moles, as "{Binding Substances.<id>.Moles, Converter=GreaterThan, ConverterParameter=0}"
+/// says of each. It follows what can change that answer, the substances of its types that join and leave each mixture
+/// of its input and on which side of nothing their moles lie, and works out again only the answer of the mixture
+/// concerned: a change of moles that leaves the substance on the side of nothing that it was on, as nearly every
+/// amount that a reaction writes does, passes nothing on and looks at nothing else, and neither does one that
+/// completes or breaks a side where another side holds all the same, as a product made where the reactants stay.
+/// Its output lists the mixtures that the first side passes, then those that only the second passes, and so on, each
+/// in the input's order: the order in which a union of a filter for each side would take them up.
 class HoldsAllFilter : public Core::MarkupExtensions::Bindings::Filters::Filter {
     PLAIN_OBJECT(HoldsAllFilter, Filter)
 
 public:
-    void Init(const std::vector<Ptr<SubstanceType>>& types) {
+    void Init(const std::vector<std::vector<Ptr<SubstanceType>>>& sides) {
         Super::Init();
-        _types.assign(types.begin(), types.end());
+        for (const std::vector<Ptr<SubstanceType>>& side : sides) {
+            std::vector<Weak<SubstanceType>>& own = _sides.emplace_back();
+            for (const Ptr<SubstanceType> type : side) {
+                own.emplace_back(type);
+                if (std::ranges::find(_types, Weak<SubstanceType>(type)) == _types.end()) {
+                    _types.emplace_back(type);
+                }
+            }
+        }
     }
 
 protected:
     void LoadParameter(const Value&) override {}
 
     std::vector<Value> GetFilteredItems(std::vector<Value> input) override {
-        std::vector<Value> passed;
-        passed.reserve(input.size());
-        for (const Value& item : input) {
-            const Ptr<Mixture> mixture = item.IsNull() ? nullptr : Cast<Mixture>(item);
-            if (!mixture) {
-                continue;
+        // What it said of a mixture that it follows is what the mixture holds now.
+        std::vector<std::size_t>& sides = _holdingSides;
+        sides.assign(input.size(), NoSide);
+        std::size_t passing = 0;
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            const Ptr<Mixture> mixture = input[i].IsNull() ? nullptr : Cast<Mixture>(input[i]);
+            if (mixture) {
+                const Followed* followed = _followed.Find(mixture);
+                sides[i] = followed ? followed->Side : Follow(*mixture).Side;
+                passing += sides[i] != NoSide;
             }
-            // What it said of a mixture that it follows is what the mixture holds now.
-            const Followed* followed = _followed.Find(mixture);
-            if (followed ? followed->Passes : Follow(*mixture).Passes) {
-                passed.push_back(item);
+        }
+        std::vector<Value> passed;
+        passed.reserve(passing);
+        for (std::size_t side = 0; side < _sides.size() && passed.size() < passing; ++side) {
+            for (std::size_t i = 0; i < input.size(); ++i) {
+                if (sides[i] == side) {
+                    passed.push_back(input[i]);
+                }
             }
         }
         _seen = std::move(input);
@@ -71,11 +90,13 @@ private:
         bool HasSome = false;
     };
 
+    static constexpr std::size_t NoSide = std::numeric_limits<std::size_t>::max();
+
     struct Followed {
         /// The substances of its types, whose moles it follows, in the mixture's order.
         std::vector<FollowedSubstance> Substances;
-        /// What it says of the mixture.
-        bool Passes = false;
+        /// The first of its sides that the mixture holds all of, as it says; none where it says the mixture fails.
+        std::size_t Side = NoSide;
     };
 
     bool IsOfItsTypes(const Substance& substance) const {
@@ -84,14 +105,31 @@ private:
                std::ranges::any_of(_types, [&](const Weak<SubstanceType>& own) { return own.Get() == type.Get(); });
     }
 
-    /// Whether each of its types has some moles in the first substance of it.
-    bool Holds(const Followed& followed) const {
-        return std::ranges::all_of(_types, [&](const Weak<SubstanceType>& type) {
-            const auto first = std::ranges::find_if(followed.Substances, [&](const FollowedSubstance& substance) {
-                return substance.Substance && substance.Substance->GetType().Get() == type.Get();
-            });
-            return first != followed.Substances.end() && first->HasSome;
-        });
+    /// The first of its sides each of whose types has some moles in the first substance of it, or none.
+    std::size_t HoldingSide(const Followed& followed) const {
+        // Each substance's type read once, however many sides name it.
+        std::array<SubstanceType*, 8> room{};
+        std::vector<SubstanceType*> more;
+        const std::size_t count = followed.Substances.size();
+        SubstanceType** types = count <= room.size() ? room.data() : (more.resize(count), more.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            const Weak<Substance>& substance = followed.Substances[i].Substance;
+            types[i] = substance ? substance->GetType().Get() : nullptr;
+        }
+        const auto hasSome = [&](const Weak<SubstanceType>& type) {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (types[i] == type.Get()) {
+                    return followed.Substances[i].HasSome;
+                }
+            }
+            return false;
+        };
+        for (std::size_t side = 0; side < _sides.size(); ++side) {
+            if (std::ranges::all_of(_sides[side], hasSome)) {
+                return side;
+            }
+        }
+        return NoSide;
     }
 
     Followed& Follow(Mixture& mixture) {
@@ -100,7 +138,7 @@ private:
             substances->OnChanged += {this, &HoldsAllFilter::OnSubstancesChanged};
             FollowSubstances(*substances, followed);
         }
-        followed.Passes = Holds(followed);
+        followed.Side = HoldingSide(followed);
         return followed;
     }
 
@@ -194,19 +232,25 @@ private:
     }
 
     void LookAgainAt(Followed& followed) {
-        const bool passes = Holds(followed);
-        // The input may have moved meanwhile without a word yet: then the whole output is worked out again.
-        if (std::exchange(followed.Passes, passes) != passes || !HoldsInput(_seen, std::identity())) {
+        const std::size_t side = HoldingSide(followed);
+        const bool passed = std::exchange(followed.Side, side) != NoSide;
+        // The input may have moved meanwhile without a word yet: then the whole output is worked out again. Where the
+        // mixture passes as it did, by another side or the same, what a union of the sides takes up is as it was.
+        if (passed != (side != NoSide) || !HoldsInput(_seen, std::identity())) {
             Update();
         }
     }
 
+    /// The types of each side, and every type of them once.
+    std::vector<std::vector<Weak<SubstanceType>>> _sides;
     std::vector<Weak<SubstanceType>> _types;
     OrderedMap<Ref<Mixture>, Followed> _followed;
     /// The input as the output was last worked out from it.
     std::vector<Value> _seen;
     /// Room for the substances that it is to follow in a mixture, as they are gathered.
     std::vector<FollowedSubstance> _wanted;
+    /// Room for the side by which each item of the input passes, as the output is worked out.
+    std::vector<std::size_t> _holdingSides;
 };
 
 } // namespace
@@ -249,11 +293,22 @@ void RequireExpression(FilterBuilder& builder, const std::string& expression) {
 
 Ref<IFilter> CreateHoldsAllFilter(IEngine& engine,
                                   const std::vector<Ptr<ViewModels::Substances::SubstanceType>>& types) {
-    if (std::ranges::find(types, nullptr) != types.end()) {
-        throw PlatformException("A rule names a substance type that does not exist.");
+    return CreateHoldsAllOfASideFilter(engine, {types});
+}
+
+Ref<IFilter> CreateHoldsAllOfASideFilter(
+    IEngine&, const std::vector<std::vector<Ptr<ViewModels::Substances::SubstanceType>>>& sides) {
+    std::vector<std::vector<Ptr<ViewModels::Substances::SubstanceType>>> named;
+    for (const auto& types : sides) {
+        if (std::ranges::find(types, nullptr) != types.end()) {
+            throw PlatformException("A rule names a substance type that does not exist.");
+        }
+        // A side of no types is left out, as a union leaves out a member that is none; no side passes everything.
+        if (!types.empty()) {
+            named.push_back(types);
+        }
     }
-    // As a builder without filters gives none, no types pass everything.
-    return types.empty() ? nullptr : Make<HoldsAllFilter>(types);
+    return named.empty() ? nullptr : Make<HoldsAllFilter>(named);
 }
 
 std::vector<Ptr<ViewModels::Substances::SubstanceType>> TypesOf(

@@ -33,6 +33,10 @@ void RequireExpression(FilterBuilder& builder, const std::string& expression);
 /// Passes the mixtures that hold some of each of the types.
 Ref<IFilter> CreateHoldsAllFilter(IEngine& engine,
                                   const std::vector<Ptr<ViewModels::Substances::SubstanceType>>& types);
+/// Passes the mixtures that hold some of each type of one of the sides, as a union of a filter for each side would,
+/// and in the order in which it would take them up; a side of no types is left out.
+Ref<IFilter> CreateHoldsAllOfASideFilter(
+    IEngine& engine, const std::vector<std::vector<Ptr<ViewModels::Substances::SubstanceType>>>& sides);
 std::vector<Ptr<ViewModels::Substances::SubstanceType>> TypesOf(
     const BaseCollection<ViewModels::Rules::Reagent>& reagents);
 

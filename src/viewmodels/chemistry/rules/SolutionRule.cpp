@@ -86,9 +86,9 @@ void SolutionRule::Activate() {
     }
     IEngine& engine = *GetEngineRoot();
     const auto holdsOneSide = [&](SubstanceHelper::FilterBuilder& builder) {
-        builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(
-            engine, {GetUndissolvedSolute()->GetSubstanceType(), GetSolventType()}));
-        builder.AddOr(SubstanceHelper::CreateHoldsAllFilter(engine, SubstanceHelper::TypesOf(*GetDissolvedSolute())));
+        builder.AddOr(SubstanceHelper::CreateHoldsAllOfASideFilter(
+            engine, {{GetUndissolvedSolute()->GetSubstanceType(), GetSolventType()},
+                     SubstanceHelper::TypesOf(*GetDissolvedSolute())}));
     };
     WatchItems(*SubstanceHelper::CreateMultiBindingForRuleConditions(
         engine, engine.GetMixtures(), GetConditions(), holdsOneSide, SubstanceHelper::ContainerOfMixture));
