@@ -2787,6 +2787,27 @@ TEST_F(ChemistryTest, ARuleTakesUpTheLayersThatItFindsAtTheStartInTheOrderOfAUni
     } while (std::ranges::next_permutation(order).found);
 }
 
+/// A substance given another type in a layer is seen by the rules once the next substance of their types joins the
+/// layer or one leaves it, as each such change gathers the layer's substances of the rule's types again: a join taken
+/// in on its own would miss it.
+TEST_F(ChemistryTest, ASubstanceGivenAnotherTypeInALayerIsSeenWhenTheNextOfARulesTypesJoins) {
+    StartLab(Vessel("V", {Water(0.1), {"Na", 0.001}}), Reaction("HA = H + A", "1.8e-5"));
+    const Rules::Rule& rule = *GetEngine().GetRules()->GetItem(0);
+    Mixture& layer = Find<Mixture>("VMixture");
+    SubstanceHelper::FindSubstance(layer, Find<SubstanceType>("Na"))->SetType(Find<SubstanceType>("A"));
+    EXPECT_FALSE(rule.IsAppliedTo(layer)) << "the hydrogen ion has not joined";
+    layer.Add(Find<SubstanceType>("H"), 0.001);
+    EXPECT_TRUE(rule.IsAppliedTo(layer)) << "the base and the hydrogen ion";
+    layer.Add(Find<SubstanceType>("Cl"), 0.001);
+    SubstanceHelper::FindSubstance(layer, Find<SubstanceType>("A"))->SetType(Find<SubstanceType>("Ag"));
+    layer.Add(Find<SubstanceType>("HA"), -0.001);
+    layer.Add(Find<SubstanceType>("OH"), 0.001);
+    EXPECT_TRUE(rule.IsAppliedTo(layer)) << "a type's substance joining, not the rule's";
+    layer.Add(Find<SubstanceType>("H"), -0.001);
+    layer.Add(Find<SubstanceType>("H"), 0.001);
+    EXPECT_FALSE(rule.IsAppliedTo(layer)) << "the base given another type, seen as the hydrogen ion left and came back";
+}
+
 /// An equilibrium's items change only where a layer comes to hold all of one side where it held neither, or comes to
 /// hold neither where it held one: a side completed or broken where the other holds, as the base that a weak acid makes
 /// of itself, changes nothing that the rule is told.

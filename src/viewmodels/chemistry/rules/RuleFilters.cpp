@@ -97,6 +97,8 @@ private:
         std::vector<FollowedSubstance> Substances;
         /// The first of its sides that the mixture holds all of, as it says; none where it says the mixture fails.
         std::size_t Side = NoSide;
+        /// The mixture's count of substances joining, leaving and taking another type when they were gathered.
+        int ListChanges = 0;
     };
 
     bool IsOfItsTypes(const Substance& substance) const {
@@ -137,6 +139,7 @@ private:
         if (const Ptr<ViewModels::Substances::SubstanceCollection> substances = mixture.GetSubstances()) {
             substances->OnChanged += {this, &HoldsAllFilter::OnSubstancesChanged};
             FollowSubstances(*substances, followed);
+            followed.ListChanges = mixture.GetSubstanceListChanges();
         }
         followed.Side = HoldingSide(followed);
         return followed;
@@ -208,9 +211,45 @@ private:
                    }) != followed->Substances.end();
         };
         if (isOwnJoining || std::ranges::any_of(removed, isFollowed)) {
-            FollowSubstances(CastOrThrow<ViewModels::Substances::SubstanceCollection>(substances), *followed);
+            const auto& collection = CastOrThrow<ViewModels::Substances::SubstanceCollection>(substances);
+            if (!TakeInJoining(collection, *mixture, added, removed, *followed)) {
+                FollowSubstances(collection, *followed);
+            }
+            followed->ListChanges = mixture->GetSubstanceListChanges();
             LookAgainAt(*followed);
         }
+    }
+
+    /// Where the substances that join are the mixture's last and nothing else has joined, left or taken another type
+    /// since they were gathered, the substances of its types stand as gathered with those of the joining after them:
+    /// only theirs are taken in, and the moles of all looked at again, as a gathering would. False where it cannot
+    /// tell so.
+    bool TakeInJoining(const ViewModels::Substances::SubstanceCollection& substances, const Mixture& mixture,
+                       Tirnel::ChangedItems added, Tirnel::ChangedItems removed, Followed& followed) {
+        const int count = substances.GetCount();
+        if (!removed.empty() || mixture.GetSubstanceListChanges() != followed.ListChanges + 1 ||
+            std::ssize(added) > count) {
+            return false;
+        }
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            if (substances.GetBaseItem(count - static_cast<int>(added.size()) + static_cast<int>(i)) != added[i]) {
+                return false;
+            }
+        }
+        for (FollowedSubstance& substance : followed.Substances) {
+            if (!substance.Substance) {
+                return false;
+            }
+            substance.HasSome = substance.Substance->GetMoles() > 0;
+        }
+        for (const Ptr<DependencyObject> item : added) {
+            const Ptr<Substance> substance = Cast<Substance>(item);
+            if (substance && IsOfItsTypes(*substance)) {
+                followed.Substances.push_back({substance, substance->GetMoles() > 0});
+                substance->AddHandler(Substance::MolesProperty, {this, &HoldsAllFilter::OnMolesChanged});
+            }
+        }
+        return true;
     }
 
     void OnMolesChanged(DependencyObject& changed, const Core::DependencyPropertyChangedEventArgs&) {

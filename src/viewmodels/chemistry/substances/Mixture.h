@@ -46,9 +46,11 @@ public:
     Model::Color GetColor() const { return Get(ColorProperty); }
     Model::Enums::StateOfMatter GetStateOfMatter() const { return Get(StateOfMatterProperty); }
     bool IsEmpty() const;
-    /// Grows whenever a substance joins or leaves, so that who read the substances can tell whether they still
-    /// stand as read.
+    /// Grows whenever a substance joins, leaves or takes another type, so that who read the substances can tell
+    /// whether they still stand as read.
     int GetSubstanceListChanges() const { return _substanceListChanges; }
+    /// A substance of the mixture has taken another type.
+    void NoteSubstanceRetyped() { ++_substanceListChanges; }
     bool ContainsSubstanceType(Ptr<SubstanceType> substanceType) const;
     /// The concentrations of a reaction's reagents as it last left them here, reactants first, or null, under the
     /// name that the reaction keeps them by. The mixture keeps them with its amounts, so that a save holds them.

@@ -7,6 +7,7 @@
 #include "core/markup/MarkupExtensionParser.h"
 #include "core/properties/PropertyText.h"
 #include "model/chemistry/SubstanceModels.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 
 namespace Zemra::Zarar::ViewModels::Substances {
@@ -247,6 +248,13 @@ void Substance::StopFollowing(Ptr<SubstanceType> type) {
 }
 
 void Substance::OnTypeChanged(Ptr<SubstanceType> oldType, Ptr<SubstanceType> newType) {
+    // Who read the mixture's substances reads them again; a substance that is about to join has no word to give.
+    if (const Ptr<Mixture> mixture = Cast<Mixture>(GetParent())) {
+        if (const Ptr<SubstanceCollection> substances = mixture->FindSubstances();
+            substances && substances->ContainsBaseItem(this)) {
+            mixture->NoteSubstanceRetyped();
+        }
+    }
     StopFollowing(oldType);
     Follow(newType);
 }
