@@ -14,6 +14,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/QuitSignals.h"
+#include "platform/widgets/core/WidgetDrawing.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowLibrary.h"
 
@@ -64,6 +65,8 @@ std::optional<std::string> FindMissingLauncherSetting(const ProgramOptions& opti
 
 int RunHeadless(const ProgramOptions& options) {
     RunOutcome outcome;
+    // Nothing is drawn without a screen.
+    Kelvo::WidgetDrawing::SetDrawn(false);
     // In a window the window library takes these signals as the request that closing the window makes.
     Kelvo::QuitSignals::Catch();
     Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));

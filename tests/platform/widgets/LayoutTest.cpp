@@ -3,6 +3,7 @@
 #include "platform/system/Screen.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/WidgetDrawing.h"
 #include "platform/widgets/graph/UIAxisGraph.h"
 #include "platform/widgets/graph/UIPieGraph.h"
 #include "platform/widgets/layout/ChildLayouts.h"
@@ -131,6 +132,83 @@ TEST_F(Layout, OnlyWhatChangedIsBuiltAgain) {
     labels[2]->SetEnabled(false);
     RunFrames();
     EXPECT_EQ(panel.GetBatcher().GetBatches()[1].Geometry->GetVertexCount(), 3 * 4 * 4);
+}
+
+// Where nothing draws the panels, the widgets build no geometry; what the lab sees of them stays as it is on a
+// screen, frame by frame: when a label takes the size of its text, and when a panel's content is reported changed.
+TEST_F(Layout, WhatTheLabSeesOfItsWidgetsIsTheSameWhetherOrNotAnythingDrawsThem) {
+    struct Seen {
+        std::vector<std::uint64_t> ContentVersions;
+        std::vector<int> Resizes;
+        std::vector<int> GeometryVersions;
+        std::size_t Batches = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto play = [&](bool isDrawn) {
+        WidgetDrawing::SetDrawn(isDrawn);
+        auto& panel = WidgetTools::AddChild<UIPanel>(*Root, "Panel");
+        auto& inner = WidgetTools::AddChild<UIPanel>(panel.GetGameObject(), "Inner");
+        std::vector<Weak<UILabel>> labels;
+        int resizes = 0;
+        const auto addLabel = [&](GameObject& parent, TextOverflow overflow) {
+            UILabel& label = Add<UILabel>(parent, {}, 60, 20);
+            label.SetOverflow(overflow);
+            label.SetText("A");
+            label.DimensionsChanged += {Testing::Owner(), [&] { ++resizes; }};
+            labels.emplace_back(label);
+        };
+        addLabel(panel.GetGameObject(), TextOverflow::ResizeFreely);
+        addLabel(panel.GetGameObject(), TextOverflow::ResizeHeight);
+        addLabel(inner.GetGameObject(), TextOverflow::ResizeFreely);
+        UISprite& sprite = Add<UISprite>(inner.GetGameObject(), {}, 20, 20);
+        sprite.SetBuiltInSprite(BuiltInSprites::Rounded);
+
+        // Each frame changes something, or nothing; the moves come more than once, since a widget's move is reported
+        // only once its pose has been read since the one before.
+        const std::function<void()> frames[] = {
+            [] {},
+            [&] { labels[0]->SetText("A longer text"); },
+            [&] { sprite.GetTransform().SetLocalPosition({10, 0, 0}); },
+            [] {},
+            [&] { sprite.GetTransform().SetLocalPosition({20, 0, 0}); },
+            [&] { labels[1]->SetText("Two words and more of them, which wrap into lines"); },
+            [&] { labels[2]->SetEnabled(false); },
+            [&] {
+                labels[2]->SetEnabled(true);
+                labels[2]->SetText("Back");
+            },
+            [&] { inner.GetTransform().SetLocalPosition({0, 30, 0}); },
+            [&] { addLabel(inner.GetGameObject(), TextOverflow::ResizeFreely); },
+            [&] { labels[0]->SetFontSize(30); },
+            [&] { labels[1]->GetGameObject().DestroyImmediate(); },
+            [&] { labels[0]->GetTransform().SetLocalPosition({0, -40, 0}); },
+            [] {},
+        };
+        Seen seen;
+        for (const auto& frame : frames) {
+            frame();
+            RunFrames();
+            seen.ContentVersions.push_back(panel.GetContentVersion());
+            seen.ContentVersions.push_back(inner.GetContentVersion());
+            seen.Resizes.push_back(resizes);
+        }
+        for (const Weak<UILabel>& label : labels) {
+            seen.GeometryVersions.push_back(label ? label->GetGeometryVersion() : -1);
+        }
+        seen.Batches = panel.GetBatcher().GetBatches().size() + inner.GetBatcher().GetBatches().size();
+        panel.GetGameObject().DestroyImmediate();
+        RunFrames();
+        return seen;
+    };
+    const Seen drawn = play(true);
+    const Seen undrawn = play(false);
+    EXPECT_EQ(undrawn.ContentVersions, drawn.ContentVersions);
+    EXPECT_EQ(undrawn.Resizes, drawn.Resizes);
+    EXPECT_GT(drawn.Resizes.back(), 3);
+    EXPECT_GT(drawn.Batches, 0u);
+    EXPECT_EQ(undrawn.Batches, 0u);
+    EXPECT_THAT(drawn.GeometryVersions, testing::Each(testing::AnyOf(testing::Gt(0), -1)));
+    EXPECT_THAT(undrawn.GeometryVersions, testing::Each(testing::AnyOf(0, -1)));
 }
 
 TEST_F(Layout, WidgetsFollowThePanelsThatComeAndGoAboveThem) {

@@ -95,6 +95,10 @@ void UIPanel::MarkContentChanged() {
 }
 
 void UIPanel::PrepareForDrawing() {
+    if (!WidgetDrawing::IsDrawn()) {
+        KeepUpWithoutDrawing();
+        return;
+    }
     if (IsActiveAndEnabled()) {
         _batcher.Update(GetTransform(), WidgetDrawing::GetScreenPixelsPerUnit(GetTransform(), IsUnderRoot()));
     }
@@ -105,6 +109,18 @@ void UIPanel::PrepareForDrawing() {
     if (_renderer) {
         _renderer->SetEnabled(isDrawn);
         _renderer->GetGameObject().SetLayer(GetGameObject().GetLayer());
+    }
+    ReportContentChange();
+}
+
+/// Where nothing is drawn no geometry is built; what the lab can see of the widgets still happens when it would on a
+/// screen: sizes settle, moves are reported again, and the content version grows.
+void UIPanel::KeepUpWithoutDrawing() {
+    if (IsActiveAndEnabled()) {
+        _batcher.Settle();
+    }
+    if (_renderer) {
+        _renderer->SetEnabled(false);
     }
     ReportContentChange();
 }

@@ -67,6 +67,7 @@ private:
     friend class WidgetDrawing;
 
     void PrepareForDrawing();
+    void KeepUpWithoutDrawing();
     void ReportContentChange();
     void Add(UIWidget& widget);
     void Remove(UIWidget& widget);

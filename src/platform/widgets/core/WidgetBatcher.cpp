@@ -63,6 +63,27 @@ void WidgetBatcher::Update(const Transform& panel, float pixelsPerUnit) {
     Regroup();
 }
 
+void WidgetBatcher::Settle() {
+    if (!std::exchange(_isStale, false)) {
+        return;
+    }
+    if (std::exchange(_isOrderStale, false)) {
+        PutInOrder();
+    }
+    for (const Entry& entry : _entries) {
+        if (entry.Widget) {
+            Debug::Guard([&] {
+                UIWidget& widget = *entry.Widget;
+                // The move stays noted, so that a frame that draws places the widget anew.
+                if (widget._hasMoved) {
+                    widget.GetTransform().GetLocalToWorldMatrix();
+                }
+                widget.SettleSize();
+            });
+        }
+    }
+}
+
 void WidgetBatcher::PutInOrder() {
     for (const Weak<UIWidget>& widget : std::exchange(_added, {})) {
         _entries.push_back({.Widget = widget});

@@ -28,6 +28,9 @@ public:
 
     /// `pixelsPerUnit` is 0 for a panel that is not on the screen's pixel grid.
     void Update(const Transform& panel, float pixelsPerUnit);
+    /// What `Update` does that the lab can see, for a frame that nothing draws: the widgets settle their sizes, and
+    /// those that moved read their pose, which has their next move reported. Nothing is filled or batched.
+    void Settle();
     std::span<const WidgetBatch> GetBatches() const { return _batches; }
 
 private:
