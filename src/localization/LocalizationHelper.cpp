@@ -157,7 +157,7 @@ const Culture& LocalizationHelper::GetDefaultSpecificCulture(std::string_view la
 }
 
 bool LocalizationHelper::IsCurrentLanguageRtl() const {
-    return IsRtlLanguage(_languageCode) || IsRtlLanguage(TryGetGeneralLanguageCode(_languageCode).value_or(""));
+    return _isRtl;
 }
 
 std::optional<std::string> LocalizationHelper::TryGetGeneralLanguageCode(std::string_view languageCode) {
@@ -192,6 +192,8 @@ void LocalizationHelper::SetLanguageCode(std::string_view newValue) {
         return;
     }
     _languageCode = newValue;
+    // Every text that a label is given asks, so the known codes are searched once for each language.
+    _isRtl = IsRtlLanguage(_languageCode) || IsRtlLanguage(TryGetGeneralLanguageCode(_languageCode).value_or(""));
     if (PlatformPhraseHelper) {
         PlatformPhraseHelper->SetLanguageCode(newValue);
     }

@@ -109,6 +109,7 @@ public:
 
 private:
     std::string _languageCode;
+    bool _isRtl = false;
 };
 
 } // namespace Zemra::Zarar::Helpers

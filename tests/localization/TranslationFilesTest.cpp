@@ -165,6 +165,16 @@ TEST(TranslationFilesTest, ArabicOfEveryRegionIsDrawnRightToLeft) {
         EXPECT_FALSE(helper->IsCurrentLanguageRtl()) << language;
         EXPECT_EQ(helper->UpdateUILabelText(bench, nullptr), bench) << language;
     }
+    // A learner who changes the language sees each one drawn its own way; an empty code changes nothing.
+    const auto helper = Make<LocalizationHelper>("en_US", false);
+    const std::pair<const char*, bool> switches[] = {{"ar_SA", true}, {"", true},      {"de_DE", false},
+                                                     {"AR_eg", true}, {"ar", true},    {"xx_YY", false},
+                                                     {"", false},     {"ar_EG", true}, {"en", false}};
+    for (const auto& [language, isRtl] : switches) {
+        helper->SetLanguageCode(language);
+        EXPECT_EQ(helper->IsCurrentLanguageRtl(), isRtl) << "after " << language;
+        EXPECT_EQ(helper->UpdateUILabelText(bench, nullptr) != bench, isRtl) << "after " << language;
+    }
 }
 
 TEST(TranslationFilesTest, UnescapingKeepsABlankBetweenTwoTags) {
