@@ -31,6 +31,8 @@ constexpr double HeadlessFrameSeconds = 0.02;
 
 void PrepareProcess(const ProgramOptions& options) {
     Application::SetHeadless(options.IsHeadless);
+    // Nothing is drawn without a screen.
+    Kelvo::WidgetDrawing::SetDrawn(!options.IsHeadless);
     if (!options.DataDirectory.empty()) {
         std::filesystem::create_directories(options.DataDirectory);
         Application::SetPersistentDataPath(std::filesystem::absolute(options.DataDirectory).string());
@@ -65,8 +67,6 @@ std::optional<std::string> FindMissingLauncherSetting(const ProgramOptions& opti
 
 int RunHeadless(const ProgramOptions& options) {
     RunOutcome outcome;
-    // Nothing is drawn without a screen.
-    Kelvo::WidgetDrawing::SetDrawn(false);
     // In a window the window library takes these signals as the request that closing the window makes.
     Kelvo::QuitSignals::Catch();
     Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
