@@ -94,6 +94,9 @@ void FocusManager::MakeSavedMoves() {
         return Transition{.Target = target, .IsZoomingOut = target && focused && focused->IsChildOf(target)};
     };
     for (const Weak<Focusable>& target : std::exchange(_movesToMake, {})) {
+        if (const Ptr<Focusable> taken = target) {
+            taken->FocusMoveTakenUp();
+        }
         DoFocus(transitionTo(target), false);
     }
     for (const Weak<Focusable>& target : std::exchange(_repeatsToMake, {})) {
@@ -125,6 +128,14 @@ void FocusManager::AdvanceMoves(double deltaTime) {
     }
     if (_isFocusedElementIdSaved) {
         _engineModel->FocusMoveSeconds = GetTimeOfLatestMove();
+    }
+}
+
+// The move that the action is asked for is the latest under way, and the one before it is the one that the view makes.
+void FocusManager::JoinMoveUnderWay() {
+    if (_movesUnderWay.size() >= 2) {
+        _movesUnderWay.back().Elapsed = _movesUnderWay[_movesUnderWay.size() - 2].Elapsed;
+        SaveMoves();
     }
 }
 

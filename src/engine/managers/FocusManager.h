@@ -52,6 +52,9 @@ public:
     virtual bool HasResumedSavedMoves() const = 0;
     /// Counts the time of a frame into the moves under way, as the view moves by it.
     virtual void AdvanceMoves(double deltaTime) = 0;
+    /// Said by a transition action of the move that it is asked for: the move goes on with the view's move under way,
+    /// which went where this one goes, and has come as far as that one, as a save keeps it.
+    virtual void JoinMoveUnderWay() = 0;
 
     /// A hook is never registered twice.
     virtual void AddTransitionAction(const FocusTransitionDelegate& action) = 0;
@@ -109,6 +112,7 @@ public:
     bool HasMovesToResume() const override {
         return !_savedMoves.empty() || !_savedRepeats.empty() || !_movesToMake.empty() || !_repeatsToMake.empty();
     }
+    void JoinMoveUnderWay() override;
     bool HasResumedSavedMoves() const override { return _hasMadeSavedMoves && _timeToMakeAgain <= 0; }
     void AdvanceMoves(double deltaTime) override;
 

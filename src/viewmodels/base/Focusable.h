@@ -85,6 +85,9 @@ public:
     PreviewEvent PreviewFocus;
     PreviewEvent PreviewDefocus;
     PreviewEvent PreviewInstantFocus;
+    /// As a resumed lab makes again a move to it that the save broke into, before the move begins: the click or the
+    /// list that asked for it, and its vetoes, came before the save.
+    Event<> FocusMoveTakenUp;
 
 protected:
     void OnLoad() override;

@@ -358,6 +358,64 @@ TEST_F(ViewMoveResumeTest, AHandEditedTimeOfTheMoveUnderWayNeverHoldsTheResumedL
     }
 }
 
+/// The flask, clicked while the view still moves to the bench that it stands on, from the room or from the shelf, is
+/// examined from where the view comes to rest: it ends held before the eye, on the line the eye looks along and as
+/// far from it as its own camera stands from it, with the view tilted down to it, where a click from the bench at rest
+/// holds it.
+TEST_F(ViewMoveResumeTest, AThingClickedWhileTheViewStillMovesEndsBeforeTheEyeAsFromTheViewAtRest) {
+    // The flask's camera stands 0.2 above it and 0.5 before it.
+    const float held = Vector3{0, 0.2f, 0.5f}.Magnitude();
+    const auto endOf = [this](const std::function<void(long)>& learner) {
+        const Played played = Play("", learner);
+        return played.Moments.back();
+    };
+    const auto clicks = [](std::vector<std::pair<long, std::function<void()>>> acts) {
+        return [acts](long step) {
+            for (const auto& [at, act] : acts) {
+                if (step == at) {
+                    act();
+                }
+            }
+        };
+    };
+    const auto bench = [this] { Click("Bench"); };
+    const auto flask = [this] { Click("Flask"); };
+    const Moment atRest = endOf(clicks({{1, bench}, {60, flask}}));
+    struct Case {
+        std::string Name;
+        std::function<void(long)> Learner;
+    };
+    std::vector<Case> cases;
+    for (const long at : {2, 5, 10, 15, 20, 25, 30, 35, 38, 39, 40, 41, 42}) {
+        cases.push_back(
+            {Format("a click {0} steps into the move to the bench", at - 1), clicks({{1, bench}, {at, flask}})});
+    }
+    for (const long at : {2, 10, 20, 35}) {
+        cases.push_back({Format("a click {0} steps into the move from the shelf to the bench", at),
+                         clicks({{1, [this] { Click("Shelf"); }}, {60, bench}, {60 + at, flask}})});
+    }
+    const auto expectHeldBeforeTheEye = [&](const Moment& end) {
+        EXPECT_EQ(end.Focused, "Flask");
+        EXPECT_FALSE(end.IsMoving);
+        const Vector3 beforeTheEye = end.Eye + end.Look * (Vector3::Forward * held);
+        EXPECT_LT(Vector3::Distance(end.Flask, beforeTheEye), 1e-3f)
+            << "the flask stands at " << end.Flask.ToString() << ", not before the eye at " << beforeTheEye.ToString();
+        EXPECT_NEAR(end.Look.EulerAngles().x, 30, 0.1f) << "the view is not tilted down to the flask";
+    };
+    {
+        SCOPED_TRACE("a click from the bench at rest");
+        expectHeldBeforeTheEye(atRest);
+    }
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const Moment end = endOf(test.Learner);
+        expectHeldBeforeTheEye(end);
+        EXPECT_LT(Vector3::Distance(end.Eye, atRest.Eye), 1e-3f) << end.Print() << "\n  at rest " << atRest.Print();
+        EXPECT_LT(Kelvo::Quaternion::Angle(end.Look, atRest.Look), 0.1f) << end.Print();
+        EXPECT_LT(Vector3::Distance(end.Flask, atRest.Flask), 1e-3f) << end.Print();
+    }
+}
+
 /// Each case is a test of its own, so that they run side by side.
 class ViewMoveResumeAtEveryFrameTest : public ViewMoveResumeTest, public testing::WithParamInterface<int> {};
 
@@ -415,6 +473,13 @@ TEST_P(ViewMoveResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfItsViewResume
              }
          },
          26},
+        {"a move to the bench that a second click on the bench joins", "",
+         [this](long step) {
+             if (step == 1 || step == 5) {
+                 Click("Bench");
+             }
+         },
+         6},
         {"a list that moves in and back out to the room, twice, waiting for each move",
          list(Note("a") + R"(<MoveTo Element="Bench"/>)" + Note("b") + "<ZoomOut/>" + Note("c") +
               R"(<MoveTo Element="Shelf"/>)" + Note("d") + "<ZoomOut/>" + Note("e")),
@@ -449,7 +514,7 @@ TEST_P(ViewMoveResumeAtEveryFrameTest, ALabSavedAtAnyFrameOfAMoveOfItsViewResume
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ViewMoveResumeAtEveryFrameTest, testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Cases, ViewMoveResumeAtEveryFrameTest, testing::Range(0, 7));
 
 /// The learner, looking closely at the bench, spreads two fingers over the screen and zooms the view in. A lab saved
 /// once the pinch is over, in the middle of it, while the wheel turns, or while a move of the view runs that set out
@@ -608,14 +673,33 @@ TEST_P(ExamineResumeTest, ALabSavedWhileExaminingAThingResumesWithTheThingAndThe
                      At(StepBackAt + 10, [this] { Click("Flask"); })(step);
                  }),
          StepBackAt + 2, StepBackAt + 10 + Tilt},
+        // The move to the bench lasts 40 steps from the click on it at the first: the flask clicked during it waits
+        // on the bench for the view, and flies up as the view tilts to it there.
+        {"during the move to the bench that a click on the flask broke into early, and the tilt after it",
+         Learner(0, -1, At(5, [this] { Click("Flask"); })), 6, 41 + Tilt},
+        {"during the move to the bench that a click on the flask broke into, and the tilt after it",
+         Learner(0, -1, At(20, [this] { Click("Flask"); })), 21, 41 + Tilt},
+        {"during the move to the bench that a click on the flask broke into late, and the tilt after it",
+         Learner(0, -1, At(36, [this] { Click("Flask"); })), 37, 41 + Tilt, 2},
+        {"during a move from the shelf to the bench that a click on the flask broke into, and the tilt after it",
+         Learner(
+             0, -1,
+             [this](long step) {
+                 At(1, [this] { Click("Shelf"); })(step);
+                 At(80, [this] { Click("Bench"); })(step);
+                 At(95, [this] { Click("Flask"); })(step);
+             },
+             false),
+         96, 120 + Tilt},
     };
     const Moments& test = cases[GetParam()];
     Kelvo::InputFeed::ReleaseAll();
     const Played played = Play("", test.Learner);
     ASSERT_FALSE(played.Moments.back().IsMoving) << test.Name << ": the view still moves at the end";
-    // The flask is examined through the bench's 45 degrees, which are the view's own: only a learner who zoomed in
-    // has a zoom for the save to keep.
-    const bool isZoomedIn = std::ranges::find(played.Moments, PinchTo + 2, &Moment::At)->FieldOfView < 45;
+    // The flask is examined through the field of view of the place that it stands on, which is the view's own: only a
+    // learner who zoomed in has a zoom for the save to keep.
+    const bool isZoomedIn = std::ranges::find(played.Moments, PinchTo + 2, &Moment::At)->FieldOfView <
+                            std::ranges::find(played.Moments, PinchFrom, &Moment::At)->FieldOfView - 1;
     EXPECT_EQ(played.Saved.find("CurrentFieldOfView") != std::string::npos, isZoomedIn) << test.Name;
     const bool isExamined = std::ranges::any_of(played.Moments, [](const Moment& at) { return at.Focused == "Flask"; });
     ASSERT_TRUE(isExamined) << test.Name << ": the flask was never examined";
@@ -629,6 +713,6 @@ TEST_P(ExamineResumeTest, ALabSavedWhileExaminingAThingResumesWithTheThingAndThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExamineResumeTest, testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(Cases, ExamineResumeTest, testing::Range(0, 11));
 
 } // namespace

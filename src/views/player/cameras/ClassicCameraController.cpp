@@ -163,7 +163,7 @@ std::optional<Kelvo::Vector3> LookKeeping(const Sight& sight, Kelvo::Vector3 fra
 
 } // namespace
 
-void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
+bool ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
                                         Ptr<Kelvo::GameObject> lookAtTarget, Ptr<Kelvo::GameObject> zoomTarget,
                                         bool isZoomOut, bool instantFocus, const Callback& onCompleted) {
     if (!IsAlive(toCamera)) {
@@ -171,7 +171,7 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
     }
     const Ptr<Kelvo::Camera> target = toCamera->GetComponent<Kelvo::Camera>();
     if (JoinMoveUnderWay(target, lookAtTarget, zoomTarget, instantFocus, onCompleted)) {
-        return;
+        return true;
     }
     _zoomOrigin = isZoomOut ? nullptr : _zoomTarget.Get();
     _zoomTarget = zoomTarget;
@@ -184,8 +184,9 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
         if (IsAlive(running)) {
             running->DestroyImmediate();
         }
+        // A move that the end began now has no way behind it.
         if (JoinMoveUnderWay(target, lookAtTarget, zoomTarget, instantFocus, onCompleted)) {
-            return;
+            return false;
         }
     }
     StopTurns();
@@ -214,6 +215,7 @@ void ClassicCameraController::AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::op
     if (const Ptr<Components::CustomQuality> quality = toCamera->GetComponent<Components::CustomQuality>()) {
         quality->Apply();
     }
+    return false;
 }
 
 bool ClassicCameraController::JoinMoveUnderWay(Ptr<Kelvo::Camera> toCamera, Ptr<Kelvo::GameObject> lookAtTarget,

@@ -17,8 +17,8 @@ public:
     virtual ~IClassicCameraController() = default;
 
     /// Flies to the pose and field of view of `toCamera`. A move that is under way calls back first, unless it goes
-    /// there too: then this one ends with it.
-    virtual void AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
+    /// there too: then this one ends with it. Tells whether it joined a move that had been under way before the call.
+    virtual bool AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
                            Ptr<Kelvo::GameObject> lookAtTarget, Ptr<Kelvo::GameObject> zoomTarget, bool isZoomOut,
                            bool instantFocus, const Callback& onCompleted) = 0;
     /// These two tilt the camera down and back, and call back without waiting for that.
@@ -44,7 +44,7 @@ class ClassicCameraController : public BaseCameraController, public Interfaces::
     PLAIN_OBJECT(ClassicCameraController, BaseCameraController)
 
 public:
-    void AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
+    bool AnimateTo(Ptr<Kelvo::GameObject> toCamera, std::optional<Kelvo::Vector3> lookAt,
                    Ptr<Kelvo::GameObject> lookAtTarget, Ptr<Kelvo::GameObject> zoomTarget, bool isZoomOut,
                    bool instantFocus, const Callback& onCompleted) override;
     void Examine(Ptr<Kelvo::GameObject> target, bool instant, const Callback& onCompleted) override;

@@ -311,8 +311,10 @@ void ClassicNavigationSetting::OnFocusedElementChanged(Ptr<Focusable> focused, P
         }
         return;
     }
-    controller.AnimateTo(focusCamera, lookAt, view->GetLookAtTarget(), view->GetGameObject(), isZoomingOut,
-                         instantTransition, onTransitionComplete);
+    if (controller.AnimateTo(focusCamera, lookAt, view->GetLookAtTarget(), view->GetGameObject(), isZoomingOut,
+                             instantTransition, onTransitionComplete)) {
+        GetEngine().GetFocusManager()->JoinMoveUnderWay();
+    }
 }
 
 void ClassicNavigationSetting::ExamineFromParent(Focusable& focused, bool isZoomingOut, bool isInstant,
@@ -330,8 +332,10 @@ void ClassicNavigationSetting::ExamineFromParent(Focusable& focused, bool isZoom
     }
     const std::optional<Kelvo::Vector3> lookAt = isZoomingOut ? view->GetPlayerLookAt() : std::nullopt;
     // Moving, it goes on to the parent as a move there does, and joins that move where one is under way.
-    GetClassicController().AnimateTo(parentCamera, lookAt, isInstant ? nullptr : parentView->GetLookAtTarget(),
-                                     parentView->GetGameObject(), isZoomingOut, isInstant, examine);
+    if (GetClassicController().AnimateTo(parentCamera, lookAt, isInstant ? nullptr : parentView->GetLookAtTarget(),
+                                         parentView->GetGameObject(), isZoomingOut, isInstant, examine)) {
+        GetEngine().GetFocusManager()->JoinMoveUnderWay();
+    }
 }
 
 void ClassicNavigationSetting::OnLookedAtElementChanged(Ptr<Focusable> focused, Ptr<Focusable> previousFocusable,

@@ -1,6 +1,7 @@
 #include "views/scene/elements/ElementExaminer.h"
 
 #include "engine/IEngine.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/services/IPlayerView.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/components/Camera.h"
@@ -13,6 +14,7 @@
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/surfaces/Surface.h"
 #include "views/scene/components/QuintorElement.h"
 #include "views/scene/elements/ElementView.h"
@@ -52,6 +54,10 @@ void ElementExaminer::RefreshIsExaminable() {
 
 bool ElementExaminer::CalculateExaminableState() {
     Element& element = GetView().GetElement();
+    // The room holds the eye, and is never held up before it.
+    if (Is<ViewModels::Scene>(element)) {
+        return false;
+    }
     const Ptr<ViewModels::Player> player = GetView().GetEngine().GetPlayer();
     if (player && !player->IsFreeLook()) {
         return false;
@@ -110,6 +116,7 @@ void ElementExaminer::AddFocusEventListeners() {
 
 void ElementExaminer::RemoveFocusEventListeners() {
     Element& element = GetView().GetElement();
+    StopWaitingForTheView();
     element.PreviewFocus -= {this, &ElementExaminer::OnPreviewFocus};
     element.PreviewDefocus -= {this, &ElementExaminer::OnPreviewDefocus};
 }
@@ -117,8 +124,10 @@ void ElementExaminer::RemoveFocusEventListeners() {
 void ElementExaminer::ListenForInstantFocus(bool isListening) {
     Element& element = GetView().GetElement();
     element.PreviewInstantFocus -= {this, &ElementExaminer::OnPreviewInstantFocus};
+    element.FocusMoveTakenUp -= {this, &ElementExaminer::OnFocusMoveTakenUp};
     if (isListening) {
         element.PreviewInstantFocus += {this, &ElementExaminer::OnPreviewInstantFocus};
+        element.FocusMoveTakenUp += {this, &ElementExaminer::OnFocusMoveTakenUp};
     }
 }
 
@@ -177,13 +186,59 @@ std::optional<ElementExaminer::Pose> ElementExaminer::GetExaminePositionAndAngle
     return pose;
 }
 
+// The pose before the eye is taken from where the view rests: clicked while the view still moves, as to the bench that
+// the element stands on, the element waits on its place for the view to arrive, and flies up as the view tilts to it
+// there, as it does when clicked from the view at rest.
 void ElementExaminer::OnPreviewFocus() {
-    Fly(false, 0);
+    StopWaitingForTheView();
     GetView().EnableMeshCollider(true);
+    const Ptr<Interfaces::IFocusManager> focus = GetView().GetEngine().GetFocusManager();
+    if (focus && focus->IsFocusInProgress()) {
+        WaitForTheView();
+        return;
+    }
+    Fly(false, 0);
+}
+
+void ElementExaminer::WaitForTheView() {
+    _isWaitingForTheView = true;
+    GetView().GetElement().AddHandler(Element::IsFocusedProperty, {this, &ElementExaminer::OnFocusedOnArrival});
+}
+
+// A move to the element that a save broke into is made again without a click: whether the element is examined is
+// decided here, as the click decided it, and it flies up as the view arrives, as it did in the lab that went on. A
+// view that was at rest as the click came tilts at once, so that no move of the view was under way to be saved.
+void ElementExaminer::OnFocusMoveTakenUp() {
+    RefreshIsExaminable();
+    RemoveFocusEventListeners();
+    if (!GetView().GetElement().IsExaminable()) {
+        return;
+    }
+    AddFocusEventListeners();
+    GetView().EnableMeshCollider(true);
+    WaitForTheView();
+}
+
+void ElementExaminer::OnFocusedOnArrival() {
+    if (_isWaitingForTheView && GetView().GetElement().IsFocused()) {
+        StopWaitingForTheView();
+        Fly(false, 0);
+    }
+}
+
+void ElementExaminer::StopWaitingForTheView() {
+    if (std::exchange(_isWaitingForTheView, false)) {
+        GetView().GetElement().RemoveHandler(Element::IsFocusedProperty, {this, &ElementExaminer::OnFocusedOnArrival});
+    }
 }
 
 void ElementExaminer::OnPreviewDefocus() {
-    Fly(true, 0);
+    // An element that waited for the view never left its place.
+    const bool hasFlown = !std::exchange(_isWaitingForTheView, false);
+    GetView().GetElement().RemoveHandler(Element::IsFocusedProperty, {this, &ElementExaminer::OnFocusedOnArrival});
+    if (hasFlown) {
+        Fly(true, 0);
+    }
     GetView().EnableMeshCollider(false);
 }
 
@@ -200,7 +255,11 @@ void ElementExaminer::Fly(bool isHome, double takenUpAt, std::optional<Pose> fro
     Kelvo::TweenOptions turn = move;
     turn.Name.clear();
     // It sets out from where it stands as the flight begins, which a flight that this one breaks into may still move
-    // it from in the frame that this one is asked for.
+    // it from in the frame that this one is asked for. A flight asked for as the view arrives begins in the next
+    // frame: a save taken before then keeps where it stands now.
+    if (const Ptr<Kelvo::Transform> transform = GetView().GetTransform()) {
+        _setOutFrom = from.value_or(Pose{transform->GetPosition(), transform->GetEulerAngles()});
+    }
     move.OnStart = {this, [this, from] {
                         const Ptr<Kelvo::Transform> transform = GetView().GetTransform();
                         if (from) {

@@ -63,6 +63,11 @@ private:
     void OnPreviewFocus();
     void OnPreviewDefocus();
     void OnPreviewInstantFocus();
+    /// A flight asked for while the view moved begins as the element's focus is reached.
+    void OnFocusedOnArrival();
+    void WaitForTheView();
+    void StopWaitingForTheView();
+    void OnFocusMoveTakenUp();
     Routine TakeExaminePoseAsync();
     /// Flies the element before the eye, or home, `takenUpAt` seconds into the flight already.
     /// `from` is where a flight taken up set out, which it keeps as the save had it.
@@ -76,6 +81,7 @@ private:
     bool _isFlyingHome = false;
     Pose _setOutFrom;
     bool _isAnsweringForFlights = false;
+    bool _isWaitingForTheView = false;
 };
 
 } // namespace Zemra::Zarar::Views
