@@ -512,13 +512,13 @@ std::string WithoutTraceOnlyMixtures(const std::string& saved) {
 /// The first lines in which the save of a resumed lab differs from the save it was resumed from, or nothing when they
 /// say the same, but for what the lab left alone also did (`since`) and for the start actions that it runs again. Some
 /// things a resumed lab works out anew rather than takes from the save, and they do not count: the clock, which runs on
-/// while the lab opens, the times by it at which tasks were completed, and the time that the rules have gathered
-/// towards their next actions, which runs on with it; where the learner looks, which the camera takes back only when
-/// the focus lets it look around; the highlights, which the rules and the tablet's reminder set again; the mixture that
-/// a reaction under way works on at that moment; what a mixture that holds nothing but traces holds; and the sounds
-/// under way. Compared once the view or a hand has
-/// arrived (`Since::Arrival`), what each lab made on the way, as the substances of a pour, bears an identity of its
-/// own: one that `beforeArrival`, the save that the resume was made from, did not hold.
+/// while the lab opens, the times by it at which tasks were completed, and, but where it is compared at the step of the
+/// arrival of its view, the time that the rules have gathered towards their next actions, which runs on with it; where
+/// the learner looks, which the camera takes back only when the focus lets it look around; the highlights, which the
+/// rules and the tablet's reminder set again; the mixture that a reaction under way works on at that moment; what a
+/// mixture that holds nothing but traces holds; and the sounds under way. Compared once the view or a hand has arrived
+/// (`Since::Arrival`), what each lab made on the way, as the substances of a pour, bears an identity of its own: one
+/// that `beforeArrival`, the save that the resume was made from, did not hold.
 std::string DifferenceOf(const std::string& firstSaved, const std::string& secondSaved,
                          const std::string& aloneSaved = {}, Since since = Since::Opening,
                          const std::string& beforeArrival = {}) {
@@ -528,6 +528,9 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
     static const std::set<std::string> workedOutAnew = {
         "CurrentTime",      "SecondsSinceIteration", "TotalMinutesPlayed", "SecondsSpent",      "CompletedTime",
         "CurrentLookAngle", "EmphasisDuration",      "AccumulatedTime",    "LayerOrderSeconds", "LayerMergeSeconds"};
+    // A lab resumed inside a move of the view is compared as it opens with the lab that went on at the same step of its
+    // own: its rules have gathered just what those rules gathered by then.
+    const bool isAtArrival = since == Since::Arrival;
     const std::vector<std::string> a = Text::Split(first, '\n');
     const std::vector<std::string> b = Text::Split(second, '\n');
     const std::vector<std::string> c = Text::Split(alone, '\n');
@@ -553,7 +556,8 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
         const auto compared = [&](const std::string& text, bool isAlone = false) {
             auto attributes = AttributesOf(text);
             std::erase_if(attributes, [&](const auto& attribute) {
-                return workedOutAnew.contains(attribute.first) ||
+                return (workedOutAnew.contains(attribute.first) &&
+                        !(isAtArrival && attribute.first == "AccumulatedTime")) ||
                        ((isAlone ? isReactionAlone : isReaction) && attribute.first == "DataContext");
             });
             // A wait that has not yet waited writes no time waited.
@@ -1295,6 +1299,7 @@ protected:
         if (framesToArrive > 0 && ViewModels::Engine::HasDefault()) {
             arrived = SaveWithoutPendingStep(&framesToArrive, true);
         }
+        const int64_t stepsArrived = _stepsAtSave - stepsAtSaved;
         // A resumed lab plays in step with the lab that went on: from where it was saved, or, when its view moved,
         // from the arrival, whose step both labs share. Nothing of pouring mode is saved, so that a resumed lab waits
         // for the learner to pour again: while liquid still flows by the learner's tilt, as the tilt sinks back after
@@ -1312,7 +1317,7 @@ protected:
         }
         const std::string alone = Save();
         const int64_t stepsAlone = _stepsAtSave - stepsAtSaved;
-        ResumeAndCompare(saved, arrived, alone, why, inStep, stepsToArrive);
+        ResumeAndCompare(saved, {stepsArrived, arrived}, alone, why, inStep, stepsToArrive);
         // A resume that differed already differs as it plays on too, and has told why.
         if (isDrivenByHistory || !ViewModels::Engine::HasDefault() || HasFailure()) {
             return saved;
@@ -1448,11 +1453,20 @@ protected:
         }
     }
 
+    /// The lab that went on, saved once its view had arrived, and how many steps of its own it had taken since the
+    /// save by then.
+    struct Arrival {
+        int64_t Steps = 0;
+        std::string Saved;
+    };
+
     /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
-    /// own: whatever ran when it was saved, it says what `arrived` says, the saved lab once its view had arrived. Then
-    /// it plays on, and at each of the moments of `inStep` it says what the lab that went on said once it has taken as
-    /// many steps of its own since the save.
-    void ResumeAndCompare(const std::string& saved, const std::string& arrived, const std::string& alone,
+    /// own: whatever ran when it was saved, it says what `arrived` says, the saved lab once its view had arrived. A lab
+    /// resumed inside a move of the view goes on as its view arrives, and opens at its next step: where it opened
+    /// later than `arrived` was saved, it says what the lab that went on said at that step of its own, among `inStep`.
+    /// Then it plays on, and at each of the moments of `inStep` it says what the lab that went on said once it has
+    /// taken as many steps of its own since the save.
+    void ResumeAndCompare(const std::string& saved, const Arrival& arrival, const std::string& alone,
                           const std::string& why, const std::vector<Moment>& inStep = {},
                           std::optional<int64_t> stepsToArrive = std::nullopt) {
         File::Write(Checkpoint.string(), saved);
@@ -1473,8 +1487,11 @@ protected:
             started = Save();
         }
         ++_resumes;
+        const auto sameStep = std::ranges::find(inStep, _labSteps, &Moment::Steps);
+        const std::string& arrived =
+            _labSteps > arrival.Steps && sameStep != inStep.end() ? sameStep->Saved : arrival.Saved;
         const std::string opened =
-            DifferenceOf(arrived, started, alone, arrived == saved ? Since::Opening : Since::Arrival, saved);
+            DifferenceOf(arrived, started, alone, arrival.Saved == saved ? Since::Opening : Since::Arrival, saved);
         EXPECT_EQ(opened, "") << "Resumed from a save made " << why << "." << Trail();
         // A resumed lab whose view makes a move again goes on once the view is as far as at the save, and its view
         // arrives in the step of its own in which the view of the lab that went on arrived.
