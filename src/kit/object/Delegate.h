@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <cstring>
 
 #include "kit/object/Member.h"
 #include "kit/object/Object.h"
@@ -11,6 +12,98 @@ template <class Signature>
 class Delegate;
 
 namespace Detail {
+
+/// A lambda that captures, made once for a delegate and shared by its copies, the last of which deletes it.
+struct Closure {
+    std::atomic<uint32_t> Count{1};
+    void (*Delete)(Closure*) = nullptr;
+};
+
+template <class Lambda>
+struct ClosureOf : Closure {
+    explicit ClosureOf(Lambda&& lambda) : Function(std::move(lambda)) {
+        Delete = [](Closure* closure) { delete static_cast<ClosureOf*>(closure); };
+    }
+    Lambda Function;
+};
+
+/// What a delegate calls: the bytes of a method or a function, or the place of a lambda's closure. A closure's
+/// second word holds a mark that no method's bytes hold, so that copies know to share it: a method's second word
+/// is its adjustment of the object's address, which never comes near it.
+class CallBytes : public Accessor {
+public:
+    CallBytes() = default;
+    using Accessor::Accessor;
+    static CallBytes Of(Closure* closure) {
+        CallBytes bytes;
+        std::memcpy(bytes.Bytes, &closure, sizeof(closure));
+        std::memcpy(bytes.Bytes + sizeof(closure), &ClosureMark, sizeof(ClosureMark));
+        return bytes;
+    }
+    CallBytes(const CallBytes& other) : Accessor(static_cast<const Accessor&>(other)) { Retain(); }
+    CallBytes(CallBytes&& other) noexcept : Accessor(static_cast<const Accessor&>(other)) {
+        static_cast<Accessor&>(other) = Accessor();
+    }
+    CallBytes& operator=(const CallBytes& other) {
+        if (this != &other) {
+            other.Retain();
+            Release();
+            static_cast<Accessor&>(*this) = static_cast<const Accessor&>(other);
+        }
+        return *this;
+    }
+    CallBytes& operator=(CallBytes&& other) noexcept {
+        if (this != &other) {
+            Release();
+            static_cast<Accessor&>(*this) = static_cast<const Accessor&>(other);
+            static_cast<Accessor&>(other) = Accessor();
+        }
+        return *this;
+    }
+    ~CallBytes() { Release(); }
+
+    /// Null for a method or a function.
+    Closure* GetClosure() const {
+        std::uintptr_t mark = 0;
+        std::memcpy(&mark, Bytes + sizeof(Closure*), sizeof(mark));
+        if (mark != ClosureMark) {
+            return nullptr;
+        }
+        Closure* closure = nullptr;
+        std::memcpy(&closure, Bytes, sizeof(closure));
+        return closure;
+    }
+
+private:
+    static constexpr std::uintptr_t ClosureMark = 0x7c10'5e00'0000'0001;
+    static_assert(sizeof(Bytes) == sizeof(Closure*) + sizeof(ClosureMark));
+
+    void Retain() const {
+        if (Closure* closure = GetClosure()) {
+            closure->Count.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    void Release() {
+        if (Closure* closure = GetClosure(); closure && closure->Count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            closure->Delete(closure);
+        }
+    }
+};
+
+/// A share of a closure for the length of a call: the lambda may overwrite the very delegate that holds it.
+class ClosureShare {
+public:
+    explicit ClosureShare(Closure& closure) : _closure(closure) { _closure.Count.fetch_add(1, std::memory_order_relaxed); }
+    ClosureShare(const ClosureShare&) = delete;
+    ~ClosureShare() {
+        if (_closure.Count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            _closure.Delete(&_closure);
+        }
+    }
+
+private:
+    Closure& _closure;
+};
 
 /// The untyped part of a Delegate.
 class DelegateCore {
@@ -40,7 +133,7 @@ public:
     const WeakShare& GetTargetShare() const { return _target; }
     /// Whether the delegate calls the same code as `other`, whatever their targets.
     bool HasSameCallAs(const DelegateCore& other) const;
-    bool HasClosure() const { return static_cast<bool>(_closure); }
+    bool HasClosure() const { return _method.GetClosure() != nullptr; }
     /// The same call without a target, for a list that keeps the targets apart.
     DelegateCore WithoutTarget() const {
         DelegateCore call = *this;
@@ -63,8 +156,8 @@ private:
     /// The target as it was bound, read only while `_target` says that it lives: a call need not wait for
     /// the weak link before it can reach the object.
     Object* _raw = nullptr;
-    Accessor _method;
-    std::shared_ptr<void> _closure;
+    /// The method or function, or the lambda's closure.
+    CallBytes _method;
 };
 
 /// How an argument is passed on to a handler: by reference, unless it is a scalar.
@@ -97,7 +190,7 @@ public:
     Delegate(Owner&& owner, Method Class::* method) {
         Class* target = Detail::RawOf(owner);
         Bind(ObjectOf(target));
-        _method = Detail::Accessor(method);
+        _method = Detail::CallBytes(method);
         SetThunk(&CallMethod<Class, Method>);
     }
 
@@ -106,7 +199,7 @@ public:
     Delegate(Owner&& owner, Method Class::* method, Adapter) {
         Class* target = Detail::RawOf(owner);
         Bind(ObjectOf(target));
-        _method = Detail::Accessor(method);
+        _method = Detail::CallBytes(method);
         SetThunk(&CallAdapted<Class, Method, Adapter>);
     }
 
@@ -114,12 +207,11 @@ public:
         requires std::is_class_v<Lambda>
     Delegate(Owner&& owner, Lambda lambda) {
         Bind(ObjectOf(Detail::RawOf(owner)));
-        _closure = {static_cast<void*>(new Lambda(std::move(lambda))),
-                    +[](void* p) { delete static_cast<Lambda*>(p); }};
+        _method = Detail::CallBytes::Of(new Detail::ClosureOf<Lambda>(std::move(lambda)));
         SetThunk([](const DelegateCore& core, Object*, Detail::Passed<Args>... arguments) -> R {
-            // The lambda may overwrite the very delegate that holds it.
-            const std::shared_ptr<void> closure = core._closure;
-            return Detail::CallWithOrWithout<R>(*static_cast<Lambda*>(closure.get()), arguments...);
+            auto& closure = static_cast<Detail::ClosureOf<Lambda>&>(*core._method.GetClosure());
+            const Detail::ClosureShare share(closure);
+            return Detail::CallWithOrWithout<R>(closure.Function, arguments...);
         });
     }
 
@@ -128,7 +220,7 @@ public:
         requires(std::is_function_v<std::remove_pointer_t<F>> || std::is_empty_v<F>) &&
                 (std::is_invocable_v<F&, Detail::Passed<Args>...> || std::is_invocable_v<F&>)
     Delegate(F function) {
-        _method = Detail::Accessor(function);
+        _method = Detail::CallBytes(function);
         SetThunk([](const DelegateCore& core, Object*, Detail::Passed<Args>... arguments) -> R {
             F bound = core._method.Load<F>();
             return Detail::CallWithOrWithout<R>(bound, arguments...);

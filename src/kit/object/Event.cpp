@@ -164,9 +164,12 @@ void EventCore::Entry::Release() {
     }
 }
 
+// A slot's lone handler and the handlers of a short list lie in blocks that the heap gives by 16 bytes: five words
+// keep a slot's extras within 64.
+static_assert(sizeof(DelegateCore) == 5 * sizeof(void*));
+
 bool DelegateCore::HasSameCallAs(const DelegateCore& other) const {
-    return _thunk == other._thunk && _closure == other._closure &&
-           std::memcmp(_method.Bytes, other._method.Bytes, sizeof(_method.Bytes)) == 0;
+    return _thunk == other._thunk && std::memcmp(_method.Bytes, other._method.Bytes, sizeof(_method.Bytes)) == 0;
 }
 
 bool DelegateCore::operator==(const DelegateCore& other) const {
@@ -179,8 +182,7 @@ size_t DelegateCore::GetHash() const {
 
 size_t DelegateCore::GetHashWith(const void* targetIdentity) const {
     const std::hash<const void*> hash;
-    uint64_t mixed = hash(targetIdentity) * 31 + hash(_closure.get()) +
-                     std::hash<std::string_view>()({_method.Bytes, sizeof(_method.Bytes)});
+    uint64_t mixed = hash(targetIdentity) * 31 + std::hash<std::string_view>()({_method.Bytes, sizeof(_method.Bytes)});
     // Targets are allocations, whose addresses share their lowest bits, and the index starts its search at the low
     // bits of the hash: without mixing the high bits into them, the handlers of a long list crowd into a few runs.
     mixed ^= mixed >> 33;
@@ -295,13 +297,14 @@ void EventCore::Delete(Handlers* handlers) {
 }
 
 EventCore::Handlers& EventCore::Unshared() {
+    static_assert(sizeof(Handlers) == 7 * sizeof(void*));
     if (!_handlers) {
         _handlers = new Handlers();
     } else if (_handlers->Shares > 1) {
         --_handlers->Shares;
-        _handlers = new Handlers{.Items = _handlers->Items,
+        _handlers = new Handlers{.RemovedCount = _handlers->RemovedCount,
+                                 .Items = _handlers->Items,
                                  .Long = _handlers->Long ? std::make_unique<LongList>(*_handlers->Long) : nullptr,
-                                 .RemovedCount = _handlers->RemovedCount,
                                  .CompactionSize = _handlers->CompactionSize,
                                  .Index = std::move(_handlers->Index)};
     }

@@ -165,15 +165,17 @@ private:
         uint32_t FirstFree = NoCall;
     };
 
+    /// The counts share the first word, so that a list takes 56 bytes, a block of 64 from the heap.
     struct Handlers {
         uint32_t Shares = 1;
+        /// A removed handler leaves an empty delegate or entry until the next compaction.
+        uint32_t RemovedCount = 0;
         /// The handlers of a short list.
         std::vector<DelegateCore> Items;
         /// The handlers of a list that grew long, which keeps its Items empty from then on.
         std::unique_ptr<LongList> Long;
-        /// A removed handler leaves an empty delegate or entry until the next compaction.
-        size_t RemovedCount = 0;
-        size_t CompactionSize = 8;
+        /// The size at which the next handler added compacts the list first.
+        std::size_t CompactionSize = 8;
         /// Positions by hash, kept only for long lists so that removal stays cheap.
         std::unique_ptr<PositionIndex> Index;
     };

@@ -4,6 +4,7 @@
 #include "support/Testing.h"
 
 #include <map>
+#include <set>
 #include <random>
 #include <thread>
 
@@ -25,6 +26,7 @@ public:
     void Destroy() { Expire(); }
     void Count() { ++Calls; }
     void Add(int amount) { Calls += amount; }
+    int GetCalls() const { return Calls; }
 
     Routine CountForever(Ref<Node> held) {
         while (true) {
@@ -774,6 +776,112 @@ TEST(Delegate, MayOverwriteItselfWhileRunning) {
     callback();
     callback();
     EXPECT_EQ(seen.size(), 100u);
+}
+
+/// Counts the instances that live, so that a lambda that holds one shows whether its closure is still kept.
+struct Counted {
+    explicit Counted(int id) : Id(id) { ++Alive; }
+    Counted(const Counted& other) : Id(other.Id) { ++Alive; }
+    Counted(Counted&& other) noexcept : Id(other.Id) { ++Alive; }
+    Counted& operator=(const Counted&) = delete;
+    ~Counted() { --Alive; }
+    int Id;
+    static inline int Alive = 0;
+};
+
+// Delegates copied, moved, assigned over one another and dropped at random, lambdas and methods mixed, against a
+// plain account of what each holds: a lambda's closure lives while any copy of its delegate does and no longer, each
+// calls what it was made with, and two compare and hash equal exactly where they were made as one.
+TEST(Delegate, CopiesOfALambdaShareItsClosureUntilTheLastOfThemGoesHoweverTheyAreCopiedMovedAndDropped) {
+    const Ref<Node> owner = Make<Node>("owner");
+    const Ref<Node> other = Make<Node>("other");
+    // What a slot holds: 0 nothing, a positive number the lambda made as that one, -1 and -2 a method of either node,
+    // -3 a free function.
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        std::mt19937 random(seed);
+        std::vector<Delegate<int()>> slots(6);
+        std::vector<int> made(slots.size(), 0);
+        int nextLambda = 1;
+        int heard = 0;
+        const auto pick = [&] { return static_cast<std::size_t>(random() % slots.size()); };
+        for (int step = 0; step < 2000; ++step) {
+            const std::size_t to = pick();
+            const std::size_t from = pick();
+            switch (random() % 8) {
+            case 0:
+            case 1: {
+                const int id = nextLambda++;
+                slots[to] = {owner, [counted = Counted(id), &heard] { return heard = counted.Id; }};
+                made[to] = id;
+                break;
+            }
+            case 2:
+                slots[to] = Delegate<int()>(+[] { return 7; });
+                made[to] = -3;
+                break;
+            case 3:
+                slots[to] = slots[from];
+                made[to] = made[from];
+                break;
+            case 4:
+                // What a delegate moved from holds is left open; it is emptied so that it compares as one made empty.
+                if (to != from) {
+                    slots[to] = std::move(slots[from]);
+                    slots[from] = nullptr;
+                    made[to] = std::exchange(made[from], 0);
+                }
+                break;
+            case 5:
+                slots[to] = nullptr;
+                made[to] = 0;
+                break;
+            case 6: {
+                // A copy made and dropped, and the list moved to new room, as a list of handlers grows.
+                const Delegate<int()> copy = slots[from];
+                std::vector<Delegate<int()>> grown;
+                grown.reserve(slots.size() * 2);
+                for (auto& slot : slots) {
+                    grown.push_back(std::move(slot));
+                }
+                slots = std::move(grown);
+                ASSERT_EQ(copy, slots[from]) << "seed " << seed << ", step " << step;
+                break;
+            }
+            default:
+                slots[to] = random() % 2 == 0 ? Delegate<int()>(owner, &Node::GetCalls) : Delegate<int()>(other, &Node::GetCalls);
+                made[to] = slots[to].GetTarget() == owner.Get() ? -1 : -2;
+                break;
+            }
+            std::set<int> lambdas;
+            for (const int id : made) {
+                if (id > 0) {
+                    lambdas.insert(id);
+                }
+            }
+            ASSERT_EQ(Counted::Alive, static_cast<int>(lambdas.size())) << "seed " << seed << ", step " << step;
+            for (std::size_t index = 0; index < slots.size(); ++index) {
+                ASSERT_EQ(static_cast<bool>(slots[index]), made[index] != 0) << "seed " << seed << ", step " << step;
+                if (made[index] > 0) {
+                    ASSERT_EQ(slots[index](), made[index]);
+                    ASSERT_EQ(heard, made[index]);
+                    ASSERT_TRUE(slots[index].HasClosure());
+                } else if (made[index] < 0) {
+                    ASSERT_EQ(slots[index](), made[index] == -3 ? 7 : (made[index] == -1 ? owner : other)->Calls);
+                    ASSERT_FALSE(slots[index].HasClosure());
+                }
+                for (std::size_t second = 0; second < slots.size(); ++second) {
+                    const bool same = made[index] == made[second];
+                    ASSERT_EQ(slots[index] == slots[second], same)
+                        << "seed " << seed << ", step " << step << ", slots " << index << " and " << second;
+                    if (same) {
+                        ASSERT_EQ(slots[index].GetHash(), slots[second].GetHash());
+                    }
+                }
+            }
+        }
+        slots.clear();
+        EXPECT_EQ(Counted::Alive, 0) << "seed " << seed;
+    }
 }
 
 TEST(Routine, EndsWithItsOwnerAndLetsGoOfItsArguments) {
