@@ -93,7 +93,9 @@ private:
 /// A share of a closure for the length of a call: the lambda may overwrite the very delegate that holds it.
 class ClosureShare {
 public:
-    explicit ClosureShare(Closure& closure) : _closure(closure) { _closure.Count.fetch_add(1, std::memory_order_relaxed); }
+    explicit ClosureShare(Closure& closure) : _closure(closure) {
+        _closure.Count.fetch_add(1, std::memory_order_relaxed);
+    }
     ClosureShare(const ClosureShare&) = delete;
     ~ClosureShare() {
         if (_closure.Count.fetch_sub(1, std::memory_order_acq_rel) == 1) {

@@ -4,8 +4,8 @@
 #include "support/Testing.h"
 
 #include <map>
-#include <set>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace {
@@ -848,7 +848,8 @@ TEST(Delegate, CopiesOfALambdaShareItsClosureUntilTheLastOfThemGoesHoweverTheyAr
                 break;
             }
             default:
-                slots[to] = random() % 2 == 0 ? Delegate<int()>(owner, &Node::GetCalls) : Delegate<int()>(other, &Node::GetCalls);
+                slots[to] = random() % 2 == 0 ? Delegate<int()>(owner, &Node::GetCalls)
+                                              : Delegate<int()>(other, &Node::GetCalls);
                 made[to] = slots[to].GetTarget() == owner.Get() ? -1 : -2;
                 break;
             }
