@@ -1,6 +1,7 @@
 #include "core/Deserializer.h"
 #include "kit/text/Text.h"
 #include "model/actions/InteractionActionModels.h"
+#include "model/conditions/ConditionModels.h"
 #include "model/playhistory/PlayHistoryModel.h"
 #include "model/progression/QuestModels.h"
 #include "playhistory/recording/PlayHistoryRecorder.h"
@@ -166,6 +167,46 @@ TEST_F(LegacyRecorderTest, AChangeThatAnotherRunCouldNotNameIsNotWaitedFor) {
         EXPECT_THAT(history, Not(HasSubstr("ElementId=" + viewModel->GetId()))) << viewModel->GetId();
     }
 }
+
+/// The engine's own recorder, in a lab that records a history and in one that does not.
+class RecorderFactsTest : public Testing::EngineFixture, public testing::WithParamInterface<bool> {};
+
+// The facts that the next record waits for (the states that elements show, the tasks completed) are kept while a
+// history is recorded, and not at all in a lab played without one, where nothing would ever read them.
+TEST_P(RecorderFactsTest, AreKeptOnlyWhileAHistoryIsRecorded) {
+    const bool isRecording = GetParam();
+    if (isRecording) {
+        SettingsAttributes = R"(IsPlayHistoryRecordMode="true")";
+    }
+    const std::string box = R"(<Element Id="Box#"><StateGroups><StateGroup Id="Lid"><States>
+            <State Id="Closed" IsDefault="true"/><State Id="Open"/></States></StateGroup></StateGroups></Element>)";
+    std::string lab = Lab;
+    lab.replace(lab.find("<Element Id=\"Lamp\"/>"), 0,
+                Text::Replace(box, "#", "1") + Text::Replace(box, "#", "2") + Text::Replace(box, "#", "3"));
+    Start(lab);
+    const auto count = [](auto isFact) {
+        return std::ranges::count_if(GetLiveObjects(), [&](const Ref<Object>& object) { return isFact(*object); });
+    };
+    const auto stateFacts = [&] {
+        return count([](const Object& object) {
+            const auto fact = Cast<Model::Conditions::DataConditionModel>(&object);
+            return fact && fact->Target.value_or("").find("ActiveStates") != std::string::npos;
+        });
+    };
+    const auto taskFacts = [&] {
+        return count([](const Object& object) { return Is<Model::Conditions::TaskCompletedModel>(&object); });
+    };
+    for (const char* id : {"Box1", "Box2", "Box3"}) {
+        Find<ViewModels::Element>(id).GotoState("Open");
+    }
+    Find<ViewModels::Element>("Bell").OnGameObjectClick(Model::HandType::Primary, false);
+    Step();
+    EXPECT_EQ(stateFacts(), isRecording ? 3 : 0);
+    EXPECT_EQ(taskFacts(), isRecording ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RecorderFactsTest, testing::Bool(),
+                         [](const auto& mode) { return mode.param ? "Recording" : "NotRecording"; });
 
 TEST_F(LegacyRecorderTest, SliderMovesInARowMakeOneSetterRoundedUp) {
     auto& slider = Find<ViewModels::GUI::GUISlider>("Heat");

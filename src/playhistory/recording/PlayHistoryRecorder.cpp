@@ -84,8 +84,12 @@ void PlayHistoryRecorder::Init(Ptr<ViewModels::PlayHistory> playHistory, IEngine
     MousePickEvent::MouseDown() += {this, &PlayHistoryRecorder::RecordFsmMouseDown};
 }
 
+// What the next record waits for is kept only while a history is recorded: a lab played without one would keep a
+// fact of every element whose states it showed, for as long as it runs, that nothing reads.
 void PlayHistoryRecorder::RecordAssignmentCompletion(ViewModels::Assignment& assignment) {
-    _facts.AddTaskCompleted(assignment.GetId());
+    if (IsRecording()) {
+        _facts.AddTaskCompleted(assignment.GetId());
+    }
 }
 
 void PlayHistoryRecorder::RecordPropertyValueChange(ViewModels::Base& viewModel, const DependencyProperty& property) {
@@ -108,7 +112,7 @@ void PlayHistoryRecorder::RecordSceneChange(const std::string& sceneId) {
 }
 
 void PlayHistoryRecorder::RecordStateChange(ViewModels::Element& element, const DependencyProperty& activeStates) {
-    if (HasLastingId(element)) {
+    if (IsRecording() && HasLastingId(element)) {
         _facts.Update(GetPathStartedFromRoot(element).BindingTo(activeStates.GetName()),
                       Text::Join(";", element.GetActiveStates()), Comparison::ContainsAll);
     }
