@@ -41,6 +41,7 @@
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
 #include "support/SpeechService.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUIPage.h"
@@ -725,6 +726,12 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
                 EXPECT_THAT(ShownOn("SaltMeter"), testing::Contains("30.0 g"));
                 EXPECT_FALSE(Text::Contains(Find<ViewModels::Element>("Brine").GetTooltip(), "Salt"))
                     << Find<ViewModels::Element>("Brine").GetTooltip();
+            }
+            // The bottle poured out by Return is as empty as one tilted empty by the pointer: no trace of oil is left
+            // to be drawn as a film at its foot, in the hand or back in its place.
+            if (OpenTask() == "ReturnOil" || id == "OilSpot") {
+                const auto& bottle = Find<ViewModels::Container>("OilBottle");
+                EXPECT_EQ(bottle.GetMixtures()->GetTotalVolume(), 0) << "after " << id;
             }
         }));
         // The question about the layers waits for the learner to look at them and raise the tablet, as the card

@@ -110,6 +110,11 @@ double Container::ContentKindHelper::GetTransferAmout(Container& from, Container
 
     const double missingResidue = std::max(from.GetActualMinimumAmount() - (available - amount), 0.0);
     amount = RoundVolume(amount - missingResidue);
+    // What would stay behind is rounding noise: all of it goes, as a pour by tilting takes it, where a cut short of
+    // the whole by that noise would leave a trace of every layer that shows as a film of liquid.
+    if (amount > 0 && RoundVolume(available - amount) <= 0) {
+        return available;
+    }
     if (amount <= 0) {
         refuse(from.GetNotificationFormat(ContainerNotification::CantPickupContent), from, std::nullopt);
         return 0;

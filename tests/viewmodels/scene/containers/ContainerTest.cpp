@@ -472,6 +472,57 @@ TEST_F(TransferTest, AClickTakesFromEveryLayerAndTiltingFromTheTop) {
     EXPECT_NEAR(Find<Container>("Cup").GetTotalMass(), 10 * 0.9 + 5 * 0.997, 1e-9);
 }
 
+/// A click that takes everything a vessel holds, as the keys' pour of a whole bottle does, leaves it as empty as a pour
+/// by tilting leaves it: no trace of any layer, all of it in the receiver. The volumes are those that no rounding of
+/// the amount to move meets exactly, with a receiver of ample room and one with room for the volume and a trace more.
+TEST_F(TransferTest, AClickThatTakesEverythingLeavesNoTraceBehind) {
+    const auto molesOf = [this](const std::string& id, const std::string& type) {
+        double moles = 0;
+        for (const Ptr<Substances::Mixture> mixture : *Find<Container>(id).GetMixtures()) {
+            for (const Ptr<Substances::Substance> substance : *mixture->GetSubstances()) {
+                moles += substance->GetType()->GetId() == type ? substance->GetMoles() : 0;
+            }
+        }
+        return moles;
+    };
+    std::mt19937 random{57};
+    std::uniform_real_distribution<double> litres{1e-4, 0.5};
+    std::vector<std::vector<Chemistry::Amount>> bottles{{{"Oil", 0.0525 * 0.876 / 0.92 * 0.9 / 0.3}},
+                                                        {Chemistry::Oil(1.0 / 3)}};
+    for (int k = 0; k < 24; ++k) {
+        bottles.push_back({Chemistry::Oil(litres(random))});
+        if (k % 3 == 0) {
+            bottles.back().push_back(Chemistry::Water(litres(random)));
+        }
+    }
+    int cases = 0;
+    for (const auto& bottle : bottles) {
+        std::string inJug;
+        double volume = 0;
+        for (const Chemistry::Amount& amount : bottle) {
+            inJug += Chemistry::Mixture({amount});
+            volume += amount.Type == "Oil" ? amount.Moles * 0.3 / 0.9 : amount.Moles * 0.018015 / 0.997;
+        }
+        for (const std::string& cupCapacity : {std::string(), Format(R"(MaxAmount="{0:R}")", volume + 0.1 + 4e-11)}) {
+            SCOPED_TRACE(Format("{0} L in the bottle, cup {1}", volume, cupCapacity));
+            ++cases;
+            StartBench(Cup(Water(0.1), cupCapacity),
+                       Jug("<Mixtures>" + inJug + "</Mixtures>", Format(R"(MaxAmount="{0:R}" MinAmountPortion="0")", volume * 1.1)));
+            ClickCup();
+            EXPECT_EQ(VolumeIn("Jug"), 0);
+            EXPECT_EQ(molesOf("Jug", "Oil"), 0);
+            EXPECT_EQ(molesOf("Jug", "Water"), 0);
+            for (const Chemistry::Amount& amount : bottle) {
+                // The document holds 15 digits of what the bottle was filled with.
+                if (amount.Type == "Oil") {
+                    EXPECT_NEAR(molesOf("Cup", "Oil"), amount.Moles, amount.Moles * 1e-13);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 52);
+}
+
 TEST_F(TransferTest, TheTooltipListsWhatIsInside) {
     StartBench(Cup(Holding({{"A", 1}, {"Gel", 1}}), R"(Tooltip="Flask")"), Jug(Water(5)));
     Container& cup = Find<Container>("Cup");
