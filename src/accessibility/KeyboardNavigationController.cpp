@@ -578,12 +578,26 @@ void KeyboardNavigationController::TriggerShortcut(int number) {
 // Scene, mission and task
 
 void KeyboardNavigationController::OnFocusedObjectChanged() {
+    // At another bench the learner has no place yet, nor at the bench that was chosen from the room; a focus that holds
+    // the place, as the same bench focused again when a resumed lab opens, keeps it.
+    const Ptr<Interfaces::IFocusManager> focus = GetFocusManager();
+    const Ptr<Element> focused = focus ? Cast<Element>(focus->GetFocusedObject()) : nullptr;
+    bool isAtTheBench = false;
+    const Ptr<Element> place = _placeOfLastChoice;
+    for (Ptr<Element> step = place ? place->GetParentElement() : nullptr; step && focused && !isAtTheBench;
+         step = step->GetParentElement()) {
+        isAtTheBench = step == focused;
+    }
+    if (!isAtTheBench) {
+        _placeOfLastChoice = nullptr;
+    }
     UpdateNavigatables();
 }
 
 void KeyboardNavigationController::OnSceneChanged() {
     _selectedIndex = 0;
     _lastSelectedElement = nullptr;
+    _placeOfLastChoice = nullptr;
     WatchCurrentScene();
     UpdateNavigatables();
 }

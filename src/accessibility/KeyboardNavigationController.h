@@ -299,6 +299,11 @@ private:
     Ptr<Element> GetCameraFacingElement() const;
     int GetCenterElementIndex() const;
     std::optional<int> FindAskedForElement();
+    /// The index that an arrow by `step` chooses from the place of the last choice, across the view as the learner
+    /// sees it now: the first listed thing beyond the place that way, wrapping; none where no place is known.
+    std::optional<int> FindFromThePlaceOfTheLastChoice(int step) const;
+    /// The thing that stands for where the element is on the bench: the place that holds it, or the element itself.
+    static Ptr<Element> PlaceOf(Element& element);
     void UpdateSelectedElement();
     void SelectCurrentElement();
     void LightFocusElement(Element& element, bool isTurnedAnyway = false);
@@ -351,6 +356,9 @@ private:
     Weak<Element> _lastSelectedElement;
     /// Whether that element was in a hand when it was chosen.
     bool _isChoiceInAHand = false;
+    /// Where the learner's last choice at the bench stood: the thing chosen, or the place that held it then. Once
+    /// nothing is chosen, as after a press of Return, the arrows go on from there.
+    Weak<Element> _placeOfLastChoice;
     std::vector<Weak<Element>> _currentTaskRelatedElements;
     bool _isNavigatablesSpecifiedFromTask = false;
     bool _isCurrentTaskNeedsUpdate = false;

@@ -769,6 +769,37 @@ std::optional<int> KeyboardNavigationController::FindAskedForElement() {
     return !found && isComing && TakeUpWaitingRebuilds() ? firstListed() : found;
 }
 
+// The place stands among the listed things where the sort would put it, after those at its own angle, and before what
+// the hands hold: Right takes the first thing beyond it, Left the last thing before it or at it, such as the jar put
+// back in the place that the learner chose for it.
+std::optional<int> KeyboardNavigationController::FindFromThePlaceOfTheLastChoice(int step) const {
+    const Ptr<Element> place = _placeOfLastChoice;
+    const Ptr<Kelvo::Camera> camera = GetPlayerCamera();
+    const std::optional<Vector3> centre = place && VerifyElement(place) ? CentreOf(*place) : std::nullopt;
+    if (!camera || !centre || _navigatableElements.empty()) {
+        return std::nullopt;
+    }
+    const float key = std::ceil(AngleAcross(*camera, *centre));
+    int beyond = 0;
+    for (const Ptr<Element> element : _navigatableElements) {
+        const std::optional<Vector3> at = element && !IsInAHand(*element) ? CentreOf(*element) : std::nullopt;
+        if (element && (!at || std::ceil(AngleAcross(*camera, *at)) > key)) {
+            break;
+        }
+        ++beyond;
+    }
+    const int count = static_cast<int>(_navigatableElements.size());
+    return ((step > 0 ? beyond : beyond - 1) % count + count) % count;
+}
+
+Ptr<KeyboardNavigationController::Element> KeyboardNavigationController::PlaceOf(Element& element) {
+    if (const Ptr<Placeholder> holder = Cast<Placeholder>(element.GetParentElement());
+        holder && !Is<ViewModels::Hand>(holder)) {
+        return holder;
+    }
+    return &element;
+}
+
 void KeyboardNavigationController::UpdateSelectedElement() {
     if (_selectedIndex == NothingSelected) {
         return;
@@ -872,13 +903,16 @@ void KeyboardNavigationController::RemoveLastSelectedHover() {
 }
 
 void KeyboardNavigationController::SelectNextElement() {
-    const std::optional<int> askedFor =
-        _selectedIndex == NothingSelected || !_lastSelectedElement ? FindAskedForElement() : std::nullopt;
+    const bool isNothingChosen = _selectedIndex == NothingSelected || !_lastSelectedElement;
+    const std::optional<int> fromThePlace = isNothingChosen ? FindFromThePlaceOfTheLastChoice(1) : std::nullopt;
+    const std::optional<int> askedFor = isNothingChosen && !fromThePlace ? FindAskedForElement() : std::nullopt;
     if (_navigatableElements.empty()) {
         return;
     }
     int index = 0;
-    if (askedFor) {
+    if (fromThePlace) {
+        index = *fromThePlace;
+    } else if (askedFor) {
         index = *askedFor;
     } else if (_selectedIndex == NothingSelected) {
         index = GetCenterElementIndex();
@@ -896,13 +930,16 @@ void KeyboardNavigationController::SelectNextElement() {
 }
 
 void KeyboardNavigationController::SelectPreviousElement() {
-    const std::optional<int> askedFor =
-        _selectedIndex == NothingSelected || !_lastSelectedElement ? FindAskedForElement() : std::nullopt;
+    const bool isNothingChosen = _selectedIndex == NothingSelected || !_lastSelectedElement;
+    const std::optional<int> fromThePlace = isNothingChosen ? FindFromThePlaceOfTheLastChoice(-1) : std::nullopt;
+    const std::optional<int> askedFor = isNothingChosen && !fromThePlace ? FindAskedForElement() : std::nullopt;
     if (_navigatableElements.empty()) {
         return;
     }
     int index = 0;
-    if (askedFor) {
+    if (fromThePlace) {
+        index = *fromThePlace;
+    } else if (askedFor) {
         index = *askedFor;
     } else if (_selectedIndex == NothingSelected) {
         index = GetCenterElementIndex();
@@ -946,6 +983,10 @@ void KeyboardNavigationController::SelectCurrentElement() {
     const Ptr<Element> element = _navigatableElements.at(static_cast<size_t>(_selectedIndex));
     _lastSelectedElement = element;
     _isChoiceInAHand = element && IsInAHand(*element);
+    // What a hand holds goes wherever the view turns: the learner stays at the place on the bench.
+    if (element && !_isChoiceInAHand) {
+        _placeOfLastChoice = PlaceOf(*element);
+    }
     if (!VerifyElement(element) || !element) {
         return;
     }

@@ -109,6 +109,8 @@ void KeyboardNavigationController::WriteSave() {
     const Ptr<Element> chosen = _lastSelectedElement;
     model.IsNothingChosenByKeys = _selectedIndex == NothingSelected;
     model.KeyboardChoiceId = chosen && !model.IsNothingChosenByKeys ? OptionalText(chosen->GetId()) : OptionalText();
+    const Ptr<Element> place = _placeOfLastChoice;
+    model.KeyboardPlaceId = place ? OptionalText(place->GetId()) : OptionalText();
     // Inside a machine that Return focused, the keys choose among its buttons, which a resumed lab lists only once it
     // has focused the machine again; until then it keeps the choice for its own saves.
     const Ptr<GUIButton> current = _currentGUIButton;
@@ -219,6 +221,7 @@ void KeyboardNavigationController::TakeUpSave() {
     _resumedButtonChoice =
         model.KeyboardChoiceButtonId ? Cast<GUIButton>(find(*model.KeyboardChoiceButtonId)) : nullptr;
     _resumedMachineButton = model.KeyboardChoiceButton;
+    _placeOfLastChoice = model.KeyboardPlaceId ? Cast<Element>(find(*model.KeyboardPlaceId)) : nullptr;
     if (model.IsNothingChosenByKeys) {
         _selectedIndex = NothingSelected;
         _lastSelectedElement = nullptr;

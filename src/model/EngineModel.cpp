@@ -349,7 +349,14 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{
             "Kept by a save in accessibility mode: the keys had chosen nothing in the room, as after a press of "
-            "Return, so that the next arrow starts from the middle of the view."});
+            "Return, so that the next arrow goes on from `KeyboardPlaceId`, or without one from what the lab asks "
+            "for next or the middle of the view."});
+    type.Attribute("KeyboardPlaceId", &EngineModel::KeyboardPlaceId)
+        .With(DescriptionAttribute{
+            "Kept by a save in accessibility mode: the `Id` of the element where the keys' last choice in the room "
+            "stood, or of the placeholder that held it then, so that the next arrow after a press of Return goes on "
+            "from there.",
+            "SaltSpot"});
     type.Attribute("EventConversation", &EngineModel::EventConversation)
         .OmittedAt(DefaultEventConversation)
         .With(DescriptionAttribute{
@@ -413,6 +420,7 @@ void EngineModel::ForgetKeyboardNavigation() {
     KeyboardChoiceButton = -1;
     KeyboardChoiceButtonId = {};
     IsNothingChosenByKeys = false;
+    KeyboardPlaceId = {};
 }
 
 std::string EngineModel::GetNavigatableRebuildSecondsSerialized() const {

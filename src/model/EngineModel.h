@@ -178,6 +178,8 @@ public:
     /// The button that the keys had chosen on the raised tablet or in a dialogue in front of the lab.
     OptionalText KeyboardChoiceButtonId;
     bool IsNothingChosenByKeys = false;
+    /// Where the keys' last choice in the room stood, for the arrows to go on from once nothing is chosen.
+    OptionalText KeyboardPlaceId;
     OptionalText EventConversation = DefaultEventConversation;
     int ElementClicks = DefaultClicks;
     int TheoryClicks = DefaultClicks;

@@ -169,12 +169,13 @@ TEST_F(NavigationSaveOutsideAccessibilityTest, ASaveHoldsNoneOfWhatTheKeysKeptIn
     const auto engine = saved.find("<Engine ");
     ASSERT_NE(engine, std::string::npos);
     saved.insert(engine + 8, R"(IsNothingChosenByKeys="true" KeyboardChoiceId="Jar" KeyboardChoiceButton="1" )"
-                             R"(NavigatableRebuildSeconds="0.25" )");
+                             R"(NavigatableRebuildSeconds="0.25" KeyboardPlaceId="Flask" )");
     Resume(saved);
     RunFor(0.5);
     const std::string again = Save();
-    for (const char* kept : {"IsNothingChosenByKeys", "AddedNavigatables", "RemovedNavigatables", "NavigatableRequests",
-                             "KeyboardChoiceId", "KeyboardChoiceButton", "NavigatableRebuildSeconds"}) {
+    for (const char* kept :
+         {"IsNothingChosenByKeys", "AddedNavigatables", "RemovedNavigatables", "NavigatableRequests",
+          "KeyboardChoiceId", "KeyboardChoiceButton", "NavigatableRebuildSeconds", "KeyboardPlaceId"}) {
         EXPECT_EQ(again.find(kept), std::string::npos) << kept << " in " << again;
     }
 }

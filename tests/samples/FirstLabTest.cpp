@@ -35,6 +35,7 @@
 #include "platform/widgets/text/Font.h"
 #include "settings/ISetup.h"
 #include "support/AimedClick.h"
+#include "support/ArrowFromThePlace.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
@@ -2073,6 +2074,7 @@ protected:
         ASSERT_TRUE(OpenTheLab());
         Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                                               Selected.push_back(viewable.GetId());
+                                              Place.NoteChosen(viewable);
                                               const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
                                               Names.push_back(button ? button->GetName() : "");
                                               NoteTheWords(ScreenReaderVoiceManager::ExtractText(viewable), Words,
@@ -2175,9 +2177,17 @@ protected:
         const bool isArrow = key == KeyCode::RightArrow || key == KeyCode::LeftArrow;
         if (isArrow && !IsAnythingChosen()) {
             const std::string task = OpenTask();
+            const bool hasAPlace = Place.IsKnown();
+            const Testing::ArrowFromThePlace place = Place;
             Press(FirstArrow, pause);
-            ++FirstArrows;
-            if (!isNamed()) {
+            if (hasAPlace) {
+                ++ArrowsFromThePlace;
+                if (Selected.size() == before) {
+                    FromThePlace.push_back(Format("at {0} the first arrow chose nothing", task));
+                } else if (const auto fault = place.Judge(FirstArrow, Selected.back())) {
+                    FromThePlace.push_back(Format("at {0} {1}", task, *fault));
+                }
+            } else if (++FirstArrows; !isNamed()) {
                 FirstChoices.push_back(Format("at {0} the first {1} chose {2}, not {3}", task,
                                               FirstArrow == KeyCode::LeftArrow ? "Left" : "Right",
                                               Selected.size() == before ? "nothing" : Selected.back(), idOrOption));
@@ -2233,10 +2243,15 @@ protected:
         return Read("ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id").As<std::string>();
     }
 
-    /// The first arrow pressed where nothing is chosen, and each time that it chose another thing than the card names.
+    /// The first arrow pressed where nothing is chosen and the learner has no place at the bench yet, and each time
+    /// that it chose another thing than the card names.
     KeyCode FirstArrow = KeyCode::RightArrow;
     int FirstArrows = 0;
     std::vector<std::string> FirstChoices;
+    /// Where the learner stands at the bench, and how the first arrow from there went where nothing was chosen.
+    Testing::ArrowFromThePlace Place;
+    int ArrowsFromThePlace = 0;
+    std::vector<std::string> FromThePlace;
     std::vector<std::string> Selected;
     /// The name of each button selected, as it was then.
     std::vector<std::string> Names;
@@ -2274,6 +2289,7 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys(readTheCard));
     EXPECT_THAT(Unlabelled, testing::IsEmpty());
     EXPECT_THAT(FirstChoices, testing::IsEmpty());
+    EXPECT_THAT(FromThePlace, testing::IsEmpty());
     // The question raises the tablet. A learner who presses Tab at once, while it rises, hears an answer only when
     // Return would press it.
     ASSERT_EQ(OpenTask(), "Answer");
@@ -2317,15 +2333,19 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
 }
 
-/// Where nothing is chosen, the first arrow either way chooses what the card names at each step of the bench: the walk
-/// above holds it of Right, and this of Left.
-TEST_F(FirstLabKeyboardTest, TheFirstLeftAtEachStepChoosesWhatTheCardNames) {
+/// Where nothing is chosen, the first arrow either way goes on from where the learner's last choice at the bench stood,
+/// as after each Return, to the first thing beyond it that way across the screen; where the learner has no place at the
+/// bench yet, as on coming to it, it chooses what the card names. The walk above holds it of Right, and this of Left.
+TEST_F(FirstLabKeyboardTest, TheFirstLeftAtEachStepGoesOnFromTheLastChoiceOrToWhatTheCardNames) {
     StartLab();
     FirstArrow = KeyCode::LeftArrow;
     ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys());
-    // Each step but the last begins with nothing chosen: the beaker poured into stays chosen for the jug's place.
-    EXPECT_EQ(FirstArrows, 3);
+    // Each step but the last begins with nothing chosen: the beaker poured into stays chosen for the jug's place. The
+    // room and the bench are come to with no place there.
+    EXPECT_EQ(FirstArrows, 2);
+    EXPECT_EQ(ArrowsFromThePlace, 1);
     EXPECT_THAT(FirstChoices, testing::IsEmpty());
+    EXPECT_THAT(FromThePlace, testing::IsEmpty());
 }
 
 /// A thing in the hand is one of the things of the bench for the keys, as for the mouse: the arrows either way come to

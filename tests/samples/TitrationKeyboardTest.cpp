@@ -35,6 +35,7 @@
 #include "save/SaveWriter.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
+#include "support/ArrowFromThePlace.h"
 #include "support/FailedActions.h"
 #include "support/KeyboardMoves.h"
 #include "support/LogCapture.h"
@@ -115,6 +116,7 @@ protected:
         ASSERT_NE(KeyboardNavigationController::GetInstance(), nullptr);
         Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                                               Selected.push_back(viewable.GetId());
+                                              Place.NoteChosen(viewable);
                                               const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
                                                   ScreenReaderVoiceManager::ExtractText(viewable));
                                               ToBeSpoken.push_back(phrase.value_or(""));
@@ -246,10 +248,18 @@ protected:
         if (!IsAnythingChosen()) {
             const std::string task = OpenTask();
             const size_t selections = Selected.size();
+            const bool hasAPlace = Place.IsKnown();
+            const Testing::ArrowFromThePlace place = Place;
             Press(FirstArrow);
             ++Arrows;
-            ++FirstArrows;
-            if (Selected.size() == selections || Selected.back() != id) {
+            if (hasAPlace) {
+                ++ArrowsFromThePlace;
+                if (Selected.size() == selections) {
+                    FromThePlace.push_back(Format("at {0} the first arrow chose nothing", task));
+                } else if (const auto fault = place.Judge(FirstArrow, Selected.back())) {
+                    FromThePlace.push_back(Format("at {0} {1}", task, *fault));
+                }
+            } else if (++FirstArrows; Selected.size() == selections || Selected.back() != id) {
                 FirstChoices.push_back(Format("at {0} the first {1} chose {2}, not {3}", task,
                                               FirstArrow == KeyCode::LeftArrow ? "Left" : "Right",
                                               Selected.size() == selections ? "nothing" : Selected.back(), id));
@@ -556,10 +566,15 @@ protected:
     Testing::SpeechService Speech;
     /// The arrow keys that the last selection and click took.
     int Arrows = 0;
-    /// The first arrow pressed where nothing is chosen, and each time that it chose another thing than the card names.
+    /// The first arrow pressed where nothing is chosen and the learner has no place at the bench yet, and each time
+    /// that it chose another thing than the card names.
     KeyCode FirstArrow = KeyCode::RightArrow;
     int FirstArrows = 0;
     std::vector<std::string> FirstChoices;
+    /// Where the learner stands at the bench, and how the first arrow from there went where nothing was chosen.
+    Testing::ArrowFromThePlace Place;
+    int ArrowsFromThePlace = 0;
+    std::vector<std::string> FromThePlace;
     std::vector<std::string> Selected;
     std::vector<std::string> ToBeSpoken;
     std::vector<std::string> Clicked;
@@ -764,6 +779,7 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
 
     // The arrows keep to the bench in front of the learner, and what they select says what it is.
     EXPECT_THAT(FirstChoices, IsEmpty());
+    EXPECT_THAT(FromThePlace, IsEmpty());
     EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
     EXPECT_THAT(OutOfOrder, IsEmpty());
     EXPECT_THAT(OutOfView, IsEmpty());
@@ -803,9 +819,10 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
     }
 }
 
-/// Where nothing is chosen, the first arrow either way chooses what the card names, at each step of both benches: the
-/// walk above holds it of Right, and this of Left.
-TEST_P(TitrationKeyboardWalkTest, TheFirstLeftAtEachStepChoosesWhatTheCardNames) {
+/// Where nothing is chosen, the first arrow either way goes on from where the learner's last choice at the bench stood,
+/// as after each Return, to the first thing beyond it that way across the screen; where the learner has no place at the
+/// bench yet, as on coming to it, it chooses what the card names. The walk above holds it of Right, and this of Left.
+TEST_P(TitrationKeyboardWalkTest, TheFirstLeftAtEachStepGoesOnFromTheLastChoiceOrToWhatTheCardNames) {
     FirstArrow = KeyCode::LeftArrow;
     if (IsShare(FromTheStart)) {
         ASSERT_NO_FATAL_FAILURE(StartAndReadTheTheoryByKeys());
@@ -816,9 +833,12 @@ TEST_P(TitrationKeyboardWalkTest, TheFirstLeftAtEachStepChoosesWhatTheCardNames)
         ASSERT_NO_FATAL_FAILURE(StartTheShare());
         ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
     }
-    // A step begins with nothing chosen but where the step before poured into a vessel, which stays chosen.
-    EXPECT_EQ(FirstArrows, IsShare(FromTheStart) ? 9 : 4);
+    // A step begins with nothing chosen but where the step before poured into a vessel, which stays chosen; the room
+    // and each bench are come to with no place there.
+    EXPECT_EQ(FirstArrows, IsShare(FromTheStart) ? 2 : 1);
+    EXPECT_EQ(ArrowsFromThePlace, IsShare(FromTheStart) ? 7 : 3);
     EXPECT_THAT(FirstChoices, IsEmpty());
+    EXPECT_THAT(FromThePlace, IsEmpty());
 }
 
 /// In German, to which the lab is translated, the learner who listens hears each thing and button that the keys choose

@@ -507,7 +507,8 @@ TEST_F(TransferTest, AClickThatTakesEverythingLeavesNoTraceBehind) {
             SCOPED_TRACE(Format("{0} L in the bottle, cup {1}", volume, cupCapacity));
             ++cases;
             StartBench(Cup(Water(0.1), cupCapacity),
-                       Jug("<Mixtures>" + inJug + "</Mixtures>", Format(R"(MaxAmount="{0:R}" MinAmountPortion="0")", volume * 1.1)));
+                       Jug("<Mixtures>" + inJug + "</Mixtures>",
+                           Format(R"(MaxAmount="{0:R}" MinAmountPortion="0")", volume * 1.1)));
             ClickCup();
             EXPECT_EQ(VolumeIn("Jug"), 0);
             EXPECT_EQ(molesOf("Jug", "Oil"), 0);
