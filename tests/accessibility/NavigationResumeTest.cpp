@@ -29,10 +29,8 @@ protected:
                   {"Shelf", 0.5f, 2.5f},
                   {.Id = "Jar", .X = 0.4f, .Z = 2.4f, .Size = 0.05f, .Parent = "Shelf"},
                   {.Id = "Bottle", .X = 0.6f, .Z = 2.4f, .Size = 0.05f, .Parent = "Shelf"}},
-                 R"(<Element Id="Burette" GameObjectId="Burette" Tooltip="Burette"/>
-            <Element Id="Flask" GameObjectId="Flask" Tooltip="Flask"/>
-            <Element Id="OtherBench" GameObjectId="OtherBench" Tooltip="Other bench"/>
-            <Element Id="Shelf" GameObjectId="Shelf" Tooltip="Shelf" IsFocusable="true"><Elements>
+                 PutAwayByAClick("Burette") + PutAwayByAClick("Flask") + PutAwayByAClick("OtherBench", "Other bench") +
+                     R"(<Element Id="Shelf" GameObjectId="Shelf" Tooltip="Shelf" IsFocusable="true"><Elements>
               <Element Id="Jar" GameObjectId="Jar" Tooltip="Jar"/>
               <Element Id="Bottle" GameObjectId="Bottle" Tooltip="Bottle"/></Elements></Element>)",
                  {},
@@ -49,6 +47,14 @@ protected:
               <Mission Id="Next"><Tasks><Task Id="Last"><CompletedWhen>)" +
                      flag("D") + R"(</CompletedWhen></Task></Tasks></Mission>
             </Missions></Quest></Quests>)");
+    }
+
+    /// An element of the room that a click puts away, so that the keys' choice goes with it.
+    static std::string PutAwayByAClick(const std::string& id, const std::string& tooltip = {}) {
+        return Format(R"(<Element Id="{0}" GameObjectId="{0}" Tooltip="{1}"><Triggers><EventTrigger Event="Click">
+            <Actions><Setter Target="{{Binding IsVisible, ElementId={0}}}" Value="false"/></Actions>
+            </EventTrigger></Triggers></Element>)",
+                      id, tooltip.empty() ? id : tooltip);
     }
 
     void Raise(char flag) { Find<ViewModels::Field>(std::string(1, flag)).SetValue(true); }
@@ -89,14 +95,22 @@ struct Moment {
     const char* Name;
     const char* Flags;
     double Seconds;
-    /// Whether the learner has chosen an element by keys before the save.
+    /// Whether the learner has chosen an element by keys before the save, and pressed Return on it, which leaves
+    /// nothing chosen and the arrows to go on from where it stood.
     bool IsChosen = false;
+    bool IsPressed = false;
 };
 
 const Moment Moments[] = {
-    {"BeforeTheChange", "", 0.5},          {"AsTheChangeIsMade", "A", 0},    {"WhileTheRebuildWaits", "A", 0.26},
-    {"InsideTheSecondRequest", "A", 0.44}, {"OnceRebuilt", "A", 1.2},        {"OnceRebuiltWithAChoice", "A", 1.2, true},
-    {"InTheNextTask", "AB", 1.2, true},    {"InTheNextMission", "ABC", 1.2},
+    {"BeforeTheChange", "", 0.5},
+    {"AsTheChangeIsMade", "A", 0},
+    {"WhileTheRebuildWaits", "A", 0.26},
+    {"InsideTheSecondRequest", "A", 0.44},
+    {"OnceRebuilt", "A", 1.2},
+    {"OnceRebuiltWithAChoice", "A", 1.2, true},
+    {"InTheNextTask", "AB", 1.2, true},
+    {"InTheNextMission", "ABC", 1.2},
+    {"OnceRebuiltAfterAReturn", "A", 1.2, true, true},
 };
 
 class NavigationResumeMomentTest : public NavigationResumeTest,
@@ -120,6 +134,14 @@ TEST_P(NavigationResumeMomentTest, TheArrowsOfAResumedLabReachWhatTheyReachInThe
             // The learner's choice, from before the change, held through its rebuild.
             Press(KeyCode::RightArrow, 0.1);
             Press(KeyCode::RightArrow, 0.1);
+        }
+        if (moment.IsPressed) {
+            // The flask, which its click puts away, between the burette and the other bench.
+            for (int press = 0; press < 6 && Selected.back() != "Flask"; ++press) {
+                Press(KeyCode::RightArrow, 0.1);
+            }
+            ASSERT_EQ(Selected.back(), "Flask");
+            Press(KeyCode::Return, 0.1);
         }
         for (const char flag : std::string(moment.Flags)) {
             Raise(flag);
