@@ -46,12 +46,14 @@
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/gui/panels/GUIPage.h"
+#include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -145,6 +147,9 @@ protected:
     void Press(KeyCode key) {
         Speech.AwaitFetches();
         NoteWhatIsRead();
+        if (const std::string card = ShownCard(); !card.empty() && std::ranges::count(CardsPressedUnder, card) == 0) {
+            CardsPressedUnder.push_back(card);
+        }
         const size_t selections = Selected.size();
         const size_t clicks = Clicked.size();
         const size_t spoken = Speech.GetSpoken().size();
@@ -385,12 +390,33 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 10)) << OpenTask();
     }
 
-    /// Selects and clicks until the open task is another one.
+    /// Selects and clicks until the open task is another one, noting each moment of the wait at which the learner is
+    /// told nothing.
     void Do(const std::string& id) {
         const std::string task = OpenTask();
         SelectAndClick(id);
-        RunUntil([&] { return OpenTask() != task; }, 20);
+        for (double waited = 0; waited < 20 && OpenTask() == task; waited += 0.25) {
+            if (!IsToldSomething()) {
+                Untold.push_back(Format("{0} s after {1} was pressed at {2}", waited, id, task));
+            }
+            Run(0.25);
+        }
         EXPECT_NE(OpenTask(), task) << id;
+    }
+    /// The card as it is drawn, or nothing while it is hidden.
+    static std::string ShownCard() {
+        const auto& label = Find<ViewModels::GUI::GUILabel>("Instructions");
+        return label.IsVisibleInHierarchy() ? label.GetText() : std::string();
+    }
+    /// Whether the learner sees what to do or what goes on: the card, the cue to watch in its place, a hand at work,
+    /// the raised tablet or a notice, or the lab's end.
+    static bool IsToldSomething() {
+        const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+        const auto cue = Cast<ViewModels::GUI::GUILabel>(GetEngine().GetLookup()->Find("OutcomeCue"));
+        return !ShownCard().empty() || (cue && cue->IsVisibleInHierarchy()) || (player && player->IsHandsAnimating()) ||
+               GetEngine().GetPouringManager()->IsPouringModeActive() || LeftHand().IsKivtabEnlarged() ||
+               ReadValue("MessageDialog.IsVisible").As<bool>() ||
+               !ReadValue("ActiveQuest.Missions.HasAvailableItems").As<bool>();
     }
 
     /// Each thing of the titration bench by the arrows and Return, as the cards ask, from coming to it to the tap.
@@ -590,6 +616,9 @@ protected:
     /// Vessels selected whose spoken words leave out their name, or tell that they hold and not what.
     std::vector<std::string> Nameless;
     std::vector<std::string> WhatIsRead;
+    /// The cards under which the learner pressed a key, and the moments at which nothing told the learner anything.
+    std::vector<std::string> CardsPressedUnder;
+    std::vector<std::string> Untold;
     /// Selections that were not spoken although the audio of their words had arrived before.
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
@@ -785,6 +814,14 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
     EXPECT_THAT(OutOfView, IsEmpty());
     EXPECT_THAT(Unlabelled, IsEmpty());
     EXPECT_THAT(Nameless, IsEmpty());
+    // Each card that the learner pressed keys under names the keys to press, and the learner is told what to do, or
+    // to watch, all along.
+    for (const std::string& card : CardsPressedUnder) {
+        EXPECT_TRUE(std::ranges::any_of(std::array{"Return", "Space", "Tab", "arrow"},
+                                        [&](const char* key) { return Text::Contains(card, key); }))
+            << "the card names no key: " << card;
+    }
+    EXPECT_THAT(Untold, IsEmpty());
     // Nothing asks for a mouse.
     for (const std::string& text : WhatIsRead) {
         EXPECT_FALSE(Text::Contains(Text::ToLower(text), "click") || Text::Contains(Text::ToLower(text), "drag") ||
