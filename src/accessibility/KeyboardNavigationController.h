@@ -298,7 +298,11 @@ private:
     /// The listed element nearest the middle of the view, or none without a player camera.
     Ptr<Element> GetCameraFacingElement() const;
     int GetCenterElementIndex() const;
-    std::optional<int> FindAskedForElement();
+    std::optional<int> FindAskedForElement() const;
+    static bool IsFlashing(const Element& element);
+    /// Lists now what the lab began to show for the next step, where the rebuild that its change asked for still
+    /// waits.
+    void TakeUpWhatTheLabBeganToShow();
     /// The index that an arrow by `step` chooses from the place of the last choice, across the view as the learner
     /// sees it now: the first listed thing beyond the place that way, wrapping; none where no place is known.
     std::optional<int> FindFromThePlaceOfTheLastChoice(int step) const;

@@ -744,29 +744,37 @@ int KeyboardNavigationController::GetCenterElementIndex() const {
                : 0;
 }
 
-// Where nothing is chosen yet, the first arrow either way chooses what the lab asks for next, as the learner who
-// follows the card expects: the thing that it makes flash for the pointer too. A place that the lab began to show a
-// moment ago counts, though the rebuild that its change asked for still waits. Where the lab asks for nothing listed,
-// the arrows start from the middle of the view.
-std::optional<int> KeyboardNavigationController::FindAskedForElement() {
-    const auto isFlashing = [](const Element& element) {
-        return element.IsEmphasized() || element.GetEmphasisDuration() != 0;
-    };
-    const auto firstListed = [&]() -> std::optional<int> {
-        for (size_t index = 0; index < _navigatableElements.size(); ++index) {
-            const Ptr<Element> element = _navigatableElements[index];
-            if (element && IsStillShown(*element) && isFlashing(*element)) {
-                return static_cast<int>(index);
-            }
-        }
-        return std::nullopt;
-    };
-    const std::optional<int> found = firstListed();
-    const bool isComing = std::ranges::any_of(_watchedElements, [&](const Weak<Element>& entry) {
+bool KeyboardNavigationController::IsFlashing(const Element& element) {
+    return element.IsEmphasized() || element.GetEmphasisDuration() != 0;
+}
+
+// A thing that the lab makes flash for the next step counts a moment after it began to show, though the rebuild that
+// its change asked for still waits, as a place that shows where the thing just taken up goes: the learner sees it.
+void KeyboardNavigationController::TakeUpWhatTheLabBeganToShow() {
+    const bool isListed = std::ranges::any_of(_navigatableElements, [](const Weak<Element>& entry) {
         const Ptr<Element> element = entry;
-        return element && isFlashing(*element);
+        return element && IsStillShown(*element) && IsFlashing(*element);
     });
-    return !found && isComing && TakeUpWaitingRebuilds() ? firstListed() : found;
+    const bool isComing = std::ranges::any_of(_watchedElements, [](const Weak<Element>& entry) {
+        const Ptr<Element> element = entry;
+        return element && IsFlashing(*element);
+    });
+    if (!isListed && isComing) {
+        TakeUpWaitingRebuilds();
+    }
+}
+
+// Where nothing is chosen yet at the bench, the first arrow either way chooses what the lab asks for next, as the
+// learner who follows the card expects: the thing that it makes flash for the pointer too. Where the lab asks for
+// nothing listed, the arrows start from the middle of the view.
+std::optional<int> KeyboardNavigationController::FindAskedForElement() const {
+    for (size_t index = 0; index < _navigatableElements.size(); ++index) {
+        const Ptr<Element> element = _navigatableElements[index];
+        if (element && IsStillShown(*element) && IsFlashing(*element)) {
+            return static_cast<int>(index);
+        }
+    }
+    return std::nullopt;
 }
 
 // The place stands among the listed things where the sort would put it, after those at its own angle, and before what
@@ -904,6 +912,9 @@ void KeyboardNavigationController::RemoveLastSelectedHover() {
 
 void KeyboardNavigationController::SelectNextElement() {
     const bool isNothingChosen = _selectedIndex == NothingSelected || !_lastSelectedElement;
+    if (isNothingChosen) {
+        TakeUpWhatTheLabBeganToShow();
+    }
     const std::optional<int> fromThePlace = isNothingChosen ? FindFromThePlaceOfTheLastChoice(1) : std::nullopt;
     const std::optional<int> askedFor = isNothingChosen && !fromThePlace ? FindAskedForElement() : std::nullopt;
     if (_navigatableElements.empty()) {
@@ -931,6 +942,9 @@ void KeyboardNavigationController::SelectNextElement() {
 
 void KeyboardNavigationController::SelectPreviousElement() {
     const bool isNothingChosen = _selectedIndex == NothingSelected || !_lastSelectedElement;
+    if (isNothingChosen) {
+        TakeUpWhatTheLabBeganToShow();
+    }
     const std::optional<int> fromThePlace = isNothingChosen ? FindFromThePlaceOfTheLastChoice(-1) : std::nullopt;
     const std::optional<int> askedFor = isNothingChosen && !fromThePlace ? FindAskedForElement() : std::nullopt;
     if (_navigatableElements.empty()) {

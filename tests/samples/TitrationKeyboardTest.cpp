@@ -42,6 +42,8 @@
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
 #include "support/SpeechService.h"
+#include "viewmodels/actions/triggers/EventTrigger.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -576,6 +578,19 @@ protected:
         return shown;
     }
 
+    /// Whether a click on the thing can ever do anything: a vessel, a place, a thing in a place that a hand can take, a
+    /// bench to walk to, or a thing that answers its click.
+    static bool CanAClickActOn(const ViewModels::Element& element) {
+        if (Is<ViewModels::Container>(element) || Is<ViewModels::Placeholder>(element) ||
+            Is<ViewModels::Placeholder>(element.GetParentElement().Get()) || element.IsFocusable()) {
+            return true;
+        }
+        const auto triggers = element.GetTriggers();
+        return triggers && std::ranges::any_of(*triggers, [](const auto& trigger) {
+                   const auto onEvent = Cast<ViewModels::Triggers::EventTrigger>(trigger);
+                   return onEvent && onEvent->GetEvent() == Model::Enums::Event::Click;
+               });
+    }
     /// Whether the keys have a thing of the room chosen, lit with its label up.
     static bool IsAnythingChosen() {
         return std::ranges::any_of(Navigation().GetNavigatableElements(), [](const auto& element) {
@@ -822,6 +837,16 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
             << "the card names no key: " << card;
     }
     EXPECT_THAT(Untold, IsEmpty());
+    // Whatever the arrows offer is something that Return acts on, as a click does: a display that no click acts on is
+    // read from the screen, and not offered for Return to press for nothing.
+    std::vector<std::string> forNothing;
+    for (const std::string& id : std::set<std::string>(Selected.begin(), Selected.end())) {
+        const auto element = Cast<ViewModels::Element>(GetEngine().GetLookup()->Find(id));
+        if (element && !CanAClickActOn(*element)) {
+            forNothing.push_back(id);
+        }
+    }
+    EXPECT_THAT(forNothing, IsEmpty());
     // Nothing asks for a mouse.
     for (const std::string& text : WhatIsRead) {
         EXPECT_FALSE(Text::Contains(Text::ToLower(text), "click") || Text::Contains(Text::ToLower(text), "drag") ||

@@ -2396,8 +2396,9 @@ TEST_P(TitrationKeyboardWindowTest, EachThingThatTheKeysChooseAtTheBenchShowsIts
     ASSERT_NO_FATAL_FAILURE(StartByKeys());
     ASSERT_NO_FATAL_FAILURE(Do("TitrationBench"));
     RunSeconds(1);
+    // The meter, read from its screen, is not among them.
     const std::vector<std::string> listed = Listed();
-    ASSERT_GE(listed.size(), 9u);
+    ASSERT_GE(listed.size(), 8u);
     std::vector<std::string> chosen;
     for (size_t step = 0; step <= listed.size(); ++step) {
         Press(Kelvo::KeyCode::RightArrow);
@@ -2434,8 +2435,9 @@ TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheSecondHalfOfTheFirstBenchEach
 TEST_P(TitrationKeyboardWindowTest, AtTheSecondBenchEachLabelStandsBesideItsThing) {
     ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(1);
+    // The jar, the beaker and the bottle: the meter is read from its screen.
     const std::vector<std::string> listed = Listed();
-    ASSERT_GE(listed.size(), 4u);
+    ASSERT_GE(listed.size(), 3u);
     std::vector<std::string> chosen;
     for (size_t step = 0; step <= listed.size(); ++step) {
         Press(Kelvo::KeyCode::RightArrow);
@@ -2467,7 +2469,7 @@ TEST_P(TitrationKeyboardWindowTest, WhatTheViewBringsUnderTheRestingPointerStays
         Kelvo::InputFeed::MoveMouse(place);
         RunSeconds(1);
         ASSERT_NO_FATAL_FAILURE(ChooseAndPress("TitrationBench"));
-        ASSERT_TRUE(RunUntil([] { return Listed().size() >= 9; }, 5)) << "not at the bench";
+        ASSERT_TRUE(RunUntil([] { return Listed().size() >= 8; }, 5)) << "not at the bench";
         RunSeconds(1.5);
         Testing::CapturePicture(Format("keys-{0}x{1}-back-at-the-bench-pointer-on-{2}", Kelvo::Screen::GetWidth(),
                                        Kelvo::Screen::GetHeight(), thing));
