@@ -2457,10 +2457,10 @@ TEST_P(TitrationKeyboardWindowTest, WhatTheViewBringsUnderTheRestingPointerStays
     RunSeconds(1);
     // Where each thing stands once the learner has come to the bench, before the keys turned the view to a choice.
     std::map<std::string, Vector2> places;
-    for (const std::string& thing : {"Flask", "Meter", "Acid"}) {
+    for (const std::string& thing : {"Flask", "Beaker", "Acid"}) {
         places[thing] = ScreenPointOf(thing);
     }
-    for (const std::string& thing : {"Flask", "Meter", "Acid"}) {
+    for (const std::string& thing : {"Flask", "Beaker", "Acid"}) {
         // There the pointer comes to rest, in the room.
         const Vector2 place = places.at(thing);
         Press(Kelvo::KeyCode::Backspace);
