@@ -182,8 +182,10 @@ void WebApiStandIn::ServeContent(const Lab& lab) {
     for (std::size_t index = 0; index < lab.Screenshots.size(); ++index) {
         _server.Serve(ScreenshotPath(lab, index), lab.Screenshots[index]);
     }
-    _server.On(base + "Simulations.obb", {{.Body = content, .BytesPerSecond = ContentBytesPerSecond}});
-    _server.On(base + "assets/Android.obb", {{.Body = AssetArchiveOf(lab), .BytesPerSecond = ContentBytesPerSecond}});
+    const auto isLet = [isHeld = _isContentHeld] { return !*isHeld; };
+    _server.On(base + "Simulations.obb", {{.Body = content, .IsLet = isLet, .BytesPerSecond = ContentBytesPerSecond}});
+    _server.On(base + "assets/Android.obb",
+               {{.Body = AssetArchiveOf(lab), .IsLet = isLet, .BytesPerSecond = ContentBytesPerSecond}});
 }
 
 void WebApiStandIn::WatchSaves(std::filesystem::path dataFolder) {

@@ -40,6 +40,7 @@ public:
     /// Its answers read what it holds, so the server stops before it goes; details it holds go out first.
     ~WebApiStandIn() {
         HoldDetails(false);
+        HoldContent(false);
         _server.Stop();
     }
     WebApiStandIn(const WebApiStandIn&) = delete;
@@ -69,6 +70,9 @@ public:
     /// While held, the details of every simulation wait on the server, as a slow server keeps them, until they are let
     /// go; the requests made meanwhile are answered then.
     void HoldDetails(bool isHeld) { *_areDetailsHeld = isHeld; }
+    /// While held, the content archives of every simulation wait on the server until they are let go, so that a
+    /// download stays under way for as long as a test needs it, however slow the machine.
+    void HoldContent(bool isHeld) { *_isContentHeld = isHeld; }
 
     /// The settings document as served; its prefixes point at this server.
     std::string SettingsOf(const Lab& lab) const;
@@ -100,6 +104,7 @@ private:
     std::vector<Lab> _labs;
     /// Read on the server's threads.
     std::shared_ptr<std::atomic<bool>> _areDetailsHeld = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> _isContentHeld = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace Testing

@@ -3287,6 +3287,75 @@ protected:
             ADD_FAILURE() << step << " in " << Shape() << ": " << fault;
         }
     }
+
+    /// Walks the road to a lab by the pointer: a wrong password and its LOGIN ERROR, the sign-in, the courses, the
+    /// categories and their open language list, the simulations, the lab's page and its READ MORE, the download,
+    /// another lab's page meanwhile, the downloaded lab and its update. `atEachStep` is given the name of each screen
+    /// on the way, and whether it is a page rather than a dialog or a list over one.
+    void WalkTheRoadToALab(const std::function<void(const std::string&, bool)>& atEachStep) {
+        Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+        Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
+        Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+        abc.Description = "A lab whose page tells at length what the learner does in it. " + std::string(40, 'x') +
+                          " Then the learner measures, pours and answers the questions of the tablet.";
+        Api.AddSimulation(abc);
+        Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
+        const auto at = [&](const std::string& step, bool isPage = true) {
+            atEachStep(step, isPage);
+            return !HasFatalFailure();
+        };
+        ASSERT_TRUE(at("sign-in"));
+        SignIn("wrong");
+        ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
+        ASSERT_TRUE(at("login-error", false));
+        ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+        RunFrames(3);
+        ClickOn(Controller->signIn->passwordInput->GetGameObject());
+        Testing::Pointer::Type(Password);
+        ClickOn(Controller->signIn->signInButton->GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+        ASSERT_TRUE(at("courses", false));
+        ASSERT_TRUE(TakeTheFirstCourse());
+        ASSERT_TRUE(at("categories"));
+        ClickOn(Controller->categories->languageDropdown->GetGameObject());
+        ASSERT_TRUE(Controller->categories->languageDropdown->IsOpen());
+        ASSERT_TRUE(at("languages", false));
+        ClickOn(Controller->categories->languageDropdown->GetGameObject());
+        ASSERT_FALSE(Controller->categories->languageDropdown->IsOpen());
+        ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
+        ASSERT_TRUE(at("simulations"));
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+        ASSERT_TRUE(at("page"));
+        ClickOn(Controller->description->readMoreButton->GetGameObject());
+        ASSERT_TRUE(
+            RunUntil([&] { return Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
+        ASSERT_TRUE(at("read-more", false));
+        ClickOn(Controller->description->descPopUp->backButton->GetGameObject());
+        ASSERT_TRUE(
+            RunUntil([&] { return !Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
+        // The lab's content waits on the server until the road has seen another lab's page meanwhile.
+        Api.HoldContent(true);
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_TRUE(
+            RunUntil([&] { return Controller->description->cancelButton->GetGameObject().IsActiveInHierarchy(); }, 5));
+        ASSERT_TRUE(at("downloading"));
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ASSERT_TRUE(at("simulations-downloading"));
+        ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("OTHER DOWNLOAD IN PROGRESS"));
+        ASSERT_TRUE(at("other-download"));
+        Api.HoldContent(false);
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("START"));
+        ASSERT_TRUE(at("downloaded"));
+        (void)Api.PublishNewVersion(abc.Id);
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+        ASSERT_TRUE(at("update"));
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowShapeTest,
@@ -3296,69 +3365,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowShapeTest,
                          [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
 
 TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsReadable) {
-    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
-    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
-    Api.ContentBytesPerSecond = 4000;
-    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
-    abc.Description = "A lab whose page tells at length what the learner does in it. " + std::string(40, 'x') +
-                      " Then the learner measures, pours and answers the questions of the tablet.";
-    Api.AddSimulation(abc);
-    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
-    ExpectLaidOutWell("sign-in");
-    SignIn("wrong");
-    ASSERT_TRUE(AwaitWarning("LOGIN ERROR")) << WarningShown();
-    ExpectLaidOutWell("login-error", false);
-    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
-    RunFrames(3);
-    ClickOn(Controller->signIn->passwordInput->GetGameObject());
-    Testing::Pointer::Type(Password);
-    ClickOn(Controller->signIn->signInButton->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    ExpectLaidOutWell("courses", false);
-    ASSERT_TRUE(TakeTheFirstCourse());
-    ExpectLaidOutWell("categories");
-    ClickOn(Controller->categories->languageDropdown->GetGameObject());
-    ASSERT_TRUE(Controller->categories->languageDropdown->IsOpen());
-    ExpectLaidOutWell("languages", false);
-    ClickOn(Controller->categories->languageDropdown->GetGameObject());
-    ASSERT_FALSE(Controller->categories->languageDropdown->IsOpen());
-    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
-    ExpectLaidOutWell("simulations");
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    ExpectLaidOutWell("page");
-    ClickOn(Controller->description->readMoreButton->GetGameObject());
-    ASSERT_TRUE(RunUntil([&] { return Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
-    ExpectLaidOutWell("read-more", false);
-    ClickOn(Controller->description->descPopUp->backButton->GetGameObject());
-    ASSERT_TRUE(
-        RunUntil([&] { return !Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
-    ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(
-        RunUntil([&] { return Controller->description->cancelButton->GetGameObject().IsActiveInHierarchy(); }, 5));
-    ExpectLaidOutWell("downloading");
-    ClickOn(Controller->description->backButton->GetGameObject());
-    ExpectLaidOutWell("simulations-downloading");
-    ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("OTHER DOWNLOAD IN PROGRESS"));
-    ExpectLaidOutWell("other-download");
-    ClickOn(Controller->description->backButton->GetGameObject());
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("START"));
-    ExpectLaidOutWell("downloaded");
-    (void)Api.PublishNewVersion(abc.Id);
-    ClickOn(Controller->description->backButton->GetGameObject());
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
-    ExpectLaidOutWell("update");
+    WalkTheRoadToALab([&](const std::string& step, bool isPage) { ExpectLaidOutWell(step, isPage); });
 }
 
 /// A window resized while a screen, a dialog or a download shows, to a tall, a wide and a 4:3 shape and back: each
 /// shape is laid out as if the window had opened at it, and the road goes on by clicks on its controls once back.
 TEST_P(LauncherWindowShapeTest, EveryScreenFollowsTheWindowAsItIsResizedAndBack) {
-    Api.ContentBytesPerSecond = 4000;
-    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
-    const auto resizeAndBack = [&](const std::string& step, bool isPage) {
+    WalkTheRoadToALab([&](const std::string& step, bool isPage) {
         for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1680, 720}, std::pair{800, 600},
                                             std::pair{GetParam().first, GetParam().second}}) {
             GetWindow().Resize(width, height);
@@ -3369,38 +3382,7 @@ TEST_P(LauncherWindowShapeTest, EveryScreenFollowsTheWindowAsItIsResizedAndBack)
         // A drag on the window's edge leaves the pointer there.
         Kelvo::InputFeed::MoveMouse({static_cast<float>(GetParam().first) - 1, 1});
         RunFrames(2);
-    };
-    resizeAndBack("sign-in", true);
-    SignIn(Password);
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
-    resizeAndBack("courses", false);
-    ASSERT_TRUE(TakeTheFirstCourse());
-    resizeAndBack("categories", true);
-    ClickOn(Controller->categories->languageDropdown->GetGameObject());
-    ASSERT_TRUE(Controller->categories->languageDropdown->IsOpen());
-    resizeAndBack("languages", false);
-    ClickOn(Controller->categories->languageDropdown->GetGameObject());
-    ASSERT_FALSE(Controller->categories->languageDropdown->IsOpen());
-    ClickOn(CardNamed(*Controller->categories, "Chemistry").GetGameObject());
-    resizeAndBack("simulations", true);
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
-    resizeAndBack("page", true);
-    ClickOn(Controller->description->readMoreButton->GetGameObject());
-    ASSERT_TRUE(RunUntil([&] { return Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
-    resizeAndBack("read-more", false);
-    ClickOn(Controller->description->descPopUp->backButton->GetGameObject());
-    ASSERT_TRUE(
-        RunUntil([&] { return !Controller->description->descPopUp->GetGameObject().IsActiveInHierarchy(); }, 2));
-    ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(
-        RunUntil([&] { return Controller->description->cancelButton->GetGameObject().IsActiveInHierarchy(); }, 5));
-    resizeAndBack("downloading", true);
-    ClickOn(Controller->description->backButton->GetGameObject());
-    resizeAndBack("simulations-downloading", true);
-    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
-    ASSERT_TRUE(AwaitMainButton("START"));
-    resizeAndBack("downloaded", true);
+    });
 }
 
 /// The same for the dialogs that a learner meets now and then: the choice of a data region, and the notice that a lab
