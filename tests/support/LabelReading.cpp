@@ -126,6 +126,56 @@ std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object, Outlines
     return corners ? std::optional{Kelvo::Rect::FromMinMax(corners->first, corners->second)} : std::nullopt;
 }
 
+/// What is drawn of what a thing stands on, piece by piece, as the stand beside a flask and the tile under it: each
+/// renderer of an element that holds the thing, and of none that stands on that one, but none drawn around the thing or
+/// over a quarter of the screen, as a bench's top or a wall, which lie under every place beside it.
+std::vector<ThingDrawn> PiecesDrawnUnder(const Kelvo::GameObject& thing, const Kelvo::Rect& drawn) {
+    const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
+    const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
+    const float most =
+        static_cast<float>(Kelvo::Screen::GetWidth()) * static_cast<float>(Kelvo::Screen::GetHeight()) / 4;
+    std::vector<ThingDrawn> pieces;
+    for (Ptr<Kelvo::Transform> up = thing.GetTransform().GetParent(); up; up = up->GetParent()) {
+        const Ptr<Helpers::Ploma::WexaRootContext> holder =
+            up->GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>();
+        if (!holder || !Cast<ViewModels::Element>(holder->GetDataContext())) {
+            continue;
+        }
+        for (const Ptr<Kelvo::Renderer>& renderer : up->GetGameObject().GetComponentsInChildren<Kelvo::Renderer>()) {
+            if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy() ||
+                renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() != holder.Get()) {
+                continue;
+            }
+            // Each part apart, as a stand's foot and the tile under the flask drawn as one mesh.
+            std::vector<std::vector<Kelvo::Vector3>> parts;
+            renderer->AddOutlinesOfItsParts(parts);
+            for (const std::vector<Kelvo::Vector3>& outline : parts) {
+                std::optional<Kelvo::Rect> piece;
+                for (const Kelvo::Vector3 point : outline) {
+                    const Kelvo::Vector3 pixel = toScreen(point);
+                    if (pixel.z <= camera.NearClipPlane) {
+                        piece.reset();
+                        break;
+                    }
+                    const Kelvo::Rect dot{pixel.x, pixel.y, 0, 0};
+                    piece = piece ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(piece->Min(), dot.Min()),
+                                                            Kelvo::Vector2::Max(piece->Max(), dot.Max()))
+                                  : dot;
+                }
+                const bool isAround = piece && piece->x <= drawn.x && piece->y <= drawn.y &&
+                                      piece->Max().x >= drawn.Max().x && piece->Max().y >= drawn.Max().y;
+                // One drawn within a pixel, as the arrow over a choice as it comes up, hides nothing.
+                const bool isSeen = piece && piece->width >= 1 && piece->height >= 1;
+                if (isSeen && piece->width * piece->height < most && !isAround) {
+                    pieces.push_back(
+                        {up->GetGameObject().GetName() + "'s " + renderer->GetGameObject().GetName(), *piece});
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
 } // namespace
 
 std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object) {
@@ -643,6 +693,15 @@ void EveryLabelAtEveryFrame::Look() {
             const std::vector<std::string> reading = WhyNotReadAsItsThings(
                 label.Drawn, id, thing, ThingsDrawnNear(*label.Object, false, all), IsAtRest(*label.Thing));
             why.insert(why.end(), reading.begin(), reading.end());
+            // Nor over what its thing stands on, where a free place is left: the foot of a stand, the edge of a tile.
+            const Kelvo::Rect inner{label.Drawn.x + 0.5f, label.Drawn.y + 0.5f, label.Drawn.width - 1,
+                                    label.Drawn.height - 1};
+            for (const ThingDrawn& piece : PiecesDrawnUnder(*label.Object, *drawn)) {
+                if (Overlap(inner, piece.Drawn)) {
+                    why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " covers " + piece.Id +
+                                  " drawn at " + piece.Drawn.ToString());
+                }
+            }
         }
         for (const std::string& fault : why) {
             if (_faults.size() < MostKept) {

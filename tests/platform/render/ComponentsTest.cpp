@@ -10,6 +10,7 @@
 #include "platform/system/Screen.h"
 #include "support/SceneTest.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Kelvo;
@@ -147,6 +148,46 @@ TEST_F(ComponentsTest, AMeshIsOutlinedWhereItIsDrawnAndALargeOneByItsOwnTurnedBo
     ASSERT_EQ(outline.size(), 8u);
     for (const Vector3 point : outline) {
         EXPECT_THAT(point, IsNear({0, point.y > 0 ? 1.0f : -1.0f, 0}, 1e-4f));
+    }
+}
+
+/// A mesh is outlined piece by piece: each island of triangles of a sub-mesh apart, though its faces are written with
+/// vertices of their own at its edges, as a stand's foot and the clamp at its top, drawn in one material with nothing
+/// between them, and the tile of another material under what stands there.
+TEST_F(ComponentsTest, AMeshIsOutlinedPieceByPieceForEachIslandOfEachMaterial) {
+    RegisterRenderTypes();
+    GameObject& stand = Primitives::Create(PrimitiveType::Cube);
+    stand.GetTransform().SetPosition({10, 0, 0});
+    Mesh& mesh = stand.GetComponent<MeshFilter>()->GetMesh();
+    const Mesh& cube = Primitives::GetMesh(PrimitiveType::Cube);
+    const std::vector<Vector3> offsets = {{0, 0, 0}, {0, 5, 0}, {3, 0, 0}};
+    std::vector<Vector3> vertices;
+    std::vector<std::vector<int>> islands;
+    for (const Vector3 offset : offsets) {
+        std::vector<int>& island = islands.emplace_back();
+        for (const int index : cube.GetTriangles()) {
+            island.push_back(index + static_cast<int>(vertices.size()));
+        }
+        for (const Vector3 vertex : cube.GetVertices()) {
+            vertices.push_back(vertex + offset);
+        }
+    }
+    ASSERT_GT(cube.GetVertexCount(), 8) << "the cube's faces share no vertex at its edges";
+    mesh.SetVertices(vertices);
+    std::vector<int> foot = islands[0];
+    foot.insert(foot.end(), islands[1].begin(), islands[1].end());
+    mesh.SetTriangles(foot, 0);
+    mesh.SetTriangles(islands[2], 1);
+    std::vector<std::vector<Vector3>> parts;
+    stand.GetComponent<Renderer>()->AddOutlinesOfItsParts(parts);
+    ASSERT_EQ(parts.size(), 3u);
+    for (size_t part = 0; part < parts.size(); ++part) {
+        ASSERT_FALSE(parts[part].empty());
+        for (const Vector3 point : parts[part]) {
+            const Vector3 within = point - offsets[part] - Vector3{10, 0, 0};
+            EXPECT_LE(std::max({std::abs(within.x), std::abs(within.y), std::abs(within.z)}), 0.5f + 1e-4f)
+                << "piece " << part;
+        }
     }
 }
 

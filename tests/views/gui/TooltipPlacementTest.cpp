@@ -161,6 +161,23 @@ TEST(TooltipPlacementReadingTest, ALabelThatReachesTowardItsThingByItsEndAloneIs
     }
 }
 
+/// A flask on its tile under a burette, the bottles on its left and the meter above: right of it stands the rod of the
+/// stand that it stands on, beside it all the way up. The label stands just clear of the rod rather than over it, and
+/// is free there, whatever stands out beside the flask on that side.
+TEST(TooltipPlacementReadingTest, ALabelStandsClearOfWhatItsThingStandsOnWhereThereIsRoomBesideIt) {
+    for (const float rod : {2.0f, 10.0f, 25.0f}) {
+        TooltipPlacement flask = Flask({440, 285, 150, 100}, {1, 0}, {{250, 240, 100, 120}});
+        flask.Reach = 60;
+        flask.Watched = {{300, 370, 200, 200}};
+        flask.Panels = {{0, 0, 800, 230}};
+        flask.Pieces = {{432, 240, rod, 300}, {380, 230, 60 + rod, 12}};
+        const Vector2 move = flask.Choose();
+        const Rect placed = Placed(flask);
+        EXPECT_TRUE(flask.IsFreeAt(move)) << "a rod " << rod << " wide: " << placed.ToString();
+        EXPECT_GE(placed.x, 432 + rod) << "a rod " << rod << " wide: " << placed.ToString();
+    }
+}
+
 /// A bench 400 by 200 pixels named by the part of it at its lower left corner where the pointer rests: a label beside
 /// that part but hanging below the bench, off its corner, is not read as the bench's; the place chosen is read as that
 /// of both the part and the whole bench.

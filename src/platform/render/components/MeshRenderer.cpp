@@ -31,6 +31,12 @@ void MeshRenderer::AddOutline(std::vector<Vector3>& points) const {
     }
 }
 
+void MeshRenderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {
+    if (const Ptr<Mesh> mesh = FindMesh()) {
+        AddMeshPartOutlines(*mesh, parts);
+    }
+}
+
 void MeshRenderer::Submit(DrawList& list) {
     const Ptr<Mesh> mesh = FindMesh();
     if (!mesh) {

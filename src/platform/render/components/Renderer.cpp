@@ -1,5 +1,9 @@
 #include "platform/render/components/Renderer.h"
 
+#include <limits>
+#include <map>
+#include <tuple>
+
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Mesh.h"
 #include "platform/render/meshes/Primitives.h"
@@ -100,12 +104,61 @@ void Renderer::AddOutline(std::vector<Vector3>& points) const {
     AddCorners(GetBounds(), Matrix4x4::Identity, points);
 }
 
-void Renderer::AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const {
-    // A large mesh, as a room's wall, is outlined by the corners of its own box, turned with it: its vertices would
-    // cost more than the few pixels they win.
-    constexpr size_t MostVertices = 4096;
+void Renderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {
+    AddOutline(parts.emplace_back());
+}
+
+void Renderer::AddMeshPartOutlines(const Mesh& mesh, std::vector<std::vector<Vector3>>& parts) const {
+    const std::vector<Vector3>& vertices = mesh.GetVertices();
+    if (vertices.size() > MostOutlinedVertices) {
+        AddMeshOutline(mesh, parts.emplace_back());
+        return;
+    }
+    // The islands of triangles that share no vertex, sub-mesh by sub-mesh: the foot of a stand and the clamp at its
+    // top are one material but two pieces, with nothing drawn between them.
+    // A vertex written again at the same place, as at a hard edge with a normal for each face, joins its island.
+    std::vector<size_t> firstAt(vertices.size());
+    std::map<std::tuple<float, float, float>, size_t> byPlace;
+    for (size_t vertex = 0; vertex < vertices.size(); ++vertex) {
+        const Vector3 at = vertices[vertex];
+        firstAt[vertex] = byPlace.try_emplace({at.x, at.y, at.z}, vertex).first->second;
+    }
+    std::vector<size_t> island(vertices.size());
+    const auto root = [&](size_t vertex) {
+        while (island[vertex] != vertex) {
+            island[vertex] = island[island[vertex]];
+            vertex = island[vertex];
+        }
+        return vertex;
+    };
     const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
-    if (mesh.GetVertices().size() > MostVertices) {
+    for (int subMesh = 0; subMesh < mesh.GetSubMeshCount(); ++subMesh) {
+        const std::vector<int>& triangles = mesh.GetTriangles(subMesh);
+        for (size_t vertex = 0; vertex < island.size(); ++vertex) {
+            island[vertex] = firstAt[vertex];
+        }
+        for (size_t corner = 0; corner + 2 < triangles.size(); corner += 3) {
+            const size_t first = root(static_cast<size_t>(triangles[corner]));
+            for (const size_t other : {corner + 1, corner + 2}) {
+                island[root(static_cast<size_t>(triangles[other]))] = first;
+            }
+        }
+        std::vector<size_t> partOf(vertices.size(), std::numeric_limits<size_t>::max());
+        for (const int index : triangles) {
+            const size_t vertex = static_cast<size_t>(index);
+            size_t& part = partOf[root(vertex)];
+            if (part == std::numeric_limits<size_t>::max()) {
+                part = parts.size();
+                parts.emplace_back();
+            }
+            parts[part].push_back(toWorld.MultiplyPoint3x4(vertices.at(vertex)));
+        }
+    }
+}
+
+void Renderer::AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const {
+    const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
+    if (mesh.GetVertices().size() > MostOutlinedVertices) {
         AddCorners(mesh.GetBounds(), toWorld, points);
         return;
     }

@@ -28,6 +28,11 @@ public:
     /// corners of the bounds unless a subclass knows better.
     virtual void AddOutline(std::vector<Vector3>& points) const;
 
+    /// The outline of each part that it draws apart, as each piece of a mesh: one for the whole unless a subclass
+    /// knows its parts. A stand drawn with its foot and the tile under it as one mesh stands around what stands on the
+    /// tile as a whole, but each of its parts lies beside it.
+    virtual void AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const;
+
     /// Adds this frame's draws. It is called for each camera that sees the bounds and the layer, and for shadows.
     virtual void Submit(DrawList& list) = 0;
 
@@ -87,8 +92,13 @@ protected:
     /// One draw for each material; those beyond the last sub-mesh draw that one again.
     void SubmitMesh(DrawList& list, const Mesh& mesh, const Matrix4x4& placement) const;
 
-    /// The outline of a mesh drawn where this object is: its vertices.
+    /// The outline of a mesh drawn where this object is: its vertices. A large mesh, as a room's wall, is outlined by
+    /// the corners of its own box, turned with it: its vertices would cost more than the few pixels they win.
     void AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const;
+    /// The outline of each piece of a mesh drawn where this object is, each island of triangles of a sub-mesh that
+    /// shares no vertex with another, or of the whole where it is large.
+    void AddMeshPartOutlines(const Mesh& mesh, std::vector<std::vector<Vector3>>& parts) const;
+    static constexpr size_t MostOutlinedVertices = 4096;
 
     void OnEnable() override;
     void OnDisable() override;

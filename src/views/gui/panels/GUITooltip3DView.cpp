@@ -213,16 +213,19 @@ void AddItsPieces(const Helpers::Ploma::WexaRootContext& underneath, const Kelvo
             renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() != &underneath) {
             continue;
         }
-        // What the thing hangs on, as a burette on its stand, is part of where it is seen.
-        std::vector<Kelvo::Vector3> outline;
-        renderer->AddOutline(outline);
-        const std::optional<Kelvo::Rect> drawn = ScreenRectOf(outline, camera);
+        // What the thing hangs on, as a burette on its stand, is part of where it is seen. Each part is measured
+        // apart: a stand drawn with its foot and the tile under the flask stands around the flask as a whole.
+        std::vector<std::vector<Kelvo::Vector3>> parts;
+        renderer->AddOutlinesOfItsParts(parts);
         const auto isAround = [&](const Kelvo::Rect& piece) {
             return piece.x <= placement.Thing.x && piece.y <= placement.Thing.y &&
                    piece.Max().x >= placement.Thing.Max().x && piece.Max().y >= placement.Thing.Max().y;
         };
-        if (drawn && drawn->width * drawn->height < most && !isAround(*drawn)) {
-            placement.Pieces.push_back(*drawn);
+        for (const std::vector<Kelvo::Vector3>& outline : parts) {
+            const std::optional<Kelvo::Rect> drawn = ScreenRectOf(outline, camera);
+            if (drawn && drawn->width * drawn->height < most && !isAround(*drawn)) {
+                placement.Pieces.push_back(*drawn);
+            }
         }
     }
 }
@@ -928,6 +931,14 @@ Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placeme
     if (placement.Thing.width <= 0 || placement.IsFreeAt(wholeMove)) {
         return wholeMove;
     }
+    // Where none is free, the size whose place covers least, as a share of the label: the whole before a smaller.
+    struct Tried {
+        float Fit;
+        Kelvo::Rect Label;
+        Kelvo::Vector2 Move;
+        double Cost;
+    };
+    Tried least{1, whole, wholeMove, placement.CostAt(wholeMove)};
     for (const float fit : Smaller) {
         _fit = fit;
         const std::optional<Kelvo::Rect> there = measure();
@@ -939,10 +950,13 @@ Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placeme
         if (placement.IsFreeAt(move)) {
             return move;
         }
+        if (const double cost = placement.CostAt(move); cost < least.Cost) {
+            least = {fit, placement.Label, move, cost};
+        }
     }
-    _fit = 1;
-    placement.Label = whole;
-    return wholeMove;
+    _fit = least.Fit;
+    placement.Label = least.Label;
+    return least.Move;
 }
 
 std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) {

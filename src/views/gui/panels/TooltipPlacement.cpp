@@ -416,13 +416,23 @@ private:
         const TooltipPlacement& p = _placement;
         const bool isUpOrDown = side.x == 0;
         std::vector<float> outs{p.Gap};
-        for (const Rect& other : around) {
+        const auto addTheOutsClearOf = [&](const Rect& other) {
             const float clear = isUpOrDown ? (side.y > 0 ? other.Max().y - p.Thing.Max().y : p.Thing.y - other.y)
                                            : (side.x > 0 ? other.Max().x - p.Thing.Max().x : p.Thing.x - other.x);
             for (const float out : {clear + p.Gap, clear + p.Gap / 4}) {
                 if (out > p.Gap && out <= p.Reach) {
                     outs.push_back(out);
                 }
+            }
+        };
+        std::ranges::for_each(around, addTheOutsClearOf);
+        // Just clear of a piece of what the thing stands on that reaches out beside it, as the foot of a stand beside
+        // a flask on its tile.
+        for (const Rect& piece : p.Pieces) {
+            const bool isAcross = isUpOrDown ? piece.x < p.Thing.Max().x && p.Thing.x < piece.Max().x
+                                             : piece.y < p.Thing.Max().y && p.Thing.y < piece.Max().y;
+            if (isAcross) {
+                addTheOutsClearOf(piece);
             }
         }
         std::vector<Along> alongs;
@@ -626,13 +636,18 @@ bool TooltipPlacement::IsInThePicture(Vector2 move) const {
     return placer.IsInThePicture(placer.DrawnAt(move));
 }
 
+double TooltipPlacement::CostAt(Vector2 move) const {
+    const Placer placer(*this);
+    return placer.Cost(placer.DrawnAt(move), 0);
+}
+
 bool TooltipPlacement::IsFreeAt(Vector2 move) const {
     const Placer placer(*this);
     const Rect place = placer.DrawnAt(move);
     const auto isOver = [&](const Rect& other) { return OverlapArea(place, other) > 0; };
     return !placer.IsForbidden(place) && IsReadAsTheThings(place) && std::ranges::none_of(Others, isOver) &&
            std::ranges::none_of(Watched, isOver) && std::ranges::none_of(Idle, isOver) &&
-           std::ranges::none_of(Held, isOver);
+           std::ranges::none_of(Held, isOver) && std::ranges::none_of(Pieces, isOver);
 }
 
 float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
