@@ -105,12 +105,28 @@ const OutlineDrawn& OutlineOf(const Kelvo::Renderer& renderer, const Kelvo::Came
     return drawn;
 }
 
-std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object, OutlinesDrawn& outlines) {
+/// The object of the element nearest above a renderer, which the learner sees it drawn as part of: a burette's tap is
+/// an element of its own, held by the burette, and drawn as the tap.
+const Kelvo::GameObject* ElementDrawing(const Kelvo::Renderer& renderer) {
+    for (Ptr<Kelvo::Transform> up = &renderer.GetTransform(); up; up = up->GetParent()) {
+        const Ptr<Helpers::Ploma::WexaRootContext> root =
+            up->GetGameObject().GetComponent<Helpers::Ploma::WexaRootContext>();
+        if (root && Cast<ViewModels::Element>(root->GetDataContext())) {
+            return &up->GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+/// Where the main camera draws an object with all that it holds, or only what it draws of its own, apart from the
+/// elements that it holds.
+std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object, OutlinesDrawn& outlines, bool isItsOwnOnly) {
     const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
     const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
     std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> corners;
     for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
-        if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy()) {
+        if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy() ||
+            (isItsOwnOnly && ElementDrawing(*renderer) != &object)) {
             continue;
         }
         const OutlineDrawn& outline = OutlineOf(*renderer, toScreen, camera, outlines);
@@ -124,6 +140,23 @@ std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object, Outlines
         }
     }
     return corners ? std::optional{Kelvo::Rect::FromMinMax(corners->first, corners->second)} : std::nullopt;
+}
+
+std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& object, OutlinesDrawn& outlines) {
+    return DrawnRectOf(object, outlines, false);
+}
+
+/// Where the learner sees an element drawn: what it draws of its own, each element that it holds being drawn as
+/// itself, as the burette's tube apart from its tap, which stands out to the side of it and leaves room above it that
+/// the box of both would take in. Where nothing of its own shows in the picture, as a place with a flask standing in
+/// it, it is seen as what it holds.
+std::optional<Kelvo::Rect> DrawnRectAsSeen(const Kelvo::GameObject& object, OutlinesDrawn& outlines) {
+    const Kelvo::Rect screen{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
+                             static_cast<float>(Kelvo::Screen::GetHeight())};
+    const std::optional<Kelvo::Rect> own = DrawnRectOf(object, outlines, true);
+    const bool isShown =
+        own && own->x < screen.Max().x && screen.x < own->Max().x && own->y < screen.Max().y && screen.y < own->Max().y;
+    return isShown ? own : DrawnRectOf(object, outlines, false);
 }
 
 /// What is drawn of what a thing stands on, piece by piece, as the stand beside a flask and the tile under it: each
@@ -205,7 +238,7 @@ std::vector<ElementDrawn> ElementsDrawn(OutlinesDrawn& outlines) {
             Cast<ViewModels::Hand>(element)) {
             continue;
         }
-        all.push_back({element, &object, IsCarried(*element), DrawnRectOf(object, outlines)});
+        all.push_back({element, &object, IsCarried(*element), DrawnRectAsSeen(object, outlines)});
     }
     return all;
 }
@@ -239,6 +272,21 @@ std::vector<ThingDrawn> ThingsDrawnNear(const Kelvo::GameObject& thing, bool isW
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
                                                const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around,
                                                bool isAtRest);
+
+/// Whether other things stand on the element, as on a bench that the learner walks to: elements of their own under its
+/// object.
+bool IsHoldingOthers(const Kelvo::GameObject& object, const ViewModels::Element& element) {
+    if (!element.IsFocusable()) {
+        return false;
+    }
+    for (const Ptr<Helpers::Ploma::WexaRootContext>& root :
+         object.GetComponentsInChildren<Helpers::Ploma::WexaRootContext>()) {
+        if (&root->GetGameObject() != &object && Cast<ViewModels::Element>(root->GetDataContext())) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::vector<std::string> WhatALabelCovers(const Kelvo::Rect& label, const std::string& id,
                                           const std::vector<ThingDrawn>& things,
@@ -685,7 +733,11 @@ void EveryLabelAtEveryFrame::Look() {
             label.Drawn.Max().y > height + Pixel) {
             why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " is cut off");
         }
-        if (const std::optional<Kelvo::Rect> drawn = DrawnRectOf(*label.Object, outlines)) {
+        // A thing that others stand on, as a bench, is read with all that stands on it: a label names it by any of
+        // them.
+        if (const std::optional<Kelvo::Rect> drawn = IsHoldingOthers(*label.Object, *label.Thing)
+                                                         ? DrawnRectOf(*label.Object, outlines)
+                                                         : DrawnRectAsSeen(*label.Object, outlines)) {
             // Read beside what the learner sees of it: the part of it in the picture, where the edge cuts it.
             const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawn->Min(), Kelvo::Vector2::Zero),
                                                              Kelvo::Vector2::Min(drawn->Max(), {width, height}));
