@@ -2671,30 +2671,55 @@ TEST_F(LauncherRoadTest, APageWaitsForItsOwnSavePointsAndResumesFromThemWhatever
     EXPECT_THAT(settings.back().Target, HasSubstr("resumepoint=1")) << "RESUME started the lab anew";
 }
 
-/// Whether it is the first try's settings that are slow to come, or the second's.
-class LauncherSecondTryTest : public LauncherRoadTest, public testing::WithParamInterface<bool> {};
+/// Which of the first download's requests the server holds, and whether it holds the first try there or the second.
+struct SecondTry {
+    /// The file asked for, beside the lab's folder on the server.
+    std::string Held;
+    bool IsFirstTryHeld = true;
+};
 
-INSTANTIATE_TEST_SUITE_P(Orders, LauncherSecondTryTest, testing::Bool(),
-                         [](const auto& order) { return std::string(order.param ? "FirstTryHeld" : "SecondTryHeld"); });
+std::string NameOf(const testing::TestParamInfo<SecondTry>& order) {
+    std::string file = order.param.Held.substr(order.param.Held.rfind('/') + 1);
+    std::erase_if(file, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return file + (order.param.IsFirstTryHeld ? "_FirstTryHeld" : "_SecondTryHeld");
+}
 
-/// A download cancelled while its settings are on their way, and started again at once, is brought to its end by the
-/// second try and keeps what that brought, whichever try's settings come last: the first try's end neither waits for
+class LauncherSecondTryTest : public LauncherRoadTest, public testing::WithParamInterface<SecondTry> {};
+
+/// The first try held at each request of its way in turn: the settings, the engine document and the manifest, which
+/// the check of what to download asks for, and the size of either archive; the second try held at its settings.
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherSecondTryTest,
+                         testing::Values(SecondTry{"Settings.xml", true}, SecondTry{"Settings.xml", false},
+                                         SecondTry{"Engine_ABC_Lab.xml", true},
+                                         SecondTry{"assets/Android/AssetBundles/Assets.manifest", true},
+                                         SecondTry{"Simulations.obb", true}, SecondTry{"assets/Android.obb", true}),
+                         [](const auto& order) { return NameOf(order); });
+
+/// A download cancelled while one of its requests is on its way, and started again at once, is brought to its end by
+/// the second try and keeps what that brought, whichever try's reply comes last: the first try's end neither waits for
 /// the second nor deletes the lab's folder beneath it, and what it fetched after it was cancelled takes the place of
 /// nothing that the second try brought. The first try's end once deleted that folder, its settings coming last once
 /// took the place of the lab's own, so that the lab played from the server, and the test once counted the page's own
 /// check as the first try's request, so that the second try could take the held reply.
 TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
-    const bool isFirstTryHeld = GetParam();
+    const bool isFirstTryHeld = GetParam().IsFirstTryHeld;
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     Api.AddSimulation(abc);
     ASSERT_TRUE(OpenTheDownloadPage());
-    // The replies go out in the order in which the requests come; the held one only once the test lets it go.
-    const Testing::LoopbackServer::Reply held{.Body = Api.SettingsOf(abc), .IsHeld = true};
-    const Testing::LoopbackServer::Reply prompt{.Body = Api.SettingsOf(abc)};
-    Server.On("/content/abc/Settings.xml", isFirstTryHeld ? std::vector{held, prompt} : std::vector{prompt, held});
-    const std::size_t checked = Server.RequestsTo("/content/abc/Settings.xml").size();
-    const auto asked = [&] { return Server.RequestsTo("/content/abc/Settings.xml").size() - checked; };
+    const std::string path = "/content/abc/" + GetParam().Held;
+    const std::map<std::string, std::string> served = {
+        {"Settings.xml", Api.SettingsOf(abc)},
+        {"Engine_ABC_Lab.xml", abc.Files.at("Engine_ABC_Lab.xml")},
+        {"assets/Android/AssetBundles/Assets.manifest", abc.Files.at("Android/AssetBundles/Assets.manifest")},
+        {"Simulations.obb", Api.ContentArchiveOf(abc)},
+        {"assets/Android.obb", Testing::WebApiStandIn::AssetArchiveOf(abc)}};
+    const std::string& body = served.at(GetParam().Held);
+    const Testing::LoopbackServer::Reply held{.Body = body, .IsHeld = true};
+    const Testing::LoopbackServer::Reply prompt{.Body = body};
+    Server.On(path, isFirstTryHeld ? std::vector{held, prompt} : std::vector{prompt, held});
+    const std::size_t checked = Server.RequestsTo(path).size();
+    const auto asked = [&] { return Server.RequestsTo(path).size() - checked; };
     const auto isCancelLogged = [&] { return Log.Contains("The operation was canceled."); };
     ClickOn(Controller->description->mainButton->GetGameObject());
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 1; }));
@@ -2704,7 +2729,7 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 2; }));
     if (isFirstTryHeld) {
         EXPECT_TRUE(AwaitMainButton("START")) << "while the first try waits: " << MainButtonText();
-        EXPECT_FALSE(isCancelLogged()) << "the first try ended before its settings came";
+        EXPECT_FALSE(isCancelLogged()) << "the first try ended before its reply came";
         Server.Release();
         EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged));
     } else {
