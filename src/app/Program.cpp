@@ -14,7 +14,6 @@
 #include "platform/system/Application.h"
 #include "platform/system/CredentialStore.h"
 #include "platform/system/QuitSignals.h"
-#include "platform/widgets/core/WidgetDrawing.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowLibrary.h"
 
@@ -32,7 +31,7 @@ constexpr double HeadlessFrameSeconds = 0.02;
 void PrepareProcess(const ProgramOptions& options) {
     Application::SetHeadless(options.IsHeadless);
     // Nothing is drawn without a screen.
-    Kelvo::WidgetDrawing::SetDrawn(!options.IsHeadless);
+    Application::SetDrawn(!options.IsHeadless);
     if (!options.DataDirectory.empty()) {
         std::filesystem::create_directories(options.DataDirectory);
         Application::SetPersistentDataPath(std::filesystem::absolute(options.DataDirectory).string());

@@ -7,6 +7,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/events/UICamera.h"
 #include "support/ArrowReading.h"
@@ -75,6 +76,27 @@ TEST_F(HintArrowTest, AnArrowThatStartsOutsideTheWindowFacesItsClampAtOnce) {
     EXPECT_FALSE(Arrow.IsSnapped());
     EXPECT_NEAR(Yaw(), 10, 0.01f);
     EXPECT_TRUE(Arrow.GetArrow()->GetComponent<Kelvo::Renderer>()->IsEnabled());
+}
+
+// Where nothing draws, as in a run without a screen, an arrow loads and makes nothing and turns nothing, in or out
+// of the window; drawn again, a new one is made as before.
+TEST_F(HintArrowTest, AnArrowThatNothingDrawsMakesNothingAndTurnsNothing) {
+    Kelvo::Application::SetDrawn(false);
+    for (const Kelvo::Vector3 place : {Kelvo::Vector3{0, 0, 10}, Kelvo::Vector3{100, 0, 0}, Kelvo::Vector3{-1, 0, -10}}) {
+        Target.GetTransform().SetPosition(place);
+        RunSeconds(0.6);
+        EXPECT_FALSE(Arrow.GetArrow());
+        EXPECT_FALSE(Arrow.GetPointer());
+        EXPECT_THAT(Arrow.GetTransform().GetLocalEulerAngles(), Testing::IsNear({0, 0, 0}));
+    }
+    EXPECT_EQ(Arrow.GetTransform().GetChildCount(), 0);
+
+    Kelvo::Application::SetDrawn(true);
+    HintArrow& drawn = HintArrow::Create(Camera.GetGameObject(), Target);
+    RunSeconds(0.6);
+    ASSERT_TRUE(drawn.GetArrow());
+    EXPECT_TRUE(drawn.GetArrow()->GetComponent<Kelvo::Renderer>()->IsEnabled());
+    EXPECT_FALSE(drawn.IsSnapped());
 }
 
 TEST_F(HintArrowTest, EasesInAndOut) {

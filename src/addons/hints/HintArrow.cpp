@@ -12,6 +12,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
 #include "platform/system/Debug.h"
 #include "platform/widgets/events/UICamera.h"
 #include "views/player/input/CrosshairComponent.h"
@@ -133,6 +134,10 @@ Vector3 HintArrow::GetAimPoint() const {
 // Before the first frame
 
 void HintArrow::OnStart() {
+    // The arrow is only there to be seen: where nothing draws, it is not made, and the holder does not turn.
+    if (!Kelvo::Application::IsDrawn()) {
+        return;
+    }
     Kelvo::GameObject& arrow = Kelvo::GameObject::Create("Arrow", GetTransform());
     arrow.GetTransform().SetLocalPosition({});
     arrow.GetTransform().SetLocalRotation(Kelvo::Quaternion::Identity);

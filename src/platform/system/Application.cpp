@@ -21,6 +21,7 @@ struct ApplicationState {
     RuntimePlatform Platform = RuntimePlatform::LinuxPlayer;
     bool IsPlaying = true;
     bool IsHeadless = false;
+    bool IsDrawn = true;
     std::string Version = "1.0.0";
     std::string AbsoluteUrl;
     std::string PersistentDataPath;
@@ -135,6 +136,14 @@ bool IsHeadless() {
 
 void SetHeadless(bool isHeadless) {
     State().IsHeadless = isHeadless;
+}
+
+bool IsDrawn() {
+    return State().IsDrawn;
+}
+
+void SetDrawn(bool isDrawn) {
+    State().IsDrawn = isDrawn;
 }
 
 const std::string& GetVersion() {

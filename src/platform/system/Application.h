@@ -21,6 +21,10 @@ void SetPlaying(bool isPlaying);
 /// Running without a window or a sound device.
 bool IsHeadless();
 void SetHeadless(bool isHeadless);
+/// Whether anything draws what the scenes hold; a run without a screen says that nothing does. What is there only to
+/// be seen, as the panels' geometry or a hint's arrow, is then not made, and only what the lab can see of it is kept.
+bool IsDrawn();
+void SetDrawn(bool isDrawn);
 
 const std::string& GetVersion();
 void SetVersion(std::string version);

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/meshes/Mesh.h"
+#include "platform/system/Application.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
@@ -145,7 +146,7 @@ TEST_F(Layout, WhatTheLabSeesOfItsWidgetsIsTheSameWhetherOrNotAnythingDrawsThem)
         bool operator==(const Seen&) const = default;
     };
     const auto play = [&](bool isDrawn) {
-        WidgetDrawing::SetDrawn(isDrawn);
+        Application::SetDrawn(isDrawn);
         auto& panel = WidgetTools::AddChild<UIPanel>(*Root, "Panel");
         auto& inner = WidgetTools::AddChild<UIPanel>(panel.GetGameObject(), "Inner");
         std::vector<Weak<UILabel>> labels;

@@ -1,6 +1,7 @@
 #include "platform/widgets/core/UIPanel.h"
 
 #include "platform/scene/Transform.h"
+#include "platform/system/Application.h"
 #include "platform/widgets/core/PanelRenderer.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetDrawing.h"
@@ -95,7 +96,7 @@ void UIPanel::MarkContentChanged() {
 }
 
 void UIPanel::PrepareForDrawing() {
-    if (!WidgetDrawing::IsDrawn()) {
+    if (!Application::IsDrawn()) {
         KeepUpWithoutDrawing();
         return;
     }

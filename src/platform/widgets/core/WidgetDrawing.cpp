@@ -16,7 +16,6 @@ constexpr int MaxPasses = 5;
 
 struct SharedDrawing {
     Ref<WidgetDrawing> Drawing = Make<WidgetDrawing>();
-    bool IsDrawn = true;
 };
 
 } // namespace
@@ -27,14 +26,6 @@ void WidgetDrawing::Init() {
 
 WidgetDrawing& WidgetDrawing::GetShared() {
     return *Global<SharedDrawing>().Drawing;
-}
-
-bool WidgetDrawing::IsDrawn() {
-    return Global<SharedDrawing>().IsDrawn;
-}
-
-void WidgetDrawing::SetDrawn(bool isDrawn) {
-    Global<SharedDrawing>().IsDrawn = isDrawn;
 }
 
 float WidgetDrawing::GetScreenPixelsPerUnit(const Transform& transform) {

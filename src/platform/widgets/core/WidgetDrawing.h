@@ -17,11 +17,6 @@ public:
 
     static WidgetDrawing& GetShared();
 
-    /// Whether anything draws the panels; a run without a screen says that nothing does. The panels then build no
-    /// geometry, and keep up only what the lab can see of their widgets.
-    static bool IsDrawn();
-    static void SetDrawn(bool isDrawn);
-
     /// How many pixels of the screen a unit of `transform` covers; 0 when it is not on an overlay.
     static float GetScreenPixelsPerUnit(const Transform& transform);
     /// The same, for a caller that knows whether a root lies above.
