@@ -82,7 +82,8 @@ TEST_F(HintArrowTest, AnArrowThatStartsOutsideTheWindowFacesItsClampAtOnce) {
 // of the window; drawn again, a new one is made as before.
 TEST_F(HintArrowTest, AnArrowThatNothingDrawsMakesNothingAndTurnsNothing) {
     Kelvo::Application::SetDrawn(false);
-    for (const Kelvo::Vector3 place : {Kelvo::Vector3{0, 0, 10}, Kelvo::Vector3{100, 0, 0}, Kelvo::Vector3{-1, 0, -10}}) {
+    for (const Kelvo::Vector3 place :
+         {Kelvo::Vector3{0, 0, 10}, Kelvo::Vector3{100, 0, 0}, Kelvo::Vector3{-1, 0, -10}}) {
         Target.GetTransform().SetPosition(place);
         RunSeconds(0.6);
         EXPECT_FALSE(Arrow.GetArrow());
