@@ -9,6 +9,7 @@
 #include "model/values/Color.h"
 
 #include <cmath>
+#include <random>
 
 namespace Testing::StandIns {
 namespace {
@@ -282,6 +283,116 @@ TEST_F(BindingTest, EachKindOfStepReadsFromTheStepBeforeItAsItChanges) {
     Free(gone);
     EXPECT_EQ(binding->GetNodesForVisiting().front()->GetTarget(), Value());
     EXPECT_EQ(binding->GetRawValue(), Value());
+}
+
+// Bindings of the steps that announce their changes are kept while their sources change at random: links, items by
+// position, ids that come and go, and things freed. After each change a kept binding reads what one made afresh
+// reads, through as many steps, each resolved from the value of the step before it.
+TEST_F(BindingTest, KeepsEachStepResolvedFromTheStepBeforeItHoweverTheSourcesChange) {
+    const std::vector<std::string> paths{"Next.Next.Next.Volume", "Items.0.Next.Volume", "Next.Next.Id.Length",
+                                         "Lookup.T2.Next.Items.1.Volume", "Items.1.Items.0.Id"};
+    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+        SCOPED_TRACE(Format("seed {0}", seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        std::vector<Weak<Thing>> things;
+        int made = 0;
+        const auto make = [&] {
+            Thing& thing = Add(Format("T{0}", made % 6));
+            thing.Set(Thing::VolumeProperty, static_cast<double>(made++));
+            things.push_back(thing);
+        };
+        for (int index = 0; index < 6; ++index) {
+            make();
+        }
+        const auto anyThing = [&]() -> Ptr<Thing> {
+            const Weak<Thing>& thing = things[pick(static_cast<int>(things.size()))];
+            return pick(5) == 0 ? nullptr : thing.Get();
+        };
+        engine->Set(Thing::NextProperty, anyThing());
+        std::vector<Ref<Binding>> kept;
+        for (const std::string& path : paths) {
+            kept.push_back(Bind(engine, path));
+        }
+        for (int step = 0; step < 300; ++step) {
+            std::vector<Ptr<Thing>> alive{engine.Get()};
+            for (const Weak<Thing>& thing : things) {
+                if (thing) {
+                    alive.push_back(thing.Get());
+                }
+            }
+            Thing& changed = *alive[pick(static_cast<int>(alive.size()))];
+            switch (pick(6)) {
+            case 0:
+                changed.Set(Thing::NextProperty, anyThing());
+                break;
+            case 1:
+                changed.PlainNext = anyThing();
+                break;
+            case 2:
+                if (const Ptr<Thing> item = anyThing(); item && changed.Items().GetCount() < 3) {
+                    changed.Items().Insert(pick(changed.Items().GetCount() + 1), *item);
+                } else if (changed.Items().GetCount() > 0) {
+                    changed.Items().RemoveAt(pick(changed.Items().GetCount()));
+                }
+                break;
+            case 3:
+                changed.Set(Thing::VolumeProperty, static_cast<double>(step));
+                break;
+            case 4:
+                if (&changed != engine.Get() && alive.size() > 3) {
+                    for (const Ptr<Thing> owner : alive) {
+                        if (owner != &changed) {
+                            while (owner->Items().Contains(&changed)) {
+                                owner->Items().Remove(&changed);
+                            }
+                        }
+                    }
+                    Free(changed);
+                }
+                break;
+            default:
+                make();
+                break;
+            }
+            for (std::size_t index = 0; index < paths.size(); ++index) {
+                SCOPED_TRACE(Format("step {0}, {1}", step, paths[index]));
+                Binding& binding = *kept[index];
+                binding.EnsureIsUpdated();
+                const Ref<Binding> fresh = Bind(engine, paths[index]);
+                ASSERT_EQ(binding.GetValue(), fresh->GetValue());
+                // No step is resolved from nothing, so one whose target reads as nothing lost it, unannounced, when
+                // the thing was freed: it stays, as the steps behind it do, until the step before it changes.
+                const auto& nodes = binding.GetNodesForVisiting();
+                const auto& freshNodes = fresh->GetNodesForVisiting();
+                const auto lost =
+                    std::ranges::find_if(nodes, [](const auto& node) { return node->GetTarget().IsNull(); });
+                const auto resolved = static_cast<std::size_t>(lost - nodes.begin());
+                ASSERT_EQ(resolved, freshNodes.size());
+                for (std::size_t node = 0; node < resolved; ++node) {
+                    ASSERT_EQ(nodes[node]->GetTarget(), node == 0 ? Value(engine) : nodes[node - 1]->GetValue());
+                    ASSERT_EQ(nodes[node]->GetPathFragment(), freshNodes[node]->GetPathFragment());
+                }
+                fresh->TearDown();
+            }
+        }
+        for (const Ref<Binding>& binding : kept) {
+            binding->TearDown();
+        }
+        engine->Set(Thing::NextProperty, nullptr);
+        engine->PlainNext = nullptr;
+        engine->Items().Clear();
+        for (const Weak<Thing>& thing : things) {
+            if (thing) {
+                thing->Items().Clear();
+            }
+        }
+        for (const Weak<Thing>& thing : things) {
+            if (thing) {
+                Free(*thing);
+            }
+        }
+    }
 }
 
 class Contents : public HierarchicalDictionary, public Bindings::IContentCollection {

@@ -136,10 +136,9 @@ void Binding::CreateNodes() {
             }
             AppendNode(node);
         }
-        Node& node = *_nodes[index];
-        current = node.GetValue();
-        if (!node.EqualsOriginalValue(current)) {
-            node.SaveOriginalValue(current);
+        current = _nodes[index]->GetValue();
+        // The steps behind this one were resolved from the value that it gave then.
+        if (index + 1 < _nodes.size() && !_nodes[index + 1]->IsResolvedFrom(current)) {
             RemoveNodesFrom(index + 1);
         }
     }

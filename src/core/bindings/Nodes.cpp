@@ -18,11 +18,12 @@ class DependencyPropertyNode : public Node {
 
 public:
     void Init(DependencyObject& object, const DependencyProperty& property, Binding& subscriber) {
-        Super::Init(object, property.GetName(), subscriber);
+        Super::Init(object, subscriber);
         _object = object;
         _property = &property;
     }
 
+    const std::string& GetPathFragment() const override { return _property->GetName(); }
     const Type& GetType() const override { return _property->GetValueType(); }
     Value GetValue() const override { return _object ? _object->GetValueAnyType(*_property) : Value(); }
     void SetValue(const Value& value) override { _object->SetValueAnyType(*_property, value); }
@@ -46,10 +47,11 @@ class ReflectionPropertyNode : public Node {
 
 public:
     void Init(const Value& target, const Member& member, Binding& subscriber) {
-        Super::Init(target, member.Name, subscriber);
+        Super::Init(target, subscriber);
         _member = &member;
     }
 
+    const std::string& GetPathFragment() const override { return _member->Name; }
     const Type& GetType() const override { return *_member->ValueType; }
 
     Value GetValue() const override {
@@ -71,6 +73,10 @@ class TextLengthNode : public Node {
     PLAIN_OBJECT(TextLengthNode, Node)
 
 public:
+    const std::string& GetPathFragment() const override {
+        static const std::string name = "Length";
+        return name;
+    }
     const Type& GetType() const override { return TypeOf<int>(); }
     Value GetValue() const override { return Text::Utf16Length(GetTarget().GetText()); }
     void SetValue(const Value& /*value*/) override { throw InvalidOperationException("String.Length is read-only."); }
@@ -83,12 +89,15 @@ class KeyNode : public Node {
 
 public:
     void Init(IObservableByKey<Key>& observable, const Key& key, Binding& subscriber) {
-        Super::Init(observable, ToText(key), subscriber);
+        Super::Init(observable, subscriber);
         _observable = observable;
+        _key = ToText(key);
         if constexpr (std::is_same_v<Key, int>) {
             _position = key;
         }
     }
+
+    const std::string& GetPathFragment() const override { return _key; }
 
     const Type& GetType() const override {
         const Ptr<const Type> base = Type::Find(ViewModelTypes::Base);
@@ -125,12 +134,14 @@ private:
         if constexpr (std::is_same_v<Key, int>) {
             return _position;
         } else {
-            return GetPathFragment();
+            return _key;
         }
     }
 
     Weak<IObservableByKey<Key>> _observable;
-    /// The key of a step by position; a text key is the path fragment itself.
+    /// The key as the path gives it, which is the whole key of a step by id.
+    std::string _key;
+    /// The key of a step by position.
     int _position = 0;
 };
 
@@ -138,12 +149,20 @@ class DictionaryNode : public Node {
     PLAIN_OBJECT(DictionaryNode, Node)
 
 public:
+    void Init(const Value& target, const std::string& key, Binding& subscriber) {
+        Super::Init(target, subscriber);
+        _key = key;
+    }
+
+    const std::string& GetPathFragment() const override { return _key; }
     const Type& GetType() const override { return GetDictionary() ? GetDictionary()->GetEntryType() : TypeOf<Value>(); }
     Value GetValue() const override { return GetDictionary() ? GetDictionary()->GetEntry(GetPathFragment()) : Value(); }
     void SetValue(const Value& value) override { GetDictionary()->SetEntry(GetPathFragment(), value); }
 
 private:
     Ptr<IDictionary> GetDictionary() const { return Cast<IDictionary>(GetTarget()); }
+
+    std::string _key;
 };
 
 Ref<Node> CreateDependencyPropertyNode(DependencyObject& object, const DependencyProperty& property,
@@ -157,9 +176,8 @@ Ref<Node> CreateDependencyPropertyNode(DependencyObject& object, const Dependenc
 
 } // namespace
 
-void Node::Init(const Value& target, std::string pathFragment, Binding& subscriber) {
+void Node::Init(const Value& target, Binding& subscriber) {
     _target = target;
-    _pathFragment = std::move(pathFragment);
     _subscriber = subscriber;
 }
 
@@ -188,7 +206,7 @@ Ref<Node> NodeFactory::Create(const Value& source, const std::string& pathFragme
         return Make<ReflectionPropertyNode>(source, *member, subscriber);
     }
     if (source.IsText() && pathFragment == "Length") {
-        return Make<TextLengthNode>(source, pathFragment, subscriber);
+        return Make<TextLengthNode>(source, subscriber);
     }
     if (const auto byPosition = Cast<IObservableByKey<int>>(source)) {
         if (const std::optional<int> position = Number::TryParseInt(pathFragment)) {

@@ -15,10 +15,15 @@ class Node : public Object {
     PLAIN_OBJECT(Node, Object)
 
 public:
-    void Init(const Value& target, std::string pathFragment, Binding& subscriber);
+    void Init(const Value& target, Binding& subscriber);
 
-    const std::string& GetPathFragment() const { return _pathFragment; }
+    /// The name of the step: a property's or a member's own, which lives as long as the process, or the
+    /// position or key that the step keeps.
+    virtual const std::string& GetPathFragment() const = 0;
     Value GetTarget() const { return _target.Get(); }
+    /// Whether the step was resolved from this value, and still has it: the binding keeps a step only while the
+    /// step before it gives the value that it was resolved from.
+    bool IsResolvedFrom(const Value& value) const { return !_target.IsLost() && _target.Get() == value; }
 
     /// The declared type of the value.
     virtual const Type& GetType() const = 0;
@@ -31,21 +36,13 @@ public:
     virtual void Subscribe() {}
     virtual void Unsubscribe() {}
 
-    /// The original value is the one from which the rest of the path was resolved.
-    bool EqualsOriginalValue(const Value& value) const {
-        return !_originalValue.IsLost() && _originalValue.Get() == value;
-    }
-    void SaveOriginalValue(const Value& value) { _originalValue = value; }
-
 protected:
     void OnChanged();
     /// What a registered property of the path tells of its changes.
     DependencyObject::Handler GetPropertyHandler() const;
 
 private:
-    std::string _pathFragment;
     HeldValue _target;
-    HeldValue _originalValue;
     Weak<Binding> _subscriber;
 };
 
