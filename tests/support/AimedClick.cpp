@@ -8,13 +8,20 @@
 
 namespace Testing {
 
-void ClickAimedAt(Kelvo::Vector2 pixel) {
-    if (Kelvo::Input::GetMousePosition() == pixel) {
+void AimAt(Kelvo::Vector2 pixel) {
+    // The pointer's place and the pixel aimed at are reckoned apart, through the window's resizes and the layout's
+    // scales, and may differ by a rounding: that is the same place, which a move there would not leave.
+    if ((Kelvo::Input::GetMousePosition() - pixel).SqrMagnitude() < 1) {
         Kelvo::InputFeed::MoveMouse(pixel + Kelvo::Vector2{1, 0});
         SceneTest::RunFrames(1);
     }
     Kelvo::InputFeed::MoveMouse(pixel);
-    SceneTest::RunFrames(2);
+    SceneTest::RunFrames(1);
+}
+
+void ClickAimedAt(Kelvo::Vector2 pixel) {
+    AimAt(pixel);
+    SceneTest::RunFrames(1);
     Kelvo::InputFeed::SetMouseButton(0, true);
     SceneTest::RunFrames(1);
     Kelvo::InputFeed::SetMouseButton(0, false);

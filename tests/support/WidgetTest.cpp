@@ -6,6 +6,7 @@
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/events/UICamera.h"
+#include "support/AimedClick.h"
 
 namespace Testing {
 
@@ -26,12 +27,7 @@ void Pointer::MoveTo(Vector2 point) {
 }
 
 void Pointer::Click(Vector2 point) {
-    // A learner aims each click: the pointer comes to the point even where it rests there already, since a widget
-    // that came up under a resting pointer takes no click.
-    if (Input::GetMousePosition() == point) {
-        MoveTo(point + Vector2{1, 0});
-    }
-    MoveTo(point);
+    AimAt(point);
     SetButton(true);
     SetButton(false);
 }

@@ -3394,7 +3394,8 @@ TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsRead
 }
 
 /// A window resized while a screen, a dialog or a download shows, to a tall, a wide and a 4:3 shape and back: each
-/// shape is laid out as if the window had opened at it, and the road goes on by clicks on its controls once back.
+/// shape is laid out as if the window had opened at it, and the road goes on by clicks on its controls once back, from
+/// wherever the pointer rested meanwhile.
 TEST_P(LauncherWindowShapeTest, EveryScreenFollowsTheWindowAsItIsResizedAndBack) {
     WalkTheRoadToALab([&](const std::string& step, bool isPage) {
         for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1680, 720}, std::pair{800, 600},
@@ -3404,10 +3405,53 @@ TEST_P(LauncherWindowShapeTest, EveryScreenFollowsTheWindowAsItIsResizedAndBack)
             ASSERT_EQ(Kelvo::Screen::GetWidth(), width);
             ExpectLaidOutWell(Format("{0}-resized-{1}x{2}", step, width, height), isPage);
         }
-        // A drag on the window's edge leaves the pointer there.
-        Kelvo::InputFeed::MoveMouse({static_cast<float>(GetParam().first) - 1, 1});
-        RunFrames(2);
     });
+}
+
+/// At each screen and dialog of the road, a control that a resize of the window took away and brought back under the
+/// resting pointer takes the click that the learner aims at it, a pixel from where the pointer rests.
+TEST_P(LauncherWindowShapeTest, AControlBackUnderTheRestingPointerAfterAResizeTakesAClickAimedAtIt) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    // Whether the click on the control, once the window has been resized under the resting pointer, was taken.
+    const auto isTakenAfterResizes = [&](const GameObject& control, const std::function<bool()>& isTaken) {
+        Testing::Pointer::MoveTo(OnScreen(control));
+        for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1680, 720}, std::pair{640, 480},
+                                            std::pair{GetParam().first, GetParam().second}}) {
+            GetWindow().Resize(width, height);
+            RunFrames(2);
+        }
+        if (!IsUnderThePointer(control)) {
+            ADD_FAILURE() << control.GetName() << " in " << Shape() << " is no longer under the pointer";
+            return false;
+        }
+        ClickOn(control);
+        return Testing::AwaitNetwork(isTaken);
+    };
+    const SignInWindow& form = *Controller->signIn;
+    ASSERT_TRUE(isTakenAfterResizes(form.emailInput->GetGameObject(), [&] { return form.emailInput->IsSelected(); }));
+    Testing::Pointer::Type(Email);
+    ASSERT_TRUE(
+        isTakenAfterResizes(form.passwordInput->GetGameObject(), [&] { return form.passwordInput->IsSelected(); }));
+    Testing::Pointer::Type(Password);
+    SmallWindowController& courses = *Controller->courseWindow;
+    ASSERT_TRUE(isTakenAfterResizes(form.signInButton->GetGameObject(), [&] {
+        return courses.GetGameObject().IsActiveSelf() && !courses.buttons.empty();
+    }));
+    ASSERT_TRUE(isTakenAfterResizes(courses.buttons.at(0)->GetGameObject(),
+                                    [&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+    RunFrames(3);
+    ASSERT_TRUE(isTakenAfterResizes(CardNamed(*Controller->categories, "Chemistry").GetGameObject(),
+                                    [&] { return Controller->simulations->GetGameObject().IsActiveSelf(); }));
+    RunFrames(3);
+    ASSERT_TRUE(isTakenAfterResizes(CardNamed(*Controller->simulations, "ABC").GetGameObject(),
+                                    [&] { return MainButtonText() == "DOWNLOAD"; }));
+    DescWindowView& page = *Controller->description;
+    ASSERT_TRUE(isTakenAfterResizes(page.readMoreButton->GetGameObject(),
+                                    [&] { return page.descPopUp->GetGameObject().IsActiveInHierarchy(); }));
+    ASSERT_TRUE(isTakenAfterResizes(page.descPopUp->backButton->GetGameObject(),
+                                    [&] { return !page.descPopUp->GetGameObject().IsActiveInHierarchy(); }));
+    ASSERT_TRUE(isTakenAfterResizes(page.backButton->GetGameObject(),
+                                    [&] { return Controller->simulations->GetGameObject().IsActiveSelf(); }));
 }
 
 /// The same for the dialogs that a learner meets now and then: the choice of a data region, and the notice that a lab
