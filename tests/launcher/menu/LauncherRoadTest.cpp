@@ -3168,6 +3168,25 @@ protected:
         return nullptr;
     }
 
+    /// Whether two rects on the screen share more than a pixel's touch.
+    static bool Meets(const Kelvo::Rect& a, const Kelvo::Rect& b) {
+        return a.x < b.Max().x - 1 && b.x < a.Max().x - 1 && a.y < b.Max().y - 1 && b.y < a.Max().y - 1;
+    }
+
+    /// What shows of a rect on the screen whose widget lies in `panel`: where the panel is a list that scrolls, the
+    /// part within its window, or nothing where it lies outside.
+    std::optional<Kelvo::Rect> ClippedTo(const Kelvo::Rect& rect, Ptr<const Kelvo::UIPanel> panel) const {
+        if (!panel || panel->Clipping == Kelvo::PanelClipping::None) {
+            return rect;
+        }
+        const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
+        if (!Meets(rect, clip)) {
+            return std::nullopt;
+        }
+        return Kelvo::Rect::FromMinMax({std::max(rect.x, clip.x), std::max(rect.y, clip.y)},
+                                       {std::min(rect.Max().x, clip.Max().x), std::min(rect.Max().y, clip.Max().y)});
+    }
+
     /// What is wrong with the look of the foremost screen or dialog, one line for each fault.
     std::vector<std::string> FaultsOfTheLayout(bool isPage) const {
         std::vector<std::string> faults;
@@ -3180,10 +3199,6 @@ protected:
         const auto isOnScreen = [&](const Kelvo::Rect& rect) {
             return rect.x >= screen.x && rect.y >= screen.y && rect.Max().x <= screen.Max().x &&
                    rect.Max().y <= screen.Max().y;
-        };
-        const auto meets = [](const Kelvo::Rect& a, const Kelvo::Rect& b) {
-            // A pixel's touch is not a meeting.
-            return a.x < b.Max().x - 1 && b.x < a.Max().x - 1 && a.y < b.Max().y - 1 && b.y < a.Max().y - 1;
         };
         std::vector<Drawn> texts;
         std::vector<Drawn> controls;
@@ -3204,19 +3219,14 @@ protected:
                 const std::string name =
                     widget->GetGameObject().GetName() + " of " +
                     (transform.GetParent() ? transform.GetParent()->GetGameObject().GetName() : "");
-                Kelvo::Rect rect = OnScreenRect(transform, widget->GetLocalRect());
-                // A list that scrolls shows its widgets within its window only.
-                if (panel && panel->Clipping != Kelvo::PanelClipping::None) {
-                    const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
-                    if (!meets(rect, clip)) {
-                        continue;
-                    }
-                    rect = Kelvo::Rect::FromMinMax(
-                        {std::max(rect.x, clip.x), std::max(rect.y, clip.y)},
-                        {std::min(rect.Max().x, clip.Max().x), std::min(rect.Max().y, clip.Max().y)});
+                const std::optional<Kelvo::Rect> shownRect =
+                    ClippedTo(OnScreenRect(transform, widget->GetLocalRect()), panel);
+                if (!shownRect) {
+                    continue;
                 }
+                const Kelvo::Rect rect = *shownRect;
                 // The pages of cards beside the one in view wait off the screen.
-                if (!meets(rect, screen) && widget->GetGameObject().GetComponentInParent<Kelvo::UISwipePager>()) {
+                if (!Meets(rect, screen) && widget->GetGameObject().GetComponentInParent<Kelvo::UISwipePager>()) {
                     continue;
                 }
                 const auto* label = dynamic_cast<const Kelvo::UILabel*>(widget.Get());
@@ -3248,16 +3258,11 @@ protected:
                 }
                 for (const Kelvo::Rect& line :
                      label->GetSelectionRects(0, label->GetText().size(), Kelvo::TextIndexing::WithMarkup)) {
-                    Kelvo::Rect drawn = OnScreenRect(transform, line);
-                    if (panel && panel->Clipping != Kelvo::PanelClipping::None) {
-                        const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
-                        if (!meets(drawn, clip)) {
-                            continue;
-                        }
-                        drawn = Kelvo::Rect::FromMinMax(
-                            {std::max(drawn.x, clip.x), std::max(drawn.y, clip.y)},
-                            {std::min(drawn.Max().x, clip.Max().x), std::min(drawn.Max().y, clip.Max().y)});
+                    const std::optional<Kelvo::Rect> shownLine = ClippedTo(OnScreenRect(transform, line), panel);
+                    if (!shownLine) {
+                        continue;
                     }
+                    const Kelvo::Rect drawn = *shownLine;
                     if (!isOnScreen(drawn)) {
                         faults.push_back(
                             Format("\"{0}\" ({1}) is cut by the edge of the window", label->GetText(), name));
@@ -3271,7 +3276,7 @@ protected:
         };
         for (std::size_t first = 0; first < texts.size(); ++first) {
             for (std::size_t second = first + 1; second < texts.size(); ++second) {
-                if (texts[first].Owner != texts[second].Owner && meets(texts[first].Rect, texts[second].Rect)) {
+                if (texts[first].Owner != texts[second].Owner && Meets(texts[first].Rect, texts[second].Rect)) {
                     faults.push_back(Format("{0} and {1} overlap", texts[first].Name, texts[second].Name));
                 }
             }
@@ -3284,7 +3289,7 @@ protected:
                 return isWithin(text, control) || (isInside && text.Owner->GetParent() == control.Owner->GetParent());
             };
             for (const Drawn& control : controls) {
-                if (!isCaptionOf(texts[first], control) && meets(texts[first].Rect, control.Rect)) {
+                if (!isCaptionOf(texts[first], control) && Meets(texts[first].Rect, control.Rect)) {
                     faults.push_back(Format("{0} lies over {1}", texts[first].Name, control.Name));
                 }
             }
@@ -3293,7 +3298,7 @@ protected:
             for (std::size_t second = first + 1; second < controls.size(); ++second) {
                 const Drawn& a = controls[first];
                 const Drawn& b = controls[second];
-                if (!isWithin(a, b) && !isWithin(b, a) && meets(a.Rect, b.Rect)) {
+                if (!isWithin(a, b) && !isWithin(b, a) && Meets(a.Rect, b.Rect)) {
                     faults.push_back(Format("{0} and {1} overlap", a.Name, b.Name));
                 }
             }
@@ -3502,14 +3507,10 @@ TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
         Kelvo::UIButton& last = *window.buttons.back();
         // Where the list scrolls, a button is seen only within the list's window.
         const auto isShown = [&](const GameObject& button) {
-            const Ptr<Kelvo::UIPanel> panel = button.GetComponentInParent<Kelvo::UIPanel>();
-            if (!IsWhollyOnScreen(button) || !panel || panel->Clipping == Kelvo::PanelClipping::None) {
-                return IsWhollyOnScreen(button);
-            }
-            const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
             const Kelvo::Rect drawn =
                 OnScreenRect(button.GetTransform(), button.GetComponent<Kelvo::UIWidget>()->GetLocalRect());
-            return drawn.y >= clip.y - 1 && drawn.Max().y <= clip.Max().y + 1;
+            const std::optional<Kelvo::Rect> shown = ClippedTo(drawn, button.GetComponentInParent<Kelvo::UIPanel>());
+            return IsWhollyOnScreen(button) && shown && shown->height >= drawn.height - 1;
         };
         for (int turn = 0; turn < 10 && !isShown(last.GetGameObject()); ++turn) {
             const Kelvo::Vector2 from = OnScreen(window.buttons.at(window.buttons.size() / 2)->GetGameObject());
