@@ -87,6 +87,11 @@ Kelvo::UIButton& AddBackButton(GameObject& screen, std::string name) {
     return back;
 }
 
+/// The X in a window's corner, whose cross is drawn large enough to read in a window drawn smaller.
+Kelvo::UIButton& AddCloseButton(GameObject& window, Kelvo::Vector2 place) {
+    return AddButton(window, "Back", {place, 56, 56}, "X", Palette::Secondary, 28);
+}
+
 /// A page with its six card places, to be copied for each page of cards.
 Ref<GameObject> MakePageTemplate() {
     Ref<GameObject> page = GameObject::CreateTemplate("Page");
@@ -109,7 +114,7 @@ Ref<GameObject> MakeCardTemplate(std::string name, bool hasPicture) {
         item.itemPicture = AddPicture(plate.GetGameObject(), "Picture", {{0, 22}, CardWidth - 20, CardHeight - 72});
     }
     item.itemLabel = AddText(plate.GetGameObject(), "Label", {{0, hasPicture ? -90.0f : 0.0f}, CardWidth - 28, 40}, "",
-                             hasPicture ? 22 : 30);
+                             hasPicture ? 24 : 30);
     return card;
 }
 
@@ -225,6 +230,8 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
     fit.LeftInset = fit.RightInset = 40;
     fit.TopInset = fit.BottomInset = 0;
     fit.Arrangements.push_back({Kelvo::Rect::FromMinMax({-280, -360}, {280, 360}), {}});
+    // A lower screen than that keeps the form at its size, moved as far up as it must, while the plate fits.
+    fit.Arrangements.push_back({Kelvo::Rect::FromMinMax({-280, -340}, {280, 240}), {}, 1});
     // The plate leaves the status three lines below LOG IN, what the learner can do without a keyring or a server, and
     // below it the way to the labs that play without the server.
     AddPlate(screen, "Plate", {{0, -50}, 540, 580}, Palette::Window);
@@ -252,8 +259,11 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
 ScreenFit& ArrangeDescription(GameObject& content) {
     auto& fit = content.AddComponent<ScreenFit>();
     fit.TopInset = BelowHeading;
-    ScreenFit::Arrangement beside{Kelvo::Rect::FromMinMax({-595, -290}, {505, 250}), {}};
-    ScreenFit::Arrangement above{Kelvo::Rect::FromMinMax({-285, -515}, {285, 515}), {}};
+    // A tall window draws the stack larger, as far as its width allows; the page beside keeps its size.
+    fit.MaxScale = 1.3f;
+    ScreenFit::Arrangement beside{Kelvo::Rect::FromMinMax({-595, -290}, {505, 250}), {}, 1};
+    // The stack leaves room at its foot for the download bar, which rises at the foot of the screen.
+    ScreenFit::Arrangement above{Kelvo::Rect::FromMinMax({-285, -585}, {285, 515}), {}};
     for (const Ptr<Kelvo::Transform>& piece : content.GetTransform().GetChildren()) {
         const Kelvo::Vector2 place = piece->GetLocalPosition().XY();
         const std::string& name = piece->GetGameObject().GetName();
@@ -285,12 +295,12 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
         AddText(screen, "Title", {{Column, 215}, 560, 64}, "", 36, Palette::Text, Kelvo::TextAlignment::Left);
     title.SetPivot(Kelvo::Pivot::Left);
     page.titleText = title;
-    Kelvo::UILabel& text = AddText(screen, "Description", {{Column, 175}, 560, 230}, "", 21, Palette::MutedText,
+    Kelvo::UILabel& text = AddText(screen, "Description", {{Column, 175}, 560, 230}, "", 24, Palette::MutedText,
                                    Kelvo::TextAlignment::Left);
     text.SetPivot(Kelvo::Pivot::TopLeft);
     page.mainTextArea = text;
     Kelvo::UIButton& readMore =
-        Translated(AddButton(screen, "ReadMore", {{Column, -85}, 200, 44}, "READ MORE", Palette::Secondary, 20));
+        Translated(AddButton(screen, "ReadMore", {{Column, -85}, 200, 44}, "READ MORE", Palette::Secondary, 24));
     readMore.GetComponent<Kelvo::UIWidget>()->SetPivot(Kelvo::Pivot::Left);
     page.readMoreButton = readMore;
     Kelvo::UIButton& main = AddButton(screen, "MainButton", {{Column, -170}, 415, 64}, "", Palette::Accent, 24);
@@ -352,7 +362,7 @@ WarningWindowController& MakeWarningWindow(GameObject& canvas) {
     main.GetTransform().SetLocalPosition({0, -130, 0});
     warning.secondButton = second;
     warning.secondButtonLabel = second.GetComponentInChildren<Kelvo::UILabel>();
-    warning.backButton = AddButton(window, "Back", {{310, 160}, 56, 56}, "X", Palette::Secondary);
+    warning.backButton = AddCloseButton(window, {310, 160});
     window.SetActive(false);
     return warning;
 }
@@ -377,9 +387,7 @@ SmallWindowController& MakeCourseWindow(GameObject& canvas) {
     Kelvo::UIWidget& plate = *window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
     courses.mainLayoutElement = plate;
     // The window grows with the courses, and is drawn smaller where the screen is lower than it has grown.
-    auto& fit = window.AddComponent<ScreenFit>();
-    fit.Arrangements.emplace_back();
-    fit.Growing.emplace_back(plate.GetTransform());
+    window.GetComponent<ScreenFit>()->Growing.emplace_back(plate.GetTransform());
     // The title, X and the list keep to the top of the plate as it grows.
     GameObject& top = AddGroup(window, "Top");
     auto& anchor = top.AddComponent<Kelvo::UIAnchor>();
@@ -410,7 +418,7 @@ SmallWindowController& MakeCourseWindow(GameObject& canvas) {
         .GetGameObject()
         .AddComponent<Kelvo::UIDragScrollView>();
     courses.buttonTemplate = buttonTemplate;
-    courses.backButton = AddButton(top, "Back", {{260, -50}, 56, 56}, "X", Palette::Secondary);
+    courses.backButton = AddCloseButton(top, {260, -50});
     window.SetActive(false);
     return courses;
 }
@@ -443,7 +451,7 @@ LogoutPromptWindowController& MakeLogoutPrompt(GameObject& canvas) {
     prompt.continueButton = Translated(AddButton(window, "Continue", {{150, -140}, 260, 60}, "CONTINUE"));
     prompt.switchAccountButton =
         Translated(AddButton(window, "Logout", {{-150, -140}, 260, 60}, "LOGOUT", Palette::Secondary));
-    prompt.backButton = AddButton(window, "Back", {{310, 170}, 56, 56}, "X", Palette::Secondary);
+    prompt.backButton = AddCloseButton(window, {310, 170});
     return prompt;
 }
 
@@ -523,6 +531,11 @@ static GameObject& MakeCanvas(GameObject& cameraObject) {
     // The pages hold in 4:3 and spread to the edges of a wider window; a window narrower than that makes the screen
     // taller, and the pages use the height.
     root.ManualWidth = 960;
+    // A window too small for that shows fewer units, at a size where the menu's smallest text, a list's 16, is still
+    // drawn 12 pixels high: the parts of each screen make do with the room, down to the fewest units that they are
+    // laid out for.
+    root.SmallestUnit = 0.75f;
+    root.FewestUnits = {800, 600};
     canvas.AddComponent<Kelvo::UIPanel>();
     return canvas;
 }

@@ -1,5 +1,6 @@
 #include "launcher/menu/MenuLayout.h"
 
+#include "launcher/menu/ScreenFit.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/core/UIPanel.h"
@@ -102,6 +103,11 @@ Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int wid
     // The shade catches the pointer, so that nothing behind the window can be clicked.
     Kelvo::WidgetTools::AddWidgetCollider(shade.GetGameObject());
     AddPlate(window, "Plate", {{0, 0}, width, height}, Palette::Window).SetDepth(1);
+    // A screen narrower or lower than the window draws it smaller.
+    window.AddComponent<ScreenFit>().Arrangements.push_back(
+        {Kelvo::Rect::FromMinMax({static_cast<float>(-width) / 2, static_cast<float>(-height) / 2},
+                                 {static_cast<float>(width) / 2, static_cast<float>(height) / 2}),
+         {}});
     return window;
 }
 

@@ -14,7 +14,8 @@ class UITexture;
 
 /// The look of the launcher menu and the few shapes it is built from. Positions are in the menu's units, with the
 /// origin in the screen's middle: the screen is at least 960 wide and 720 high, and longer one way or the other as the
-/// window's shape asks.
+/// window's shape asks; a small window, which would draw those units too small to read, shows fewer of them, down to
+/// 800 by 600.
 namespace Quintor::Portix::Menu::Scripts::MenuLayout {
 
 namespace Palette {
@@ -50,7 +51,8 @@ Kelvo::UIInput& AddInput(Kelvo::GameObject& parent, std::string name, Box box, s
 Kelvo::UITexture& AddPicture(Kelvo::GameObject& parent, std::string name, Box box);
 /// An empty object at a place.
 Kelvo::GameObject& AddGroup(Kelvo::GameObject& parent, std::string name, Kelvo::Vector2 position = {});
-/// A window: a backdrop over the whole screen and a plate of the given size, both below the returned object.
+/// A window: a backdrop over the whole screen and a plate of the given size, both below the returned object, which is
+/// drawn smaller where the screen does not hold the plate.
 Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int width, int height, int depth);
 
 /// Keeps a widget, or an empty object, at a point of the screen whatever the window's shape: `corner` is that point as

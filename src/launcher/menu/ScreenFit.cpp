@@ -48,13 +48,16 @@ void ScreenFit::Apply() {
     const Kelvo::Rect screen = root->GetScreenRect();
     const Kelvo::Rect room = Kelvo::Rect::FromMinMax(screen.Min() + Kelvo::Vector2{LeftInset, BottomInset},
                                                      screen.Max() - Kelvo::Vector2{RightInset, TopInset});
-    const auto scaleIn = [&](const Kelvo::Rect& box) {
+    const auto scaleIn = [&](const Kelvo::Rect& box, float largest) {
         const Kelvo::Vector2 size = box.Size();
-        return std::min({MaxScale, room.width / std::max(size.x, 1.0f), room.height / std::max(size.y, 1.0f)});
+        return std::min({largest, room.width / std::max(size.x, 1.0f), room.height / std::max(size.y, 1.0f)});
     };
+    const auto largestOf = [&](const Arrangement& arrangement) { return std::min(MaxScale, arrangement.MaxScale); };
     std::size_t best = 0;
     for (std::size_t index = 1; index < Arrangements.size(); ++index) {
-        best = scaleIn(Arrangements[index].Box) > scaleIn(Arrangements[best].Box) ? index : best;
+        const Arrangement& other = Arrangements[index];
+        const Arrangement& chosen = Arrangements[best];
+        best = scaleIn(other.Box, largestOf(other)) > scaleIn(chosen.Box, largestOf(chosen)) ? index : best;
     }
     const Arrangement& arrangement = Arrangements[best];
     _arrangement = static_cast<int>(best);
@@ -73,7 +76,7 @@ void ScreenFit::Apply() {
                                           {std::max(box.Max().x, drawn.Max().x), std::max(box.Max().y, drawn.Max().y)});
         }
     }
-    const float scale = std::max(scaleIn(box), 0.01f);
+    const float scale = std::max(scaleIn(box, largestOf(arrangement)), 0.01f);
     const Kelvo::Vector2 low = box.Min() * scale;
     const Kelvo::Vector2 high = box.Max() * scale;
     const Kelvo::Vector2 position{MoveInto(low.x, high.x, room.x, room.Max().x),

@@ -22,6 +22,8 @@ public:
     struct Arrangement {
         Kelvo::Rect Box;
         std::vector<std::pair<std::string, Kelvo::Vector2>> Places;
+        /// A limit of this arrangement's own, below the part's.
+        float MaxScale = std::numeric_limits<float>::infinity();
     };
 
     /// The room is the screen less these bands, in the menu's units: left, bottom, right and top.

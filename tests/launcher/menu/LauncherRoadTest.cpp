@@ -3391,7 +3391,9 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowShapeTest,
                          testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 800},
                                          std::pair{1280, 720}, std::pair{768, 1024}, std::pair{1680, 720},
-                                         std::pair{2560, 720}, std::pair{1111, 777}),
+                                         std::pair{2560, 720}, std::pair{1111, 777}, std::pair{640, 480},
+                                         std::pair{800, 450}, std::pair{600, 1200}, std::pair{1024, 600},
+                                         std::pair{1366, 768}),
                          [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
 
 TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsReadable) {

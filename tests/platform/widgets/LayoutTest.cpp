@@ -4,6 +4,7 @@
 #include "platform/system/Screen.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetDrawing.h"
 #include "platform/widgets/graph/UIAxisGraph.h"
 #include "platform/widgets/graph/UIPieGraph.h"
@@ -67,6 +68,41 @@ TEST_F(Layout, AnAnchoredWidgetSpansTheScreenWithinTheRootsLimits) {
     RunFrames();
     EXPECT_EQ(anchor.GetLocalSize(), (Vector2{1200, 800}));
     EXPECT_THAT(anchor.GetTransform().GetPosition(), IsNear({-1.5f, 1, 0}));
+}
+
+/// A constrained root keeps its manual size on screens that hold it at its smallest unit; on smaller screens it shows
+/// fewer units, never drawn smaller than that, down to its fewest units, below which the units shrink again.
+TEST_F(Layout, AConstrainedRootShowsFewerUnitsRatherThanUnitsSmallerThanItsFloor) {
+    UIRoot& root = *Root->GetComponent<UIRoot>();
+    root.Scaling = RootScaling::Constrained;
+    root.ManualHeight = 720;
+    root.ManualWidth = 960;
+    root.SmallestUnit = 0.75f;
+    root.FewestUnits = {800, 600};
+    for (int width = 200; width <= 2600; width += 60) {
+        for (int height = 150; height <= 2000; height += 55) {
+            Screen::SetSize(width, height);
+            const Rect screen = root.GetScreenRect();
+            const float pixelsPerUnit = 1 / root.GetPixelSizeAdjustment();
+            SCOPED_TRACE(Format("{0}x{1}: {2}x{3} units", width, height, screen.width, screen.height));
+            // Whole units of height: a pixel's rounding either way.
+            const float rounding = 1.0f / static_cast<float>(height);
+            if (width >= 960 * 0.75f && height >= 720 * 0.75f) {
+                EXPECT_GE(pixelsPerUnit, 0.75f - rounding);
+                EXPECT_GE(screen.width, 960 - 1.0f);
+                EXPECT_GE(screen.height, 720 - 1.0f);
+                // The side that limits the screen shows the manual size, not more.
+                EXPECT_TRUE(screen.width <= 960 + 2 || screen.height <= 720 + 1);
+            } else if (width >= 800 * 0.75f && height >= 600 * 0.75f) {
+                EXPECT_NEAR(pixelsPerUnit, 0.75f, 0.75f * rounding * 2);
+            } else {
+                EXPECT_LT(pixelsPerUnit, 0.75f + rounding);
+                EXPECT_GE(screen.width, 800 - 1.0f);
+                EXPECT_GE(screen.height, 600 - 1.0f);
+                EXPECT_TRUE(screen.width <= 800 + 2 || screen.height <= 600 + 1);
+            }
+        }
+    }
 }
 
 TEST_F(Layout, ATableSortsSkipsInactiveChildrenAndFitsCellsToTheirWidgets) {

@@ -23,7 +23,9 @@ void UIRoot::Describe(TypeBuilder<UIRoot>& type) {
         .Field("ManualHeight", &UIRoot::ManualHeight)
         .Field("ManualWidth", &UIRoot::ManualWidth)
         .Field("MinimumHeight", &UIRoot::MinimumHeight)
-        .Field("MaximumHeight", &UIRoot::MaximumHeight);
+        .Field("MaximumHeight", &UIRoot::MaximumHeight)
+        .Field("SmallestUnit", &UIRoot::SmallestUnit)
+        .Field("FewestUnits", &UIRoot::FewestUnits);
 }
 
 int UIRoot::GetActiveHeight() const {
@@ -32,7 +34,14 @@ int UIRoot::GetActiveHeight() const {
     }
     const Vector2 screen = GetScreenSize();
     const int widthFitting = screen.x > 0 ? Mathf::CeilToInt(static_cast<float>(ManualWidth) * screen.y / screen.x) : 0;
-    return std::max({ManualHeight, widthFitting, 1});
+    const int manual = std::max(ManualHeight, widthFitting);
+    if (SmallestUnit <= 0) {
+        return std::max(manual, 1);
+    }
+    const int floored = Mathf::FloorToInt(screen.y / SmallestUnit);
+    const int fewest =
+        Mathf::CeilToInt(std::max(FewestUnits.y, screen.x > 0 ? FewestUnits.x * screen.y / screen.x : 0));
+    return std::max(std::min(manual, std::max(floored, fewest)), 1);
 }
 
 float UIRoot::GetPixelSizeAdjustment() const {

@@ -21,6 +21,11 @@ public:
     int ManualWidth = 0;
     int MinimumHeight = 100;
     int MaximumHeight = 800;
+    /// The fewest pixels of the screen that a unit of a constrained root covers: a screen too small for the manual
+    /// size shows fewer units, rather than units so small that the texts drawn in them cannot be read, down to
+    /// `FewestUnits`, below which the units shrink again. 0 sets no floor.
+    float SmallestUnit = 0;
+    Vector2 FewestUnits;
 
     int GetActiveHeight() const;
     /// How many units of the overlay one pixel of the screen covers.
