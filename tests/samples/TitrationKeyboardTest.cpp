@@ -24,7 +24,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/components/Camera.h"
-#include "platform/render/components/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
@@ -37,6 +36,7 @@
 #include "settings/SetupModel.h"
 #include "support/ArrowFromThePlace.h"
 #include "support/FailedActions.h"
+#include "support/InTheView.h"
 #include "support/KeyboardMoves.h"
 #include "support/LogCapture.h"
 #include "support/SampleLabRun.h"
@@ -71,6 +71,8 @@ using namespace Zemra::Zarar;
 using Accessibility::KeyboardNavigationController;
 using Accessibility::ScreenReaderVoiceManager;
 using Kelvo::KeyCode;
+using Testing::AcrossTheView;
+using Testing::InTheView;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -509,29 +511,6 @@ protected:
     }
     static Value ReadValue(const std::string& path) {
         return GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(&GetEngine(), path)->GetValue();
-    }
-    /// Where the player's camera shows the middle of what is drawn of the element, in the view's units (0 to 1 across
-    /// and up, in front of the eye when z is positive).
-    static std::optional<Kelvo::Vector3> InTheView(const ViewModels::Element& element) {
-        const auto view = Cast<Views::ViewableView>(element.GetView());
-        const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
-        const Ptr<Kelvo::Camera> camera = GetEngine().GetPlayerCamera();
-        if (!object || !camera) {
-            return std::nullopt;
-        }
-        std::optional<Kelvo::Bounds> bounds;
-        for (const Ptr<Kelvo::Renderer> renderer : object->GetComponentsInChildren<Kelvo::Renderer>()) {
-            if (!bounds) {
-                bounds = renderer->GetBounds();
-            } else {
-                bounds->Encapsulate(renderer->GetBounds());
-            }
-        }
-        return camera->WorldToViewportPoint(bounds ? bounds->Center : object->GetTransform().GetPosition());
-    }
-    static std::optional<float> AcrossTheView(const ViewModels::Element& element) {
-        const std::optional<Kelvo::Vector3> point = InTheView(element);
-        return point && point->z > 0 ? std::optional<float>(point->x) : std::nullopt;
     }
     /// Whether the middle of the element lies in the view.
     static bool IsInView(const ViewModels::Element& element) {

@@ -4,14 +4,10 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/FocusManager.h"
 #include "kit/text/Format.h"
-#include "platform/render/components/Camera.h"
-#include "platform/render/components/Renderer.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/Transform.h"
+#include "support/InTheView.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
-#include "views/scene/base/ViewableView.h"
 
 namespace Testing {
 namespace {
@@ -36,31 +32,6 @@ Ptr<ViewModels::Element> Find(const std::string& id) {
 
 bool IsHeld(const ViewModels::Element& element) {
     return Is<ViewModels::Hand>(element.GetParentElement().Get());
-}
-
-/// Where the middle of what is drawn of the element lies across the view, from 0 at its left edge to 1 at its right;
-/// its place's object where nothing of it is drawn, as of a place that shows no outline.
-std::optional<float> AcrossTheView(const ViewModels::Element& element) {
-    const auto view = Cast<Views::ViewableView>(element.GetView());
-    const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
-    const Ptr<Kelvo::Camera> camera = Engine().GetPlayerCamera();
-    if (!object || !camera) {
-        return std::nullopt;
-    }
-    std::optional<Kelvo::Bounds> bounds;
-    for (const Ptr<Kelvo::Renderer> renderer : object->GetComponentsInChildren<Kelvo::Renderer>()) {
-        if (!renderer->GetGameObject().IsActiveInHierarchy()) {
-            continue;
-        }
-        if (!bounds) {
-            bounds = renderer->GetBounds();
-        } else {
-            bounds->Encapsulate(renderer->GetBounds());
-        }
-    }
-    const Kelvo::Vector3 point =
-        camera->WorldToViewportPoint(bounds ? bounds->Center : object->GetTransform().GetPosition());
-    return point.z > 0 ? std::optional<float>(point.x) : std::nullopt;
 }
 
 } // namespace
