@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numeric>
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "app/Modules.h"
@@ -13,12 +14,14 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "model/EngineModel.h"
+#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/render/effects/LiquidRenderer.h"
 #include "platform/render/materials/Material.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
@@ -36,6 +39,7 @@
 #include "support/SampleLabRun.h"
 #include "support/Testing.h"
 #include "viewmodels/base/Viewable.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -46,6 +50,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -1518,6 +1523,138 @@ TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfIt) {
 TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfItAtEveryWidth) {
     ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
     ExpectEachCutThingLabelledAtWhatShows(EveryWidthThatCutsTheFirstBench(), 12);
+}
+
+/// A vessel of one of the samples with a liquid in it, as the learner first sees it: in which lab, the things done on
+/// the way, and the vessel looked at.
+struct LiquidView {
+    std::string Name;
+    std::string Lab;
+    std::vector<std::string> Road;
+    std::string Vessel;
+    Vector2 Size;
+};
+
+/// The liquids of both samples where the learner sees them through their glass: the water of the first lab in the
+/// jug and poured into the beaker, and the titration's water in the beaker of the second bench. (The printed labels
+/// of the other bottles and of the small beaker cover most of what they hold.)
+std::vector<LiquidView> EveryLiquidInEveryView() {
+    const std::vector<LiquidView> views{
+        {"FirstLabJug", "FirstLab", {}, "Jug", {}},
+        {"FirstLabBeaker", "FirstLab", {"Jug", "Beaker"}, "Beaker", {}},
+        {"SolutionsWater", "Solutions", {}, "Brine", {}},
+    };
+    std::vector<LiquidView> cases;
+    for (const LiquidView& view : views) {
+        for (const Vector2 size : {Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}}) {
+            cases.push_back(view);
+            cases.back().Size = size;
+        }
+    }
+    return cases;
+}
+
+class LiquidInEveryViewTest : public WindowShapeTest, public testing::WithParamInterface<LiquidView> {
+protected:
+    LiquidInEveryViewTest() : WindowShapeTest(GetParam().Size, false) {}
+
+    void ComeToTheVessel() {
+        const LiquidView& view = GetParam();
+        if (view.Lab == "FirstLab") {
+            PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-liquid"));
+            ASSERT_TRUE(OpenTheLab());
+            RunSeconds(0.5);
+            ASSERT_NO_FATAL_FAILURE(Do("Bench"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+        }
+        for (const std::string& id : view.Road) {
+            ASSERT_NO_FATAL_FAILURE(Do(id));
+        }
+        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+        RunSeconds(1);
+    }
+
+    static Kelvo::Renderer& LiquidOf(const std::string& vessel) {
+        const Ptr<Kelvo::LiquidRenderer> liquid = ObjectOf(vessel).GetComponentInChildren<Kelvo::LiquidRenderer>();
+        return *liquid.Get()->GetComponent<Kelvo::Renderer>();
+    }
+    /// A grid over the liquid's body, below its surface and above its floor, as far as it is on the screen.
+    static std::vector<Vector2> PixelsOfTheLiquid(const std::string& vessel) {
+        Kelvo::Renderer& drawn = LiquidOf(vessel);
+        const Kelvo::Bounds body = drawn.GetBounds();
+        const float floor = body.Min().y;
+        const float surface = drawn.GetComponent<Kelvo::LiquidRenderer>()->GetSurfaceHeight();
+        const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+        std::vector<Vector2> pixels;
+        for (float up = 0.1f; up <= 0.901f; up += 0.05f) {
+            for (float across = -0.4f; across <= 0.401f; across += 0.04f) {
+                const Vector3 point{body.Center.x + body.Size.x * across, floor + (surface - floor) * up,
+                                    body.Center.z};
+                const Vector3 pixel = eye.WorldToScreenPoint(point);
+                if (pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 &&
+                    pixel.x < static_cast<float>(Kelvo::Screen::GetWidth()) &&
+                    pixel.y < static_cast<float>(Kelvo::Screen::GetHeight())) {
+                    pixels.push_back({pixel.x, pixel.y});
+                }
+            }
+        }
+        return pixels;
+    }
+    /// How far the liquid stands out from what shows through the glass without it, as the eye tells colours apart: the
+    /// same frame drawn with and without the liquid, on average over the pixels where the liquid shows at all. Where a
+    /// printed label or the hand covers the liquid, nothing of it shows, and those pixels do not count.
+    static float ContrastOfTheLiquid(const std::string& vessel, const std::string& moment) {
+        const std::string name = Format("liquid-{0}-{1}x{2}-{3}", GetParam().Name, GetParam().Size.x,
+                                        GetParam().Size.y, moment);
+        const Kelvo::Image full = Testing::CapturePicture(name);
+        LiquidOf(vessel).SetEnabled(false);
+        RunFrames(2);
+        EXPECT_FALSE(LiquidOf(vessel).IsEnabled());
+        const Kelvo::Image empty = Testing::CapturePicture(name + "-without");
+        LiquidOf(vessel).SetEnabled(true);
+        RunFrames(2);
+        std::vector<float> shown;
+        for (const Vector2 pixel : PixelsOfTheLiquid(vessel)) {
+            const int x = static_cast<int>(pixel.x);
+            const int y = static_cast<int>(pixel.y);
+            // Below the least that an eye tells apart, the liquid does not show there.
+            if (const float difference = Testing::ColorDifference(full.At(x, y).ToColor(), empty.At(x, y).ToColor());
+                difference > 1) {
+                shown.push_back(difference);
+            }
+        }
+        EXPECT_GE(shown.size(), 8u) << "hardly anything of the liquid in " << vessel << " shows " << moment;
+        return shown.empty() ? 0 : std::accumulate(shown.begin(), shown.end(), 0.0f) / static_cast<float>(shown.size());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Liquids, LiquidInEveryViewTest, testing::ValuesIn(EveryLiquidInEveryView()),
+                         [](const testing::TestParamInfo<LiquidView>& view) {
+                             return Format("{0}_{1}x{2}", view.param.Name, view.param.Size.x, view.param.Size.y);
+                         });
+
+/// A liquid reads as a liquid against what stands behind it, whether the pointer lights its vessel or not.
+TEST_P(LiquidInEveryViewTest, EachLiquidStandsOutFromWhatShowsThroughItsGlass) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheVessel());
+    const std::string& vessel = GetParam().Vessel;
+    const auto& container = CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find(vessel));
+    ASSERT_GT(container.GetMixtures()->GetTotalVolume(), 0) << vessel << " is empty";
+    // High on the wall behind the bench, over nothing that takes a click.
+    Kelvo::InputFeed::MoveMouse(
+        {static_cast<float>(Kelvo::Screen::GetWidth()) / 2, static_cast<float>(Kelvo::Screen::GetHeight()) * 0.8f});
+    RunSeconds(1.5);
+    const float atRest = ContrastOfTheLiquid(vessel, "at-rest");
+    Kelvo::InputFeed::MoveMouse(PixelOfThing(vessel));
+    RunSeconds(1.5);
+    const float lit = ContrastOfTheLiquid(vessel, "lit");
+
+    // The liquid in a glass stands out at a glance, as two shades of a colour do, not as a difference that the eye
+    // finds only when it looks for one: well above 10, where about 2 is the least that an eye tells apart and 30 reads
+    // as another colour.
+    constexpr float ReadsAsALiquid = 15;
+    EXPECT_GE(atRest, ReadsAsALiquid) << "what " << vessel << " holds reads faintly against what is behind it";
+    EXPECT_GE(lit, ReadsAsALiquid) << "what " << vessel << " holds reads faintly when the pointer lights it";
 }
 
 } // namespace
