@@ -144,8 +144,69 @@ protected:
         Run(3);
     }
 
-    /// Runs the lab, noting each clip that the screen reader's source starts to play.
-    void Run(double seconds) { Speech.Run(seconds); }
+    /// Runs the lab, noting each clip that the screen reader's source starts to play, and each quarter second what
+    /// the cue in the card's place says.
+    void Run(double seconds) {
+        for (double left = seconds; left > 1e-9; left -= CueLook) {
+            Speech.Run(std::min(left, CueLook));
+            NoteTheCue();
+        }
+    }
+
+    /// What the learner can see change on the benches, as the cue to watch asks.
+    struct Watched {
+        double DissolvedSalt = 0;
+        float FlaskGreen = 1;
+        double PlottedBase = 0;
+    };
+    static Watched WhatCanBeWatched() {
+        const auto flask = Cast<ViewModels::Substances::Mixture>(GetEngine().GetLookup()->Find("FlaskLiquid"));
+        return {.DissolvedSalt = FieldValue("DissolvedSalt"),
+                .FlaskGreen = flask ? flask->GetColor().G : 1,
+                .PlottedBase = FieldValue("PlottedBase")};
+    }
+    static double FieldValue(const std::string& id) {
+        const Ptr<Object> field = GetEngine().GetLookup()->Find(id);
+        return field ? GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(field, "Value")->GetValue().As<double>()
+                     : 0;
+    }
+    /// While the cue shows, its words are noted with what the benches show; once it is gone, it must have named
+    /// something that changed meanwhile, and must not have asked the learner to watch where nothing did.
+    void NoteTheCue() {
+        const auto cue = Cast<ViewModels::GUI::GUILabel>(GetEngine().GetLookup()->Find("OutcomeCue"));
+        if (cue && cue->IsVisibleInHierarchy()) {
+            CueWords.insert(cue->GetText());
+            return;
+        }
+        if (!CueWords.empty()) {
+            JudgeTheCue(WhatCanBeWatched());
+            CueWords.clear();
+        }
+        BeforeTheCue = WhatCanBeWatched();
+    }
+    void JudgeTheCue(const Watched& after) {
+        const std::vector<std::pair<bool, std::string>> changes{
+            {after.DissolvedSalt - BeforeTheCue.DissolvedSalt > 0.05, "salt"},
+            {BeforeTheCue.FlaskGreen - after.FlaskGreen > 0.2f, "pink"},
+            {after.PlottedBase > BeforeTheCue.PlottedBase, "curve"}};
+        std::vector<std::string> changed;
+        for (const auto& [hasChanged, word] : changes) {
+            if (hasChanged) {
+                changed.push_back(word);
+            }
+        }
+        for (const std::string& words : CueWords) {
+            const bool namesAChange = std::ranges::any_of(changed, [&](const std::string& word) {
+                return Text::Contains(Text::ToLower(words), word);
+            });
+            if (changed.empty() ? Text::Contains(words, "Watch") : !namesAChange) {
+                MisleadingCues.push_back(Format("\"{0}\" while {1} changed at {2}", words,
+                                                changed.empty() ? std::string("nothing") : Text::Join(" and ", changed),
+                                                OpenTask()));
+            }
+        }
+        ++CuesJudged;
+    }
 
     /// A key pressed for one frame; the lab runs on until what it selected has been spoken and the camera stands.
     void Press(KeyCode key) {
@@ -477,7 +538,11 @@ protected:
     void SkipTheFilm() {
         ASSERT_NO_FATAL_FAILURE(TabUntilChosen("SkipButton", 4));
         Press(KeyCode::Return);
-        ASSERT_TRUE(RunUntil([] { return OpenTask() == "AnswerReaction"; }, 10)) << OpenTask();
+        // By quarter seconds, so that the cue that the film's end brings is read.
+        for (double waited = 0; waited < 10 && OpenTask() != "AnswerReaction"; waited += CueLook) {
+            Run(CueLook);
+        }
+        ASSERT_EQ(OpenTask(), "AnswerReaction");
     }
 
     static std::string Listed() {
@@ -584,6 +649,13 @@ protected:
     /// Whether the lab is played in English, whose cards the test reads.
     bool IsInEnglish = true;
     Testing::SpeechService Speech;
+    static constexpr double CueLook = 0.25;
+    /// The words of the cue to watch while it shows, what could be seen before it came, the cues that named nothing
+    /// that changed meanwhile or asked to watch where nothing did, and how many cues came and went.
+    std::set<std::string> CueWords;
+    Watched BeforeTheCue;
+    std::vector<std::string> MisleadingCues;
+    int CuesJudged = 0;
     /// The arrow keys that the last selection and click took.
     int Arrows = 0;
     /// The first arrow pressed where nothing is chosen and the learner has no place at the bench yet, and each time
@@ -816,6 +888,9 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
             << "the card names no key: " << card;
     }
     EXPECT_THAT(Untold, IsEmpty());
+    // The cue in the card's place says what to watch: the salt dissolving, the flask turning pink, the curve's end.
+    EXPECT_THAT(MisleadingCues, IsEmpty());
+    EXPECT_GE(CuesJudged, IsShare(FromTheStart) ? 2 : 3);
     // Whatever the arrows offer is something that Return acts on, as a click does: a display that no click acts on is
     // read from the screen, and not offered for Return to press for nothing.
     std::vector<std::string> forNothing;
