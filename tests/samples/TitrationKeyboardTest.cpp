@@ -72,8 +72,8 @@ using Accessibility::KeyboardNavigationController;
 using Accessibility::ScreenReaderVoiceManager;
 using Kelvo::KeyCode;
 using Testing::AcrossTheView;
-using Testing::InTheView;
 using testing::ElementsAre;
+using Testing::InTheView;
 using testing::IsEmpty;
 
 /// The sample lab with the screen reader and keyboard navigation on, played by keys alone, headless: ray casts,
@@ -167,7 +167,11 @@ protected:
     }
     static double FieldValue(const std::string& id) {
         const Ptr<Object> field = GetEngine().GetLookup()->Find(id);
-        return field ? GetEngine().GetMarkupExtensionFactory()->CreateBindingFromPath(field, "Value")->GetValue().As<double>()
+        return field ? GetEngine()
+                           .GetMarkupExtensionFactory()
+                           ->CreateBindingFromPath(field, "Value")
+                           ->GetValue()
+                           .As<double>()
                      : 0;
     }
     /// While the cue shows, its words are noted with what the benches show; once it is gone, it must have named
@@ -196,9 +200,8 @@ protected:
             }
         }
         for (const std::string& words : CueWords) {
-            const bool namesAChange = std::ranges::any_of(changed, [&](const std::string& word) {
-                return Text::Contains(Text::ToLower(words), word);
-            });
+            const bool namesAChange = std::ranges::any_of(
+                changed, [&](const std::string& word) { return Text::Contains(Text::ToLower(words), word); });
             if (changed.empty() ? Text::Contains(words, "Watch") : !namesAChange) {
                 MisleadingCues.push_back(Format("\"{0}\" while {1} changed at {2}", words,
                                                 changed.empty() ? std::string("nothing") : Text::Join(" and ", changed),

@@ -1605,8 +1605,8 @@ protected:
     /// same frame drawn with and without the liquid, on average over the pixels where the liquid shows at all. Where a
     /// printed label or the hand covers the liquid, nothing of it shows, and those pixels do not count.
     static float ContrastOfTheLiquid(const std::string& vessel, const std::string& moment) {
-        const std::string name = Format("liquid-{0}-{1}x{2}-{3}", GetParam().Name, GetParam().Size.x,
-                                        GetParam().Size.y, moment);
+        const std::string name =
+            Format("liquid-{0}-{1}x{2}-{3}", GetParam().Name, GetParam().Size.x, GetParam().Size.y, moment);
         const Kelvo::Image full = Testing::CapturePicture(name);
         LiquidOf(vessel).SetEnabled(false);
         RunFrames(2);
