@@ -124,6 +124,21 @@ void PouringManager::EnterPouringMode(Container& source, Container& target) {
         }
         return;
     }
+    BeginPouringMode(source, target);
+}
+
+void PouringManager::TakeUpPouringMode(Container& source, Container& target) {
+    // A save edited by hand, or one whose pair no longer makes a pour, leaves the learner to pour again.
+    if (&source == &target || !source.IsPouringMode() || source.IsDestroyed() || target.IsDestroyed() ||
+        _engine->GetPlayer()->HandHoldingElement(source) == Model::HandType::Unknown) {
+        return;
+    }
+    _isTakingUp = true;
+    const Finally done{[this] { _isTakingUp = false; }};
+    BeginPouringMode(source, target);
+}
+
+void PouringManager::BeginPouringMode(Container& source, Container& target) {
     SetProtected(SourceContainerProperty, source);
     SetProtected(TargetContainerProperty, target);
     const auto earlierLayers = GetTransferredMixtures()->ToVector();

@@ -43,6 +43,12 @@ public:
     /// What the learner can mend is answered with a hint; a fault of the content throws.
     virtual void EnterPouringMode(Container& source, Container& target) = 0;
     virtual void ExitPouringMode() = 0;
+    /// Enters pouring mode again in a resumed lab whose save was taken in it: the save's own pair, with no hint, and
+    /// nothing when no hand holds the source any more.
+    virtual void TakeUpPouringMode(Container& source, Container& target) = 0;
+    /// While the mode taken up is being entered: the view already looks where the save kept it, turning on where a
+    /// turn was under way, and turns to the target no more.
+    virtual bool IsTakingUpPouringMode() const = 0;
     /// Once for each fixed step.
     virtual void Update(double deltaTime) = 0;
     virtual void Destroy() = 0;
@@ -56,7 +62,7 @@ public:
 namespace Zemra::Zarar::Core {
 
 /// Moves a little of the source's mixtures in each fixed step, by how far it is tipped and how full it is.
-/// Nothing of it is saved.
+/// None of its properties is saved: the player keeps the pair of a mode under way, and a resumed lab takes it up.
 class PouringManager : public DependencyObject, public Interfaces::IPouringManager {
     OBJECT(PouringManager, DependencyObject)
 
@@ -99,11 +105,14 @@ public:
 
     void EnterPouringMode(Container& source, Container& target) override;
     void ExitPouringMode() override;
+    void TakeUpPouringMode(Container& source, Container& target) override;
+    bool IsTakingUpPouringMode() const override { return _isTakingUp; }
     void Update(double deltaTime) override;
     void Destroy() override;
 
 private:
     bool IsValidForPouringMode(Container& source, Container& target, std::string& errorMessage);
+    void BeginPouringMode(Container& source, Container& target);
     void MoveHand(bool isActive);
     void ReadyToPour();
     float CoerceTilt(float tilt) const;
@@ -115,6 +124,7 @@ private:
     Weak<IEngine> _engine;
     /// The hand brought into the pouring pose, which goes back to rest also when what it held is gone.
     Model::HandType _pouringHand = Model::HandType::Unknown;
+    bool _isTakingUp = false;
 };
 
 } // namespace Zemra::Zarar::Core
