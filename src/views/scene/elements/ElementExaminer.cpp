@@ -209,12 +209,9 @@ void ElementExaminer::WaitForTheView() {
 // decided here, as the click decided it, and it flies up as the view arrives, as it did in the lab that went on. A
 // view that was at rest as the click came tilts at once, so that no move of the view was under way to be saved.
 void ElementExaminer::OnFocusMoveTakenUp() {
-    RefreshIsExaminable();
-    RemoveFocusEventListeners();
-    if (!GetView().GetElement().IsExaminable()) {
+    if (!DecideWithoutAClick()) {
         return;
     }
-    AddFocusEventListeners();
     GetView().EnableMeshCollider(true);
     WaitForTheView();
 }
@@ -321,13 +318,19 @@ void ElementExaminer::TakeUpFlight(const Flight& flight) {
 // A focus that comes at once comes without a click, as a resumed lab's focus does: whether the element is examined is
 // decided here, and from now on it hears its focus leave, to fly back then.
 void ElementExaminer::OnPreviewInstantFocus() {
+    if (DecideWithoutAClick()) {
+        GetView().GetEngine().StartCoroutine(TakeExaminePoseAsync());
+    }
+}
+
+bool ElementExaminer::DecideWithoutAClick() {
     RefreshIsExaminable();
     RemoveFocusEventListeners();
     if (!GetView().GetElement().IsExaminable()) {
-        return;
+        return false;
     }
     AddFocusEventListeners();
-    GetView().GetEngine().StartCoroutine(TakeExaminePoseAsync());
+    return true;
 }
 
 // The player's eye that the pose is taken before is still put in its place while a resumed lab shows its player: the

@@ -68,6 +68,9 @@ private:
     void WaitForTheView();
     void StopWaitingForTheView();
     void OnFocusMoveTakenUp();
+    /// Decides, as a click would have, whether the element is examined, and sets its focus listeners afresh: it hears
+    /// its focus leave only when it is. Tells whether it is.
+    bool DecideWithoutAClick();
     Routine TakeExaminePoseAsync();
     /// Flies the element before the eye, or home, `takenUpAt` seconds into the flight already.
     /// `from` is where a flight taken up set out, which it keeps as the save had it.
