@@ -2782,10 +2782,19 @@ TEST_P(TitrationPourResumeTest, ALabSavedAroundTheStartOrTheEndOfAPourIsInPourin
             ASSERT_TRUE(GetEngine().GetPouringManager()->IsPouringModeActive())
                 << "The resumed lab is not in pouring mode, " << why << Trail();
             EXPECT_EQ(GetEngine().GetPouringManager()->GetTargetContainer()->GetId(), "Flask");
+            // The learner goes on in it: a plain click ends it.
+            ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5)) << why;
+            Click({static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                   static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
+            RunFrames(2);
+            EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive())
+                << "A click did not end the resumed pour, " << why << Trail();
         } else {
             EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive())
                 << "The resumed lab is still in pouring mode, " << why << Trail();
         }
+        // And its hands come to rest, to take the next click.
+        EXPECT_TRUE(RunUntil([] { return !IsAnyHandBusy(); }, 5)) << "A hand stays busy, " << why << Trail();
     }
     if (!moment.IsAtTheEnd) {
         EXPECT_EQ(readiness, (std::set<bool>{false, true})) << "The saves did not come both before and after the hand "

@@ -44,8 +44,9 @@ public:
     virtual void EnterPouringMode(Container& source, Container& target) = 0;
     virtual void ExitPouringMode() = 0;
     /// Enters pouring mode again in a resumed lab whose save was taken in it: the save's own pair, with no hint, and
-    /// nothing when no hand holds the source any more.
-    virtual void TakeUpPouringMode(Container& source, Container& target) = 0;
+    /// nothing when no hand holds the source any more. A mode that `isEnding` is entered only to be ended: its hand,
+    /// which rests in the resumed lab, stays where it is.
+    virtual void TakeUpPouringMode(Container& source, Container& target, bool isEnding) = 0;
     /// While the mode taken up is being entered: the view already looks where the save kept it, turning on where a
     /// turn was under way, and turns to the target no more.
     virtual bool IsTakingUpPouringMode() const = 0;
@@ -105,7 +106,7 @@ public:
 
     void EnterPouringMode(Container& source, Container& target) override;
     void ExitPouringMode() override;
-    void TakeUpPouringMode(Container& source, Container& target) override;
+    void TakeUpPouringMode(Container& source, Container& target, bool isEnding) override;
     bool IsTakingUpPouringMode() const override { return _isTakingUp; }
     void Update(double deltaTime) override;
     void Destroy() override;
@@ -125,6 +126,7 @@ private:
     /// The hand brought into the pouring pose, which goes back to rest also when what it held is gone.
     Model::HandType _pouringHand = Model::HandType::Unknown;
     bool _isTakingUp = false;
+    bool _isTakingUpAnEnd = false;
 };
 
 } // namespace Zemra::Zarar::Core

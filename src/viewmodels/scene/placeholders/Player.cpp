@@ -389,7 +389,7 @@ void Player::TakeUpPouringMode() {
     if (!source || !target) {
         return;
     }
-    pouring->TakeUpPouringMode(*source, *target);
+    pouring->TakeUpPouringMode(*source, *target, pour->IsEnding);
     if (!pour->IsEnding || !pouring->IsPouringModeActive()) {
         return;
     }
