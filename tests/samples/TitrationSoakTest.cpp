@@ -109,13 +109,11 @@ bool IsSameValue(const std::string& first, const std::string& second) {
 /// Whether two places of a hand, as where it sets out back from and rests (its pose and home, word by word), say the
 /// same to a hundredth of a millimetre and of a unit quaternion's component. The hands stand where the view has them,
 /// and a resumed view turns back to the look that the save kept to seven digits: its hands stand as the saved lab's to
-/// about 1E-7, where a hand that set out from a view that stood elsewhere is off by hundredths. So does a turn of the
-/// view that sets out from where the view stands, as the turn to what a container pours into (its angles, separated by
-/// commas), to a hundred-thousandth of a degree.
-bool IsSamePlaceOfAHand(const std::string& first, const std::string& second, char separator = ' ') {
+/// about 1E-7, where a hand that set out from a view that stood elsewhere is off by hundredths.
+bool IsSamePlaceOfAHand(const std::string& first, const std::string& second) {
     constexpr double Tolerance = 1e-5;
-    const std::vector<std::string> a = Text::Split(first, separator, Text::SplitOptions::RemoveEmpty);
-    const std::vector<std::string> b = Text::Split(second, separator, Text::SplitOptions::RemoveEmpty);
+    const std::vector<std::string> a = Text::Split(first, ' ', Text::SplitOptions::RemoveEmpty);
+    const std::vector<std::string> b = Text::Split(second, ' ', Text::SplitOptions::RemoveEmpty);
     return a.size() == b.size() && std::ranges::equal(a, b, [](const std::string& x, const std::string& y) {
                char* xEnd = nullptr;
                char* yEnd = nullptr;
@@ -629,9 +627,7 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
                 const bool isPlaceOfAHand = name == "MoveWayBackFrom" || name == "RestPlace";
-                const bool isSetOutOfATurn = name == "TurnSetOutAngles";
                 if (!IsSameValue(value, now) && !(isPlaceOfAHand && IsSamePlaceOfAHand(value, now)) &&
-                    !(isSetOutOfATurn && IsSamePlaceOfAHand(value, now, ',')) &&
                     !IsOnTheWay(now, value, laterAttributes[index].second) &&
                     !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&
                     !(since == Since::Arrival && isSameTime(value, now)) && !isWaitedOn(saved, name, value, now) &&
@@ -1305,9 +1301,9 @@ protected:
         }
         const int64_t stepsArrived = _stepsAtSave - stepsAtSaved;
         // A resumed lab plays in step with the lab that went on: from where it was saved, or, when its view moved,
-        // from the arrival, whose step both labs share. A resumed lab enters the pouring mode that its save was taken
-        // in again with the container upright, and its hand brings the container over the target again: while liquid
-        // still flows by the learner's tilt, as the tilt sinks back after a drag, the two labs are not in step.
+        // from the arrival, whose step both labs share. Nothing of pouring mode is saved, so that a resumed lab waits
+        // for the learner to pour again: while liquid still flows by the learner's tilt, as the tilt sinks back after
+        // a drag, the two labs are not in step.
         const bool isFlowing = ViewModels::Engine::HasDefault() &&
                                GetEngine().GetPouringManager()->IsPouringModeActive() &&
                                GetEngine().GetPouringManager()->GetTilt() > 0;
@@ -2290,25 +2286,6 @@ TEST(SoakComparisonTest, WhereAHandSetsOutBackAndRestsDiffersByNoMoreThanTheLast
     }
 }
 
-/// Seed 4009145489 at event 9,396: the turn to the flask as pouring mode ends sets out from where the view stands,
-/// which a resumed view has to the seventh digit of the saved look.
-TEST(SoakComparisonTest, WhereATurnOfTheViewSetsOutDiffersByNoMoreThanTheLastDigitsOfTheSavedLook) {
-    const auto lab = [](const std::string& from, const std::string& to) {
-        return "<Engine>\n  <Player Id=\"Player\" TurnSetOutAngles=\"" + from + "\" TurnAngles=\"" + to +
-               "\" TurnDuration=\"0.25\" />\n</Engine>";
-    };
-    const std::string saved = lab("7.411024,0,0", "7.411024,0,0");
-    for (const auto& [from, to, isSame] : std::vector<std::tuple<std::string, std::string, bool>>{
-             {"7.41102,0,0", "7.411024,0,0", true},
-             {"7.41102,359.999996,0", "7.411024,0,0", false},
-             {"7.4112,0,0", "7.411024,0,0", false},
-             {"7.411024,0", "7.411024,0,0", false},
-             // Where it turns to stands in the room, and is the same in both labs.
-             {"7.411024,0,0", "7.41102,0,0", false}}) {
-        EXPECT_EQ(DifferenceOf(saved, lab(from, to)).empty(), isSame) << from << " to " << to;
-    }
-}
-
 TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
     const auto lab = [](const std::string& left) {
         return "<Engine>\n  <Mixture Id=\"VMixture\" LeftByReactions=\"" + left + "\" />\n</Engine>";
@@ -2550,9 +2527,8 @@ protected:
                 return "";
             }
         }
-        // Only the pour takes the beaker.
         while (OpenTask() != move && !HasFailure()) {
-            EXPECT_TRUE(move == "PourRoughly" || OpenTask() != "TakeBase") << "The bench asked for no " << move;
+            EXPECT_NE(OpenTask(), "TakeBase") << "The bench asked for no " << move;
             clickUntilTheTaskEnds(PointOfNext);
         }
         if (isViewTurned && !HasFailure()) {
@@ -2732,80 +2708,6 @@ TEST_P(TitrationDriftTest, ALabResumedIsComparedStepForStepHoweverItsFramesFall)
         EXPECT_EQ(_inStep, inStep + 1) << "Not compared in step, " << why << Trail();
     }
 }
-
-using TitrationPourResumeTest = TitrationHandMoveTest;
-
-/// Seed 4009145489 at event 9,396 of 60,000: a lab saved in the frame after the plain click that ends pouring mode,
-/// which ends a frame later, resumed out of pouring mode, and the lab that went on turned to look at the flask as the
-/// mode ended, where the resumed lab did not. A save keeps pouring mode, and a resumed lab enters it again, with the
-/// end that the click asked for: saved at each of these frames after the click on the flask that begins the pour,
-/// with the hand on its way over the flask and at rest there, and after the plain click that ends it, a lab resumed is
-/// in step with the lab that went on, and in pouring mode as that lab is.
-struct PourMoment {
-    const char* Name;
-    /// Counted from the click that ends the mode, or else from the click that begins it.
-    bool IsAtTheEnd;
-    std::vector<int> Frames;
-};
-
-const std::array PourMoments = {PourMoment{"AsTheBeakerIsBroughtOverTheFlask", false, {0, 1, 2, 5, 10, 20, 40}},
-                                PourMoment{"AsAPlainClickEndsThePour", true, {0, 1, 2, 5, 15}}};
-
-TEST_P(TitrationPourResumeTest, ALabSavedAroundTheStartOrTheEndOfAPourIsInPouringModeAsTheLabThatWentOn) {
-    const PourMoment& moment = PourMoments.at(GetParam());
-    const std::string checkpoint = CheckpointBefore("PourRoughly");
-    ASSERT_FALSE(HasFailure());
-    std::set<bool> readiness;
-    for (const int frames : moment.Frames) {
-        ASSERT_NO_FATAL_FAILURE(ClickFromTheCheckpoint(checkpoint, "PourRoughly"));
-        if (moment.IsAtTheEnd) {
-            ASSERT_TRUE(RunUntil([&] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5)) << Trail();
-            // A little is poured, and the beaker sinks back upright before the click.
-            DragLeft(40);
-            RunSeconds(1.5);
-            ASSERT_EQ(GetEngine().GetPouringManager()->GetTilt(), 0) << Trail();
-            Click({static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
-                   static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
-        }
-        RunFrames(frames);
-        Interfaces::IPouringManager& now = *GetEngine().GetPouringManager();
-        const bool isInPouringMode = now.IsPouringModeActive();
-        readiness.insert(now.IsReadyToPour());
-        const std::string why =
-            Format("{0} frames after the click {1}", frames, moment.IsAtTheEnd ? "that ends the pour" : "on the flask");
-        Note(frames, "save, resume, save " + why);
-        const int inStep = _inStep;
-        SaveResumeAndSaveAgain(why);
-        EXPECT_EQ(_inStep, inStep + 1) << "Not compared in step, " << why << Trail();
-        if (!moment.IsAtTheEnd) {
-            EXPECT_TRUE(isInPouringMode) << why;
-            ASSERT_TRUE(GetEngine().GetPouringManager()->IsPouringModeActive())
-                << "The resumed lab is not in pouring mode, " << why << Trail();
-            EXPECT_EQ(GetEngine().GetPouringManager()->GetTargetContainer()->GetId(), "Flask");
-            // The learner goes on in it: a plain click ends it.
-            ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5)) << why;
-            Click({static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
-                   static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
-            RunFrames(2);
-            EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive())
-                << "A click did not end the resumed pour, " << why << Trail();
-        } else {
-            EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive())
-                << "The resumed lab is still in pouring mode, " << why << Trail();
-        }
-        // And its hands come to rest, to take the next click.
-        EXPECT_TRUE(RunUntil([] { return !IsAnyHandBusy(); }, 5)) << "A hand stays busy, " << why << Trail();
-    }
-    if (!moment.IsAtTheEnd) {
-        EXPECT_EQ(readiness, (std::set<bool>{false, true})) << "The saves did not come both before and after the hand "
-                                                            << "had brought the beaker over the flask";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Moments, TitrationPourResumeTest, testing::Range<uint64_t>(0, PourMoments.size()),
-                         [](const testing::TestParamInfo<uint64_t>& moment) {
-                             return std::string(PourMoments.at(moment.param).Name);
-                         });
 
 INSTANTIATE_TEST_SUITE_P(Drifts, TitrationDriftTest, testing::Range<uint64_t>(0, DriftNames.size()),
                          [](const testing::TestParamInfo<uint64_t>& drift) { return DriftNames.at(drift.param); });

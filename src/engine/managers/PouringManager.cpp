@@ -124,22 +124,6 @@ void PouringManager::EnterPouringMode(Container& source, Container& target) {
         }
         return;
     }
-    BeginPouringMode(source, target);
-}
-
-void PouringManager::TakeUpPouringMode(Container& source, Container& target, bool isEnding) {
-    // A save edited by hand, or one whose pair no longer makes a pour, leaves the learner to pour again.
-    if (&source == &target || !source.IsPouringMode() || source.IsDestroyed() || target.IsDestroyed() ||
-        _engine->GetPlayer()->HandHoldingElement(source) == Model::HandType::Unknown) {
-        return;
-    }
-    _isTakingUp = true;
-    _isTakingUpAnEnd = isEnding;
-    const Finally done{[this] { _isTakingUp = _isTakingUpAnEnd = false; }};
-    BeginPouringMode(source, target);
-}
-
-void PouringManager::BeginPouringMode(Container& source, Container& target) {
     SetProtected(SourceContainerProperty, source);
     SetProtected(TargetContainerProperty, target);
     const auto earlierLayers = GetTransferredMixtures()->ToVector();
@@ -162,10 +146,6 @@ void PouringManager::MoveHand(bool isActive) {
     ViewModels::Player& player = *_engine->GetPlayer();
     if (isActive) {
         _pouringHand = player.HandHoldingElement(GetSourceContainer());
-        // A hand that set out only to come back at once would come back busy, over the target.
-        if (_isTakingUpAnEnd) {
-            return;
-        }
         player.PrepareToPourContent(GetSourceContainer(), GetTargetContainer(), {this, &PouringManager::ReadyToPour},
                                     nullptr);
         return;

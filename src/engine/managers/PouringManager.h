@@ -43,13 +43,6 @@ public:
     /// What the learner can mend is answered with a hint; a fault of the content throws.
     virtual void EnterPouringMode(Container& source, Container& target) = 0;
     virtual void ExitPouringMode() = 0;
-    /// Enters pouring mode again in a resumed lab whose save was taken in it: the save's own pair, with no hint, and
-    /// nothing when no hand holds the source any more. A mode that `isEnding` is entered only to be ended: its hand,
-    /// which rests in the resumed lab, stays where it is.
-    virtual void TakeUpPouringMode(Container& source, Container& target, bool isEnding) = 0;
-    /// While the mode taken up is being entered: the view already looks where the save kept it, turning on where a
-    /// turn was under way, and turns to the target no more.
-    virtual bool IsTakingUpPouringMode() const = 0;
     /// Once for each fixed step.
     virtual void Update(double deltaTime) = 0;
     virtual void Destroy() = 0;
@@ -63,7 +56,7 @@ public:
 namespace Zemra::Zarar::Core {
 
 /// Moves a little of the source's mixtures in each fixed step, by how far it is tipped and how full it is.
-/// None of its properties is saved: the player keeps the pair of a mode under way, and a resumed lab takes it up.
+/// Nothing of it is saved.
 class PouringManager : public DependencyObject, public Interfaces::IPouringManager {
     OBJECT(PouringManager, DependencyObject)
 
@@ -106,14 +99,11 @@ public:
 
     void EnterPouringMode(Container& source, Container& target) override;
     void ExitPouringMode() override;
-    void TakeUpPouringMode(Container& source, Container& target, bool isEnding) override;
-    bool IsTakingUpPouringMode() const override { return _isTakingUp; }
     void Update(double deltaTime) override;
     void Destroy() override;
 
 private:
     bool IsValidForPouringMode(Container& source, Container& target, std::string& errorMessage);
-    void BeginPouringMode(Container& source, Container& target);
     void MoveHand(bool isActive);
     void ReadyToPour();
     float CoerceTilt(float tilt) const;
@@ -125,8 +115,6 @@ private:
     Weak<IEngine> _engine;
     /// The hand brought into the pouring pose, which goes back to rest also when what it held is gone.
     Model::HandType _pouringHand = Model::HandType::Unknown;
-    bool _isTakingUp = false;
-    bool _isTakingUpAnEnd = false;
 };
 
 } // namespace Zemra::Zarar::Core

@@ -210,20 +210,6 @@ void PlayerModel::Describe(TypeBuilder<PlayerModel>& type) {
             "Kept by a save taken while an examined thing flies: the angles, in degrees, that it was turned by as the "
             "flight set out.",
             "0,90,0"});
-    type.Attribute("PouringSourceId", &PlayerModel::PouringSourceId)
-        .With(DescriptionAttribute{
-            "Kept by a save taken in pouring mode: the `Id` of the held container that pours. As its lab goes on, the "
-            "resumed lab enters pouring mode again, and the hand brings the container over `PouringTargetId` again; "
-            "the tilt starts upright.",
-            "Beaker"});
-    type.Attribute("PouringTargetId", &PlayerModel::PouringTargetId)
-        .With(DescriptionAttribute{"Kept by a save taken in pouring mode: the `Id` of the container poured into.",
-                                   "Flask"});
-    type.Attribute("IsPouringEnding", &PlayerModel::IsPouringEnding)
-        .OmittedAt(false)
-        .With(DescriptionAttribute{
-            "Kept by a save taken between a plain click that ends pouring mode and the frame after it, in which the "
-            "mode ends: the resumed lab ends it as its lab goes on."});
     type.Attribute("IsFreeLook", &PlayerModel::IsFreeLook)
         .OmittedAt(false)
         .With(DescriptionAttribute{

@@ -126,11 +126,6 @@ public:
     double FlightSeconds = 0;
     Vector3 FlightSetOutPosition = Vector3::Zero();
     Vector3 FlightSetOutAngles = Vector3::Zero();
-    /// Pouring mode, which the resumed lab enters again: the held container that pours and what it pours into, and
-    /// whether a plain click has asked for its end, which comes a frame after the click.
-    OptionalText PouringSourceId;
-    OptionalText PouringTargetId;
-    bool IsPouringEnding = false;
     bool IsFreeLook = false;
     bool RandomizeSkinColor = true;
 

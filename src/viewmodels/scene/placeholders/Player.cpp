@@ -1,11 +1,9 @@
 #include "viewmodels/scene/placeholders/Player.h"
 
 #include "engine/managers/FocusManager.h"
-#include "engine/managers/PouringManager.h"
 #include "foundation/scheduling/Command.h"
 #include "model/scene/PlaceholderModels.h"
 #include "viewmodels/base/sync/Synchronize.h"
-#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/scenes/LoaderScene.h"
 #include "viewmodels/scene/scenes/Scene.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
@@ -91,7 +89,6 @@ void Player::Init(Model::PlayerModel& model, Ptr<IViewModel> parent) {
     }
     ReadTurnUnderWay(model);
     ReadFlightUnderWay(model);
-    ReadPouringMode(model);
     OnHandAnimatingChanged();
     _resetCameraCommand = Core::Command::Create({this, &Player::ResetCamera});
     AddHandler(IsShowingProperty, {this, &Player::RestoreLookAngle});
@@ -118,7 +115,6 @@ void Player::Activate() {
     GetEngineRoot()->SaveStarting += {this, &Player::WriteFieldOfView};
     GetEngineRoot()->SaveStarting += {this, &Player::WriteTurnUnderWay};
     GetEngineRoot()->SaveStarting += {this, &Player::WriteFlightUnderWay};
-    GetEngineRoot()->SaveStarting += {this, &Player::WritePouringMode};
     if (const auto focusManager = GetEngineRoot()->GetFocusManager()) {
         focusManager->SavedFocusReached += {this, &Player::RestoreFieldOfView};
     }
@@ -131,7 +127,6 @@ void Player::Deactivate() {
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteFieldOfView};
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteTurnUnderWay};
     GetEngineRoot()->SaveStarting -= {this, &Player::WriteFlightUnderWay};
-    GetEngineRoot()->SaveStarting -= {this, &Player::WritePouringMode};
     if (const auto focusManager = GetEngineRoot()->GetFocusManager()) {
         focusManager->SavedFocusReached -= {this, &Player::RestoreFieldOfView};
     }
@@ -350,54 +345,6 @@ void Player::WriteFlightUnderWay() {
     const auto vector = [](Kelvo::Vector3 value) { return Model::Vector3{value.x, value.y, value.z}; };
     model.FlightSetOutPosition = flight ? vector(flight->From) : Model::Vector3::Zero();
     model.FlightSetOutAngles = flight ? vector(flight->FromAngles) : Model::Vector3::Zero();
-}
-
-void Player::ReadPouringMode(const Model::PlayerModel& model) {
-    if (model.PouringSourceId && model.PouringTargetId) {
-        _pourToTakeUp = SavedPour{
-            .SourceId = *model.PouringSourceId, .TargetId = *model.PouringTargetId, .IsEnding = model.IsPouringEnding};
-    }
-}
-
-void Player::WritePouringMode() {
-    // A pour that the resumed lab has yet to take up is still the lab's.
-    std::optional<SavedPour> pour = _pourToTakeUp;
-    const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot()->GetPouringManager();
-    const Ptr<Container> source = pouring ? pouring->GetSourceContainer() : nullptr;
-    const Ptr<Container> target = pouring ? pouring->GetTargetContainer() : nullptr;
-    if (!pour && pouring && pouring->IsPouringModeActive() && source && target) {
-        pour = SavedPour{
-            .SourceId = source->GetId(), .TargetId = target->GetId(), .IsEnding = IsPouringEnding.AskLast(false)};
-    }
-    auto& model = GetModel<Model::PlayerModel>();
-    model.PouringSourceId = pour ? OptionalText(pour->SourceId) : OptionalText();
-    model.PouringTargetId = pour ? OptionalText(pour->TargetId) : OptionalText();
-    model.IsPouringEnding = pour && pour->IsEnding;
-}
-
-// Entered again with the hand brought over the target from where it rests; a plain click that had asked for the end
-// ends it in the frame in which the lab that went on ended it.
-void Player::TakeUpPouringMode() {
-    const std::optional<SavedPour> pour = std::exchange(_pourToTakeUp, std::nullopt);
-    const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot()->GetPouringManager();
-    if (!pour || !pouring) {
-        return;
-    }
-    const auto find = [this](const std::string& id) { return Cast<Container>(GetEngineRoot()->GetLookup()->Find(id)); };
-    const Ptr<Container> source = find(pour->SourceId);
-    const Ptr<Container> target = find(pour->TargetId);
-    if (!source || !target) {
-        return;
-    }
-    pouring->TakeUpPouringMode(*source, *target, pour->IsEnding);
-    if (!pour->IsEnding || !pouring->IsPouringModeActive()) {
-        return;
-    }
-    if (OnTakeUpPouringEnd.HasHandlers()) {
-        OnTakeUpPouringEnd();
-    } else {
-        pouring->ExitPouringMode();
-    }
 }
 
 void Player::WriteTurnUnderWay() {

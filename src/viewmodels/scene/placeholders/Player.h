@@ -231,12 +231,6 @@ public:
     Query<std::optional<ViewFlight>()> FlightUnderWay;
     /// Once, in a resumed lab, as its lab goes on, with the flight that the save broke into.
     Event<ViewFlight> OnTakeUpFlight;
-    /// Whether a plain click has asked for the end of pouring mode, which comes in the next frame. Without an answer,
-    /// none has.
-    Query<bool()> IsPouringEnding;
-    /// Once, in a resumed lab whose save was taken with such an end asked for, as its lab goes on and has entered
-    /// pouring mode again: the view ends it at the next frame, as the click did. Without a handler it ends at once.
-    Event<> OnTakeUpPouringEnd;
 
 protected:
     void OnLoad() override;
@@ -303,9 +297,6 @@ private:
     void WriteTurnUnderWay();
     void ReadFlightUnderWay(const Model::PlayerModel& model);
     void WriteFlightUnderWay();
-    void ReadPouringMode(const Model::PlayerModel& model);
-    void WritePouringMode();
-    void TakeUpPouringMode();
     /// What a saved move names, as the resumed lab holds it: the hand, the moved element, and the placeholder that it
     /// is taken from or put in, or for a pour the containers that it pours from and into, with the drop that asked.
     struct SavedMoveParts {
@@ -351,13 +342,6 @@ private:
     /// The turn that the save broke into, until the resumed lab goes on.
     std::optional<ViewTurn> _turnToTakeUp;
     std::optional<ViewFlight> _flightToTakeUp;
-    /// The pouring mode that the save was taken in, which the resumed lab enters again as its lab goes on.
-    struct SavedPour {
-        std::string SourceId;
-        std::string TargetId;
-        bool IsEnding = false;
-    };
-    std::optional<SavedPour> _pourToTakeUp;
     bool _eventClickAsyncActionIsRunning = false;
 };
 

@@ -311,7 +311,6 @@ void Player::TakeUpSavedMoves() {
     if (const std::optional<ViewFlight> flight = std::exchange(_flightToTakeUp, std::nullopt)) {
         OnTakeUpFlight(*flight);
     }
-    TakeUpPouringMode();
     const auto isUntimed = [](const MoveUnderWay& move) { return move.IsSaved && !move.Seconds; };
     if (std::ranges::none_of(_movesUnderWay, isUntimed)) {
         return;

@@ -68,7 +68,6 @@ void PouringModeController::OnIsReadyToPourChanged() {
     if (!manager->IsReadyToPour()) {
         if (!IsHeadsetRun()) {
             _dragRoutine.Stop();
-            _isEnding = false;
         }
         return;
     }
@@ -77,7 +76,6 @@ void PouringModeController::OnIsReadyToPourChanged() {
         return;
     }
     _dragRoutine.Stop();
-    _isEnding = false;
     _dragRoutine = FollowDrag();
     _engine->GetCoroutineManager()->StartCoroutineNative(_dragRoutine);
 }
@@ -142,9 +140,7 @@ Routine PouringModeController::FollowDrag() {
         if (Kelvo::Input::GetMouseButtonUp(0)) {
             StopFallingBack();
             if (!hasMoved) {
-                _isEnding = true;
                 co_yield NextFrame;
-                _isEnding = false;
                 if (_pouringManager && _pouringManager->IsPouringModeActive()) {
                     _pouringManager->ExitPouringMode();
                 }
@@ -154,23 +150,6 @@ Routine PouringModeController::FollowDrag() {
         }
         _pouringManager->SetTilt(_workingTilt);
         co_yield NextFrame;
-    }
-}
-
-void PouringModeController::EndAsClicked() {
-    _dragRoutine.Stop();
-    _dragRoutine = EndLaterInTheFrame();
-    _engine->GetCoroutineManager()->StartCoroutineNative(_dragRoutine);
-}
-
-// The lab goes on in a fixed step, before the frame's updates; the click's end came after them, in the routines of the
-// frame, so that the turn to the target gets its first update in the next frame: so it does here.
-Routine PouringModeController::EndLaterInTheFrame() {
-    _isEnding = true;
-    co_yield WaitForEndOfFrame{};
-    _isEnding = false;
-    if (_pouringManager && _pouringManager->IsPouringModeActive()) {
-        _pouringManager->ExitPouringMode();
     }
 }
 

@@ -23,19 +23,12 @@ public:
 
     void Init(Views::PlayerView& playerView);
 
-    /// A plain click has asked for the end of pouring mode, which comes in the next frame.
-    bool IsEnding() const { return _isEnding; }
-    /// Ends pouring mode where a plain click that came in the frame before would have: in a resumed lab whose save
-    /// came between that click and the end, as its lab goes on.
-    void EndAsClicked();
-
 private:
     bool OnValidatePouringMode(ViewModels::Container& source, ViewModels::Container& target, std::string& errorMessage);
     bool OnGetSpillAmount(float& spillAmount);
     void OnIsReadyToPourChanged();
     void RenewSpillHook();
     Routine FollowDrag();
-    Routine EndLaterInTheFrame();
     float TiltOf(Kelvo::Vector2 drag) const;
     bool IsLabPlaying() const;
     void StartFallingBack();
@@ -49,7 +42,6 @@ private:
     Routine _dragRoutine;
     /// Unlike the manager's, it may leave the range from 0 to 1.
     float _workingTilt = 0;
-    bool _isEnding = false;
 };
 
 } // namespace Zemra::Zarar::Helpers

@@ -267,10 +267,6 @@ void ClassicNavigationSetting::Hide() {
 
 void ClassicNavigationSetting::OnIsPouringModeActiveChanged() {
     const Ptr<Interfaces::IPouringManager> pouring = GetEngine().GetPouringManager();
-    // A resumed lab that takes up its pour stands where its save looked, and turns on as its save was turning.
-    if (pouring && pouring->IsTakingUpPouringMode()) {
-        return;
-    }
     const Ptr<ViewModels::Container> target = pouring ? pouring->GetTargetContainer() : nullptr;
     const Ptr<ContainerView> view = target ? Cast<ContainerView>(target->GetView()) : nullptr;
     if (const Ptr<Kelvo::GameObject> closure = view ? view->GetClosureGameObject() : nullptr) {

@@ -174,15 +174,6 @@ void PlayerView::ForwardCameraRequests() {
                      {.IsHome = flight.IsHome, .Seconds = flight.Seconds, .From = {flight.From, flight.FromAngles}});
              }
          }};
-    player.IsPouringEnding += {this, [this] {
-                                   const Ptr<Helpers::PouringModeController> pouring = _pouringModeController;
-                                   return pouring && pouring->IsEnding();
-                               }};
-    player.OnTakeUpPouringEnd += {this, [this] {
-                                      if (const Ptr<Helpers::PouringModeController> pouring = _pouringModeController) {
-                                          pouring->EndAsClicked();
-                                      }
-                                  }};
     player.OnTakeUpTurn +=
         {this, [this](const ViewModels::Player::ViewTurn& turn) {
              if (const Ptr<Helpers::OVR::CameraControl::BaseCameraController> controller = GetCameraController()) {
