@@ -2182,9 +2182,7 @@ protected:
             Press(FirstArrow, pause);
             if (hasAPlace) {
                 ++ArrowsFromThePlace;
-                if (Selected.size() == before) {
-                    FromThePlace.push_back(Format("at {0} the first arrow chose nothing", task));
-                } else if (const auto fault = place.Judge(FirstArrow, Selected.back())) {
+                if (const auto fault = place.JudgeFirst(FirstArrow, before, Selected)) {
                     FromThePlace.push_back(Format("at {0} {1}", task, *fault));
                 }
             } else if (++FirstArrows; !isNamed()) {

@@ -327,9 +327,7 @@ protected:
             ++Arrows;
             if (hasAPlace) {
                 ++ArrowsFromThePlace;
-                if (Selected.size() == selections) {
-                    FromThePlace.push_back(Format("at {0} the first arrow chose nothing", task));
-                } else if (const auto fault = place.Judge(FirstArrow, Selected.back())) {
+                if (const auto fault = place.JudgeFirst(FirstArrow, selections, Selected)) {
                     FromThePlace.push_back(Format("at {0} {1}", task, *fault));
                 }
             } else if (++FirstArrows; Selected.size() == selections || Selected.back() != id) {

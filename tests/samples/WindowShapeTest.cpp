@@ -254,6 +254,13 @@ protected:
         RunSeconds(1);
     }
     /// To the titration's second bench, resumed from the checkpoint saved on the way there, until its first task.
+    /// The first lab, opened in a folder of its own and come to its bench.
+    void ComeToTheFirstLabsBench(const std::string& folder) {
+        PrepareTheProgram(Testing::MakeTheFirstLab(folder));
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(Do("Bench"));
+    }
     void ComeToTheSecondBench() {
         const std::filesystem::path lab = Testing::CopySampleLab();
         ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
@@ -499,10 +506,7 @@ INSTANTIATE_TEST_SUITE_P(Labs, BenchInEveryShapeTest,
 /// as its readings do at the titration's benches, and the raised tablet lies whole in the window.
 TEST_P(BenchInEveryShapeTest, EachBenchAndTheRaisedTabletLieWholeInAWindowOfEveryShape) {
     if (GetParam().Lab == "FirstLab") {
-        PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-shapes"));
-        ASSERT_TRUE(OpenTheLab());
-        RunSeconds(0.5);
-        ASSERT_NO_FATAL_FAILURE(Do("Bench"));
+        ASSERT_NO_FATAL_FAILURE(ComeToTheFirstLabsBench("first-lab-shapes"));
         RunSeconds(1);
         ASSERT_NO_FATAL_FAILURE(ExpectTheBenchWholeInEveryShape("first-lab", {"Jug", "Beaker", "JugSpot"}));
         GetWindow().Resize(1280, 720);
@@ -846,10 +850,7 @@ protected:
                        const std::function<void(const std::string&)>& beforeEachStep = {}) {
         const Carried& carried = GetParam();
         if (carried.Lab == "FirstLab") {
-            PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-carried"));
-            ASSERT_TRUE(OpenTheLab());
-            RunSeconds(0.5);
-            ASSERT_NO_FATAL_FAILURE(Do("Bench"));
+            ASSERT_NO_FATAL_FAILURE(ComeToTheFirstLabsBench("first-lab-carried"));
             RunSeconds(1);
         } else if (carried.Lab == "Titration") {
             PrepareTheProgram(Testing::CopySampleLab());
@@ -1561,10 +1562,7 @@ protected:
     void ComeToTheVessel() {
         const LiquidView& view = GetParam();
         if (view.Lab == "FirstLab") {
-            PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-liquid"));
-            ASSERT_TRUE(OpenTheLab());
-            RunSeconds(0.5);
-            ASSERT_NO_FATAL_FAILURE(Do("Bench"));
+            ASSERT_NO_FATAL_FAILURE(ComeToTheFirstLabsBench("first-lab-liquid"));
         } else {
             ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
         }

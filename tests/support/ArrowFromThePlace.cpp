@@ -78,4 +78,12 @@ std::optional<std::string> ArrowFromThePlace::Judge(Kelvo::KeyCode key, const st
     return std::nullopt;
 }
 
+std::optional<std::string> ArrowFromThePlace::JudgeFirst(Kelvo::KeyCode key, size_t before,
+                                                         const std::vector<std::string>& chosen) const {
+    if (chosen.size() == before) {
+        return "the first arrow chose nothing";
+    }
+    return Judge(key, chosen.back());
+}
+
 } // namespace Testing

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/input/KeyCode.h"
 
@@ -25,6 +26,10 @@ public:
     /// thing beyond the place that way, or, with none beyond it, one of what the hands hold or the first at the other
     /// end. Judged by where the things stand on the screen now, as the learner sees them.
     std::optional<std::string> Judge(Kelvo::KeyCode key, const std::string& chosenId) const;
+    /// What is wrong with the first arrow `key` pressed from the place, where the keys' choices went from `before` in
+    /// number to `chosen`: that it chose nothing, or what `Judge` finds wrong with its choice.
+    std::optional<std::string> JudgeFirst(Kelvo::KeyCode key, size_t before,
+                                          const std::vector<std::string>& chosen) const;
 
 private:
     std::string _placeId;
