@@ -285,16 +285,39 @@ TEST_F(BindingTest, EachKindOfStepReadsFromTheStepBeforeItAsItChanges) {
     EXPECT_EQ(binding->GetRawValue(), Value());
 }
 
-// Bindings of the steps that announce their changes are kept while their sources change at random: links, items by
-// position, ids that come and go, and things freed. After each change a kept binding reads what one made afresh
-// reads, through as many steps, each resolved from the value of the step before it.
+// Bindings are kept while their sources change at random: links that announce their changes and plain members that
+// do not, items by position, ids that come and go, texts, and things freed. The paths mix both kinds of link at every
+// step, some fixed and more drawn by each seed. After each change and a look for what changed unannounced, a kept
+// binding reads what one made afresh reads, through the same steps, each resolved from the value of the step before it.
 TEST_F(BindingTest, KeepsEachStepResolvedFromTheStepBeforeItHoweverTheSourcesChange) {
-    const std::vector<std::string> paths{"Next.Next.Next.Volume", "Items.0.Next.Volume", "Next.Next.Id.Length",
-                                         "Lookup.T2.Next.Items.1.Volume", "Items.1.Items.0.Id"};
-    for (const unsigned seed : {1U, 2U, 3U, 4U}) {
+    const std::vector<std::string> fixedPaths{"Next.Next.Next.Volume",
+                                              "Items.0.Next.Volume",
+                                              "Next.Next.Id.Length",
+                                              "Lookup.T2.Next.Items.1.Volume",
+                                              "Items.1.Items.0.Id",
+                                              "PlainNext.Next.Id.Length",
+                                              "Next.PlainNext.Volume",
+                                              "PlainNext.PlainNext.Items.0.Id",
+                                              "Items.0.PlainNext.Next.Volume",
+                                              "Lookup.T3.PlainNext.Id",
+                                              "Next.Comments.Length",
+                                              "PlainNext.Comments"};
+    const std::vector<std::string> links{"Next", "PlainNext", "Items.0", "Items.1", "Lookup.T1", "Lookup.T4"};
+    const std::vector<std::string> ends{"Volume", "Id", "Id.Length", "Comments", "Comments.Length"};
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U, 7U, 8U}) {
         SCOPED_TRACE(Format("seed {0}", seed));
         std::mt19937 random(seed);
         const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        std::vector<std::string> paths = fixedPaths;
+        // A path that comes to one property of one thing twice is refused, so a drawn one has three links at most,
+        // the lookup only first, and nothing links to itself below.
+        for (int drawn = 0; drawn < 12; ++drawn) {
+            std::string path = links[pick(static_cast<int>(links.size()))] + ".";
+            for (int link = pick(3); link > 0; --link) {
+                path += links[pick(static_cast<int>(links.size()) - 2)] + ".";
+            }
+            paths.push_back(path + ends[pick(static_cast<int>(ends.size()))]);
+        }
         std::vector<Weak<Thing>> things;
         int made = 0;
         const auto make = [&] {
@@ -305,11 +328,12 @@ TEST_F(BindingTest, KeepsEachStepResolvedFromTheStepBeforeItHoweverTheSourcesCha
         for (int index = 0; index < 6; ++index) {
             make();
         }
-        const auto anyThing = [&]() -> Ptr<Thing> {
+        const auto anyThing = [&](const Thing* besides = nullptr) -> Ptr<Thing> {
             const Weak<Thing>& thing = things[pick(static_cast<int>(things.size()))];
-            return pick(5) == 0 ? nullptr : thing.Get();
+            return pick(5) == 0 || thing.Get() == besides ? nullptr : thing.Get();
         };
         engine->Set(Thing::NextProperty, anyThing());
+        engine->PlainNext = anyThing();
         std::vector<Ref<Binding>> kept;
         for (const std::string& path : paths) {
             kept.push_back(Bind(engine, path));
@@ -322,15 +346,15 @@ TEST_F(BindingTest, KeepsEachStepResolvedFromTheStepBeforeItHoweverTheSourcesCha
                 }
             }
             Thing& changed = *alive[pick(static_cast<int>(alive.size()))];
-            switch (pick(6)) {
+            switch (pick(7)) {
             case 0:
-                changed.Set(Thing::NextProperty, anyThing());
+                changed.Set(Thing::NextProperty, anyThing(&changed));
                 break;
             case 1:
-                changed.PlainNext = anyThing();
+                changed.PlainNext = anyThing(&changed);
                 break;
             case 2:
-                if (const Ptr<Thing> item = anyThing(); item && changed.Items().GetCount() < 3) {
+                if (const Ptr<Thing> item = anyThing(&changed); item && changed.Items().GetCount() < 3) {
                     changed.Items().Insert(pick(changed.Items().GetCount() + 1), *item);
                 } else if (changed.Items().GetCount() > 0) {
                     changed.Items().RemoveAt(pick(changed.Items().GetCount()));
@@ -351,6 +375,9 @@ TEST_F(BindingTest, KeepsEachStepResolvedFromTheStepBeforeItHoweverTheSourcesCha
                     Free(changed);
                 }
                 break;
+            case 5:
+                changed.Comments = Text::Repeat("c", pick(4));
+                break;
             default:
                 make();
                 break;
@@ -361,18 +388,16 @@ TEST_F(BindingTest, KeepsEachStepResolvedFromTheStepBeforeItHoweverTheSourcesCha
                 binding.EnsureIsUpdated();
                 const Ref<Binding> fresh = Bind(engine, paths[index]);
                 ASSERT_EQ(binding.GetValue(), fresh->GetValue());
-                // No step is resolved from nothing, so one whose target reads as nothing lost it, unannounced, when
-                // the thing was freed: it stays, as the steps behind it do, until the step before it changes.
+                ASSERT_EQ(binding.HasValue(), fresh->HasValue());
                 const auto& nodes = binding.GetNodesForVisiting();
                 const auto& freshNodes = fresh->GetNodesForVisiting();
-                const auto lost =
-                    std::ranges::find_if(nodes, [](const auto& node) { return node->GetTarget().IsNull(); });
-                const auto resolved = static_cast<std::size_t>(lost - nodes.begin());
-                ASSERT_EQ(resolved, freshNodes.size());
-                for (std::size_t node = 0; node < resolved; ++node) {
-                    ASSERT_EQ(nodes[node]->GetTarget(), node == 0 ? Value(engine) : nodes[node - 1]->GetValue());
+                ASSERT_EQ(nodes.size(), freshNodes.size());
+                for (std::size_t node = 0; node < nodes.size(); ++node) {
+                    ASSERT_TRUE(nodes[node]->IsResolvedFrom(node == 0 ? Value(engine) : nodes[node - 1]->GetValue()))
+                        << node;
                     ASSERT_EQ(nodes[node]->GetPathFragment(), freshNodes[node]->GetPathFragment());
                 }
+                ASSERT_FALSE(binding.AreNodesNeedUpdated());
                 fresh->TearDown();
             }
         }

@@ -216,13 +216,16 @@ PropertyReference Binding::GetForwardedProperty() const {
     return isPlain ? _nodes.back()->GetProperty() : PropertyReference();
 }
 
+// A step is out of date when the one after it was not resolved from what it gives now, or lost what it was resolved
+// from; and a path that stops short is, once its last step gives something that the next could be resolved from.
 bool Binding::AreNodesNeedUpdated() const {
     for (std::size_t index = 0; index + 1 < _nodes.size(); ++index) {
-        if (_nodes[index]->GetValue() != _nodes[index + 1]->GetTarget()) {
+        if (!_nodes[index + 1]->IsResolvedFrom(_nodes[index]->GetValue())) {
             return true;
         }
     }
-    return false;
+    return _nodes.size() < _pathFragments.size() &&
+           !(_nodes.empty() ? GetSource() : _nodes.back()->GetValue()).IsNull();
 }
 
 void Binding::EnsureIsUpdated() {
