@@ -319,3 +319,101 @@ TEST(ScopesAndIdsTest, AParentInACellReadsAsNothingOnceItGoes) {
         child->ReleaseReferences();
     }
 }
+
+/// A scope keeps its ids in the order they came, each under the object that holds it until the object goes: an id
+/// held by an object that is still there is refused and changes nothing, one whose object has gone is taken by the
+/// new object and goes to the end, and each id taken is told to those who follow it. Played at random against a plain
+/// list, with enough ids taken back for the table to be compacted on the way.
+TEST(ScopesAndIdsTest, AScopeTakesAnIdUnlessAnObjectThatIsStillThereHoldsItHoweverIdsComeAndGo) {
+    for (const auto [seed, keyCount] : {std::pair{1u, 3}, {2u, 20}, {3u, 90}, {4u, 300}}) {
+        SCOPED_TRACE(Format("seed {0}, {1} ids", seed, keyCount));
+        std::mt19937 random(seed);
+        const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const Ref<Engine> engine = Make<Engine>();
+        const Ref<HierarchicalDictionary> scope = Make<HierarchicalDictionary>();
+        std::vector<Ref<Thing>> things;
+        // What the scope should hold, in order: each id with the object that took it, null once that has gone.
+        std::vector<std::pair<std::string, Weak<Thing>>> expected;
+        std::map<std::string, int> heard;
+        std::map<std::string, int> told;
+        const auto keyOf = [](int number) { return Format("id{0}", number); };
+        for (int number = 0; number < keyCount; ++number) {
+            scope->Subscribe(keyOf(number), {Owner(), [&heard, key = keyOf(number)] { ++heard[key]; }});
+        }
+        scope->ItemAddedToSelfOrChild += {Owner(), [&](const std::string& key, DependencyObject&) { ++told[key]; }};
+        const auto held = [&](const std::string& key) {
+            return std::ranges::find(expected, key, &std::pair<std::string, Weak<Thing>>::first);
+        };
+        std::map<std::string, int> expectedHeard;
+        for (int step = 0; step < 12 * keyCount + 30; ++step) {
+            const std::string key = keyOf(pick(keyCount));
+            const int action = step < keyCount ? 0 : pick(8);
+            if (action <= 3) {
+                // Taken by a new object, or by one that holds other ids already.
+                if (things.empty() || pick(2) == 0) {
+                    things.push_back(Make<Thing>(*Make<ThingModel>(), Ptr<Thing>(engine)));
+                }
+                Thing& thing = *things[pick(static_cast<int>(things.size()))];
+                const auto place = held(key);
+                const bool isFree = place == expected.end() || !place->second;
+                bool isTaken = false;
+                if (action == 0) {
+                    try {
+                        scope->Add(key, thing);
+                        isTaken = true;
+                    } catch (const ArgumentException& exception) {
+                        EXPECT_EQ(exception.GetMessage(),
+                                  "An item with the same key has already been added. Key: " + key);
+                    }
+                } else {
+                    isTaken = scope->AddUnlessHeld(Value(key), thing);
+                }
+                ASSERT_EQ(isTaken, isFree) << "step " << step << ": " << key;
+                if (isTaken) {
+                    if (place != expected.end()) {
+                        expected.erase(place);
+                    }
+                    expected.emplace_back(key, &thing);
+                    ++expectedHeard[key];
+                }
+            } else if (action <= 5) {
+                const auto place = held(key);
+                scope->Remove(key);
+                if (place != expected.end()) {
+                    expected.erase(place);
+                    ++expectedHeard[key];
+                }
+            } else if (!things.empty()) {
+                // An object goes, and leaves its ids' places as they are.
+                const auto gone = things.begin() + pick(static_cast<int>(things.size()));
+                (*gone)->ReleaseReferences();
+                things.erase(gone);
+                FreeUnreferencedObjects();
+            }
+            std::vector<Ptr<DependencyObject>> live;
+            for (const auto& [id, thing] : expected) {
+                if (thing) {
+                    live.emplace_back(thing.Get());
+                }
+            }
+            ASSERT_EQ(scope->GetValues(), live) << "step " << step;
+            for (int number = 0; number < keyCount; ++number) {
+                const auto place = held(keyOf(number));
+                ASSERT_EQ(scope->FindOwn(keyOf(number)),
+                          place == expected.end() ? nullptr : Ptr<DependencyObject>(place->second.Get()))
+                    << "step " << step << ": " << keyOf(number);
+            }
+        }
+        EXPECT_EQ(heard, expectedHeard);
+        for (const auto& [key, count] : told) {
+            EXPECT_LE(count, expectedHeard[key]) << key;
+        }
+        for (const auto& [key, count] : expectedHeard) {
+            EXPECT_GT(told[key], 0) << key;
+        }
+        for (const Ref<Thing>& thing : things) {
+            thing->ReleaseReferences();
+        }
+        engine->ReleaseReferences();
+    }
+}

@@ -78,11 +78,10 @@ void DependencyObject::LookupToRegisterSelfChangedHandler(Ptr<HierarchicalDictio
         if (oldScope) {
             Unregister(*oldScope, id, *this);
         }
-        if (newScope && newScope->ContainsOwnKey(id)) {
+        // The scope shares the id's text.
+        if (newScope && !newScope->AddUnlessHeld(idValue, *this)) {
             ThrowNotRegisteredException(
                 Format("Cannot register object with Id '{0}' because object with same Id already exists", id));
-        } else if (newScope) {
-            newScope->Add(id, *this);
         }
     } catch (const Exception&) {
         throw DebugHelper::LogAndWrap(LogCategory::Platform,

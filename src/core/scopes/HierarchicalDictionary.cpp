@@ -105,17 +105,21 @@ Ptr<DependencyObject> HierarchicalDictionary::Find(std::string_view key) const {
 }
 
 void HierarchicalDictionary::Add(const std::string& key, DependencyObject& value) {
-    if (const IdTable::Entry* held = _dictionary.Find(key)) {
-        if (held->Item) {
-            throw ArgumentException("An item with the same key has already been added. Key: {0}", key);
-        }
-        _dictionary.Remove(key); // What was freed leaves its place, and the new object goes to the end.
-    }
     // A generated id is too long for a text's own room: its copy would take a block for each object of the scope.
-    Value id = value.GetValueAnyType(DependencyObject::IdProperty);
-    _dictionary.Add(id.IsText() && id.GetText() == key ? std::move(id) : Value(key), value);
-    PublishChange(key);
-    GetRoot().ItemAddedToSelfOrChild(key, value);
+    const Value id = value.GetValueAnyType(DependencyObject::IdProperty);
+    if (!AddUnlessHeld(id.IsText() && id.GetText() == key ? id : Value(key), value)) {
+        throw ArgumentException("An item with the same key has already been added. Key: {0}", key);
+    }
+}
+
+bool HierarchicalDictionary::AddUnlessHeld(const Value& key, DependencyObject& value) {
+    if (_dictionary.AddUnlessHeld(key, value)) {
+        return false;
+    }
+    const std::string& text = key.GetText();
+    PublishChange(text);
+    GetRoot().ItemAddedToSelfOrChild(text, value);
+    return true;
 }
 
 void HierarchicalDictionary::Remove(const std::string& key) {

@@ -35,6 +35,8 @@ public:
 
     /// Refuses a key that this very scope holds. Where the key is the object's id, the scope shares its text.
     void Add(const std::string& key, DependencyObject& value);
+    /// Adds under the text `key` unless an object of this very scope holds it, and tells whether it did.
+    bool AddUnlessHeld(const Value& key, DependencyObject& value);
     void Remove(const std::string& key);
 
     void Subscribe(const std::string& key, const Callback& subscriber) override;

@@ -28,14 +28,34 @@ const IdTable::Entry* IdTable::Find(std::string_view key) const {
     return slot ? &_entries[slot->Position] : nullptr;
 }
 
-void IdTable::Add(Value key, DependencyObject& object) {
+const IdTable::Entry* IdTable::AddUnlessHeld(const Value& key, DependencyObject& object) {
     OptionalText text = key.As<OptionalText>();
     const std::uint32_t hash = HashOf(*text);
+    const auto [slot, isHeld] = _slots.FindOrClaim(hash, Holding(*text, hash));
+    if (isHeld) {
+        Entry& held = _entries[slot->Position];
+        if (held.Item) {
+            return &held;
+        }
+        // What was freed leaves its place.
+        held = {};
+        ++_removed;
+        if (IsDueForCompacting()) {
+            Compact();
+            Append(std::move(text), hash, object, _slots.Claim(hash));
+            return nullptr;
+        }
+    }
+    Append(std::move(text), hash, object, *slot);
+    return nullptr;
+}
+
+void IdTable::Append(OptionalText key, std::uint32_t hash, DependencyObject& object, Slot& slot) {
     if (_entries.size() == _entries.capacity() && _entries.size() > ShortList) {
         _entries.reserve(_entries.size() + _entries.size() / 4);
     }
-    _entries.push_back({std::move(text), object});
-    _slots.Claim(hash) = {static_cast<std::uint32_t>(_entries.size() - 1), hash};
+    _entries.push_back({std::move(key), object});
+    slot = {static_cast<std::uint32_t>(_entries.size() - 1), hash};
 }
 
 bool IdTable::Remove(std::string_view key) {
@@ -47,10 +67,14 @@ bool IdTable::Remove(std::string_view key) {
     _entries[slot->Position] = {};
     ++_removed;
     _slots.Erase(*slot);
-    if (_removed > ShortList && _removed * 2 > _entries.size()) {
+    if (IsDueForCompacting()) {
         Compact();
     }
     return true;
+}
+
+bool IdTable::IsDueForCompacting() const {
+    return _removed > ShortList && _removed * 2 > _entries.size();
 }
 
 void IdTable::Compact() {

@@ -25,8 +25,10 @@ public:
 
     /// The entry of that key, or null. Adding an entry may move the others.
     const Entry* Find(std::string_view key) const;
-    /// Appends an entry; the key must be a text that the table does not hold.
-    void Add(Value key, DependencyObject& object);
+    /// Appends an entry for `object` under the text `key`, unless an object that is still there holds the key: then
+    /// nothing changes, and that object's entry is given. An entry whose object has gone leaves its place to the
+    /// new one, which goes to the end. The key's run of slots is searched once.
+    const Entry* AddUnlessHeld(const Value& key, DependencyObject& object);
     /// False when there was no entry of that key.
     bool Remove(std::string_view key);
 
@@ -55,6 +57,8 @@ private:
     auto Holding(std::string_view key, std::uint32_t hash) const;
     /// Leaves out the removed entries and finds the others again.
     void Compact();
+    bool IsDueForCompacting() const;
+    void Append(OptionalText key, std::uint32_t hash, DependencyObject& object, Slot& slot);
 
     std::vector<Entry> _entries;
     std::size_t _removed = 0;

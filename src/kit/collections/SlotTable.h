@@ -48,6 +48,28 @@ public:
         return _slots[MakeRoomFor(hash)];
     }
 
+    /// The slot that `matches`, and true; or else, as `Claim` gives it, a free slot for an entry of that hash, and
+    /// false. The search for the entry ends where the new one belongs, so that adding a key that the table must not
+    /// hold yet walks its run once.
+    template <class Matches>
+    std::pair<Slot*, bool> FindOrClaim(std::size_t hash, Matches matches) {
+        if (_slots.empty() || IsFullFor(_count + 1)) {
+            if (Slot* held = Find(hash, matches)) {
+                return {held, true};
+            }
+            return {&Claim(hash), false};
+        }
+        std::size_t place = hash & Mask();
+        for (std::size_t distance = 0; !_slots[place].IsFree() && DistanceOf(place) >= distance; ++distance) {
+            if (matches(_slots[place])) {
+                return {&_slots[place], true};
+            }
+            place = (place + 1) & Mask();
+        }
+        ++_count;
+        return {&_slots[ShiftFrom(place)], false};
+    }
+
     /// Moves each later entry of the run that lies away from its home one slot back.
     void Erase(Slot& erased) {
         --_count;
@@ -92,6 +114,11 @@ private:
         for (std::size_t distance = 0; !_slots[place].IsFree() && DistanceOf(place) >= distance; ++distance) {
             place = (place + 1) & Mask();
         }
+        return ShiftFrom(place);
+    }
+
+    /// Frees the slot at `place`, where a run may go on, by moving the rest of the run one slot on, and gives it.
+    std::size_t ShiftFrom(std::size_t place) {
         if (_slots[place].IsFree()) {
             return place;
         }

@@ -108,3 +108,50 @@ TEST(SlotTable, KeepsLittleRoomBeyondItsEntriesAtEverySize) {
         }
     }
 }
+
+/// A search that ends in a claim leaves the table as a search and then a claim would: the same entries found, the
+/// same room, and whatever it matched given back untouched.
+TEST(SlotTable, FindOrClaimIsASearchAndThenAClaimAtEverySizeItGrowsThrough) {
+    for (const HashShape& shape : Shapes) {
+        for (const auto [seed, keyCount] : {std::pair{11u, 3}, {12u, 12}, {13u, 70}, {14u, 600}, {15u, 6000}}) {
+            const int keys = std::min(keyCount, shape.MostKeys);
+            SCOPED_TRACE(Format("{0}, seed {1}, {2} keys", shape.Name, seed, keys));
+            std::mt19937 random(seed);
+            const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+            Kit::SlotTable<Entry> searched;
+            Kit::SlotTable<Entry> claimed;
+            const auto matching = [](int key) { return [key](const Entry& entry) { return entry.Key == key; }; };
+            for (int step = 0; step < 8 * keys + 40; ++step) {
+                const int key = step < keys ? step : pick(keys + 2);
+                const bool adding = step < keys || pick(3) != 0;
+                Entry* found = searched.Find(shape.Of(key), matching(key));
+                if (adding) {
+                    const auto [slot, isHeld] = claimed.FindOrClaim(shape.Of(key), matching(key));
+                    ASSERT_EQ(isHeld, found != nullptr) << "step " << step << ": " << key;
+                    if (isHeld) {
+                        ASSERT_EQ(slot->Key, key);
+                        ASSERT_EQ(slot->Value, found->Value) << "step " << step << ": " << key;
+                    } else {
+                        ASSERT_TRUE(slot->IsFree()) << "step " << step << ": " << key;
+                        *slot = {key, shape.Of(key), step};
+                        searched.Claim(shape.Of(key)) = {key, shape.Of(key), step};
+                    }
+                } else if (found) {
+                    searched.Erase(*found);
+                    claimed.Erase(*claimed.Find(shape.Of(key), matching(key)));
+                }
+                ASSERT_EQ(claimed.GetCapacity(), searched.GetCapacity()) << "step " << step;
+                if (keys <= 70 || step % (keys / 7) == 0) {
+                    for (int other = 0; other < keys + 2; ++other) {
+                        const Entry* inSearched = searched.Find(shape.Of(other), matching(other));
+                        const Entry* inClaimed = claimed.Find(shape.Of(other), matching(other));
+                        ASSERT_EQ(inClaimed != nullptr, inSearched != nullptr) << "step " << step << ": " << other;
+                        if (inClaimed) {
+                            ASSERT_EQ(inClaimed->Value, inSearched->Value) << "step " << step << ": " << other;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
