@@ -310,6 +310,159 @@ TEST_F(AmountWritesTest, APourLeavesTheAmountsThatItsChangesMadeOneByOneLeave) {
     }
 }
 
+/// Who follows one layer, without a handler of every change: each substance that joins or leaves it, and each change of
+/// its totals and of its substances' moles, in the order told, with the layer's name given by the caller.
+class LayerFollower : public Kit::Object {
+    PLAIN_OBJECT(LayerFollower, Kit::Object)
+
+public:
+    void Init(std::vector<std::string>& heard, std::string name) {
+        _heard = &heard;
+        _name = std::move(name);
+    }
+
+    void Follow(Mixture& layer) {
+        layer.GetSubstances()->OnChanged += {this, &LayerFollower::OnSubstancesChanged};
+        for (const DependencyProperty* total : Totals()) {
+            layer.AddHandler(*total, {this, &LayerFollower::OnChange});
+        }
+        for (const Ptr<Substance> substance : *layer.GetSubstances()) {
+            substance->AddHandler(Substance::MolesProperty, {this, &LayerFollower::OnChange});
+        }
+    }
+
+private:
+    static std::array<const DependencyProperty*, 5> Totals() {
+        return {&Mixture::MassProperty, &Mixture::VolumeProperty, &Mixture::DensityProperty, &Mixture::ColorProperty,
+                &Mixture::StateOfMatterProperty};
+    }
+
+    void OnChange(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs& change) {
+        const auto substance = Cast<Substance>(sender);
+        _heard->push_back(Format("{0}{1}.{2} = {3}", _name, substance ? "." + substance->GetType()->GetId() : "",
+                                change.Property.GetName(), Exactly(change.NewValue)));
+    }
+
+    void OnSubstancesChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
+        for (const Ptr<Core::DependencyObject> item : removed) {
+            _heard->push_back(Format("{0} loses {1}", _name, CastOrThrow<Substance>(item).GetType()->GetId()));
+        }
+        for (const Ptr<Core::DependencyObject> item : added) {
+            Substance& substance = CastOrThrow<Substance>(item);
+            _heard->push_back(
+                Format("{0} gains {1} at {2}", _name, substance.GetType()->GetId(), Exactly(substance.GetMoles())));
+            substance.AddHandler(Substance::MolesProperty, {this, &LayerFollower::OnChange});
+        }
+    }
+
+    std::vector<std::string>* _heard = nullptr;
+    std::string _name;
+};
+
+/// Ignores every change; while it is there, a pour goes through a cut layer as it always did.
+class DeafHandler : public Kit::Object {
+    PLAIN_OBJECT(DeafHandler, Kit::Object)
+
+public:
+    void OnChange(Core::DependencyObject&, const Core::DependencyPropertyChangedEventArgs&) {}
+};
+
+/// Pours of every kind (a trace, a share, more than there is, of some types alone, into a layer that holds the same
+/// types, other types or nothing, into one layer or two, back and forth) leave each layer's amounts and totals to the
+/// last bit, and have those who follow the layers hear the same changes in the same order, as a cut layer made, added
+/// to each and disposed of; and they make no layer and no substance but those that join a destination.
+TEST_F(AmountWritesTest, APourMakesNoLayerOnItsWayAndLeavesWhatACutLayerAddedAndDisposedOfLeaves) {
+    const std::vector<Doc::Amount> tank = {Water(0.1), Doc::Oil(0.02), {"Na", 0.01}, {"Cl", 0.01}, {"NaCl", 0.5}};
+    const std::vector<Doc::Amount> vessel = {Water(0.05), {"Cl", 0.001}, {"HA", 0.002}};
+    std::string vessels;
+    for (const std::string twin : {"", "Cut"}) {
+        vessels += Vessel("Tank" + twin, tank) + Vessel("V" + twin, vessel) + Vessel("Empty" + twin, {});
+    }
+    StartLab(vessels, "");
+    const std::vector<std::string> names = {"Tank", "V", "Empty"};
+    std::vector<std::string> heard;
+    std::vector<std::string> heardWithCut;
+    std::vector<Ref<LayerFollower>> followers;
+    for (const std::string& name : names) {
+        followers.push_back(Make<LayerFollower>(heard, name));
+        followers.back()->Follow(In(name));
+        followers.push_back(Make<LayerFollower>(heardWithCut, name));
+        followers.back()->Follow(In(name + "Cut"));
+    }
+    const std::vector<std::string> types = {"Water", "Oil", "Na", "Cl", "NaCl", "HA", "Ag"};
+    std::mt19937 random(60);
+    for (int pour = 0; pour < 300; ++pour) {
+        const std::size_t from = random() % names.size();
+        const std::size_t to = (from + 1 + random() % (names.size() - 1)) % names.size();
+        const std::size_t also = random() % 3 == 0 ? 3 - from - to : names.size();
+        const double litres = std::pow(10.0, -7.0 + 8.0 * std::uniform_real_distribution(0.0, 1.0)(random));
+        Substances::TypeRestriction restriction;
+        if (random() % 3 == 0) {
+            restriction.emplace();
+            for (const std::string& type : types) {
+                if (random() % 2 == 0) {
+                    restriction->push_back(&Find<SubstanceType>(type));
+                }
+            }
+        }
+        const std::string name = Format("pour {0}: {1} to {2}{3}, {4} L", pour, names[from], names[to],
+                                        also < names.size() ? " and " + names[also] : "", litres);
+
+        const uint64_t firstMade = Kit::GetNextSerial();
+        In(names[from]).PourShareInto(litres, restriction,
+                                      {&In(names[to]), also < names.size() ? &In(names[also]) : nullptr});
+        for (const Ref<Kit::Object>& made : Kit::GetLiveObjects(firstMade)) {
+            ASSERT_FALSE(Is<Mixture>(*made)) << name;
+            if (const auto substance = Cast<Substance>(made)) {
+                const auto layer = Cast<Mixture>(substance->GetParent());
+                ASSERT_TRUE(layer && layer->GetSubstances()->ContainsBaseItem(substance)) << name;
+            }
+        }
+
+        // As a pour went before: its share cut off into a layer of its own, added on and disposed of.
+        const Ref<Mixture> cut = In(names[from] + "Cut").Cut(litres, restriction);
+        In(names[to] + "Cut").Add(*cut);
+        if (also < names.size()) {
+            In(names[also] + "Cut").Add(*cut);
+        }
+        cut->Dispose();
+
+        ASSERT_EQ(heard, heardWithCut) << name;
+        for (const std::string& each : names) {
+            Mixture& layer = In(each);
+            Mixture& twin = In(each + "Cut");
+            ASSERT_EQ(layer.GetSubstances()->GetCount(), twin.GetSubstances()->GetCount()) << name << " " << each;
+            for (int i = 0; i < layer.GetSubstances()->GetCount(); ++i) {
+                const Ptr<Substance> substance = layer.GetSubstances()->GetItem(i);
+                const Ptr<Substance> itsTwin = twin.GetSubstances()->GetItem(i);
+                ASSERT_EQ(substance->GetType(), itsTwin->GetType()) << name << " " << each;
+                ASSERT_EQ(Exactly(substance->GetMoles()), Exactly(itsTwin->GetMoles())) << name << " " << each;
+            }
+            for (const DependencyProperty* total : std::initializer_list<const DependencyProperty*>{
+                     &Mixture::MassProperty, &Mixture::VolumeProperty, &Mixture::DensityProperty,
+                     &Mixture::ColorProperty, &Mixture::StateOfMatterProperty}) {
+                ASSERT_EQ(Exactly(layer.GetValueAnyType(*total)), Exactly(twin.GetValueAnyType(*total)))
+                    << name << " " << each << " " << total->GetName();
+            }
+        }
+        if (pour % 50 == 49) {
+            Step();
+        }
+    }
+    EXPECT_FALSE(heard.empty());
+}
+
+/// Where a handler of every change may hear of the pour, it hears a cut layer made, filled and destroyed, as before.
+TEST_F(AmountWritesTest, APourThatAHandlerOfEveryChangeMayHearGoesThroughACutLayer) {
+    StartLab(Vessel("Tank", {Water(0.1), {"Na", 0.01}}) + Vessel("V", {Water(0.05)}), "");
+    const Ref<DeafHandler> deaf = Make<DeafHandler>();
+    Core::DependencyObject::AddGlobalHandler({deaf, &DeafHandler::OnChange});
+    const uint64_t firstMade = Kit::GetNextSerial();
+    In("Tank").PourShareInto(0.01, std::nullopt, {&In("V")});
+    Core::DependencyObject::RemoveGlobalHandler({deaf, &DeafHandler::OnChange});
+    EXPECT_TRUE(std::ranges::any_of(Kit::GetLiveObjects(firstMade), [](const Ref<Kit::Object>& made) { return Is<Mixture>(*made); }));
+}
+
 // A layer's amounts are written over and over as the rules act, and their texts in the model are wanted by a save or a
 // reader of the model: the text of each substance's moles reads as the number's text, whether it was read between the
 // writes or not, whether someone follows the model's writes, and in the document that a save holds.

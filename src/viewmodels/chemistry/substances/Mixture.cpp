@@ -1,6 +1,7 @@
 #include "viewmodels/chemistry/substances/Mixture.h"
 
 #include "core/collections/ObservableCollection.h"
+#include "core/properties/GlobalPropertyHandlers.h"
 #include "engine/IEngine.h"
 #include "model/chemistry/SubstanceModels.h"
 #include "viewmodels/chemistry/substances/ReactionHelper.h"
@@ -145,6 +146,38 @@ Ref<Mixture> Mixture::Cut(double volumeToSplitOff, const TypeRestriction& substa
         });
     });
     return cut;
+}
+
+void Mixture::PourShareInto(double volumeToSplitOff, const TypeRestriction& substanceTypes,
+                            std::initializer_list<Ptr<Mixture>> destinations) {
+    // A handler of every change hears the cut made, filled and destroyed, and an editor or a recording may rely on it.
+    if (Core::AreChangesHeardGlobally(Mixture::StaticType()) || Core::AreChangesHeardGlobally(Substance::StaticType())) {
+        const Ref<Mixture> cut = Cut(volumeToSplitOff, substanceTypes);
+        for (const Ptr<Mixture> destination : destinations) {
+            if (destination) {
+                destination->Add(*cut);
+            }
+        }
+        cut->Dispose();
+        return;
+    }
+    // A cut's substances join it in the order taken, each with the moles taken, and are added on in that order.
+    std::vector<std::pair<Ptr<SubstanceType>, double>> shares;
+    ChangeAmounts([&] {
+        EvenlyGoThruSubstances(*this, volumeToSplitOff, substanceTypes, [&](SubstanceType& type, double moles) {
+            Add(type, -moles);
+            shares.emplace_back(&type, moles);
+        });
+    });
+    for (const Ptr<Mixture> destination : destinations) {
+        if (destination) {
+            destination->ChangeAmounts([&] {
+                for (const auto& [type, moles] : shares) {
+                    destination->Add(*type, moles);
+                }
+            });
+        }
+    }
 }
 
 Ref<Mixture> Mixture::CutUsingMass(double massToSplitOff) {

@@ -75,6 +75,11 @@ public:
     /// together. The result is not active; the caller disposes of it.
     Ref<Mixture> Cut(double volumeToSplitOff, const TypeRestriction& substanceTypes = std::nullopt);
     Ref<Mixture> CutUsingMass(double massToSplitOff);
+    /// Takes the share that `Cut` would take out of this mixture and adds the whole of it to each of `destinations` in
+    /// turn, with the same amounts, batches and order of changes as a cut added to each and disposed of, but with no
+    /// mixture and no substances made for the share where nothing can hear of them.
+    void PourShareInto(double volumeToSplitOff, const TypeRestriction& substanceTypes,
+                       std::initializer_list<Ptr<Mixture>> destinations);
     Ref<Mixture> Copy(double volumeToBeCopied) const;
     static void EvenlyGoThruSubstances(const Mixture& fromMixture, double volume,
                                        const TypeRestriction& specificSubstanceTypes, const ShareAction& action);

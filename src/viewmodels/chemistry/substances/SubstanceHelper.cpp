@@ -194,9 +194,7 @@ void TransferMixture(Mixture& source, Mixture& destination, double transferSpeed
 
 void TransferMixture(Mixture& source, const ViewModels::Substances::TypeRestriction& specificSubstanceTypes,
                      Mixture& destination, double transferSpeed, double deltaLabTime) {
-    const Ref<Mixture> cut = source.Cut(transferSpeed * deltaLabTime, specificSubstanceTypes);
-    const Finally dispose{[&] { cut->Dispose(); }};
-    destination.Add(*cut);
+    source.PourShareInto(transferSpeed * deltaLabTime, specificSubstanceTypes, {&destination});
 }
 
 Model::Color GetMixedColor(const std::vector<Ptr<Substance>>& substances) {

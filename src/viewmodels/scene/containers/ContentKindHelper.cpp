@@ -145,12 +145,7 @@ void Container::ContentKindHelper::TransferMixturesTo(Container& from, Container
     }
 
     cut(from, amount, [&](Mixture& mixture, double volume) {
-        const Ref<Mixture> piece = mixture.Cut(volume);
-        top->Add(*piece);
-        if (transferredTop) {
-            transferredTop->Add(*piece);
-        }
-        piece->Dispose();
+        mixture.PourShareInto(volume, std::nullopt, {top, transferredTop});
     });
     from.GetMixtures()->EnsureNoEmptyMixtures();
     to.GetMixtures()->EnsureNoEmptyMixtures();
