@@ -340,7 +340,7 @@ private:
     void OnChange(Core::DependencyObject& sender, const Core::DependencyPropertyChangedEventArgs& change) {
         const auto substance = Cast<Substance>(sender);
         _heard->push_back(Format("{0}{1}.{2} = {3}", _name, substance ? "." + substance->GetType()->GetId() : "",
-                                change.Property.GetName(), Exactly(change.NewValue)));
+                                 change.Property.GetName(), Exactly(change.NewValue)));
     }
 
     void OnSubstancesChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems added, Tirnel::ChangedItems removed) {
@@ -409,8 +409,8 @@ TEST_F(AmountWritesTest, APourMakesNoLayerOnItsWayAndLeavesWhatACutLayerAddedAnd
                                         also < names.size() ? " and " + names[also] : "", litres);
 
         const uint64_t firstMade = Kit::GetNextSerial();
-        In(names[from]).PourShareInto(litres, restriction,
-                                      {&In(names[to]), also < names.size() ? &In(names[also]) : nullptr});
+        In(names[from])
+            .PourShareInto(litres, restriction, {&In(names[to]), also < names.size() ? &In(names[also]) : nullptr});
         for (const Ref<Kit::Object>& made : Kit::GetLiveObjects(firstMade)) {
             ASSERT_FALSE(Is<Mixture>(*made)) << name;
             if (const auto substance = Cast<Substance>(made)) {
@@ -460,7 +460,8 @@ TEST_F(AmountWritesTest, APourThatAHandlerOfEveryChangeMayHearGoesThroughACutLay
     const uint64_t firstMade = Kit::GetNextSerial();
     In("Tank").PourShareInto(0.01, std::nullopt, {&In("V")});
     Core::DependencyObject::RemoveGlobalHandler({deaf, &DeafHandler::OnChange});
-    EXPECT_TRUE(std::ranges::any_of(Kit::GetLiveObjects(firstMade), [](const Ref<Kit::Object>& made) { return Is<Mixture>(*made); }));
+    EXPECT_TRUE(std::ranges::any_of(Kit::GetLiveObjects(firstMade),
+                                    [](const Ref<Kit::Object>& made) { return Is<Mixture>(*made); }));
 }
 
 // A layer's amounts are written over and over as the rules act, and their texts in the model are wanted by a save or a

@@ -151,7 +151,8 @@ Ref<Mixture> Mixture::Cut(double volumeToSplitOff, const TypeRestriction& substa
 void Mixture::PourShareInto(double volumeToSplitOff, const TypeRestriction& substanceTypes,
                             std::initializer_list<Ptr<Mixture>> destinations) {
     // A handler of every change hears the cut made, filled and destroyed, and an editor or a recording may rely on it.
-    if (Core::AreChangesHeardGlobally(Mixture::StaticType()) || Core::AreChangesHeardGlobally(Substance::StaticType())) {
+    if (Core::AreChangesHeardGlobally(Mixture::StaticType()) ||
+        Core::AreChangesHeardGlobally(Substance::StaticType())) {
         const Ref<Mixture> cut = Cut(volumeToSplitOff, substanceTypes);
         for (const Ptr<Mixture> destination : destinations) {
             if (destination) {

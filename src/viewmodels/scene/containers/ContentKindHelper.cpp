@@ -144,9 +144,8 @@ void Container::ContentKindHelper::TransferMixturesTo(Container& from, Container
                                 DebugHelper::GetDisplayName(to));
     }
 
-    cut(from, amount, [&](Mixture& mixture, double volume) {
-        mixture.PourShareInto(volume, std::nullopt, {top, transferredTop});
-    });
+    cut(from, amount,
+        [&](Mixture& mixture, double volume) { mixture.PourShareInto(volume, std::nullopt, {top, transferredTop}); });
     from.GetMixtures()->EnsureNoEmptyMixtures();
     to.GetMixtures()->EnsureNoEmptyMixtures();
     from.ResetTooltip();
