@@ -367,11 +367,12 @@ public:
     void OnChange(Core::DependencyObject&, const Core::DependencyPropertyChangedEventArgs&) {}
 };
 
-/// Pours of every kind (a trace, a share, more than there is, of some types alone, into a layer that holds the same
-/// types, other types or nothing, into one layer or two, back and forth) leave each layer's amounts and totals to the
-/// last bit, and have those who follow the layers hear the same changes in the same order, as a cut layer made, added
-/// to each and disposed of; and they make no layer and no substance but those that join a destination.
-TEST_F(AmountWritesTest, APourMakesNoLayerOnItsWayAndLeavesWhatACutLayerAddedAndDisposedOfLeaves) {
+/// Pours, copies and removals of every kind (a trace, a share, more than there is, of some types alone, by volume or
+/// by mass, into a layer that holds the same types, other types or nothing, into one layer or two, into itself, back
+/// and forth) leave each layer's amounts and totals to the last bit, and have those who follow the layers hear the same
+/// changes in the same order, as a layer of the share's own made, added to each and disposed of; and they make no layer
+/// and no substance but those that join a destination.
+TEST_F(AmountWritesTest, AShareMovedCopiedOrTakenMakesNoLayerAndLeavesWhatALayerOfItsOwnLeaves) {
     const std::vector<Doc::Amount> tank = {Water(0.1), Doc::Oil(0.02), {"Na", 0.01}, {"Cl", 0.01}, {"NaCl", 0.5}};
     const std::vector<Doc::Amount> vessel = {Water(0.05), {"Cl", 0.001}, {"HA", 0.002}};
     std::string vessels;
@@ -391,11 +392,29 @@ TEST_F(AmountWritesTest, APourMakesNoLayerOnItsWayAndLeavesWhatACutLayerAddedAnd
     }
     const std::vector<std::string> types = {"Water", "Oil", "Na", "Cl", "NaCl", "HA", "Ag"};
     std::mt19937 random(60);
-    for (int pour = 0; pour < 300; ++pour) {
+    for (int change = 0; change < 400; ++change) {
         const std::size_t from = random() % names.size();
-        const std::size_t to = (from + 1 + random() % (names.size() - 1)) % names.size();
-        const std::size_t also = random() % 3 == 0 ? 3 - from - to : names.size();
-        const double litres = std::pow(10.0, -7.0 + 8.0 * std::uniform_real_distribution(0.0, 1.0)(random));
+        const std::size_t to = (from + random() % names.size()) % names.size();
+        const std::size_t also = random() % 3 == 0 ? (to + 1) % names.size() : names.size();
+        // Now and then a layer, and its twin, take in some of a few types, so that there is always something to move.
+        if (random() % 4 == 0) {
+            const std::size_t layer = random() % names.size();
+            std::vector<std::pair<SubstanceType*, double>> added;
+            for (const std::string& type : types) {
+                if (random() % 3 == 0) {
+                    added.emplace_back(&Find<SubstanceType>(type), 0.001 * (1 + random() % 100));
+                }
+            }
+            for (const std::string& twin : {names[layer], names[layer] + "Cut"}) {
+                In(twin).ChangeAmounts([&] {
+                    for (const auto& [type, moles] : added) {
+                        In(twin).Add(*type, moles);
+                    }
+                });
+            }
+        }
+        // From a trace to more than all there is, of the source's volume or of its mass.
+        const double part = std::pow(10.0, -6.0 + 6.3 * std::uniform_real_distribution(0.0, 1.0)(random));
         Substances::TypeRestriction restriction;
         if (random() % 3 == 0) {
             restriction.emplace();
@@ -405,12 +424,28 @@ TEST_F(AmountWritesTest, APourMakesNoLayerOnItsWayAndLeavesWhatACutLayerAddedAnd
                 }
             }
         }
-        const std::string name = Format("pour {0}: {1} to {2}{3}, {4} L", pour, names[from], names[to],
-                                        also < names.size() ? " and " + names[also] : "", litres);
+        const std::array kinds = {"pour", "pour", "pour", "copy", "removal", "removal by mass"};
+        const std::string kind = kinds[random() % kinds.size()];
+        Mixture& source = In(names[from]);
+        const double amount = part * (kind == "removal by mass" ? source.GetMass() : source.GetVolume());
+        const std::string name =
+            Format("change {0}: {1} of {2} from {3} to {4}{5}, {6}", change, kind, amount, names[from], names[to],
+                   also < names.size() ? " and " + names[also] : "", restriction ? "some types" : "all types");
 
         const uint64_t firstMade = Kit::GetNextSerial();
-        In(names[from])
-            .PourShareInto(litres, restriction, {&In(names[to]), also < names.size() ? &In(names[also]) : nullptr});
+        if (kind == "pour") {
+            const Substances::MixtureShare share = source.TakeShare(amount, restriction);
+            share.AddTo(In(names[to]));
+            if (also < names.size()) {
+                share.AddTo(In(names[also]));
+            }
+        } else if (kind == "copy") {
+            source.ShareOf(amount).AddTo(In(names[to]));
+        } else if (kind == "removal") {
+            source.TakeShare(amount, restriction);
+        } else {
+            source.TakeShareOfMass(amount);
+        }
         for (const Ref<Kit::Object>& made : Kit::GetLiveObjects(firstMade)) {
             ASSERT_FALSE(Is<Mixture>(*made)) << name;
             if (const auto substance = Cast<Substance>(made)) {
@@ -419,13 +454,18 @@ TEST_F(AmountWritesTest, APourMakesNoLayerOnItsWayAndLeavesWhatACutLayerAddedAnd
             }
         }
 
-        // As a pour went before: its share cut off into a layer of its own, added on and disposed of.
-        const Ref<Mixture> cut = In(names[from] + "Cut").Cut(litres, restriction);
-        In(names[to] + "Cut").Add(*cut);
-        if (also < names.size()) {
-            In(names[also] + "Cut").Add(*cut);
+        // As each went before: a mixture of its own cut off or copied, added on and disposed of.
+        Mixture& twin = In(names[from] + "Cut");
+        const Ref<Mixture> piece = kind == "pour" || kind == "removal" ? twin.Cut(amount, restriction)
+                                   : kind == "copy"                    ? twin.Copy(amount)
+                                                                       : twin.CutUsingMass(amount);
+        if (kind == "pour" || kind == "copy") {
+            In(names[to] + "Cut").Add(*piece);
         }
-        cut->Dispose();
+        if (kind == "pour" && also < names.size()) {
+            In(names[also] + "Cut").Add(*piece);
+        }
+        piece->Dispose();
 
         ASSERT_EQ(heard, heardWithCut) << name;
         for (const std::string& each : names) {
@@ -445,20 +485,23 @@ TEST_F(AmountWritesTest, APourMakesNoLayerOnItsWayAndLeavesWhatACutLayerAddedAnd
                     << name << " " << each << " " << total->GetName();
             }
         }
-        if (pour % 50 == 49) {
+        if (change % 50 == 49) {
             Step();
         }
     }
-    EXPECT_FALSE(heard.empty());
+    EXPECT_GT(
+        std::ranges::count_if(heard, [](const std::string& line) { return line.find(" gains ") != std::string::npos; }),
+        100);
 }
 
-/// Where a handler of every change may hear of the pour, it hears a cut layer made, filled and destroyed, as before.
-TEST_F(AmountWritesTest, APourThatAHandlerOfEveryChangeMayHearGoesThroughACutLayer) {
+/// Where a handler of every change may hear of a share, it hears a layer of the share's own made, filled and destroyed,
+/// as before.
+TEST_F(AmountWritesTest, AShareThatAHandlerOfEveryChangeMayHearGoesThroughALayerOfItsOwn) {
     StartLab(Vessel("Tank", {Water(0.1), {"Na", 0.01}}) + Vessel("V", {Water(0.05)}), "");
     const Ref<DeafHandler> deaf = Make<DeafHandler>();
     Core::DependencyObject::AddGlobalHandler({deaf, &DeafHandler::OnChange});
     const uint64_t firstMade = Kit::GetNextSerial();
-    In("Tank").PourShareInto(0.01, std::nullopt, {&In("V")});
+    In("Tank").TakeShare(0.01).AddTo(In("V"));
     Core::DependencyObject::RemoveGlobalHandler({deaf, &DeafHandler::OnChange});
     EXPECT_TRUE(std::ranges::any_of(Kit::GetLiveObjects(firstMade),
                                     [](const Ref<Kit::Object>& made) { return Is<Mixture>(*made); }));

@@ -34,15 +34,14 @@ void CopyMixture::DoInvoke() {
     Mixture& to = *GetTo();
     const double volume = GetVolume() > 0 ? GetVolume() : GetFrom()->GetVolume();
     // The copy comes first, because the two mixtures may be one.
-    const Ref<Mixture> copy = GetFrom()->Copy(volume);
-    const Finally dispose{[&] { copy->Dispose(); }};
+    const ViewModels::Substances::MixtureShare copy = GetFrom()->ShareOf(volume);
     if (GetMode() == MixtureCopyMode::Replace) {
         to.Clear();
     }
     if (volume > 0) {
         // New contents end a battle over the old, as a pour between containers does.
         to.SetIsDisbalanced(false);
-        to.Add(*copy);
+        copy.AddTo(to);
     } else {
         DebugHelper::LogFormat(LogCategory::Platform, "[{0}] cannot copy mixture because volumeToBeCopied is [{1}].",
                                DebugHelper::GetDisplayName(this), volume);
@@ -106,7 +105,9 @@ void ModifyMixture::RemoveEvenly(Mixture& target) const {
     if (!GetVolume() && !GetMass()) {
         throw PlatformException("When ModifyMixture.Mode is Remove either Volume or Mass must be specified.");
     }
-    (GetVolume() ? target.Cut(*GetVolume()) : target.CutUsingMass(*GetMass()))->Dispose();
+    // The share taken out goes nowhere.
+    const ViewModels::Substances::MixtureShare taken =
+        GetVolume() ? target.TakeShare(*GetVolume()) : target.TakeShareOfMass(*GetMass());
 }
 
 void ModifyMixture::ChangeSubstance(Mixture& target) const {

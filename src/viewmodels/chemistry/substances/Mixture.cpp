@@ -148,41 +148,64 @@ Ref<Mixture> Mixture::Cut(double volumeToSplitOff, const TypeRestriction& substa
     return cut;
 }
 
-void Mixture::PourShareInto(double volumeToSplitOff, const TypeRestriction& substanceTypes,
-                            std::initializer_list<Ptr<Mixture>> destinations) {
-    // A handler of every change hears the cut made, filled and destroyed, and an editor or a recording may rely on it.
-    if (Core::AreChangesHeardGlobally(Mixture::StaticType()) ||
-        Core::AreChangesHeardGlobally(Substance::StaticType())) {
-        const Ref<Mixture> cut = Cut(volumeToSplitOff, substanceTypes);
-        for (const Ptr<Mixture> destination : destinations) {
-            if (destination) {
-                destination->Add(*cut);
-            }
-        }
-        cut->Dispose();
-        return;
+MixtureShare Mixture::TakeShare(double volumeToSplitOff, const TypeRestriction& substanceTypes) {
+    if (MixtureShare::IsHeard()) {
+        return MixtureShare(Cut(volumeToSplitOff, substanceTypes));
     }
-    // A cut's substances join it in the order taken, each with the moles taken, and are added on in that order.
-    std::vector<std::pair<Ptr<SubstanceType>, double>> shares;
+    // A cut's substances join it in the order taken, each with the moles taken.
+    std::vector<std::pair<Ptr<SubstanceType>, double>> amounts;
     ChangeAmounts([&] {
         EvenlyGoThruSubstances(*this, volumeToSplitOff, substanceTypes, [&](SubstanceType& type, double moles) {
             Add(type, -moles);
-            shares.emplace_back(&type, moles);
+            amounts.emplace_back(&type, moles);
         });
     });
-    for (const Ptr<Mixture> destination : destinations) {
-        if (destination) {
-            destination->ChangeAmounts([&] {
-                for (const auto& [type, moles] : shares) {
-                    destination->Add(*type, moles);
-                }
-            });
-        }
+    return MixtureShare(std::move(amounts));
+}
+
+MixtureShare Mixture::TakeShareOfMass(double massToSplitOff) {
+    return TakeShare(VolumeOfMass(massToSplitOff));
+}
+
+MixtureShare Mixture::ShareOf(double volumeToBeCopied) const {
+    if (MixtureShare::IsHeard()) {
+        return MixtureShare(Copy(volumeToBeCopied));
+    }
+    std::vector<std::pair<Ptr<SubstanceType>, double>> amounts;
+    EvenlyGoThruSubstances(*this, volumeToBeCopied, std::nullopt,
+                           [&](SubstanceType& type, double moles) { amounts.emplace_back(&type, moles); });
+    return MixtureShare(std::move(amounts));
+}
+
+MixtureShare::~MixtureShare() {
+    if (_layer) {
+        _layer->Dispose();
     }
 }
 
+bool MixtureShare::IsHeard() {
+    return Core::AreChangesHeardGlobally(Mixture::StaticType()) ||
+           Core::AreChangesHeardGlobally(Substance::StaticType());
+}
+
+void MixtureShare::AddTo(Mixture& destination) const {
+    if (_layer) {
+        destination.Add(*_layer);
+        return;
+    }
+    destination.ChangeAmounts([&] {
+        for (const auto& [type, moles] : _amounts) {
+            destination.Add(*type, moles);
+        }
+    });
+}
+
 Ref<Mixture> Mixture::CutUsingMass(double massToSplitOff) {
-    return Cut(GetMass() > 0 ? massToSplitOff / GetMass() * GetVolume() : 0);
+    return Cut(VolumeOfMass(massToSplitOff));
+}
+
+double Mixture::VolumeOfMass(double mass) const {
+    return GetMass() > 0 ? mass / GetMass() * GetVolume() : 0;
 }
 
 Ref<Mixture> Mixture::Copy(double volumeToBeCopied) const {

@@ -12,6 +12,7 @@ class MixtureModel;
 namespace Zemra::Zarar::ViewModels::Substances {
 
 /// The substance types that an operation is restricted to; nothing for all of them.
+class MixtureShare;
 using TypeRestriction = std::optional<std::vector<Ptr<SubstanceType>>>;
 
 /// One layer of a container: at most one substance of each type, with totals that follow every change.
@@ -75,11 +76,10 @@ public:
     /// together. The result is not active; the caller disposes of it.
     Ref<Mixture> Cut(double volumeToSplitOff, const TypeRestriction& substanceTypes = std::nullopt);
     Ref<Mixture> CutUsingMass(double massToSplitOff);
-    /// Takes the share that `Cut` would take out of this mixture and adds the whole of it to each of `destinations` in
-    /// turn, with the same amounts, batches and order of changes as a cut added to each and disposed of, but with no
-    /// mixture and no substances made for the share where nothing can hear of them.
-    void PourShareInto(double volumeToSplitOff, const TypeRestriction& substanceTypes,
-                       std::initializer_list<Ptr<Mixture>> destinations);
+    /// The share that `Cut` would take, taken out of this mixture in one batch, and that `Copy` would copy.
+    MixtureShare TakeShare(double volumeToSplitOff, const TypeRestriction& substanceTypes = std::nullopt);
+    MixtureShare TakeShareOfMass(double massToSplitOff);
+    MixtureShare ShareOf(double volumeToBeCopied) const;
     Ref<Mixture> Copy(double volumeToBeCopied) const;
     static void EvenlyGoThruSubstances(const Mixture& fromMixture, double volume,
                                        const TypeRestriction& specificSubstanceTypes, const ShareAction& action);
@@ -112,6 +112,8 @@ protected:
     void MakeValue(const DependencyProperty& property) override;
 
 private:
+    /// The volume of this mixture that holds `mass` of it.
+    double VolumeOfMass(double mass) const;
     void SetFollowing(Substance& substance, bool isFollowing);
     void OnSubstancesChanged(Tirnel::CollectionBase& sender, Tirnel::ChangedItems added, Tirnel::ChangedItems removed);
     /// What the totals come to, from one walk over the substances.
@@ -161,6 +163,28 @@ void Mixture::ChangeAmounts(Change&& change) {
     }
     EndChangeOfAmounts();
 }
+
+/// A share taken out of a mixture or copied from it: the amounts that a cut or a copy would hold, in the order of the
+/// mixture's substances, added to another mixture in one batch as such a mixture would be added. Where a handler of
+/// every change may hear of it, as an editor or a recording does, the share is a mixture of its own, made, filled and
+/// destroyed with the share; anywhere else no mixture and no substance is made for it.
+class MixtureShare {
+public:
+    explicit MixtureShare(Ref<Mixture> layer) : _layer(std::move(layer)) {}
+    explicit MixtureShare(std::vector<std::pair<Ptr<SubstanceType>, double>> amounts) : _amounts(std::move(amounts)) {}
+    MixtureShare(MixtureShare&& other) noexcept = default;
+    MixtureShare& operator=(MixtureShare&&) = delete;
+    ~MixtureShare();
+
+    /// Whether a share goes through a mixture of its own.
+    static bool IsHeard();
+
+    void AddTo(Mixture& destination) const;
+
+private:
+    std::vector<std::pair<Ptr<SubstanceType>, double>> _amounts;
+    Ref<Mixture> _layer;
+};
 
 /// The layers of a container, which is their parent, from the bottom up. There is always at least one.
 /// Whoever adds a layer to an active collection activates it.

@@ -194,7 +194,7 @@ void TransferMixture(Mixture& source, Mixture& destination, double transferSpeed
 
 void TransferMixture(Mixture& source, const ViewModels::Substances::TypeRestriction& specificSubstanceTypes,
                      Mixture& destination, double transferSpeed, double deltaLabTime) {
-    source.PourShareInto(transferSpeed * deltaLabTime, specificSubstanceTypes, {&destination});
+    source.TakeShare(transferSpeed * deltaLabTime, specificSubstanceTypes).AddTo(destination);
 }
 
 Model::Color GetMixedColor(const std::vector<Ptr<Substance>>& substances) {

@@ -144,8 +144,13 @@ void Container::ContentKindHelper::TransferMixturesTo(Container& from, Container
                                 DebugHelper::GetDisplayName(to));
     }
 
-    cut(from, amount,
-        [&](Mixture& mixture, double volume) { mixture.PourShareInto(volume, std::nullopt, {top, transferredTop}); });
+    cut(from, amount, [&](Mixture& mixture, double volume) {
+        const Substances::MixtureShare piece = mixture.TakeShare(volume);
+        piece.AddTo(*top);
+        if (transferredTop) {
+            piece.AddTo(*transferredTop);
+        }
+    });
     from.GetMixtures()->EnsureNoEmptyMixtures();
     to.GetMixtures()->EnsureNoEmptyMixtures();
     from.ResetTooltip();
