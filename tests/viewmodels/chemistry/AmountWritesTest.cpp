@@ -507,6 +507,59 @@ TEST_F(AmountWritesTest, AShareThatAHandlerOfEveryChangeMayHearGoesThroughALayer
                                     [](const Ref<Kit::Object>& made) { return Is<Mixture>(*made); }));
 }
 
+/// A substance's type reads as its property holds it however it came to hold it: from the document, from a save, as it
+/// joins, set anew, set through the property, cleared, through a binding, and to a type destroyed since.
+TEST_F(AmountWritesTest, ASubstancesTypeReadsAsItsPropertyHoldsItHoweverItWasSet) {
+    StartLab(Vessel("V", {Water(0.05), {"Na", 0.01}, {"Cl", 0.01}}), "");
+    const auto held = [](const Substance& substance) {
+        return substance.GetValueAnyType(Substance::TypeProperty).As<Ptr<SubstanceType>>();
+    };
+    const auto expectAllAsHeld = [&](const std::string& when) {
+        for (const Ptr<Mixture> layer : *GetEngine().GetMixtures()) {
+            for (const Ptr<Substance> substance : *layer->GetSubstances()) {
+                EXPECT_EQ(substance->GetType(), held(*substance)) << when << ": " << substance->GetId();
+                EXPECT_TRUE(substance->GetType()) << when << ": " << substance->GetId();
+            }
+        }
+    };
+    expectAllAsHeld("from the document");
+    Resume(Save());
+    expectAllAsHeld("from a save");
+
+    Mixture& layer = In("V");
+    Substance& joined = SubstanceHelper::Join(layer, Find<SubstanceType>("HA"), 0.001);
+    expectAllAsHeld("as one joins");
+    const Ref<Substance> loose = Substance::Create(layer);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"set anew", [&] { loose->SetType(&Find<SubstanceType>("Ag")); }},
+        {"set through the property",
+         [&] { loose->SetValueAnyType(Substance::TypeProperty, Value(Ptr<Object>(&Find<SubstanceType>("Ca")))); }},
+        {"set to nothing", [&] { loose->SetType(nullptr); }},
+        {"set again", [&] { loose->SetType(&Find<SubstanceType>("Oil")); }},
+        {"cleared", [&] { loose->ClearLocalValue(Substance::TypeProperty); }},
+        {"bound",
+         [&] {
+             loose->SetValueFromString(Substance::TypeProperty, "{Binding Type, ElementId=" + joined.GetId() + "}");
+         }},
+        {"its source retyped", [&] { joined.SetType(&Find<SubstanceType>("A")); }},
+    };
+    for (const auto& [name, change] : changes) {
+        change();
+        EXPECT_EQ(loose->GetType(), held(*loose)) << name;
+        expectAllAsHeld(name);
+    }
+    EXPECT_EQ(loose->GetType(), &Find<SubstanceType>("A"));
+
+    // A type destroyed since reads as the property reads it.
+    const Ref<SubstanceType> passing = SubstanceType::Create(&GetEngine());
+    loose->ClearLocalValue(Substance::TypeProperty);
+    loose->SetType(passing);
+    EXPECT_EQ(loose->GetType(), passing.Get());
+    passing->Destroy();
+    EXPECT_EQ(loose->GetType(), held(*loose));
+    loose->Destroy();
+}
+
 // A layer's amounts are written over and over as the rules act, and their texts in the model are wanted by a save or a
 // reader of the model: the text of each substance's moles reads as the number's text, whether it was read between the
 // writes or not, whether someone follows the model's writes, and in the document that a save holds.

@@ -248,6 +248,7 @@ void Substance::StopFollowing(Ptr<SubstanceType> type) {
 }
 
 void Substance::OnTypeChanged(Ptr<SubstanceType> oldType, Ptr<SubstanceType> newType) {
+    _type = newType;
     // Who read the mixture's substances reads them again; a substance that is about to join has no word to give.
     if (const Ptr<Mixture> mixture = Cast<Mixture>(GetParent())) {
         if (const Ptr<SubstanceCollection> substances = mixture->FindSubstances();

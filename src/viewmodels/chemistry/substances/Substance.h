@@ -92,7 +92,7 @@ public:
     static Ref<Substance> Create(Ptr<IViewModel> parent);
     void Init(Model::Substances::SubstanceModel& model, Ptr<IViewModel> parent);
 
-    Ptr<SubstanceType> GetType() const { return Get(TypeProperty); }
+    Ptr<SubstanceType> GetType() const { return _type.Get(); }
     void SetType(Ptr<SubstanceType> value) { Set(TypeProperty, value); }
     double GetMoles() const { return Get(MolesProperty); }
     void SetMoles(double value) { Set(MolesProperty, value); }
@@ -122,6 +122,9 @@ private:
     void OnExpressionChanged(DependencyObject& type, const DependencyPropertyChangedEventArgs& change);
     void UpdateMass();
     void UpdateVolume();
+
+    /// The type as its property holds it, kept as it changes: the rules and their filters read it many times a step.
+    Weak<SubstanceType> _type;
 };
 
 /// The substances of one mixture, which is their parent. A binding names one by the id of its type:
