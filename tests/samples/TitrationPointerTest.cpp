@@ -28,12 +28,14 @@
 #include "platform/render/effects/LiquidRenderer.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
+#include "platform/widgets/events/PointerState.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
@@ -1902,6 +1904,171 @@ TEST_F(TitrationPointerTest, AFailedSaveIsToldOnTheScreen) {
     EXPECT_FALSE(dialog.IsVisible());
     EXPECT_FALSE(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Message")).IsVisible());
 }
+
+/// What comes between the learner's aim at the failed save's OK and its release: another save that fails or goes
+/// well, or a message of the lab's own shown over the notice.
+enum class NoticeInterference { None, AnotherFailure, ASuccess, ALabMessage, TheWindowResized };
+enum class ClickMoment { BeforeTheMove, BetweenMoveAndPress, BetweenPressAndRelease };
+
+constexpr const char* NoticeTitle = "Your progress was not saved";
+constexpr const char* LabTitle = "A message of the lab";
+
+struct NoticeOrder {
+    NoticeInterference What;
+    ClickMoment At;
+    /// The titles that the learner still finds shown after that click, answered in turn by a click on each OK.
+    std::vector<std::string> ThenShown;
+};
+
+void PrintTo(const NoticeOrder& order, std::ostream* stream) {
+    *stream << static_cast<int>(order.What) << "@" << static_cast<int>(order.At);
+}
+
+/// The notice of a failed save, answered by the mouse while other things happen.
+class TitrationFailedSaveTest : public TitrationPointerTest {
+protected:
+    static Core::MessageDialog& Dialog() { return CastOrThrow<Core::MessageDialog>(*GetEngine().GetMessageDialog()); }
+
+    static void Save(bool fails) {
+        std::optional<Testing::FullDisk> full;
+        if (fails) {
+            full.emplace(4 * 1024);
+        }
+        GetEngine().SaveGame("");
+        Helpers::Serialization::SaveWriter::Settle();
+        RunFrames(1);
+    }
+
+    void Interfere(NoticeInterference what) {
+        switch (what) {
+        case NoticeInterference::AnotherFailure:
+            Save(true);
+            break;
+        case NoticeInterference::ASuccess:
+            Save(false);
+            break;
+        case NoticeInterference::ALabMessage:
+            Dialog().Show(LabTitle, "The lab has something to say.", Model::Enums::MessageDialogButtons::Ok, {});
+            RunFrames(1);
+            break;
+        case NoticeInterference::TheWindowResized:
+            // The window takes its new shape over a few frames, and the notice its new place, away from the pointer.
+            GetWindow().Resize(1280, 720);
+            RunSeconds(0.1);
+            break;
+        case NoticeInterference::None:
+            break;
+        }
+    }
+
+    /// Where the dialog's OK is drawn, in pixels.
+    static Vector2 OkPixel() {
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            if (label->GetText() == Dialog().GetButtons()->GetItem(0)->GetText() &&
+                label->GetGameObject().IsActiveInHierarchy()) {
+                const Kelvo::Camera& camera = *Kelvo::UICamera::FindCameraForLayer(label->GetGameObject().GetLayer())
+                                                   ->GetGameObject()
+                                                   .GetComponent<Kelvo::Camera>();
+                const Vector3 middle = camera.WorldToScreenPoint(label->GetTransform().GetPosition());
+                return {middle.x, middle.y};
+            }
+        }
+        throw InvalidOperationException("The dialog shows no OK");
+    }
+
+    /// The learner aims at OK and clicks it, with `what` coming at the moment given.
+    void ClickOk(NoticeInterference what = NoticeInterference::None, ClickMoment at = ClickMoment::BeforeTheMove) {
+        if (at == ClickMoment::BeforeTheMove) {
+            Interfere(what);
+        }
+        Testing::AimAt(OkPixel());
+        RunFrames(1);
+        if (at == ClickMoment::BetweenMoveAndPress) {
+            Interfere(what);
+        }
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        if (at == ClickMoment::BetweenPressAndRelease) {
+            Interfere(what);
+        }
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1);
+    }
+
+    /// Opens the lab and has its save fail, which the notice tells.
+    void FailTheFirstSave() {
+        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        RunSeconds(1);
+        Testing::ExpectLogged("An exception occured during SaveGame");
+        Save(true);
+        RunSeconds(1);
+        ASSERT_TRUE(Dialog().IsVisible());
+        ASSERT_EQ(Dialog().GetTitle(), NoticeTitle);
+        Draw();
+    }
+};
+
+/// A notice that comes up under the resting pointer answers no press made at once, which aimed at what lay there
+/// before; a move onto its OK does.
+TEST_F(TitrationFailedSaveTest, ANoticeThatRisesUnderTheRestingPointerTakesAClickOnceAimedAt) {
+    ASSERT_NO_FATAL_FAILURE(FailTheFirstSave());
+    ClickOk();
+    ASSERT_FALSE(Dialog().IsVisible());
+    RunSeconds(1);
+    Save(true);
+    ASSERT_TRUE(Dialog().IsVisible());
+    for (const bool isPressed : {true, false}) {
+        Kelvo::InputFeed::SetMouseButton(0, isPressed);
+        RunFrames(1);
+    }
+    RunSeconds(1);
+    EXPECT_TRUE(Dialog().IsVisible());
+    ClickOk();
+    EXPECT_FALSE(Dialog().IsVisible());
+    TakeErrors();
+}
+
+class TitrationFailedSaveOrderTest : public TitrationFailedSaveTest, public testing::WithParamInterface<NoticeOrder> {};
+
+/// A failed save's notice goes away with its OK whatever comes as the learner clicks it: a second failure tells the
+/// same notice, a save that goes well leaves it for the learner to answer, and a message of the lab's shown over it is
+/// answered first, the notice coming back after it.
+TEST_P(TitrationFailedSaveOrderTest, TheNoticeGoesAwayWithItsOk) {
+    const NoticeOrder& order = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FailTheFirstSave());
+    ClickOk(order.What, order.At);
+    std::vector<std::string> shown;
+    for (int answered = 0; answered < 4 && Dialog().IsVisible(); ++answered) {
+        shown.push_back(Dialog().GetTitle());
+        ClickOk();
+    }
+    EXPECT_EQ(shown, order.ThenShown);
+    EXPECT_FALSE(Dialog().IsVisible());
+    EXPECT_FALSE(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("Message")).IsVisible());
+    TakeErrors();
+}
+
+std::vector<NoticeOrder> NoticeOrders() {
+    using enum NoticeInterference;
+    std::vector<NoticeOrder> orders{{None, ClickMoment::BeforeTheMove, {}}};
+    for (const ClickMoment at :
+         {ClickMoment::BeforeTheMove, ClickMoment::BetweenMoveAndPress, ClickMoment::BetweenPressAndRelease}) {
+        orders.push_back({AnotherFailure, at, {}});
+        orders.push_back({ASuccess, at, {}});
+        // A click that the notice moves away from before it ends lands beside it and answers nothing.
+        orders.push_back(
+            {TheWindowResized, at,
+             at == ClickMoment::BeforeTheMove ? std::vector<std::string>{} : std::vector<std::string>{NoticeTitle}});
+        // A message shown over the notice once the learner has aimed is new to them: the click does not answer it.
+        orders.push_back({ALabMessage, at,
+                          at == ClickMoment::BeforeTheMove ? std::vector<std::string>{NoticeTitle}
+                                                           : std::vector<std::string>{LabTitle, NoticeTitle}});
+    }
+    return orders;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TitrationFailedSaveOrderTest, testing::ValuesIn(NoticeOrders()));
 
 /// The learner pours in a window of each shape: the box that tells what the vessel poured into contains stands beside
 /// that vessel, whole in the picture, off the vessel poured from and over none of the things around, whatever the

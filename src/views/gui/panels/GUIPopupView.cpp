@@ -1,5 +1,7 @@
 #include "views/gui/panels/GUIPopupView.h"
 
+#include "engine/IEngine.h"
+#include "engine/managers/MessageDialog.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
@@ -73,6 +75,11 @@ void GUIPopupView::Slide(float distance, Callback onComplete) {
 
 void GUIMessageDialogView::OnShow() {
     Super::OnShow();
+    if (const Ptr<Interfaces::IMessageDialog> dialog = GetEngineRoot().GetMessageDialog(); dialog && !_followedDialog) {
+        dialog->AddHandler(Core::MessageDialog::TitleProperty, {this, &GUIMessageDialogView::OnMessageReplaced});
+        dialog->AddHandler(Core::MessageDialog::TextProperty, {this, &GUIMessageDialogView::OnMessageReplaced});
+        _followedDialog = dialog;
+    }
     const Ptr<Kelvo::GameObject> object = GetGameObject();
     if (!object || _backdrop) {
         return;
@@ -85,6 +92,22 @@ void GUIMessageDialogView::OnShow() {
     backdrop.AddComponent<Kelvo::BoxCollider>().SetSize({BackdropSize, BackdropSize, 0});
     Helpers::Ploma::WexaUtils::SetWexaVisible(backdrop, GetViewModel().IsVisibleInHierarchy());
     _backdrop = backdrop;
+}
+
+void GUIMessageDialogView::OnHide() {
+    if (const Ptr<Interfaces::IMessageDialog> dialog = std::exchange(_followedDialog, nullptr).Get()) {
+        dialog->RemoveHandler(Core::MessageDialog::TitleProperty, {this, &GUIMessageDialogView::OnMessageReplaced});
+        dialog->RemoveHandler(Core::MessageDialog::TextProperty, {this, &GUIMessageDialogView::OnMessageReplaced});
+    }
+    Super::OnHide();
+}
+
+// A click that the learner aimed at the message before answers it, not the one shown over it unread.
+void GUIMessageDialogView::OnMessageReplaced() {
+    const Ptr<Kelvo::GameObject> object = GetGameObject();
+    if (object && GetViewModel().IsVisible()) {
+        Kelvo::UICamera::RenewAim(*object);
+    }
 }
 
 GUIDialogue& GUIDialogueView::GetViewModel() const {

@@ -2,6 +2,10 @@
 
 #include "views/gui/panels/GUIPanelView.h"
 
+namespace Zemra::Zarar::Interfaces {
+class IMessageDialog;
+}
+
 namespace Zemra::Zarar::Views {
 
 /// A panel that can slide in and out sideways.
@@ -24,14 +28,19 @@ private:
 
 /// The popup of the engine's message box, which is modal: behind it lies a catcher of clicks as wide as the view, so
 /// that a click on its words or beside them reaches neither the widgets nor the room behind it, only its own buttons.
+/// A message shown over the one that it shows is new to the learner, also where its buttons stay in place.
 class GUIMessageDialogView : public GUIPopupView {
     PLAIN_OBJECT(GUIMessageDialogView, GUIPopupView)
 
 protected:
     void OnShow() override;
+    void OnHide() override;
 
 private:
+    void OnMessageReplaced();
+
     Weak<Kelvo::GameObject> _backdrop;
+    Weak<Interfaces::IMessageDialog> _followedDialog;
 };
 
 /// The popup of conversations and quizzes. When its countdown has run out, it fades and closes. Each page that it turns
