@@ -720,12 +720,32 @@ protected:
 
     /// Asks that, once the lab has started, each card shown at a frame while the hands move be noted with its step:
     /// the lab takes no click and no Return then, so a card shown asks for what the lab refuses. A pour's tilt, which
-    /// the learner drives, is no such move.
+    /// the learner drives, is no such move. So is each card shown that still asks for the first of its two acts once
+    /// the learner has done it: pressing Space or clicking the tablet again would put it away.
     void WatchTheCardWhileTheHandsMove() { _isWatchingTheCard = true; }
     void WatchWhatTheTestAsked() const {
         if (!_isWatchingTheCard) {
             return;
         }
+        GetEngine().EngineUpdate +=
+            {Testing::Owner(), [this](double) {
+                 const auto label = Cast<ViewModels::GUI::GUILabel>(GetEngine().GetLookup()->Find("Instructions"));
+                 if (!label || !label->IsVisibleInHierarchy()) {
+                     return;
+                 }
+                 static const std::vector<std::pair<std::string, std::function<bool()>>> DoneOnceAsked{
+                     {"stop pouring", [] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }},
+                     {"raise your tablet", Testing::IsTheTabletRaised},
+                     {"Click the tablet", Testing::IsTheTabletRaised},
+                 };
+                 for (const auto& [asked, isDone] : DoneOnceAsked) {
+                     const std::string seen = Format("{0}: {1}", OpenTask(), label->GetText());
+                     if (Text::Contains(label->GetText(), asked) && isDone() &&
+                         std::ranges::find(CardsAskingForWhatIsDone, seen) == CardsAskingForWhatIsDone.end()) {
+                         CardsAskingForWhatIsDone.push_back(seen);
+                     }
+                 }
+             }};
         GetEngine().EngineUpdate +=
             {Testing::Owner(), [this](double) {
                  const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
@@ -744,6 +764,7 @@ protected:
              }};
     }
     mutable std::vector<std::string> CardsWhileTheHandsMove;
+    mutable std::vector<std::string> CardsAskingForWhatIsDone;
 
     /// A picture of the step that the road has come to, once the hands rest, kept where the pictures of a run are
     /// asked for.
@@ -756,6 +777,7 @@ protected:
         PictureOfTheStep(road);
         EXPECT_EQ(OpenTask(), "FinishCurve");
         EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
+        EXPECT_THAT(CardsAskingForWhatIsDone, testing::IsEmpty());
         EXPECT_THAT(Failed.Get(), testing::IsEmpty());
     }
 
@@ -1019,6 +1041,7 @@ TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheSecond
     ClickUntilTheTaskEnds("OilSpot");
     PictureOfTheStep("mouse");
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
+    EXPECT_THAT(CardsAskingForWhatIsDone, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
@@ -2417,9 +2440,10 @@ protected:
     static void TabAndPress(const std::string& id) { Testing::TabToAndPress(id, Press); }
 
     /// Through the greeting and the theory page by keys, into the lab room with the tablet lowered.
-    static void StartByKeys() {
+    static void StartByKeys(const std::function<void()>& whenStarted = [] {}) {
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        whenStarted();
         Kelvo::InputFeed::MoveMouse(
             {static_cast<float>(Kelvo::Screen::GetWidth()) / 2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2});
         RunSeconds(2);
@@ -3128,8 +3152,7 @@ TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt
 /// through the titration bench, from the pipette to the pink flask, in windows of each shape.
 TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheTitrationBench) {
     WatchTheCardWhileTheHandsMove();
-    ASSERT_NO_FATAL_FAILURE(StartByKeys());
-    WatchWhatTheTestAsked();
+    ASSERT_NO_FATAL_FAILURE(StartByKeys([this] { WatchWhatTheTestAsked(); }));
     ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone("TitrationBench"));
     for (const char* id : {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", "Flask",
                            "BeakerSpot", "Flask", "TileSpot"}) {
@@ -3154,6 +3177,7 @@ TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheSe
     }
     EXPECT_EQ(OpenTask(), "LookAtLayers");
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
+    EXPECT_THAT(CardsAskingForWhatIsDone, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
