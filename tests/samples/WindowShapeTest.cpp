@@ -10,6 +10,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
@@ -1527,24 +1528,25 @@ TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfItAtEve
 }
 
 /// A vessel of one of the samples with a liquid in it, as the learner first sees it: in which lab, the things done on
-/// the way, and the vessel looked at.
+/// the way, and the vessel looked at; where it holds layers, the layer looked at, counted from the bottom.
 struct LiquidView {
     std::string Name;
     std::string Lab;
     std::vector<std::string> Road;
     std::string Vessel;
     Vector2 Size;
+    std::optional<size_t> Layer;
 };
 
-/// The liquids of both samples where the learner sees them through their glass: the water of the first lab in the
-/// jug and poured into the beaker, and the titration's water in the beaker of the second bench. (The printed labels
-/// of the other bottles and of the small beaker cover most of what they hold.)
-std::vector<LiquidView> EveryLiquidInEveryView() {
-    const std::vector<LiquidView> views{
-        {"FirstLabJug", "FirstLab", {}, "Jug", {}},
-        {"FirstLabBeaker", "FirstLab", {"Jug", "Beaker"}, "Beaker", {}},
-        {"SolutionsWater", "Solutions", {}, "Brine", {}},
-    };
+/// A step of a road that pours the held bottle into the beaker: a click on the beaker, drags to the left until the
+/// bottle is empty, and a click that stops the pour.
+const std::string PourByDragging = "(pour by dragging)";
+
+/// The titration's second bench from the water alone to the salt settled under the brine and the oil over it.
+const std::vector<std::string> RoadToTheThreeLayers{"SaltJar",   "Brine",        "Brine",  "SaltSpot",
+                                                    "OilBottle", PourByDragging, "OilSpot"};
+
+std::vector<LiquidView> InEachWindow(const std::vector<LiquidView>& views) {
     std::vector<LiquidView> cases;
     for (const LiquidView& view : views) {
         for (const Vector2 size : {Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600}}) {
@@ -1555,6 +1557,36 @@ std::vector<LiquidView> EveryLiquidInEveryView() {
     return cases;
 }
 
+/// The beaker of the titration's second bench once the oil is in: salt, brine and oil.
+std::vector<LiquidView> TheThreeLayers() {
+    std::vector<LiquidView> layers;
+    for (const auto& [name, layer] : std::vector<std::pair<std::string, size_t>>{
+             {"SolutionsSaltLayer", 0}, {"SolutionsBrineLayer", 1}, {"SolutionsOilLayer", 2}}) {
+        layers.push_back({name, "Solutions", RoadToTheThreeLayers, "Brine", {}, layer});
+    }
+    return layers;
+}
+
+/// The liquids of both samples where the learner sees them through their glass: the water of the first lab in the
+/// jug and poured into the beaker, the titration's acid in its bottle at the first bench, the titration's water in the
+/// beaker of the second bench, and each of the three layers that the beaker comes to hold. (The printed labels of the
+/// other bottles and of the small beaker cover most of what they hold.)
+std::vector<LiquidView> EveryLiquidInEveryView() {
+    std::vector<LiquidView> views{
+        {"FirstLabJug", "FirstLab", {}, "Jug", {}, {}},
+        {"FirstLabBeaker", "FirstLab", {"Jug", "Beaker"}, "Beaker", {}, {}},
+        {"TitrationAcid", "Titration", {}, "Acid", {}, {}},
+        {"SolutionsWater", "Solutions", {}, "Brine", {}, {}},
+    };
+    const std::vector<LiquidView> layers = TheThreeLayers();
+    views.insert(views.end(), layers.begin(), layers.end());
+    return InEachWindow(views);
+}
+
+std::string NameOfTheView(const testing::TestParamInfo<LiquidView>& view) {
+    return Format("{0}_{1}x{2}", view.param.Name, view.param.Size.x, view.param.Size.y);
+}
+
 class LiquidInEveryViewTest : public WindowShapeTest, public testing::WithParamInterface<LiquidView> {
 protected:
     LiquidInEveryViewTest() : WindowShapeTest(GetParam().Size, false) {}
@@ -1563,13 +1595,58 @@ protected:
         const LiquidView& view = GetParam();
         if (view.Lab == "FirstLab") {
             ASSERT_NO_FATAL_FAILURE(ComeToTheFirstLabsBench("first-lab-liquid"));
+        } else if (view.Lab == "Titration") {
+            PrepareTheProgram(Testing::CopySampleLab());
+            ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
         } else {
             ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
         }
         for (const std::string& id : view.Road) {
-            ASSERT_NO_FATAL_FAILURE(Do(id));
+            if (id == PourByDragging) {
+                ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
+            } else {
+                ASSERT_NO_FATAL_FAILURE(DoAndSeeItThrough(id));
+            }
         }
         RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+        // Long enough for what was just poured to settle at its height and in its colour.
+        RunSeconds(view.Road.empty() ? 1 : 3);
+    }
+    /// Clicks a thing until the open task ends, which may take what the click starts, as salt dissolving, to end.
+    void DoAndSeeItThrough(const std::string& id) {
+        const std::string task = OpenTask();
+        for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
+            const Vector2 pixel = PixelOfThing(id);
+            PointAt(pixel + Vector2{3, 0});
+            PointAt(pixel);
+            RunFrames(2);
+            ClickOnDesktop();
+            RunUntil([&] { return OpenTask() != task; }, 10);
+        }
+        ASSERT_NE(OpenTask(), task) << id;
+        RunSeconds(1);
+    }
+    /// Pours the held bottle into the beaker as the card at the pour says: a click on the beaker, then drags to the
+    /// left until the bottle is empty; a plain click ends the pour.
+    void PourTheHeldBottle() {
+        const std::string task = OpenTask();
+        ClickOnce("Brine");
+        const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                            static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+        for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
+            PointAt(start);
+            RunFrames(2);
+            HoldOnDesktop(true);
+            for (int step = 1; step <= 20; ++step) {
+                PointAt(start - Vector2{15.0f * static_cast<float>(step), 0});
+                RunSeconds(0.05);
+            }
+            HoldOnDesktop(false);
+            RunSeconds(1);
+        }
+        ASSERT_NE(OpenTask(), task) << "the drags did not empty the bottle";
+        ClickOnDesktop();
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
         RunSeconds(1);
     }
 
@@ -1577,15 +1654,38 @@ protected:
         const Ptr<Kelvo::LiquidRenderer> liquid = ObjectOf(vessel).GetComponentInChildren<Kelvo::LiquidRenderer>();
         return *liquid.Get()->GetComponent<Kelvo::Renderer>();
     }
-    /// A grid over the liquid's body, below its surface and above its floor, as far as it is on the screen.
-    static std::vector<Vector2> PixelsOfTheLiquid(const std::string& vessel) {
+    /// The band of the liquid's height that the view looks at, in shares from its floor to its surface: below the
+    /// surface and above the floor, or the middle of one layer, clear of where it blends into its neighbours.
+    static std::pair<float, float> BandLookedAt(const std::string& vessel, std::optional<size_t> layer) {
+        if (!layer) {
+            return {0.1f, 0.9f};
+        }
+        const Kelvo::LiquidRenderer& liquid = *LiquidOf(vessel).GetComponent<Kelvo::LiquidRenderer>();
+        EXPECT_LT(*layer, liquid.Layers.size()) << vessel << " holds fewer layers";
+        float total = 0;
+        float below = 0;
+        for (size_t i = 0; i < liquid.Layers.size(); ++i) {
+            const float share = liquid.Layers[i].Amount / std::max(liquid.Layers[i].Density, 0.001f);
+            below += i < *layer ? share : 0;
+            total += share;
+        }
+        const float share = *layer < liquid.Layers.size()
+                                ? liquid.Layers[*layer].Amount / std::max(liquid.Layers[*layer].Density, 0.001f)
+                                : 0;
+        return {(below + 0.2f * share) / total, (below + 0.8f * share) / total};
+    }
+    /// A grid over the band of the liquid's body looked at, as far as it is on the screen.
+    static std::vector<Vector2> PixelsOfTheLiquid(const std::string& vessel, std::optional<size_t> layer) {
         Kelvo::Renderer& drawn = LiquidOf(vessel);
         const Kelvo::Bounds body = drawn.GetBounds();
         const float floor = body.Min().y;
         const float surface = drawn.GetComponent<Kelvo::LiquidRenderer>()->GetSurfaceHeight();
+        const auto [low, high] = BandLookedAt(vessel, layer);
         const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
         std::vector<Vector2> pixels;
-        for (float up = 0.1f; up <= 0.901f; up += 0.05f) {
+        constexpr int Rows = 17;
+        for (int row = 0; row < Rows; ++row) {
+            const float up = low + (high - low) * static_cast<float>(row) / (Rows - 1);
             for (float across = -0.4f; across <= 0.401f; across += 0.04f) {
                 const Vector3 point{body.Center.x + body.Size.x * across, floor + (surface - floor) * up,
                                     body.Center.z};
@@ -1599,12 +1699,14 @@ protected:
         }
         return pixels;
     }
+    static std::string NameOfThePicture(const std::string& moment) {
+        return Format("liquid-{0}-{1}x{2}-{3}", GetParam().Name, GetParam().Size.x, GetParam().Size.y, moment);
+    }
     /// How far the liquid stands out from what shows through the glass without it, as the eye tells colours apart: the
     /// same frame drawn with and without the liquid, on average over the pixels where the liquid shows at all. Where a
     /// printed label or the hand covers the liquid, nothing of it shows, and those pixels do not count.
     static float ContrastOfTheLiquid(const std::string& vessel, const std::string& moment) {
-        const std::string name =
-            Format("liquid-{0}-{1}x{2}-{3}", GetParam().Name, GetParam().Size.x, GetParam().Size.y, moment);
+        const std::string name = NameOfThePicture(moment);
         const Kelvo::Image full = Testing::CapturePicture(name);
         LiquidOf(vessel).SetEnabled(false);
         RunFrames(2);
@@ -1613,7 +1715,7 @@ protected:
         LiquidOf(vessel).SetEnabled(true);
         RunFrames(2);
         std::vector<float> shown;
-        for (const Vector2 pixel : PixelsOfTheLiquid(vessel)) {
+        for (const Vector2 pixel : PixelsOfTheLiquid(vessel, GetParam().Layer)) {
             const int x = static_cast<int>(pixel.x);
             const int y = static_cast<int>(pixel.y);
             // Below the least that an eye tells apart, the liquid does not show there.
@@ -1625,12 +1727,17 @@ protected:
         EXPECT_GE(shown.size(), 8u) << "hardly anything of the liquid in " << vessel << " shows " << moment;
         return shown.empty() ? 0 : std::accumulate(shown.begin(), shown.end(), 0.0f) / static_cast<float>(shown.size());
     }
+    /// Rests the pointer high on the wall behind the bench, over nothing that takes a click, or on the vessel, which
+    /// lights it.
+    static void RestThePointer(bool onTheVessel) {
+        Kelvo::InputFeed::MoveMouse(onTheVessel ? PixelOfThing(GetParam().Vessel)
+                                                : Vector2{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                                                          static_cast<float>(Kelvo::Screen::GetHeight()) * 0.8f});
+        RunSeconds(1.5);
+    }
 };
 
-INSTANTIATE_TEST_SUITE_P(Liquids, LiquidInEveryViewTest, testing::ValuesIn(EveryLiquidInEveryView()),
-                         [](const testing::TestParamInfo<LiquidView>& view) {
-                             return Format("{0}_{1}x{2}", view.param.Name, view.param.Size.x, view.param.Size.y);
-                         });
+INSTANTIATE_TEST_SUITE_P(Liquids, LiquidInEveryViewTest, testing::ValuesIn(EveryLiquidInEveryView()), NameOfTheView);
 
 /// A liquid reads as a liquid against what stands behind it, whether the pointer lights its vessel or not.
 TEST_P(LiquidInEveryViewTest, EachLiquidStandsOutFromWhatShowsThroughItsGlass) {
@@ -1638,13 +1745,9 @@ TEST_P(LiquidInEveryViewTest, EachLiquidStandsOutFromWhatShowsThroughItsGlass) {
     const std::string& vessel = GetParam().Vessel;
     const auto& container = CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find(vessel));
     ASSERT_GT(container.GetMixtures()->GetTotalVolume(), 0) << vessel << " is empty";
-    // High on the wall behind the bench, over nothing that takes a click.
-    Kelvo::InputFeed::MoveMouse(
-        {static_cast<float>(Kelvo::Screen::GetWidth()) / 2, static_cast<float>(Kelvo::Screen::GetHeight()) * 0.8f});
-    RunSeconds(1.5);
+    RestThePointer(false);
     const float atRest = ContrastOfTheLiquid(vessel, "at-rest");
-    Kelvo::InputFeed::MoveMouse(PixelOfThing(vessel));
-    RunSeconds(1.5);
+    RestThePointer(true);
     const float lit = ContrastOfTheLiquid(vessel, "lit");
 
     // The liquid in a glass stands out at a glance, as two shades of a colour do, not as a difference that the eye
@@ -1653,6 +1756,52 @@ TEST_P(LiquidInEveryViewTest, EachLiquidStandsOutFromWhatShowsThroughItsGlass) {
     constexpr float ReadsAsALiquid = 15;
     EXPECT_GE(atRest, ReadsAsALiquid) << "what " << vessel << " holds reads faintly against what is behind it";
     EXPECT_GE(lit, ReadsAsALiquid) << "what " << vessel << " holds reads faintly when the pointer lights it";
+}
+
+/// The beaker of the titration's second bench with its three layers, in each window.
+class LayersOfTheBeakerTest : public LiquidInEveryViewTest {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, LayersOfTheBeakerTest,
+    testing::ValuesIn(InEachWindow({{"Solutions", "Solutions", RoadToTheThreeLayers, "Brine", {}, {}}})),
+    NameOfTheView);
+
+/// Salt, brine and oil read as three layers, whether the pointer lights the beaker or not: each layer's colour, as
+/// the eye sees it on average over the middle of its band, stands apart from the colour of the layer under it and of
+/// the layer over it by as much as a liquid must stand out from the empty glass, so that the learner who is asked to
+/// look at the three layers sees three bands at a glance, not two with a shade in one.
+TEST_P(LayersOfTheBeakerTest, EachLayerReadsApartFromTheLayersBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheVessel());
+    const std::string& vessel = GetParam().Vessel;
+    ASSERT_EQ(LiquidOf(vessel).GetComponent<Kelvo::LiquidRenderer>()->Layers.size(), 3U);
+    constexpr float ReadsApart = 15;
+    for (const bool isLit : {false, true}) {
+        RestThePointer(isLit);
+        const std::string moment = isLit ? "lit" : "at rest";
+        const Kelvo::Image picture = Testing::CapturePicture(NameOfThePicture(isLit ? "layers-lit" : "layers-at-rest"));
+        std::vector<Kelvo::Color> layers;
+        for (size_t layer = 0; layer < 3; ++layer) {
+            const std::vector<Vector2> pixels = PixelsOfTheLiquid(vessel, layer);
+            ASSERT_GE(pixels.size(), 8U) << "layer " << layer << " is hardly on the screen " << moment;
+            Kelvo::Color sum{0, 0, 0, 1};
+            for (const Vector2 pixel : pixels) {
+                const Kelvo::Color color = picture.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y)).ToColor();
+                sum = {sum.r + color.r, sum.g + color.g, sum.b + color.b, 1};
+            }
+            const auto count = static_cast<float>(pixels.size());
+            layers.push_back({sum.r / count, sum.g / count, sum.b / count, 1});
+        }
+        const auto describe = [](const Kelvo::Color& color) {
+            return Format("({0}, {1}, {2})", std::lround(color.r * 255), std::lround(color.g * 255),
+                          std::lround(color.b * 255));
+        };
+        for (size_t layer = 0; layer + 1 < layers.size(); ++layer) {
+            const float difference = Testing::ColorDifference(layers[layer], layers[layer + 1]);
+            EXPECT_GE(difference, ReadsApart)
+                << "layer " << layer << " " << describe(layers[layer]) << " looks like layer " << layer + 1 << " "
+                << describe(layers[layer + 1]) << " " << moment;
+        }
+    }
 }
 
 } // namespace

@@ -303,9 +303,9 @@ void main() {
     float gloss = (1.0 - s.roughness) * min(base.a * 20.0, 1.0);
     float body = mix(base.a, 1.0, 0.6 * gloss * grazing(s));
     vec3 shine = specular * mix(body, 1.0, gloss);
-    // Lit, it glows across its face and thickens only towards its outline, where it is seen edge on: what it holds
-    // stays in sight through its face.
-    float alpha = min(body + dot(shine, vec3(0.33)) + _Highlight * pow(1.0 - abs(dot(s.normal, s.view)), 2.0), 1.0);
+    // Lit, it glows across its face and thickens only at its very outline, where it is seen edge on: what it holds
+    // stays in sight through its face, and near its sides too, where a printed label leaves only those to see it by.
+    float alpha = min(body + dot(shine, vec3(0.33)) + _Highlight * pow(1.0 - abs(dot(s.normal, s.view)), 6.0), 1.0);
     vec3 color = develop(((diffuse + glow) * body + shine) / max(alpha, 1e-3));
     result = vec4(applyFog(color) + highlight, alpha * _Trans);
 #else
@@ -386,6 +386,25 @@ float bubbles(vec2 p) {
     return step(hash(cell), _Bubbles.x) * (1.0 - smoothstep(0.85, 1.0, d)) * (0.3 + 0.7 * d * d);
 }
 
+// The share of the way across the vessel that the eye looks through the liquid here: where a settled solid lies under a
+// clear layer, the eye looking down through the wall reaches the solid's top after a short way near it, and sees the
+// solid under the liquid as clearly as it is near, not veiled as much as the far wall seen across the whole vessel.
+float shareLookedThrough(int top, vec3 view, float facing) {
+    float solid = -1e9;
+    for (int i = 0; i < top; i++) {
+        vec4 look = _Layers[i * 3 + 2];
+        if (look.y >= 0.5 && look.x < vPosition.y) {
+            solid = max(solid, look.x);
+        }
+    }
+    if (solid < -1e8 || view.y <= 1e-3) {
+        return 1.0;
+    }
+    float toTheSolid = (vPosition.y - solid) / view.y;
+    float across = _Vessel.w * facing / max(1.0 - view.y * view.y, 0.05);
+    return clamp(toTheSolid / max(across, 1e-4), 0.0, 1.0);
+}
+
 void main() {
     int top = int(_LayerCount) - 1;
     float level = _Layers[top * 3 + 2].x;
@@ -415,7 +434,7 @@ void main() {
 
     float cloud = clouds(local * (6.0 + 60.0 * look.z) + time * _Waves.z);
     float facing = abs(dot(normal, view));
-    float depth = _IsSurface > 0.5 ? 1.0 : 0.7 + 0.9 * facing;
+    float depth = _IsSurface > 0.5 ? 1.0 : (0.7 + 0.9 * facing) * shareLookedThrough(top, view, facing);
     vec3 color = mix(clear.rgb, murk.rgb * (0.75 + 0.3 * cloud), look.y);
     float alpha = 1.0 - pow(1.0 - min(mix(clear.a, murk.a, look.y), 0.999), depth * (1.0 + 3.0 * look.y));
 
