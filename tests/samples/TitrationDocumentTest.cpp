@@ -8,6 +8,7 @@
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/scene/containers/Container.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,10 @@ protected:
 
     double Reading(const std::string& field) const { return Read(field, "Value").As<double>(); }
     float Greenness() const { return Read("FlaskLiquid", "Color").As<Model::Color>().G; }
+    /// Colourless as the indicator shows it: the flask's green is that of the burette's solution, which holds none.
+    bool IsColourless() const {
+        return std::abs(Greenness() - Read("BuretteLiquid", "Color").As<Model::Color>().G) < 0.05f;
+    }
 };
 
 TEST_F(TitrationDocumentTest, NoWrongClickSpoilsTheTitrationAndOneDropDecidesItsColour) {
@@ -63,12 +68,12 @@ TEST_F(TitrationDocumentTest, NoWrongClickSpoilsTheTitrationAndOneDropDecidesIts
     }
     EXPECT_NEAR(Reading("AddedBase"), 24.95, 0.001);
     EXPECT_NEAR(Reading("Ph"), 4.0, 0.01);
-    EXPECT_GT(Greenness(), 0.85f);
+    EXPECT_TRUE(IsColourless()) << Greenness();
 
     // Phenolphthalein shows no colour below a pH of about 8, and so none at the equivalence point.
     Click("Tap");
     EXPECT_NEAR(Reading("Ph"), 7.0, 0.05);
-    EXPECT_GT(Greenness(), 0.85f);
+    EXPECT_TRUE(IsColourless()) << Greenness();
     Click("Tap");
     EXPECT_NEAR(Reading("Ph"), 10.0, 0.02);
     EXPECT_LT(Greenness(), 0.25f);

@@ -162,8 +162,8 @@ protected:
     /// Rests the window's pointer on a pixel counted from the lower left, as the desktop tells of it.
     void PointAt(Vector2 pixel) { PointOnDesktop({pixel.x, static_cast<float>(Kelvo::Screen::GetHeight()) - pixel.y}); }
     /// Clicks a thing by the window's pointer, aimed at it, until the open task ends: a click while the hand still
-    /// moves is tried again, as a learner would.
-    void ClickUntilTheTaskEnds(const std::string& id) {
+    /// moves is tried again, as a learner would, once what the click started has had `seconds` to end the task.
+    void ClickUntilTheTaskEnds(const std::string& id, double seconds = 2) {
         const std::string task = OpenTask();
         for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
             const Vector2 pixel = PixelOfThing(id);
@@ -171,7 +171,7 @@ protected:
             PointAt(pixel);
             RunFrames(2);
             ClickOnDesktop();
-            RunUntil([&] { return OpenTask() != task; }, 2);
+            RunUntil([&] { return OpenTask() != task; }, seconds);
         }
         ASSERT_NE(OpenTask(), task) << id;
         RunSeconds(1);
@@ -1605,26 +1605,13 @@ protected:
             if (id == PourByDragging) {
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
             } else {
-                ASSERT_NO_FATAL_FAILURE(DoAndSeeItThrough(id));
+                // A click may start what ends its step only some seconds later, as salt that dissolves.
+                ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id, 10));
             }
         }
         RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
         // Long enough for what was just poured to settle at its height and in its colour.
         RunSeconds(view.Road.empty() ? 1 : 3);
-    }
-    /// Clicks a thing until the open task ends, which may take what the click starts, as salt dissolving, to end.
-    void DoAndSeeItThrough(const std::string& id) {
-        const std::string task = OpenTask();
-        for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
-            const Vector2 pixel = PixelOfThing(id);
-            PointAt(pixel + Vector2{3, 0});
-            PointAt(pixel);
-            RunFrames(2);
-            ClickOnDesktop();
-            RunUntil([&] { return OpenTask() != task; }, 10);
-        }
-        ASSERT_NE(OpenTask(), task) << id;
-        RunSeconds(1);
     }
     /// Pours the held bottle into the beaker as the card at the pour says: a click on the beaker, then drags to the
     /// left until the bottle is empty; a plain click ends the pour.
