@@ -270,6 +270,18 @@ protected:
         ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
         RunSeconds(2);
     }
+    /// To the bench that a table of cases names: the first lab's ("FirstLab", opened in a folder of that name), the
+    /// titration's first ("Titration") or its second, resumed there ("Solutions").
+    void ComeToTheBenchOf(const std::string& lab, const std::string& firstLabFolder) {
+        if (lab == "FirstLab") {
+            ASSERT_NO_FATAL_FAILURE(ComeToTheFirstLabsBench(firstLabFolder));
+        } else if (lab == "Titration") {
+            PrepareTheProgram(Testing::CopySampleLab());
+            ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+        }
+    }
     /// Raises the lowered tablet, by a click on its corner or by Space.
     void RaiseTheTablet() {
         if (_isByKeys) {
@@ -850,14 +862,9 @@ protected:
     void ComeToTheTask(const std::function<void(const std::string&)>& afterEachStep = {},
                        const std::function<void(const std::string&)>& beforeEachStep = {}) {
         const Carried& carried = GetParam();
+        ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(carried.Lab, "first-lab-carried"));
         if (carried.Lab == "FirstLab") {
-            ASSERT_NO_FATAL_FAILURE(ComeToTheFirstLabsBench("first-lab-carried"));
             RunSeconds(1);
-        } else if (carried.Lab == "Titration") {
-            PrepareTheProgram(Testing::CopySampleLab());
-            ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
         }
         for (const std::string& id : carried.Road) {
             // A history cannot drag, and neither does this road: the vessels that pour on it pour at a click.
@@ -1593,14 +1600,7 @@ protected:
 
     void ComeToTheVessel() {
         const LiquidView& view = GetParam();
-        if (view.Lab == "FirstLab") {
-            ASSERT_NO_FATAL_FAILURE(ComeToTheFirstLabsBench("first-lab-liquid"));
-        } else if (view.Lab == "Titration") {
-            PrepareTheProgram(Testing::CopySampleLab());
-            ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
-        }
+        ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(view.Lab, "first-lab-liquid"));
         for (const std::string& id : view.Road) {
             if (id == PourByDragging) {
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
