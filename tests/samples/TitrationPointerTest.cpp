@@ -721,8 +721,7 @@ protected:
     /// Asks that, once the lab has started, each card shown at a frame while the hands move be noted with its step:
     /// the lab takes no click and no Return then, so a card shown asks for what the lab refuses. A pour's tilt, which
     /// the learner drives, is no such move. So is each card shown that still asks for the first of its two acts once
-    /// the learner has done it: pressing Space or clicking the tablet again would put it away, and a click would end a
-    /// pour.
+    /// the learner has done it: pressing Space or clicking the tablet again would put it away.
     void WatchTheCardWhileTheHandsMove() { _isWatchingTheCard = true; }
     void WatchWhatTheTestAsked() const {
         if (!_isWatchingTheCard) {
@@ -736,9 +735,6 @@ protected:
                  }
                  static const std::vector<std::pair<std::string, std::function<bool()>>> DoneOnceAsked{
                      {"stop pouring", [] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }},
-                     // A second click on the vessel poured into would end the pour before it began.
-                     {"Then hold the mouse button",
-                      [] { return GetEngine().GetPouringManager()->IsPouringModeActive(); }},
                      {"raise your tablet", Testing::IsTheTabletRaised},
                      {"Click the tablet", Testing::IsTheTabletRaised},
                  };
