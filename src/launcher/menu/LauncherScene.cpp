@@ -151,6 +151,7 @@ View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, c
     // The cards as large as the room between the heading's row and the foot allows: three across in a wide window,
     // two across in a tall one.
     auto& fit = area.AddComponent<ScreenFit>();
+    fit.OpensAtTheTop = true;
     fit.TopInset = BelowHeading;
     fit.BottomInset = AboveFoot;
     ScreenFit::Arrangement wide{Kelvo::Rect::FromMinMax({-560, -255}, {560, 245}), {}};
@@ -258,6 +259,7 @@ void MakeSignIn(GameObject& canvas, MenuController& controller) {
 /// where it is tall.
 ScreenFit& ArrangeDescription(GameObject& content) {
     auto& fit = content.AddComponent<ScreenFit>();
+    fit.OpensAtTheTop = true;
     fit.TopInset = BelowHeading;
     // A tall window draws the stack larger, as far as its width allows; the page beside keeps its size.
     fit.MaxScale = 1.3f;
@@ -430,6 +432,8 @@ RegionSelectionWindowController& MakeRegionWindow(GameObject& canvas) {
     content.GetTransform().SetLocalScale({0.6f, 0.6f, 1});
     auto& regions = window.AddComponent<RegionSelectionWindowController>();
     regions.layoutElement = window.GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
+    // The plate grows by a row for every two more regions.
+    window.GetComponent<ScreenFit>()->Growing.emplace_back(regions.layoutElement->GetTransform());
     Translated(AddText(content, "Title", {{0, 230}, 1000, 70}, "SELECT YOUR DATA REGION", 46));
     GameObject& buttons = AddGroup(content, "Buttons");
     regions.buttonsParent = buttons.GetTransform();
@@ -533,9 +537,9 @@ static GameObject& MakeCanvas(GameObject& cameraObject) {
     root.ManualWidth = 960;
     // A window too small for that shows fewer units, at a size where the menu's smallest text, a list's 16, is still
     // drawn 12 pixels high: the parts of each screen make do with the room, down to the fewest units that they are
-    // laid out for.
+    // laid out for, and a window that shows fewer than those scrolls.
     root.SmallestUnit = 0.75f;
-    root.FewestUnits = {800, 600};
+    root.FewestUnits = {853, 600};
     canvas.AddComponent<Kelvo::UIPanel>();
     return canvas;
 }

@@ -104,7 +104,9 @@ Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int wid
     Kelvo::WidgetTools::AddWidgetCollider(shade.GetGameObject());
     AddPlate(window, "Plate", {{0, 0}, width, height}, Palette::Window).SetDepth(1);
     // A screen narrower or lower than the window draws it smaller.
-    window.AddComponent<ScreenFit>().Arrangements.push_back(
+    auto& fit = window.AddComponent<ScreenFit>();
+    fit.IsOver = true;
+    fit.Arrangements.push_back(
         {Kelvo::Rect::FromMinMax({static_cast<float>(-width) / 2, static_cast<float>(-height) / 2},
                                  {static_cast<float>(width) / 2, static_cast<float>(height) / 2}),
          {}});

@@ -40,6 +40,51 @@ void ScreenFit::Describe(TypeBuilder<ScreenFit>& type) {
         .Field("MaxScale", &ScreenFit::MaxScale);
 }
 
+void ScreenFit::OnEnable() {
+    Apply();
+    // In the next frame, once what it shows has been filled in, unless the learner has scrolled meanwhile.
+    if (const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>()) {
+        _viewAtOpening = root->GetViewRect().Center();
+    }
+}
+
+void ScreenFit::OnUpdate() {
+    Apply();
+}
+
+void ScreenFit::OnDisable() {
+    const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>();
+    // Unless the learner has scrolled since.
+    if (const auto moved = std::exchange(_viewMoved, std::nullopt);
+        root && moved && (root->GetViewRect().Center() - moved->second).SqrMagnitude() < 1) {
+        root->ScrollBy(moved->first - moved->second);
+    }
+}
+
+void ScreenFit::ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box) {
+    Kelvo::Vector2 low{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    Kelvo::Vector2 high = -low;
+    const Kelvo::Transform& own = GetTransform();
+    for (const Kelvo::Vector2 corner : {box.Min(), box.Max()}) {
+        const Kelvo::Vector2 inRoot =
+            root.GetTransform().InverseTransformPoint(own.TransformPoint(Kelvo::Vector3::FromXY(corner))).XY();
+        low = Kelvo::Vector2::Min(low, inRoot);
+        high = Kelvo::Vector2::Max(high, inRoot);
+    }
+    low -= Kelvo::Vector2{LeftInset, BottomInset};
+    high += Kelvo::Vector2{RightInset, TopInset};
+    if (OpensAtTheTop) {
+        const Kelvo::Rect screen = root.GetScreenRect();
+        low.x = screen.x;
+        high.y = screen.Max().y;
+    }
+    const Kelvo::Vector2 before = root.GetViewRect().Center();
+    root.ScrollIntoView(Kelvo::Rect::FromMinMax(low, high));
+    if (IsOver) {
+        _viewMoved.emplace(before, root.GetViewRect().Center());
+    }
+}
+
 void ScreenFit::Apply() {
     const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>();
     if (!root || Arrangements.empty()) {
@@ -93,6 +138,10 @@ void ScreenFit::Apply() {
     }
     if (transform.GetLocalPosition().XY() != position) {
         transform.SetLocalPosition(Kelvo::Vector3::FromXY(position, transform.GetLocalPosition().z));
+    }
+    if (const auto opening = std::exchange(_viewAtOpening, std::nullopt);
+        opening && root->IsScrolling() && (root->GetViewRect().Center() - *opening).SqrMagnitude() < 1) {
+        ComeIntoView(*root, box);
     }
 }
 

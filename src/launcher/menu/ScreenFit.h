@@ -5,6 +5,7 @@
 
 namespace Kelvo {
 class Transform;
+class UIRoot;
 class UISwipePager;
 } // namespace Kelvo
 
@@ -12,7 +13,8 @@ namespace Quintor::Portix::Menu::Scripts {
 
 /// Keeps a part of a menu screen as large as the room that the window leaves it, up to a limit: the part is laid out
 /// in one of a few arrangements of its pieces (side by side for a wide window, one above the other for a tall one),
-/// the arrangement that shows it largest is taken, and the whole is scaled and moved into the room.
+/// the arrangement that shows it largest is taken, and the whole is scaled and moved into the room. In a window that
+/// shows only a part of the menu, the part comes into view as it opens.
 class ScreenFit : public Kelvo::Component {
     OBJECT(ScreenFit, Kelvo::Component)
 
@@ -38,6 +40,11 @@ public:
     /// A pager whose pages make the part: its pages are kept far enough apart that the next one never shows at the
     /// edge of a wide window.
     Weak<Kelvo::UISwipePager> Pager;
+    /// A dialog over a screen: as it closes, the view goes back to where the screen was shown before it opened.
+    bool IsOver = false;
+    /// The part lies below the heading and the buttons along the top of its screen: it opens with the view at the
+    /// screen's top left corner.
+    bool OpensAtTheTop = false;
 
     /// Takes up the window's shape now, rather than in the next frame.
     void Apply();
@@ -45,11 +52,20 @@ public:
     int GetArrangement() const { return _arrangement; }
 
 protected:
-    void OnEnable() override { Apply(); }
-    void OnUpdate() override { Apply(); }
+    void OnEnable() override;
+    void OnUpdate() override;
+    void OnDisable() override;
 
 private:
+    /// Scrolls a window that shows a part of the menu to the part and the bands around it, their top left where they
+    /// are larger than the window.
+    void ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box);
+
     int _arrangement = -1;
+    /// Where the view was as the part, newly shown, opened, until it has been brought into view.
+    std::optional<Kelvo::Vector2> _viewAtOpening;
+    /// The middle of the view before the part came into view, and where it brought the view.
+    std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> _viewMoved;
     /// The pager's spacing as it was laid out.
     float _pageWidth = 0;
 };

@@ -37,8 +37,11 @@
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/controls/UIPopupList.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/core/WidgetDrawing.h"
+#include "platform/widgets/events/Dragging.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/layout/UISwipePager.h"
@@ -123,7 +126,123 @@ protected:
         return {point.x, point.y};
     }
 
-    void ClickOn(const GameObject& object) { Click(OnScreen(object)); }
+    /// Scrolls what the window shows of the menu to the object, by the wheel as a learner does, and clicks it.
+    void ClickOn(const GameObject& object) {
+        ScrollToSee(object);
+        Click(OnScreen(object));
+    }
+
+    /// The root of the menu, which scrolls where the window shows only a part of it.
+    Kelvo::UIRoot& MenuRoot() const { return *Controller->GetGameObject().GetComponentInParent<Kelvo::UIRoot>(); }
+
+    /// Where a rect of a transform's space lies in the window, in pixels.
+    static Kelvo::Rect OnScreenRect(const Kelvo::Transform& transform, const Kelvo::Rect& local) {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        Kelvo::Vector2 low{1e9f, 1e9f};
+        Kelvo::Vector2 high{-1e9f, -1e9f};
+        for (const Kelvo::Vector2 corner : {local.Min(), local.Max(), Kelvo::Vector2{local.x, local.Max().y},
+                                            Kelvo::Vector2{local.Max().x, local.y}}) {
+            const Kelvo::Vector3 point =
+                camera.WorldToScreenPoint(transform.TransformPoint(Kelvo::Vector3::FromXY(corner)));
+            low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    }
+
+    /// Whether two rects on the screen share more than a pixel's touch.
+    static bool Meets(const Kelvo::Rect& a, const Kelvo::Rect& b) {
+        return a.x < b.Max().x - 1 && b.x < a.Max().x - 1 && a.y < b.Max().y - 1 && b.y < a.Max().y - 1;
+    }
+
+    /// What shows of a rect on the screen whose widget lies in `panel`: where the panel is a list that scrolls, the
+    /// part within its window, or nothing where it lies outside.
+    std::optional<Kelvo::Rect> ClippedTo(const Kelvo::Rect& rect, Ptr<const Kelvo::UIPanel> panel) const {
+        if (!panel || panel->Clipping == Kelvo::PanelClipping::None) {
+            return rect;
+        }
+        const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
+        if (!Meets(rect, clip)) {
+            return std::nullopt;
+        }
+        return Kelvo::Rect::FromMinMax({std::max(rect.x, clip.x), std::max(rect.y, clip.y)},
+                                       {std::min(rect.Max().x, clip.Max().x), std::min(rect.Max().y, clip.Max().y)});
+    }
+
+    /// Where a widget's corners lie in the window, in pixels.
+    static Kelvo::Rect OnScreenCorners(const Kelvo::UIWidget& widget) {
+        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
+        Kelvo::Vector2 low{1e9f, 1e9f};
+        Kelvo::Vector2 high{-1e9f, -1e9f};
+        for (const Kelvo::Vector3 corner : widget.GetWorldCorners()) {
+            const Kelvo::Vector3 point = camera.WorldToScreenPoint(corner);
+            low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    }
+
+    /// Where the pointer rests while the wheel turns: not over a list, which takes the wheel for itself.
+    static void RestThePointerForTheWheel() {
+        const auto isOverAList = [] {
+            const Ptr<GameObject> hovered = Kelvo::UICamera::GetHoveredObject();
+            return hovered && hovered->GetComponentInParent<Kelvo::UIDragScrollView>();
+        };
+        const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+        for (const Kelvo::Vector2 corner : {Kelvo::Vector2{3, 3}, Kelvo::Vector2{width - 4, 3},
+                                            Kelvo::Vector2{3, height - 4}, Kelvo::Vector2{width - 4, height - 4}}) {
+            if (!isOverAList()) {
+                return;
+            }
+            Testing::Pointer::MoveTo(corner);
+            RunFrames(1);
+        }
+    }
+
+    /// The notches of the wheel, down and across, that bring a rect of the window's pixels nearer to showing whole:
+    /// toward a side that cuts it, or, where a notch cannot bring the whole of it, a side that its middle is too near.
+    /// None once it shows.
+    Kelvo::Vector2 NotchesToSee(const Kelvo::Rect& rect) const {
+        const float notchPixels = MenuRoot().ScrollStep / MenuRoot().GetPixelSizeAdjustment();
+        const auto notch = [&](float low, float high, float size) {
+            if (high - low > size - notchPixels) {
+                const float middle = (low + high) / 2;
+                return middle < size / 4 ? -1.0f : (middle > size * 3 / 4 ? 1.0f : 0.0f);
+            }
+            return low < 0 ? -1.0f : (high > size ? 1.0f : 0.0f);
+        };
+        return {notch(rect.x, rect.Max().x, static_cast<float>(Kelvo::Screen::GetWidth())),
+                notch(rect.y, rect.Max().y, static_cast<float>(Kelvo::Screen::GetHeight()))};
+    }
+
+    /// Where the window shows only a part of the menu, turns the wheel, down and across, until the whole of the
+    /// object's widget shows, or its middle where a notch would take it past the window; fails the test where the
+    /// wheel does not bring it.
+    void ScrollToSee(const GameObject& object) {
+        if (!MenuRoot().IsScrolling()) {
+            return;
+        }
+        // A dialog that has just opened comes into view in its first frame.
+        RunFrames(1);
+        const Ptr<Kelvo::UIWidget> widget = object.GetComponent<Kelvo::UIWidget>()
+                                                ? object.GetComponent<Kelvo::UIWidget>()
+                                                : object.GetComponentInChildren<Kelvo::UIWidget>();
+        const Ptr<Kelvo::UIPanel> panel = widget->GetGameObject().GetComponentInParent<Kelvo::UIPanel>();
+        for (int turn = 0; turn < 100; ++turn) {
+            // Of a list that scrolls, what shows of the widget in its window, or the window.
+            const std::optional<Kelvo::Rect> shown = ClippedTo(OnScreenCorners(*widget), panel);
+            const Kelvo::Rect rect = shown ? *shown : OnScreenRect(panel->GetTransform(), panel->GetClipRect());
+            const Kelvo::Vector2 notches = NotchesToSee(rect);
+            if (notches == Kelvo::Vector2::Zero) {
+                return;
+            }
+            RestThePointerForTheWheel();
+            Kelvo::InputFeed::Scroll(notches);
+            RunFrames(1);
+        }
+        ADD_FAILURE() << "the wheel does not bring " << object.GetName() << " into the window";
+    }
 
     /// Lets every transfer under way end before the next frame, which hears its reply: a frame drawn for nobody
     /// takes no time, so the launcher's seconds would otherwise run ahead of the network. False after a minute.
@@ -3132,20 +3251,6 @@ protected:
 
     std::string Shape() const { return Format("{0}x{1}", GetParam().first, GetParam().second); }
 
-    Kelvo::Rect OnScreenRect(const Kelvo::Transform& transform, const Kelvo::Rect& local) const {
-        const Kelvo::Camera& camera = *Kelvo::FindObjectOfType<Kelvo::Camera>();
-        Kelvo::Vector2 low{1e9f, 1e9f};
-        Kelvo::Vector2 high{-1e9f, -1e9f};
-        for (const Kelvo::Vector2 corner : {local.Min(), local.Max(), Kelvo::Vector2{local.x, local.Max().y},
-                                            Kelvo::Vector2{local.Max().x, local.y}}) {
-            const Kelvo::Vector3 point =
-                camera.WorldToScreenPoint(transform.TransformPoint(Kelvo::Vector3::FromXY(corner)));
-            low = {std::min(low.x, point.x), std::min(low.y, point.y)};
-            high = {std::max(high.x, point.x), std::max(high.y, point.y)};
-        }
-        return Kelvo::Rect::FromMinMax(low, high);
-    }
-
     /// The screen, or the dialog over it, that the learner sees and answers.
     Ptr<GameObject> Foremost() const {
         const MenuController& menu = *Controller;
@@ -3168,34 +3273,21 @@ protected:
         return nullptr;
     }
 
-    /// Whether two rects on the screen share more than a pixel's touch.
-    static bool Meets(const Kelvo::Rect& a, const Kelvo::Rect& b) {
-        return a.x < b.Max().x - 1 && b.x < a.Max().x - 1 && a.y < b.Max().y - 1 && b.y < a.Max().y - 1;
-    }
 
-    /// What shows of a rect on the screen whose widget lies in `panel`: where the panel is a list that scrolls, the
-    /// part within its window, or nothing where it lies outside.
-    std::optional<Kelvo::Rect> ClippedTo(const Kelvo::Rect& rect, Ptr<const Kelvo::UIPanel> panel) const {
-        if (!panel || panel->Clipping == Kelvo::PanelClipping::None) {
-            return rect;
-        }
-        const Kelvo::Rect clip = OnScreenRect(panel->GetTransform(), panel->GetClipRect());
-        if (!Meets(rect, clip)) {
-            return std::nullopt;
-        }
-        return Kelvo::Rect::FromMinMax({std::max(rect.x, clip.x), std::max(rect.y, clip.y)},
-                                       {std::min(rect.Max().x, clip.Max().x), std::min(rect.Max().y, clip.Max().y)});
-    }
-
-    /// What is wrong with the look of the foremost screen or dialog, one line for each fault.
-    std::vector<std::string> FaultsOfTheLayout(bool isPage) const {
+    /// What is wrong with the look of the foremost screen or dialog, one line for each fault. Where the window shows
+    /// only a part of the menu, what the wheel brings into it counts as on the screen; a screen or dialog that has
+    /// just opened shows its top left corner, where a learner starts to read, in the window.
+    std::vector<std::string> FaultsOfTheLayout(bool isPage, bool isOpening) const {
         std::vector<std::string> faults;
         const Ptr<GameObject> shown = Foremost();
         if (!shown) {
             return {"nothing shows"};
         }
-        const Kelvo::Rect screen = Kelvo::Rect::FromMinMax(
+        const Kelvo::Rect window = Kelvo::Rect::FromMinMax(
             {-0.5f, -0.5f}, {Kelvo::Screen::GetWidth() + 0.5f, Kelvo::Screen::GetHeight() + 0.5f});
+        const Kelvo::Rect area = OnScreenRect(MenuRoot().GetTransform(), MenuRoot().GetScreenRect());
+        const Kelvo::Rect screen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(window.Min(), area.Min()),
+                                                           Kelvo::Vector2::Max(window.Max(), area.Max()));
         const auto isOnScreen = [&](const Kelvo::Rect& rect) {
             return rect.x >= screen.x && rect.y >= screen.y && rect.Max().x <= screen.Max().x &&
                    rect.Max().y <= screen.Max().y;
@@ -3271,6 +3363,12 @@ protected:
                 }
             }
         }
+        const Kelvo::Vector2 corner{std::min(reach.x, reach.Max().x), reach.Max().y};
+        if (isOpening && (corner.x < window.x || corner.x > window.Max().x || corner.y < window.y ||
+                          corner.y > window.Max().y)) {
+            faults.push_back(Format("it opens with its top left corner out of the window, at {0:F0}, {1:F0} px",
+                                    corner.x, corner.y));
+        }
         const auto isWithin = [](const Drawn& inner, const Drawn& outer) {
             return inner.Owner->IsChildOf(*outer.Owner);
         };
@@ -3310,10 +3408,10 @@ protected:
     }
 
     /// Keeps a picture of the screen, and fails the test with each fault of its look.
-    void ExpectLaidOutWell(const std::string& step, bool isPage = true) {
+    void ExpectLaidOutWell(const std::string& step, bool isPage = true, bool isOpening = true) {
         RunFrames(3);
         (void)Testing::CapturePicture(Format("window-shape-{0}-{1}", Shape(), step));
-        for (const std::string& fault : FaultsOfTheLayout(isPage)) {
+        for (const std::string& fault : FaultsOfTheLayout(isPage, isOpening)) {
             ADD_FAILURE() << step << " in " << Shape() << ": " << fault;
         }
     }
@@ -3321,8 +3419,9 @@ protected:
     /// Walks the road to a lab by the pointer: a wrong password and its LOGIN ERROR, the sign-in, the courses, the
     /// categories and their open language list, the simulations, the lab's page and its READ MORE, the download,
     /// another lab's page meanwhile, the downloaded lab and its update. `atEachStep` is given the name of each screen
-    /// on the way, and whether it is a page rather than a dialog or a list over one.
-    void WalkTheRoadToALab(const std::function<void(const std::string&, bool)>& atEachStep) {
+    /// on the way, whether it is a page rather than a dialog or a list over one, and whether it has just opened rather
+    /// than changed where the learner clicked.
+    void WalkTheRoadToALab(const std::function<void(const std::string&, bool, bool)>& atEachStep) {
         Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
         Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
         Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
@@ -3330,8 +3429,8 @@ protected:
                           " Then the learner measures, pours and answers the questions of the tablet.";
         Api.AddSimulation(abc);
         Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
-        const auto at = [&](const std::string& step, bool isPage = true) {
-            atEachStep(step, isPage);
+        const auto at = [&](const std::string& step, bool isPage = true, bool isOpening = true) {
+            atEachStep(step, isPage, isOpening);
             return !HasFatalFailure();
         };
         ASSERT_TRUE(at("sign-in"));
@@ -3369,7 +3468,7 @@ protected:
         ClickOn(Controller->description->mainButton->GetGameObject());
         ASSERT_TRUE(
             RunUntil([&] { return Controller->description->cancelButton->GetGameObject().IsActiveInHierarchy(); }, 5));
-        ASSERT_TRUE(at("downloading"));
+        ASSERT_TRUE(at("downloading", true, false));
         ClickOn(Controller->description->backButton->GetGameObject());
         ASSERT_TRUE(at("simulations-downloading"));
         ClickOn(CardNamed(*Controller->simulations, "DEF").GetGameObject());
@@ -3388,29 +3487,42 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowShapeTest,
-                         testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1280, 800},
-                                         std::pair{1280, 720}, std::pair{768, 1024}, std::pair{1680, 720},
-                                         std::pair{2560, 720}, std::pair{1111, 777}, std::pair{640, 480},
-                                         std::pair{800, 450}, std::pair{600, 1200}, std::pair{1024, 600},
-                                         std::pair{1366, 768}),
+/// The common shapes of a window, and a grid from the smallest window that the program opens, 320x240, to 2560x1600,
+/// whose rows and columns hold shapes as odd as 320x1600 and 2560x240.
+std::vector<std::pair<int, int>> WindowShapes() {
+    std::vector<std::pair<int, int>> shapes{{800, 600},  {1024, 768}, {1280, 800},  {1280, 720}, {768, 1024},
+                                            {1680, 720}, {2560, 720}, {1111, 777},  {640, 480},  {800, 450},
+                                            {600, 1200}, {1024, 600}, {1366, 768},  {480, 800},  {599, 449},
+                                            {333, 251},  {1003, 317}, {361, 1187}};
+    for (const int width : {320, 400, 480, 640, 960, 1440, 1920, 2560}) {
+        for (const int height : {240, 300, 400, 480, 600, 800, 1080, 1600}) {
+            if (std::ranges::find(shapes, std::pair{width, height}) == shapes.end()) {
+                shapes.emplace_back(width, height);
+            }
+        }
+    }
+    return shapes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowShapeTest, testing::ValuesIn(WindowShapes()),
                          [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
 
 TEST_P(LauncherWindowShapeTest, EveryScreenOnTheRoadToALabUsesTheWindowAndIsReadable) {
-    WalkTheRoadToALab([&](const std::string& step, bool isPage) { ExpectLaidOutWell(step, isPage); });
+    WalkTheRoadToALab(
+        [&](const std::string& step, bool isPage, bool isOpening) { ExpectLaidOutWell(step, isPage, isOpening); });
 }
 
 /// A window resized while a screen, a dialog or a download shows, to a tall, a wide and a 4:3 shape and back: each
 /// shape is laid out as if the window had opened at it, and the road goes on by clicks on its controls once back, from
 /// wherever the pointer rested meanwhile.
 TEST_P(LauncherWindowShapeTest, EveryScreenFollowsTheWindowAsItIsResizedAndBack) {
-    WalkTheRoadToALab([&](const std::string& step, bool isPage) {
+    WalkTheRoadToALab([&](const std::string& step, bool isPage, bool /*isOpening*/) {
         for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1680, 720}, std::pair{800, 600},
                                             std::pair{GetParam().first, GetParam().second}}) {
             GetWindow().Resize(width, height);
             RunFrames(2);
             ASSERT_EQ(Kelvo::Screen::GetWidth(), width);
-            ExpectLaidOutWell(Format("{0}-resized-{1}x{2}", step, width, height), isPage);
+            ExpectLaidOutWell(Format("{0}-resized-{1}x{2}", step, width, height), isPage, false);
         }
     });
 }
@@ -3421,6 +3533,7 @@ TEST_P(LauncherWindowShapeTest, AControlBackUnderTheRestingPointerAfterAResizeTa
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
     // Whether the click on the control, once the window has been resized under the resting pointer, was taken.
     const auto isTakenAfterResizes = [&](const GameObject& control, const std::function<bool()>& isTaken) {
+        ScrollToSee(control);
         Testing::Pointer::MoveTo(OnScreen(control));
         for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{1680, 720}, std::pair{640, 480},
                                             std::pair{GetParam().first, GetParam().second}}) {
@@ -3507,16 +3620,25 @@ TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
         ExpectLaidOutWell(Format("{0}-courses", count), false);
         // The last course is reached, by dragging the list up where it is longer than the window.
         Kelvo::UIButton& last = *window.buttons.back();
-        // Where the list scrolls, a button is seen only within the list's window.
+        // Where the list scrolls, a button is seen only within the list's window; in a window that shows a part of the
+        // menu, as the wheel shows it.
         const auto isShown = [&](const GameObject& button) {
             const Kelvo::Rect drawn =
                 OnScreenRect(button.GetTransform(), button.GetComponent<Kelvo::UIWidget>()->GetLocalRect());
             const std::optional<Kelvo::Rect> shown = ClippedTo(drawn, button.GetComponentInParent<Kelvo::UIPanel>());
-            return IsWhollyOnScreen(button) && shown && shown->height >= drawn.height - 1;
+            return NotchesToSee(drawn) == Kelvo::Vector2::Zero && shown && shown->height >= drawn.height - 1;
         };
-        for (int turn = 0; turn < 10 && !isShown(last.GetGameObject()); ++turn) {
-            const Kelvo::Vector2 from = OnScreen(window.buttons.at(window.buttons.size() / 2)->GetGameObject());
-            Testing::Pointer::Drag(from, from + Kelvo::Vector2{0, 150});
+        for (int turn = 0; turn < 10; ++turn) {
+            // A window that shows a part of the menu is scrolled to the list first.
+            ScrollToSee(last.GetGameObject());
+            if (isShown(last.GetGameObject())) {
+                break;
+            }
+            const GameObject& middle = window.buttons.at(window.buttons.size() / 2)->GetGameObject();
+            ScrollToSee(middle);
+            const Kelvo::Vector2 from = OnScreen(middle);
+            const float room = static_cast<float>(Kelvo::Screen::GetHeight()) - 2 - from.y;
+            Testing::Pointer::Drag(from, from + Kelvo::Vector2{0, std::clamp(room, 60.0f, 150.0f)});
             RunFrames(10);
         }
         ASSERT_TRUE(isShown(last.GetGameObject()));
@@ -3535,7 +3657,7 @@ TEST_P(LauncherWindowShapeTest, TheRoadWithoutAServerUsesTheWindowAndIsReadable)
     ClickOn(Controller->warningWindow->mainButton->GetGameObject());
     RunFrames(3);
     ASSERT_THAT(Controller->signIn->statusText->GetText(), HasSubstr("The server cannot be reached"));
-    ExpectLaidOutWell("offline-form");
+    ExpectLaidOutWell("offline-form", true, false);
     ClickOn(Controller->signIn->offlineButton->GetGameObject());
     RunFrames(3);
     ASSERT_TRUE(Controller->categories->GetGameObject().IsActiveSelf());

@@ -71,36 +71,60 @@ TEST_F(Layout, AnAnchoredWidgetSpansTheScreenWithinTheRootsLimits) {
 }
 
 /// A constrained root keeps its manual size on screens that hold it at its smallest unit; on smaller screens it shows
-/// fewer units, never drawn smaller than that, down to its fewest units, below which the units shrink again.
-TEST_F(Layout, AConstrainedRootShowsFewerUnitsRatherThanUnitsSmallerThanItsFloor) {
+/// fewer units, never drawn smaller than that. Its widgets are laid out on at least its fewest units, of which a screen
+/// that holds fewer shows a part: the view scrolls to every edge of that area and no further, and to a rect asked for.
+TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverWhatTheScreenDoesNotHold) {
     UIRoot& root = *Root->GetComponent<UIRoot>();
     root.Scaling = RootScaling::Constrained;
     root.ManualHeight = 720;
     root.ManualWidth = 960;
     root.SmallestUnit = 0.75f;
     root.FewestUnits = {800, 600};
+    const auto isWithin = [](const Rect& inner, const Rect& outer) {
+        return inner.x >= outer.x - 0.01f && inner.y >= outer.y - 0.01f && inner.Max().x <= outer.Max().x + 0.01f &&
+               inner.Max().y <= outer.Max().y + 0.01f;
+    };
     for (int width = 200; width <= 2600; width += 60) {
         for (int height = 150; height <= 2000; height += 55) {
             Screen::SetSize(width, height);
-            const Rect screen = root.GetScreenRect();
+            const Rect area = root.GetScreenRect();
+            const Rect view = root.GetViewRect();
             const float pixelsPerUnit = 1 / root.GetPixelSizeAdjustment();
-            SCOPED_TRACE(Format("{0}x{1}: {2}x{3} units", width, height, screen.width, screen.height));
+            SCOPED_TRACE(Format("{0}x{1}: {2}x{3} units of {4}x{5}", width, height, view.width, view.height,
+                                area.width, area.height));
             // Whole units of height: a pixel's rounding either way.
             const float rounding = 1.0f / static_cast<float>(height);
+            EXPECT_GE(pixelsPerUnit, 0.75f - rounding);
+            EXPECT_NEAR(view.width, static_cast<float>(width) / pixelsPerUnit, 0.01f);
             if (width >= 960 * 0.75f && height >= 720 * 0.75f) {
-                EXPECT_GE(pixelsPerUnit, 0.75f - rounding);
-                EXPECT_GE(screen.width, 960 - 1.0f);
-                EXPECT_GE(screen.height, 720 - 1.0f);
+                EXPECT_GE(view.width, 960 - 1.0f);
+                EXPECT_GE(view.height, 720 - 1.0f);
                 // The side that limits the screen shows the manual size, not more.
-                EXPECT_TRUE(screen.width <= 960 + 2 || screen.height <= 720 + 1);
-            } else if (width >= 800 * 0.75f && height >= 600 * 0.75f) {
-                EXPECT_NEAR(pixelsPerUnit, 0.75f, 0.75f * rounding * 2);
+                EXPECT_TRUE(view.width <= 960 + 2 || view.height <= 720 + 1);
             } else {
-                EXPECT_LT(pixelsPerUnit, 0.75f + rounding);
-                EXPECT_GE(screen.width, 800 - 1.0f);
-                EXPECT_GE(screen.height, 600 - 1.0f);
-                EXPECT_TRUE(screen.width <= 800 + 2 || screen.height <= 600 + 1);
+                EXPECT_NEAR(pixelsPerUnit, 0.75f, 0.75f * rounding * 2);
             }
+            EXPECT_GE(area.width, std::max(800.0f, view.width) - 0.01f);
+            EXPECT_GE(area.height, std::max(600.0f, view.height) - 0.01f);
+            EXPECT_EQ(root.IsScrolling(), view.width < 800 - 0.5f || view.height < 600 - 0.5f);
+            // Far past each corner, the view stops at the area's.
+            for (const Vector2 corner : {Vector2{-1, -1}, Vector2{1, 1}, Vector2{-1, 1}, Vector2{1, -1}}) {
+                root.ScrollBy(corner * 5000);
+                const Rect moved = root.GetViewRect();
+                EXPECT_TRUE(isWithin(moved, area)) << moved.ToString();
+                EXPECT_NEAR(corner.x < 0 ? moved.x : moved.Max().x, corner.x < 0 ? area.x : area.Max().x,
+                            root.GetPixelSizeAdjustment());
+                EXPECT_NEAR(corner.y < 0 ? moved.y : moved.Max().y, corner.y < 0 ? area.y : area.Max().y,
+                            root.GetPixelSizeAdjustment());
+            }
+            // A rect that fits comes wholly into view; of a larger one, the top left corner.
+            const Rect small = Rect::FromMinMax(area.Min() + Vector2{10, 10}, area.Min() + Vector2{110, 60});
+            root.ScrollIntoView(small);
+            EXPECT_TRUE(isWithin(Rect::FromMinMax(small.Min() + Vector2::One, small.Max() - Vector2::One),
+                                 root.GetViewRect()));
+            root.ScrollIntoView(area);
+            EXPECT_NEAR(root.GetViewRect().x, area.x, root.GetPixelSizeAdjustment());
+            EXPECT_NEAR(root.GetViewRect().Max().y, area.Max().y, root.GetPixelSizeAdjustment());
         }
     }
 }

@@ -83,7 +83,8 @@ void UITooltip::MoveBeside(Ptr<Transform> target) {
         GetTransform().SetPosition((target ? *target : GetTransform()).GetPosition());
         return;
     }
-    const Rect screen = root->GetScreenRect();
+    // What the screen shows of a root that scrolls.
+    const Rect screen = root->GetViewRect();
     const Rect own =
         WidgetTools::ToRect(WidgetTools::CalculateRelativeWidgetBounds(root->GetTransform(), GetTransform()));
     const Vector2 topLeft =

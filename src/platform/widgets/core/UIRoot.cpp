@@ -1,8 +1,13 @@
 #include "platform/widgets/core/UIRoot.h"
 
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/events/Dragging.h"
+#include "platform/widgets/events/UICamera.h"
 
 namespace Kelvo {
 
@@ -25,7 +30,8 @@ void UIRoot::Describe(TypeBuilder<UIRoot>& type) {
         .Field("MinimumHeight", &UIRoot::MinimumHeight)
         .Field("MaximumHeight", &UIRoot::MaximumHeight)
         .Field("SmallestUnit", &UIRoot::SmallestUnit)
-        .Field("FewestUnits", &UIRoot::FewestUnits);
+        .Field("FewestUnits", &UIRoot::FewestUnits)
+        .Field("ScrollStep", &UIRoot::ScrollStep);
 }
 
 int UIRoot::GetActiveHeight() const {
@@ -38,10 +44,7 @@ int UIRoot::GetActiveHeight() const {
     if (SmallestUnit <= 0) {
         return std::max(manual, 1);
     }
-    const int floored = Mathf::FloorToInt(screen.y / SmallestUnit);
-    const int fewest =
-        Mathf::CeilToInt(std::max(FewestUnits.y, screen.x > 0 ? FewestUnits.x * screen.y / screen.x : 0));
-    return std::max(std::min(manual, std::max(floored, fewest)), 1);
+    return std::max(std::min(manual, Mathf::FloorToInt(screen.y / SmallestUnit)), 1);
 }
 
 float UIRoot::GetPixelSizeAdjustment() const {
@@ -53,9 +56,105 @@ float UIRoot::GetPixelSizeAdjustment(const GameObject& object) {
     return root ? root->GetPixelSizeAdjustment() : 1;
 }
 
+Vector2 UIRoot::GetViewSize() const {
+    return GetScreenSize() * GetPixelSizeAdjustment();
+}
+
 Rect UIRoot::GetScreenRect() const {
-    const Vector2 half = GetScreenSize() * GetPixelSizeAdjustment() / 2;
+    const Vector2 view = GetViewSize();
+    const Vector2 half = (SmallestUnit > 0 ? Vector2::Max(view, FewestUnits) : view) / 2;
     return Rect::FromMinMax(-half, half);
+}
+
+Vector2 UIRoot::GetViewMiddle() const {
+    const Vector2 reach = Vector2::Max((GetScreenRect().Size() - GetViewSize()) / 2, Vector2::Zero);
+    const float pixel = GetPixelSizeAdjustment();
+    // Whole pixels, so that what snaps to the pixels of the screen still does.
+    const auto clamp = [&](float middle, float most) { return std::round(std::clamp(middle, -most, most) / pixel) * pixel; };
+    return {clamp(_viewMiddle.x, reach.x), clamp(_viewMiddle.y, reach.y)};
+}
+
+Rect UIRoot::GetViewRect() const {
+    const Vector2 half = GetViewSize() / 2;
+    const Vector2 middle = GetViewMiddle();
+    return Rect::FromMinMax(middle - half, middle + half);
+}
+
+bool UIRoot::IsScrolling() const {
+    const Vector2 area = GetScreenRect().Size();
+    const Vector2 view = GetViewSize();
+    return area.x > view.x + 0.5f || area.y > view.y + 0.5f;
+}
+
+void UIRoot::ScrollBy(Vector2 units) {
+    _viewMiddle = GetViewMiddle() + units;
+    _viewMiddle = GetViewMiddle();
+    PlaceTheView();
+}
+
+void UIRoot::ScrollIntoView(const Rect& rect) {
+    const Rect view = GetViewRect();
+    // Along one axis: the least move that brings [low, high] into the view's span, or its start where it is longer.
+    const auto moveFor = [](float low, float high, float viewLow, float viewHigh, bool fromHigh) {
+        if (high - low > viewHigh - viewLow) {
+            return fromHigh ? high - viewHigh : low - viewLow;
+        }
+        return low < viewLow ? low - viewLow : (high > viewHigh ? high - viewHigh : 0.0f);
+    };
+    ScrollBy({moveFor(rect.x, rect.Max().x, view.x, view.Max().x, false),
+              moveFor(rect.y, rect.Max().y, view.y, view.Max().y, true)});
+}
+
+void UIRoot::OnUpdate() {
+    UpdateScale();
+    if (SmallestUnit <= 0) {
+        return;
+    }
+    ScrollByInput();
+    ScrollToTheSelection();
+    PlaceTheView();
+}
+
+void UIRoot::ScrollByInput() {
+    if (!IsScrolling()) {
+        return;
+    }
+    Vector2 notches = Input::GetMouseScrollDelta();
+    if (Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift)) {
+        notches = {notches.x - notches.y, 0};
+    } else if (notches.y != 0) {
+        // A list that scrolls takes the wheel over it.
+        const Ptr<GameObject> hovered = UICamera::GetHoveredObject();
+        notches.y = hovered && hovered->GetComponentInParent<UIDragScrollView>() ? 0 : notches.y;
+    }
+    const float page = GetViewSize().y * 0.8f;
+    const float paged = (Input::GetKeyTyped(KeyCode::PageUp) ? page : 0) - (Input::GetKeyTyped(KeyCode::PageDown) ? page : 0);
+    if (notches != Vector2::Zero || paged != 0) {
+        ScrollBy(notches * ScrollStep + Vector2{0, paged});
+    }
+}
+
+void UIRoot::ScrollToTheSelection() {
+    const Ptr<GameObject> selected = UICamera::GetSelectedObject();
+    if (selected.Get() == _selected.Get()) {
+        return;
+    }
+    _selected = selected.Get();
+    // What the pointer selects it has found on the screen; what the keys select may lie anywhere.
+    const bool isByKeys = UICamera::GetCurrentScheme() == ControlScheme::Controller || Input::GetKeyDown(KeyCode::Tab);
+    if (isByKeys && selected && selected->GetComponentInParent<UIRoot>().Get() == this && IsScrolling()) {
+        ScrollIntoView(WidgetTools::ToRect(
+            WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), selected->GetTransform(), false)));
+    }
+}
+
+void UIRoot::PlaceTheView() {
+    Transform& transform = GetTransform();
+    const Vector3 position =
+        Vector3::FromXY(-GetViewMiddle() * transform.GetLocalScale().x, transform.GetLocalPosition().z);
+    if (!transform.GetLocalPosition().Equals(position)) {
+        transform.SetLocalPosition(position);
+    }
 }
 
 Vector3 UIRoot::SnapToPixel(Vector3 point) const {

@@ -10,7 +10,10 @@ namespace Kelvo {
 ENUM(RootScaling, Flexible, Constrained);
 
 /// The top of an overlay. It scales itself so that, to an orthographic camera of size 1 at its place, the
-/// screen is `GetActiveHeight` units high. Walks over the widgets of some other object stop here.
+/// screen is `GetActiveHeight` units high. Walks over the widgets of some other object stop here. A window too small
+/// for the fewest units that a constrained root lays out, at its smallest unit, shows a part of them and scrolls: by
+/// the wheel (with Shift, or a wheel that tilts, across), by Page Up and Page Down, and to whatever the keys select.
+/// It scrolls by moving itself under its camera, which for that must not lie below it.
 class UIRoot : public Component {
     OBJECT(UIRoot, Component)
 
@@ -22,18 +25,30 @@ public:
     int MinimumHeight = 100;
     int MaximumHeight = 800;
     /// The fewest pixels of the screen that a unit of a constrained root covers: a screen too small for the manual
-    /// size shows fewer units, rather than units so small that the texts drawn in them cannot be read, down to
-    /// `FewestUnits`, below which the units shrink again. 0 sets no floor.
+    /// size shows fewer units, rather than units so small that the texts drawn in them cannot be read. The widgets
+    /// are laid out on at least `FewestUnits`, of which a screen that holds fewer shows a part. 0 sets no floor.
     float SmallestUnit = 0;
     Vector2 FewestUnits;
+    /// How far a notch of the wheel scrolls, in units.
+    float ScrollStep = 60;
 
+    /// The height of the screen in units.
     int GetActiveHeight() const;
     /// How many units of the overlay one pixel of the screen covers.
     float GetPixelSizeAdjustment() const;
     /// The same for whatever root is above `object`; 1 without one.
     static float GetPixelSizeAdjustment(const GameObject& object);
-    /// The screen, in this root's space.
+    /// The area that the widgets are laid out on, in this root's space: the screen, or more where it scrolls.
     Rect GetScreenRect() const;
+    /// The part of that area that the screen shows, in this root's space.
+    Rect GetViewRect() const;
+    /// Whether the screen shows only a part of the area.
+    bool IsScrolling() const;
+    /// Moves the view over the area by `units`, as far as the area reaches; up and right are positive.
+    void ScrollBy(Vector2 units);
+    /// Moves the view as little as it takes to show `rect`, in this root's space; of a rect larger than the view, the
+    /// top left corner.
+    void ScrollIntoView(const Rect& rect);
     /// The nearest point of the world that falls on the corner of a pixel.
     Vector3 SnapToPixel(Vector3 point) const;
     /// Takes up a change of the fields or of the screen now, rather than in the next frame.
@@ -45,7 +60,21 @@ public:
 
 protected:
     void OnEnable() override { UpdateScale(); }
-    void OnUpdate() override { UpdateScale(); }
+    void OnUpdate() override;
+
+private:
+    Vector2 GetViewSize() const;
+    /// The point of the area at the middle of the view: where the learner scrolled to, as far as the area reaches.
+    Vector2 GetViewMiddle() const;
+    void ScrollByInput();
+    void ScrollToTheSelection();
+    /// Puts the root where the view shows it.
+    void PlaceTheView();
+
+    /// Where the learner scrolled to. A window made larger keeps it, so that once back at its size it shows again
+    /// what it showed.
+    Vector2 _viewMiddle;
+    Weak<GameObject> _selected;
 };
 
 } // namespace Kelvo
