@@ -3574,6 +3574,40 @@ TEST_P(LauncherWindowShapeTest, AControlBackUnderTheRestingPointerAfterAResizeTa
                                     [&] { return Controller->simulations->GetGameObject().IsActiveSelf(); }));
 }
 
+/// The keys reach what the window does not show: Tab from the e-mail field brings the password field into the window,
+/// and where the window shows a part of the menu, Page Down and Page Up scroll it down and back.
+TEST_P(LauncherWindowShapeTest, WhatTheKeysSelectComesIntoTheWindowAndThePageKeysScroll) {
+    const SignInWindow& form = *Controller->signIn;
+    ClickOn(form.emailInput->GetGameObject());
+    Testing::Pointer::Type(Email);
+    Testing::Pointer::PressKey(Kelvo::KeyCode::Tab);
+    RunFrames(2);
+    ASSERT_TRUE(form.passwordInput->IsSelected());
+    const GameObject& password = form.passwordInput->GetGameObject();
+    const Ptr<Kelvo::UIWidget> field = password.GetComponent<Kelvo::UIWidget>()
+                                           ? password.GetComponent<Kelvo::UIWidget>()
+                                           : password.GetComponentInChildren<Kelvo::UIWidget>();
+    EXPECT_EQ(NotchesToSee(OnScreenCorners(*field)), Kelvo::Vector2::Zero) << "the password field is out of the window";
+    if (!MenuRoot().IsScrolling()) {
+        return;
+    }
+    const Kelvo::Rect area = MenuRoot().GetScreenRect();
+    const auto viewTop = [&] { return MenuRoot().GetViewRect().Max().y; };
+    for (int press = 0; press < 20 && MenuRoot().GetViewRect().y > area.y + 1; ++press) {
+        const float before = viewTop();
+        Testing::Pointer::PressKey(Kelvo::KeyCode::PageDown);
+        RunFrames(1);
+        ASSERT_LT(viewTop(), before) << "Page Down did not scroll";
+    }
+    for (int press = 0; press < 20 && viewTop() < area.Max().y - 1; ++press) {
+        const float before = viewTop();
+        Testing::Pointer::PressKey(Kelvo::KeyCode::PageUp);
+        RunFrames(1);
+        ASSERT_GT(viewTop(), before) << "Page Up did not scroll";
+    }
+    EXPECT_NEAR(viewTop(), area.Max().y, 1);
+}
+
 /// The same for the dialogs that a learner meets now and then: the choice of a data region, and the notice that a lab
 /// plays in English.
 TEST_P(LauncherWindowShapeTest, TheRegionAndLanguageDialogsAreReadable) {

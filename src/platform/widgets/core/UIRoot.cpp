@@ -69,8 +69,11 @@ Rect UIRoot::GetScreenRect() const {
 Vector2 UIRoot::GetViewMiddle() const {
     const Vector2 reach = Vector2::Max((GetScreenRect().Size() - GetViewSize()) / 2, Vector2::Zero);
     const float pixel = GetPixelSizeAdjustment();
-    // Whole pixels, so that what snaps to the pixels of the screen still does.
-    const auto clamp = [&](float middle, float most) { return std::round(std::clamp(middle, -most, most) / pixel) * pixel; };
+    // Whole pixels, so that what snaps to the pixels of the screen still does, toward the middle, so that the view
+    // never shows past the area's edge.
+    const auto clamp = [&](float middle, float most) {
+        return std::trunc(std::clamp(middle, -most, most) / pixel) * pixel;
+    };
     return {clamp(_viewMiddle.x, reach.x), clamp(_viewMiddle.y, reach.y)};
 }
 
@@ -135,13 +138,16 @@ void UIRoot::ScrollByInput() {
 }
 
 void UIRoot::ScrollToTheSelection() {
+    // A field that takes Tab may hand on the selection before this root's update or after it.
+    const bool isTabbed = Input::GetKeyDown(KeyCode::Tab) || std::exchange(_wasTabbed, false);
+    _wasTabbed = Input::GetKeyDown(KeyCode::Tab);
     const Ptr<GameObject> selected = UICamera::GetSelectedObject();
     if (selected.Get() == _selected.Get()) {
         return;
     }
     _selected = selected.Get();
     // What the pointer selects it has found on the screen; what the keys select may lie anywhere.
-    const bool isByKeys = UICamera::GetCurrentScheme() == ControlScheme::Controller || Input::GetKeyDown(KeyCode::Tab);
+    const bool isByKeys = UICamera::GetCurrentScheme() == ControlScheme::Controller || isTabbed;
     if (isByKeys && selected && selected->GetComponentInParent<UIRoot>().Get() == this && IsScrolling()) {
         ScrollIntoView(WidgetTools::ToRect(
             WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), selected->GetTransform(), false)));

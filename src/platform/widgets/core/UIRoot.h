@@ -75,6 +75,8 @@ private:
     /// what it showed.
     Vector2 _viewMiddle;
     Weak<GameObject> _selected;
+    /// Whether Tab went down in the frame before.
+    bool _wasTabbed = false;
 };
 
 } // namespace Kelvo
