@@ -3273,7 +3273,6 @@ protected:
         return nullptr;
     }
 
-
     /// What is wrong with the look of the foremost screen or dialog, one line for each fault. Where the window shows
     /// only a part of the menu, what the wheel brings into it counts as on the screen; a screen or dialog that has
     /// just opened shows its top left corner, where a learner starts to read, in the window.
@@ -3364,8 +3363,8 @@ protected:
             }
         }
         const Kelvo::Vector2 corner{std::min(reach.x, reach.Max().x), reach.Max().y};
-        if (isOpening && (corner.x < window.x || corner.x > window.Max().x || corner.y < window.y ||
-                          corner.y > window.Max().y)) {
+        if (isOpening &&
+            (corner.x < window.x || corner.x > window.Max().x || corner.y < window.y || corner.y > window.Max().y)) {
             faults.push_back(Format("it opens with its top left corner out of the window, at {0:F0}, {1:F0} px",
                                     corner.x, corner.y));
         }
@@ -3490,9 +3489,9 @@ protected:
 /// The common shapes of a window, and a grid from the smallest window that the program opens, 320x240, to 2560x1600,
 /// whose rows and columns hold shapes as odd as 320x1600 and 2560x240.
 std::vector<std::pair<int, int>> WindowShapes() {
-    std::vector<std::pair<int, int>> shapes{{800, 600},  {1024, 768}, {1280, 800},  {1280, 720}, {768, 1024},
-                                            {1680, 720}, {2560, 720}, {1111, 777},  {640, 480},  {800, 450},
-                                            {600, 1200}, {1024, 600}, {1366, 768},  {480, 800},  {599, 449},
+    std::vector<std::pair<int, int>> shapes{{800, 600},  {1024, 768}, {1280, 800}, {1280, 720}, {768, 1024},
+                                            {1680, 720}, {2560, 720}, {1111, 777}, {640, 480},  {800, 450},
+                                            {600, 1200}, {1024, 600}, {1366, 768}, {480, 800},  {599, 449},
                                             {333, 251},  {1003, 317}, {361, 1187}};
     for (const int width : {320, 400, 480, 640, 960, 1440, 1920, 2560}) {
         for (const int height : {240, 300, 400, 480, 600, 800, 1080, 1600}) {

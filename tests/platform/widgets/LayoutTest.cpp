@@ -90,8 +90,8 @@ TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverW
             const Rect area = root.GetScreenRect();
             const Rect view = root.GetViewRect();
             const float pixelsPerUnit = 1 / root.GetPixelSizeAdjustment();
-            SCOPED_TRACE(Format("{0}x{1}: {2}x{3} units of {4}x{5}", width, height, view.width, view.height,
-                                area.width, area.height));
+            SCOPED_TRACE(Format("{0}x{1}: {2}x{3} units of {4}x{5}", width, height, view.width, view.height, area.width,
+                                area.height));
             // Whole units of height: a pixel's rounding either way.
             const float rounding = 1.0f / static_cast<float>(height);
             EXPECT_GE(pixelsPerUnit, 0.75f - rounding);
@@ -120,8 +120,8 @@ TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverW
             // A rect that fits comes wholly into view; of a larger one, the top left corner.
             const Rect small = Rect::FromMinMax(area.Min() + Vector2{10, 10}, area.Min() + Vector2{110, 60});
             root.ScrollIntoView(small);
-            EXPECT_TRUE(isWithin(Rect::FromMinMax(small.Min() + Vector2::One, small.Max() - Vector2::One),
-                                 root.GetViewRect()));
+            EXPECT_TRUE(
+                isWithin(Rect::FromMinMax(small.Min() + Vector2::One, small.Max() - Vector2::One), root.GetViewRect()));
             root.ScrollIntoView(area);
             EXPECT_NEAR(root.GetViewRect().x, area.x, root.GetPixelSizeAdjustment());
             EXPECT_NEAR(root.GetViewRect().Max().y, area.Max().y, root.GetPixelSizeAdjustment());

@@ -131,7 +131,8 @@ void UIRoot::ScrollByInput() {
         notches.y = hovered && hovered->GetComponentInParent<UIDragScrollView>() ? 0 : notches.y;
     }
     const float page = GetViewSize().y * 0.8f;
-    const float paged = (Input::GetKeyTyped(KeyCode::PageUp) ? page : 0) - (Input::GetKeyTyped(KeyCode::PageDown) ? page : 0);
+    const float paged =
+        (Input::GetKeyTyped(KeyCode::PageUp) ? page : 0) - (Input::GetKeyTyped(KeyCode::PageDown) ? page : 0);
     if (notches != Vector2::Zero || paged != 0) {
         ScrollBy(notches * ScrollStep + Vector2{0, paged});
     }
