@@ -3592,19 +3592,21 @@ TEST_P(LauncherWindowShapeTest, WhatTheKeysSelectComesIntoTheWindowAndThePageKey
     }
     const Kelvo::Rect area = MenuRoot().GetScreenRect();
     const auto viewTop = [&] { return MenuRoot().GetViewRect().Max().y; };
-    for (int press = 0; press < 20 && MenuRoot().GetViewRect().y > area.y + 1; ++press) {
+    // The view moves by whole pixels, toward the middle: it stops within two of the area's edge.
+    const float twoPixels = 2 * MenuRoot().GetPixelSizeAdjustment();
+    for (int press = 0; press < 20 && MenuRoot().GetViewRect().y > area.y + twoPixels; ++press) {
         const float before = viewTop();
         Testing::Pointer::PressKey(Kelvo::KeyCode::PageDown);
         RunFrames(1);
         ASSERT_LT(viewTop(), before) << "Page Down did not scroll";
     }
-    for (int press = 0; press < 20 && viewTop() < area.Max().y - 1; ++press) {
+    for (int press = 0; press < 20 && viewTop() < area.Max().y - twoPixels; ++press) {
         const float before = viewTop();
         Testing::Pointer::PressKey(Kelvo::KeyCode::PageUp);
         RunFrames(1);
         ASSERT_GT(viewTop(), before) << "Page Up did not scroll";
     }
-    EXPECT_NEAR(viewTop(), area.Max().y, 1);
+    EXPECT_NEAR(viewTop(), area.Max().y, twoPixels);
 }
 
 /// The same for the dialogs that a learner meets now and then: the choice of a data region, and the notice that a lab

@@ -107,15 +107,15 @@ TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverW
             EXPECT_GE(area.width, std::max(800.0f, view.width) - 0.01f);
             EXPECT_GE(area.height, std::max(600.0f, view.height) - 0.01f);
             EXPECT_EQ(root.IsScrolling(), view.width < 800 - 0.5f || view.height < 600 - 0.5f);
-            // Far past each corner, the view stops at the area's.
+            // Far past each corner, the view stops at the area's, within the two pixels that a view moved by whole
+            // pixels toward the middle may leave.
+            const float twoPixels = 2 * root.GetPixelSizeAdjustment();
             for (const Vector2 corner : {Vector2{-1, -1}, Vector2{1, 1}, Vector2{-1, 1}, Vector2{1, -1}}) {
                 root.ScrollBy(corner * 5000);
                 const Rect moved = root.GetViewRect();
                 EXPECT_TRUE(isWithin(moved, area)) << moved.ToString();
-                EXPECT_NEAR(corner.x < 0 ? moved.x : moved.Max().x, corner.x < 0 ? area.x : area.Max().x,
-                            root.GetPixelSizeAdjustment());
-                EXPECT_NEAR(corner.y < 0 ? moved.y : moved.Max().y, corner.y < 0 ? area.y : area.Max().y,
-                            root.GetPixelSizeAdjustment());
+                EXPECT_NEAR(corner.x < 0 ? moved.x : moved.Max().x, corner.x < 0 ? area.x : area.Max().x, twoPixels);
+                EXPECT_NEAR(corner.y < 0 ? moved.y : moved.Max().y, corner.y < 0 ? area.y : area.Max().y, twoPixels);
             }
             // A rect that fits comes wholly into view; of a larger one, the top left corner.
             const Rect small = Rect::FromMinMax(area.Min() + Vector2{10, 10}, area.Min() + Vector2{110, 60});
@@ -123,8 +123,8 @@ TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverW
             EXPECT_TRUE(
                 isWithin(Rect::FromMinMax(small.Min() + Vector2::One, small.Max() - Vector2::One), root.GetViewRect()));
             root.ScrollIntoView(area);
-            EXPECT_NEAR(root.GetViewRect().x, area.x, root.GetPixelSizeAdjustment());
-            EXPECT_NEAR(root.GetViewRect().Max().y, area.Max().y, root.GetPixelSizeAdjustment());
+            EXPECT_NEAR(root.GetViewRect().x, area.x, twoPixels);
+            EXPECT_NEAR(root.GetViewRect().Max().y, area.Max().y, twoPixels);
         }
     }
 }
