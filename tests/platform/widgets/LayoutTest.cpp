@@ -120,8 +120,9 @@ TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverW
             // A rect that fits comes wholly into view; of a larger one, the top left corner.
             const Rect small = Rect::FromMinMax(area.Min() + Vector2{10, 10}, area.Min() + Vector2{110, 60});
             root.ScrollIntoView(small);
-            EXPECT_TRUE(
-                isWithin(Rect::FromMinMax(small.Min() + Vector2::One, small.Max() - Vector2::One), root.GetViewRect()));
+            EXPECT_TRUE(isWithin(
+                Rect::FromMinMax(small.Min() + Vector2::One * twoPixels, small.Max() - Vector2::One * twoPixels),
+                root.GetViewRect()));
             root.ScrollIntoView(area);
             EXPECT_NEAR(root.GetViewRect().x, area.x, twoPixels);
             EXPECT_NEAR(root.GetViewRect().Max().y, area.Max().y, twoPixels);

@@ -69,10 +69,10 @@ Rect UIRoot::GetScreenRect() const {
 Vector2 UIRoot::GetViewMiddle() const {
     const Vector2 reach = Vector2::Max((GetScreenRect().Size() - GetViewSize()) / 2, Vector2::Zero);
     const float pixel = GetPixelSizeAdjustment();
-    // Whole pixels, so that what snaps to the pixels of the screen still does, toward the middle, so that the view
-    // never shows past the area's edge.
+    // Whole pixels, so that what snaps to the pixels of the screen still does, and never past the area's edge.
     const auto clamp = [&](float middle, float most) {
-        return std::trunc(std::clamp(middle, -most, most) / pixel) * pixel;
+        const float pixels = std::floor(most / pixel);
+        return std::clamp(std::round(middle / pixel), -pixels, pixels) * pixel;
     };
     return {clamp(_viewMiddle.x, reach.x), clamp(_viewMiddle.y, reach.y)};
 }
