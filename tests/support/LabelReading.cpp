@@ -271,7 +271,7 @@ std::vector<ThingDrawn> ThingsDrawnNear(const Kelvo::GameObject& thing, bool isW
 
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
                                                const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around,
-                                               bool isAtRest);
+                                               bool isAtRest, bool isLeanChecked);
 
 /// Whether other things stand on the element, as on a bench that the learner walks to: elements of their own under its
 /// object.
@@ -407,14 +407,15 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
                                                const Kelvo::Rect& thing, const Kelvo::GameObject& object) {
     const Ptr<Helpers::Ploma::WexaRootContext> root = object.GetComponent<Helpers::Ploma::WexaRootContext>();
     const Ptr<ViewModels::Element> element = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
-    return WhyNotReadAsItsThings(label, id, thing, ThingsDrawnAround(object), !element || IsAtRest(*element));
+    return WhyNotReadAsItsThings(label, id, thing, ThingsDrawnAround(object), !element || IsAtRest(*element),
+                                 !element || !IsHoldingOthers(object, *element));
 }
 
 namespace {
 
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
                                                const Kelvo::Rect& thing, const std::vector<ThingDrawn>& around,
-                                               bool isAtRest) {
+                                               bool isAtRest, bool isLeanChecked) {
     const std::string where = "the label of " + id + " at " + label.ToString();
     std::vector<std::string> faults;
     const float own = GapBetween(label, thing);
@@ -452,6 +453,37 @@ std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const s
     if (isAtRest && !Overlap(label, thing) && (along < from - Slack || along > to + Slack)) {
         faults.push_back(where + " points from " + anchor.ToString() + " past the " + id + " at " + thing.ToString());
     }
+    // At rest it leans over no neighbour: along its side of the thing, it reaches past one end of the thing no farther
+    // than past the other but by a third of the thing's span, a sixth of its own or the gap that a label keeps, where
+    // straight out of what it reaches past that end, toward the thing, another thing lies within a finger's breadth
+    // beyond its own. A label over a bench is read by all that stands on it.
+    const bool isAlong = isAcross;
+    const float before = std::max(0.0f, from - (isAlong ? label.x : label.y));
+    const float after = std::max(0.0f, (isAlong ? label.Max().x : label.Max().y) - to);
+    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+    if (isAtRest && isLeanChecked && !Overlap(label, thing) &&
+        std::abs(before - after) >
+            std::max({(to - from) / 3, (isAlong ? label.width : label.height) / 6, 0.015f * height}) + Slack) {
+        const float overFrom = before > after ? (isAlong ? label.x : label.y) : to;
+        const float overTo = before > after ? from : (isAlong ? label.Max().x : label.Max().y);
+        for (const ThingDrawn& other : around) {
+            const Kelvo::Rect& box = other.Drawn;
+            const float otherFrom = isAlong ? box.x : box.y;
+            const float otherTo = isAlong ? box.Max().x : box.Max().y;
+            const bool isToward = side == "above"   ? box.Max().y <= label.y + Slack
+                                  : side == "below" ? box.y >= label.Max().y - Slack
+                                  : side == "right" ? box.Max().x <= label.x + Slack
+                                                    : box.x >= label.Max().x - Slack;
+            const bool isAroundIt = box.x <= thing.x + Slack && box.y <= thing.y + Slack &&
+                                    box.Max().x >= thing.Max().x - Slack && box.Max().y >= thing.Max().y - Slack;
+            if (isToward && !isAroundIt && std::min(overTo, otherTo) - std::max(overFrom, otherFrom) > Slack &&
+                GapBetween(label, box) <= own + 0.1f * height) {
+                faults.push_back(where + " leans " + std::to_string(before > after ? before - after : after - before) +
+                                 " px farther past one end of the " + id + " at " + thing.ToString() +
+                                 " than the other, over the " + other.Id + " at " + box.ToString());
+            }
+        }
+    }
     for (const ThingDrawn& other : around) {
         if (distance(other.Drawn) + Slack < distance(thing)) {
             faults.push_back(where + " points from " + anchor.ToString() + " at the " + other.Id + " at " +
@@ -477,7 +509,8 @@ std::vector<LabelShown> ShownLabelsWithTheirThings() {
     std::vector<LabelShown> shown;
     for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels("")) {
         const auto [thing, object] = ThingOfLabel(*panel);
-        shown.push_back({DrawnRectOfLabel(*panel), thing, object, TextOfLabel(*panel)});
+        shown.push_back({DrawnRectOfLabel(*panel), thing, object, TextOfLabel(*panel),
+                         panel->GetTransform().GetLocalScale().x >= 0.999f});
     }
     return shown;
 }
@@ -735,15 +768,19 @@ void EveryLabelAtEveryFrame::Look() {
         }
         // A thing that others stand on, as a bench, is read with all that stands on it: a label names it by any of
         // them.
-        if (const std::optional<Kelvo::Rect> drawn = IsHoldingOthers(*label.Object, *label.Thing)
-                                                         ? DrawnRectOf(*label.Object, outlines)
-                                                         : DrawnRectAsSeen(*label.Object, outlines)) {
+        const bool isHoldingOthers = IsHoldingOthers(*label.Object, *label.Thing);
+        if (const std::optional<Kelvo::Rect> drawn =
+                isHoldingOthers ? DrawnRectOf(*label.Object, outlines) : DrawnRectAsSeen(*label.Object, outlines)) {
             // Read beside what the learner sees of it: the part of it in the picture, where the edge cuts it.
             const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawn->Min(), Kelvo::Vector2::Zero),
                                                              Kelvo::Vector2::Min(drawn->Max(), {width, height}));
             const Kelvo::Rect thing = seen.width > 0 && seen.height > 0 ? seen : *drawn;
-            const std::vector<std::string> reading = WhyNotReadAsItsThings(
-                label.Drawn, id, thing, ThingsDrawnNear(*label.Object, false, all), IsAtRest(*label.Thing));
+            // A thing drawn over a quarter of the picture is named by the part of it that the pointer rests on, and a
+            // label that grows in or shrinks away is read by the point that it grows out of.
+            const bool isLarge = thing.width * thing.height > width * height / 4;
+            const std::vector<std::string> reading =
+                WhyNotReadAsItsThings(label.Drawn, id, thing, ThingsDrawnNear(*label.Object, false, all),
+                                      IsAtRest(*label.Thing), !isHoldingOthers && !isLarge && label.IsGrownWhole);
             why.insert(why.end(), reading.begin(), reading.end());
             // Nor over what its thing stands on, where a free place is left: the foot of a stand, the edge of a tile.
             const Kelvo::Rect inner{label.Drawn.x + 0.5f, label.Drawn.y + 0.5f, label.Drawn.width - 1,

@@ -41,7 +41,10 @@ float GapBetween(const Kelvo::Rect& a, const Kelvo::Rect& b);
 /// is. It is read as its thing's where it stands beside the thing, no farther from it than a finger's breadth (a tenth
 /// of the screen's height), over, under or by a quarter of it or more, and points at it: the middle of the label's edge
 /// toward its thing lies within a finger's breadth of it too, straight out from the thing's side rather than beyond its
-/// span, and no thing around lies nearer to that point than the thing itself. One that hangs off a corner is read as
+/// span, and no thing around lies nearer to that point than the thing itself. At rest, it leans over no neighbour: it
+/// reaches past one end of its thing no farther than past the other but by a third of the thing's span, a sixth of its
+/// own or a gap (a sixtieth of the screen's height), where straight out of what it reaches past that end another thing
+/// lies within a finger's breadth beyond its own. One that hangs off a corner is read as
 /// the neighbour's it stands over, and one that points at a neighbour as that one's. What else a label lies over is
 /// for the checks of covering to weigh.
 std::vector<std::string> WhyNotReadAsItsThings(const Kelvo::Rect& label, const std::string& id,
@@ -69,6 +72,9 @@ struct LabelShown {
     Ptr<Kelvo::GameObject> Object;
     /// What its texts say, without their colours, one after another.
     std::string Text;
+    /// It has grown whole: while it fades in or out, it is drawn small about the point of its edge that it grows out
+    /// of.
+    bool IsGrownWhole = true;
 };
 std::vector<LabelShown> ShownLabelsWithTheirThings();
 

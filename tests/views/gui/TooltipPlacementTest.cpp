@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
              Flask({300, 370, 200, 30}, {0, 1}, {{350, 365, 100, 80}, {150, 250, 200, 100}, {440, 250, 200, 100}}),
              {300, 200, 200, 30}},
         // To the right a wide thing, above a small one's middle, to the left another, and below the thing the view
-        // ends: above, slid left a gap clear of the small thing, rather than over it as if it did not matter.
+        // ends: above, raised clear of the small thing, rather than over it as if it did not matter, or slid left to
+        // lean over the thing on the left.
         Case{"ASmallThingIsNotHiddenForItsSize",
              {.Thing = {370, 240, 60, 120},
               .Label = {440, 285, 200, 30},
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
               .Others = {{450, 250, 150, 100}, {480, 375, 20, 10}, {150, 250, 200, 100}},
               .Gap = 10,
               .Reach = 40},
-             {270, 370, 200, 30}},
+             {300, 387.5f, 200, 30}},
         // A small bottle between two taller ones, in a row on the bench, the label wider than the gaps between them:
         // not above the row, where the tall neighbours stand nearer to it, but under the bottle, pointing at it.
         Case{"ASmallThingAmongTallerOnesIsNamedUnderIt",
@@ -430,6 +431,40 @@ TEST(TooltipPlacementFuzzTest, NoLabelLiesUnderAPanelWhileASideIsClearOfThem) {
         EXPECT_TRUE(placement.IsInThePicture(placement.Choose())) << "round " << round;
     }
     EXPECT_GT(checked, 1000);
+}
+
+/// Above the flask, a label that reaches past one end of it far farther than past the other stands over the beaker
+/// beside it, and is read as much as the beaker's, at rest; one balanced over the flask, one that leans where nothing
+/// stands, over a beaker beyond reach, or while the hands carry something by, is read as the flask's.
+TEST(TooltipPlacementReadingTest, ALabelThatLeansOverItsThingsNeighbourIsNotReadAsItsAtRest) {
+    const Rect beaker{300, 240, 50, 100};
+    struct Lean {
+        const char* Name;
+        Rect Label;
+        std::vector<Rect> Others;
+        bool AreTheHandsMoving;
+        bool IsRead;
+    };
+    const std::vector<Lean> leans{
+        {"over the beaker, 40 px off the flask's middle", {260, 370, 200, 30}, {beaker}, false, false},
+        {"over the beaker, 20 px off the flask's middle", {280, 370, 200, 30}, {beaker}, false, false},
+        {"over the beaker, 15 px off the flask's middle", {285, 370, 200, 30}, {beaker}, false, true},
+        {"below the flask, over the beaker's foot", {260, 200, 200, 30}, {{300, 150, 50, 120}}, false, false},
+        {"balanced over the beaker and the tile", {300, 370, 200, 30}, {beaker, {440, 240, 60, 20}}, false, true},
+        {"toward the beaker's side where none stands", {280, 370, 200, 30}, {}, false, true},
+        {"toward a beaker beyond reach", {280, 370, 200, 30}, {{300, 240, 50, 40}}, false, true},
+        {"over the beaker while the hands move", {280, 370, 200, 30}, {beaker}, true, true},
+    };
+    for (const Lean& lean : leans) {
+        TooltipPlacement flask = Flask(lean.Label, {0, 1}, lean.Others);
+        flask.AreTheHandsMoving = lean.AreTheHandsMoving;
+        EXPECT_EQ(flask.IsReadAsTheThings(lean.Label), lean.IsRead) << lean.Name;
+    }
+    // Centred, the label would cover the tip of what hangs over the flask's right: it stands where it leans over
+    // nothing rather than slide over the beaker.
+    TooltipPlacement crowded = Flask({300, 370, 200, 30}, {0, 1}, {beaker, {470, 370, 30, 40}});
+    const Rect placed = Placed(crowded);
+    EXPECT_TRUE(crowded.IsReadAsTheThings(placed)) << placed.ToString();
 }
 
 } // namespace

@@ -102,6 +102,47 @@ bool IsStraightOutFrom(Vector2 anchor, const Rect& label, const Rect& thing) {
            along <= (isAcross ? thing.Max().x : thing.Max().y) + Slack;
 }
 
+/// Whether a label leans over a neighbour of its thing: along the side that it stands on, it reaches past one end of
+/// the thing farther than past the other, by more than a third of the thing's span and a sixth of its own (its middle
+/// lies out of the middle third of the thing's, and more than a twelfth of its length from the thing's middle), or
+/// than `least`, and straight out of what it reaches past that end, on the thing's side of it, lies another
+/// thing no farther from it than `reach` beyond its own, as the flask's list standing over the beaker beside the flask.
+/// Seen at rest, it is read as much as the neighbour's. One that leans where nothing stands beside its thing, or that
+/// lies over a part of its thing, is read as its thing's.
+bool IsLeaningOverANeighbour(const Rect& label, const Rect& thing, const std::vector<const std::vector<Rect>*>& others,
+                             float reach, float least) {
+    if (OverlapArea(label, thing) > 0) {
+        return false;
+    }
+    const Vector2 side = TooltipPlacement::SideOf(label, thing);
+    const bool isAcross = side.x == 0;
+    const float from = isAcross ? label.x : label.y;
+    const float to = isAcross ? label.Max().x : label.Max().y;
+    const float thingFrom = isAcross ? thing.x : thing.y;
+    const float thingTo = isAcross ? thing.Max().x : thing.Max().y;
+    const float before = std::max(0.0f, thingFrom - from);
+    const float after = std::max(0.0f, to - thingTo);
+    if (std::abs(before - after) <= std::max({(thingTo - thingFrom) / 3, (to - from) / 6, least})) {
+        return false;
+    }
+    const float overhangFrom = before > after ? from : thingTo;
+    const float overhangTo = before > after ? thingFrom : to;
+    const float own = GapBetween(label, thing);
+    const auto isLeanedOver = [&](const Rect& other) {
+        const float otherFrom = isAcross ? other.x : other.y;
+        const float otherTo = isAcross ? other.Max().x : other.Max().y;
+        // Below a label above the thing, above one below it, and so on.
+        const bool isOnTheThingsSide =
+            isAcross ? (side.y > 0 ? other.Max().y <= label.y + Slack : other.y >= label.Max().y - Slack)
+                     : (side.x > 0 ? other.Max().x <= label.x + Slack : other.x >= label.Max().x - Slack);
+        return !IsAround(other, thing) && isOnTheThingsSide &&
+               std::min(overhangTo, otherTo) - std::max(overhangFrom, otherFrom) > Slack &&
+               GapBetween(label, other) <= own + reach;
+    };
+    return std::ranges::any_of(others,
+                               [&](const std::vector<Rect>* kind) { return std::ranges::any_of(*kind, isLeanedOver); });
+}
+
 /// The box grown by so much on every side, or shrunk where that is negative.
 Rect Grown(const Rect& box, float by) {
     return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
@@ -516,7 +557,12 @@ bool IsBesideAlong(float from, float to, float thingFrom, float thingTo) {
 
 bool TooltipPlacement::IsReadAsTheThings(const Rect& label) const {
     const float foot = Whole ? Whole->y : Thing.y;
-    return IsReadAs(label, Thing, Reach) && (!Whole || IsReadAs(label, *Whole, WholeReach)) &&
+    // At rest, a label leans over no neighbour of its thing; one named by the part that the pointer rests on, or one
+    // of a thing that others stand on, is read by all that it stands over.
+    const bool isAtRest = !IsAmidAPour && !AreTheHandsMoving;
+    const bool isLeaning = isAtRest && !Whole && !IsHoldingOthers &&
+                           IsLeaningOverANeighbour(label, Thing, {&Others, &Watched, &Idle}, Reach, Gap);
+    return !isLeaning && IsReadAs(label, Thing, Reach) && (!Whole || IsReadAs(label, *Whole, WholeReach)) &&
            (!IsHoldingOthers || label.Center().y >= foot - Slack);
 }
 

@@ -98,7 +98,8 @@ struct TooltipPlacement {
 
     /// Whether a label at that place is read as the thing's: near it, beside a fair part of it rather than off a
     /// corner, the middle of its edge toward the thing near it too, hiding no other thing, and with no other thing as
-    /// near to that point.
+    /// near to that point; and, at rest, leaning over no neighbour: reaching past one end of the thing much farther
+    /// than past the other, to stand straight over another thing within reach.
     bool IsReadAsTheThings(const Kelvo::Rect& label) const;
 
     /// Whether a label that points from that point at its thing is read as its: the thing lies within reach of it, and
