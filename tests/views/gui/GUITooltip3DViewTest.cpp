@@ -251,6 +251,74 @@ TEST_P(TooltipPlacementSweepTest, EachLabelLiesBesideItsThingInThePictureOverNon
     }
 }
 
+/// A flask amid the picture with a bottle beside it, and a jar at the picture's left edge, far off them, the flask's
+/// label up.
+class TooltipKeptPlaceTest : public TooltipPlacementSweepTest {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TooltipKeptPlaceTest,
+                         testing::Values(std::tuple{Kelvo::Vector2{1280, 720}, LabelTemplates[0]}));
+
+// The label chooses its place afresh in the frame in which any one of what it is placed against changes, and only
+// then: its thing's box, the box of another thing near it or far off, the view, the window and its text, each changed
+// alone; where nothing changes, it keeps the place and size it chose.
+TEST_P(TooltipKeptPlaceTest, ALabelChoosesItsPlaceAgainOnlyWhenWhatItIsPlacedAgainstChanges) {
+    StartTheBench();
+    PutTheFlaskAt({0.5f, 0.5f});
+    GameObject::Find("LeftBottle")
+        ->GetTransform()
+        .SetPosition(GetEngine().GetPlayerCamera()->ScreenToWorldPoint({0.03f * WindowSize().x, 360, 3}));
+    auto& flask = Find<ViewModels::Element>("Flask");
+    flask.SetTooltip("Flask");
+    flask.OnGameObjectTooltip(true);
+    Testing::SceneTest::RunSeconds(0.5);
+    const auto& tooltip = CastOrThrow<GUITooltip3DView>(GameObject::Find("Flask")
+                                                            ->GetComponent<Components::TooltipVisibilityBinding>()
+                                                            ->TooltipScreen->GetGUIScreen()
+                                                            ->GetView());
+    Kelvo::Transform& jar = GameObject::Find("LeftBottle")->GetTransform();
+    Kelvo::Transform& bottle = GameObject::Find("RightBottle")->GetTransform();
+    Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+    struct Change {
+        const char* Name;
+        std::function<void()> Make;
+        bool IsChosenAgain;
+        bool IsMoved;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}, false, false},
+        {"the jar far off moves", [&] { jar.SetPosition(jar.GetPosition() + Kelvo::Vector3{0, 0.05f, 0}); }, true, false},
+        {"the flask moves", [&] { PutTheFlaskAt({0.52f, 0.5f}); }, true, true},
+        {"the bottle comes over the flask",
+         [&] {
+             bottle.SetPosition(GameObject::Find("Flask")->GetTransform().GetPosition() + Kelvo::Vector3{0, 0.45f, 0});
+         },
+         true, true},
+        {"the view turns", [&] { camera.GetTransform().Rotate({0, 0.5f, 0}); }, true, true},
+        {"the window changes its size", [] { Kelvo::Screen::SetSize(1024, 720); }, true, true},
+        {"its text changes", [&] { flask.SetTooltip("Conical flask with a pH probe"); }, true, true},
+    };
+    const auto drawn = [&] { return DrawnRectOfWidgets(tooltip.GetUIPanel()->GetTransform(), camera); };
+    for (const Change& change : changes) {
+        const Kelvo::Rect was = drawn();
+        for (int frame = 0; frame < 3; ++frame) {
+            const int before = tooltip.GetPlacementsChosen();
+            if (frame == 0) {
+                change.Make();
+            }
+            Testing::SceneTest::RunFrames(1);
+            EXPECT_EQ(tooltip.GetPlacementsChosen() > before, change.IsChosenAgain && frame == 0)
+                << change.Name << ", frame " << frame;
+        }
+        Testing::SceneTest::RunSeconds(0.3);
+        // What the learner sees: a label placed against what changed stands elsewhere; one kept, where it was.
+        if (const Kelvo::Rect now = drawn(); change.IsMoved) {
+            EXPECT_NE(now.ToString(), was.ToString()) << change.Name;
+        } else {
+            EXPECT_EQ(now.ToString(), was.ToString()) << change.Name;
+        }
+    }
+}
+
 // A label as long as the picture is wide in the middle still lies whole in it: turned to the eye from a place off the
 // middle, it is drawn narrower, and goes there.
 TEST_F(GUITooltip3DViewTest, AVeryLongLabelStillLiesWholeInThePicture) {
