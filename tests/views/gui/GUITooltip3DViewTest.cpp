@@ -276,6 +276,7 @@ TEST_P(TooltipKeptPlaceTest, ALabelChoosesItsPlaceAgainOnlyWhenWhatItIsPlacedAga
                                                             ->TooltipScreen->GetGUIScreen()
                                                             ->GetView());
     Kelvo::Transform& jar = GameObject::Find("LeftBottle")->GetTransform();
+    auto& jarElement = Find<ViewModels::Element>("LeftBottle");
     Kelvo::Transform& bottle = GameObject::Find("RightBottle")->GetTransform();
     Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
     struct Change {
@@ -287,6 +288,9 @@ TEST_P(TooltipKeptPlaceTest, ALabelChoosesItsPlaceAgainOnlyWhenWhatItIsPlacedAga
     const std::vector<Change> changes{
         {"nothing", [] {}, false, false},
         {"the jar far off moves", [&] { jar.SetPosition(jar.GetPosition() + Kelvo::Vector3{0, 0.05f, 0}); }, true, false},
+        {"the jar is shown as asked for", [&] { jarElement.SetIsEmphasized(true); }, true, false},
+        // The label is placed again, among the same things to the bit: it was watched, and is.
+        {"the jar, shown as asked for, stops taking clicks", [&] { jarElement.SetIsClickable(false); }, false, false},
         {"the flask moves", [&] { PutTheFlaskAt({0.52f, 0.5f}); }, true, true},
         {"the bottle comes over the flask",
          [&] {
