@@ -287,7 +287,8 @@ TEST_P(TooltipKeptPlaceTest, ALabelChoosesItsPlaceAgainOnlyWhenWhatItIsPlacedAga
     };
     const std::vector<Change> changes{
         {"nothing", [] {}, false, false},
-        {"the jar far off moves", [&] { jar.SetPosition(jar.GetPosition() + Kelvo::Vector3{0, 0.05f, 0}); }, true, false},
+        {"the jar far off moves", [&] { jar.SetPosition(jar.GetPosition() + Kelvo::Vector3{0, 0.05f, 0}); }, true,
+         false},
         {"the jar is shown as asked for", [&] { jarElement.SetIsEmphasized(true); }, true, false},
         // The label is placed again, among the same things to the bit: it was watched, and is.
         {"the jar, shown as asked for, stops taking clicks", [&] { jarElement.SetIsClickable(false); }, false, false},
