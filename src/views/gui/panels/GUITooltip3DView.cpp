@@ -406,18 +406,6 @@ bool GUITooltip3DView::HasSomethingToSay() const {
     return false;
 }
 
-std::vector<std::string> GUITooltip3DView::TextsSaid() const {
-    std::vector<std::string> texts;
-    if (const Ptr<Kelvo::UIPanel> panel = GetUIPanel()) {
-        for (const Ptr<Kelvo::UILabel>& label : panel->GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
-            if (label->IsEnabled()) {
-                texts.push_back(label->GetText());
-            }
-        }
-    }
-    return texts;
-}
-
 bool GUITooltip3DView::IsUnseenInTheHand() {
     const Ptr<ViewModels::Screen> screen = GetViewModel().GetScreen();
     const Ptr<ViewModels::Element> element = screen ? screen->GetParent<ViewModels::Element>() : nullptr;
@@ -910,8 +898,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot().GetPouringManager();
     placement.IsAmidAPour = pouring && pouring->IsPouringModeActive();
     placement.AreTheHandsMoving = GetEngineRoot().IsPlayerHandsAnimating();
-    const Kelvo::Vector2 move =
-        ChooseOrKeep(placement, camera, anchor, [&] { return DrawnLabelAt(shifted(amid)); }, amid);
+    const Kelvo::Vector2 move = ChooseTheSizeAndPlace(placement, [&] { return DrawnLabelAt(shifted(amid)); }, amid);
     // Only a label measured whole in the picture tells the side that it keeps: one placed as it comes up, before its
     // text is laid out, is measured at another size far off its thing, and would hold the label to a side that no
     // place chose, another than the same label takes when it comes up otherwise, by the keys or the pointer.
@@ -930,31 +917,6 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
             .From = clear >= 1 ? from : (clear <= 0 ? to : shifted(move + (startMove - move) * clear)),
             .Growth = centre ? std::optional{shifted(*centre - anchor.XY())} : std::nullopt,
             .IsGrowing = !hasThing || centre};
-}
-
-Kelvo::Vector2 GUITooltip3DView::ChooseOrKeep(TooltipPlacement& placement, const Kelvo::Camera& camera,
-                                              Kelvo::Vector3 anchor,
-                                              const std::function<std::optional<Kelvo::Rect>()>& measure,
-                                              Kelvo::Vector2 amid) {
-    const Kelvo::Matrix4x4 view = camera.GetViewProjectionMatrix();
-    const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
-    std::vector<std::string> texts = TextsSaid();
-    if (const std::optional<Choice>& last = _lastChoice;
-        last && last->Among.IsTheSameAs(placement) && last->Anchor.Equals(anchor) && last->View == view &&
-        last->Eye.Equals(eye) && last->FitBefore == _fit && last->Texts == texts) {
-        _fit = last->Fit;
-        placement.Label = last->Label;
-        return last->Move;
-    }
-    Choice choice{
-        .Among = placement, .Anchor = anchor, .View = view, .Eye = eye, .FitBefore = _fit, .Texts = std::move(texts)};
-    choice.Among.DrawnAt = nullptr;
-    ++_placementsChosen;
-    choice.Move = ChooseTheSizeAndPlace(placement, measure, amid);
-    choice.Fit = _fit;
-    choice.Label = placement.Label;
-    _lastChoice = std::move(choice);
-    return _lastChoice->Move;
 }
 
 Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placement,

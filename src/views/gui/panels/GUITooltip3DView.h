@@ -29,10 +29,6 @@ public:
     void AdjustTooltipPosition();
     void AdjustTooltipScreenTranform();
 
-    /// How many times it has chosen its place and size afresh: among the same things, from the same point and view, it
-    /// keeps the place that it chose.
-    int GetPlacementsChosen() const { return _placementsChosen; }
-
     /// It has faded out and left that element.
     Event<ViewModels::GUI::GUITooltip3D&, Ptr<ViewModels::Element>> OnFinishHide;
 
@@ -68,12 +64,6 @@ private:
     Kelvo::Vector2 ChooseTheSizeAndPlace(TooltipPlacement& placement,
                                          const std::function<std::optional<Kelvo::Rect>()>& measure,
                                          Kelvo::Vector2 amid);
-    /// What `ChooseTheSizeAndPlace` gives, or what it gave last where it would be asked the same: the same things
-    /// around, each drawn where it was, the same label and the same point, view and eye.
-    Kelvo::Vector2 ChooseOrKeep(TooltipPlacement& placement, const Kelvo::Camera& camera, Kelvo::Vector3 anchor,
-                                const std::function<std::optional<Kelvo::Rect>()>& measure, Kelvo::Vector2 amid);
-    /// What each of its labels that is shown says.
-    std::vector<std::string> TextsSaid() const;
     /// Where the label's box is drawn, whole, when it rests at the point; none before its text is laid out.
     std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point);
     /// Moves the tooltip where it is read as its element's: gliding there from the template's place, or from where it
@@ -157,21 +147,6 @@ private:
     bool _isGrowing = true;
     Kelvo::Vector3 _grownBy;
     Kelvo::Vector3 _panelsRest;
-    /// What it was placed among last, and where and at what size that placed it.
-    struct Choice {
-        TooltipPlacement Among;
-        Kelvo::Vector3 Anchor;
-        Kelvo::Matrix4x4 View;
-        Kelvo::Vector3 Eye;
-        float FitBefore = 1;
-        /// What its labels said: a smaller size is laid out anew from the text.
-        std::vector<std::string> Texts;
-        Kelvo::Vector2 Move;
-        float Fit = 1;
-        Kelvo::Rect Label;
-    };
-    std::optional<Choice> _lastChoice;
-    int _placementsChosen = 0;
     /// It is placed again as all moves, and keeps to its side.
     bool _isKeepingItsSide = false;
     Weak<ViewModels::Player> _player;

@@ -760,15 +760,6 @@ float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
     return clear;
 }
 
-bool TooltipPlacement::IsTheSameAs(const TooltipPlacement& other) const {
-    return Thing == other.Thing && Label == other.Label && Side == other.Side && Picture == other.Picture &&
-           View == other.View && Others == other.Others && Watched == other.Watched && Idle == other.Idle &&
-           Held == other.Held && Panels == other.Panels && Pieces == other.Pieces && Gap == other.Gap &&
-           Reach == other.Reach && Whole == other.Whole && WholeReach == other.WholeReach &&
-           IsHoldingOthers == other.IsHoldingOthers && KeptSide == other.KeptSide && IsAmidAPour == other.IsAmidAPour &&
-           AreTheHandsMoving == other.AreTheHandsMoving;
-}
-
 Vector2 TooltipPlacement::Choose() const {
     const Placer placer(*this);
     const Place given{{0, 0}, placer.DrawnAt({0, 0})};

@@ -80,10 +80,6 @@ struct TooltipPlacement {
     /// How far the label moves from the template's place.
     Kelvo::Vector2 Choose() const;
 
-    /// Whether the two ask for the same choice: all that they place the label among is the same, to the bit. Where the
-    /// label is drawn as it moves is not compared.
-    bool IsTheSameAs(const TooltipPlacement& other) const;
-
     /// How much of the way from `start` to `end`, each a move from the template's place, a label may glide and stay
     /// whole in the picture and off every other thing that it does not cover at `end`, counted back from `end`: 1 for
     /// the whole way, 0 where it goes to `end` at once. A label that glides to its place over another thing or a button
