@@ -1275,6 +1275,7 @@ protected:
         const std::string saved = SaveWithoutPendingStep();
         const int64_t stepsAtSaved = _stepsAtSave;
         InputFeed::ReleaseAll();
+        EndThePourAsAResumeEndsIt();
         // A lab saved while its view moves to a new focus makes that move again as it opens, and opens only once the
         // view has arrived, as any lab does: the learner first sees it, and first acts in it, where the lab that was
         // not saved came once its own move ended. That lab, taken there, is what the resumed one must say as it opens.
@@ -1301,14 +1302,9 @@ protected:
         }
         const int64_t stepsArrived = _stepsAtSave - stepsAtSaved;
         // A resumed lab plays in step with the lab that went on: from where it was saved, or, when its view moved,
-        // from the arrival, whose step both labs share. Nothing of pouring mode is saved, so that a resumed lab waits
-        // for the learner to pour again: while liquid still flows by the learner's tilt, as the tilt sinks back after
-        // a drag, the two labs are not in step.
-        const bool isFlowing = ViewModels::Engine::HasDefault() &&
-                               GetEngine().GetPouringManager()->IsPouringModeActive() &&
-                               GetEngine().GetPouringManager()->GetTilt() > 0;
+        // from the arrival, whose step both labs share.
         const std::vector<Moment> inStep =
-            !isFlowing && ViewModels::Engine::HasDefault() ? PlayInStep(stepsAtSaved) : decltype(inStep){};
+            ViewModels::Engine::HasDefault() ? PlayInStep(stepsAtSaved) : decltype(inStep){};
         const int framesInStep = inStep.empty() ? 0 : inStep.back().Frame;
         RunFrames(OpeningFrames - framesToArrive - framesInStep);
         // The learner's last click may have been on the button that leaves the lab.
@@ -1343,6 +1339,32 @@ protected:
             KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", resumed}});
         }
         return saved;
+    }
+
+    /// Nothing of pouring mode is saved: a lab saved while the learner pours opens with what had been poured, pours no
+    /// more, and holds its source upright, its view turning on only as the save held it. The lab that went on ends
+    /// its pour at the save in the same way, wherever the hand was in it (on its way over the target, ready, while
+    /// liquid flows, on its way back), so that it is the lab that the resumed one must be: what had been poured, the
+    /// hands, the tasks and all else about the two are then compared as at any other moment.
+    static void EndThePourAsAResumeEndsIt() {
+        Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
+        const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+        if (!pouring.IsPouringModeActive() || !player) {
+            return;
+        }
+        using Turn = ViewModels::Player::ViewTurn;
+        const std::optional<Turn> saved = player->TurnUnderWay.AskLast(std::nullopt);
+        pouring.ExitPouringMode();
+        pouring.SetTilt(0);
+        // The view of a lab whose pour ends looks at the target again; the resumed lab's goes on with the turn that
+        // the save held, or stays.
+        if (const std::optional<Turn> looking = player->TurnUnderWay.AskLast(std::nullopt)) {
+            player->OnTakeUpTurn(saved ? *saved
+                                       : Turn{.From = looking->From,
+                                              .To = looking->From,
+                                              .Duration = looking->Duration,
+                                              .Seconds = looking->Duration});
+        }
     }
 
     /// A save as the player makes it. A step that is due at the save, as a task whose condition has just come true,
