@@ -1343,9 +1343,10 @@ protected:
 
     /// Nothing of pouring mode is saved: a lab saved while the learner pours opens with what had been poured, pours no
     /// more, and holds its source upright, its view turning on only as the save held it. The lab that went on ends
-    /// its pour at the save in the same way, wherever the hand was in it (on its way over the target, ready, while
-    /// liquid flows, on its way back), so that it is the lab that the resumed one must be: what had been poured, the
-    /// hands, the tasks and all else about the two are then compared as at any other moment.
+    /// its pour at the save in the same way, wherever the hand was in it (on its way over the target, ready, or while
+    /// liquid flows), so that it is the lab that the resumed one must be: what had been poured, the hands, the tasks
+    /// and all else about the two are then compared as at any other moment. A hand on its way back from a pour that
+    /// has ended is a hand's move like any other.
     static void EndThePourAsAResumeEndsIt() {
         Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
         const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
