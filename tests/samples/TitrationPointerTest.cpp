@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -57,6 +58,7 @@
 #include "viewmodels/actions/triggers/Trigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/base/Action.h"
+#include "viewmodels/base/Fields.h"
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/base/collections/Collection.h"
@@ -79,6 +81,7 @@
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
 #include "views/gui/bindings/WexaDataContext.h"
+#include "views/gui/widgets/GUILabelView.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/containers/ContainerView.h"
 
@@ -991,6 +994,18 @@ protected:
         }
     }
 
+    /// How many pixels within `box` two pictures of one view part at by more than a faint shade.
+    static int PixelsThatDifferWithin(const Kelvo::Image& one, const Kelvo::Image& other, const Kelvo::Rect& box) {
+        const std::vector<bool> differs = Testing::PixelsWherePicturesDiffer(one, other, 40);
+        int count = 0;
+        for (int y = std::max(0, int(box.y)); y < std::min(one.Height, int(box.Max().y)); ++y) {
+            for (int x = std::max(0, int(box.x)); x < std::min(one.Width, int(box.Max().x)); ++x) {
+                count += differs[static_cast<std::size_t>(y * one.Width + x)] ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
     /// Once the hands are at rest, what the hand took shows in the view; the picture is kept.
     void LookAtWhatTheHandHolds(const std::string& id) {
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
@@ -1043,6 +1058,74 @@ TEST_P(TitrationPointerSizeTest, NoCardAsksForAClickWhileTheHandsMoveAtTheSecond
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
     EXPECT_THAT(CardsAskingForWhatIsDone, testing::IsEmpty());
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// A card that stays shown draws each new text that its data gives it: the task's card a text of the same length in
+/// other letters, a shorter one, one of three lines and its first again; the cue that tells what to watch each of its
+/// texts in turn. In the window as the program draws it, within two frames of the change the card's box no longer
+/// looks as it did, and looks as it does when the card is put away and shown afresh with that text.
+TEST_P(TitrationPointerSizeTest, AShownCardDrawsEachNewTextWithinTwoFrames) {
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
+    RunSeconds(1);
+    const auto find = [](const std::string& id) -> auto& {
+        return CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find(id));
+    };
+    ASSERT_TRUE(RunUntil([&] { return find("Instructions").IsVisibleInHierarchy(); }, 10));
+    auto& task = CastOrThrow<ViewModels::Task>(*GetEngine().GetLookup()->Find(OpenTask()));
+    const std::string first = task.GetInstructions();
+    std::string sameLength = first;
+    for (char& c : sameLength) {
+        c = std::isalpha(static_cast<unsigned char>(c)) ? (c == 'x' ? 'o' : 'x') : c;
+    }
+    auto& outcome = CastOrThrow<ViewModels::Field>(*GetEngine().GetLookup()->Find("Outcome"));
+    using Changes = std::vector<std::pair<std::string, std::function<void()>>>;
+    const std::vector<std::tuple<std::string, std::function<void()>, Changes>> cards{
+        {"Instructions", [] {},
+         Changes{
+             {"the same length", [&] { task.SetInstructions(sameLength); }},
+             {"shorter", [&] { task.SetInstructions("Hold and drag."); }},
+             {"longer",
+              [&] { task.SetInstructions("Hold the mouse button and drag to the left until the beaker is empty."); }},
+             {"the first", [&] { task.SetInstructions(first); }}}},
+        {"OutcomeCue",
+         [] { CastOrThrow<ViewModels::Field>(*GetEngine().GetLookup()->Find("IsShowingTheOutcome")).SetValue(true); },
+         Changes{{"Dissolving", [&] { outcome.SetValue(std::string("Dissolving")); }},
+                 {"Saturating", [&] { outcome.SetValue(std::string("Saturating")); }},
+                 {"TurningPink", [&] { outcome.SetValue(std::string("TurningPink")); }},
+                 {"EndOfTheFilm", [&] { outcome.SetValue(std::string("EndOfTheFilm")); }}}}};
+    // As the program's window does: a frame whose draws are those of the frame shown is not drawn again.
+    GetWindow().SetDrawsOnlyWhenCaptured(false);
+    for (const auto& [id, show, changes] : cards) {
+        show();
+        RunFrames(2);
+        auto& card = find(id);
+        ASSERT_TRUE(card.IsVisibleInHierarchy()) << id;
+        for (const auto& [name, change] : changes) {
+            const Kelvo::Image before = Draw();
+            const std::string shown = card.GetText();
+            change();
+            RunFrames(1);
+            const Kelvo::Image after = Draw();
+            ASSERT_NE(card.GetText(), shown) << id << " " << name;
+            const Ptr<Kelvo::UILabel> drawn = Cast<Views::GUI::GUILabelView>(card.GetView())->GetLabelWidget();
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(drawn->GetText(), card.GetText()) << id << " " << name;
+            const Kelvo::Rect box =
+                ScreenRectOfWidgets(*Cast<Views::ViewableView>(card.GetView())->GetGameObject(),
+                                    *Kelvo::UICamera::FindCameraForLayer(drawn->GetGameObject().GetLayer())
+                                         ->GetGameObject()
+                                         .GetComponent<Kelvo::Camera>());
+            card.SetIsVisible(false);
+            RunFrames(2);
+            card.SetIsVisible(true);
+            RunFrames(2);
+            const Kelvo::Image afresh = Draw();
+            EXPECT_GT(PixelsThatDifferWithin(before, after, box), 20)
+                << id << " still draws its old text after " << name;
+            EXPECT_LT(PixelsThatDifferWithin(after, afresh, box), 20)
+                << id << " drawn after " << name << " differs from the card shown afresh with its text";
+        }
+    }
 }
 
 /// What the learner takes into the hand shows in the hand, in a window of every shape: at rest, each thing held on the
