@@ -19,6 +19,7 @@
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "foundation/scene/SearchExtensions.h"
+#include "foundation/text/StringExtensions.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "platform/input/Input.h"
@@ -721,29 +722,58 @@ protected:
         WatchWhatTheTestAsked();
     }
 
+    /// Each card of the lab's document whose English text holds `phrase`, as the lab shows it in the language that it
+    /// plays in.
+    static std::vector<std::string> CardsSaying(const std::string& phrase) {
+        static const std::string Document =
+            File::ReadAllText(QUINTOR_BUILD_DIR "/samples/titration/Engine_Titration.xml");
+        std::vector<std::string> cards;
+        for (std::size_t at = Document.find(phrase); at != std::string::npos; at = Document.find(phrase, at + 1)) {
+            const std::size_t start = Document.rfind('\'', at) + 1;
+            const std::size_t end = Document.find('\'', at);
+            const std::string card =
+                Helpers::Extensions::StringExtensions::Localize(Document.substr(start, end - start));
+            if (std::ranges::find(cards, card) == cards.end()) {
+                cards.push_back(card);
+            }
+        }
+        return cards;
+    }
+
     /// Asks that, once the lab has started, each card shown at a frame while the hands move be noted with its step:
     /// the lab takes no click and no Return then, so a card shown asks for what the lab refuses. A pour's tilt, which
     /// the learner drives, is no such move. So is each card shown that still asks for the first of its two acts once
-    /// the learner has done it: pressing Space or clicking the tablet again would put it away.
+    /// the learner has done it: pressing Space or clicking the tablet again would put it away, and a click would end a
+    /// pour.
     void WatchTheCardWhileTheHandsMove() { _isWatchingTheCard = true; }
     void WatchWhatTheTestAsked() const {
         if (!_isWatchingTheCard) {
             return;
         }
+        // Each card of two acts, in the language the lab plays in, with whether its first act is done.
+        std::vector<std::pair<std::string, std::function<bool()>>> doneOnceAsked;
+        for (const auto& [asked, isDone] : std::vector<std::pair<std::string, std::function<bool()>>>{
+                 {"stop pouring", [] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }},
+                 // A second click on the vessel poured into would end the pour before it began.
+                 {"Then hold the mouse button", [] { return GetEngine().GetPouringManager()->IsPouringModeActive(); }},
+                 {"raise your tablet", Testing::IsTheTabletRaised},
+                 {"Click the tablet", Testing::IsTheTabletRaised},
+             }) {
+            const std::vector<std::string> cards = CardsSaying(asked);
+            EXPECT_THAT(cards, testing::Not(testing::IsEmpty())) << "no card says " << asked;
+            for (const std::string& card : cards) {
+                doneOnceAsked.emplace_back(card, isDone);
+            }
+        }
         GetEngine().EngineUpdate +=
-            {Testing::Owner(), [this](double) {
+            {Testing::Owner(), [this, doneOnceAsked](double) {
                  const auto label = Cast<ViewModels::GUI::GUILabel>(GetEngine().GetLookup()->Find("Instructions"));
                  if (!label || !label->IsVisibleInHierarchy()) {
                      return;
                  }
-                 static const std::vector<std::pair<std::string, std::function<bool()>>> DoneOnceAsked{
-                     {"stop pouring", [] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }},
-                     {"raise your tablet", Testing::IsTheTabletRaised},
-                     {"Click the tablet", Testing::IsTheTabletRaised},
-                 };
-                 for (const auto& [asked, isDone] : DoneOnceAsked) {
+                 for (const auto& [card, isDone] : doneOnceAsked) {
                      const std::string seen = Format("{0}: {1}", OpenTask(), label->GetText());
-                     if (Text::Contains(label->GetText(), asked) && isDone() &&
+                     if (label->GetText() == card && isDone() &&
                          std::ranges::find(CardsAskingForWhatIsDone, seen) == CardsAskingForWhatIsDone.end()) {
                          CardsAskingForWhatIsDone.push_back(seen);
                      }
@@ -1006,6 +1036,47 @@ protected:
         return count;
     }
 
+    /// Clicks the vessel to pour into and watches, as the program's window draws them, the frames of pour mode that
+    /// follow: from the third on, the card drawn asks only to hold and drag, in the language that the lab plays in.
+    void ExpectTheCardDrawnAsksOnlyToDragOnceClicked(const std::string& vessel) {
+        GetWindow().SetDrawsOnlyWhenCaptured(false);
+        auto& card = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find("Instructions"));
+        const auto drawn = [&card] {
+            const Ptr<Kelvo::UILabel> widget = Cast<Views::GUI::GUILabelView>(card.GetView())->GetLabelWidget();
+            return widget && widget->GetGameObject().IsActiveInHierarchy() ? widget->GetText() : std::string();
+        };
+        const std::vector<std::string> bothActs = CardsSaying("Then hold the mouse button");
+        const std::vector<std::string> dragOnly = CardsSaying("Hold the mouse button and drag");
+        ASSERT_THAT(bothActs, testing::Contains(drawn())) << "the card does not ask for the click first";
+        Click(vessel);
+        int framesInPourMode = 0;
+        std::vector<std::string> seen;
+        for (int frame = 0; frame < 120; ++frame) {
+            RunFrames(1);
+            if (!GetEngine().GetPouringManager()->IsPouringModeActive()) {
+                continue;
+            }
+            ++framesInPourMode;
+            const std::string text = Format("{0} | model: {1}", drawn(), card.GetText());
+            if (framesInPourMode > 2 && std::ranges::find(dragOnly, drawn()) == dragOnly.end() &&
+                std::ranges::find(seen, text) == seen.end()) {
+                seen.push_back(text);
+            }
+        }
+        Testing::CapturePicture(
+            Format("pour-card-{0}x{1}-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), vessel));
+        EXPECT_GT(framesInPourMode, 0);
+        EXPECT_THAT(seen, testing::IsEmpty()) << "cards drawn in pour mode that do not ask only to drag";
+        // What the window shows of the card is what the card shown afresh with that text draws.
+        const Kelvo::Image shown = Draw();
+        const Kelvo::Rect box = ScreenRectOfTheTaskCard();
+        card.SetIsVisible(false);
+        RunFrames(2);
+        card.SetIsVisible(true);
+        RunFrames(2);
+        EXPECT_LT(PixelsThatDifferWithin(shown, Draw(), box), 20) << "the card drawn in pour mode is not its text";
+    }
+
     /// Once the hands are at rest, what the hand took shows in the view; the picture is kept.
     void LookAtWhatTheHandHolds(const std::string& id) {
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5)) << id;
@@ -1126,6 +1197,35 @@ TEST_P(TitrationPointerSizeTest, AShownCardDrawsEachNewTextWithinTwoFrames) {
                 << id << " drawn after " << name << " differs from the card shown afresh with its text";
         }
     }
+}
+
+/// Once the learner has clicked the vessel to pour into, the card drawn asks only to hold and drag, within two frames
+/// of the start of the pour, and keeps asking that while the pour waits for the drag: at both pours of the lab, in
+/// English and in German, in the window as the program draws it.
+TEST_P(TitrationPointerSizeTest, ThePoursCardDrawnAsksOnlyToDragOnceTheFlaskIsClicked) {
+    ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask(false, false));
+    ASSERT_EQ(OpenTask(), "PourRoughly");
+    ExpectTheCardDrawnAsksOnlyToDragOnceClicked("Flask");
+}
+
+TEST_P(TitrationPointerSizeTest, ThePoursCardDrawnAsksOnlyToDragOnceTheBeakerIsClicked) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
+    ASSERT_EQ(OpenTask(), "PourOil");
+    ExpectTheCardDrawnAsksOnlyToDragOnceClicked("Brine");
+}
+
+TEST_P(TitrationPointerSizeTest, ThePoursGermanCardDrawnAsksOnlyToDragOnceTheFlaskIsClicked) {
+    SetLanguage("de_DE");
+    ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask(false, false));
+    ASSERT_EQ(OpenTask(), "PourRoughly");
+    ExpectTheCardDrawnAsksOnlyToDragOnceClicked("Flask");
+}
+
+TEST_P(TitrationPointerSizeTest, ThePoursGermanCardDrawnAsksOnlyToDragOnceTheBeakerIsClicked) {
+    SetLanguage("de_DE");
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchToTheOil());
+    ASSERT_EQ(OpenTask(), "PourOil");
+    ExpectTheCardDrawnAsksOnlyToDragOnceClicked("Brine");
 }
 
 /// What the learner takes into the hand shows in the hand, in a window of every shape: at rest, each thing held on the
