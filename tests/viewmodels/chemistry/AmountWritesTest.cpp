@@ -10,6 +10,7 @@
 #include "support/ChemistryDocument.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/chemistry/rules/ReactionRule.h"
+#include "viewmodels/chemistry/rules/SolutionRule.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
 #include "viewmodels/scene/containers/Container.h"
 
@@ -557,6 +558,81 @@ TEST_F(AmountWritesTest, ASubstancesTypeReadsAsItsPropertyHoldsItHoweverItWasSet
     EXPECT_EQ(loose->GetType(), passing.Get());
     passing->Destroy();
     EXPECT_EQ(loose->GetType(), held(*loose));
+    loose->Destroy();
+}
+
+// A reaction reads its reagents' types each time it acts: a reagent's type reads as its property holds it, from the
+// document, from a save and however it is set since, and its rule hears of each change as before.
+TEST_F(AmountWritesTest, AReagentsTypeReadsAsItsPropertyHoldsItHoweverItWasSet) {
+    StartLab(Vessel("V", {Water(0.05), {"Na", 0.01}, {"Cl", 0.01}}), AceticRules + SaltRule);
+    const auto held = [](const Rules::Reagent& reagent) {
+        return reagent.GetValueAnyType(Rules::Reagent::SubstanceTypeProperty).As<Ptr<SubstanceType>>();
+    };
+    const auto expectAllAsHeld = [&](const std::string& when) {
+        std::vector<Ptr<Rules::Reagent>> reagents;
+        for (const Ptr<Rules::Rule> rule : *GetEngine().GetRules()) {
+            if (const auto reaction = Cast<Rules::ReactionRule>(rule)) {
+                std::ranges::copy(*reaction->GetReactants(), std::back_inserter(reagents));
+                std::ranges::copy(*reaction->GetProducts(), std::back_inserter(reagents));
+            } else if (const auto solution = Cast<Rules::SolutionRule>(rule)) {
+                reagents.push_back(solution->GetUndissolvedSolute());
+                std::ranges::copy(*solution->GetDissolvedSolute(), std::back_inserter(reagents));
+            }
+        }
+        for (const Ptr<Rules::Reagent> reagent : reagents) {
+            EXPECT_EQ(reagent->GetSubstanceType(), held(*reagent)) << when << ": " << reagent->GetFullId();
+            EXPECT_TRUE(reagent->GetSubstanceType()) << when << ": " << reagent->GetFullId();
+        }
+        // The three equilibria's ten reagents, and the salt with its two ions.
+        EXPECT_EQ(reagents.size(), 13U) << when;
+    };
+    expectAllAsHeld("from the document");
+    Resume(Save());
+    expectAllAsHeld("from a save");
+
+    Rules::ReactionRule& rule = *Cast<Rules::ReactionRule>(GetEngine().GetRules()->GetItem(0));
+    Rules::Reagent& present = *rule.GetReactants()->GetItem(0);
+    Substance& substance = **In("V").GetSubstances()->begin();
+    const Ref<Rules::Reagent> loose = Rules::Reagent::Create(&rule);
+    const std::vector<std::pair<std::string, std::function<void(Rules::Reagent&)>>> changes = {
+        {"set anew", [&](Rules::Reagent& reagent) { reagent.SetSubstanceType(&Find<SubstanceType>("Ag")); }},
+        {"set through the property",
+         [&](Rules::Reagent& reagent) {
+             reagent.SetValueAnyType(Rules::Reagent::SubstanceTypeProperty,
+                                     Value(Ptr<Object>(&Find<SubstanceType>("Ca"))));
+         }},
+        {"set to nothing", [&](Rules::Reagent& reagent) { reagent.SetSubstanceType(nullptr); }},
+        {"set again", [&](Rules::Reagent& reagent) { reagent.SetSubstanceType(&Find<SubstanceType>("Oil")); }},
+        {"cleared", [&](Rules::Reagent& reagent) { reagent.ClearLocalValue(Rules::Reagent::SubstanceTypeProperty); }},
+        {"bound",
+         [&](Rules::Reagent& reagent) {
+             reagent.SetValueFromString(Rules::Reagent::SubstanceTypeProperty,
+                                        "{Binding Type, ElementId=" + substance.GetId() + "}");
+         }},
+        {"its source retyped", [&](Rules::Reagent&) { substance.SetType(&Find<SubstanceType>("A")); }},
+    };
+    for (Rules::Reagent* reagent : {loose.Get(), &present}) {
+        for (const auto& [name, change] : changes) {
+            const int equationChanges = rule.GetEquationChanges();
+            const Ptr<SubstanceType> before = held(*reagent);
+            change(*reagent);
+            EXPECT_EQ(reagent->GetSubstanceType(), held(*reagent)) << name;
+            // The rule's own reagent tells it of every change of its type; a loose one has no rule to tell.
+            if (reagent == &present && held(*reagent) != before) {
+                EXPECT_GT(rule.GetEquationChanges(), equationChanges) << name;
+            }
+        }
+        EXPECT_EQ(reagent->GetSubstanceType(), &Find<SubstanceType>("A"));
+        substance.SetType(&Find<SubstanceType>("Water"));
+    }
+
+    // A type destroyed since reads as the property reads it.
+    const Ref<SubstanceType> passing = SubstanceType::Create(&GetEngine());
+    loose->ClearLocalValue(Rules::Reagent::SubstanceTypeProperty);
+    loose->SetSubstanceType(passing);
+    EXPECT_EQ(loose->GetSubstanceType(), passing.Get());
+    passing->Destroy();
+    EXPECT_EQ(loose->GetSubstanceType(), held(*loose));
     loose->Destroy();
 }
 

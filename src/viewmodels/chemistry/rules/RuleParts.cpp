@@ -40,7 +40,7 @@ std::string RuleCondition::GetConditionalFilterParameter(const std::string& bind
 }
 
 const Property<Weak<Substances::SubstanceType>> Reagent::SubstanceTypeProperty{
-    {.Flags = Flag::Reference | Flag::EditorChangeable, .Changed = &Reagent::TellRule}};
+    {.Flags = Flag::Reference | Flag::EditorChangeable, .Changed = &Reagent::OnSubstanceTypeChanged}};
 const Property<int> Reagent::CoefficientProperty{
     {.Default = 1, .Flags = Flag::EditorChangeable, .Changed = &Reagent::TellRule}};
 
@@ -54,6 +54,11 @@ Ref<Reagent> Reagent::Create(Ptr<IViewModel> parent) {
 
 void Reagent::Init(Model::Rules::ReagentModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
+}
+
+void Reagent::OnSubstanceTypeChanged(Ptr<Substances::SubstanceType>, Ptr<Substances::SubstanceType> newType) {
+    _substanceType = newType;
+    TellRule();
 }
 
 void Reagent::TellRule() {

@@ -46,14 +46,18 @@ public:
     static Ref<Reagent> Create(Ptr<IViewModel> parent);
     void Init(Model::Rules::ReagentModel& model, Ptr<IViewModel> parent);
 
-    Ptr<Substances::SubstanceType> GetSubstanceType() const { return Get(SubstanceTypeProperty); }
+    Ptr<Substances::SubstanceType> GetSubstanceType() const { return _substanceType.Get(); }
     void SetSubstanceType(Ptr<Substances::SubstanceType> value) { Set(SubstanceTypeProperty, value); }
     int GetCoefficient() const { return Get(CoefficientProperty); }
     void SetCoefficient(int value) { Set(CoefficientProperty, value); }
 
 private:
+    void OnSubstanceTypeChanged(Ptr<Substances::SubstanceType> oldType, Ptr<Substances::SubstanceType> newType);
     /// A reaction's rest found by another rule is its own only while its reagents stay as they were.
     void TellRule();
+
+    /// The type as its property holds it, kept as it changes: a reaction reads its reagents' types each time it acts.
+    Weak<Substances::SubstanceType> _substanceType;
 };
 
 /// A collection that stands in a document by itself, over a model with a "List". Its items get its owner as parent.
