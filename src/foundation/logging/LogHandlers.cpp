@@ -5,6 +5,7 @@
 #include "kit/json/JsonText.h"
 #include "kit/text/Text.h"
 
+#include <array>
 #include <iostream>
 
 namespace Zemra::Zarar::Helpers::Logging {
@@ -40,13 +41,48 @@ void HandToHost(const LogInfo& record) {
     }
 }
 
+/// "LOG : CATEGORY : Level ", which begins a console line.
+std::string LineHeadOf(LogType level, LogCategory category) {
+    return "LOG : " + Text::ToUpper(ToText(category)) + " : " + ToText(level) + " ";
+}
+
+/// The line heads of the first levels and categories, put together once for the process: a rule that acts logs a
+/// line in each step in which it acts.
+constexpr int KeptLevels = 8;
+constexpr int KeptCategories = 16;
+using LineHeads = std::array<std::array<std::string, KeptCategories>, KeptLevels>;
+
+const LineHeads& KeptLineHeads() {
+    static const LineHeads heads = [] {
+        LineHeads made;
+        for (int level = 0; level < KeptLevels; ++level) {
+            for (int category = 0; category < KeptCategories; ++category) {
+                made[level][category] = LineHeadOf(static_cast<LogType>(level), static_cast<LogCategory>(category));
+            }
+        }
+        return made;
+    }();
+    return heads;
+}
+
+std::string LineOf(LogType level, LogCategory category, std::string_view message) {
+    // Put together without the composite formatter, which would read the same pattern again for every line.
+    const auto levelIndex = static_cast<unsigned>(level);
+    const auto categoryIndex = static_cast<unsigned>(category);
+    const bool isKept = levelIndex < KeptLevels && categoryIndex < KeptCategories;
+    const std::string unkept = isKept ? std::string() : LineHeadOf(level, category);
+    const std::string& head = isKept ? KeptLineHeads()[levelIndex][categoryIndex] : unkept;
+    std::string line;
+    line.reserve(head.size() + message.size());
+    line += head;
+    line += message;
+    return line;
+}
+
 } // namespace
 
 void ConsoleLogHandler::Log(LogType level, LogCategory category, std::string_view message) {
-    // Put together without the composite formatter, which would read the same pattern again for every line.
-    std::string line = "LOG : " + Text::ToUpper(ToText(category)) + " : " + ToText(level) + " ";
-    line += message;
-    ConsoleOutput::WriteLine(line);
+    ConsoleOutput::WriteLine(LineOf(level, category, message));
 }
 
 void DefaultLogHandler::Log(LogType level, LogCategory category, std::string_view message) {

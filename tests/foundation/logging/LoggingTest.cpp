@@ -3,6 +3,7 @@
 #include "foundation/logging/LogHandlers.h"
 #include "foundation/logging/StringBatchingTimer.h"
 #include "foundation/scheduling/SetTimeout.h"
+#include "kit/text/Text.h"
 #include "kit/time/Clock.h"
 #include "platform/system/Application.h"
 #include "support/LogCapture.h"
@@ -52,6 +53,36 @@ TEST(Logging, TheFirstRecordFixesTheHandler) {
     Logging::ConsoleOutput::Flush();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "LOG : CONTENTORART : Log early\nLOG : PLATFORM : Warning late\n");
+}
+
+// Each console line begins with its category in capitals and its level, for every level and category there is and
+// for values beyond them, whatever lines came before.
+TEST(Logging, AConsoleLineBeginsWithItsCategoryAndLevelForEveryPair) {
+    const std::vector<std::string> levels = {"Error", "Assert", "Warning", "Log", "Exception"};
+    const std::vector<std::string> categories = {
+        "GENERAL",       "CONTENTORART",        "TRANSLATION",    "PLATFORM",    "PLATFORMBUILDER",
+        "KELVOINTERNAL", "PERFORMANCETRACKING", "MEMORYTRACKING", "NOTASSIGNED", "PLAYHISTORY"};
+    Logging::ConsoleLogHandler handler;
+    std::string expected;
+    testing::internal::CaptureStdout();
+    // Twice over, so that a line head kept from the first round is read in the second.
+    for (int round = 0; round < 2; ++round) {
+        for (int level = -1; level <= 20; ++level) {
+            for (int category = -1; category <= 40; ++category) {
+                const auto logType = static_cast<LogType>(level);
+                const auto logCategory = static_cast<LogCategory>(category);
+                const bool isNamed =
+                    level >= 0 && level < std::ssize(levels) && category >= 0 && category < std::ssize(categories);
+                const std::string message = Format("message {0} {1} {2}", round, level, category);
+                handler.Log(logType, logCategory, message);
+                const std::string head = isNamed ? categories[category] + " : " + levels[level]
+                                                 : Text::ToUpper(ToText(logCategory)) + " : " + ToText(logType);
+                expected += "LOG : " + head + " " + message + "\n";
+            }
+        }
+    }
+    Logging::ConsoleOutput::Flush();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
 }
 
 TEST(Logging, RecordsReachThePlatformLogWithTheirCategory) {
