@@ -561,17 +561,23 @@ TEST_F(AmountWritesTest, ASubstancesTypeReadsAsItsPropertyHoldsItHoweverItWasSet
     loose->Destroy();
 }
 
-// A reaction reads its reagents' types each time it acts: a reagent's type reads as its property holds it, from the
-// document, from a save and however it is set since, and its rule hears of each change as before.
+// A reaction reads its sides and its reagents' types each time it acts: each reads as its property holds it, from the
+// document, from a save and however it is set since, and the rule hears of each change of a type as before.
 TEST_F(AmountWritesTest, AReagentsTypeReadsAsItsPropertyHoldsItHoweverItWasSet) {
     StartLab(Vessel("V", {Water(0.05), {"Na", 0.01}, {"Cl", 0.01}}), AceticRules + SaltRule);
     const auto held = [](const Rules::Reagent& reagent) {
         return reagent.GetValueAnyType(Rules::Reagent::SubstanceTypeProperty).As<Ptr<SubstanceType>>();
     };
+    const auto expectSidesAsHeld = [](const Rules::ReactionRule& rule, const std::string& when) {
+        using Side = Ptr<Collections::BaseCollection<Rules::Reagent>>;
+        EXPECT_EQ(rule.GetReactants(), rule.GetValueAnyType(Rules::ReactionRule::ReactantsProperty).As<Side>()) << when;
+        EXPECT_EQ(rule.GetProducts(), rule.GetValueAnyType(Rules::ReactionRule::ProductsProperty).As<Side>()) << when;
+    };
     const auto expectAllAsHeld = [&](const std::string& when) {
         std::vector<Ptr<Rules::Reagent>> reagents;
         for (const Ptr<Rules::Rule> rule : *GetEngine().GetRules()) {
             if (const auto reaction = Cast<Rules::ReactionRule>(rule)) {
+                expectSidesAsHeld(*reaction, when);
                 std::ranges::copy(*reaction->GetReactants(), std::back_inserter(reagents));
                 std::ranges::copy(*reaction->GetProducts(), std::back_inserter(reagents));
             } else if (const auto solution = Cast<Rules::SolutionRule>(rule)) {
@@ -625,6 +631,12 @@ TEST_F(AmountWritesTest, AReagentsTypeReadsAsItsPropertyHoldsItHoweverItWasSet) 
         EXPECT_EQ(reagent->GetSubstanceType(), &Find<SubstanceType>("A"));
         substance.SetType(&Find<SubstanceType>("Water"));
     }
+
+    // A rule made anew holds two empty sides of its own.
+    const Ref<Rules::ReactionRule> made = Rules::ReactionRule::Create(&GetEngine());
+    expectSidesAsHeld(*made, "a rule made anew");
+    EXPECT_TRUE(made->GetReactants() && made->GetProducts() && made->GetReactants() != made->GetProducts());
+    made->Destroy();
 
     // A type destroyed since reads as the property reads it.
     const Ref<SubstanceType> passing = SubstanceType::Create(&GetEngine());

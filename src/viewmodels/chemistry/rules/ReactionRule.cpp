@@ -488,9 +488,9 @@ std::pair<double, double> RangeOfDeltas(const ReactionSide& reactants, const Rea
 } // namespace
 
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ReactantsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::OnReagentsReplaced}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::OnReactantsReplaced}};
 const Property<Ref<BaseCollection<Reagent>>> ReactionRule::ProductsProperty{
-    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::OnReagentsReplaced}};
+    {.Flags = Flag::NonPersistentOnPurpose | Flag::EditorChangeable, .Changed = &ReactionRule::OnProductsReplaced}};
 const Property<Ref<BaseCollection<RuleCondition>>> ReactionRule::ConditionsProperty{
     {.Flags = Flag::NonPersistentOnPurpose}};
 const Property<Model::Enums::ReactionRuleType> ReactionRule::TypeProperty{
@@ -774,6 +774,16 @@ void ReactionRule::NoteEquationChanged() {
     for (const Ref<Mixture>& mixture : _restingAsLeft.GetKeys()) {
         _changedFromOutside.Add(mixture);
     }
+}
+
+void ReactionRule::OnReactantsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after) {
+    _reactants = after;
+    OnReagentsReplaced(before, after);
+}
+
+void ReactionRule::OnProductsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after) {
+    _products = after;
+    OnReagentsReplaced(before, after);
 }
 
 void ReactionRule::OnReagentsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after) {

@@ -30,8 +30,8 @@ public:
     static Ref<ReactionRule> Create(Ptr<IViewModel> parent);
     void Init(Model::Rules::ReactionRuleModel& model, Ptr<IViewModel> parent);
 
-    Ptr<BaseCollection<Reagent>> GetReactants() const { return Get(ReactantsProperty); }
-    Ptr<BaseCollection<Reagent>> GetProducts() const { return Get(ProductsProperty); }
+    Ptr<BaseCollection<Reagent>> GetReactants() const { return _reactants.Get(); }
+    Ptr<BaseCollection<Reagent>> GetProducts() const { return _products.Get(); }
     Ptr<BaseCollection<RuleCondition>> GetConditions() const { return Get(ConditionsProperty); }
     Model::Enums::ReactionRuleType GetType() const { return Get(TypeProperty); }
     void SetType(Model::Enums::ReactionRuleType value) { Set(TypeProperty, value); }
@@ -81,6 +81,8 @@ private:
     /// Another rule's reaction may bring the mass back to what it was, and change what this one works on all the
     /// same.
     void OnAmountsChanged(Mixture& mixture);
+    void OnReactantsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after);
+    void OnProductsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after);
     void OnReagentsReplaced(Ptr<BaseCollection<Reagent>> before, Ptr<BaseCollection<Reagent>> after);
     void OnReagentsChanged(Tirnel::CollectionBase&, Tirnel::ChangedItems, Tirnel::ChangedItems) {
         NoteEquationChanged();
@@ -90,6 +92,9 @@ private:
     bool TakeRestAsLeft(Mixture& mixture);
 
     Weak<Core::Rules::RuleLimiter> _ruleLimiter;
+    /// The two sides as their properties hold them, kept as they change: the rule reads them each time it acts.
+    Weak<BaseCollection<Reagent>> _reactants;
+    Weak<BaseCollection<Reagent>> _products;
     OrderedMap<Ref<Mixture>, ItemProgress> _inProgress;
     OrderedSet<Ref<Mixture>> _watched;
     OrderedSet<Ref<Mixture>> _changedFromOutside;
