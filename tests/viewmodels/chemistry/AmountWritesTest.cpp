@@ -84,6 +84,20 @@ protected:
 
     Mixture& In(const std::string& vessel) { return *Find<Container>(vessel).GetMixtures()->GetDefaultMixture(); }
 
+    /// Gives `holder` a type that is destroyed then, and destroys `holder`: what `read` keeps beside the type's
+    /// property reads as the property does, before and after.
+    template <class Holder>
+    void ExpectADestroyedTypeReadAsHeld(Holder& holder, const DependencyProperty& property,
+                                        Ptr<SubstanceType> (Holder::*read)() const) {
+        const Ref<SubstanceType> passing = SubstanceType::Create(&GetEngine());
+        holder.ClearLocalValue(property);
+        holder.SetValueAnyType(property, Value(Ptr<Object>(passing.Get())));
+        EXPECT_EQ((holder.*read)(), passing.Get());
+        passing->Destroy();
+        EXPECT_EQ((holder.*read)(), holder.GetValueAnyType(property).template As<Ptr<SubstanceType>>());
+        holder.Destroy();
+    }
+
     /// Every amount and total of the lab's layers, as a save and a reader see them.
     std::map<std::string, std::string> Snapshot() {
         std::map<std::string, std::string> values;
@@ -551,14 +565,7 @@ TEST_F(AmountWritesTest, ASubstancesTypeReadsAsItsPropertyHoldsItHoweverItWasSet
     }
     EXPECT_EQ(loose->GetType(), &Find<SubstanceType>("A"));
 
-    // A type destroyed since reads as the property reads it.
-    const Ref<SubstanceType> passing = SubstanceType::Create(&GetEngine());
-    loose->ClearLocalValue(Substance::TypeProperty);
-    loose->SetType(passing);
-    EXPECT_EQ(loose->GetType(), passing.Get());
-    passing->Destroy();
-    EXPECT_EQ(loose->GetType(), held(*loose));
-    loose->Destroy();
+    ExpectADestroyedTypeReadAsHeld(*loose, Substance::TypeProperty, &Substance::GetType);
 }
 
 // A reaction reads its sides and its reagents' types each time it acts: each reads as its property holds it, from the
@@ -638,14 +645,7 @@ TEST_F(AmountWritesTest, AReagentsTypeReadsAsItsPropertyHoldsItHoweverItWasSet) 
     EXPECT_TRUE(made->GetReactants() && made->GetProducts() && made->GetReactants() != made->GetProducts());
     made->Destroy();
 
-    // A type destroyed since reads as the property reads it.
-    const Ref<SubstanceType> passing = SubstanceType::Create(&GetEngine());
-    loose->ClearLocalValue(Rules::Reagent::SubstanceTypeProperty);
-    loose->SetSubstanceType(passing);
-    EXPECT_EQ(loose->GetSubstanceType(), passing.Get());
-    passing->Destroy();
-    EXPECT_EQ(loose->GetSubstanceType(), held(*loose));
-    loose->Destroy();
+    ExpectADestroyedTypeReadAsHeld(*loose, Rules::Reagent::SubstanceTypeProperty, &Rules::Reagent::GetSubstanceType);
 }
 
 // A layer's amounts are written over and over as the rules act, and their texts in the model are wanted by a save or a
