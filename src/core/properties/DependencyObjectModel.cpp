@@ -237,9 +237,27 @@ void DependencyObject::WriteMarkupExtensionIntoModel(const DependencyProperty& p
 }
 
 void DependencyObject::SetModelValue(const DependencyProperty& property, const Value& value) {
-    if (const Member* member = GetModelMember(property)) {
-        WriteModelMember(property, *member, IsText(*member) ? PropertyText::ToModelText(property, value) : value);
+    const Member* member = GetModelMember(property);
+    if (!member) {
+        return;
     }
+    if (!IsText(*member)) {
+        WriteModelMember(property, *member, value);
+        return;
+    }
+    Value text = PropertyText::ToModelText(property, value);
+    // A model that keeps the very text it is written, as one just attached keeps the text that its value was read
+    // from, keeps its own copy rather than taking a new one. A number's text is left out: it is written only when
+    // it is read.
+    const ValueKind kind = value.GetKind();
+    if (member->Xml.TextField && text.IsText() && !value.IsText() && kind != ValueKind::Double &&
+        kind != ValueKind::Float) {
+        const OptionalText& kept = (*_model).*(member->Xml.TextField);
+        if (kept && *kept == text.GetText()) {
+            text = Value(kept);
+        }
+    }
+    WriteModelMember(property, *member, text);
 }
 
 void DependencyObject::WriteModelMember(const DependencyProperty& property, const Member& member, const Value& value) {

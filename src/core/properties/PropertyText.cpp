@@ -32,7 +32,8 @@ Value ToModelText(const DependencyProperty& property, const Value& value) {
         return CastOrThrow<DependencyObject>(value).GetId();
     }
     if (property.GetValueType() == TypeOf<bool>()) {
-        return value.As<bool>() ? "true" : "false";
+        // Every model shares the two texts.
+        return value.As<bool>() ? Value(OptionalText("true")) : Value(OptionalText("false"));
     }
     // A number's text is left to be written when it is read: most are written over again before anything reads them.
     if (value.GetKind() == ValueKind::Double) {

@@ -4,6 +4,7 @@
 
 #include "core/collections/ObservableDictionary.h"
 #include "core/converters/ConverterFactory.h"
+#include "core/properties/PropertyText.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/PopupManager.h"
 #include "model/Models.h"
@@ -133,6 +134,57 @@ TEST_F(ViewModelTest, EachElementReadsItsOwnTextsWhereOthersOfItsClassHoldTheDef
     EXPECT_THAT(Save(), HasSubstr(R"(IsFocusable=" false ")"));
     EXPECT_THAT(Save(), HasSubstr(R"(AllowTrashing="True" )"));
     EXPECT_THAT(Save(), HasSubstr(R"(EmphasisDuration="00")"));
+}
+
+/// What an element writes into its model is the text of its value, whatever the model held before; where that is the
+/// very text the model holds, as it is for most elements just read from their document, the model keeps its own copy.
+TEST_F(ViewModelTest, AModelTakesTheTextOfEachValueWrittenAndKeepsItsOwnCopyOfTheSameText) {
+    struct Case {
+        const char* Element;
+        const char* Property;
+        const char* Other;
+    };
+    // Truth values, lists of tags and a list of one, each as the writer of the text spells it and otherwise.
+    const Case cases[] = {
+        {R"(<Element Id="E" AllowTrashing="false"/>)", "AllowTrashing", "true"},
+        {R"(<Element Id="E" AllowTrashing="False"/>)", "AllowTrashing", "true"},
+        {R"(<Element Id="E" IsFocusable="true"/>)", "IsFocusable", "false"},
+        {R"(<Element Id="E" Tags="Spot"/>)", "Tags", "Spot;Jar"},
+        {R"(<Element Id="E" Tags="Spot;Jar"/>)", "Tags", "Jar"},
+        {R"(<Element Id="E" Tags="Spot ; Jar;"/>)", "Tags", "Spot"},
+        {R"(<Placeholder Id="E" AcceptsTags="Jar"/>)", "AcceptsTags", "Cup;Jar"},
+        {R"(<Container Id="E" IsPickUpAllowed="false" MaxAmount="0.08"/>)", "IsPickUpAllowed", "true"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Element);
+        StartScene(test.Element);
+        Base& element = Find<Base>("E");
+        const DependencyProperty& property = element.GetProperty(test.Property);
+        const Member& member = *element.GetModel().RuntimeType().FindMember(test.Property);
+        const auto modelText = [&] { return member.Get(element.GetModel()); };
+        const auto textOfValue = [&] {
+            return Core::PropertyText::ToModelText(property, element.GetValueAnyType(property)).GetText();
+        };
+        EXPECT_EQ(modelText().GetText(), textOfValue());
+        const std::string first = modelText().GetText();
+
+        // Another value, then the first one again, each as its own text.
+        element.SetValueFromString(property, std::string(test.Other));
+        const std::string other = textOfValue();
+        EXPECT_EQ(modelText().GetText(), other);
+        EXPECT_NE(other, first);
+        element.SetValueFromString(property, first);
+        EXPECT_EQ(modelText().GetText(), textOfValue());
+        EXPECT_EQ(modelText().GetText(), first);
+
+        // A model that already holds the text of the value written keeps its own copy of it.
+        member.Set(element.GetModel(), Value(std::string(other)));
+        const std::string* const kept = &modelText().GetText();
+        element.SetValueFromString(property, std::string(test.Other));
+        EXPECT_EQ(modelText().GetText(), other);
+        EXPECT_EQ(&modelText().GetText(), kept);
+        Stop();
+    }
 }
 
 TEST_F(ViewModelTest, DraggingIsAllowedOnlyWhereTheLearnerCanReachTheObject) {

@@ -1753,6 +1753,67 @@ TEST_F(ChemistryTest, LayerTrackersHearWhatHandlersOfEachTotalWouldHoweverTheyCo
     EXPECT_GT(Find<Container>("V").GetTotalMass(), 0);
 }
 
+/// A container's mass follows its layers from its load until it is destroyed or its engine ends, however layers come,
+/// go and change between: each container keeps its own watch of them, which ends with it and leaves nothing behind.
+TEST_F(ChemistryTest, AContainersMassFollowsItsLayersUntilItIsDestroyedOrItsEngineEnds) {
+    namespace Tracking = Helpers::ReactionHelper;
+    const char* const vessels[] = {"Jar1", "Jar2", "Jar3", "Jar4"};
+    const char* const types[] = {"Water", "Oil", "NaCl", "Na"};
+    const auto isAnyWatchLeft = [] {
+        try {
+            Tracking::ValidateNoTrackedObjects();
+            return false;
+        } catch (const InvalidOperationException&) {
+            return true;
+        }
+    };
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        std::string script;
+        for (const char* vessel : vessels) {
+            script += std::string(R"(<DestroyItem Id="Destroy)") + vessel + R"(" TargetElement="{Binding ElementId=)" +
+                      vessel + R"(}"/>)";
+        }
+        StartLab(Vessel("Jar1", {Water(0.1)}) + Vessel("Jar2", {}) + Vessel("Jar3", {Oil(0.05)}) + Vessel("Jar4", {}),
+                 {}, Script(script));
+        std::mt19937 random(seed);
+        const auto pick = [&](auto count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        std::map<std::string, Ref<Container>> live;
+        for (const char* vessel : vessels) {
+            live[vessel] = &Find<Container>(vessel);
+        }
+        // Some seeds end the engine with every container gone, the others with some still there.
+        const std::size_t toKeep = seed % 2 == 0 ? 0 : 2;
+        for (int move = 0; move < 150 && !live.empty(); ++move) {
+            const int kind = pick(live.size() > toKeep ? 12 : 11);
+            const auto vessel = std::next(live.begin(), pick(live.size()));
+            Substances::MixtureCollection& layers = *vessel->second->GetMixtures();
+            if (kind == 0) {
+                const Ref<Mixture> layer = Mixture::Create(vessel->second.Get());
+                layers.Insert(pick(layers.GetCount() + 1), layer);
+                layer->Activate();
+            } else if (kind == 1 && layers.GetCount() > 1) {
+                layers.Remove(layers.GetItem(pick(layers.GetCount())));
+            } else if (kind == 11) {
+                const Ref<Container> container = vessel->second;
+                Find<Action>("Destroy" + vessel->first).Invoke();
+                ASSERT_TRUE(container->IsDestroyed()) << "seed " << seed << ", move " << move;
+                live.erase(vessel);
+            } else {
+                layers.GetItem(pick(layers.GetCount()))
+                    ->Add(Find<SubstanceType>(types[pick(std::size(types))]), 0.01 * (1 + pick(10)));
+            }
+            for (const auto& [id, container] : live) {
+                EXPECT_DOUBLE_EQ(container->GetTotalMass(), container->GetMixtures()->GetTotalMass())
+                    << "seed " << seed << ", move " << move << ", " << id;
+            }
+            // A watch is left exactly while a container is.
+            EXPECT_EQ(isAnyWatchLeft(), !live.empty()) << "seed " << seed << ", move " << move;
+        }
+        Stop();
+        EXPECT_FALSE(isAnyWatchLeft()) << "seed " << seed;
+    }
+}
+
 TEST_F(ChemistryTest, AnElementRuleActsOnWhatEntersAndLeaves) {
     StartLab(Vessel("V", {Water(1)}),
              R"(<ElementRule Id="R" Enabled="False" Items="{Binding Containers, ElementId=Engine}">

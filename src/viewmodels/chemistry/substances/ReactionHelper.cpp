@@ -21,6 +21,7 @@ public:
     /// Stops watching the collection and its layers; an expired object's handlers are never called again, even
     /// those of a change under way.
     void Dispose() {
+        StopBeingKept();
         if (const Ptr<Layers> collection = _collection) {
             collection->OnChanged -= {this, &MixtureCollectionChangeTracker::OnCollectionChanged};
             for (const Ptr<Mixture> layer : *collection) {
@@ -31,6 +32,11 @@ public:
         }
         Expire();
     }
+
+    ~MixtureCollectionChangeTracker() override { StopBeingKept(); }
+
+    /// Among the watches that their owners keep, which the end of an engine stops as it stops the trackers.
+    void BeKept();
 
     /// Reports what it heard of while a layer was publishing its totals, if it has not since.
     void ReportIfDue() {
@@ -69,10 +75,41 @@ private:
         _changeHandler();
     }
 
+    void StopBeingKept();
+
     Weak<Layers> _collection;
     Callback _changeHandler;
+    /// Its place among the kept watches, where it is one.
+    std::uint32_t _keptAt = NotKept;
     bool _isReportDue = false;
+
+    static constexpr std::uint32_t NotKept = std::numeric_limits<std::uint32_t>::max();
 };
+
+/// The watches that their owners keep, in no order: a watch that ends gives its place to the last.
+struct KeptWatches {
+    std::vector<MixtureCollectionChangeTracker*> Watches;
+};
+
+void MixtureCollectionChangeTracker::BeKept() {
+    std::vector<MixtureCollectionChangeTracker*>& watches = Global<KeptWatches>().Watches;
+    _keptAt = static_cast<std::uint32_t>(watches.size());
+    watches.push_back(this);
+}
+
+void MixtureCollectionChangeTracker::StopBeingKept() {
+    if (_keptAt == NotKept) {
+        return;
+    }
+    // The list may have been started afresh since, as each test starts the process's state afresh.
+    std::vector<MixtureCollectionChangeTracker*>& watches = Global<KeptWatches>().Watches;
+    if (_keptAt < watches.size() && watches[_keptAt] == this) {
+        watches[_keptAt] = watches.back();
+        watches[_keptAt]->_keptAt = _keptAt;
+        watches.pop_back();
+    }
+    _keptAt = NotKept;
+}
 
 /// The trackers that heard of a total while its layer was publishing them, in the order in which they heard.
 struct DueReports {
@@ -149,7 +186,21 @@ void StopTrackingObject(const Layers& collection, const std::string& category) {
     Global<TrackedCollections>().Stop(collection.GetSerial(), category);
 }
 
+Ref<Object> WatchLayers(Layers& collection, const Callback& changeHandler) {
+    Ref<MixtureCollectionChangeTracker> watch = Make<MixtureCollectionChangeTracker>(collection, changeHandler);
+    watch->BeKept();
+    return watch;
+}
+
+void StopWatching(Object& watch) {
+    CastOrThrow<MixtureCollectionChangeTracker>(watch).Dispose();
+}
+
 void ForceDisposeTrackers() {
+    std::vector<MixtureCollectionChangeTracker*>& watches = Global<KeptWatches>().Watches;
+    while (!watches.empty()) {
+        watches.back()->Dispose();
+    }
     TrackedCollections& tracked = Global<TrackedCollections>();
     for (const uint64_t collection : tracked.GetKeys()) {
         std::vector<std::string> categories;
@@ -163,7 +214,7 @@ void ForceDisposeTrackers() {
 }
 
 void ValidateNoTrackedObjects() {
-    if (!Global<TrackedCollections>().IsEmpty()) {
+    if (!Global<TrackedCollections>().IsEmpty() || !Global<KeptWatches>().Watches.empty()) {
         throw InvalidOperationException("There are existing tracked objects!");
     }
 }

@@ -13,6 +13,12 @@ void ReactOnCollectionChange(Layers& collection, const std::string& category, co
 void ReactOnCollectionChangeAndInvoke(Layers& collection, const std::string& category, const Callback& changeHandler);
 void StopTrackingObject(const Layers& collection, const std::string& category);
 
+/// A watch of the layers that its owner keeps, where the owner of the collection follows its own layers: it tells
+/// what a tracker tells, and takes no entry among the tracked collections. It ends at `StopWatching`, or with its
+/// owner.
+Ref<Object> WatchLayers(Layers& collection, const Callback& changeHandler);
+void StopWatching(Object& watch);
+
 /// Tells the trackers that heard of a layer's total while the layer was publishing its totals, once it is done.
 void ReportTotalsPublished();
 

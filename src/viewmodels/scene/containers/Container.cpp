@@ -216,8 +216,7 @@ void Container::OnLoad() {
         throw ElementException(this, "MinAmount of Container {0} has to be between 0 and MaxAmount.", GetId());
     }
 
-    Helpers::ReactionHelper::ReactOnCollectionChange(*GetMixtures(), std::string(RuntimeType().GetName()),
-                                                     {this, &Container::MixturesChanged});
+    _layersWatch = Helpers::ReactionHelper::WatchLayers(*GetMixtures(), {this, &Container::MixturesChanged});
     GetContents()->Overflow += {this, &Container::SetOverflowAmount};
     GetContents()->AddHandler(ContentCollection::AmountProperty, {this, &Container::OnAmountChanged});
     GetContents()->InvokePropertyChangedHandlersOnce(ContentCollection::AmountProperty);
@@ -258,14 +257,21 @@ void Container::Destroy() {
     if (!IsActive() && !IsDestroyed()) {
         GetContents()->RemoveHandler(ContentCollection::AmountProperty, {this, &Container::OnAmountChanged});
         GetContents()->Overflow -= {this, &Container::SetOverflowAmount};
-        Helpers::ReactionHelper::StopTrackingObject(*GetMixtures(), std::string(RuntimeType().GetName()));
+        StopWatchingLayers();
         _isFollowingOwnChanges = false;
         GetMixtures()->Destroy();
     }
     Super::Destroy();
 }
 
+void Container::StopWatchingLayers() {
+    if (const Ref<Object> watch = std::exchange(_layersWatch, nullptr)) {
+        Helpers::ReactionHelper::StopWatching(*watch);
+    }
+}
+
 void Container::ReleaseReferences() {
+    StopWatchingLayers();
     if (_occasionalOfContainer) {
         _occasionalOfContainer->DropOffRate = nullptr;
     }

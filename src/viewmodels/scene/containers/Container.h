@@ -239,9 +239,12 @@ private:
     };
 
     Occasional& GetOccasionalOfContainer();
+    void StopWatchingLayers();
 
     CanTransferContentToChecker _transferChecker;
     std::unique_ptr<Occasional> _occasionalOfContainer;
+    /// Its own watch of its layers, from its load until it is destroyed.
+    Ref<Object> _layersWatch;
     bool _isFollowingOwnChanges = false;
 };
 
