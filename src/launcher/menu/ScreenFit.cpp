@@ -91,11 +91,17 @@ void ScreenFit::Apply() {
         return;
     }
     const Kelvo::Rect screen = root->GetScreenRect();
+    const Kelvo::Vector2 insets{LeftInset + RightInset, BottomInset + TopInset};
     const Kelvo::Rect room = Kelvo::Rect::FromMinMax(screen.Min() + Kelvo::Vector2{LeftInset, BottomInset},
                                                      screen.Max() - Kelvo::Vector2{RightInset, TopInset});
+    // A window that shows a part of the screen keeps a part that fits it at its own size within the window's width
+    // and height, rather than growing it into the screen beyond them.
+    const Kelvo::Vector2 view = Kelvo::Vector2::Min(room.Size(), root->GetViewRect().Size() - insets);
     const auto scaleIn = [&](const Kelvo::Rect& box, float largest) {
-        const Kelvo::Vector2 size = box.Size();
-        return std::min({largest, room.width / std::max(size.x, 1.0f), room.height / std::max(size.y, 1.0f)});
+        const Kelvo::Vector2 size = Kelvo::Vector2::Max(box.Size(), {1, 1});
+        const float inScreen = std::min({largest, room.width / size.x, room.height / size.y});
+        const float inView = std::min(view.x / size.x, view.y / size.y);
+        return std::min(inScreen, std::max(inView, std::min(1.0f, inScreen)));
     };
     const auto largestOf = [&](const Arrangement& arrangement) { return std::min(MaxScale, arrangement.MaxScale); };
     std::size_t best = 0;
@@ -124,8 +130,16 @@ void ScreenFit::Apply() {
     const float scale = std::max(scaleIn(box, largestOf(arrangement)), 0.01f);
     const Kelvo::Vector2 low = box.Min() * scale;
     const Kelvo::Vector2 high = box.Max() * scale;
-    const Kelvo::Vector2 position{MoveInto(low.x, high.x, room.x, room.Max().x),
-                                  MoveInto(low.y, high.y, room.y, room.Max().y)};
+    // A part that opens at the screen's top left, and fits the window, lies where the window opens.
+    Kelvo::Rect place = room;
+    if (OpensAtTheTop && high.x - low.x <= view.x) {
+        place.width = view.x;
+    }
+    if (OpensAtTheTop && high.y - low.y <= view.y) {
+        place = Kelvo::Rect::FromMinMax({place.x, room.Max().y - view.y}, place.Max());
+    }
+    const Kelvo::Vector2 position{MoveInto(low.x, high.x, place.x, place.Max().x),
+                                  MoveInto(low.y, high.y, place.y, place.Max().y)};
     if (Pager) {
         // The design's own spacing, or more: a page's near edge lies beyond the screen's edge.
         _pageWidth = _pageWidth > 0 ? _pageWidth : Pager->PageWidth;

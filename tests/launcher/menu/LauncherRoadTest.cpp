@@ -17,6 +17,7 @@
 #include "launcher/menu/LauncherScene.h"
 #include "launcher/menu/MenuController.h"
 #include "launcher/menu/PortixScene.h"
+#include "launcher/menu/ScreenFit.h"
 #include "launcher/menu/SimulationObject.h"
 #include "launcher/menu/Snackbar.h"
 #include "localization/LocalizationHelper.h"
@@ -44,6 +45,7 @@
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
 #include "support/Command.h"
 #include "support/Downloads.h"
@@ -3368,6 +3370,20 @@ protected:
             faults.push_back(Format("it opens with its top left corner out of the window, at {0:F0}, {1:F0} px",
                                     corner.x, corner.y));
         }
+        // A part grows past its own size only into what the window shows: where the window shows less than the
+        // screen, a form that fits the window at its size is not drawn larger and cut by it.
+        for (const Ptr<ScreenFit>& fit : shown->GetComponentsInChildren<ScreenFit>()) {
+            if (isOpening && fit->GetArrangement() >= 0 && fit->GetTransform().GetLocalScale().x > 1.001f) {
+                const Kelvo::Rect grown = OnScreenRect(
+                    fit->GetTransform(), fit->Arrangements.at(static_cast<std::size_t>(fit->GetArrangement())).Box);
+                if (grown.x < window.x || grown.y < window.y || grown.Max().x > window.Max().x ||
+                    grown.Max().y > window.Max().y) {
+                    faults.push_back(Format("{0}, grown {1:F2} times, spans {2:F0} x {3:F0} px past the window",
+                                            fit->GetGameObject().GetName(), fit->GetTransform().GetLocalScale().x,
+                                            grown.width, grown.height));
+                }
+            }
+        }
         const auto isWithin = [](const Drawn& inner, const Drawn& outer) {
             return inner.Owner->IsChildOf(*outer.Owner);
         };
@@ -3400,7 +3416,8 @@ protected:
                 }
             }
         }
-        if (isPage && reach.width < LeastReach * screen.width && reach.height < LeastReach * screen.height) {
+        // Of the window that the learner sees, which shows a part of the screen where the screen is larger.
+        if (isPage && reach.width < LeastReach * window.width && reach.height < LeastReach * window.height) {
             faults.push_back(Format("the page spans only {0:F0} x {1:F0} px of the window", reach.width, reach.height));
         }
         return faults;
@@ -3679,6 +3696,76 @@ TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
         ASSERT_TRUE(isShown(last.GetGameObject()));
         ASSERT_TRUE(window.GetGameObject().IsActiveSelf()) << "a drag of the list chose a course";
         ClickOn(last.GetGameObject());
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
+        RunFrames(3);
+    }
+}
+
+/// The wheel over the course list scrolls the list while it can go that way, and then goes on to scroll the window,
+/// down to the foot of the menu and back up to its top, as nested scrolling does; a list that fits its window, or one
+/// at its end, leaves the wheel to the window at once.
+TEST_P(LauncherWindowShapeTest, TheWheelOverAListScrollsTheWindowOnceTheListHasEnded) {
+    bool isFirst = true;
+    for (const int count : {2, 8}) {
+        SCOPED_TRACE(Format("{0} courses", count));
+        Json courses = Json::array();
+        for (int index = 0; index < count; ++index) {
+            courses.push_back(Json{{"id", std::to_string(7 + index)},
+                                   {"name", Format("Chemistry {0}", 101 + index)},
+                                   {"institution", "Example School"}});
+        }
+        Server.Serve("/api/user/me/courses/", WriteJson(courses));
+        if (std::exchange(isFirst, false)) {
+            SignIn(Password);
+        } else {
+            ClickOn(Controller->categories->returnButton->GetGameObject());
+        }
+        SmallWindowController& window = *Controller->courseWindow;
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return window.GetGameObject().IsActiveSelf(); }));
+        RunFrames(3);
+        Kelvo::UIScrollView& list = *window.scrollRect;
+        Kelvo::UIRoot& root = MenuRoot();
+        const GameObject& first = window.buttons.front()->GetGameObject();
+        ScrollToSee(first);
+        Testing::Pointer::MoveTo(OnScreen(first));
+        RunFrames(3);
+        ASSERT_EQ(Kelvo::UICamera::GetHoveredObject().Get(), &first) << "the pointer is not over the list";
+        const Kelvo::Rect screen = root.GetScreenRect();
+        // The view moves by whole pixels, and stops within two of the menu's edge.
+        const float nearTheEdge = 2 * root.GetPixelSizeAdjustment() + 0.01f;
+        const float listEnd = list.IsActiveAndEnabled() && list.ShouldMoveVertically() ? 1.0f : 0.0f;
+        // Down to the foot of the menu, then back up to its top: the window waits for the list's end each way.
+        for (const float notch : {-1.0f, 1.0f}) {
+            const float listGoal = notch < 0 ? listEnd : 0;
+            for (int turn = 0; turn < 200; ++turn) {
+                const Kelvo::Rect view = root.GetViewRect();
+                const bool isAtTheEdge =
+                    notch < 0 ? view.y <= screen.y + nearTheEdge : view.Max().y >= screen.Max().y - nearTheEdge;
+                if (isAtTheEdge && std::abs(list.GetDragAmount().y - listGoal) < 0.01f) {
+                    break;
+                }
+                const bool isListMoving =
+                    std::abs(list.GetDragAmount().y - listGoal) >= 0.01f && Kelvo::UICamera::GetHoveredObject() &&
+                    Kelvo::UICamera::GetHoveredObject()->GetTransform().IsChildOf(list.GetTransform());
+                Kelvo::InputFeed::Scroll({0, notch});
+                // Until the list has glided to where the notch takes it.
+                RunFrames(25);
+                if (isListMoving) {
+                    EXPECT_EQ(root.GetViewRect().Center(), view.Center())
+                        << "the window scrolled while the list under the pointer could still go that way";
+                }
+            }
+            const Kelvo::Rect view = root.GetViewRect();
+            EXPECT_TRUE(notch < 0 ? view.y <= screen.y + nearTheEdge : view.Max().y >= screen.Max().y - nearTheEdge)
+                << "the wheel over the list did not bring the window to the " << (notch < 0 ? "foot" : "top")
+                << " of the menu: the view lies at " << view.y << " to " << view.Max().y << " of " << screen.y << " to "
+                << screen.Max().y;
+        }
+        if (count == 8) {
+            break;
+        }
+        // The list that fits shows its first course wherever the window has been scrolled.
+        ClickOn(first);
         ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
         RunFrames(3);
     }

@@ -8,6 +8,7 @@
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/events/Dragging.h"
 #include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/layout/UIScrollView.h"
 
 namespace Kelvo {
 
@@ -126,9 +127,11 @@ void UIRoot::ScrollByInput() {
     if (Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift)) {
         notches = {notches.x - notches.y, 0};
     } else if (notches.y != 0) {
-        // A list that scrolls takes the wheel over it.
+        // A list that scrolls takes the wheel over it, until it has reached its end that way.
         const Ptr<GameObject> hovered = UICamera::GetHoveredObject();
-        notches.y = hovered && hovered->GetComponentInParent<UIDragScrollView>() ? 0 : notches.y;
+        const Ptr<UIDragScrollView> list = hovered ? hovered->GetComponentInParent<UIDragScrollView>() : nullptr;
+        const Ptr<UIScrollView> view = list ? list->GetScrollView() : nullptr;
+        notches.y = view && view->TakesWheel(notches.y) ? 0 : notches.y;
     }
     const float page = GetViewSize().y * 0.8f;
     const float paged =

@@ -211,10 +211,28 @@ void UIScrollView::Drag() {
 }
 
 void UIScrollView::Scroll(float delta) {
-    if (IsActiveAndEnabled()) {
+    _hasTakenWheel = TakesWheel(delta);
+    _wheelFrame = Time::GetFrameCount();
+    if (_hasTakenWheel) {
         const Vector2 direction = Movement == ScrollMovement::Horizontal ? Vector2::Right : Vector2::Down;
         _glide += direction * (delta * ScrollWheelFactor * UnitsPerWheelUnit);
     }
+}
+
+bool UIScrollView::TakesWheel(float delta) {
+    if (_wheelFrame == Time::GetFrameCount()) {
+        return _hasTakenWheel;
+    }
+    if (!IsActiveAndEnabled() || delta == 0) {
+        return false;
+    }
+    // Where the content comes to rest once it has gone the way still to go.
+    const Vector2 target = GetScroll() + Vector2{-_glide.x, _glide.y};
+    const bool isAcross = Movement == ScrollMovement::Horizontal;
+    const float along = isAcross ? target.x : target.y;
+    const float range = isAcross ? GetRange().x : GetRange().y;
+    constexpr float Tolerance = 0.5f;
+    return delta > 0 ? along > Tolerance : along < range - Tolerance;
 }
 
 void UIScrollView::FollowContent() {

@@ -64,8 +64,11 @@ public:
     /// For colliders that pass the pointer on; see `UIDragScrollView`.
     void Press(bool isPressed);
     void Drag();
-    /// Positive is towards the start.
+    /// Positive is towards the start. A content at its end that way, or one that fits, does not move.
     void Scroll(float delta);
+    /// Whether a turn of the wheel by `delta` moves the content, as it stood before this frame's turn, whichever of
+    /// the list and what holds it hears the wheel first: a list at its end that way leaves the wheel to what holds it.
+    bool TakesWheel(float delta);
 
 protected:
     void OnCreate() override { GetPanel(); }
@@ -96,6 +99,9 @@ private:
     Vector2 _draggedThisFrame;
     /// The way that momentum and the wheel have still to go.
     Vector2 _glide;
+    /// The frame of the last turn of the wheel, and whether it moved the content.
+    int _wheelFrame = -1;
+    bool _hasTakenWheel = false;
     bool _wasScrollable = false;
     bool _isSettingBars = false;
 };
