@@ -130,16 +130,16 @@ void ScreenFit::Apply() {
     const float scale = std::max(scaleIn(box, largestOf(arrangement)), 0.01f);
     const Kelvo::Vector2 low = box.Min() * scale;
     const Kelvo::Vector2 high = box.Max() * scale;
-    // A part that opens at the screen's top left, and fits the window, lies where the window opens.
+    // A part that opens at the screen's top left, and fits a window narrower than the screen, lies in the middle of
+    // what the window shows there, below the heading.
+    const bool isAcrossTheWindow = OpensAtTheTop && view.x < room.width && high.x - low.x <= view.x;
     Kelvo::Rect place = room;
-    if (OpensAtTheTop && high.x - low.x <= view.x) {
-        place.width = view.x;
-    }
     if (OpensAtTheTop && high.y - low.y <= view.y) {
         place = Kelvo::Rect::FromMinMax({place.x, room.Max().y - view.y}, place.Max());
     }
-    const Kelvo::Vector2 position{MoveInto(low.x, high.x, place.x, place.Max().x),
-                                  MoveInto(low.y, high.y, place.y, place.Max().y)};
+    const Kelvo::Vector2 position{
+        isAcrossTheWindow ? room.x + (view.x - low.x - high.x) / 2 : MoveInto(low.x, high.x, place.x, place.Max().x),
+        MoveInto(low.y, high.y, place.y, place.Max().y)};
     if (Pager) {
         // The design's own spacing, or more: a page's near edge lies beyond the screen's edge.
         _pageWidth = _pageWidth > 0 ? _pageWidth : Pager->PageWidth;

@@ -4464,7 +4464,7 @@ TEST_P(LauncherClicksInPlaceTest, ClicksGoingOnWhereTheLearnerClickedTakeNothing
     ClickOnWhileItChanges();
 }
 
-/// The same in the two other shapes of window that the menu is laid out for, where what comes lies elsewhere.
+/// The same in other shapes of window, where what comes lies elsewhere, or the window scrolls to it as it opens.
 template <int Width, int Height>
 class LauncherClicksInPlaceInWindowTest : public LauncherClicksInPlaceTest {
 protected:
@@ -4472,14 +4472,29 @@ protected:
 };
 using LauncherClicksInPlaceAt800x600Test = LauncherClicksInPlaceInWindowTest<800, 600>;
 using LauncherClicksInPlaceAt1024x768Test = LauncherClicksInPlaceInWindowTest<1024, 768>;
+// Windows that show a part of the menu, which scrolls to what opens.
+using LauncherClicksInPlaceAt480x800Test = LauncherClicksInPlaceInWindowTest<480, 800>;
+using LauncherClicksInPlaceAt320x240Test = LauncherClicksInPlaceInWindowTest<320, 240>;
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt800x600Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
 INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt1024x768Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt480x800Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
+// There LOGIN ERROR opens with the view at its top left corner, and TRY AGAIN comes nowhere near LOG IN.
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt320x240Test,
+                         testing::Values(InPlaceChange::DownloadBecomesStart, InPlaceChange::UpdateBecomesStart,
+                                         InPlaceChange::CategoryBecomesALab, InPlaceChange::BackBecomesBack),
+                         NameOfChange);
 
 TEST_P(LauncherClicksInPlaceAt800x600Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
     ClickOnWhileItChanges();
 }
 TEST_P(LauncherClicksInPlaceAt1024x768Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
+    ClickOnWhileItChanges();
+}
+TEST_P(LauncherClicksInPlaceAt480x800Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
+    ClickOnWhileItChanges();
+}
+TEST_P(LauncherClicksInPlaceAt320x240Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
     ClickOnWhileItChanges();
 }
 
@@ -4492,6 +4507,12 @@ TEST_P(LauncherClicksInPlaceAt800x600Test, AClickInPlaceAfterReadingWhatCameTake
     ClickInPlaceAfterReadingWhatCame();
 }
 TEST_P(LauncherClicksInPlaceAt1024x768Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
+    ClickInPlaceAfterReadingWhatCame();
+}
+TEST_P(LauncherClicksInPlaceAt480x800Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
+    ClickInPlaceAfterReadingWhatCame();
+}
+TEST_P(LauncherClicksInPlaceAt320x240Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
     ClickInPlaceAfterReadingWhatCame();
 }
 
