@@ -3432,6 +3432,24 @@ protected:
         }
     }
 
+    /// Opens the course window listing `count` courses: by signing in the first time, and after that by BACK from the
+    /// categories, which asks for the courses again. False where the window does not open.
+    bool OpenTheCourses(int count, bool isFirst) {
+        Json courses = Json::array();
+        for (int index = 0; index < count; ++index) {
+            courses.push_back(Json{{"id", std::to_string(7 + index)},
+                                   {"name", Format("Chemistry {0}", 101 + index)},
+                                   {"institution", "Example School"}});
+        }
+        Server.Serve("/api/user/me/courses/", WriteJson(courses));
+        if (isFirst) {
+            SignIn(Password);
+        } else {
+            ClickOn(Controller->categories->returnButton->GetGameObject());
+        }
+        return Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); });
+    }
+
     /// Walks the road to a lab by the pointer: a wrong password and its LOGIN ERROR, the sign-in, the courses, the
     /// categories and their open language list, the simulations, the lab's page and its READ MORE, the download,
     /// another lab's page meanwhile, the downloaded lab and its update. `atEachStep` is given the name of each screen
@@ -3653,21 +3671,8 @@ TEST_P(LauncherWindowShapeTest, EachCourseHasAButtonOfItsOwnOnTheScreen) {
     bool isFirst = true;
     for (const int count : {2, 4, 5, 6, 8}) {
         SCOPED_TRACE(Format("{0} courses", count));
-        Json courses = Json::array();
-        for (int index = 0; index < count; ++index) {
-            courses.push_back(Json{{"id", std::to_string(7 + index)},
-                                   {"name", Format("Chemistry {0}", 101 + index)},
-                                   {"institution", "Example School"}});
-        }
-        Server.Serve("/api/user/me/courses/", WriteJson(courses));
-        // BACK from the categories asks for the courses again.
-        if (std::exchange(isFirst, false)) {
-            SignIn(Password);
-        } else {
-            ClickOn(Controller->categories->returnButton->GetGameObject());
-        }
+        ASSERT_TRUE(OpenTheCourses(count, std::exchange(isFirst, false)));
         SmallWindowController& window = *Controller->courseWindow;
-        ASSERT_TRUE(Testing::AwaitNetwork([&] { return window.GetGameObject().IsActiveSelf(); }));
         ASSERT_EQ(window.buttons.size(), static_cast<std::size_t>(count));
         ExpectLaidOutWell(Format("{0}-courses", count), false);
         // The last course is reached, by dragging the list up where it is longer than the window.
@@ -3708,20 +3713,8 @@ TEST_P(LauncherWindowShapeTest, TheWheelOverAListScrollsTheWindowOnceTheListHasE
     bool isFirst = true;
     for (const int count : {2, 8}) {
         SCOPED_TRACE(Format("{0} courses", count));
-        Json courses = Json::array();
-        for (int index = 0; index < count; ++index) {
-            courses.push_back(Json{{"id", std::to_string(7 + index)},
-                                   {"name", Format("Chemistry {0}", 101 + index)},
-                                   {"institution", "Example School"}});
-        }
-        Server.Serve("/api/user/me/courses/", WriteJson(courses));
-        if (std::exchange(isFirst, false)) {
-            SignIn(Password);
-        } else {
-            ClickOn(Controller->categories->returnButton->GetGameObject());
-        }
+        ASSERT_TRUE(OpenTheCourses(count, std::exchange(isFirst, false)));
         SmallWindowController& window = *Controller->courseWindow;
-        ASSERT_TRUE(Testing::AwaitNetwork([&] { return window.GetGameObject().IsActiveSelf(); }));
         RunFrames(3);
         Kelvo::UIScrollView& list = *window.scrollRect;
         Kelvo::UIRoot& root = MenuRoot();
