@@ -1042,6 +1042,115 @@ TEST_P(FirstLabNoticeTest, NothingBehindOrBesideTheNoticeTakesAClickUntilItIsAns
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
 }
 
+/// The bench by mouse, with the desktop's pointer outside the window until a button of the lab shows: a notice over the
+/// room, or the raised tablet's Put away.
+class FirstLabEnteringPointerTest : public FirstLabNoticeTest {
+protected:
+    void SetUp() override {
+        FirstLabNoticeTest::SetUp();
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(2);
+        ASSERT_FALSE(Kelvo::Input::HasMousePosition());
+    }
+    static bool IsTheNoticeAnswered() { return !Read<bool>("MessageDialog.IsVisible"); }
+    /// As the learner raises it: by Space with the keys, else as a click on it does.
+    void RaiseTheTablet() {
+        if (IsByKeys()) {
+            PressOnKeyboard(Kelvo::KeyCode::Space);
+        } else {
+            LeftHand().SetIsKivtabEnlarged(true);
+        }
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 3));
+        RunSeconds(1);
+    }
+    /// Where the shown button that says `text` is drawn, in points from the window's top left.
+    static Vector2 PointOfButtonSaying(const std::string& text) {
+        Ptr<Kelvo::UILabel> found;
+        for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+            found = label->GetText() == text && label->GetGameObject().IsActiveInHierarchy() ? label : found;
+        }
+        if (!found) {
+            throw InvalidOperationException("No button says {0}", text);
+        }
+        const std::array<Vector3, 4> button = CornersOf(found->GetTransform().GetParent()->GetGameObject());
+        const Vector2 pixel = PixelOfWidget(*found, (button[0] + button[2]) / 2);
+        return {pixel.x, static_cast<float>(Kelvo::Screen::GetHeight()) - 1 - pixel.y};
+    }
+    /// The learner's pointer enters the window straight onto the button that says `text`, and is pressed at once: it
+    /// aimed at the button on its way in, by mouse as with the keys, and the press answers it.
+    void EnterOntoAndPress(const std::string& text, const std::function<bool()>& isAnswered) {
+        PointOnDesktop(PointOfButtonSaying(text));
+        RunFrames(2);
+        ClickOnDesktop();
+        EXPECT_TRUE(RunUntil(isAnswered, 2)) << "the first press on " << text << " is dropped";
+    }
+    /// The pointer that entered onto the notice's Ok and answered it rests there; the keys may take over and move the
+    /// view. The same notice rises under the pointer again: a press then was not aimed at it and answers nothing,
+    /// until the pointer has moved onto it.
+    void ExpectANoticeRisenUnderTheRestingPointerToWaitForAnAim() {
+        Testing::ShowANotice();
+        const Vector2 ok = PointOfButtonSaying("Ok");
+        ASSERT_NO_FATAL_FAILURE(EnterOntoAndPress("Ok", IsTheNoticeAnswered));
+        RunSeconds(1);
+        if (IsByKeys()) {
+            // Right chooses the bench, and Return takes the learner to it: the view flies there.
+            const Kelvo::Quaternion look = Kelvo::Camera::GetMain()->GetTransform().GetRotation();
+            PressOnKeyboard(Kelvo::KeyCode::RightArrow);
+            RunSeconds(1);
+            PressOnKeyboard(Kelvo::KeyCode::Return);
+            ASSERT_TRUE(RunUntil([] { return OpenTask() != "GoToBench"; }, 5));
+            RunSeconds(2);
+            ASSERT_NE(Kelvo::UICamera::GetCurrentScheme(), Kelvo::ControlScheme::Mouse);
+            ASSERT_GT(Kelvo::Quaternion::Angle(look, Kelvo::Camera::GetMain()->GetTransform().GetRotation()), 1);
+        }
+        Testing::ShowANotice();
+        ASSERT_EQ(PointOfButtonSaying("Ok"), ok);
+        ClickOnDesktop();
+        RunSeconds(1);
+        EXPECT_FALSE(IsTheNoticeAnswered()) << "a press under the resting pointer answers the notice that rose there";
+        PointOnDesktop(ok + Vector2{3, 0});
+        PointOnDesktop(ok);
+        RunFrames(2);
+        ClickOnDesktop();
+        EXPECT_TRUE(RunUntil(IsTheNoticeAnswered, 2)) << "a press aimed at the notice's Ok leaves it up";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+
+using FirstLabEnteringPointerByKeysTest = ByKeys<FirstLabEnteringPointerTest>;
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerByKeysTest, testing::Values(Vector2{1280, 720}),
+                         NameOfWindowSize);
+
+TEST_P(FirstLabEnteringPointerTest, APointerThatEntersOntoTheNoticesOkAnswersItAtTheFirstPress) {
+    Testing::ShowANotice();
+    EnterOntoAndPress("Ok", IsTheNoticeAnswered);
+}
+
+TEST_P(FirstLabEnteringPointerByKeysTest, APointerThatEntersOntoTheNoticesOkAnswersItAtTheFirstPress) {
+    Testing::ShowANotice();
+    EnterOntoAndPress("Ok", IsTheNoticeAnswered);
+}
+
+TEST_P(FirstLabEnteringPointerTest, APointerThatEntersOntoTheTabletsPutAwayLowersItAtTheFirstPress) {
+    ASSERT_NO_FATAL_FAILURE(RaiseTheTablet());
+    EnterOntoAndPress("Put away", [] { return !LeftHand().IsKivtabEnlarged(); });
+}
+
+TEST_P(FirstLabEnteringPointerByKeysTest, APointerThatEntersOntoTheTabletsPutAwayLowersItAtTheFirstPress) {
+    ASSERT_NO_FATAL_FAILURE(RaiseTheTablet());
+    EnterOntoAndPress("Put away", [] { return !LeftHand().IsKivtabEnlarged(); });
+}
+
+TEST_P(FirstLabEnteringPointerTest, ANoticeRisenAgainUnderTheRestingPointerTakesNoPressUntilAimedAt) {
+    ExpectANoticeRisenUnderTheRestingPointerToWaitForAnAim();
+}
+
+TEST_P(FirstLabEnteringPointerByKeysTest, ANoticeRisenAgainUnderTheRestingPointerTakesNoPressUntilAimedAt) {
+    ExpectANoticeRisenUnderTheRestingPointerToWaitForAnAim();
+}
+
 /// The same bench in three shapes of window, for what depends on where the tablet rises.
 class FirstLabWindowTest : public FirstLabBenchTest {
 protected:

@@ -365,6 +365,83 @@ TEST_F(EventCamera, ATouchAKeyAndAThingOfTheSceneThatComeUnderTheRestingPointerN
     EXPECT_THAT(thing.Take(), Contains("click")) << "a vessel put down where the learner clicks is taken up again";
 }
 
+/// Where the pointer is first found, or rests while the keys have the say, and what comes under it meanwhile.
+struct RestingAim {
+    const char* Name;
+    bool IsByKeys;
+    /// Whether the pointer is first found in the window on the widget, which was there before; else the pointer comes
+    /// to rest on nothing, and the widget rises under it later.
+    bool IsFoundOnTheWidget;
+    /// Whether the pointer rested on the spot with the mouse's say before the keys took over.
+    bool HasRestedWithTheMouse;
+    /// Whether the view turned under the resting pointer while it was off the screen, as a view moved for the learner.
+    bool IsTurnedWhileAway;
+    bool IsClicked;
+};
+
+class EventCameraRestingAim : public EventCamera, public testing::WithParamInterface<RestingAim> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, EventCameraRestingAim,
+    testing::Values(RestingAim{"FoundOnAWidgetByMouse", false, true, false, false, true},
+                    RestingAim{"FoundOnAWidgetByKeys", true, true, false, false, true},
+                    RestingAim{"FoundOnNothingByMouseAndAWidgetRises", false, false, false, false, false},
+                    RestingAim{"FoundOnNothingByKeysAndAWidgetRises", true, false, false, false, false},
+                    RestingAim{"RestedOnNothingThenKeysAndAWidgetRises", true, false, true, false, false},
+                    RestingAim{"RestedOnAWidgetThenKeys", true, true, true, false, true},
+                    RestingAim{"RestedOnNothingThenKeysTurnTheViewAndAWidgetRises", true, false, true, true, false},
+                    RestingAim{"RestedOnNothingByMouseTheViewTurnsAndAWidgetRises", false, false, true, true, false}),
+    [](const testing::TestParamInfo<RestingAim>& row) { return std::string(row.param.Name); });
+
+/// A pointer that the window first finds on a button, by mouse or while the keys have the say, has aimed at it: its
+/// first press clicks it. One that rests, wherever it was found and whoever has the say, takes no click on a button
+/// that rose under it, nor on one that a view moved for the learner brought under it, until it has moved onto it.
+TEST_P(EventCameraRestingAim, TheFirstPressClicksOnlyWhatThePointerAimedAt) {
+    const RestingAim& row = GetParam();
+    Camera& camera = AddSceneCamera();
+    GameObject& screen = GameObject::Create("Screen");
+    screen.AddComponent<UIPanel>();
+    screen.GetTransform().SetPosition({0, 0, 2});
+    screen.GetTransform().SetLocalScale(Vector3::One * 0.002f);
+    Recorder& target = AddHitArea(screen, {}, 200, 200).AddComponent<Recorder>();
+    target.GetGameObject().SetActive(row.IsFoundOnTheWidget);
+    const Vector2 middle = camera.WorldToScreenPoint({0, 0, 2}).XY();
+    RunFrames(2);
+    if (row.HasRestedWithTheMouse) {
+        Pointer::MoveTo(middle + Vector2{0, 5});
+        Pointer::MoveTo(middle);
+        RunFrames(3);
+        (void)target.Take();
+    }
+    if (row.IsByKeys) {
+        UICamera::YieldToKeys();
+    }
+    if (!row.HasRestedWithTheMouse) {
+        Pointer::MoveTo(middle);
+        RunFrames(3);
+    }
+    if (row.IsTurnedWhileAway) {
+        Pointer::MoveTo(Vector2::One * -Mathf::Infinity);
+        camera.GetTransform().SetRotation(Quaternion::Euler(0, 1, 0));
+        RunFrames(2);
+        Pointer::MoveTo(middle);
+    }
+    target.GetGameObject().SetActive(true);
+    RunFrames(3);
+    for (const bool isPressed : {true, false}) {
+        InputFeed::SetMouseButton(0, isPressed);
+        RunFrames();
+    }
+    EXPECT_EQ(testing::Matches(Contains("click"))(target.Take()), row.IsClicked);
+
+    Pointer::MoveTo(middle + Vector2{1, 0});
+    for (const bool isPressed : {true, false}) {
+        InputFeed::SetMouseButton(0, isPressed);
+        RunFrames();
+    }
+    EXPECT_THAT(target.Take(), Contains("click")) << "once moved onto it";
+}
+
 /// Under a crosshair the pointer stays in the middle of the screen and the view turns: a turn aims as a move does,
 /// while a pointer that leaves the screen and comes back to the same spot has not aimed.
 TEST_F(EventCamera, ATurnOfTheViewAimsTheRestingPointerAndAReturnFromOffTheScreenDoesNot) {

@@ -390,16 +390,25 @@ bool UICamera::MoveMouse(bool isPressed) {
         state.RestingPosition = position;
     }
     // Once the keys have taken over, only a move of the learner's gives the pointer back its say.
-    if ((!hasMoved || hasLeft) && GetCurrentScheme() != ControlScheme::Mouse) {
-        return false;
-    }
-    SetCurrentScheme(ControlScheme::Mouse);
-
-    // Where the mouse has the say, the place it is first found at counts as aimed at, as the way there would have: what
-    // lies under it was there before anything rose under it since.
+    const bool hasTheSay = (hasMoved && !hasLeft) || GetCurrentScheme() == ControlScheme::Mouse;
+    // The aim is followed whoever has the say, so that the press that gives it back aims where the learner last aimed:
+    // the place the pointer is first found at counts as aimed at, as the way there would have, for what lies under it
+    // was there before anything rose under it since.
     FollowAim(position, isFirstFound || (isMeasurable && delta.SqrMagnitude() > SmallestSquaredMove),
               shift != Vector2::Zero);
     const float now = Time::GetRealtimeSinceStartup();
+    if (!hasTheSay) {
+        // What the pointer reaches is noted without taking it as the pointer's hit: nothing lights up while the keys
+        // choose.
+        const Ptr<UICamera> handler = GetEventHandler();
+        if (IsFinite(position) && now >= state.NextRaycastTime && !(handler && handler->IsAimedByResting())) {
+            state.NextRaycastTime = now + RaycastInterval;
+            const Ptr<Collider> reached = FindReachableAt(position);
+            GetAimedAt(reached ? Ptr<GameObject>(reached->GetGameObject()) : nullptr);
+        }
+        return false;
+    }
+    SetCurrentScheme(ControlScheme::Mouse);
     if (isPressed || hasMoved || now >= state.NextRaycastTime) {
         state.NextRaycastTime = now + RaycastInterval;
         Raycast(Vector3::FromXY(position));
