@@ -68,6 +68,7 @@
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/scene/base/ViewableView.h"
+#include "views/scene/player/PlayerView.h"
 
 namespace {
 
@@ -1149,6 +1150,67 @@ TEST_P(FirstLabEnteringPointerTest, ANoticeRisenAgainUnderTheRestingPointerTakes
 
 TEST_P(FirstLabEnteringPointerByKeysTest, ANoticeRisenAgainUnderTheRestingPointerTakesNoPressUntilAimedAt) {
     ExpectANoticeRisenUnderTheRestingPointerToWaitForAnAim();
+}
+
+/// The bench played walking, as a teacher may set the lab: the learner walks by the keys and aims with a crosshair that
+/// the mouse steers.
+class FirstLabWalkingTest : public FirstLabEnteringPointerTest {
+protected:
+    void SetUp() override {
+        FirstLabBenchTest::SetUp();
+        const std::string settings = (Testing::TempFolder() / "first-lab-bench" / "Settings.xml").string();
+        File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(NavigationMode="Classic")",
+                                            R"(NavigationMode="Walking")"));
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(2);
+    }
+    static Views::PlayerView& ThePlayer() { return *Views::PlayerView::Of(GetEngine()); }
+    /// Walks forward, by W held down for that long.
+    static void Walk(double seconds) {
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::W, true);
+        RunSeconds(seconds);
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::W, false);
+        RunSeconds(0.5);
+    }
+    /// Steers the crosshair by moves of the desktop's pointer until it rests on `pixel`, from the window's bottom left.
+    void SteerTheCrosshairOnto(Vector2 pixel) {
+        for (int move = 0; move < 100; ++move) {
+            const Vector2 off = pixel - ThePlayer().GetInputPosition();
+            if (off.Magnitude() < 2) {
+                return;
+            }
+            const Vector2 step = off.Magnitude() > 40 ? off.Normalized() * 40 : off;
+            DesktopPointer += Vector2{std::round(step.x), -std::round(step.y)};
+            PointOnDesktop(DesktopPointer);
+            RunFrames(1);
+        }
+        FAIL() << "the crosshair does not come to " << pixel.x << ", " << pixel.y;
+    }
+    /// Where the desktop's pointer is, in points from the window's top left.
+    Vector2 DesktopPointer{640, 360};
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWalkingTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+
+/// The notice's Ok lies over the screen, where the learner's arm does not come into it: the crosshair's click answers
+/// it wherever the learner has walked to, near the room's middle or far from it.
+TEST_P(FirstLabWalkingTest, TheNoticesOkTakesTheCrosshairsClickWhereverTheLearnerHasWalked) {
+    const Kelvo::Transform& player = ThePlayer().GetGameObject()->GetTransform();
+    for (const double walk : {0.0, 2.0, 4.0}) {
+        Walk(walk);
+        Testing::ShowANotice();
+        const Vector2 point = PointOfButtonSaying("Ok");
+        const Vector2 ok{point.x, static_cast<float>(Kelvo::Screen::GetHeight()) - 1 - point.y};
+        // From beside it, as a learner aims: what rose under the resting crosshair waits for an aim.
+        ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(ok + Vector2{0, 20}));
+        ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(ok));
+        RunFrames(2);
+        ClickOnDesktop();
+        EXPECT_TRUE(RunUntil(IsTheNoticeAnswered, 2))
+            << Format("the click on Ok is refused with the learner at {0:F1}, {1:F1}, {2:F1}", player.GetPosition().x,
+                      player.GetPosition().y, player.GetPosition().z);
+        RunSeconds(1);
+    }
 }
 
 /// The same bench in three shapes of window, for what depends on where the tablet rises.

@@ -32,6 +32,13 @@ bool IsHeadsetRun() {
     return Settings::Setup::Default().IsOVRMode();
 }
 
+/// A widget drawn flat over the screen, as a notice or a button of the overlay, lies at the learner's eye wherever the
+/// learner stands: only the things of the room are near or far.
+bool IsOverTheScreen(const Kelvo::GameObject& target) {
+    const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(target.GetLayer());
+    return events && events->EventType == Kelvo::CameraEventType::UI;
+}
+
 bool IsOverText(const Value& argument) {
     if (argument.Is<bool>()) {
         return argument.As<bool>();
@@ -71,7 +78,7 @@ float ExtendedUICamera::GetClickDistance() {
 
 float ExtendedUICamera::DistanceToPlayer(Ptr<Kelvo::GameObject> target) {
     const Ptr<Views::PlayerView> playerView = ShownPlayerView();
-    if (!playerView || !IsAlive(target) || !playerView->GetGameObject()) {
+    if (!playerView || !IsAlive(target) || !playerView->GetGameObject() || IsOverTheScreen(*target)) {
         return 0;
     }
     return Kelvo::Vector3::Distance(target->GetTransform().GetPosition(),
