@@ -732,6 +732,52 @@ TEST_P(BenchLabelTest, ABenchsLabelStandsNearWhereThePointerRestsOnIt) {
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }
 
+/// The first lab's bench seen from the room, in a window of each shape, chosen by the keys.
+class BenchLabelByKeysTest : public WindowShapeTest, public testing::WithParamInterface<Vector2> {
+protected:
+    BenchLabelByKeysTest() : WindowShapeTest(GetParam(), true) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, BenchLabelByKeysTest, testing::ValuesIn(EveryShape),
+                         [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
+
+/// Chosen by the keys from the room, the bench shows its label where it is read as the bench's and as none of the
+/// things that stand on it, which the learner is to look at next: it stands nearer to the bench than to any of them,
+/// by a gap at least, and over none. Beside the bench's whole box it stood over the bench's back edge, by the jug.
+TEST_P(BenchLabelByKeysTest, TheBenchChosenByTheKeysShowsItsLabelAwayFromWhatStandsOnIt) {
+    PrepareTheProgram(Testing::MakeTheFirstLab("first-lab-bench-label-keys"));
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(1);
+    Testing::EveryLabelAtEveryFrame watch;
+    const float gap = 0.015f * static_cast<float>(Kelvo::Screen::GetHeight());
+    const std::string where = "Bench in " + NameOf(GetParam());
+    watch.Watch(where);
+    ASSERT_NO_FATAL_FAILURE(ChooseByKeys("Bench"));
+    RunSeconds(1.2);
+    Testing::CapturePicture("bench-label-keys-" + NameOf(GetParam()));
+    const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf("Bench"));
+    ASSERT_TRUE(drawn) << where;
+    int shown = 0;
+    for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+        if (!label.Thing || label.Thing->GetId() != "Bench") {
+            continue;
+        }
+        ++shown;
+        const float own = Testing::GapBetween(label.Drawn, *drawn);
+        for (const Ptr<ViewModels::Element>& thing : Testing::ThingsStandingOn(ObjectOf("Bench"))) {
+            const std::optional<Rect> its = Testing::DrawnRectOf(ObjectOf(thing->GetId()));
+            if (its) {
+                EXPECT_GE(Testing::GapBetween(label.Drawn, *its), own + gap)
+                    << where << ": the label at " << label.Drawn.ToString() << ", " << own << " px from the bench at "
+                    << drawn->ToString() << ", stands by the " << thing->GetId() << " at " << its->ToString();
+            }
+        }
+    }
+    EXPECT_EQ(shown, 1) << where;
+    watch.Watch("");
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
 /// The titration's benches, each in a window of every shape.
 class PrintInEveryShapeTest : public WindowShapeTest {
 protected:

@@ -259,20 +259,53 @@ bool HoldsOthers(const Kelvo::GameObject& object, const ViewModels::Element& ele
            });
 }
 
+/// Where what stands on the thing whose object this is is drawn in the picture: each element under its object.
+std::vector<Kelvo::Rect> DrawnRectsOfWhatItHolds(const Kelvo::GameObject& object, const Kelvo::Camera& camera,
+                                                 const Kelvo::Rect& picture) {
+    std::vector<Kelvo::Rect> held;
+    for (const Ptr<Helpers::Ploma::WexaRootContext>& other :
+         Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
+        if (&other->GetGameObject() != &object && other->GetTransform().IsChildOf(object.GetTransform()) &&
+            Cast<ViewModels::Element>(other->GetDataContext())) {
+            if (const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera, picture)) {
+                held.push_back(*drawn);
+            }
+        }
+    }
+    return held;
+}
+
 /// The part of a thing drawn at `thing` that a label names it by, where the pointer rests on a place that the view goes
 /// to with things standing on it, as a bench seen before the learner walks to it, or on one drawn over a quarter of the
 /// view: beside its whole box the label stood a hand's breadth from where the learner pointed, over whatever lay
-/// between. The part lies around the pointer. None for any other thing, and for one that the keys chose, which is named
-/// by its whole box: the pointer that rests somewhere in the window meanwhile names nothing.
+/// between. The part lies around the pointer. A place with things standing on it that the keys chose is named by the
+/// part amid what is drawn of it where that lies clear of all that stands on it (`held`), wherever the pointer rests
+/// meanwhile: beside its whole box the label stood among them, as over a bench's back edge by the jug on it, and was
+/// read as theirs. None for any other thing.
 std::optional<Kelvo::Rect> PartNamed(const Kelvo::Rect& thing, const ViewModels::Element& element,
-                                     const TooltipPlacement& placement, float height) {
-    if (!IsPointedAtByThePointer(element)) {
-        return std::nullopt;
-    }
+                                     const TooltipPlacement& placement, float height,
+                                     const std::function<std::vector<Kelvo::Rect>()>& held) {
     const float half = PartPointedAtReach * height;
+    const bool isPointedAt = IsPointedAtByThePointer(element);
+    if (!isPointedAt) {
+        if (!element.IsMouseOver() || !placement.IsHoldingOthers) {
+            return std::nullopt;
+        }
+        // Clear by as far as a label stands from the part, and the part's own reach.
+        const float clear = (LabelReachFromThePart + PartPointedAtReach) * height;
+        const Kelvo::Vector2 middle = thing.Center();
+        const bool isClear = std::ranges::all_of(held(), [&](const Kelvo::Rect& other) {
+            const float across = std::max({0.0f, other.x - middle.x, middle.x - other.Max().x});
+            const float up = std::max({0.0f, other.y - middle.y, middle.y - other.Max().y});
+            return std::hypot(across, up) >= clear;
+        });
+        if (!isClear) {
+            return std::nullopt;
+        }
+    }
     const bool isLarge = thing.width * thing.height > placement.View.width * placement.View.height / 4;
     // The pointer may rest on what stands on the thing, past what is drawn of the thing itself.
-    const Kelvo::Vector2 pointer = Kelvo::Input::GetMousePosition();
+    const Kelvo::Vector2 pointer = isPointedAt ? Kelvo::Input::GetMousePosition() : thing.Center();
     const bool isSmall = thing.width <= 2 * half && thing.height <= 2 * half;
     if ((isSmall && IsWithin(pointer, thing)) || (!isLarge && !placement.IsHoldingOthers)) {
         return std::nullopt;
@@ -806,8 +839,10 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     }
     const Ptr<ViewModels::Element> own = root ? Cast<ViewModels::Element>(root->GetDataContext()) : nullptr;
     placement.IsHoldingOthers = own && placement.Thing.width > 0 && HoldsOthers(*element, *own);
-    _partPointedAt =
-        own && placement.Thing.width > 0 ? PartNamed(placement.Thing, *own, placement, height) : std::nullopt;
+    _partPointedAt = own && placement.Thing.width > 0
+                         ? PartNamed(placement.Thing, *own, placement, height,
+                                     [&] { return DrawnRectsOfWhatItHolds(*element, camera, picture); })
+                         : std::nullopt;
     if (_partPointedAt) {
         const Kelvo::Rect whole = DrawnWithAllItHolds(*element, camera).value_or(placement.Thing);
         const Kelvo::Rect seen = Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(whole.Min(), picture.Min()),
