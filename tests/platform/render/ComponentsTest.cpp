@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace Kelvo;
 using Testing::IsNear;
@@ -189,6 +190,128 @@ TEST_F(ComponentsTest, AMeshIsOutlinedPieceByPieceForEachIslandOfEachMaterial) {
                 << "piece " << part;
         }
     }
+}
+
+/// Meshes of every shape, outlined again and again as they move and as they are edited: each time, the pieces are the
+/// islands of triangles that touch, by a shared vertex or one written again at the same place, in each sub-mesh apart,
+/// in the order that their first triangles come, each with its corners in the order that the triangles name them,
+/// where the object stands then. A mesh outlined before an edit is outlined as a fresh copy of it is after the edit.
+TEST_F(ComponentsTest, EachOutlineOfAMeshFollowsItsIslandsAndItsEditsWhereverItStands) {
+    RegisterRenderTypes();
+    std::mt19937 random(57);
+    const auto below = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    // The islands by walking from triangle to triangle over the places of their corners.
+    const auto islandsOf = [](const Mesh& mesh) {
+        std::vector<std::vector<Vector3>> islands;
+        const std::vector<Vector3>& vertices = mesh.GetVertices();
+        for (int subMesh = 0; subMesh < mesh.GetSubMeshCount(); ++subMesh) {
+            const std::vector<int>& triangles = mesh.GetTriangles(subMesh);
+            const size_t count = triangles.size() / 3;
+            std::vector<int> islandOf(count, -1);
+            const auto touch = [&](size_t a, size_t b) {
+                for (int i = 0; i < 3; ++i) {
+                    for (int j = 0; j < 3; ++j) {
+                        if (vertices[triangles[3 * a + i]].Equals(vertices[triangles[3 * b + j]])) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            };
+            std::vector<int> firstOf;
+            for (size_t start = 0; start < count; ++start) {
+                if (islandOf[start] >= 0) {
+                    continue;
+                }
+                const int island = static_cast<int>(firstOf.size());
+                firstOf.push_back(static_cast<int>(start));
+                std::vector<size_t> open{start};
+                islandOf[start] = island;
+                while (!open.empty()) {
+                    const size_t each = open.back();
+                    open.pop_back();
+                    for (size_t other = 0; other < count; ++other) {
+                        if (islandOf[other] < 0 && touch(each, other)) {
+                            islandOf[other] = island;
+                            open.push_back(other);
+                        }
+                    }
+                }
+            }
+            const size_t before = islands.size();
+            islands.resize(before + firstOf.size());
+            for (size_t corner = 0; corner < 3 * count; ++corner) {
+                islands[before + static_cast<size_t>(islandOf[corner / 3])].push_back(vertices[triangles[corner]]);
+            }
+        }
+        return islands;
+    };
+    // To the bit: a piece is told by its corners' places.
+    const auto same = [](const std::vector<std::vector<Vector3>>& a, const std::vector<std::vector<Vector3>>& b) {
+        return std::ranges::equal(a, b, [](const std::vector<Vector3>& one, const std::vector<Vector3>& other) {
+            return std::ranges::equal(one, other, [](Vector3 p, Vector3 q) { return p.Equals(q); });
+        });
+    };
+    GameObject& object = Primitives::Create(PrimitiveType::Cube);
+    Renderer& renderer = *object.GetComponent<Renderer>();
+    Mesh& mesh = object.GetComponent<MeshFilter>()->GetMesh();
+    int checked = 0;
+    for (int round = 0; round < 150; ++round) {
+        // Quads on a coarse grid, so that many share a corner's place, some by one vertex and some by a copy of it.
+        std::vector<Vector3> vertices;
+        std::vector<std::vector<int>> subMeshes(1 + below(3));
+        for (int quad = below(12); quad >= 0; --quad) {
+            const Vector3 at{static_cast<float>(below(6)), static_cast<float>(below(3)), 0};
+            const int first = static_cast<int>(vertices.size());
+            for (const Vector2 corner : MeshData::QuadCorners) {
+                vertices.push_back(at + Vector3{corner.x, corner.y, 0});
+            }
+            if (below(3) == 0 && first > 0) {
+                // Its first corner is another quad's vertex itself.
+                const int shared = below(first);
+                vertices[first] = vertices[shared];
+                std::vector<int>& triangles = subMeshes[below(static_cast<int>(subMeshes.size()))];
+                triangles.insert(triangles.end(), {shared, first + 1, first + 2, shared, first + 2, first + 3});
+            } else {
+                std::vector<int>& triangles = subMeshes[below(static_cast<int>(subMeshes.size()))];
+                triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+            }
+        }
+        mesh.Clear();
+        mesh.SetVertices(vertices);
+        for (size_t subMesh = 0; subMesh < subMeshes.size(); ++subMesh) {
+            mesh.SetTriangles(subMeshes[subMesh], static_cast<int>(subMesh));
+        }
+        for (int pose = 0; pose < 3; ++pose) {
+            object.GetTransform().SetPositionAndRotation(
+                {static_cast<float>(below(9)), 0, static_cast<float>(below(5))},
+                Quaternion::Euler(0, static_cast<float>(90 * below(4)), 0));
+            if (pose == 2 && !vertices.empty()) {
+                // Edited in place between two outlines: one corner moves onto another's place.
+                mesh.Edit().Vertices[below(static_cast<int>(vertices.size()))] =
+                    mesh.GetVertices()[below(static_cast<int>(vertices.size()))];
+            }
+            std::vector<std::vector<Vector3>> parts;
+            renderer.AddOutlinesOfItsParts(parts);
+            std::vector<std::vector<Vector3>> expected = islandsOf(mesh);
+            const Matrix4x4 toWorld = object.GetTransform().GetLocalToWorldMatrix();
+            for (std::vector<Vector3>& island : expected) {
+                std::ranges::transform(island, island.begin(),
+                                       [&](Vector3 point) { return toWorld.MultiplyPoint3x4(point); });
+            }
+            ASSERT_TRUE(same(parts, expected)) << "round " << round << ", pose " << pose;
+            std::vector<std::vector<Vector3>> fresh;
+            GameObject& copy = Primitives::Create(PrimitiveType::Cube);
+            copy.GetTransform().SetPositionAndRotation(object.GetTransform().GetPosition(),
+                                                       object.GetTransform().GetRotation());
+            copy.GetComponent<MeshFilter>()->SetMesh(*mesh.Copy());
+            copy.GetComponent<Renderer>()->AddOutlinesOfItsParts(fresh);
+            ASSERT_TRUE(same(parts, fresh)) << "round " << round << ", pose " << pose;
+            copy.DestroyImmediate();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 450);
 }
 
 TEST_F(ComponentsTest, CombinedMeshesKeepTheirFacesOutward) {

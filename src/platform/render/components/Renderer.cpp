@@ -1,9 +1,5 @@
 #include "platform/render/components/Renderer.h"
 
-#include <limits>
-#include <map>
-#include <tuple>
-
 #include "platform/render/materials/Material.h"
 #include "platform/render/meshes/Mesh.h"
 #include "platform/render/meshes/Primitives.h"
@@ -114,44 +110,12 @@ void Renderer::AddMeshPartOutlines(const Mesh& mesh, std::vector<std::vector<Vec
         AddMeshOutline(mesh, parts.emplace_back());
         return;
     }
-    // The islands of triangles that share no vertex, sub-mesh by sub-mesh: the foot of a stand and the clamp at its
-    // top are one material but two pieces, with nothing drawn between them.
-    // A vertex written again at the same place, as at a hard edge with a normal for each face, joins its island.
-    std::vector<size_t> firstAt(vertices.size());
-    std::map<std::tuple<float, float, float>, size_t> byPlace;
-    for (size_t vertex = 0; vertex < vertices.size(); ++vertex) {
-        const Vector3 at = vertices[vertex];
-        firstAt[vertex] = byPlace.try_emplace({at.x, at.y, at.z}, vertex).first->second;
-    }
-    std::vector<size_t> island(vertices.size());
-    const auto root = [&](size_t vertex) {
-        while (island[vertex] != vertex) {
-            island[vertex] = island[island[vertex]];
-            vertex = island[vertex];
-        }
-        return vertex;
-    };
     const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
-    for (int subMesh = 0; subMesh < mesh.GetSubMeshCount(); ++subMesh) {
-        const std::vector<int>& triangles = mesh.GetTriangles(subMesh);
-        for (size_t vertex = 0; vertex < island.size(); ++vertex) {
-            island[vertex] = firstAt[vertex];
-        }
-        for (size_t corner = 0; corner + 2 < triangles.size(); corner += 3) {
-            const size_t first = root(static_cast<size_t>(triangles[corner]));
-            for (const size_t other : {corner + 1, corner + 2}) {
-                island[root(static_cast<size_t>(triangles[other]))] = first;
-            }
-        }
-        std::vector<size_t> partOf(vertices.size(), std::numeric_limits<size_t>::max());
-        for (const int index : triangles) {
-            const size_t vertex = static_cast<size_t>(index);
-            size_t& part = partOf[root(vertex)];
-            if (part == std::numeric_limits<size_t>::max()) {
-                part = parts.size();
-                parts.emplace_back();
-            }
-            parts[part].push_back(toWorld.MultiplyPoint3x4(vertices.at(vertex)));
+    for (const std::vector<uint32_t>& island : mesh.GetIslands()) {
+        std::vector<Vector3>& part = parts.emplace_back();
+        part.reserve(island.size());
+        for (const uint32_t vertex : island) {
+            part.push_back(toWorld.MultiplyPoint3x4(vertices[vertex]));
         }
     }
 }

@@ -1,5 +1,9 @@
 #include "platform/render/meshes/Mesh.h"
 
+#include <limits>
+#include <map>
+#include <tuple>
+
 namespace Kelvo {
 namespace {
 
@@ -128,6 +132,57 @@ const Bounds& Mesh::GetBounds() const {
 void Mesh::SetBounds(const Bounds& bounds) {
     _bounds = bounds;
     _boundsVersion = _version;
+}
+
+const std::vector<std::vector<uint32_t>>& Mesh::GetIslands() const {
+    if (_islandsVersion == _version) {
+        return _islands;
+    }
+    _islands.clear();
+    _islandsVersion = _version;
+    // One whose triangles name a vertex that it lacks is drawn as nothing.
+    if (!std::ranges::all_of(_data.SubMeshes, [this](const std::vector<int>& triangles) {
+            return AreBelow(triangles, GetVertexCount());
+        })) {
+        return _islands;
+    }
+    const std::vector<Vector3>& vertices = _data.Vertices;
+    std::vector<size_t> firstAt(vertices.size());
+    std::map<std::tuple<float, float, float>, size_t> byPlace;
+    for (size_t vertex = 0; vertex < vertices.size(); ++vertex) {
+        const Vector3 at = vertices[vertex];
+        firstAt[vertex] = byPlace.try_emplace({at.x, at.y, at.z}, vertex).first->second;
+    }
+    std::vector<size_t> island(vertices.size());
+    const auto root = [&](size_t vertex) {
+        while (island[vertex] != vertex) {
+            island[vertex] = island[island[vertex]];
+            vertex = island[vertex];
+        }
+        return vertex;
+    };
+    for (const std::vector<int>& triangles : _data.SubMeshes) {
+        for (size_t vertex = 0; vertex < island.size(); ++vertex) {
+            island[vertex] = firstAt[vertex];
+        }
+        for (size_t corner = 0; corner + 2 < triangles.size(); corner += 3) {
+            const size_t first = root(static_cast<size_t>(triangles[corner]));
+            for (const size_t other : {corner + 1, corner + 2}) {
+                island[root(static_cast<size_t>(triangles[other]))] = first;
+            }
+        }
+        std::vector<size_t> partOf(vertices.size(), std::numeric_limits<size_t>::max());
+        for (const int index : triangles) {
+            const size_t vertex = static_cast<size_t>(index);
+            size_t& part = partOf[root(vertex)];
+            if (part == std::numeric_limits<size_t>::max()) {
+                part = _islands.size();
+                _islands.emplace_back();
+            }
+            _islands[part].push_back(static_cast<uint32_t>(vertex));
+        }
+    }
+    return _islands;
 }
 
 int Mesh::GetBlendShapeIndex(std::string_view name) const {

@@ -98,6 +98,12 @@ public:
     const Bounds& GetBounds() const;
     void SetBounds(const Bounds& bounds);
 
+    /// The islands of triangles that share no vertex, sub-mesh by sub-mesh, each as the vertices that its triangles
+    /// name in their order: the foot of a stand and the clamp at its top are one material but two pieces, with nothing
+    /// drawn between them. A vertex written again at the same place, as at a hard edge with a normal for each face,
+    /// joins its island. Found once for each version of the mesh, however often it is outlined.
+    const std::vector<std::vector<uint32_t>>& GetIslands() const;
+
     /// -1 for an unknown name.
     int GetBlendShapeIndex(std::string_view name) const;
 
@@ -117,6 +123,8 @@ private:
     uint32_t _version = 1;
     mutable Bounds _bounds;
     mutable uint32_t _boundsVersion = 0;
+    mutable std::vector<std::vector<uint32_t>> _islands;
+    mutable uint32_t _islandsVersion = 0;
     mutable GpuMirror _gpu;
 };
 

@@ -806,6 +806,9 @@ void GUITooltip3DView::MoveToItsPlace(bool isFromTheTemplate) {
 }
 
 GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 point, Kelvo::Vector3 from) {
+    // Measured at every place that it tries, by the widgets that it has now: placing it moves them and adds none.
+    _widgetsMeasured = WidgetsSeen();
+    const Kit::Finally measured{[this] { _widgetsMeasured.reset(); }};
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
     const Kelvo::Vector3 anchor = camera.WorldToScreenPoint(point);
     if (anchor.z <= camera.NearClipPlane) {
@@ -1031,15 +1034,9 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
         const Kelvo::Vector3 seen = camera.GetTransform().InverseTransformPoint(corner);
         return Kelvo::Vector2{seen.x < 0 ? -Far : Far, seen.y < 0 ? -Far : Far};
     };
-    // What the learner sees of it is its card, which grows with its text, where it has one: its label's box keeps the
-    // width that the text wraps at, wider than a short text. Without a card, the boxes of its widgets.
-    std::vector<Ptr<Kelvo::UIWidget>> seen;
-    for (const Ptr<Kelvo::UISprite>& card : panel->GetGameObject().GetComponentsInChildren<Kelvo::UISprite>()) {
-        seen.emplace_back(card.Get());
-    }
-    if (seen.empty()) {
-        seen = panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>();
-    }
+    const std::vector<Ptr<Kelvo::UIWidget>> found =
+        _widgetsMeasured ? std::vector<Ptr<Kelvo::UIWidget>>{} : WidgetsSeen();
+    const std::vector<Ptr<Kelvo::UIWidget>>& seen = _widgetsMeasured ? *_widgetsMeasured : found;
     std::optional<Kelvo::Rect> drawn;
     for (const Ptr<Kelvo::UIWidget>& widget : seen) {
         for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {
@@ -1057,6 +1054,23 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
     restore(transform, screenPose);
     // Before its text is laid out it has no size to place by.
     return drawn && drawn->width > 0 && drawn->height > 0 ? drawn : std::nullopt;
+}
+
+std::vector<Ptr<Kelvo::UIWidget>> GUITooltip3DView::WidgetsSeen() const {
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    if (!panel) {
+        return {};
+    }
+    // What the learner sees of it is its card, which grows with its text, where it has one: its label's box keeps the
+    // width that the text wraps at, wider than a short text. Without a card, the boxes of its widgets.
+    std::vector<Ptr<Kelvo::UIWidget>> seen;
+    for (const Ptr<Kelvo::UISprite>& card : panel->GetGameObject().GetComponentsInChildren<Kelvo::UISprite>()) {
+        seen.emplace_back(card.Get());
+    }
+    if (seen.empty()) {
+        seen = panel->GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>();
+    }
+    return seen;
 }
 
 Kelvo::Vector3 GUITooltip3DView::PanelsRest() {

@@ -66,6 +66,8 @@ private:
                                          Kelvo::Vector2 amid);
     /// Where the label's box is drawn, whole, when it rests at the point; none before its text is laid out.
     std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point);
+    /// What the learner sees of the label: its cards, or without one, all its widgets.
+    std::vector<Ptr<Kelvo::UIWidget>> WidgetsSeen() const;
     /// Moves the tooltip where it is read as its element's: gliding there from the template's place, or from where it
     /// stands.
     void MoveToItsPlace(bool isFromTheTemplate);
@@ -147,6 +149,8 @@ private:
     bool _isGrowing = true;
     Kelvo::Vector3 _grownBy;
     Kelvo::Vector3 _panelsRest;
+    /// While it is placed, what it is measured by: its widgets stay the same through the thousands of places tried.
+    std::optional<std::vector<Ptr<Kelvo::UIWidget>>> _widgetsMeasured;
     /// It is placed again as all moves, and keeps to its side.
     bool _isKeepingItsSide = false;
     Weak<ViewModels::Player> _player;
