@@ -255,11 +255,16 @@ private:
     };
     struct SquareHash {
         size_t operator()(const Square& square) const {
-            // Adding zero makes a negative zero the positive one, which compares equal to it.
+            // Adding zero makes a negative zero the positive one, which compares equal to it. The bits of whole numbers
+            // differ in their high bits alone, so they are mixed into the low ones that pick a bucket: without that,
+            // the squares of a side crowd into a few buckets.
             const auto bits = [](double number) {
-                return std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(number + 0.0));
+                std::uint64_t mixed = std::bit_cast<std::uint64_t>(number + 0.0);
+                mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
+                mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
+                return mixed ^ (mixed >> 31);
             };
-            return bits(square.Column) * 31 + bits(square.Row);
+            return static_cast<size_t>(bits(square.Column) ^ (bits(square.Row) * 0x9e3779b97f4a7c15ULL));
         }
     };
 
