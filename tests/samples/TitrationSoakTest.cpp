@@ -1,3 +1,4 @@
+#include "accessibility/KeyboardNavigationController.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
@@ -31,6 +32,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "playhistory/replay/PlayHistoryActionRunner.h"
 #include "save/SaveWriter.h"
+#include "support/SampleLabRun.h"
 #include "support/Testing.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/actions/flow/WaitActions.h"
@@ -1345,8 +1347,9 @@ protected:
     /// more, and holds its source upright, its view turning on only as the save held it. The lab that went on ends
     /// its pour at the save in the same way, wherever the hand was in it (on its way over the target, ready, or while
     /// liquid flows), so that it is the lab that the resumed one must be: what had been poured, the hands, the tasks
-    /// and all else about the two are then compared as at any other moment. A hand on its way back from a pour that
-    /// has ended is a hand's move like any other.
+    /// and all else about the two are then compared as at any other moment: the hand of the lab that went on sets out
+    /// back to where the save says the resumed hand rests. A hand on its way back from a pour that has ended is a
+    /// hand's move like any other.
     static void EndThePourAsAResumeEndsIt() {
         Interfaces::IPouringManager& pouring = *GetEngine().GetPouringManager();
         const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
@@ -2365,7 +2368,10 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         std::cout << " " << count;
     }
     std::cout << "\n";
-    EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
+    // A lab that never opened left nothing to count, and has told why.
+    if (!_leftOver.empty()) {
+        EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
+    }
     // A run that stopped at a failure never came to the rest.
     if (!HasFailure()) {
         for (const char* running :
@@ -2703,6 +2709,221 @@ TEST_P(TitrationHandMoveTest, AMoveSavedWithoutItsTimeIsFinishedAtTheResumedLabs
     EXPECT_NE(OpenTask(), move) << "The move was not finished at the first step" << Trail();
     EXPECT_FALSE(HasHandMoveUnderWay(Save())) << Trail();
 }
+
+/// A pour that the lab asks for: the task that asks to pick the vessel up, the one that asks to pour it, the one that
+/// asks to put it back, and whether the learner plays by keys, where a vessel is poured out by a press of Return.
+struct PourCase {
+    const char* Name;
+    const char* Take;
+    const char* Pour;
+    const char* PutBack;
+    bool IsByKeys;
+    /// Whether the learner zooms the view by a pinch while pouring, before the click that ends the pour.
+    bool IsZoomed = false;
+};
+
+/// The beaker of sodium hydroxide into the flask at the titration bench, and the oil into the brine at the second
+/// bench, each by mouse and by keys; and by mouse once more with the view zoomed between the pick-up and the pour.
+/// Seeds 152744575 (event 31,663 of 1,000,000), 1176235611 (event 74,679 of 400,000) and, in the sanitizer build,
+/// 2282918913 (event 60,797 of 200,000) each saved a pour whose view had zoomed or turned since the hand had come to
+/// rest: the resumed hand rested where it had rested before the pour, one or two centimetres from where the hand of
+/// the lab that went on went back to, where what it holds shows in the view of the save.
+constexpr std::array PourCases = {
+    PourCase{"BeakerByMouse", "TakeBase", "PourRoughly", "ReturnBeaker", false},
+    PourCase{"BeakerByKeys", "TakeBase", "PourRoughly", "ReturnBeaker", true},
+    PourCase{"OilByMouse", "TakeOil", "PourOil", "ReturnOil", false},
+    PourCase{"OilByKeys", "TakeOil", "PourOil", "ReturnOil", true},
+    PourCase{"BeakerByMouseZoomed", "TakeBase", "PourRoughly", "ReturnBeaker", false, true},
+    PourCase{"OilByMouseZoomed", "TakeOil", "PourOil", "ReturnOil", false, true}};
+
+/// The frames around the click that ends a pour at which the lab is saved, counted from the frame in which the
+/// button comes up again (by keys: Return, which pours the vessel out): before the pointer presses, with the button
+/// down, as it comes up, and as the pour's end that it asks for follows.
+constexpr std::array PourEndFrames = {-3, -2, -1, 0, 1, 2, 3};
+
+/// Seed 4009145489 once left two saves of the walkthrough's pour unlike the lab that went on: one saved as the plain
+/// click that ends the beaker's pour came up, and one a frame later. Each pour of the lab, made by the learner's own
+/// input, is saved at each frame from three before the click that ends it to three after, resumed, and compared with
+/// the lab that went on in step, in what it saves and in what the learner sees; the resumed lab then takes the vessel
+/// back, as the card asks.
+class TitrationPourEndTest : public TitrationHandMoveTest {
+protected:
+    const PourCase& Case() const { return PourCases.at(GetParam()); }
+
+    /// What the keys have chosen in the room, or nothing.
+    static std::string ChosenByKeys() {
+        const auto navigation = Accessibility::KeyboardNavigationController::GetInstance();
+        if (!navigation) {
+            return "";
+        }
+        const auto& elements = navigation->GetNavigatableElements();
+        const int index = navigation->GetSelectedIndex();
+        const Ptr<ViewModels::Element> chosen = index >= 0 && static_cast<std::size_t>(index) < elements.size()
+                                                    ? Ptr<ViewModels::Element>(elements[index].Get())
+                                                    : nullptr;
+        return chosen ? chosen->GetId() : "";
+    }
+
+    /// Steps with the arrow key until `id` is chosen, each press a frame long and followed by the view's turn.
+    void ChooseByKeys(const std::string& id) {
+        for (int press = 0; press < 20 && ChosenByKeys() != id; ++press) {
+            InputFeed::SetKey(KeyCode::RightArrow, true);
+            RunFrames(1);
+            InputFeed::SetKey(KeyCode::RightArrow, false);
+            RunUntil([] { return !Accessibility::KeyboardNavigationController::GetInstance()->IsCameraAnimating(); },
+                     3);
+            RunFrames(5);
+        }
+        ASSERT_EQ(ChosenByKeys(), id) << Trail();
+    }
+
+    /// Acts on `id` as the row's learner does: by a click on it, or by choosing it and pressing Return.
+    void ActOn(const std::string& id) {
+        if (Case().IsByKeys) {
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(id));
+            InputFeed::SetKey(KeyCode::Return, true);
+            RunFrames(1);
+            InputFeed::SetKey(KeyCode::Return, false);
+            RunFrames(1);
+            return;
+        }
+        const std::optional<Vector2> point = PointOf(id);
+        ASSERT_TRUE(point) << id << " is out of view" << Trail();
+        AimedClick(*point);
+    }
+
+    /// The thing that the card asks for, or nothing while the lab only asks the learner to watch.
+    static std::string AskedFor() {
+        const std::string next = NextOnTheCard();
+        return next == "Nothing" ? "" : next;
+    }
+
+    /// Does what the card asks for until a task other than those of `through` is open and the hands rest.
+    void PlayThrough(const std::set<std::string>& through) {
+        for (int attempt = 0; attempt < 30 && through.contains(OpenTask()); ++attempt) {
+            const std::string open = OpenTask();
+            if (RunUntil([&] { return OpenTask() != open || (!IsAnyHandBusy() && !AskedFor().empty()); }, 30) &&
+                OpenTask() == open) {
+                Note(attempt, "act on " + AskedFor() + " for " + open);
+                ASSERT_NO_FATAL_FAILURE(ActOn(AskedFor()));
+                RunUntil([&] { return OpenTask() != open; }, 10);
+            }
+        }
+        ASSERT_FALSE(through.contains(OpenTask())) << Trail();
+        ASSERT_TRUE(RunUntil([] { return !IsAnyHandBusy(); }, 10)) << Trail();
+    }
+
+    /// Does what the card asks for until the task `task` is open and the hands rest.
+    void PlayUntil(const std::string& task) {
+        for (int attempt = 0; attempt < 30 && OpenTask() != task; ++attempt) {
+            const std::string open = OpenTask();
+            ASSERT_NO_FATAL_FAILURE(PlayThrough({open}));
+        }
+        ASSERT_EQ(OpenTask(), task) << Trail();
+    }
+
+    /// The lab saved as the row's learner comes to its pour, in the row's way, with the vessel still in its place.
+    /// Keys pour a vessel out at once, which the lab decides as the task that asks to take it begins: that task is
+    /// come to by keys too.
+    std::string CheckpointBeforeThePour() {
+        std::string start;
+        if (Case().Take == std::string("TakeBase")) {
+            start = CheckpointBefore("ReturnIndicator");
+        } else {
+            Testing::PlayTheWalkthroughUntil(Lab, "GoToSolutions");
+            start = File::ReadAllText(Checkpoint.string());
+        }
+        if (HasFailure()) {
+            return "";
+        }
+        _options.IsAccessibility = Case().IsByKeys;
+        File::Write(Checkpoint.string(), start);
+        Open(true);
+        PlayUntil(Case().Take);
+        return HasFailure() ? "" : Save();
+    }
+
+    /// From `checkpoint`, picks the vessel up and pours it, and plays on to `frame` frames after the click that ends
+    /// the pour came up (before it, while negative).
+    void PourTo(const std::string& checkpoint, int frame) {
+        File::Write(Checkpoint.string(), checkpoint);
+        Open(true);
+        ASSERT_NO_FATAL_FAILURE(PlayUntil(Case().Pour));
+        const std::string target = AskedFor();
+        // A hand rests where what it holds shows in the view that it set out back in: zoomed since, the way back
+        // from the pour ends elsewhere.
+        if (Case().IsZoomed) {
+            const auto zoomed = [] { return GetEngine().GetPlayer()->FieldOfViewZoomed.AskLast(std::nullopt); };
+            const std::optional<float> before = zoomed();
+            const Vector2 middle{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                                 static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+            for (int step = 0; step <= 12; ++step) {
+                const auto phase = step == 0    ? Kelvo::TouchPhase::Began
+                                   : step == 12 ? Kelvo::TouchPhase::Ended
+                                                : Kelvo::TouchPhase::Moved;
+                const float apart = 100.0f + 16.0f * static_cast<float>(step);
+                InputFeed::SetTouch(0, middle - Vector2{apart / 2, 0}, phase);
+                InputFeed::SetTouch(1, middle + Vector2{apart / 2, 0}, phase);
+                RunFrames(1);
+            }
+            RunSeconds(0.5);
+            ASSERT_TRUE(zoomed() && zoomed() != before) << "The pinch did not zoom the view" << Trail();
+        }
+        if (Case().IsByKeys) {
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(target));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ActOn(target));
+            ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 10)) << Trail();
+            for (int drag = 0; drag < 8 && OpenTask() == Case().Pour; ++drag) {
+                DragLeft(300);
+            }
+            ASSERT_EQ(OpenTask(), Case().PutBack) << Trail();
+            ASSERT_TRUE(GetEngine().GetPouringManager()->IsPouringModeActive()) << Trail();
+            // Upright again, as the learner lets go.
+            RunSeconds(1);
+            const std::optional<Vector2> point = PointOfNext();
+            ASSERT_TRUE(point) << Trail();
+            InputFeed::MoveMouse(*point);
+        }
+        // The button goes down in the fourth frame and comes up in the fifth.
+        constexpr int Up = 5;
+        for (int played = 1; played <= Up + frame; ++played) {
+            const bool isDown = played == Up - 1;
+            if (Case().IsByKeys) {
+                InputFeed::SetKey(KeyCode::Return, isDown);
+            } else {
+                InputFeed::SetMouseButton(0, isDown);
+            }
+            RunFrames(1);
+        }
+    }
+};
+
+/// Saved at each frame around the click that ends the pour; the resumed lab then puts the vessel back.
+TEST_P(TitrationPourEndTest, APourSavedAtEachFrameAroundTheClickThatEndsItIsTheLabThatWentOn) {
+    const std::string checkpoint = CheckpointBeforeThePour();
+    ASSERT_FALSE(HasFailure());
+    for (const int frame : PourEndFrames) {
+        const std::string why = Format("{0} frames from the click that ends the pour of {1}", frame, Case().Name);
+        SCOPED_TRACE(why);
+        ASSERT_NO_FATAL_FAILURE(PourTo(checkpoint, frame));
+        Note(frame, "save, resume, save " + why);
+        const int inStep = _inStep;
+        SaveResumeAndSaveAgain(why);
+        ASSERT_EQ(_inStep, inStep + 1) << "Not compared in step, " << why << Trail();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive()) << Trail();
+        // The drags have poured the vessel out; keys pour it out by a move of the hand that Return begins.
+        if (!Case().IsByKeys) {
+            EXPECT_EQ(OpenTask(), Case().PutBack) << "The pour was lost, " << why << Trail();
+        }
+        EXPECT_NO_FATAL_FAILURE(PlayThrough({Case().Pour, Case().PutBack}))
+            << "The resumed lab did not take the vessel back, " << why;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourEndTest, testing::Range<uint64_t>(0, PourCases.size()),
+                         [](const testing::TestParamInfo<uint64_t>& pour) { return PourCases.at(pour.param).Name; });
 
 using TitrationDriftTest = TitrationHandMoveTest;
 

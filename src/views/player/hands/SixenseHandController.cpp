@@ -251,6 +251,8 @@ void SixenseHandController::OnStart() {
     if (handView && Zemra::Zarar::ViewModels::Engine::HasDefault()) {
         Zemra::Zarar::ViewModels::Engine& engine = Zemra::Zarar::ViewModels::Engine::GetDefault();
         const Ptr<Zemra::Zarar::ViewModels::Player> player = engine.GetPlayer();
+        engine.SaveStarting += {this, &SixenseHandController::WriteRestAfterThePour};
+        _savingEngine = engine;
         if (player && player->GetPrimaryHand() == &handView->GetHand()) {
             _focusManager = engine.GetFocusManager();
             if (_focusManager) {
@@ -264,6 +266,9 @@ void SixenseHandController::OnStart() {
 }
 
 void SixenseHandController::OnDestroy() {
+    if (const Ptr<Zemra::Zarar::Interfaces::IEngine> engine = _savingEngine) {
+        engine->SaveStarting -= {this, &SixenseHandController::WriteRestAfterThePour};
+    }
     if (const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager) {
         focusManager->FocusedElementChangingFinished -=
             {this, &SixenseHandController::OnFocusedElementChangingFinished};
@@ -869,6 +874,20 @@ void SixenseHandController::RestWhereItRested() {
     }
     GetTransform().SetLocalPosition({(*values)[0], (*values)[1], (*values)[2]});
     GetTransform().SetLocalRotation(_initialControllerRotation);
+}
+
+void SixenseHandController::WriteRestAfterThePour() {
+    const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
+    const Ptr<Zemra::Zarar::Interfaces::IEngine> engine = _savingEngine;
+    const Ptr<Zemra::Zarar::Interfaces::IPouringManager> pouring = engine ? engine->GetPouringManager() : nullptr;
+    // Once the mode has ended the hand is on its way back, which the save keeps with where it goes home to. A home at
+    // a focused element's hand placement goes with the focus, as `TellOfWayBack` keeps it.
+    if (!hand || !pouring || !pouring->IsPouringModeActive() || !IsRunning(_pouringModeRoutine) ||
+        _isUsingCustomPosition) {
+        return;
+    }
+    const Vector3 home = GetRestPosition();
+    hand->SetRestPlace(TextOf({home.x, home.y, home.z}));
 }
 
 void SixenseHandController::ReturnFrom(const std::string& from, const Callback& onReturned) {

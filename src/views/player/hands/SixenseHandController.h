@@ -194,6 +194,9 @@ private:
     std::optional<Vector3> PlaceAt(const std::string& from);
     /// A resumed hand rests where the hand of the saved lab had last been sent to rest, for what it held.
     void RestWhereItRested();
+    /// A save keeps no pour, and a lab resumed from one taken in pouring mode has its hand at rest at once: where the
+    /// way back that the pour's end begins would take it in the view that the save keeps.
+    void WriteRestAfterThePour();
     Routine Pickup(Weak<Kelvo::GameObject> target, Callback onPickup, Callback onObjectPickupDone);
     Routine Drop(Weak<Kelvo::GameObject> toTarget, bool isTrashing, Callback onObjectDropped,
                  Callback onObjectDropDone);
@@ -240,6 +243,7 @@ private:
     bool _isAnimatingMovement = false;
     std::vector<Weak<Kelvo::GameObject>> _collidingObjects;
     Weak<Zemra::Zarar::Interfaces::IFocusManager> _focusManager;
+    Weak<Zemra::Zarar::Interfaces::IEngine> _savingEngine;
     bool _isInitialPositionAndRotationSet = false;
     Vector3 _initialControllerPosition;
     Quaternion _initialControllerRotation;
