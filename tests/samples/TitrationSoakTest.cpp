@@ -2720,10 +2720,13 @@ struct PourCase {
     bool IsByKeys;
     /// Whether the learner zooms the view by a pinch while pouring, before the click that ends the pour.
     bool IsZoomed = false;
+    /// Whether the learner turns the view there instead, which the pour turns back to what it pours into.
+    bool IsViewTurned = false;
 };
 
 /// The beaker of sodium hydroxide into the flask at the titration bench, and the oil into the brine at the second
-/// bench, each by mouse and by keys; and by mouse once more with the view zoomed between the pick-up and the pour.
+/// bench, each by mouse and by keys; and by mouse once more with the view zoomed, and once with it turned, between the
+/// pick-up and the pour.
 /// Seeds 152744575 (event 31,663 of 1,000,000), 1176235611 (event 74,679 of 400,000) and, in the sanitizer build,
 /// 2282918913 (event 60,797 of 200,000) each saved a pour whose view had zoomed or turned since the hand had come to
 /// rest: the resumed hand rested where it had rested before the pour, one or two centimetres from where the hand of
@@ -2734,7 +2737,9 @@ constexpr std::array PourCases = {
     PourCase{"OilByMouse", "TakeOil", "PourOil", "ReturnOil", false},
     PourCase{"OilByKeys", "TakeOil", "PourOil", "ReturnOil", true},
     PourCase{"BeakerByMouseZoomed", "TakeBase", "PourRoughly", "ReturnBeaker", false, true},
-    PourCase{"OilByMouseZoomed", "TakeOil", "PourOil", "ReturnOil", false, true}};
+    PourCase{"OilByMouseZoomed", "TakeOil", "PourOil", "ReturnOil", false, true},
+    PourCase{"BeakerByMouseInATurnedView", "TakeBase", "PourRoughly", "ReturnBeaker", false, false, true},
+    PourCase{"OilByMouseInATurnedView", "TakeOil", "PourOil", "ReturnOil", false, false, true}};
 
 /// The frames around the click that ends a pour at which the lab is saved, counted from the frame in which the
 /// button comes up again (by keys: Return, which pours the vessel out): before the pointer presses, with the button
@@ -2844,8 +2849,9 @@ protected:
     }
 
     /// From `checkpoint`, picks the vessel up and pours it, and plays on to `frame` frames after the click that ends
-    /// the pour came up (before it, while negative).
-    void PourTo(const std::string& checkpoint, int frame) {
+    /// the pour came up (before it, while negative); with `isSetOut`, only to `frame` frames after the click on what
+    /// it pours into, as the hand brings it over there and the view turns to it.
+    void PourTo(const std::string& checkpoint, int frame, bool isSetOut = false) {
         File::Write(Checkpoint.string(), checkpoint);
         Open(true);
         ASSERT_NO_FATAL_FAILURE(PlayUntil(Case().Pour));
@@ -2869,10 +2875,17 @@ protected:
             RunSeconds(0.5);
             ASSERT_TRUE(zoomed() && zoomed() != before) << "The pinch did not zoom the view" << Trail();
         }
+        if (Case().IsViewTurned) {
+            TurnTheView();
+        }
         if (Case().IsByKeys) {
             ASSERT_NO_FATAL_FAILURE(ChooseByKeys(target));
         } else {
             ASSERT_NO_FATAL_FAILURE(ActOn(target));
+            if (isSetOut) {
+                RunFrames(frame);
+                return;
+            }
             ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 10)) << Trail();
             for (int drag = 0; drag < 8 && OpenTask() == Case().Pour; ++drag) {
                 DragLeft(300);
@@ -2919,6 +2932,26 @@ TEST_P(TitrationPourEndTest, APourSavedAtEachFrameAroundTheClickThatEndsItIsTheL
         }
         EXPECT_NO_FATAL_FAILURE(PlayThrough({Case().Pour, Case().PutBack}))
             << "The resumed lab did not take the vessel back, " << why;
+    }
+}
+
+/// Saved as the hand brings the vessel over what it pours into, while the view turns to it: seed 1176235611 at event
+/// 74,679 of 400,000 saved the oil's pour there.
+TEST_P(TitrationPourEndTest, APourSavedAsTheHandSetsOutIsTheLabThatWentOn) {
+    if (Case().IsByKeys) {
+        GTEST_SKIP() << "Keys pour by a move of the hand, which the moves' own tables save at every frame";
+    }
+    const std::string checkpoint = CheckpointBeforeThePour();
+    ASSERT_FALSE(HasFailure());
+    for (const int frame : {0, 1, 2, 4, 6, 9, 12, 16}) {
+        const std::string why = Format("{0} frames after the click on what {1} pours into", frame, Case().Name);
+        SCOPED_TRACE(why);
+        ASSERT_NO_FATAL_FAILURE(PourTo(checkpoint, frame, true));
+        Note(frame, "save, resume, save " + why);
+        const int inStep = _inStep;
+        SaveResumeAndSaveAgain(why);
+        ASSERT_EQ(_inStep, inStep + 1) << "Not compared in step, " << why << Trail();
+        ASSERT_FALSE(HasFailure());
     }
 }
 
