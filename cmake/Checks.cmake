@@ -52,12 +52,13 @@ set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")
 # The sample lab played by the mouse from its start to the pink flask draws several thousand frames offscreen in a
 # software driver, which on a machine busy with a test on every core takes most of the limit above; so, in its large
 # window, does the first lab played by the mouse from its start to its end, and so does each bench's whole road with
-# every label that the pointer or the keys bring up along it. These plays alone
+# every label that the pointer or the keys bring up along it, and so does each pour saved and resumed at each frame
+# around its end, by mouse and by keys. These plays alone
 # may take twice as long, so that a busy machine does not fail them where a quiet one passes them; every other test
 # keeps the limit above. Each entry is a test filter of the folder given before it.
 set(QUINTOR_LONG_PLAYS
     samples
-    "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EachLabelOnTheBenchIsReadAsItsThings*:*.EachGermanLabelOnTheBenchIsReadAsItsThings*:*.EveryClickThatTheTapTakesGivesADrop:*.TheTabletShowsWholeInFrontOfTheBench*:*.EachThingThatTheKeysChooseAtTheBenchShowsItsOwnLabelAlone*:*.WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays*:*.AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion*:*TitrationPouringBoxTest.*:*.AClickInTheRoomWhileTheTabletMovesLeavesItGoingWhereItWent:*.NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAnyShape*:*.NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape*:*.NoLabelAlongTheRoadCoversWhatTheCardAsksForNext/Titration_*"
+    "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EachLabelOnTheBenchIsReadAsItsThings*:*.EachGermanLabelOnTheBenchIsReadAsItsThings*:*.EveryClickThatTheTapTakesGivesADrop:*.TheTabletShowsWholeInFrontOfTheBench*:*.EachThingThatTheKeysChooseAtTheBenchShowsItsOwnLabelAlone*:*.WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays*:*.AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion*:*TitrationPouringBoxTest.*:*.AClickInTheRoomWhileTheTabletMovesLeavesItGoingWhereItWent:*.NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAnyShape*:*.NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape*:*.NoLabelAlongTheRoadCoversWhatTheCardAsksForNext/Titration_*:*TitrationPourEndTest.*"
 )
 
 function(quintor_check_programs kind)

@@ -2500,15 +2500,15 @@ struct MoveFrames {
 /// lab's says.
 class TitrationHandMoveTest : public TitrationSoakTest {
 protected:
-    /// Turns the learner's look by a drag across the wall above the bench, where nothing takes a click, and waits
-    /// until the view stands still: a lab resumed from a save then turns its view back to that look as it opens, while
-    /// its hands make again the moves that the save broke into.
-    void TurnTheView() {
+    /// Turns the learner's look by a drag across the wall above the bench, where nothing takes a click, `across` of
+    /// the screen's width to the left, and waits until the view stands still: a lab resumed from a save then turns its
+    /// view back to that look as it opens, while its hands make again the moves that the save broke into.
+    void TurnTheView(float across = 0.04f) {
         const float width = static_cast<float>(Kelvo::Screen::GetWidth());
         const float height = static_cast<float>(Kelvo::Screen::GetHeight());
         const Model::Vector2 before = GetEngine().GetPlayer()->GetCurrentLookAngle();
         const Vector2 from{width * 0.5f, height * 0.9f};
-        const Vector2 to{width * 0.46f, height * 0.88f};
+        const Vector2 to{width * (0.5f - across), height * 0.88f};
         constexpr int Steps = 12;
         InputFeed::MoveMouse(from);
         RunFrames(1);
@@ -2743,17 +2743,21 @@ constexpr std::array PourCases = {
 
 /// The frames around the click that ends a pour at which the lab is saved, counted from the frame in which the
 /// button comes up again (by keys: Return, which pours the vessel out): before the pointer presses, with the button
-/// down, as it comes up, and as the pour's end that it asks for follows.
-constexpr std::array PourEndFrames = {-3, -2, -1, 0, 1, 2, 3};
+/// down; and as it comes up, and as the pour's end that it asks for follows.
+constexpr std::array PourEndFramesBefore = {-3, -2, -1};
+constexpr std::array PourEndFramesAfter = {0, 1, 2, 3};
 
-/// Seed 4009145489 once left two saves of the walkthrough's pour unlike the lab that went on: one saved as the plain
-/// click that ends the beaker's pour came up, and one a frame later. Each pour of the lab, made by the learner's own
-/// input, is saved at each frame from three before the click that ends it to three after, resumed, and compared with
-/// the lab that went on in step, in what it saves and in what the learner sees; the resumed lab then takes the vessel
-/// back, as the card asks.
+/// A pour saved as the plain click that ends it came up, or a frame later, once came back unlike the lab that went on:
+/// its view jolted, or it had counted one click fewer. Each pour of the lab, made by the learner's own input, is saved
+/// at each frame from three before the click that ends it to three after, resumed, and compared with the lab that
+/// went on in step, in what it saves and in what the learner sees; the resumed lab then takes the vessel back, as the
+/// card asks.
 class TitrationPourEndTest : public TitrationHandMoveTest {
 protected:
-    const PourCase& Case() const { return PourCases.at(GetParam()); }
+    /// Each pour is a test for the moments before the click that ends it, and one for those after, so that a busy
+    /// machine plays each within the limit.
+    const PourCase& Case() const { return PourCases.at(GetParam() / 2); }
+    bool IsAfterTheClick() const { return GetParam() % 2 == 1; }
 
     /// What the keys have chosen in the room, or nothing.
     static std::string ChosenByKeys() {
@@ -2876,7 +2880,7 @@ protected:
             ASSERT_TRUE(zoomed() && zoomed() != before) << "The pinch did not zoom the view" << Trail();
         }
         if (Case().IsViewTurned) {
-            TurnTheView();
+            TurnTheView(0.2f);
         }
         if (Case().IsByKeys) {
             ASSERT_NO_FATAL_FAILURE(ChooseByKeys(target));
@@ -2916,7 +2920,10 @@ protected:
 TEST_P(TitrationPourEndTest, APourSavedAtEachFrameAroundTheClickThatEndsItIsTheLabThatWentOn) {
     const std::string checkpoint = CheckpointBeforeThePour();
     ASSERT_FALSE(HasFailure());
-    for (const int frame : PourEndFrames) {
+    const std::vector<int> frames = IsAfterTheClick()
+                                        ? std::vector<int>(PourEndFramesAfter.begin(), PourEndFramesAfter.end())
+                                        : std::vector<int>(PourEndFramesBefore.begin(), PourEndFramesBefore.end());
+    for (const int frame : frames) {
         const std::string why = Format("{0} frames from the click that ends the pour of {1}", frame, Case().Name);
         SCOPED_TRACE(why);
         ASSERT_NO_FATAL_FAILURE(PourTo(checkpoint, frame));
@@ -2943,7 +2950,7 @@ TEST_P(TitrationPourEndTest, APourSavedAsTheHandSetsOutIsTheLabThatWentOn) {
     }
     const std::string checkpoint = CheckpointBeforeThePour();
     ASSERT_FALSE(HasFailure());
-    for (const int frame : {0, 1, 2, 4, 6, 9, 12, 16}) {
+    for (const int frame : IsAfterTheClick() ? std::vector<int>{6, 9, 12, 16} : std::vector<int>{0, 1, 2, 4}) {
         const std::string why = Format("{0} frames after the click on what {1} pours into", frame, Case().Name);
         SCOPED_TRACE(why);
         ASSERT_NO_FATAL_FAILURE(PourTo(checkpoint, frame, true));
@@ -2955,8 +2962,11 @@ TEST_P(TitrationPourEndTest, APourSavedAsTheHandSetsOutIsTheLabThatWentOn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourEndTest, testing::Range<uint64_t>(0, PourCases.size()),
-                         [](const testing::TestParamInfo<uint64_t>& pour) { return PourCases.at(pour.param).Name; });
+INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourEndTest, testing::Range<uint64_t>(0, 2 * PourCases.size()),
+                         [](const testing::TestParamInfo<uint64_t>& pour) {
+                             return std::string(PourCases.at(pour.param / 2).Name) +
+                                    (pour.param % 2 == 1 ? "Later" : "Sooner");
+                         });
 
 using TitrationDriftTest = TitrationHandMoveTest;
 
