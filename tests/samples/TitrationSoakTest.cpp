@@ -2884,6 +2884,11 @@ protected:
         }
         if (Case().IsByKeys) {
             ASSERT_NO_FATAL_FAILURE(ChooseByKeys(target));
+            if (isSetOut) {
+                ASSERT_NO_FATAL_FAILURE(ActOn(target));
+                RunFrames(frame);
+                return;
+            }
         } else {
             ASSERT_NO_FATAL_FAILURE(ActOn(target));
             if (isSetOut) {
@@ -2942,12 +2947,9 @@ TEST_P(TitrationPourEndTest, APourSavedAtEachFrameAroundTheClickThatEndsItIsTheL
     }
 }
 
-/// Saved as the hand brings the vessel over what it pours into, while the view turns to it: seed 1176235611 at event
-/// 74,679 of 400,000 saved the oil's pour there.
+/// Saved as the hand brings the vessel over what it pours into, while the view turns to it (by keys: as the hand
+/// pours it out): seed 1176235611 at event 74,679 of 400,000 saved the oil's pour there.
 TEST_P(TitrationPourEndTest, APourSavedAsTheHandSetsOutIsTheLabThatWentOn) {
-    if (Case().IsByKeys) {
-        GTEST_SKIP() << "Keys pour by a move of the hand, which the moves' own tables save at every frame";
-    }
     const std::string checkpoint = CheckpointBeforeThePour();
     ASSERT_FALSE(HasFailure());
     for (const int frame : IsAfterTheClick() ? std::vector<int>{6, 9, 12, 16} : std::vector<int>{0, 1, 2, 4}) {
