@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 #include <map>
@@ -29,9 +30,12 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "save/SaveWriter.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "settings/ISetup.h"
+#include "support/AimedClick.h"
 #include "support/DrawingTest.h"
 #include "support/FirstLabFolder.h"
 #include "support/LabelReading.h"
@@ -278,10 +282,41 @@ protected:
         } else if (lab == "Titration") {
             PrepareTheProgram(Testing::CopySampleLab());
             ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+        } else if (lab == "Review") {
+            const std::filesystem::path copied = Testing::CopySampleLab();
+            ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(copied, "WatchFilm"));
+            PrepareTheProgram(copied, true);
+            ASSERT_TRUE(OpenTheLab());
+            ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
+            RunSeconds(2);
         } else {
             ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
         }
     }
+    /// Pours what the hand holds into a vessel as the card at the pour says: a click on the vessel, then drags to the
+    /// left until the card moves on; a plain click ends the pour.
+    void PourTheHeldBottle(const std::string& into = "Brine") {
+        const std::string task = OpenTask();
+        ClickOnce(into);
+        const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                            static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+        for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
+            PointAt(start);
+            RunFrames(2);
+            HoldOnDesktop(true);
+            for (int step = 1; step <= 20; ++step) {
+                PointAt(start - Vector2{15.0f * static_cast<float>(step), 0});
+                RunSeconds(0.05);
+            }
+            HoldOnDesktop(false);
+            RunSeconds(1);
+        }
+        ASSERT_NE(OpenTask(), task) << "the drags did not empty the bottle";
+        ClickOnDesktop();
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
+        RunSeconds(1);
+    }
+
     /// Raises the lowered tablet, by a click on its corner or by Space.
     void RaiseTheTablet() {
         if (_isByKeys) {
@@ -1659,30 +1694,6 @@ protected:
         // Long enough for what was just poured to settle at its height and in its colour.
         RunSeconds(view.Road.empty() ? 1 : 3);
     }
-    /// Pours the held bottle into the beaker as the card at the pour says: a click on the beaker, then drags to the
-    /// left until the bottle is empty; a plain click ends the pour.
-    void PourTheHeldBottle() {
-        const std::string task = OpenTask();
-        ClickOnce("Brine");
-        const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
-                            static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
-        for (int drag = 0; drag < 8 && OpenTask() == task; ++drag) {
-            PointAt(start);
-            RunFrames(2);
-            HoldOnDesktop(true);
-            for (int step = 1; step <= 20; ++step) {
-                PointAt(start - Vector2{15.0f * static_cast<float>(step), 0});
-                RunSeconds(0.05);
-            }
-            HoldOnDesktop(false);
-            RunSeconds(1);
-        }
-        ASSERT_NE(OpenTask(), task) << "the drags did not empty the bottle";
-        ClickOnDesktop();
-        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
-        RunSeconds(1);
-    }
-
     static Kelvo::Renderer& LiquidOf(const std::string& vessel) {
         const Ptr<Kelvo::LiquidRenderer> liquid = ObjectOf(vessel).GetComponentInChildren<Kelvo::LiquidRenderer>();
         return *liquid.Get()->GetComponent<Kelvo::Renderer>();
@@ -1835,6 +1846,175 @@ TEST_P(LayersOfTheBeakerTest, EachLayerReadsApartFromTheLayersBesideIt) {
                 << describe(layers[layer + 1]) << " " << moment;
         }
     }
+}
+
+
+/// A question asked about things on the bench, and the window's shape: 4:3 small and large, 16:10, 16:9, 21:9 and
+/// upright ones.
+struct QuestionOnTheBench {
+    std::string Name;
+    std::string Lab;
+    /// What the learner clicks to come to the question.
+    std::vector<std::string> Road;
+    /// What the question asks about.
+    std::vector<std::string> Things;
+    Vector2 Size;
+};
+
+void PrintTo(const QuestionOnTheBench& question, std::ostream* stream) {
+    *stream << question.Name << " in " << NameOf(question.Size);
+}
+
+const std::string PourIntoTheFlask = "(pour the beaker into the flask)";
+const std::string TapUntilTheQuestion = "(tap until the question)";
+const std::string SkipTheFilm = "(skip the film)";
+
+std::vector<QuestionOnTheBench> EveryQuestionOnTheBenchInEveryShape() {
+    const std::vector<QuestionOnTheBench> questions{
+        // "The beaker holds 200 mL and the jug held 300 mL. How much water is left in the jug?" rises as the jug is put
+        // back. The beaker's share is in the question; beside a tablet that leaves a third of a 4:3 or 16:9 window
+        // free, the two do not fit together.
+        {"Volume", "FirstLab", {"Jug", "Beaker", "JugSpot"}, {"Jug"}, {}},
+        // "25.00 mL of the acid took 25.0 mL of 0.100 M NaOH to neutralize": the acid in the flask, under the burette
+        // that the base came from, rises after the last millilitre.
+        {"Concentration",
+         "Titration",
+         {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlask,
+          "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
+         {"Flask"},
+         {}},
+        // "Look at the three layers in the beaker. Then click your tablet…"
+        {"Layers", "Solutions", RoadToTheThreeLayers, {"Brine"}, {}},
+        // "What is in the flask exactly at the equivalence point?" rises after the film, at the second bench; what it
+        // asks about is what the film showed, and the beaker that the reply names stands there.
+        {"Reaction", "Review", {SkipTheFilm}, {"Brine"}, {}},
+    };
+    std::vector<QuestionOnTheBench> cases;
+    for (const QuestionOnTheBench& question : questions) {
+        for (const Vector2 size : {Vector2{800, 600}, Vector2{1024, 768}, Vector2{1440, 900}, Vector2{1280, 720},
+                                   Vector2{2560, 1080}, Vector2{768, 1024}, Vector2{1080, 1920}}) {
+            cases.push_back(question);
+            cases.back().Size = size;
+        }
+    }
+    return cases;
+}
+
+class TabletBesideTheBenchTest : public WindowShapeTest, public testing::WithParamInterface<QuestionOnTheBench> {
+protected:
+    TabletBesideTheBenchTest() : WindowShapeTest(GetParam().Size, false) {}
+
+    void TakeTheRoad(const std::vector<std::string>& road) {
+        for (const std::string& id : road) {
+            if (id == PourByDragging) {
+                ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
+            } else if (id == PourIntoTheFlask) {
+                ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle("Flask"));
+            } else if (id == TapUntilTheQuestion) {
+                for (int tap = 0; tap < 80 && !GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId(); ++tap) {
+                    ClickOnce("Tap");
+                }
+            } else if (id == SkipTheFilm) {
+                const auto& skip = CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("SkipButton"));
+                const auto view = Cast<Views::ViewableView>(skip.GetView());
+                ASSERT_TRUE(view && view->GetGameObject());
+                const std::array<Vector3, 4> largest = Testing::CornersOfTheLargestWidget(*view->GetGameObject());
+                const Ptr<Kelvo::UICamera> drawing =
+                    Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
+                const Ptr<Kelvo::Camera> camera = drawing ? drawing->GetCamera() : Kelvo::Camera::GetMain();
+                const Vector3 pixel = camera->WorldToScreenPoint((largest[0] + largest[2]) / 2);
+                Testing::ClickAimedAt({pixel.x, pixel.y});
+                ASSERT_TRUE(RunUntil([] { return OpenTask() != "WatchFilm"; }, 5));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id, 10));
+            }
+        }
+    }
+    /// Where each hand is drawn, without the tablet, in pixels.
+    static std::vector<Rect> TheHandsDrawn() {
+        std::vector<Rect> hands;
+        const Kelvo::GameObject& tablet = ObjectOf("Tablet");
+        const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+        for (const char* id : {"LeftHand", "RightHand"}) {
+            const auto& hand = CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find(id));
+            const auto view = Cast<Views::ViewableView>(hand.GetView());
+            const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+            std::vector<Vector3> outline;
+            for (const Ptr<Kelvo::Renderer>& renderer :
+                 object ? object->GetComponentsInChildren<Kelvo::Renderer>() : std::vector<Ptr<Kelvo::Renderer>>{}) {
+                const Kelvo::Transform& drawing = renderer->GetGameObject().GetTransform();
+                if (renderer->IsEnabled() && renderer->GetGameObject().IsActiveInHierarchy() &&
+                    &drawing != &tablet.GetTransform() && !drawing.IsChildOf(tablet.GetTransform())) {
+                    renderer->AddOutline(outline);
+                }
+            }
+            if (outline.empty()) {
+                continue;
+            }
+            Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+            Vector2 high = -low;
+            // The arm reaches from behind the eye.
+            for (const Vector3 point : outline) {
+                const Vector3 pixel = eye.WorldToScreenPoint(point);
+                if (pixel.z > eye.NearClipPlane) {
+                    low = Vector2::Min(low, pixel.XY());
+                    high = Vector2::Max(high, pixel.XY());
+                }
+            }
+            if (low.x <= high.x) {
+                hands.push_back(Rect::FromMinMax(low, high));
+            }
+        }
+        return hands;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Questions, TabletBesideTheBenchTest, testing::ValuesIn(EveryQuestionOnTheBenchInEveryShape()),
+                         [](const testing::TestParamInfo<QuestionOnTheBench>& question) {
+                             return question.param.Name + "_" + NameOf(question.param.Size);
+                         });
+
+/// A question about what stands on the bench rises on the tablet, by itself or as the card asks the learner to raise
+/// it: once the view has settled, and for as long as the question is up, the things it asks about stay whole on the
+/// screen, clear of the tablet, of the hands and of the overlay's cards and buttons.
+TEST_P(TabletBesideTheBenchTest, TheRaisedTabletLeavesWhatItsQuestionAsksAboutInView) {
+    const QuestionOnTheBench& question = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(question.Lab, "first-lab-question-beside"));
+    ASSERT_NO_FATAL_FAILURE(TakeTheRoad(question.Road));
+    if (!RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 3)) {
+        ClickOnce("Tablet");
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    ASSERT_TRUE(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId()) << OpenTask();
+    const std::string window = NameOf(question.Size);
+    // The tablet rises, and the view turns once it stands raised.
+    RunSeconds(2.5);
+    for (const std::string moment : {"settled", "later"}) {
+        Testing::CapturePicture(Format("question-{0}-{1}-{2}", question.Name, window, moment));
+        const std::optional<Rect> tablet = Testing::DrawnRectOf(ObjectOf("Tablet"));
+        ASSERT_TRUE(tablet) << window << ": the raised tablet is not drawn";
+        EXPECT_TRUE(IsWhollyShown(*tablet)) << window << ": the tablet runs off the window at " << tablet->ToString();
+        std::vector<std::pair<std::string, Rect>> covers{{"the raised tablet", *tablet}};
+        for (const Rect& hand : TheHandsDrawn()) {
+            covers.emplace_back("a hand", hand);
+        }
+        for (const Rect& panel : Testing::TheOverlaysPanels()) {
+            covers.emplace_back("a panel of the overlay", panel);
+        }
+        for (const std::string& id : question.Things) {
+            const std::optional<Rect> thing = Testing::DrawnRectOf(ObjectOf(id));
+            ASSERT_TRUE(thing) << window << ", " << moment << ": the " << id << " is not drawn";
+            EXPECT_TRUE(IsWhollyShown(*thing))
+                << window << ", " << moment << ": the " << id << " is cut off at " << thing->ToString();
+            for (const auto& [what, cover] : covers) {
+                EXPECT_FALSE(AreOverlapping(*thing, cover))
+                    << window << ", " << moment << ": " << what << " at " << cover.ToString() << " covers the " << id
+                    << " at " << thing->ToString();
+            }
+        }
+        RunSeconds(2);
+    }
+    EXPECT_TRUE(LeftHand().IsKivtabEnlarged()) << "the question went away";
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
-#include "platform/widgets/graphics/UITexture.h"
 #include "settings/ISetup.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
@@ -29,7 +28,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/screens/Screen.h"
-#include "views/common/SceneRoots.h"
+#include "views/common/DrawnRects.h"
 #include "views/gui/bindings/WexaBinding.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/bindings/WexaTextBinding.h"
@@ -43,6 +42,8 @@ using ViewModels::GUI::GUITooltip3D;
 namespace KelvoExtensions = Helpers::Extensions::KelvoExtensions;
 
 namespace {
+
+using Views::ScreenRectOf;
 
 constexpr int IgnoredLayer = 31;
 /// The field of view at which a tooltip has its authored size.
@@ -83,22 +84,6 @@ bool CountsForBounds(const Kelvo::Collider& collider) {
 /// The box around the colliders under an object that tell where it is, each read as if it were on.
 std::optional<Kelvo::Bounds> ColliderBox(const Kelvo::GameObject& object) {
     return KelvoExtensions::GetCollidersBounds(object, false, CountsForBounds);
-}
-
-/// Where the camera draws the points, in pixels: the rectangle around them, or none where one lies behind the camera.
-std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera) {
-    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Kelvo::Vector2 high = -low;
-    const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
-    for (const Kelvo::Vector3 point : points) {
-        const Kelvo::Vector3 pixel = toScreen(point);
-        if (pixel.z <= camera.NearClipPlane) {
-            return std::nullopt;
-        }
-        low = Kelvo::Vector2::Min(low, pixel.XY());
-        high = Kelvo::Vector2::Max(high, pixel.XY());
-    }
-    return Kelvo::Rect::FromMinMax(low, high);
 }
 
 /// Where the camera draws a box.
@@ -335,36 +320,6 @@ void AddTheOverlaysButtons(const Kelvo::Camera& player, TooltipPlacement& placem
             }
         }
     }
-}
-
-/// Where the overlay draws over the scene now, widget by widget: each card, picture and text of it that shows, whether
-/// it takes a click or not. The player's own screens, as the tablet, are things of the scene.
-std::vector<Kelvo::Rect> OverlaysPanels(const Kelvo::Camera& player) {
-    std::vector<Kelvo::Rect> panels;
-    const Ptr<Kelvo::GameObject> root = SceneRoots::Current().GUIRoot.Get();
-    if (!root) {
-        return panels;
-    }
-    for (const Ptr<Kelvo::UIWidget>& widget : root->GetComponentsInChildren<Kelvo::UIWidget>()) {
-        const Ptr<Kelvo::UILabel> text = Cast<Kelvo::UILabel>(widget);
-        const bool isDrawing = Cast<Kelvo::UISprite>(widget) || Cast<Kelvo::UITexture>(widget) ||
-                               (text && !Text::TrimView(text->GetText()).empty());
-        const Ptr<Kelvo::UIPanel> panel = widget->GetPanel();
-        if (!isDrawing || !widget->IsEnabled() || widget->GetAlpha() * (panel ? panel->GetFinalAlpha() : 1) < 0.05f) {
-            continue;
-        }
-        const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(widget->GetGameObject().GetLayer());
-        const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
-        if (!camera || camera.Get() == &player || !camera->IsEnabled()) {
-            continue;
-        }
-        const std::array<Kelvo::Vector3, 4> corners = widget->GetWorldCorners();
-        if (const std::optional<Kelvo::Rect> drawn =
-                ScreenRectOf(std::vector<Kelvo::Vector3>(corners.begin(), corners.end()), *camera)) {
-            panels.push_back(*drawn);
-        }
-    }
-    return panels;
 }
 
 bool AreTheSame(const std::vector<Kelvo::Rect>& seen, const std::vector<Kelvo::Rect>& now) {

@@ -12,7 +12,10 @@
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
 #include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
+#include "views/common/DrawnRects.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Assistant.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
@@ -20,6 +23,12 @@
 #include "views/player/cameras/CameraLerp.h"
 #include "views/player/cameras/MouseLook.h"
 #include "views/scene/base/FocusableView.h"
+#include "views/player/hands/IHandController.h"
+#include "views/scene/player/HandView.h"
+#include "platform/render/components/Renderer.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/elements/Element.h"
+#include "views/scene/base/ViewableView.h"
 #include "views/scene/player/PlayerView.h"
 
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
@@ -29,6 +38,18 @@ namespace {
 /// The speaker stands this far to the side of the centre of view.
 constexpr float SpeakerYawOffset = -30;
 constexpr float AssistantEyeHeight = 1.5f;
+/// How much a thing of the bench that holds no vessel counts beside one as large, in the turn aside for a question.
+constexpr float OtherThanAVessel = 0.1f;
+
+bool AreOverlapping(const Kelvo::Rect& a, const Kelvo::Rect& b) {
+    return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
+}
+
+/// A rectangle of the screen in pixels as shares of the width and height of a camera's picture.
+Kelvo::Rect InShares(const Kelvo::Rect& drawn, const Kelvo::Rect& pixels) {
+    return {(drawn.x - pixels.x) / pixels.width, (drawn.y - pixels.y) / pixels.height, drawn.width / pixels.width,
+            drawn.height / pixels.height};
+}
 
 } // namespace
 
@@ -63,6 +84,11 @@ void FreeLookCameraController::Show() {
     // first raise of the tablet would reset the view to the default range and leave it there.
     OnCurrentSceneChanged();
     OnFocusedObjectChanged();
+    // A tablet raised already, as on a resume, makes room for its question as one raised now does.
+    const Ptr<ViewModels::Hand> hand = _kivtabHand;
+    _questionTurn = hand && hand->IsKivtabEnlarged() ? QuestionTurn::Wanted : QuestionTurn::None;
+    _turnsAside = 0;
+    _keptForTheQuestion.clear();
 }
 
 void FreeLookCameraController::Hide() {
@@ -72,6 +98,7 @@ void FreeLookCameraController::Hide() {
         mouseLook->FreeLookAllowed -= {this, &FreeLookCameraController::IsFreeLookAllowed};
     }
     _mouseLook = nullptr;
+    _questionTurn = QuestionTurn::None;
     if (const Ptr<ViewModels::Hand> hand = std::exchange(_kivtabHand, nullptr)) {
         hand->RemoveHandler(ViewModels::Hand::IsKivtabEnlargedProperty,
                             {this, &FreeLookCameraController::OnIsKivtabEnlargedChanged});
@@ -133,6 +160,12 @@ void FreeLookCameraController::OnAnimationCompleted(Components::CameraLerpBase& 
     // The checkpoint keeps where the learner looks, and a jump turns the view as a drag does: kept from before the
     // jump, a resume would turn the camera away from what it arrived at.
     UpdateCurrentLookAngle();
+    // A jump with the tablet raised brings other things under it.
+    if (_questionTurn == QuestionTurn::Done) {
+        _questionTurn = QuestionTurn::Wanted;
+        _turnsAside = 0;
+        _keptForTheQuestion.clear();
+    }
 }
 
 void FreeLookCameraController::StopTurns() {
@@ -213,11 +246,18 @@ void FreeLookCameraController::OnIsKivtabEnlargedChanged() {
     }
     if (hand->IsKivtabEnlarged()) {
         mouseLook->ResetZoom();
-        _rotationBeforeViewingKivtab = CameraTarget->GetEulerAngles();
-        TurnTowardsSpeaker();
-    } else if (_rotationBeforeViewingKivtab != Kelvo::Vector3::Zero) {
+        // Raised again while the view turns back from the last raise, the look before it is where that turn goes.
+        _rotationBeforeViewingKivtab = IsAlive(_turnBack.Get()) ? _turnBackTo : CameraTarget->GetEulerAngles();
+        _questionTurn = TurnTowardsSpeaker() ? QuestionTurn::None : QuestionTurn::Wanted;
+        _turnsAside = 0;
+        _keptForTheQuestion.clear();
+        return;
+    }
+    _questionTurn = QuestionTurn::None;
+    if (_rotationBeforeViewingKivtab != Kelvo::Vector3::Zero) {
         _lookRestoredInFrame.reset();
-        mouseLook->RotateCamera(_rotationBeforeViewingKivtab);
+        _turnBackTo = _rotationBeforeViewingKivtab;
+        _turnBack = mouseLook->RotateCamera(_rotationBeforeViewingKivtab);
         _rotationBeforeViewingKivtab = Kelvo::Vector3::Zero;
     }
 }
@@ -242,10 +282,10 @@ Ptr<Kelvo::GameObject> FreeLookCameraController::FindSpeaker() const {
     return nullptr;
 }
 
-void FreeLookCameraController::TurnTowardsSpeaker() {
+bool FreeLookCameraController::TurnTowardsSpeaker() {
     const Ptr<Kelvo::GameObject> speaker = FindSpeaker();
     if (!speaker) {
-        return;
+        return false;
     }
     DebugHelper::Log(LogCategory::General, "Looking at GameObject: " + speaker->GetName());
     Kelvo::Transform& transform = speaker->GetTransform();
@@ -263,6 +303,255 @@ void FreeLookCameraController::TurnTowardsSpeaker() {
                                    Kelvo::Quaternion::Euler(0, SpeakerYawOffset, 0);
     _lookRestoredInFrame.reset();
     _mouseLook->RotateCamera({0, look.EulerAngles().y, 0});
+    return true;
+}
+
+// A question comes on the tablet as it rises, or once it has risen, and the view makes room for it once a raise. Raises,
+// resumes, films, jumps and the turns of the view come in any order, each in its own handler, and in the midst of one
+// another the view, the tablet or the things of the place may not stand where they will: the turn is weighed here,
+// once a frame, when none of them is under way.
+void FreeLookCameraController::OnUpdate() {
+    if (_questionTurn != QuestionTurn::Wanted || !IsReadyToTurnAside()) {
+        return;
+    }
+    // Putting the tablet away turns back to the look from before, the one that a jump or a resume arrived at included.
+    if (_rotationBeforeViewingKivtab == Kelvo::Vector3::Zero) {
+        _rotationBeforeViewingKivtab = CameraTarget->GetEulerAngles();
+    }
+    // A turn brings what it shows near where it aims, by the bearings seen from the eye: a second one, weighed once
+    // the first is over, takes up what the first left over.
+    constexpr int MostTurns = 3;
+    switch (TurnAsideFromTheKivtab()) {
+    case TurnAside::NotYet:
+        break;
+    case TurnAside::Turned:
+        if (++_turnsAside < MostTurns) {
+            break;
+        }
+        [[fallthrough]];
+    case TurnAside::Clear:
+        _questionTurn = QuestionTurn::Done;
+        break;
+    }
+}
+
+bool FreeLookCameraController::IsReadyToTurnAside() const {
+    IEngine& engine = GetEngine();
+    const Ptr<ViewModels::Hand> hand = _kivtabHand;
+    const Ptr<MouseLook> mouseLook = _mouseLook;
+    const auto quizBlocks = engine.GetQuizBlockReferences();
+    const Ptr<Interfaces::IMediaCenter> media = engine.GetMediaCenter();
+    const Ptr<Interfaces::IPouringManager> pouring = engine.GetPouringManager();
+    // No question, a film showing, a jump, a turn or a drag of the view under way, the hands on their way, a pour.
+    return hand && hand->IsKivtabEnlarged() && mouseLook && CameraTarget && quizBlocks &&
+           quizBlocks->GetCurrentQuizBlockId() && !(media && media->IsMediaPlaying()) && !IsCameraAnimating &&
+           !IsRotatingCamera() && !IsAlive(_turnBack.Get()) && !IsAlive(_turnAside.Get()) && !mouseLook->IsTurningTheView() &&
+           !engine.IsPlayerHandsAnimating() && !(pouring && pouring->IsPouringModeActive());
+}
+
+// The raised tablet covers much of the view, at 4:3 its middle, and a question on it most often asks about what the
+// learner was looking at there. The view turns so that the most of what the learner was looking at stands whole in the
+// part of the window that the tablet, the hands and the overlay leave free: each thing of the place counts the more the
+// nearer it stood to the middle of the view as the tablet rose, and of turns that show as much, the least is taken.
+// What the first turn meant to show, the turns after it only bring to where it was meant to stand.
+FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKivtab() {
+    const Ptr<ViewModels::Hand> hand = _kivtabHand;
+    const Ptr<Kelvo::Camera> camera = CameraTarget->GetGameObject().GetComponent<Kelvo::Camera>();
+    const Ptr<Interfaces::IFocusManager> focusManager = GetEngine().GetFocusManager();
+    const Ptr<ViewModels::Element> place =
+        focusManager ? Cast<ViewModels::Element>(focusManager->GetFocusedObject()) : nullptr;
+    const Ptr<Views::HandView> handView = Cast<Views::HandView>(hand->GetView());
+    const std::optional<Views::HandView::RaisedKivtab> raised =
+        camera && handView ? handView->GetRaisedKivtab() : std::nullopt;
+    if (!place || !raised) {
+        return TurnAside::NotYet;
+    }
+    std::vector<ThingDrawn> things = DrawnThingsOf(*place, *camera);
+    if (things.empty()) {
+        return TurnAside::NotYet;
+    }
+    const std::vector<Kelvo::Rect> covers = WhatCoversTheView(raised->Kivtab, raised->Hand, *camera);
+    const float aspect = camera->GetAspect();
+    if (_keptForTheQuestion.empty()) {
+        // Each thing counts by how large it is drawn, as the eye weighs it: what the tablet, a hand or the overlay
+        // covers counts whole, and what shows clear of them now a tenth, so that the view keeps it where it can. A
+        // question at the bench most often asks about what its vessels hold: a thing that holds none, as a meter or
+        // a screen, counts a tenth.
+        bool isAnyCovered = false;
+        for (ThingDrawn& thing : things) {
+            const bool isShown = IsClear(thing.Drawn, {}, covers);
+            const bool isCovered = !isShown && AreOverlapping(thing.Drawn, {0, 0, 1, 1});
+            const float size = thing.Drawn.width * aspect * thing.Drawn.height;
+            thing.Weight = size * (isCovered ? 1.0f : (isShown ? 0.1f : 0.0f)) * (thing.IsVessel ? 1.0f : OtherThanAVessel);
+            isAnyCovered = isAnyCovered || isCovered;
+        }
+        if (!isAnyCovered) {
+            return TurnAside::Clear;
+        }
+    } else {
+        for (ThingDrawn& thing : things) {
+            const bool isKept = std::ranges::any_of(_keptForTheQuestion, [&thing](const Weak<ViewModels::Element>& kept) {
+                return kept.Get() == thing.Element.Get();
+            });
+            thing.Weight =
+                isKept ? thing.Drawn.width * aspect * thing.Drawn.height * (thing.IsVessel ? 1.0f : OtherThanAVessel) : 0.0f;
+        }
+    }
+    const std::optional<Kelvo::Vector2> shift = ChooseShift(things, covers, aspect);
+    if (!shift) {
+        return TurnAside::Clear;
+    }
+    if (_keptForTheQuestion.empty()) {
+        for (const ThingDrawn& thing : things) {
+            if (IsClear(thing.Drawn, *shift, covers)) {
+                _keptForTheQuestion.emplace_back(thing.Element);
+            }
+        }
+    }
+    // Within a few pixels, it stands where it is meant to.
+    constexpr float Close = 0.004f;
+    if (std::abs(shift->x) < Close && std::abs(shift->y) < Close) {
+        return TurnAside::Clear;
+    }
+    // The turn aims at the middle of what it brings clear, which then stands where it is meant to, the view's
+    // perspective notwithstanding.
+    std::optional<Kelvo::Rect> shown;
+    for (const ThingDrawn& thing : things) {
+        if (thing.Weight > 0 && IsClear(thing.Drawn, *shift, covers)) {
+            shown = shown ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(shown->Min(), thing.Drawn.Min()),
+                                                    Kelvo::Vector2::Max(shown->Max(), thing.Drawn.Max()))
+                          : thing.Drawn;
+        }
+    }
+    const Kelvo::Vector2 from = shown ? shown->Center() : Kelvo::Vector2{0.5f, 0.5f};
+    TurnToSee(*camera, from, from + *shift);
+    return TurnAside::Turned;
+}
+
+bool FreeLookCameraController::IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift,
+                                       const std::vector<Kelvo::Rect>& covers) {
+    // A margin of a hundredth of the view keeps what is shown off the frames of what covers it and the window's edge.
+    constexpr float Margin = 0.01f;
+    const Kelvo::Vector2 low = thing.Min() + shift - Kelvo::Vector2{Margin, Margin};
+    const Kelvo::Vector2 high = thing.Max() + shift + Kelvo::Vector2{Margin, Margin};
+    if (low.x < 0 || low.y < 0 || high.x > 1 || high.y > 1) {
+        return false;
+    }
+    return std::ranges::none_of(covers, [&](const Kelvo::Rect& cover) {
+        return high.x > cover.x && low.x < cover.Max().x && high.y > cover.y && low.y < cover.Max().y;
+    });
+}
+
+std::optional<Kelvo::Vector2> FreeLookCameraController::ChooseShift(const std::vector<ThingDrawn>& things,
+                                                                   const std::vector<Kelvo::Rect>& covers,
+                                                                   float aspect) {
+    // The shifts tried lie a fiftieth of the view apart, as far as the view's width and height each way.
+    constexpr int Steps = 50;
+    std::optional<Kelvo::Vector2> best;
+    float bestShown = 0;
+    float leastTurn = Kelvo::Mathf::Infinity;
+    float total = 0;
+    for (const ThingDrawn& thing : things) {
+        total += thing.Weight;
+    }
+    for (int across = -Steps; across <= Steps; ++across) {
+        for (int up = -Steps; up <= Steps; ++up) {
+            const Kelvo::Vector2 shift{static_cast<float>(across) / Steps, static_cast<float>(up) / Steps};
+            float shown = 0;
+            for (const ThingDrawn& thing : things) {
+                shown += thing.Weight > 0 && IsClear(thing.Drawn, shift, covers) ? thing.Weight : 0;
+            }
+            const float turn = Kelvo::Vector2{shift.x * aspect, shift.y}.Magnitude();
+            // Of shifts that show alike, within a hundredth of all that counts, the least turn.
+            const float alike = 0.01f * total;
+            if (shown > 0 && (!best || shown > bestShown + alike || (shown > bestShown - alike && turn < leastTurn))) {
+                bestShown = std::max(shown, bestShown);
+                leastTurn = turn;
+                best = shift;
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<Kelvo::Rect> FreeLookCameraController::WhatCoversTheView(const Kelvo::Rect& tablet,
+                                                                     const std::optional<Kelvo::Rect>& hand,
+                                                                     const Kelvo::Camera& camera) const {
+    std::vector<Kelvo::Rect> covers{tablet};
+    if (hand) {
+        covers.push_back(*hand);
+    }
+    const Kelvo::Rect pixels = camera.GetPixelRect();
+    const Ptr<ViewModels::Hand> kivtabHand = _kivtabHand;
+    for (const Weak<Views::HandView>& weak : PlayerView->GetHandViews()) {
+        const Ptr<Views::HandView> other = weak.Get();
+        const std::optional<Kelvo::Rect> drawn =
+            other && &other->GetHand() != kivtabHand.Get() ? other->GetDrawnArea() : std::nullopt;
+        if (drawn) {
+            covers.push_back(InShares(*drawn, pixels));
+        }
+    }
+    for (const Kelvo::Rect& panel : Views::OverlaysPanels(camera)) {
+        covers.push_back(InShares(panel, pixels));
+    }
+    return covers;
+}
+
+std::vector<FreeLookCameraController::ThingDrawn>
+FreeLookCameraController::DrawnThingsOf(const ViewModels::Element& place, const Kelvo::Camera& camera) {
+    // A thing is drawn with what stands in it or on it, as a place with the beaker set down in it, whose objects hang
+    // apart from its own.
+    bool isVessel = false;
+    const std::function<std::optional<Kelvo::Rect>(const ViewModels::Element&)> drawnWithAllIn =
+        [&](const ViewModels::Element& element) {
+            isVessel = isVessel || Cast<ViewModels::Container>(&element);
+            const Ptr<Views::ViewableView> view = Cast<Views::ViewableView>(element.GetView());
+            const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+            std::optional<Kelvo::Rect> drawn = object ? Views::ScreenRectOf(*object, camera) : std::nullopt;
+            std::vector<Ptr<ViewModels::Element>> inside = element.GetChildElements();
+            if (const Ptr<ViewModels::Placeholder> spot = Cast<ViewModels::Placeholder>(&element)) {
+                inside.push_back(spot->GetCurrentElement());
+            }
+            for (const Ptr<ViewModels::Element>& inner : inside) {
+                const std::optional<Kelvo::Rect> innerDrawn =
+                    inner && inner.Get() != &element && inner->IsVisibleInHierarchy() ? drawnWithAllIn(*inner)
+                                                                                      : std::nullopt;
+                if (innerDrawn) {
+                    drawn = drawn ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(drawn->Min(), innerDrawn->Min()),
+                                                            Kelvo::Vector2::Max(drawn->Max(), innerDrawn->Max()))
+                                  : innerDrawn;
+                }
+            }
+            return drawn;
+        };
+    std::vector<ThingDrawn> drawn;
+    const auto children = place.GetElements();
+    const Kelvo::Rect pixels = camera.GetPixelRect();
+    for (int index = 0; children && index < children->GetCount(); ++index) {
+        const Ptr<ViewModels::Element> child = children->GetItem(index);
+        isVessel = false;
+        if (const std::optional<Kelvo::Rect> seen =
+                child && child->IsVisibleInHierarchy() ? drawnWithAllIn(*child) : std::nullopt) {
+            drawn.push_back({child, InShares(*seen, pixels), isVessel, 0});
+        }
+    }
+    return drawn;
+}
+
+void FreeLookCameraController::TurnToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from, Kelvo::Vector2 to) {
+    // The view turns across by the difference of the two points' bearings, and up or down by that of their heights,
+    // pitch counting downwards.
+    Kelvo::Transform& eye = *CameraTarget;
+    const Kelvo::Vector3 seen = eye.InverseTransformDirection(camera.ViewportPointToRay(from).Direction);
+    const Kelvo::Vector3 wanted = eye.InverseTransformDirection(camera.ViewportPointToRay(to).Direction);
+    const auto bearing = [](Kelvo::Vector3 way) { return std::atan2(way.x, way.z) * Kelvo::Mathf::Rad2Deg; };
+    const auto height = [](Kelvo::Vector3 way) {
+        return std::atan2(way.y, std::sqrt(way.x * way.x + way.z * way.z)) * Kelvo::Mathf::Rad2Deg;
+    };
+    const Kelvo::Vector3 angles = eye.GetEulerAngles();
+    _lookRestoredInFrame.reset();
+    _turnAside = _mouseLook->RotateCamera(
+        {angles.x - (height(seen) - height(wanted)), angles.y + bearing(seen) - bearing(wanted), 0});
 }
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "engine/Forward.h"
+#include "platform/math/Geometry.h"
 #include "views/player/cameras/ClassicCameraController.h"
 
 namespace Kelvo {
 class Tween;
+class Camera;
 }
 
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
 
 /// Classic navigation in which the learner may also look around and zoom. When the tablet is raised, it turns
-/// towards whoever is speaking.
+/// towards whoever is speaking, or else, for a question, so that what was looked at stands beside the tablet.
 class FreeLookCameraController : public ClassicCameraController {
     PLAIN_OBJECT(FreeLookCameraController, ClassicCameraController)
 
@@ -25,6 +27,7 @@ public:
     void RestoreFieldOfView(float fieldOfView) override;
 
 protected:
+    void OnUpdate() override;
     void OnAnimationCompleted(Components::CameraLerpBase& lerp) override;
     void OnCameraTurned() override { UpdateCurrentLookAngle(); }
     void StopTurns() override;
@@ -38,12 +41,53 @@ private:
     void AdoptZoomRangeOf(Ptr<ViewModels::Focusable> focusable);
     void OnIsKivtabEnlargedChanged();
     Ptr<Kelvo::GameObject> FindSpeaker() const;
-    void TurnTowardsSpeaker();
+    bool TurnTowardsSpeaker();
+    bool IsReadyToTurnAside() const;
+    enum class TurnAside {
+        /// The tablet or the things of the place are not drawn yet.
+        NotYet,
+        /// The tablet covers nothing of the place, or nothing that it covers fits anywhere else.
+        Clear,
+        Turned
+    };
+    TurnAside TurnAsideFromTheKivtab();
+    /// What stands over the scene with the tablet raised, as shares of the view: the tablet and the hand that holds
+    /// it, the other hands and the overlay's panels.
+    std::vector<Kelvo::Rect> WhatCoversTheView(const Kelvo::Rect& tablet, const std::optional<Kelvo::Rect>& hand,
+                                               const Kelvo::Camera& camera) const;
+    /// A thing of the place, where it is drawn in the view as shares of its width and height, and how much it counts.
+    struct ThingDrawn {
+        Ptr<ViewModels::Element> Element;
+        Kelvo::Rect Drawn;
+        /// It is a vessel, or holds one.
+        bool IsVessel = false;
+        float Weight = 0;
+    };
+    static std::vector<ThingDrawn> DrawnThingsOf(const ViewModels::Element& place, const Kelvo::Camera& camera);
+    /// Whether the thing, shifted that far across the view, lies whole in it and clear of all that `covers`.
+    static bool IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift, const std::vector<Kelvo::Rect>& covers);
+    /// How far to shift the view's picture so that the things that come clear of what covers it count the most, with
+    /// the least turn.
+    static std::optional<Kelvo::Vector2> ChooseShift(const std::vector<ThingDrawn>& things,
+                                                     const std::vector<Kelvo::Rect>& covers, float aspect);
+    /// Turns the view so that what it shows at `from` comes to `to`, both in shares of the view.
+    void TurnToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from, Kelvo::Vector2 to);
 
     Weak<MouseLook> _mouseLook;
     Weak<ViewModels::Hand> _kivtabHand;
     /// Zero while the tablet is down.
     Kelvo::Vector3 _rotationBeforeViewingKivtab;
+    /// The turn back to the look from before the tablet rose, while it is under way, and where it goes.
+    Weak<Kelvo::Tween> _turnBack;
+    Kelvo::Vector3 _turnBackTo;
+    /// Whether the view is still to make room beside the raised tablet for its question.
+    enum class QuestionTurn { None, Wanted, Done };
+    QuestionTurn _questionTurn = QuestionTurn::None;
+    /// The turns made aside for the tablet raised now, and the one under way.
+    int _turnsAside = 0;
+    Weak<Kelvo::Tween> _turnAside;
+    /// What the first of those turns meant to show.
+    std::vector<Weak<ViewModels::Element>> _keptForTheQuestion;
     /// The frame in which the turn back to the saved look began, while it is under way; else none. The resume's own
     /// jumps come in that frame, after it, and the turn outlasts them.
     std::optional<int> _lookRestoredInFrame;

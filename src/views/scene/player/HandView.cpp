@@ -19,6 +19,7 @@
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/common/DrawnRects.h"
 #include "views/player/hands/HandRigComponents.h"
 #include "views/player/hands/IHandController.h"
 #include "views/player/relative/FollowTransform.h"
@@ -373,6 +374,10 @@ void HandView::MoveKivtab() {
 // Where it will stand raised is measured before it sets out, so that it goes there straight rather than moving aside
 // once it has come.
 void HandView::FitBeforeRaising() {
+    InTheRaisedPose(nullptr);
+}
+
+void HandView::InTheRaisedPose(const std::function<void(const Kelvo::Camera&)>& measure) {
     const Ptr<Kelvo::Camera> camera = _playerView->GetCamera();
     if (!camera || GetEngine().GetSetup()->IsOVRMode()) {
         return;
@@ -383,10 +388,43 @@ void HandView::FitBeforeRaising() {
     const Vector3 scale = hand.GetLocalScale();
     const float state = std::exchange(_kivtabPositionState, 1.0f);
     UpdateKivtabPosition(*camera, _isLookingCloser);
+    if (measure) {
+        measure(*camera);
+    }
     _kivtabPositionState = state;
     hand.SetLocalPosition(position);
     hand.SetLocalRotation(rotation);
     hand.SetLocalScale(scale);
+}
+
+std::optional<HandView::RaisedKivtab> HandView::GetRaisedKivtab() {
+    const Ptr<GameObject> kivtab = GetHeldObject();
+    if (!_isShown || !kivtab || !_playerView || !GetGameObject()) {
+        return std::nullopt;
+    }
+    _raisedKivtabArea.reset();
+    std::optional<Kelvo::Rect> hand;
+    InTheRaisedPose([&](const Kelvo::Camera& camera) {
+        hand = ScreenRectOf(*GetGameObject(), camera, kivtab.Get());
+    });
+    const Ptr<Kelvo::Camera> camera = _playerView->GetCamera();
+    if (!_raisedKivtabArea || !camera) {
+        return std::nullopt;
+    }
+    const Kelvo::Rect pixels = camera->GetPixelRect();
+    const auto inShares = [&pixels](const Kelvo::Rect& drawn) {
+        return Kelvo::Rect{(drawn.x - pixels.x) / pixels.width, (drawn.y - pixels.y) / pixels.height,
+                           drawn.width / pixels.width, drawn.height / pixels.height};
+    };
+    return RaisedKivtab{*_raisedKivtabArea, hand ? std::optional(inShares(*hand)) : std::nullopt};
+}
+
+std::optional<Kelvo::Rect> HandView::GetDrawnArea() const {
+    const Ptr<Kelvo::Camera> camera = _playerView ? _playerView->GetCamera() : nullptr;
+    if (!_isShown || !camera || !GetGameObject()) {
+        return std::nullopt;
+    }
+    return ScreenRectOf(*GetGameObject(), *camera);
 }
 
 // A tablet on its way between its poses is no thing of the room to click: a learner who clicks beside it, on what it
@@ -539,6 +577,7 @@ void HandView::FitTheRaisedKivtab(const Kelvo::Camera& camera, GameObject& kivta
         return from < Margin ? Margin - from : (to > 1 - Margin ? 1 - Margin - to : 0.0f);
     };
     const Vector2 wanted{fit(low.x, high.x), fit(low.y, high.y)};
+    _raisedKivtabArea = Kelvo::Rect::FromMinMax(low + wanted, high + wanted);
     if ((wanted - _kivtabFit).Magnitude() < 1e-4f) {
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "model/Enums.h"
+#include "platform/math/Geometry.h"
 #include "views/scene/placeholders/PlaceholderView.h"
 
 namespace Kelvo {
@@ -77,6 +79,18 @@ public:
     void Hide() override;
     void Destroy() override;
 
+    /// Where the raised tablet and the hand that holds it stand in the view, as shares of its width and height.
+    struct RaisedKivtab {
+        Kelvo::Rect Kivtab;
+        /// The hand without the tablet; none where nothing of it is drawn.
+        std::optional<Kelvo::Rect> Hand;
+    };
+    /// Where the tablet held in this hand stands raised, measured in the window as it is now, whether it has risen
+    /// yet or not; none where it is not held and shown on a screen.
+    std::optional<RaisedKivtab> GetRaisedKivtab();
+    /// Where the hand and what it holds are drawn now, in pixels; none where nothing of it shows.
+    std::optional<Kelvo::Rect> GetDrawnArea() const;
+
     /// The tablet has come to rest, raised or lowered.
     Event<> EnlargingKivtabMovementFinished;
 
@@ -95,6 +109,8 @@ private:
     Routine PlayGestureSoon();
     void MoveKivtab();
     void FitBeforeRaising();
+    /// Puts the hand where it stands with the tablet raised for as long as `measure` takes, then back.
+    void InTheRaisedPose(const std::function<void(const Kelvo::Camera&)>& measure);
     void FitTheRaisedKivtab(const Kelvo::Camera& camera, Kelvo::GameObject& kivtab, Kelvo::Vector3 raisedAt);
     void HoldKivtabClicks();
     void ReleaseKivtabClicks();
@@ -123,6 +139,8 @@ private:
     float _kivtabPositionState = 0;
     /// How far the raised tablet stands off the setting's place, across and up the view, to lie whole in it.
     Kelvo::Vector2 _kivtabFit;
+    /// Where the raised tablet was last measured in the view, fitted.
+    std::optional<Kelvo::Rect> _raisedKivtabArea;
     int _skinColorIndex = -1;
     bool _isLookingCloser = false;
     std::vector<Weak<Kelvo::UIPanel>> _panelsBelow;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/math/Geometry.h"
+
+namespace Kelvo {
+class Camera;
+class GameObject;
+} // namespace Kelvo
+
+namespace Zemra::Zarar::Views {
+
+/// Where the camera draws the points, in pixels: the rectangle around them, or none where one lies behind the camera.
+std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera);
+
+/// Where the camera draws what the renderers under an object show, in pixels, leaving out what hangs under `without`
+/// and what lies behind the camera: none where nothing of it is left.
+std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::GameObject& object, const Kelvo::Camera& camera,
+                                        const Kelvo::GameObject* without = nullptr);
+
+/// Where the overlay draws over the scene now, widget by widget, in pixels: each card, picture and text of it that
+/// shows, whether it takes a click or not. The player's own screens, as the tablet, are things of the scene.
+std::vector<Kelvo::Rect> OverlaysPanels(const Kelvo::Camera& player);
+
+} // namespace Zemra::Zarar::Views
