@@ -33,7 +33,6 @@
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "save/SaveWriter.h"
-#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "settings/ISetup.h"
 #include "support/AimedClick.h"
 #include "support/DrawingTest.h"
@@ -52,6 +51,7 @@
 #include "viewmodels/progression/quests/Mission.h"
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/progression/quests/Task.h"
+#include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -1848,7 +1848,6 @@ TEST_P(LayersOfTheBeakerTest, EachLayerReadsApartFromTheLayersBesideIt) {
     }
 }
 
-
 /// A question asked about things on the bench, and the window's shape: 4:3 small and large, 16:10, 16:9, 21:9 and
 /// upright ones.
 struct QuestionOnTheBench {
@@ -2015,6 +2014,130 @@ TEST_P(TabletBesideTheBenchTest, TheRaisedTabletLeavesWhatItsQuestionAsksAboutIn
         RunSeconds(2);
     }
     EXPECT_TRUE(LeftHand().IsKivtabEnlarged()) << "the question went away";
+}
+
+/// The orders in which a raise of the tablet, its lowering, a move of the hands and the view's own turns can come
+/// while a question waits on the tablet, each forced at the second bench's question about the three layers.
+enum class TabletOrder {
+    /// Raised and lowered again before it has risen: the view stays where it looked.
+    RaisedAndLoweredAtOnce,
+    /// Lowered while the view turns aside, and raised again while it turns back.
+    LoweredAmidTheTurnAndRaisedAgain,
+    /// Raised as the hand still carries the oil back to its place.
+    RaisedWhileTheHandMoves,
+    /// Raised twice in a row before it has risen, as content may set it again.
+    RaisedTwice,
+};
+
+struct TabletOrderCase {
+    std::string Name;
+    TabletOrder Order;
+    Vector2 Size;
+};
+
+void PrintTo(const TabletOrderCase& order, std::ostream* stream) {
+    *stream << order.Name << " in " << NameOf(order.Size);
+}
+
+std::vector<TabletOrderCase> EveryTabletOrderInTwoShapes() {
+    std::vector<TabletOrderCase> cases;
+    for (const auto& [name, order] : std::vector<std::pair<std::string, TabletOrder>>{
+             {"RaisedAndLoweredAtOnce", TabletOrder::RaisedAndLoweredAtOnce},
+             {"LoweredAmidTheTurnAndRaisedAgain", TabletOrder::LoweredAmidTheTurnAndRaisedAgain},
+             {"RaisedWhileTheHandMoves", TabletOrder::RaisedWhileTheHandMoves},
+             {"RaisedTwice", TabletOrder::RaisedTwice}}) {
+        for (const Vector2 size : {Vector2{800, 600}, Vector2{1280, 720}}) {
+            cases.push_back({name, order, size});
+        }
+    }
+    return cases;
+}
+
+class TabletOrdersTest : public WindowShapeTest, public testing::WithParamInterface<TabletOrderCase> {
+protected:
+    TabletOrdersTest() : WindowShapeTest(GetParam().Size, false) {}
+
+    static Vector3 Look() { return Kelvo::Camera::GetMain()->GetTransform().GetEulerAngles(); }
+    static float DegreesBetween(Vector3 a, Vector3 b) {
+        return std::max(std::abs(Kelvo::Mathf::DeltaAngle(a.x, b.x)), std::abs(Kelvo::Mathf::DeltaAngle(a.y, b.y)));
+    }
+    static void ExpectTheBeakerClear(const std::string& where) {
+        const std::optional<Rect> tablet = Testing::DrawnRectOf(ObjectOf("Tablet"));
+        const std::optional<Rect> beaker = Testing::DrawnRectOf(ObjectOf("Brine"));
+        ASSERT_TRUE(tablet && beaker) << where;
+        EXPECT_TRUE(IsWhollyShown(*beaker)) << where << ": the beaker is cut off at " << beaker->ToString();
+        EXPECT_FALSE(AreOverlapping(*beaker, *tablet))
+            << where << ": the tablet at " << tablet->ToString() << " covers the beaker at " << beaker->ToString();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, TabletOrdersTest, testing::ValuesIn(EveryTabletOrderInTwoShapes()),
+                         [](const testing::TestParamInfo<TabletOrderCase>& order) {
+                             return order.param.Name + "_" + NameOf(order.param.Size);
+                         });
+
+/// However the raise, the lowering, the hands and the view's turns follow one another, the view turns aside only
+/// once the tablet, the hands and the view are at rest, shows the beaker beside the raised tablet, and comes back to
+/// where the learner looked once the tablet is put away.
+TEST_P(TabletOrdersTest, TheViewTurnsAsideOnlyAtRestAndComesBack) {
+    const TabletOrder order = GetParam().Order;
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+    std::vector<std::string> road = RoadToTheThreeLayers;
+    if (order == TabletOrder::RaisedWhileTheHandMoves) {
+        road.pop_back();
+    }
+    for (const std::string& id : road) {
+        if (id == PourByDragging) {
+            ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id, 10));
+        }
+    }
+    RunSeconds(1);
+    ViewModels::Hand& hand = LeftHand();
+    if (order == TabletOrder::RaisedWhileTheHandMoves) {
+        // The oil goes back by a click on its place; the tablet rises by the content's own setter two frames later.
+        const Vector2 pixel = PixelOfThing("OilSpot");
+        PointAt(pixel);
+        RunFrames(2);
+        ClickOnDesktop();
+        RunFrames(2);
+        ASSERT_TRUE(GetEngine().IsPlayerHandsAnimating()) << "the hand was not on its way";
+    }
+    const Vector3 before = Look();
+    hand.SetIsKivtabEnlarged(true);
+    RunFrames(1);
+    switch (order) {
+    case TabletOrder::RaisedAndLoweredAtOnce:
+        hand.SetIsKivtabEnlarged(false);
+        RunSeconds(3);
+        EXPECT_LT(DegreesBetween(Look(), before), 0.5f)
+            << "the view turned from " << before.ToString() << " to " << Look().ToString() << " for a lowered tablet";
+        return;
+    case TabletOrder::LoweredAmidTheTurnAndRaisedAgain: {
+        ASSERT_TRUE(RunUntil([&] { return DegreesBetween(Look(), before) > 1; }, 5)) << "the view did not turn";
+        hand.SetIsKivtabEnlarged(false);
+        RunFrames(3);
+        hand.SetIsKivtabEnlarged(true);
+        break;
+    }
+    case TabletOrder::RaisedWhileTheHandMoves:
+        EXPECT_LT(DegreesBetween(Look(), before), 0.5f) << "the view turned while the hand moved";
+        break;
+    case TabletOrder::RaisedTwice:
+        hand.SetIsKivtabEnlarged(false);
+        hand.SetIsKivtabEnlarged(true);
+        break;
+    }
+    // The question comes once the oil has come back, with the tablet raised.
+    ASSERT_TRUE(RunUntil([] { return bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId()); }, 10))
+        << OpenTask();
+    RunSeconds(3);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheBeakerClear(NameOf(GetParam().Size) + ", raised"));
+    hand.SetIsKivtabEnlarged(false);
+    RunSeconds(3);
+    EXPECT_LT(DegreesBetween(Look(), before), 0.5f)
+        << "put away, the view stays at " << Look().ToString() << " rather than " << before.ToString();
 }
 
 } // namespace

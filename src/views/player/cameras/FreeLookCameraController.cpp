@@ -13,22 +13,21 @@
 #include "platform/tween/Tween.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
-#include "views/common/DrawnRects.h"
+#include "viewmodels/scene/containers/Container.h"
+#include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "viewmodels/scene/scenes/Assistant.h"
 #include "viewmodels/scene/scenes/SceneCollection.h"
+#include "views/common/DrawnRects.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/player/cameras/CameraLerp.h"
 #include "views/player/cameras/MouseLook.h"
-#include "views/scene/base/FocusableView.h"
 #include "views/player/hands/IHandController.h"
-#include "views/scene/player/HandView.h"
-#include "platform/render/components/Renderer.h"
-#include "viewmodels/scene/containers/Container.h"
-#include "viewmodels/scene/elements/Element.h"
+#include "views/scene/base/FocusableView.h"
 #include "views/scene/base/ViewableView.h"
+#include "views/scene/player/HandView.h"
 #include "views/scene/player/PlayerView.h"
 
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
@@ -306,10 +305,10 @@ bool FreeLookCameraController::TurnTowardsSpeaker() {
     return true;
 }
 
-// A question comes on the tablet as it rises, or once it has risen, and the view makes room for it once a raise. Raises,
-// resumes, films, jumps and the turns of the view come in any order, each in its own handler, and in the midst of one
-// another the view, the tablet or the things of the place may not stand where they will: the turn is weighed here,
-// once a frame, when none of them is under way.
+// A question comes on the tablet as it rises, or once it has risen, and the view makes room for it once a raise.
+// Raises, resumes, films, jumps and the turns of the view come in any order, each in its own handler, and in the midst
+// of one another the view, the tablet or the things of the place may not stand where they will: the turn is weighed
+// here, once a frame, when none of them is under way.
 void FreeLookCameraController::OnUpdate() {
     if (_questionTurn != QuestionTurn::Wanted || !IsReadyToTurnAside()) {
         return;
@@ -345,8 +344,9 @@ bool FreeLookCameraController::IsReadyToTurnAside() const {
     // No question, a film showing, a jump, a turn or a drag of the view under way, the hands on their way, a pour.
     return hand && hand->IsKivtabEnlarged() && mouseLook && CameraTarget && quizBlocks &&
            quizBlocks->GetCurrentQuizBlockId() && !(media && media->IsMediaPlaying()) && !IsCameraAnimating &&
-           !IsRotatingCamera() && !IsAlive(_turnBack.Get()) && !IsAlive(_turnAside.Get()) && !mouseLook->IsTurningTheView() &&
-           !engine.IsPlayerHandsAnimating() && !(pouring && pouring->IsPouringModeActive());
+           !IsRotatingCamera() && !IsAlive(_turnBack.Get()) && !IsAlive(_turnAside.Get()) &&
+           !mouseLook->IsTurningTheView() && !engine.IsPlayerHandsAnimating() &&
+           !(pouring && pouring->IsPouringModeActive());
 }
 
 // The raised tablet covers much of the view, at 4:3 its middle, and a question on it most often asks about what the
@@ -382,7 +382,8 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
             const bool isShown = IsClear(thing.Drawn, {}, covers);
             const bool isCovered = !isShown && AreOverlapping(thing.Drawn, {0, 0, 1, 1});
             const float size = thing.Drawn.width * aspect * thing.Drawn.height;
-            thing.Weight = size * (isCovered ? 1.0f : (isShown ? 0.1f : 0.0f)) * (thing.IsVessel ? 1.0f : OtherThanAVessel);
+            thing.Weight =
+                size * (isCovered ? 1.0f : (isShown ? 0.1f : 0.0f)) * (thing.IsVessel ? 1.0f : OtherThanAVessel);
             isAnyCovered = isAnyCovered || isCovered;
         }
         if (!isAnyCovered) {
@@ -390,11 +391,12 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
         }
     } else {
         for (ThingDrawn& thing : things) {
-            const bool isKept = std::ranges::any_of(_keptForTheQuestion, [&thing](const Weak<ViewModels::Element>& kept) {
-                return kept.Get() == thing.Element.Get();
-            });
+            const bool isKept = std::ranges::any_of(
+                _keptForTheQuestion,
+                [&thing](const Weak<ViewModels::Element>& kept) { return kept.Get() == thing.Element.Get(); });
             thing.Weight =
-                isKept ? thing.Drawn.width * aspect * thing.Drawn.height * (thing.IsVessel ? 1.0f : OtherThanAVessel) : 0.0f;
+                isKept ? thing.Drawn.width * aspect * thing.Drawn.height * (thing.IsVessel ? 1.0f : OtherThanAVessel)
+                       : 0.0f;
         }
     }
     const std::optional<Kelvo::Vector2> shift = ChooseShift(things, covers, aspect);
@@ -443,8 +445,8 @@ bool FreeLookCameraController::IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 
 }
 
 std::optional<Kelvo::Vector2> FreeLookCameraController::ChooseShift(const std::vector<ThingDrawn>& things,
-                                                                   const std::vector<Kelvo::Rect>& covers,
-                                                                   float aspect) {
+                                                                    const std::vector<Kelvo::Rect>& covers,
+                                                                    float aspect) {
     // The shifts tried lie a fiftieth of the view apart, as far as the view's width and height each way.
     constexpr int Steps = 50;
     std::optional<Kelvo::Vector2> best;
@@ -497,8 +499,8 @@ std::vector<Kelvo::Rect> FreeLookCameraController::WhatCoversTheView(const Kelvo
     return covers;
 }
 
-std::vector<FreeLookCameraController::ThingDrawn>
-FreeLookCameraController::DrawnThingsOf(const ViewModels::Element& place, const Kelvo::Camera& camera) {
+std::vector<FreeLookCameraController::ThingDrawn> FreeLookCameraController::DrawnThingsOf(
+    const ViewModels::Element& place, const Kelvo::Camera& camera) {
     // A thing is drawn with what stands in it or on it, as a place with the beaker set down in it, whose objects hang
     // apart from its own.
     bool isVessel = false;

@@ -7,7 +7,7 @@
 namespace Kelvo {
 class Tween;
 class Camera;
-}
+} // namespace Kelvo
 
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
 

@@ -404,9 +404,7 @@ std::optional<HandView::RaisedKivtab> HandView::GetRaisedKivtab() {
     }
     _raisedKivtabArea.reset();
     std::optional<Kelvo::Rect> hand;
-    InTheRaisedPose([&](const Kelvo::Camera& camera) {
-        hand = ScreenRectOf(*GetGameObject(), camera, kivtab.Get());
-    });
+    InTheRaisedPose([&](const Kelvo::Camera& camera) { hand = ScreenRectOf(*GetGameObject(), camera, kivtab.Get()); });
     const Ptr<Kelvo::Camera> camera = _playerView->GetCamera();
     if (!_raisedKivtabArea || !camera) {
         return std::nullopt;
