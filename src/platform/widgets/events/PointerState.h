@@ -51,6 +51,8 @@ struct PointerState {
     /// skipped, while no event camera listens, and a shift in those frames is still none of the learner's moves.
     Vector2 MouseShiftByWindowSeen;
     bool HasMouseAimed = false;
+    /// The last frame in which a turn of the view is the program's own rather than the learner's aim.
+    int ViewTurnsByItselfUntil = -1;
 
     Weak<GameObject> Hovered;
     Weak<GameObject> Selected;

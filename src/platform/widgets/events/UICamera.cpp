@@ -447,8 +447,14 @@ void UICamera::FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted)
         hasTurned |= (rays[index].Direction - was.Direction).Magnitude() > SmallestTurn ||
                      Vector3::Distance(rays[index].Origin, was.Origin) > SmallestStep;
     }
-    state.HasMouseAimed |= hasMoved || hasTurned;
+    const bool isTurnedByItself = Time::GetFrameCount() <= state.ViewTurnsByItselfUntil;
+    state.HasMouseAimed |= hasMoved || (hasTurned && !isTurnedByItself);
     state.MouseRays = std::move(rays);
+}
+
+void UICamera::HoldAimWhileTheViewTurnsByItself() {
+    // The next frame too: the pointer may be followed before the turn's last step in this one.
+    PointerState::Get().ViewTurnsByItselfUntil = Time::GetFrameCount() + 1;
 }
 
 Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {

@@ -118,6 +118,9 @@ public:
     /// `changed` since before clicks nothing when let go, and Return presses nothing there that an earlier click chose.
     /// A mouse aimed at something else keeps its aim.
     static void RenewAim(const GameObject& changed);
+    /// The program turns the view by itself in this frame and the next, as to make room beside a raised screen: what
+    /// that brings under the resting pointer, or keeps under it while its ray turns, the learner has not aimed at.
+    static void HoldAimWhileTheViewTurnsByItself();
     static Ptr<GameObject> GetHoveredObject();
     static void SetHoveredObject(Ptr<GameObject> object);
     static Ptr<GameObject> GetSelectedObject();

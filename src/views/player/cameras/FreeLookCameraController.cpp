@@ -11,6 +11,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
+#include "platform/widgets/events/UICamera.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -310,6 +311,10 @@ bool FreeLookCameraController::TurnTowardsSpeaker() {
 // of one another the view, the tablet or the things of the place may not stand where they will: the turn is weighed
 // here, once a frame, when none of them is under way.
 void FreeLookCameraController::OnUpdate() {
+    // The turn aside is the program's, and aims the resting pointer at nothing that it brings or keeps under it.
+    if (IsAlive(_turnAside.Get())) {
+        Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
+    }
     if (_questionTurn != QuestionTurn::Wanted || !IsReadyToTurnAside()) {
         return;
     }
@@ -335,6 +340,9 @@ void FreeLookCameraController::OnUpdate() {
 }
 
 bool FreeLookCameraController::IsReadyToTurnAside() const {
+    if (!PlayerView) {
+        return false;
+    }
     IEngine& engine = GetEngine();
     const Ptr<ViewModels::Hand> hand = _kivtabHand;
     const Ptr<MouseLook> mouseLook = _mouseLook;
@@ -552,6 +560,7 @@ void FreeLookCameraController::TurnToSee(const Kelvo::Camera& camera, Kelvo::Vec
     };
     const Kelvo::Vector3 angles = eye.GetEulerAngles();
     _lookRestoredInFrame.reset();
+    Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
     _turnAside = _mouseLook->RotateCamera(
         {angles.x - (height(seen) - height(wanted)), angles.y + bearing(seen) - bearing(wanted), 0});
 }
