@@ -2503,12 +2503,12 @@ protected:
     /// Turns the learner's look by a drag across the wall above the bench, where nothing takes a click, `across` of
     /// the screen's width to the left, and waits until the view stands still: a lab resumed from a save then turns its
     /// view back to that look as it opens, while its hands make again the moves that the save broke into.
-    void TurnTheView(float across = 0.04f) {
+    void TurnTheView(float across = 0.04f, float up = 0.02f) {
         const float width = static_cast<float>(Kelvo::Screen::GetWidth());
         const float height = static_cast<float>(Kelvo::Screen::GetHeight());
         const Model::Vector2 before = GetEngine().GetPlayer()->GetCurrentLookAngle();
         const Vector2 from{width * 0.5f, height * 0.9f};
-        const Vector2 to{width * (0.5f - across), height * 0.88f};
+        const Vector2 to{width * (0.5f - across), height * (0.9f - up)};
         constexpr int Steps = 12;
         InputFeed::MoveMouse(from);
         RunFrames(1);
@@ -2720,8 +2720,13 @@ struct PourCase {
     bool IsByKeys;
     /// Whether the learner zooms the view by a pinch while pouring, before the click that ends the pour.
     bool IsZoomed = false;
-    /// Whether the learner turns the view there instead, which the pour turns back to what it pours into.
-    bool IsViewTurned = false;
+    /// How far the learner turns the view there instead, by a drag across this share of the screen (to the left
+    /// while positive), which the pour turns back to what it pours into.
+    float Turn = 0;
+    /// Or how many degrees the learner turns it aside by drags, to the left while positive, keeping in view what the
+    /// pour goes into; and tilted up or down by as many as `Pitch`, the one way or the other by its sign.
+    float Degrees = 0;
+    float Pitch = 0;
 };
 
 /// The beaker of sodium hydroxide into the flask at the titration bench, and the oil into the brine at the second
@@ -2738,8 +2743,17 @@ constexpr std::array PourCases = {
     PourCase{"OilByKeys", "TakeOil", "PourOil", "ReturnOil", true},
     PourCase{"BeakerByMouseZoomed", "TakeBase", "PourRoughly", "ReturnBeaker", false, true},
     PourCase{"OilByMouseZoomed", "TakeOil", "PourOil", "ReturnOil", false, true},
-    PourCase{"BeakerByMouseInATurnedView", "TakeBase", "PourRoughly", "ReturnBeaker", false, false, true},
-    PourCase{"OilByMouseInATurnedView", "TakeOil", "PourOil", "ReturnOil", false, false, true}};
+    PourCase{"BeakerByMouseInATurnedView", "TakeBase", "PourRoughly", "ReturnBeaker", false, false, 0.2f},
+    PourCase{"OilByMouseInATurnedView", "TakeOil", "PourOil", "ReturnOil", false, false, 0.2f},
+    PourCase{"BeakerByMouseZoomedInAViewTurnedFarLeft", "TakeBase", "PourRoughly", "ReturnBeaker", false, true, 0, 18},
+    PourCase{"BeakerByMouseZoomedInAViewTurnedFarRight", "TakeBase", "PourRoughly", "ReturnBeaker", false, true, 0,
+             -18},
+    PourCase{"OilByMouseZoomedInAViewTurnedFarLeft", "TakeOil", "PourOil", "ReturnOil", false, true, 0, 18},
+    PourCase{"OilByMouseZoomedInAViewTurnedFarRight", "TakeOil", "PourOil", "ReturnOil", false, true, 0, -18},
+    PourCase{"BeakerByMouseZoomedInAViewTurnedFarLeftAndUp", "TakeBase", "PourRoughly", "ReturnBeaker", false, true, 0,
+             18, -10},
+    PourCase{"OilByMouseZoomedInAViewTurnedFarRightAndUp", "TakeOil", "PourOil", "ReturnOil", false, true, 0, -18,
+             -10}};
 
 /// The frames around the click that ends a pour at which the lab is saved, counted from the frame in which the
 /// button comes up again (by keys: Return, which pours the vessel out): before the pointer presses, with the button
@@ -2831,6 +2845,25 @@ protected:
         ASSERT_EQ(OpenTask(), task) << Trail();
     }
 
+    /// Turns the view by drags, a little at a time, until it has turned `degrees` aside (to the left while positive),
+    /// with `target` still in view.
+    void TurnTheViewAside(float degrees, float pitch, const std::string& target) {
+        const auto look = [] { return GetEngine().GetPlayer()->GetCurrentLookAngle(); };
+        const Model::Vector2 start = look();
+        const auto turned = [&] { return std::abs(Kelvo::Mathf::DeltaAngle(start.Y, look().Y)); };
+        const auto pitched = [&] { return std::abs(Kelvo::Mathf::DeltaAngle(start.X, look().X)); };
+        for (int drag = 0; drag < 40 && turned() < std::abs(degrees); ++drag) {
+            TurnTheView(degrees > 0 ? 0.05f : -0.05f, 0);
+        }
+        for (int drag = 0; drag < 40 && pitched() < std::abs(pitch); ++drag) {
+            TurnTheView(0, pitch > 0 ? 0.04f : -0.04f);
+        }
+        ASSERT_GE(turned(), std::abs(degrees)) << "The drags did not turn the view far enough" << Trail();
+        ASSERT_GE(pitched(), std::abs(pitch)) << "The drags did not tilt the view far enough" << Trail();
+        ASSERT_TRUE(PointOf(target)) << target << " went out of view, " << turned() << " degrees aside" << Trail();
+        Note(static_cast<int>(turned()), "the view turned aside by as many degrees");
+    }
+
     /// The lab saved as the row's learner comes to its pour, in the row's way, with the vessel still in its place.
     /// Keys pour a vessel out at once, which the lab decides as the task that asks to take it begins: that task is
     /// come to by keys too.
@@ -2879,8 +2912,11 @@ protected:
             RunSeconds(0.5);
             ASSERT_TRUE(zoomed() && zoomed() != before) << "The pinch did not zoom the view" << Trail();
         }
-        if (Case().IsViewTurned) {
-            TurnTheView(0.2f);
+        if (Case().Turn != 0) {
+            TurnTheView(Case().Turn);
+        }
+        if (Case().Degrees != 0) {
+            ASSERT_NO_FATAL_FAILURE(TurnTheViewAside(Case().Degrees, Case().Pitch, target));
         }
         if (Case().IsByKeys) {
             ASSERT_NO_FATAL_FAILURE(ChooseByKeys(target));
@@ -2952,7 +2988,12 @@ TEST_P(TitrationPourEndTest, APourSavedAtEachFrameAroundTheClickThatEndsItIsTheL
 TEST_P(TitrationPourEndTest, APourSavedAsTheHandSetsOutIsTheLabThatWentOn) {
     const std::string checkpoint = CheckpointBeforeThePour();
     ASSERT_FALSE(HasFailure());
-    for (const int frame : IsAfterTheClick() ? std::vector<int>{6, 9, 12, 16} : std::vector<int>{0, 1, 2, 4}) {
+    // A view turned far aside takes the turn back to what is poured into over many frames: each is saved.
+    const bool isFar = Case().Degrees != 0;
+    const std::vector<int> sooner = isFar ? std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7} : std::vector<int>{0, 1, 2, 4};
+    const std::vector<int> later =
+        isFar ? std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15, 16, 18} : std::vector<int>{6, 9, 12, 16};
+    for (const int frame : IsAfterTheClick() ? later : sooner) {
         const std::string why = Format("{0} frames after the click on what {1} pours into", frame, Case().Name);
         SCOPED_TRACE(why);
         ASSERT_NO_FATAL_FAILURE(PourTo(checkpoint, frame, true));
@@ -2964,10 +3005,75 @@ TEST_P(TitrationPourEndTest, APourSavedAsTheHandSetsOutIsTheLabThatWentOn) {
     }
 }
 
+/// Where the hand goes back to once the pour ends is where what it holds shows in the view, which the view's turn to
+/// what it pours into turns with the hands: seed 1176235611 at event 74,679 of 149,400 saved the oil's pour in the
+/// middle of that turn, from a view turned 27 degrees aside, and the hand of the lab that went on went back a
+/// millimetre from where the resumed hand rested, as the home was read a frame of the turn apart. Saved at each frame
+/// of the turn, the pour says the same home at each, the hand's, whichever way the view faces.
+using TitrationPourHomeTest = TitrationPourEndTest;
+
+TEST_P(TitrationPourHomeTest, TheHomeOfAPourSavedAtEachFrameOfTheViewsTurnIsTheSame) {
+    const auto TextOf = [](Vector3 place) {
+        return std::to_string(place.x) + " " + std::to_string(place.y) + " " + std::to_string(place.z);
+    };
+    const std::string checkpoint = CheckpointBeforeThePour();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(PourTo(checkpoint, 0, true));
+    const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+    const auto homes = [&] {
+        std::vector<Vector3> places;
+        for (const Ptr<ViewModels::Hand> hand : {player->GetLeftHand(), player->GetRightHand()}) {
+            const std::vector<std::string> words =
+                Text::Split(hand ? hand->GetRestPlace() : "", ' ', Text::SplitOptions::RemoveEmpty);
+            places.push_back(words.size() == 3 ? Vector3{std::stof(words[0]), std::stof(words[1]), std::stof(words[2])}
+                                               : Vector3{});
+        }
+        return places;
+    };
+    std::optional<std::vector<Vector3>> first;
+    const auto look = [] { return Kelvo::Camera::GetMain()->GetTransform().GetEulerAngles(); };
+    const Vector3 lookBefore = look();
+    int turning = 0;
+    for (int frame = 0; frame < 40 && GetEngine().GetPouringManager()->IsPouringModeActive(); ++frame) {
+        Save();
+        turning += player->TurnUnderWay.AskLast(std::nullopt) ? 1 : 0;
+        Note(frame, "the view looks at " + TextOf(look()) + ", the homes " + TextOf(homes().front()) + " and " +
+                        TextOf(homes().back()));
+        const std::vector<Vector3> now = homes();
+        if (!first) {
+            first = now;
+        }
+        for (std::size_t hand = 0; hand < now.size(); ++hand) {
+            EXPECT_LT(Vector3::Distance(now[hand], first->at(hand)), 1e-5f)
+                << "Hand " << hand << " at frame " << frame << " of the pour rests at " << TextOf(now[hand])
+                << ", at its first at " << TextOf(first->at(hand)) << Trail();
+        }
+        RunFrames(1);
+    }
+    EXPECT_GT(turning, 5) << "The view hardly turned into the pour, from " << TextOf(lookBefore) << Trail();
+}
+
 INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourEndTest, testing::Range<uint64_t>(0, 2 * PourCases.size()),
                          [](const testing::TestParamInfo<uint64_t>& pour) {
                              return std::string(PourCases.at(pour.param / 2).Name) +
                                     (pour.param % 2 == 1 ? "Later" : "Sooner");
+                         });
+
+/// The pours whose view the learner has turned far aside, each once: this test saves from the click on what it pours
+/// into onwards.
+std::vector<uint64_t> PoursTurnedFar() {
+    std::vector<uint64_t> pours;
+    for (std::size_t pour = 0; pour < PourCases.size(); ++pour) {
+        if (PourCases.at(pour).Degrees != 0) {
+            pours.push_back(2 * pour);
+        }
+    }
+    return pours;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourHomeTest, testing::ValuesIn(PoursTurnedFar()),
+                         [](const testing::TestParamInfo<uint64_t>& pour) {
+                             return std::string(PourCases.at(pour.param / 2).Name);
                          });
 
 using TitrationDriftTest = TitrationHandMoveTest;

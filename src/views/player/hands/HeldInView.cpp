@@ -20,9 +20,13 @@ constexpr float ShownHeight = 0.6f;
 /// The moves are measured again from where the last one led, as the picture's perspective bends them.
 constexpr int Steps = 4;
 
-/// The corners of what is drawn of the object, in the hand's own space: they go with the hand wherever it rests.
+/// Points around which what is drawn of the object lies, in the hand's own space: they go with the hand wherever it
+/// rests, and they are the same whichever way the hand and the view face. The corners of the world's boxes around the
+/// parts are not: a slanted thing's box grows and shrinks as the view or the hand turns, and where the hand rests would
+/// follow the turn.
 std::vector<Vector3> CornersInHand(const Kelvo::Transform& hand, const Kelvo::GameObject& held) {
     std::vector<Vector3> corners;
+    std::vector<Vector3> outline;
     for (const Ptr<Kelvo::Renderer>& renderer : held.GetComponentsInChildren<Kelvo::Renderer>()) {
         // Shadows lie on the bench below a thing that stands there, and a label beside it is placed on its own; in
         // the hand neither is what is looked at.
@@ -30,12 +34,10 @@ std::vector<Vector3> CornersInHand(const Kelvo::Transform& hand, const Kelvo::Ga
             Cast<Kelvo::PanelRenderer>(renderer)) {
             continue;
         }
-        const Kelvo::Bounds bounds = renderer->GetBounds();
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 extent = bounds.Extents();
-            corners.push_back(hand.InverseTransformPoint(bounds.Center + Vector3{corner & 1 ? extent.x : -extent.x,
-                                                                                 corner & 2 ? extent.y : -extent.y,
-                                                                                 corner & 4 ? extent.z : -extent.z}));
+        outline.clear();
+        renderer->AddOutline(outline);
+        for (const Vector3 point : outline) {
+            corners.push_back(hand.InverseTransformPoint(point));
         }
     }
     return corners;
