@@ -2023,6 +2023,25 @@ protected:
         }
         return Kelvo::Rect::FromMinMax(low, high);
     }
+    /// Where `id` is drawn in the picture: around the points that what is drawn of it lies within, which the boxes
+    /// of `RectOfThing` overstate for a slanted or a round thing.
+    static Kelvo::Rect RectOfWhatIsDrawn(const std::string& id) {
+        std::vector<Vector3> outline;
+        for (const Ptr<Kelvo::Renderer>& renderer : ObjectOf(id).GetComponentsInChildren<Kelvo::Renderer>()) {
+            renderer->AddOutline(outline);
+        }
+        if (outline.empty()) {
+            return RectOfThing(id);
+        }
+        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 high = -low;
+        for (const Vector3 point : outline) {
+            const Vector2 pixel = PixelOf(point);
+            low = Vector2::Min(low, pixel);
+            high = Vector2::Max(high, pixel);
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    }
     /// Where the card is drawn over the scene, by the camera that draws it.
     static Kelvo::Rect RectOfTheCard() {
         const Kelvo::GameObject& card = ObjectOf("TaskCard");
@@ -2822,7 +2841,7 @@ TEST_P(FirstLabFramingTest, TheJugTakenShowsInTheHandAndItsPlaceOnlyWhenItGoesBa
     RunSeconds(0.5);
     Testing::CapturePicture(
         Format("first-lab-{0}x{1}-jug-held", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()));
-    const Kelvo::Rect held = RectOfThing("Jug");
+    const Kelvo::Rect held = RectOfWhatIsDrawn("Jug");
     const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
     const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
     EXPECT_GE(held.x, 0) << "the jug held at " << held.ToString() << " is cut off at the left";
