@@ -75,3 +75,39 @@ TEST(AssetManifestTest, BeforeItsManifestNothingIsFoundAndNothingCanBeSaved) {
 }
 
 } // namespace
+
+/// A manifest that names an address leading out of the lab's folder, in any entry, is refused as it is read, and the
+/// helper knows of no bundle after it; one whose addresses stay below the folder, or name another server, is read.
+TEST(AssetManifestTest, AManifestNamingAnAddressOutOfTheFolderIsRefusedAsItIsRead) {
+    const auto manifestWith = [](std::string_view path, std::string_view hash) {
+        return Format(
+            R"(<Assets><Assets><Asset Name="a.kelvo3d" Path="a.kelvo3d"/><Asset Name="b.kelvo3d" Path="{0}"{1}/>)"
+            R"(</Assets></Assets>)",
+            path, hash.empty() ? std::string() : Format(R"( ReliableHash="{0}")", hash));
+    };
+    for (const BundlingStrategy strategy : {BundlingStrategy::Original, BundlingStrategy::HashedStorage}) {
+        for (const std::string_view path : {"../b.kelvo3d", "/abs/b.kelvo3d", "Lab/../../b.kelvo3d", "..", "./../b"}) {
+            SCOPED_TRACE(std::string(path));
+            const auto helper = Make<AssetBundleManifestHelper>();
+            EXPECT_THROW(helper->InitManifest("https://example.org/bundles/", manifestWith(path, ""), strategy),
+                         Exception);
+            EXPECT_FALSE(helper->IsInitialized());
+            EXPECT_EQ(helper->GetRealAssetPath("a"), "");
+            EXPECT_EQ(helper->GetRealAssetPath("b"), "");
+        }
+        for (const std::string_view path :
+             {"b.kelvo3d", "Lab/b.kelvo3d", "Lab/../b.kelvo3d", "https://cdn.example.org/b"}) {
+            SCOPED_TRACE(std::string(path));
+            const auto helper = Make<AssetBundleManifestHelper>();
+            helper->InitManifest("https://example.org/bundles/", manifestWith(path, ""), strategy);
+            EXPECT_TRUE(helper->IsInitialized());
+            EXPECT_EQ(helper->GetRealAssetPath("a"), "https://example.org/bundles/a.kelvo3d");
+            EXPECT_NE(helper->GetRealAssetPath("b"), "");
+        }
+    }
+    // Stored by its hash, an entry is read from the folder whatever its path says.
+    const auto hashed = Make<AssetBundleManifestHelper>();
+    hashed->InitManifest("https://example.org/bundles/", manifestWith("../b.kelvo3d", "r2"),
+                         BundlingStrategy::HashedStorage);
+    EXPECT_EQ(hashed->GetRealAssetPath("b"), "https://example.org/bundles/r2.kelvo3d");
+}

@@ -36,6 +36,18 @@ void AssetBundleManifestHelper::InitManifest(std::string baseAssetPath, std::str
     _strategy = strategy;
     _assetManifests = Require(ManifestReader::GetObjectFromXML(Text::Decode(_assetManifestText)), "assetManifestText");
     BuildIndex();
+    // A manifest that names an address leading out of the lab's folder is refused as it is read, as one that cannot
+    // be read is, rather than at the first question about that entry.
+    try {
+        for (int position = 0; position < _assetManifests->Assets->GetCount(); ++position) {
+            GetRealPath(_assetManifests->Assets->At(position));
+        }
+    } catch (...) {
+        _assetManifests = {};
+        _positionsByName.Clear();
+        _entriesByExactName.Clear();
+        throw;
+    }
 }
 
 void AssetBundleManifestHelper::BuildIndex() {
