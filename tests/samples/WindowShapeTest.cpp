@@ -266,14 +266,16 @@ protected:
         RunSeconds(0.5);
         ASSERT_NO_FATAL_FAILURE(Do("Bench"));
     }
-    void ComeToTheSecondBench() {
+    /// The sample played by its walkthrough until `until`, then resumed in the window until `task` is open.
+    void ResumeTheSampleAt(const std::string& until, const std::string& task) {
         const std::filesystem::path lab = Testing::CopySampleLab();
-        ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, "GoToSolutions"));
+        ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, until));
         PrepareTheProgram(lab, true);
         ASSERT_TRUE(OpenTheLab());
-        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 30)) << OpenTask();
+        ASSERT_TRUE(RunUntil([&task] { return OpenTask() == task; }, 30)) << OpenTask();
         RunSeconds(2);
     }
+    void ComeToTheSecondBench() { ResumeTheSampleAt("GoToSolutions", "TakeSalt"); }
     /// To the bench that a table of cases names: the first lab's ("FirstLab", opened in a folder of that name), the
     /// titration's first ("Titration") or its second, resumed there ("Solutions").
     void ComeToTheBenchOf(const std::string& lab, const std::string& firstLabFolder) {
@@ -283,12 +285,7 @@ protected:
             PrepareTheProgram(Testing::CopySampleLab());
             ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
         } else if (lab == "Review") {
-            const std::filesystem::path copied = Testing::CopySampleLab();
-            ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(copied, "WatchFilm"));
-            PrepareTheProgram(copied, true);
-            ASSERT_TRUE(OpenTheLab());
-            ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 30)) << OpenTask();
-            RunSeconds(2);
+            ASSERT_NO_FATAL_FAILURE(ResumeTheSampleAt("WatchFilm", "WatchFilm"));
         } else {
             ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
         }
@@ -767,14 +764,20 @@ TEST_P(BenchLabelTest, ABenchsLabelStandsNearWhereThePointerRestsOnIt) {
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }
 
-/// The first lab's bench seen from the room, in a window of each shape, chosen by the keys.
-class BenchLabelByKeysTest : public WindowShapeTest, public testing::WithParamInterface<Vector2> {
+/// A lab played by keys in a window of each shape, named by the shape.
+class ByKeysInEveryShapeTest : public WindowShapeTest, public testing::WithParamInterface<Vector2> {
+public:
+    static std::string NameOfTheShape(const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); }
+
 protected:
-    BenchLabelByKeysTest() : WindowShapeTest(GetParam(), true) {}
+    ByKeysInEveryShapeTest() : WindowShapeTest(GetParam(), true) {}
 };
 
+/// The first lab's bench seen from the room, in a window of each shape, chosen by the keys.
+class BenchLabelByKeysTest : public ByKeysInEveryShapeTest {};
+
 INSTANTIATE_TEST_SUITE_P(Windows, BenchLabelByKeysTest, testing::ValuesIn(EveryShape),
-                         [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
+                         ByKeysInEveryShapeTest::NameOfTheShape);
 
 /// Chosen by the keys from the room, the bench shows its label where it is read as the bench's and as none of the
 /// things that stand on it, which the learner is to look at next: it stands nearer to the bench than to any of them,
@@ -1424,10 +1427,8 @@ TEST_P(CardOverALabelTest, NoLabelAtTheTitrationBenchLiesUnderACardThatComesUpOv
 
 /// The first lab by keys, in a window of one shape: the pointer rests where the window left it unless the test moves
 /// it.
-class ChosenOrPointedAtTest : public WindowShapeTest, public testing::WithParamInterface<Vector2> {
+class ChosenOrPointedAtTest : public ByKeysInEveryShapeTest {
 protected:
-    ChosenOrPointedAtTest() : WindowShapeTest(GetParam(), true) {}
-
     /// The label shown of the thing, and the side of the thing that it stands on.
     static std::optional<std::pair<Rect, std::string>> LabelBeside(const std::string& id) {
         const std::optional<Rect> thing = Testing::DrawnRectOf(ObjectOf(id));
@@ -1441,7 +1442,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, ChosenOrPointedAtTest, testing::ValuesIn(EveryShape),
-                         [](const testing::TestParamInfo<Vector2>& size) { return NameOf(size.param); });
+                         ByKeysInEveryShapeTest::NameOfTheShape);
 
 /// A label stands where one rule puts it, whether its thing is chosen by the keys or pointed at by the pointer, with
 /// the hand empty or holding the jug: at the bench, and with the jug taken, each thing that the keys choose shows its
