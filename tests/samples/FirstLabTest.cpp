@@ -798,6 +798,47 @@ std::vector<std::string> TextsOnTheTabletSmallerThan(float least) {
     return small;
 }
 
+/// The texts on the tablet that a learner reads while it is lowered in its corner: those whose printed words the
+/// window shows whole, drawn at least 10 pixels high. A label's box may reach out of the window while its words, drawn
+/// at one side of it, stand inside.
+std::vector<std::string> TextsReadOnTheLoweredTablet() {
+    const auto& tablet =
+        CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find("Tablet"));
+    const Ptr<Kelvo::GameObject> object = Cast<Views::ViewableView>(tablet.GetView())->GetGameObject();
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    const Vector2 window{static_cast<float>(Kelvo::Screen::GetWidth()), static_cast<float>(Kelvo::Screen::GetHeight())};
+    std::vector<std::string> read;
+    for (const Ptr<Kelvo::UILabel>& label : object->GetComponentsInChildren<Kelvo::UILabel>()) {
+        const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
+        if (!label->IsEnabled() || label->GetText().empty() || !panel || panel->GetFinalAlpha() <= 0.9f ||
+            DrawnFontSize(*label, eye) < 10) {
+            continue;
+        }
+        // Where across its box the words are printed: at the side that its alignment, or else its pivot, names.
+        using enum Kelvo::TextAlignment;
+        const Kelvo::TextAlignment alignment = label->GetAlignment() == Automatic || label->GetAlignment() == Justified
+                                                   ? Kelvo::GetAlignmentAt(label->GetPivot())
+                                                   : label->GetAlignment();
+        const float side = alignment == Left ? 0.f : alignment == Center ? 0.5f : 1.f;
+        const float width = static_cast<float>(std::max(1, label->GetWidth()));
+        const float printed = std::min(1.f, label->GetPrintedSize().x / width);
+        const float from = side * (1 - printed);
+        const std::array<Vector3, 4> corners = label->GetWorldCorners();
+        bool isWhole = true;
+        for (const float across : {from, from + printed}) {
+            for (const float up : {0.f, 1.f}) {
+                const Vector3 pixel = eye.WorldToScreenPoint(Vector3::Lerp(
+                    Vector3::Lerp(corners[0], corners[3], across), Vector3::Lerp(corners[1], corners[2], across), up));
+                isWhole &= pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= window.x && pixel.y <= window.y;
+            }
+        }
+        if (isWhole) {
+            read.push_back(label->GetText());
+        }
+    }
+    return read;
+}
+
 /// The first lab played to its end by mouse or by keys, in a window of each shape that learners have.
 class FirstLabEndTest : public FirstLabBenchTest {
 protected:
@@ -841,6 +882,40 @@ TEST_P(FirstLabEndTest, EveryTextOnTheTabletReadsInEveryWindowToTheEnd) {
 
 TEST_P(FirstLabEndByKeysTest, EveryTextOnTheTabletReadsInEveryWindowToTheEnd) {
     ExpectEveryTextOnTheTabletReadableToTheEnd("keys");
+}
+
+/// Lowered in its corner, the tablet shows words that a learner reads there at every step to the end, not a band of
+/// colour over white: at the start, at the bench, with the jug in hand and after the pour, and once the lab is done
+/// and the tablet put away.
+TEST_P(FirstLabEndTest, TheLoweredTabletShowsWordsInItsCornerAtEveryStep) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+    const auto expectWords = [&](const std::string& moment) {
+        ASSERT_FALSE(LeftHand().IsKivtabEnlarged()) << moment;
+        Picture("corner-" + moment);
+        EXPECT_THAT(TextsReadOnTheLoweredTablet(), testing::Not(testing::IsEmpty()))
+            << window << ": nothing on the lowered tablet reads " << moment;
+    };
+    expectWords("at the start");
+    for (const char* id : {"Bench", "Jug", "Beaker"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+        RunSeconds(1);
+        expectWords(Format("after the {0}", id));
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("JugSpot"));
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(1);
+    ClickWidget(ButtonSaying("100 mL"));
+    ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
+    RunSeconds(0.2);
+    ClickWidget(ObjectOf("NextButton"));
+    ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5));
+    RunSeconds(1.5);
+    ClickWidget(ObjectOf("PutAwayButton"));
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+    RunSeconds(1);
+    expectWords("at the end");
 }
 
 /// The button of the question's answer whose name, in the order it is read, ends with the answer's words: the words
