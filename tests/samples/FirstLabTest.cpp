@@ -858,15 +858,19 @@ protected:
         // smudge, as the end's hint for the keys did at 800x600.
         constexpr float least = 16;
         EXPECT_THAT(TextsOnTheTabletSmallerThan(least), testing::IsEmpty()) << window << ", the question";
+        ASSERT_NO_FATAL_FAILURE(AnswerRightlyAndGoOnToTheEnd());
+        ASSERT_TRUE(LeftHand().IsKivtabEnlarged());
+        Picture(Format("end-{0}-{1}", plays, window));
+        EXPECT_THAT(TextsOnTheTabletSmallerThan(least), testing::IsEmpty()) << window << ", the end";
+    }
+    /// Answers the raised question rightly, goes on by its Continue, and waits until the lab is done.
+    static void AnswerRightlyAndGoOnToTheEnd() {
         ClickWidget(ButtonSaying("100 mL"));
         ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
         RunSeconds(0.2);
         ClickWidget(ObjectOf("NextButton"));
         ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5));
         RunSeconds(1.5);
-        ASSERT_TRUE(LeftHand().IsKivtabEnlarged());
-        Picture(Format("end-{0}-{1}", plays, window));
-        EXPECT_THAT(TextsOnTheTabletSmallerThan(least), testing::IsEmpty()) << window << ", the end";
     }
 };
 using FirstLabEndByKeysTest = ByKeys<FirstLabEndTest>;
@@ -906,12 +910,7 @@ TEST_P(FirstLabEndTest, TheLoweredTabletShowsWordsInItsCornerAtEveryStep) {
     ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("JugSpot"));
     ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
     RunSeconds(1);
-    ClickWidget(ButtonSaying("100 mL"));
-    ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
-    RunSeconds(0.2);
-    ClickWidget(ObjectOf("NextButton"));
-    ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5));
-    RunSeconds(1.5);
+    ASSERT_NO_FATAL_FAILURE(AnswerRightlyAndGoOnToTheEnd());
     ClickWidget(ObjectOf("PutAwayButton"));
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
     RunSeconds(1);
