@@ -604,12 +604,13 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
         };
         // A wait under way goes on waiting while the view of the resumed lab makes again the moves that the save broke
         // into, as the saved lab's waits went on while its view moved, for as long as the lab takes to open at most;
-        // behind the loader it does not. So does a liquid's planned refresh, in the steps that the lab takes after its
-        // view has arrived and before it opens; the comparison in step holds it to the step.
+        // behind the loader it does not. A liquid's planned refresh is no wait of the lab's: a lab that opens a step
+        // after its view arrived is compared with the lab that went on at that step, where the refresh had waited as
+        // long.
         const auto isWaitedOn = [&](const std::string& saved, const std::string& name, const std::string& value,
                                     const std::string& now) {
             return (since == Since::Arrival || since == Since::Playing) &&
-                   ((name == "Elapsed" && Text::Contains(saved, "<Wait ")) || name == "LiquidRefreshWaited") &&
+                   (name == "Elapsed" && Text::Contains(saved, "<Wait ")) &&
                    IsOnTheWay(now, value, std::to_string(std::strtod(value.c_str(), nullptr) + OpeningSeconds));
         };
         const auto isExplained = [&](const std::string& saved, const std::string& resumed, bool isAlone = false) {
@@ -2195,20 +2196,23 @@ TEST(SoakComparisonTest, AWaitGoesOnWhileTheResumedViewArrivesAndNotBehindTheLoa
 
 /// Seed 918166316 at event 64,757 of 300,000: a lab saved while its view moved, with salt dissolving in the brine,
 /// took a step of its own after its view had arrived and before it opened, and its planned refresh of the liquid had
-/// waited a step longer than in the lab that went on, taken at the arrival. It may wait on as a wait does, and no
-/// further than the lab takes to open, nor back.
-TEST(SoakComparisonTest, ALiquidsPlannedRefreshWaitsOnWhileTheResumedLabOpensAfterItsViewArrived) {
+/// waited a step longer than in the saved lab as its view arrived. It is compared with the lab that went on at that
+/// same step, where the refresh had waited as long: a refresh that waited a step more or less than there, at any
+/// moment of the comparison, is a resumed lab that draws its liquid at other steps.
+TEST(SoakComparisonTest, ALiquidsPlannedRefreshWaitsAsLongAsInTheLabThatWentOnAtTheSameStep) {
     const auto lab = [](const std::string& waited) {
         return "<Engine>\n  <CurrentElement Id=\"Brine\"" +
                (waited.empty() ? "" : " LiquidRefreshWaited=\"" + waited + "\"") + " />\n</Engine>";
     };
     const std::string arrived = lab("0.019999999552965164");
-    EXPECT_EQ(DifferenceOf(arrived, lab("0.039999999105930328"), arrived, Since::Arrival), "");
-    EXPECT_NE(DifferenceOf(arrived, lab("0.039999999105930328"), arrived, Since::Opening), "") << "Behind the loader";
-    EXPECT_NE(DifferenceOf(arrived, lab("0"), arrived, Since::Arrival), "") << "A refresh begun again";
-    EXPECT_NE(DifferenceOf(arrived, lab("3.5"), arrived, Since::Arrival), "") << "Longer than an opening";
-    EXPECT_NE(DifferenceOf(arrived, lab(""), arrived, Since::Arrival), "") << "A refresh forgotten";
-    EXPECT_NE(DifferenceOf(arrived, lab("0.039999999105930328"), arrived, Since::InStep), "") << "In step";
+    for (const Since since : {Since::Opening, Since::Arrival, Since::Playing, Since::InStep}) {
+        SCOPED_TRACE(static_cast<int>(since));
+        EXPECT_EQ(DifferenceOf(arrived, lab("0.019999999552965164"), arrived, since), "");
+        EXPECT_NE(DifferenceOf(arrived, lab("0.039999999105930328"), arrived, since), "") << "A step more";
+        EXPECT_NE(DifferenceOf(arrived, lab("0"), arrived, since), "") << "A refresh begun again";
+        EXPECT_NE(DifferenceOf(arrived, lab("0.5"), arrived, since), "") << "Within an opening";
+        EXPECT_NE(DifferenceOf(arrived, lab(""), arrived, since), "") << "A refresh forgotten";
+    }
 }
 
 /// A lab resumed inside a wait and played in step with the lab that went on says what that lab says at the same step:
