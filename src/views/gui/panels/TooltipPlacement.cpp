@@ -1,12 +1,12 @@
 #include "views/gui/panels/TooltipPlacement.h"
 
+#include "views/gui/panels/CornersAsked.h"
+
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 
 namespace Zemra::Zarar::Views {
 
@@ -217,58 +217,6 @@ struct Wish {
         const Span span(drawn.height, thing.y, thing.Max().y, picture.y, picture.Max().y);
         return {Side.x > 0 ? thing.Max().x + Out : thing.x - Out - drawn.width, Where.StartOf(drawn.height, span)};
     }
-};
-
-/// The corners asked for so far, each a place of its own: a corner within the slack of one asked before asks for that
-/// place again. A crowded bench asks for thousands, so they are kept in squares of the slack's side, and a corner is
-/// compared only with those in its own square and the eight around it, where every corner that near lies.
-class Asked {
-public:
-    /// Whether the corner asks for a place that none before asked for; if so, it is kept.
-    bool Add(Vector2 corner) {
-        // A corner off every finite place is near none, as none is near it.
-        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) {
-            return true;
-        }
-        const double column = std::floor(double{corner.x} / Slack);
-        const double row = std::floor(double{corner.y} / Slack);
-        for (const double across : {column - 1, column, column + 1}) {
-            for (const double up : {row - 1, row, row + 1}) {
-                const auto found = _squares.find(Square{across, up});
-                if (found != _squares.end() && std::ranges::any_of(found->second, [&](Vector2 other) {
-                        return (other - corner).Magnitude() < Slack;
-                    })) {
-                    return false;
-                }
-            }
-        }
-        _squares[Square{column, row}].push_back(corner);
-        return true;
-    }
-
-private:
-    struct Square {
-        double Column;
-        double Row;
-
-        bool operator==(const Square&) const = default;
-    };
-    struct SquareHash {
-        size_t operator()(const Square& square) const {
-            // Adding zero makes a negative zero the positive one, which compares equal to it. The bits of whole numbers
-            // differ in their high bits alone, so they are mixed into the low ones that pick a bucket: without that,
-            // the squares of a side crowd into a few buckets.
-            const auto bits = [](double number) {
-                std::uint64_t mixed = std::bit_cast<std::uint64_t>(number + 0.0);
-                mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ULL;
-                mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebULL;
-                return mixed ^ (mixed >> 31);
-            };
-            return static_cast<size_t>(bits(square.Column) ^ (bits(square.Row) * 0x9e3779b97f4a7c15ULL));
-        }
-    };
-
-    std::unordered_map<Square, std::vector<Vector2>, SquareHash> _squares;
 };
 
 /// How far the label moves, and the box it is drawn in there.
@@ -526,7 +474,7 @@ private:
             sized[rank] = DrawnAt(centred.CornerFor(label, _placement.Thing, _picture) - label.Min());
         }
         std::vector<Look> looks;
-        Asked asked;
+        CornersAsked asked(Slack);
         for (size_t each = 0; each < wishes.size(); ++each) {
             const Wish& wish = wishes[each];
             const size_t rank = static_cast<size_t>(std::ranges::find(sides, wish.Side) - sides.begin());
