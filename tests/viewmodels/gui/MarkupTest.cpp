@@ -6,6 +6,8 @@
 #include "support/LogCapture.h"
 #include "support/Testing.h"
 
+#include <random>
+
 namespace Zemra::Zarar::Helpers::MarkupSupport {
 
 using ::testing::AllOf;
@@ -51,6 +53,39 @@ TEST(Markup, AConvertedTextIsTheSameEachTimeItIsAskedForOnEachPlatform) {
                 << "round " << round;
         }
     }
+}
+
+TEST(Markup, EveryTextIsShownAsItsReadingAsXmlGivesIt) {
+    // Texts of the characters that markup, XML and line breaks give a meaning to, of a few that XML refuses, and of
+    // plain ones, as a reading that changes in each step writes them: each is shown as its paragraph read as XML and
+    // converted gives it, or is refused the same way, however it is converted.
+    const std::vector<std::string> pieces = {"a", "Z", "7", ".", " ", "\t", "\n", "\r", "<", ">", "&", "]", "[",
+                                             "-", "/", "\\", "n", "\x01", "\x7f", "\xc2\xb0", ";", "\"", "'",
+                                             "]]>", "<b>", "&amp;", "[-]", "\\n", "g/L", "12.5"};
+    std::mt19937 random(60);
+    Testing::ExpectLogged(HasSubstr("MarkupHelper could not prepare text for display"));
+    const auto failureOf = [](const auto& convert) {
+        try {
+            return std::optional<std::string>(convert());
+        } catch (const PlatformException&) {
+            return std::optional<std::string>();
+        }
+    };
+    int refused = 0;
+    for (int round = 0; round < 4000; round++) {
+        std::string text;
+        for (int count = static_cast<int>(random() % 7); count > 0; count--) {
+            text += pieces[random() % pieces.size()];
+        }
+        for (const PlatformMode mode :
+             {PlatformMode::WebGL, PlatformMode::ZSpace, PlatformMode::Portix, PlatformMode::Unknown}) {
+            const auto read = failureOf([&] { return MarkupHelper::GetRichTextAsXmlToDisplay(text, mode)->GetText(); });
+            const auto shown = failureOf([&] { return MarkupHelper::GetBasicTextToDisplay(text, mode); });
+            ASSERT_EQ(shown, read) << "text \"" << text << "\"";
+            refused += read ? 0 : 1;
+        }
+    }
+    EXPECT_GT(refused, 0) << "Some texts must be refused, or the table tries too few.";
 }
 
 TEST(Markup, ATextThatCannotBeConvertedIsLoggedEachTimeItIsAskedFor) {

@@ -1,6 +1,7 @@
 #include "viewmodels/gui/text/MarkupHelper.h"
 
 #include "foundation/logging/DebugHelper.h"
+#include "foundation/text/StringExtensions.h"
 #include "kit/xml/XmlDocument.h"
 #include "viewmodels/gui/text/Renderers.h"
 
@@ -37,6 +38,25 @@ private:
     std::unordered_map<std::string, std::string> _texts;
 };
 
+/// Whether the text holds no markup and nothing that its reading as XML would change or refuse: printable ASCII,
+/// tabs and line feeds, without `<`, `&` or the end of a character data section, and not only white space. Such a
+/// text converts to itself with its written line breaks made real ones, on every platform that the conversion
+/// knows. Readings that change as a lab goes on, a mass or a time, are texts of this kind, each new.
+bool IsPlainText(std::string_view text, PlatformMode platformMode) {
+    if (!Rendering::PlatformDependentRenderer::PlatformToMediaMapping.contains(platformMode)) {
+        return false;
+    }
+    bool isBlank = true;
+    for (const char c : text) {
+        const bool isPrintable = c >= 0x20 && c <= 0x7e;
+        if ((!isPrintable && c != '\n' && c != '\t') || c == '<' || c == '&') {
+            return false;
+        }
+        isBlank = isBlank && (c == ' ' || c == '\n' || c == '\t');
+    }
+    return !isBlank && text.find("]]>") == std::string_view::npos;
+}
+
 } // namespace
 
 XmlElementPtr GetRichTextAsXmlToDisplay(std::string_view text, PlatformMode platformMode) {
@@ -59,6 +79,9 @@ std::string GetRichTextAsStringToDisplay(std::string_view text, PlatformMode pla
 }
 
 std::string GetBasicTextToDisplay(std::string_view text, PlatformMode platformMode) {
+    if (IsPlainText(text, platformMode)) {
+        return Extensions::StringExtensions::ReplaceLinebreaks(text);
+    }
     auto& converted = Global<ConvertedTexts>();
     if (const std::string* known = converted.Find(text, platformMode)) {
         return *known;
