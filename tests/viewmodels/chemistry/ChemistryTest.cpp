@@ -20,6 +20,7 @@
 #include "viewmodels/chemistry/rules/ReactionRule.h"
 #include "viewmodels/chemistry/rules/Rule.h"
 #include "viewmodels/chemistry/rules/RuleFilters.h"
+#include "viewmodels/chemistry/rules/SolutionRule.h"
 #include "viewmodels/chemistry/simulations/Simulation.h"
 #include "viewmodels/chemistry/substances/ReactionHelper.h"
 #include "viewmodels/chemistry/substances/SubstanceHelper.h"
@@ -2513,6 +2514,29 @@ TEST_F(ChemistryTest, ASolutionApproachesItsSolubilityOrItsMaximumAtItsOwnSpeeds
     EXPECT_EQ(FailureOf([&] { RunFor(1); }),
               "ArgumentException: SolutionRule: MaximumSolubility [0.2] cannot be less than Solubility [0.359].");
     EXPECT_EQ(Moles("V", "NaCl"), 0.5);
+}
+
+/// The rule's numbers, set anew while it acts, count from its next step however they are written: another number, the
+/// same number written otherwise, a maximum given and taken away, and the first number again.
+TEST_F(ChemistryTest, ASolutionRulesNumbersSetWhileItActsCountFromItsNextStep) {
+    StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.9}}), SaltRule);
+    auto& rule = CastOrThrow<Rules::SolutionRule>(*GetEngine().GetRules()->GetItem(0));
+    // Moles of sodium in 0.1 L at a solubility in kg/L.
+    const auto saturatedAt = [](double solubility) { return solubility * 0.1 / 0.05844; };
+    const struct {
+        const char *Solubility, *Maximum;
+        double Na;
+    } turns[] = {
+        {"0.359", "", saturatedAt(0.359)},   {"0.2", "", saturatedAt(0.2)},        {"2e-1", "", saturatedAt(0.2)},
+        {" 0.359 ", "", saturatedAt(0.359)}, {"0.2", "0.45", saturatedAt(0.359)}, {"0.2", "", saturatedAt(0.2)},
+        {"0.359", "", saturatedAt(0.359)},
+    };
+    for (const auto& [solubility, maximum, na] : turns) {
+        rule.SetSolubilityExpression(solubility);
+        rule.SetMaximumSolubilityExpression(maximum);
+        RunFor(30);
+        EXPECT_NEAR(Moles("V", "Na"), na, 1e-4) << "solubility \"" << solubility << "\", maximum \"" << maximum << '"';
+    }
 }
 
 /// A salt that dissolves or crystallizes, whatever its amounts, coefficients, solubilities and speeds, and also all at

@@ -129,24 +129,34 @@ bool SolutionRule::CheckParameters() const {
 }
 
 std::optional<SolutionRule::Settings> SolutionRule::EvaluateSettings(Mixture& mixture) const {
+    static constexpr std::array<std::string_view, 4> names = {"SolubilityExpression", "MaximumSolubilityExpression",
+                                                              "DissolveSpeedExpression",
+                                                              "CrystallizationSpeedExpression"};
     // A formula written as it stands reads as no number: the author needs the rule's line and the form that works.
-    const auto evaluate = [&](std::string_view name, const std::string& text) {
+    const auto evaluate = [&](std::size_t setting, const std::string& text) -> std::optional<double> {
+        std::optional<ReadNumber>& read = _readNumbers[setting];
+        if (read && read->Text == text) {
+            return read->Number;
+        }
         try {
-            return EvaluateNumber(mixture, text);
+            const std::optional<double> number = EvaluateNumber(mixture, text);
+            const bool isPlain = number && !Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text);
+            read = isPlain ? std::optional(ReadNumber{text, *number}) : std::nullopt;
+            return number;
         } catch (const std::exception& failure) {
             const std::string place = GetEngineRoot()->PlaceOfModel(GetModel());
             throw PlatformException(
                 Format("{0}{1}the SolutionRule's {2}=\"{3}\" is neither a number nor a binding: {4} A formula goes "
                        "into the Evaluate converter of a binding, as in {2}=\"{{Binding Parent.Temperature, "
                        "Converter=Evaluate, ConverterParameter='0.13 + 0.0055 * {{0}}'}}\".",
-                       place, place.empty() ? "" : ": ", name, text, failure.what()),
+                       place, place.empty() ? "" : ": ", names[setting], text, failure.what()),
                 std::current_exception());
         }
     };
-    const auto solubility = evaluate("SolubilityExpression", GetSolubilityExpression());
-    const auto maximumSolubility = evaluate("MaximumSolubilityExpression", GetMaximumSolubilityExpression());
-    const auto dissolveSpeed = evaluate("DissolveSpeedExpression", GetDissolveSpeedExpression());
-    const auto crystallizationSpeed = evaluate("CrystallizationSpeedExpression", GetCrystallizationSpeedExpression());
+    const auto solubility = evaluate(0, GetSolubilityExpression());
+    const auto maximumSolubility = evaluate(1, GetMaximumSolubilityExpression());
+    const auto dissolveSpeed = evaluate(2, GetDissolveSpeedExpression());
+    const auto crystallizationSpeed = evaluate(3, GetCrystallizationSpeedExpression());
     if (!solubility || !dissolveSpeed || !crystallizationSpeed) {
         return std::nullopt;
     }

@@ -106,7 +106,16 @@ private:
     static double GetIonProduct(const Pairings& pairings,
                                 const std::function<double(const ReagentWithSubstance&)>& concentrationOf);
 
+    /// A setting's text as the rule last read it as a number, with that number: the texts are read at each of the
+    /// rule's steps, and stay as they were written.
+    struct ReadNumber {
+        std::string Text;
+        double Number = 0;
+    };
+
     RuleFrequencyControl _frequencyControl;
+    /// By setting, in the order of `Settings`; a text that is no plain number is not kept.
+    mutable std::array<std::optional<ReadNumber>, 4> _readNumbers;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Rules
