@@ -2527,7 +2527,7 @@ TEST_F(ChemistryTest, ASolutionRulesNumbersSetWhileItActsCountFromItsNextStep) {
         const char *Solubility, *Maximum;
         double Na;
     } turns[] = {
-        {"0.359", "", saturatedAt(0.359)},   {"0.2", "", saturatedAt(0.2)},        {"2e-1", "", saturatedAt(0.2)},
+        {"0.359", "", saturatedAt(0.359)},   {"0.2", "", saturatedAt(0.2)},       {"2e-1", "", saturatedAt(0.2)},
         {" 0.359 ", "", saturatedAt(0.359)}, {"0.2", "0.45", saturatedAt(0.359)}, {"0.2", "", saturatedAt(0.2)},
         {"0.359", "", saturatedAt(0.359)},
     };

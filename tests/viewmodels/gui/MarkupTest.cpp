@@ -59,9 +59,9 @@ TEST(Markup, EveryTextIsShownAsItsReadingAsXmlGivesIt) {
     // Texts of the characters that markup, XML and line breaks give a meaning to, of a few that XML refuses, and of
     // plain ones, as a reading that changes in each step writes them: each is shown as its paragraph read as XML and
     // converted gives it, or is refused the same way, however it is converted.
-    const std::vector<std::string> pieces = {"a", "Z", "7", ".", " ", "\t", "\n", "\r", "<", ">", "&", "]", "[",
-                                             "-", "/", "\\", "n", "\x01", "\x7f", "\xc2\xb0", ";", "\"", "'",
-                                             "]]>", "<b>", "&amp;", "[-]", "\\n", "g/L", "12.5"};
+    const std::vector<std::string> pieces = {"a", "Z",  "7", ".",   " ",   "\t",    "\n",  "\r",   "<",    ">",
+                                             "&", "]",  "[", "-",   "/",   "\\",    "n",   "\x01", "\x7f", "\xc2\xb0",
+                                             ";", "\"", "'", "]]>", "<b>", "&amp;", "[-]", "\\n",  "g/L",  "12.5"};
     std::mt19937 random(60);
     Testing::ExpectLogged(HasSubstr("MarkupHelper could not prepare text for display"));
     const auto failureOf = [](const auto& convert) {
