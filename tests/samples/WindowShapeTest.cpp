@@ -816,6 +816,73 @@ TEST_P(BenchLabelByKeysTest, TheBenchChosenByTheKeysShowsItsLabelAwayFromWhatSta
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
 }
 
+/// The titration's second bench by keys, in windows of the shapes that learners have most.
+class ContentsListTest : public ByKeysInEveryShapeTest {
+protected:
+    /// The letters of the label shown now for the thing, once it has grown whole; 0 where none shows.
+    static float LetterSizeOfTheLabelOf(const std::string& id, Rect* drawn = nullptr) {
+        for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+            if (label.Thing && label.Thing->GetId() == id && label.IsGrownWhole) {
+                if (drawn) {
+                    *drawn = label.Drawn;
+                }
+                return label.LetterSize;
+            }
+        }
+        return 0;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ContentsListTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1440, 900},
+                                         Vector2{768, 1024}),
+                         ByKeysInEveryShapeTest::NameOfTheShape);
+
+/// The beaker's list of what it holds, from one thing to every substance of the lab and its traces, is drawn with
+/// letters as large as the beaker's label that names one thing, and clear of all around: where no place beside the
+/// beaker was free, the list was drawn smaller, down to 9 pixel letters in a window 600 high once it held six things.
+TEST_P(ContentsListTest, AVesselsListIsDrawnAsLargeAsANameHoweverManyThingsItHolds) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+    // Every substance of the lab, and the line that gathers its traces.
+    const std::vector<std::string> held = {"Water",
+                                           "Salt",
+                                           "Sodium ions",
+                                           "Chloride ions",
+                                           "Sunflower oil",
+                                           "Hydrogen ions",
+                                           "Hydroxide ions",
+                                           "Phenolphthalein",
+                                           "Phenolphthalein, pink form",
+                                           "and traces"};
+    auto& beaker = CastOrThrow<ViewModels::Container>(GetEngine().GetLookup()->Find("Brine"));
+    Testing::EveryLabelAtEveryFrame watch;
+    ASSERT_NO_FATAL_FAILURE(ChooseByKeys("Brine"));
+    float name = 0;
+    for (size_t count = 1; count <= held.size(); ++count) {
+        const std::vector<std::string> some(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(count));
+        const std::string where = Format("{0} things in {1}", count, NameOf(GetParam()));
+        watch.Watch(where);
+        // As the beaker's list reads when it holds them: its head, then the names in white.
+        const std::string now = beaker.GetContentTooltipText(beaker.GetContentsTooltip());
+        const std::string white = "[ffffff]";
+        ASSERT_NE(now.rfind(white), std::string::npos) << now;
+        beaker.SetTooltip(now.substr(0, now.rfind(white) + white.size()) + Text::Join("\n", some) + "[-]");
+        RunSeconds(1);
+        Rect drawn;
+        const float list = LetterSizeOfTheLabelOf("Brine", &drawn);
+        Testing::CapturePicture(Format("contents-list-{0}-{1}", count, NameOf(GetParam())));
+        ASSERT_GT(list, 0) << where << ": the beaker's list does not show";
+        if (count == 1) {
+            name = list;
+        }
+        // A list drawn a step smaller has letters 0.85 as high; where it stands shifts their size a little.
+        EXPECT_GE(list, 0.97f * name) << where << ": the list at " << drawn.ToString() << " is drawn in " << list
+                                      << " pixel letters, the beaker's name of one thing in " << name;
+    }
+    watch.Watch("");
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
 /// The titration's benches, each in a window of every shape.
 class PrintInEveryShapeTest : public WindowShapeTest {
 protected:

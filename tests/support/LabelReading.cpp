@@ -360,6 +360,28 @@ std::string AsRead(std::string_view text) {
 }
 
 /// The texts of a label's panel one after another, as the learner reads them.
+float LetterSizeOfLabel(const Kelvo::UIPanel& panel) {
+    const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
+    float smallest = 0;
+    for (const Ptr<Kelvo::UILabel>& label : panel.GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
+        if (label->GetText().empty() || label->GetHeight() <= 0) {
+            continue;
+        }
+        float low = std::numeric_limits<float>::max();
+        float high = -low;
+        for (const Kelvo::Vector3 corner : label->GetWorldCorners()) {
+            const float y = camera.WorldToScreenPoint(corner).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        // The box holds its lines, each as high as the font and its spacing: the font's share is the letters' size.
+        const float size =
+            (high - low) * static_cast<float>(label->GetFontSize()) / static_cast<float>(label->GetHeight());
+        smallest = smallest > 0 ? std::min(smallest, size) : size;
+    }
+    return smallest;
+}
+
 std::string TextOfLabel(const Kelvo::UIPanel& panel) {
     std::string all;
     for (const Ptr<Kelvo::UILabel>& label : panel.GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
@@ -510,7 +532,7 @@ std::vector<LabelShown> ShownLabelsWithTheirThings() {
     for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels("")) {
         const auto [thing, object] = ThingOfLabel(*panel);
         shown.push_back({DrawnRectOfLabel(*panel), thing, object, TextOfLabel(*panel),
-                         panel->GetTransform().GetLocalScale().x >= 0.999f});
+                         panel->GetTransform().GetLocalScale().x >= 0.999f, LetterSizeOfLabel(*panel)});
     }
     return shown;
 }

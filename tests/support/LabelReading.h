@@ -75,6 +75,8 @@ struct LabelShown {
     /// It has grown whole: while it fades in or out, it is drawn small about the point of its edge that it grows out
     /// of.
     bool IsGrownWhole = true;
+    /// How high its smallest letters are drawn, in pixels: the size of its font as the picture shows it.
+    float LetterSize = 0;
 };
 std::vector<LabelShown> ShownLabelsWithTheirThings();
 

@@ -7,6 +7,7 @@
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/HierarchyExtensions.h"
 #include "kit/text/Text.h"
+#include "localization/LocalizationHelper.h"
 #include "model/BaseModel.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -57,6 +58,51 @@ constexpr float KeptFor = 1.5f;
 /// The share of the screen's height at its top and its foot where a label goes only when no place beside its element
 /// is free.
 constexpr float ScreenBand = 0.15f;
+
+/// The list that a vessel's label gives of what it holds: the head before it, the things it lists a line each, and
+/// whether the label's colour ends after it. The list follows the last change to white.
+struct ListedText {
+    std::string Head;
+    std::vector<std::string> Things;
+    bool IsEnded = false;
+};
+
+constexpr std::string_view ColourEnd = "[-]";
+
+std::optional<ListedText> ListIn(const std::string& text) {
+    constexpr std::string_view White = "[ffffff]";
+    const size_t start = text.rfind(White);
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const size_t from = start + White.size();
+    std::string_view list = std::string_view{text}.substr(from);
+    const bool isEnded = list.ends_with(ColourEnd);
+    if (isEnded) {
+        list.remove_suffix(ColourEnd.size());
+    }
+    return ListedText{text.substr(0, from), Text::Split(list, '\n'), isEnded};
+}
+
+/// Whether the text lists more things than `count`.
+bool HasMoreThan(const std::string& text, size_t count) {
+    const std::optional<ListedText> listed = ListIn(text);
+    return listed && listed->Things.size() > count;
+}
+
+/// The text with the things it lists so many to a line: none where it lists no more than that many.
+std::string InRowsOf(const std::string& text, size_t perRow) {
+    constexpr std::string_view Between = " \u00b7 ";
+    const std::optional<ListedText> listed = ListIn(text);
+    if (!listed || perRow < 2 || listed->Things.size() <= perRow) {
+        return {};
+    }
+    std::string rows = listed->Head;
+    for (size_t line = 0; line < listed->Things.size(); ++line) {
+        rows += (line == 0 ? "" : (line % perRow == 0 ? "\n" : std::string{Between})) + listed->Things[line];
+    }
+    return rows + (listed->IsEnded ? std::string{ColourEnd} : "");
+}
 
 bool IsHeadset(const IEngine& engine) {
     const Ptr<Interfaces::ISetup> setup = engine.GetSetup();
@@ -698,6 +744,11 @@ Kelvo::Vector3 GUITooltip3DView::GetDefaultTooltipPosition() const {
 }
 
 void GUITooltip3DView::AdjustTooltipPosition() {
+    // Laid out anew as it is placed, it is placed already; and a list in rows whose text is bound again, the same, as
+    // each step of a pour sets what the vessel holds, is laid out in its rows again where it stands.
+    if (_isLayingOutTheList || IsTheSameListInRowsAgain()) {
+        return;
+    }
     // Its label's text changed: one that came to say something, or to say nothing, is seen or hidden at once. Shown
     // already, it moves from where it stands, as the list of what a vessel holds grows while it is poured into: glided
     // in again from the template's place each time, it would leap from one side of the vessel to the other.
@@ -814,6 +865,9 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     // picture's edge, a label that faces the eye is drawn larger, and past it without bound.
     const bool hasThing = placement.Thing.width > 0;
     const Kelvo::Vector2 amid = (hasThing ? placement.Thing.Center() : picture.Center()) - anchor.XY();
+    // Measured whole, as its text is bound: a size or layout chosen for the last place is chosen again.
+    _fit = 1;
+    LayOutTheList(1);
     const std::optional<Kelvo::Rect> there = DrawnLabelAt(shifted(amid));
     if (!there) {
         return {point, from};
@@ -915,25 +969,38 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
 Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placement,
                                                        const std::function<std::optional<Kelvo::Rect>()>& measure,
                                                        Kelvo::Vector2 amid) {
-    // Where every place beside its element covers something, as where the view looks closely into a crowded bench,
-    // a long list is drawn smaller, as far as it is still read with ease, where that leaves a place free.
+    // Where every place beside its element covers something, as where the view looks closely into a crowded bench, a
+    // list is laid out two, three or four to a line, lower each time, at the size of every other label; then it is
+    // drawn smaller in its column, as far as it is still read with ease, where that leaves a place free.
     constexpr std::array<float, 4> Smaller{0.85f, 0.72f, 0.62f, 0.55f};
-    _fit = 1;
+    constexpr size_t MostInARow = 4;
     const Kelvo::Rect whole = placement.Label;
     const Kelvo::Vector2 wholeMove = placement.Choose();
     if (placement.Thing.width <= 0 || placement.IsFreeAt(wholeMove)) {
         return wholeMove;
     }
-    // Where none is free, the size whose place covers least, as a share of the label: the whole before a smaller.
+    // Where none is free, the layout and size whose place covers least, as a share of the label: the whole before a
+    // list in rows, and that before a smaller.
     struct Tried {
         float Fit;
+        size_t PerRow;
         Kelvo::Rect Label;
         Kelvo::Vector2 Move;
         double Cost;
     };
-    Tried least{1, whole, wholeMove, placement.CostAt(wholeMove)};
+    // Rows of two, three and four at the whole size; then the column smaller.
+    std::vector<std::pair<float, size_t>> tries;
+    for (size_t perRow = 2; perRow <= MostInARow && _listLaidOut && HasMoreThan(_listLaidOut->Bound, perRow);
+         ++perRow) {
+        tries.emplace_back(1.0f, perRow);
+    }
     for (const float fit : Smaller) {
+        tries.emplace_back(fit, 1);
+    }
+    Tried least{1, 1, whole, wholeMove, placement.CostAt(wholeMove)};
+    for (const auto& [fit, perRow] : tries) {
         _fit = fit;
+        LayOutTheList(perRow);
         const std::optional<Kelvo::Rect> there = measure();
         if (!there) {
             break;
@@ -944,12 +1011,71 @@ Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placeme
             return move;
         }
         if (const double cost = placement.CostAt(move); cost < least.Cost) {
-            least = {fit, placement.Label, move, cost};
+            least = {fit, perRow, placement.Label, move, cost};
         }
     }
     _fit = least.Fit;
+    LayOutTheList(least.PerRow);
     placement.Label = least.Label;
     return least.Move;
+}
+
+bool GUITooltip3DView::IsTheSameListInRowsAgain() {
+    const Ptr<Helpers::Ploma::LabelResizeBinding> binding =
+        _listLaidOut && _listLaidOut->PerRow > 1 ? ListsBinding() : nullptr;
+    const Ptr<Kelvo::UILabel> label = binding ? binding->Label.Get() : nullptr;
+    if (!label || label->GetText() != _listLaidOut->Bound) {
+        return false;
+    }
+    LayOutTheList(_listLaidOut->PerRow);
+    return true;
+}
+
+Ptr<Helpers::Ploma::LabelResizeBinding> GUITooltip3DView::ListsBinding() const {
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    if (!screen) {
+        return nullptr;
+    }
+    for (const Ptr<Helpers::Ploma::LabelResizeBinding>& binding :
+         screen->GetComponentsInChildren<Helpers::Ploma::LabelResizeBinding>()) {
+        if (binding->Label && binding->Sprite) {
+            return binding;
+        }
+    }
+    return nullptr;
+}
+
+bool GUITooltip3DView::LayOutTheList(size_t perRow) {
+    const Ptr<Helpers::Ploma::LabelResizeBinding> binding = ListsBinding();
+    const Ptr<Kelvo::UILabel> label = binding ? binding->Label.Get() : nullptr;
+    if (!label) {
+        return false;
+    }
+    // A text other than the one laid out in rows and the one bound before is the bound one, come anew.
+    if (!_listLaidOut || (label->GetText() != _listLaidOut->InRows && label->GetText() != _listLaidOut->Bound)) {
+        _listLaidOut = ListLayout{label->GetText(), {}, _listLaidOut ? _listLaidOut->Width : binding->MaxWidth};
+    }
+    ListLayout& layout = *_listLaidOut;
+    // Right to left, the bound text is in the order of display already, broken where it wraps: its lines are no
+    // longer the things it lists.
+    const Ptr<Helpers::LocalizationHelper> localization = Helpers::LocalizationHelper::GetDefault();
+    const bool isRightToLeft = localization && localization->IsCurrentLanguageRtl();
+    const std::string rows = perRow > 1 && !isRightToLeft ? InRowsOf(layout.Bound, perRow) : std::string{};
+    const bool isInRows = !rows.empty();
+    const std::string& text = isInRows ? rows : layout.Bound;
+    // In rows, a line is as wide as what it holds, and wraps no more.
+    const int width = isInRows ? std::numeric_limits<int>::max() / 4 : layout.Width;
+    layout.InRows = isInRows ? rows : std::string{};
+    layout.PerRow = isInRows ? perRow : 1;
+    if (label->GetText() != text || binding->MaxWidth != width) {
+        const Kit::Finally laidOut{[this, was = _isLayingOutTheList] { _isLayingOutTheList = was; }};
+        _isLayingOutTheList = true;
+        binding->MaxWidth = width;
+        label->SetOverflow(Kelvo::TextOverflow::ResizeFreely);
+        label->SetText(text);
+        binding->UpdateSize();
+    }
+    return isInRows || perRow <= 1;
 }
 
 std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) {

@@ -8,6 +8,9 @@
 namespace Zemra::Zarar::Core {
 class PouringManager;
 }
+namespace Zemra::Zarar::Helpers::Ploma {
+class LabelResizeBinding;
+}
 
 namespace Zemra::Zarar::Views {
 
@@ -64,6 +67,14 @@ private:
     Kelvo::Vector2 ChooseTheSizeAndPlace(TooltipPlacement& placement,
                                          const std::function<std::optional<Kelvo::Rect>()>& measure,
                                          Kelvo::Vector2 amid);
+    /// The binding that sizes the label's card to its text, and wraps the text at the card's most width.
+    Ptr<Helpers::Ploma::LabelResizeBinding> ListsBinding() const;
+    /// Lays the list of what a vessel holds out so many things to a line, one as bound: lower, it finds a free place
+    /// beside a crowded vessel at the size of every other label. Gives whether the text holds more than that many.
+    bool LayOutTheList(size_t perRow);
+    /// Whether the label's text is bound again as it was, where the list shows in rows: laid out in them again, it
+    /// needs no new place.
+    bool IsTheSameListInRowsAgain();
     /// Where the label's box is drawn, whole, when it rests at the point; none before its text is laid out.
     std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point);
     /// What the learner sees of the label: its cards, or without one, all its widgets.
@@ -142,6 +153,17 @@ private:
     bool _isLeaving = false;
     /// The share of its whole size that it is drawn at: less where nothing else leaves it a free place.
     float _fit = 1;
+    /// The label's text as bound and as laid out in rows now, and the width that the bound text wraps at.
+    struct ListLayout {
+        std::string Bound;
+        std::string InRows;
+        int Width = 0;
+        /// How many things a line holds now.
+        size_t PerRow = 1;
+    };
+    std::optional<ListLayout> _listLaidOut;
+    /// The list is laid out anew: the change of its size is no new text to place it by.
+    bool _isLayingOutTheList = false;
     /// The share that it was drawn at when it was placed last.
     float _fitDrawn = 1;
     /// The point that it grows out of, from its panel's place at rest, and how far its panel stands off that place now.
