@@ -2756,8 +2756,11 @@ constexpr std::array PourCases = {
     PourCase{"OilByMouseZoomedInAViewTurnedFarRight", "TakeOil", "PourOil", "ReturnOil", false, true, 0, -18},
     PourCase{"BeakerByMouseZoomedInAViewTurnedFarLeftAndUp", "TakeBase", "PourRoughly", "ReturnBeaker", false, true, 0,
              18, -10},
-    PourCase{"OilByMouseZoomedInAViewTurnedFarRightAndUp", "TakeOil", "PourOil", "ReturnOil", false, true, 0, -18,
-             -10}};
+    PourCase{"OilByMouseZoomedInAViewTurnedFarRightAndUp", "TakeOil", "PourOil", "ReturnOil", false, true, 0, -18, -10},
+    // No key turns the view: choosing by keys turns it to what is chosen. A learner who chooses what to pour into by
+    // keys, then drags the view aside and pours by Return, pours in a view turned far.
+    PourCase{"BeakerByKeysZoomedInAViewTurnedFarLeft", "TakeBase", "PourRoughly", "ReturnBeaker", true, true, 0, 18},
+    PourCase{"OilByKeysZoomedInAViewTurnedFarRightAndUp", "TakeOil", "PourOil", "ReturnOil", true, true, 0, -18, -10}};
 
 /// The frames around the click that ends a pour at which the lab is saved, counted from the frame in which the
 /// button comes up again (by keys: Return, which pours the vessel out): before the pointer presses, with the button
@@ -2919,13 +2922,30 @@ protected:
         if (Case().Turn != 0) {
             TurnTheView(Case().Turn);
         }
+        // Choosing by keys turns the view to what is chosen: a learner by keys turns it aside once it is chosen.
+        if (Case().IsByKeys && Case().Degrees != 0) {
+            ASSERT_NO_FATAL_FAILURE(ChooseByKeys(target));
+        }
+        const Model::Vector2 start = GetEngine().GetPlayer()->GetCurrentLookAngle();
         if (Case().Degrees != 0) {
             ASSERT_NO_FATAL_FAILURE(TurnTheViewAside(Case().Degrees, Case().Pitch, target));
         }
         if (Case().IsByKeys) {
+            const Model::Vector2 aside = GetEngine().GetPlayer()->GetCurrentLookAngle();
             ASSERT_NO_FATAL_FAILURE(ChooseByKeys(target));
+            const Model::Vector2 chosen = GetEngine().GetPlayer()->GetCurrentLookAngle();
+            if (Case().Degrees != 0) {
+                ASSERT_LT(std::abs(Kelvo::Mathf::DeltaAngle(aside.Y, chosen.Y)), 1.0f)
+                    << "The keys turned the view back from where the learner turned it" << Trail();
+            }
             if (isSetOut) {
                 ASSERT_NO_FATAL_FAILURE(ActOn(target));
+                ASSERT_TRUE(IsAnyHandBusy()) << "Return did not pour" << Trail();
+                if (Case().Degrees != 0) {
+                    const Model::Vector2 pouring = GetEngine().GetPlayer()->GetCurrentLookAngle();
+                    ASSERT_GT(std::abs(Kelvo::Mathf::DeltaAngle(start.Y, pouring.Y)), std::abs(Case().Degrees) / 2)
+                        << "The pour by keys turned the view back at once" << Trail();
+                }
                 RunFrames(frame);
                 return;
             }
@@ -3068,7 +3088,8 @@ INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourEndTest, testing::Range<uint64_t>(0
 std::vector<uint64_t> PoursTurnedFar() {
     std::vector<uint64_t> pours;
     for (std::size_t pour = 0; pour < PourCases.size(); ++pour) {
-        if (PourCases.at(pour).Degrees != 0) {
+        // By keys a vessel pours out as a move of the hand, not in pouring mode, which has no home of its own.
+        if (PourCases.at(pour).Degrees != 0 && !PourCases.at(pour).IsByKeys) {
             pours.push_back(2 * pour);
         }
     }
