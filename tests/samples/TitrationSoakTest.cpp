@@ -32,6 +32,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "playhistory/replay/PlayHistoryActionRunner.h"
 #include "save/SaveWriter.h"
+#include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "support/Testing.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
@@ -3028,6 +3029,72 @@ TEST_P(TitrationPourEndTest, APourSavedAsTheHandSetsOutIsTheLabThatWentOn) {
         ASSERT_FALSE(HasFailure());
     }
 }
+
+/// A pour that ends as the hand sets out over what it pours into, as the lab moving to another room ends it (the
+/// learner's click and step back wait for the hand), sends the hand straight home: from each frame of its way over,
+/// the hand comes nearer its home at each frame and is free only once it rests there. The way over went on beside
+/// the way back and, as it came to its end, freed the hand a millimetre or more short of its home, still moving.
+using TitrationPourCutShortTest = TitrationPourEndTest;
+
+TEST_P(TitrationPourCutShortTest, APourEndedAsTheHandSetsOutSendsTheHandStraightHome) {
+    const std::string checkpoint = CheckpointBeforeThePour();
+    ASSERT_FALSE(HasFailure());
+    for (const int frame : {0, 1, 2, 4, 6, 9, 12, 16}) {
+        const std::string why = Format("{0} frames after the click on what {1} pours into", frame, Case().Name);
+        SCOPED_TRACE(why);
+        ASSERT_NO_FATAL_FAILURE(PourTo(checkpoint, frame, true));
+        ASSERT_TRUE(GetEngine().GetPouringManager()->IsPouringModeActive()) << Trail();
+        // As a room that the lab moves to ends the pour: the learner's click waits for the hand to be ready.
+        GetEngine().GetPouringManager()->ExitPouringMode();
+        const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
+        const auto fromHome = [&] {
+            float distance = 0;
+            for (const char* name : {"LeftHand", "RightHand"}) {
+                const Ptr<ViewModels::Hand> hand =
+                    name == std::string("LeftHand") ? player->GetLeftHand() : player->GetRightHand();
+                const std::vector<std::string> words =
+                    Text::Split(hand ? hand->GetRestPlace() : "", ' ', Text::SplitOptions::RemoveEmpty);
+                if (words.size() == 3) {
+                    const Vector3 home{std::stof(words[0]), std::stof(words[1]), std::stof(words[2])};
+                    distance += Vector3::Distance(Testing::ObjectOfThing(name).GetTransform().GetLocalPosition(), home);
+                }
+            }
+            return distance;
+        };
+        float last = fromHome();
+        int frames = 0;
+        for (; frames < 200 && IsAnyHandBusy(); ++frames) {
+            RunFrames(1);
+            const float distance = fromHome();
+            Note(frames, Format("the hands are {0} m from home", distance));
+            EXPECT_LE(distance, last + 1e-4f) << "The hands went from " << last << " to " << distance
+                                              << " m from home at frame " << frames << " of the way back" << Trail();
+            last = distance;
+        }
+        EXPECT_FALSE(IsAnyHandBusy()) << "A hand is still busy " << frames << " frames after the pour ended" << Trail();
+        EXPECT_LT(fromHome(), 1e-4f) << "The hands rest away from home" << Trail();
+        RunFrames(10);
+        EXPECT_LT(fromHome(), 1e-4f) << "The hands left their home at rest" << Trail();
+        EXPECT_FALSE(IsAnyHandBusy()) << "A hand is busy again at rest" << Trail();
+        ASSERT_FALSE(HasFailure());
+    }
+}
+
+/// By mouse: keys pour a vessel out as a move of the hand.
+std::vector<uint64_t> PoursByMouse() {
+    std::vector<uint64_t> pours;
+    for (std::size_t pour = 0; pour < PourCases.size(); ++pour) {
+        if (!PourCases.at(pour).IsByKeys && PourCases.at(pour).Turn == 0) {
+            pours.push_back(2 * pour);
+        }
+    }
+    return pours;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourCutShortTest, testing::ValuesIn(PoursByMouse()),
+                         [](const testing::TestParamInfo<uint64_t>& pour) {
+                             return std::string(PourCases.at(pour.param / 2).Name);
+                         });
 
 /// Where the hand goes back to once the pour ends is where what it holds shows in the view, which the view's turn to
 /// what it pours into turns with the hands: seed 1176235611 at event 74,679 of 149,400 saved the oil's pour in the

@@ -1327,22 +1327,37 @@ void SixenseHandController::PrepareToPourContent(Ptr<GameObject> toTarget, const
 }
 
 Routine SixenseHandController::PouringMode(Weak<GameObject> toTarget, Callback onReadyToPour, Callback onPourDone) {
-    // Only the approach of a tilt pour is run, by hand, up to its marker.
+    const Weak<Zemra::Zarar::Interfaces::IPouringManager> manager =
+        Zemra::Zarar::ViewModels::Engine::HasDefault()
+            ? Zemra::Zarar::ViewModels::Engine::GetDefault().GetPouringManager()
+            : nullptr;
+    const auto isModeOver = [manager] {
+        const Ptr<Zemra::Zarar::Interfaces::IPouringManager> pouring = manager;
+        return !pouring || !pouring->IsPouringModeActive();
+    };
+    // Only the approach of a tilt pour is run, by hand, up to its marker. A pour that ends on the way, as the room
+    // that it is poured in closes, has sent the hand back already: the hand is neither ready nor free until it is home.
     const Routine approach = TiltPour(toTarget, nullptr, nullptr, nullptr);
     while (approach.MoveNext()) {
+        if (isModeOver()) {
+            Call(onPourDone);
+            _pouringModeRoutine = nullptr;
+            co_return;
+        }
         const Kit::Yield& step = approach.GetCurrent();
         if (step.Kind == Kit::YieldKind::Value && step.Payload == Kit::Value(PourContentPart1Done)) {
             break;
         }
         co_yield NextFrame;
     }
+    if (isModeOver()) {
+        Call(onPourDone);
+        _pouringModeRoutine = nullptr;
+        co_return;
+    }
     Call(onReadyToPour);
     co_yield NextFrame;
 
-    const Weak<Zemra::Zarar::Interfaces::IPouringManager> manager =
-        Zemra::Zarar::ViewModels::Engine::HasDefault()
-            ? Zemra::Zarar::ViewModels::Engine::GetDefault().GetPouringManager()
-            : nullptr;
     Kelvo::Transform& hand = GetTransform();
     const Vector3 startPosition = hand.GetPosition();
     const Quaternion startRotation = hand.GetRotation();
