@@ -34,8 +34,14 @@ void Trigger::Describe(TypeBuilder<Trigger>& type) {
 
 void Trigger::Init(Model::Triggers::TriggerModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    SynchronizeWithNullableModel(ActionsProperty, false);
-    SynchronizeWithNullableModel(FailActionsProperty, false);
+    // The lists are the trigger's to set, and it sets them only here, each to the view model of the model's own list:
+    // the model goes on holding what it was read from, and nothing need follow the lists into it.
+    for (const auto& [property, list] :
+         {std::pair{&ActionsProperty, model.Actions.Get()}, std::pair{&FailActionsProperty, model.FailActions.Get()}}) {
+        if (list) {
+            InitializeProperty(*property, ModelRemoval::CreateViewModel<CompositeAction>(*list, *this));
+        }
+    }
 }
 
 void Trigger::Activate() {

@@ -1,8 +1,10 @@
 #include "core/properties/DependencyPropertyTransaction.h"
 #include "engine/services/IPauseManager.h"
 #include "kit/object/Convert.h"
+#include "model/actions/ActionModel.h"
 #include "model/conditions/TriggerModels.h"
 #include "support/ScriptFixture.h"
+#include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/ConditionTriggers.h"
 #include "viewmodels/actions/triggers/EventTrigger.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
@@ -45,6 +47,79 @@ TEST_F(TriggersTest, APlainTriggerFiresAtActivationAndAtEachNewMatchOutsideItsRu
     SetVisit(0);
     SetVisit(2);
     EXPECT_EQ(Completed(), "Begin");
+}
+
+/// A trigger's two lists, each authored or not, met first by each of the ways that the program and a save come to
+/// them (content may not bind to them): whichever comes first, each reads as the model has it and runs where the
+/// conditions choose it; and the trigger, the only one that sets them, keeps no handler to follow them.
+TEST_F(TriggersTest, ATriggersListsReadAndRunAsAuthoredWhicheverUseComesFirst) {
+    enum class Use { Invocation, Member, SaveAndResume, Reactivation };
+    const std::vector<Use> uses = {Use::Invocation, Use::Member, Use::SaveAndResume, Use::Reactivation};
+    const std::vector<std::pair<const char*, const DependencyProperty*>> lists = {
+        {"Actions", &Trigger::ActionsProperty}, {"FailActions", &Trigger::FailActionsProperty}};
+    for (const bool hasActions : {false, true}) {
+        for (const bool hasFailActions : {false, true}) {
+            for (const Use first : uses) {
+                SCOPED_TRACE(Format("Actions {0}, FailActions {1}, first use {2}", hasActions, hasFailActions,
+                                    static_cast<int>(first)));
+                StartTriggers(
+                    Format(R"(<NotificationTrigger Id="T" Notification="PhaseCompleted" Parameter="go">
+                                          <Conditions>{0}</Conditions>{1}{2}</NotificationTrigger>)",
+                           Visit("Equals", 1), hasActions ? R"(<Actions><Debug Id="Yes" Message="-"/></Actions>)" : "",
+                           hasFailActions ? R"(<FailActions><Debug Id="No" Message="-"/></FailActions>)" : ""));
+                const std::vector<bool> authored = {hasActions, hasFailActions};
+                for (const auto& [name, property] : lists) {
+                    EXPECT_EQ(Find<Trigger>("T").ChangedHandlersCount(*property), 0) << name;
+                }
+                std::vector<Use> order = {first};
+                std::ranges::copy_if(uses, std::back_inserter(order), [&](Use use) { return use != first; });
+                for (const Use use : order) {
+                    switch (use) {
+                    case Use::Invocation:
+                        SetVisit(1);
+                        Fire("go");
+                        EXPECT_EQ(Completed(), hasActions ? "Yes" : "");
+                        SetVisit(0);
+                        Fire("go");
+                        EXPECT_EQ(Completed(), hasFailActions ? "No" : "");
+                        break;
+                    case Use::Member:
+                        for (std::size_t list = 0; list < lists.size(); ++list) {
+                            const auto& trigger = Find<Trigger>("T");
+                            const Value value = trigger.RuntimeType().FindMember(lists[list].first)->Get(trigger);
+                            const auto& model = trigger.GetModel<Model::Triggers::TriggerModel>();
+                            const Ptr<Model::Actions::CompositeActionModel> listModel =
+                                list == 0 ? model.Actions : model.FailActions;
+                            ASSERT_EQ(value.IsNull(), !authored[list]) << lists[list].first;
+                            if (authored[list]) {
+                                EXPECT_EQ(&value.As<Actions::CompositeAction&>().GetModel(), listModel.Get());
+                            }
+                        }
+                        break;
+                    case Use::SaveAndResume: {
+                        const std::string saved = Save();
+                        EXPECT_EQ(Text::Contains(saved, R"(Id="Yes")"), hasActions);
+                        EXPECT_EQ(Text::Contains(saved, R"(Id="No")"), hasFailActions);
+                        Resume(saved);
+                        Completed();
+                        break;
+                    }
+                    case Use::Reactivation:
+                        Find<Element>("Box").Deactivate();
+                        Find<Element>("Box").Activate();
+                        Completed();
+                        break;
+                    }
+                }
+                SetVisit(1);
+                Fire("go");
+                EXPECT_EQ(Completed(), hasActions ? "Yes" : "");
+                SetVisit(0);
+                Fire("go");
+                EXPECT_EQ(Completed(), hasFailActions ? "No" : "");
+            }
+        }
+    }
 }
 
 TEST_F(TriggersTest, PlainTriggersComeLastInTheCollectionAndInASave) {
