@@ -108,15 +108,17 @@ void CollectionViewModel::PrepareRemoval(int index) const {
     }
 }
 
-void CollectionViewModel::Synchronize(Object& models, const ModelRemoval::ItemCreator& itemCreator) {
+void CollectionViewModel::Synchronize(Object& models, const ModelRemoval::ItemCreator& itemCreator,
+                                      bool useParentFromCollection) {
     StopKeepingOwnModels();
     Tirnel::CollectionBase& collection = AsCollection();
     if (collection.GetModelsKeptInStep()) {
-        _modelSynchronizer = Make<ModelRemoval::BaseCollectionModelSynchronizer>(collection, models, itemCreator, true);
+        _modelSynchronizer = Make<ModelRemoval::BaseCollectionModelSynchronizer>(collection, models, itemCreator,
+                                                                                 useParentFromCollection);
         return;
     }
     ListBase& list = ModelRemoval::ListOf(models);
-    ModelRemoval::FillFromModels(collection, list, itemCreator, true);
+    ModelRemoval::FillFromModels(collection, list, itemCreator, useParentFromCollection);
     _keepsOwnModels = collection.KeepModelsInStep(list);
 }
 

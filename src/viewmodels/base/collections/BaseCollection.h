@@ -29,13 +29,17 @@ public:
 
     SideEvent<CollectionViewModel&> Loaded;
 
+    /// Leaves the list of models that the collection keeps in step with its items as it stands from now on.
+    void StopKeepingOwnModels();
+
 protected:
     virtual void OnLoad();
 
     void CheckParent(Ptr<IViewModel> parent) const;
     void PrepareInsertion(Ptr<Base> item) const;
     void PrepareRemoval(int index) const;
-    void Synchronize(Object& models, const ModelRemoval::ItemCreator& itemCreator);
+    /// Items are made under the collection, or with `useParentFromCollection` false under its parent.
+    void Synchronize(Object& models, const ModelRemoval::ItemCreator& itemCreator, bool useParentFromCollection = true);
 
     bool _manageChildrenActivation = false;
 
@@ -44,7 +48,6 @@ private:
     virtual void LeaveParent() = 0;
 
     std::vector<Ptr<Base>> GetViewModels() const;
-    void StopKeepingOwnModels();
 
     // Beside `Loaded` and the flag above, before the word that follows.
     bool _keepsOwnModels = false;
@@ -90,12 +93,15 @@ public:
 
     /// `itemCreator` takes an `ItemModel&` and an `IViewModel&`. With nullptr the present items are taken as they are.
     template <class ItemModel, class Creator>
-    void AttachCollectionModel(const Ref<List<ItemModel>>& models, Creator itemCreator) {
-        Synchronize(Require(models, "model"), ModelRemoval::MakeItemCreator<ItemModel>(itemCreator));
+    void AttachCollectionModel(const Ref<List<ItemModel>>& models, Creator itemCreator,
+                               bool useParentFromCollection = true) {
+        Synchronize(Require(models, "model"), ModelRemoval::MakeItemCreator<ItemModel>(itemCreator),
+                    useParentFromCollection);
     }
     template <class ItemModel, class Creator>
-    void AttachCollectionModel(const OnDemand<List<ItemModel>>& models, Creator itemCreator) {
-        AttachCollectionModel(Ref<List<ItemModel>>(models), itemCreator);
+    void AttachCollectionModel(const OnDemand<List<ItemModel>>& models, Creator itemCreator,
+                               bool useParentFromCollection = true) {
+        AttachCollectionModel(Ref<List<ItemModel>>(models), itemCreator, useParentFromCollection);
     }
 
     using CollectionViewModel::GetParent;

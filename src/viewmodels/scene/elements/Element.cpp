@@ -284,16 +284,12 @@ void Element::CreateChildren() {
 }
 
 void Element::MakeStateGroups() {
-    AddSynchronizers(
-        {Synchronizer::Create(*this, StateGroupsProperty)
-             .SetInitialValueGetter([this](const Value&) { return Make<Collections::StateGroupCollection>(this); })
-             .ForceManageAsCollection()
-             .SetParentForChildren(true)
-             .Initialize()});
-    const Ptr<Collections::StateGroupCollection> groups = GetIfMade(StateGroupsProperty);
-    if (!groups) {
-        return;
-    }
+    // The element sets its groups only here, and the collection keeps the model's list in step with them itself
+    // until the element is destroyed: nothing else need follow the property into the model.
+    const auto groups = Make<Collections::StateGroupCollection>(this);
+    InitializeProperty(StateGroupsProperty, groups);
+    groups->AttachCollectionModel(GetModel<Model::ElementModel>().StateGroups,
+                                  &ModelRemoval::CreateViewModel<StateGroup>, false);
     int layer = 0;
     for (const Ptr<StateGroup> group : *groups) {
         group->SetAnimStateLayer(layer++);
@@ -528,6 +524,9 @@ void Element::Destroy() {
         OnDestroy();
         DestroyChildren();
         LeaveParentList();
+        if (const auto groups = GetIfMade(StateGroupsProperty)) {
+            groups->StopKeepingOwnModels();
+        }
     }
     Super::Destroy();
     // An emphasis that it asked for, perhaps on its bench, ends with it: nothing could end it later.

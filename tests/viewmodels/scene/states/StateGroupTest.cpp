@@ -1,3 +1,4 @@
+#include "model/scene/ElementModel.h"
 #include "model/scene/StateModels.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/scene/elements/LabTest.h"
@@ -216,6 +217,85 @@ TEST_F(StateGroupTest, TheSavedDocumentHoldsTheStatesInTheGroupsOrder) {
     StartLamp(ThreeStates);
     power().GetStates()->Clear();
     EXPECT_THAT(modelIds(power()), IsEmpty());
+}
+
+// Whatever changes an element's groups, its model holds them as the element does until the element is destroyed, and
+// then as they stood: whether the groups were authored and made at the start, or made when first read or saved.
+TEST_F(StateGroupTest, AnElementsModelHoldsItsGroupsAsTheElementDoesUntilTheElementIsDestroyed) {
+    const auto groupIds = [](const Element& lamp) {
+        std::vector<std::string> found;
+        for (const Ptr<StateGroup> group : *lamp.GetStateGroups()) {
+            found.push_back(group->GetId());
+        }
+        return found;
+    };
+    const auto modelIds = [](const Element& lamp) {
+        std::vector<std::string> found;
+        for (const Ptr<Model::StateGroupModel>& model : *lamp.GetModel<Model::ElementModel>().StateGroups) {
+            found.push_back(model->GetId());
+        }
+        return found;
+    };
+    const auto newGroup = [](Element& lamp, const std::string& id) {
+        const auto model = Make<Model::StateGroupModel>();
+        model->SetId(id);
+        const auto state = Make<Model::StateModel>();
+        state->SetId(id + "State");
+        model->States->Add(state);
+        return Make<StateGroup>(*model, lamp);
+    };
+    struct Change {
+        std::string_view Name;
+        std::function<void(Collections::StateGroupCollection&, Element&)> Apply;
+    };
+    const std::vector<Change> changes{
+        {"append", [&](auto& groups, auto& lamp) { groups.Add(newGroup(lamp, "Glow")); }},
+        {"insert in front", [&](auto& groups, auto& lamp) { groups.Insert(0, newGroup(lamp, "Glow")); }},
+        {"remove the first", [](auto& groups, auto&) { groups.RemoveAt(0); }},
+        {"move the last to the front", [](auto& groups, auto&) { groups.MoveItem(groups.GetCount() - 1, 0); }},
+        {"clear", [](auto& groups, auto&) { groups.Clear(); }},
+    };
+    const struct {
+        std::string_view Name;
+        std::string_view Groups;
+        bool IsSavedFirst;
+    } starts[] = {
+        {"two groups authored", R"(<StateGroup Id="Power"><States><State Id="Off"/></States></StateGroup>
+                                   <StateGroup Id="Lid"><States><State Id="Shut"/></States></StateGroup>)",
+         false},
+        {"none authored, first read", "", false},
+        {"none authored, first saved", "", true},
+    };
+    for (const auto& start : starts) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(Format("{0}: {1}", start.Name, change.Name));
+            StartLab(Format(R"(<Element Id="Lamp"><StateGroups>{0}</StateGroups></Element>)", start.Groups));
+            Element& lamp = Find<Element>("Lamp");
+            EXPECT_EQ(lamp.ChangedHandlersCount(Element::StateGroupsProperty), 0);
+            if (start.IsSavedFirst) {
+                Save();
+            }
+            Collections::StateGroupCollection& groups = *lamp.GetStateGroups();
+            if (groups.GetCount() == 0) {
+                groups.Add(newGroup(lamp, "Power"));
+                groups.Add(newGroup(lamp, "Lid"));
+            }
+            change.Apply(groups, lamp);
+            EXPECT_EQ(modelIds(lamp), groupIds(lamp));
+            for (const Ptr<StateGroup> group : groups) {
+                EXPECT_EQ(group->GetParent(), &lamp) << group->GetId();
+            }
+            const std::vector<std::string> saved = groupIds(lamp);
+            Resume();
+            EXPECT_EQ(groupIds(Find<Element>("Lamp")), saved);
+
+            Element& resumed = Find<Element>("Lamp");
+            const Ref<Collections::StateGroupCollection> kept = resumed.GetStateGroups();
+            resumed.Discard();
+            kept->Add(newGroup(resumed, "Late"));
+            EXPECT_EQ(modelIds(resumed), saved) << "after the element was destroyed";
+        }
+    }
 }
 
 } // namespace
