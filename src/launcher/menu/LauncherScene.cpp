@@ -32,6 +32,7 @@
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/layout/ChildLayouts.h"
 #include "platform/widgets/layout/UIAnchor.h"
+#include "platform/widgets/layout/UIFooter.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
 
@@ -459,24 +460,56 @@ LogoutPromptWindowController& MakeLogoutPrompt(GameObject& canvas) {
     return prompt;
 }
 
+/// Keeps a piece of the download bar on a band of the bar's plate: from `left` units inside its left edge to `right`
+/// units inside its right edge, `height` high with its middle `up` units above the plate's.
+void SpanTheBar(GameObject& piece, float left, float right, float up, float height) {
+    auto& anchor = piece.GetOrAddComponent<Kelvo::UIAnchor>();
+    anchor.AnchorMin = {0, 0.5f};
+    anchor.AnchorMax = {1, 0.5f};
+    anchor.OffsetMin = {left, up - height / 2};
+    anchor.OffsetMax = {-right, up + height / 2};
+    anchor.Apply();
+}
+
 Snackbar& MakeSnackbar(GameObject& canvas) {
     GameObject& holder = AddGroup(canvas, "SnackbarHolder");
     auto& snackbar = holder.AddComponent<Snackbar>();
-    GameObject& bar = AddGroup(holder, "Snackbar", {0, -318});
-    PinToScreen(bar, {0.5f, 0}, {{0, 42}, 0, 0});
+    GameObject& bar = AddGroup(holder, "Snackbar");
     auto& group = bar.AddComponent<Kelvo::UIPanel>();
     group.SetDepth(Depth::Snackbar);
     snackbar.canvasGroup = group;
-    AddPlate(bar, "Plate", {{0, 0}, 640, 68}, Palette::Window);
-    snackbar.label = AddText(bar, "Label", {{-100, 10}, 380, 30}, "", 20, Palette::Text, Kelvo::TextAlignment::Left);
-    AddPlate(bar, "Track", {{-100, -16}, 380, 8}, Palette::Card, Kelvo::BuiltInSprites::Rounded);
-    Kelvo::UISprite& fill =
-        AddPlate(bar, "Fill", {{-100, -16}, 380, 8}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
+    // The bar keeps to the foot of the window, however the menu is scrolled, and narrows with a narrow window; the
+    // menu scrolls on past its foot, so that what the bar lies over can be brought above it.
+    Kelvo::UISprite& plate = AddPlate(bar, "Plate", {{0, 0}, 640, 68}, Palette::Window);
+    plate.SetDepth(1);
+    plate.GetGameObject().AddComponent<Kelvo::UIFooter>();
+    // The plate catches the pointer, so that a click on the bar reaches nothing of the screen under it.
+    Kelvo::WidgetTools::AddWidgetCollider(plate.GetGameObject());
+    GameObject& onPlate = plate.GetGameObject();
+    constexpr float GoToWidth = 140;
+    constexpr float Inset = 20;
+    constexpr float BesideGoTo = GoToWidth + 2 * Inset;
+    Kelvo::UILabel& label =
+        AddText(onPlate, "Label", {{0, 10}, 380, 30}, "", 20, Palette::Text, Kelvo::TextAlignment::Left);
+    SpanTheBar(label.GetGameObject(), Inset, BesideGoTo, 10, 30);
+    snackbar.label = label;
+    SpanTheBar(AddPlate(onPlate, "Track", {{0, -16}, 380, 8}, Palette::Card, Kelvo::BuiltInSprites::Rounded)
+                   .GetGameObject(),
+               Inset, BesideGoTo, -16, 8);
+    Kelvo::UISprite& fill = AddPlate(onPlate, "Fill", {{0, -16}, 380, 8}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
+    SpanTheBar(fill.GetGameObject(), Inset, BesideGoTo, -16, 8);
     fill.SetSpriteType(Kelvo::SpriteType::Filled);
     fill.SetFillAmount(0);
     fill.SetDepth(3);
     snackbar.progressBar = fill;
-    snackbar.goToButton = Translated(AddButton(bar, "GoTo", {{230, 0}, 140, 46}, "GO TO", Palette::Accent, 18));
+    Kelvo::UIButton& goTo = Translated(
+        AddButton(onPlate, "GoTo", {{0, 0}, static_cast<int>(GoToWidth), 46}, "GO TO", Palette::Accent, 18));
+    auto& atTheRight = goTo.GetGameObject().AddComponent<Kelvo::UIAnchor>();
+    atTheRight.AnchorMin = atTheRight.AnchorMax = {1, 0.5f};
+    atTheRight.OffsetMin = {-Inset - GoToWidth, -23};
+    atTheRight.OffsetMax = {-Inset, 23};
+    atTheRight.Apply();
+    snackbar.goToButton = goTo;
     bar.SetActive(false);
     return snackbar;
 }

@@ -17,6 +17,7 @@
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/layout/ChildLayouts.h"
 #include "platform/widgets/layout/UIAnchor.h"
+#include "platform/widgets/layout/UIFooter.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
 #include "platform/widgets/text/BitmapFont.h"
@@ -30,7 +31,7 @@ void RegisterWidgetTypes() {
     RegisterType<UICamera, UIEventListener, UIDragObject, UIDragDropItem, UIDragScrollView>();
     RegisterType<UIButtonColor, UIButton, UIInput, UIPopupList, UITooltip, UIPlaySound>();
     RegisterType<UIProgressBar, UISlider, UIScrollBar, TweenColor, TweenAlpha, TweenPosition>();
-    RegisterType<UIAnchor, UITable, UIGrid, UIScrollView, UISwipePager>();
+    RegisterType<UIAnchor, UIFooter, UITable, UIGrid, UIScrollView, UISwipePager>();
     RegisterType<UIAxisGraph, UIPieGraph, UIGraphLegend>();
 
     RegisterType<BitmapFont>();

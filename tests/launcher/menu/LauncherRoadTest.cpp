@@ -207,15 +207,18 @@ protected:
     /// None once it shows.
     Kelvo::Vector2 NotchesToSee(const Kelvo::Rect& rect) const {
         const float notchPixels = MenuRoot().ScrollStep / MenuRoot().GetPixelSizeAdjustment();
-        const auto notch = [&](float low, float high, float size) {
-            if (high - low > size - notchPixels) {
+        const auto notch = [&](float low, float high, float from, float size) {
+            if (high - low > size - from - notchPixels) {
                 const float middle = (low + high) / 2;
-                return middle < size / 4 ? -1.0f : (middle > size * 3 / 4 ? 1.0f : 0.0f);
+                const float quarter = (size - from) / 4;
+                return middle < from + quarter ? -1.0f : (middle > size - quarter ? 1.0f : 0.0f);
             }
-            return low < 0 ? -1.0f : (high > size ? 1.0f : 0.0f);
+            return low < from ? -1.0f : (high > size ? 1.0f : 0.0f);
         };
-        return {notch(rect.x, rect.Max().x, static_cast<float>(Kelvo::Screen::GetWidth())),
-                notch(rect.y, rect.Max().y, static_cast<float>(Kelvo::Screen::GetHeight()))};
+        // The download bar, where it shows, hides the foot of the window.
+        const float bar = MenuRoot().GetFootBand() / MenuRoot().GetPixelSizeAdjustment();
+        return {notch(rect.x, rect.Max().x, 0, static_cast<float>(Kelvo::Screen::GetWidth())),
+                notch(rect.y, rect.Max().y, bar, static_cast<float>(Kelvo::Screen::GetHeight()))};
     }
 
     /// Where the window shows only a part of the menu, turns the wheel, down and across, until the whole of the
@@ -3293,8 +3296,11 @@ protected:
             return rect.x >= screen.x && rect.y >= screen.y && rect.Max().x <= screen.Max().x &&
                    rect.Max().y <= screen.Max().y;
         };
+        // The page's and the download bar's, which lies over the page at the window's foot.
         std::vector<Drawn> texts;
         std::vector<Drawn> controls;
+        std::vector<Drawn> barTexts;
+        std::vector<Drawn> barControls;
         Kelvo::Rect reach = Kelvo::Rect::FromMinMax({1e9f, 1e9f}, {-1e9f, -1e9f});
         std::vector<GameObject*> roots{shown.Get()};
         if (const Ptr<Kelvo::Transform> bar = Controller->snackbar->GetTransform().Find("Snackbar");
@@ -3302,6 +3308,15 @@ protected:
             roots.push_back(&bar->GetGameObject());
         }
         for (GameObject* root : roots) {
+            const bool isBar = root != shown.Get();
+            // The bar keeps to the window itself, however far the menu scrolls.
+            const auto isInPlace = [&](const Kelvo::Rect& rect) {
+                return isBar ? rect.x >= window.x && rect.y >= window.y && rect.Max().x <= window.Max().x &&
+                                   rect.Max().y <= window.Max().y
+                             : isOnScreen(rect);
+            };
+            std::vector<Drawn>& rootTexts = isBar ? barTexts : texts;
+            std::vector<Drawn>& rootControls = isBar ? barControls : controls;
             for (const Ptr<Kelvo::UIWidget>& widget : root->GetComponentsInChildren<Kelvo::UIWidget>()) {
                 const Kelvo::Transform& transform = widget->GetTransform();
                 const Ptr<Kelvo::UIPanel> panel = widget->GetGameObject().GetComponentInParent<Kelvo::UIPanel>();
@@ -3324,14 +3339,16 @@ protected:
                 }
                 const auto* label = dynamic_cast<const Kelvo::UILabel*>(widget.Get());
                 if (!label) {
-                    reach = Kelvo::Rect::FromMinMax(
-                        {std::min(reach.x, rect.x), std::min(reach.y, rect.y)},
-                        {std::max(reach.Max().x, rect.Max().x), std::max(reach.Max().y, rect.Max().y)});
+                    if (!isBar) {
+                        reach = Kelvo::Rect::FromMinMax(
+                            {std::min(reach.x, rect.x), std::min(reach.y, rect.y)},
+                            {std::max(reach.Max().x, rect.Max().x), std::max(reach.Max().y, rect.Max().y)});
+                    }
                     const bool isControl = widget->GetGameObject().GetComponent<Kelvo::BoxCollider>() ||
                                            dynamic_cast<const Kelvo::UITexture*>(widget.Get());
                     if (isControl) {
-                        controls.push_back({name, rect, &transform});
-                        if (!isOnScreen(rect)) {
+                        rootControls.push_back({name, rect, &transform});
+                        if (!isInPlace(rect)) {
                             faults.push_back(Format("{0} is cut by the edge of the window", name));
                         }
                     }
@@ -3356,11 +3373,11 @@ protected:
                         continue;
                     }
                     const Kelvo::Rect drawn = *shownLine;
-                    if (!isOnScreen(drawn)) {
+                    if (!isInPlace(drawn)) {
                         faults.push_back(
                             Format("\"{0}\" ({1}) is cut by the edge of the window", label->GetText(), name));
                     }
-                    texts.push_back({"\"" + label->GetText() + "\"", drawn, &transform});
+                    rootTexts.push_back({"\"" + label->GetText() + "\"", drawn, &transform});
                 }
             }
         }
@@ -3387,32 +3404,55 @@ protected:
         const auto isWithin = [](const Drawn& inner, const Drawn& outer) {
             return inner.Owner->IsChildOf(*outer.Owner);
         };
-        for (std::size_t first = 0; first < texts.size(); ++first) {
-            for (std::size_t second = first + 1; second < texts.size(); ++second) {
-                if (texts[first].Owner != texts[second].Owner && Meets(texts[first].Rect, texts[second].Rect)) {
-                    faults.push_back(Format("{0} and {1} overlap", texts[first].Name, texts[second].Name));
+        const auto overlapsOf = [&](const std::vector<Drawn>& texts, const std::vector<Drawn>& controls) {
+            for (std::size_t first = 0; first < texts.size(); ++first) {
+                for (std::size_t second = first + 1; second < texts.size(); ++second) {
+                    if (texts[first].Owner != texts[second].Owner && Meets(texts[first].Rect, texts[second].Rect)) {
+                        faults.push_back(Format("{0} and {1} overlap", texts[first].Name, texts[second].Name));
+                    }
+                }
+                // A caption lies on its control: below it, or beside it on the same parent, as a list's rows are made.
+                const auto isCaptionOf = [&](const Drawn& text, const Drawn& control) {
+                    const Kelvo::Rect& inner = text.Rect;
+                    const Kelvo::Rect& outer = control.Rect;
+                    const bool isInside = inner.x >= outer.x - 1 && inner.y >= outer.y - 1 &&
+                                          inner.Max().x <= outer.Max().x + 1 && inner.Max().y <= outer.Max().y + 1;
+                    return isWithin(text, control) ||
+                           (isInside && text.Owner->GetParent() == control.Owner->GetParent());
+                };
+                for (const Drawn& control : controls) {
+                    if (!isCaptionOf(texts[first], control) && Meets(texts[first].Rect, control.Rect)) {
+                        faults.push_back(Format("{0} lies over {1}", texts[first].Name, control.Name));
+                    }
                 }
             }
-            // A caption lies on its control: below it, or beside it on the same parent, as a list's rows are made.
-            const auto isCaptionOf = [&](const Drawn& text, const Drawn& control) {
-                const Kelvo::Rect& inner = text.Rect;
-                const Kelvo::Rect& outer = control.Rect;
-                const bool isInside = inner.x >= outer.x - 1 && inner.y >= outer.y - 1 &&
-                                      inner.Max().x <= outer.Max().x + 1 && inner.Max().y <= outer.Max().y + 1;
-                return isWithin(text, control) || (isInside && text.Owner->GetParent() == control.Owner->GetParent());
-            };
-            for (const Drawn& control : controls) {
-                if (!isCaptionOf(texts[first], control) && Meets(texts[first].Rect, control.Rect)) {
-                    faults.push_back(Format("{0} lies over {1}", texts[first].Name, control.Name));
+            for (std::size_t first = 0; first < controls.size(); ++first) {
+                for (std::size_t second = first + 1; second < controls.size(); ++second) {
+                    const Drawn& a = controls[first];
+                    const Drawn& b = controls[second];
+                    if (!isWithin(a, b) && !isWithin(b, a) && Meets(a.Rect, b.Rect)) {
+                        faults.push_back(Format("{0} and {1} overlap", a.Name, b.Name));
+                    }
                 }
             }
-        }
-        for (std::size_t first = 0; first < controls.size(); ++first) {
-            for (std::size_t second = first + 1; second < controls.size(); ++second) {
-                const Drawn& a = controls[first];
-                const Drawn& b = controls[second];
-                if (!isWithin(a, b) && !isWithin(b, a) && Meets(a.Rect, b.Rect)) {
-                    faults.push_back(Format("{0} and {1} overlap", a.Name, b.Name));
+        };
+        overlapsOf(texts, controls);
+        overlapsOf(barTexts, barControls);
+        // The bar lies over the page, which the wheel scrolls on until the foot of the page lies above the bar.
+        if (!barControls.empty()) {
+            float barTop = window.y;
+            for (const Drawn& piece : barControls) {
+                barTop = std::max(barTop, piece.Rect.Max().y);
+            }
+            const Kelvo::Rect scrolled = OnScreenRect(MenuRoot().GetTransform(), MenuRoot().GetScrollRect());
+            const float lift = std::max(window.y - scrolled.y, 0.0f);
+            for (const std::vector<Drawn>* pieces : {&texts, &controls}) {
+                for (const Drawn& piece : *pieces) {
+                    if (piece.Rect.y + lift < barTop - 1) {
+                        faults.push_back(Format("{0} lies under the download bar, and the wheel cannot bring it "
+                                                "above the bar: it comes {1:F0} px short",
+                                                piece.Name, barTop - piece.Rect.y - lift));
+                    }
                 }
             }
         }
@@ -3762,6 +3802,87 @@ TEST_P(LauncherWindowShapeTest, TheWheelOverAListScrollsTheWindowOnceTheListHasE
         ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->categories->GetGameObject().IsActiveSelf(); }));
         RunFrames(3);
     }
+}
+
+/// While a download runs, its bar keeps to the foot of the window, whole, wherever the wheel takes the view, down,
+/// across and back; and on the lab's page and on the list of labs the wheel scrolls on until the foot of the page lies
+/// above the bar, so that nothing of the page stays under it.
+TEST_P(LauncherWindowShapeTest, TheDownloadBarKeepsToTheWindowAndTheWheelBringsThePageAboveIt) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenTheDownloadPage());
+    ASSERT_TRUE(AwaitMainButton("DOWNLOAD"));
+    Api.HoldContent(true);
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(
+        RunUntil([&] { return Controller->description->cancelButton->GetGameObject().IsActiveInHierarchy(); }, 5));
+    const GameObject& plate = Controller->snackbar->label->GetTransform().GetParent()->GetGameObject();
+    ASSERT_TRUE(RunUntil([&] { return Controller->snackbar->canvasGroup->GetAlpha() >= 1; }, 2));
+    Kelvo::UIRoot& root = MenuRoot();
+    const Kelvo::Rect window = Kelvo::Rect::FromMinMax(
+        {-0.5f, -0.5f}, {Kelvo::Screen::GetWidth() + 0.5f, Kelvo::Screen::GetHeight() + 0.5f});
+    const auto barRect = [&] {
+        return OnScreenRect(plate.GetTransform(), plate.GetComponent<Kelvo::UIWidget>()->GetLocalRect());
+    };
+    const auto expectTheBarInTheWindow = [&](const std::string& where) {
+        for (const Ptr<Kelvo::UIWidget>& piece : plate.GetComponentsInChildren<Kelvo::UIWidget>()) {
+            const Kelvo::Rect rect = OnScreenRect(piece->GetTransform(), piece->GetLocalRect());
+            EXPECT_TRUE(rect.x >= window.x && rect.y >= window.y && rect.Max().x <= window.Max().x &&
+                        rect.Max().y <= window.Max().y)
+                << piece->GetGameObject().GetName() << " of the download bar lies at " << rect.x << ", " << rect.y
+                << " to " << rect.Max().x << ", " << rect.Max().y << " px, " << where << ", out of the window "
+                << Shape();
+        }
+    };
+    // Turns the wheel, over the page and not over the bar, until the view stops; the bar stays whole at every notch.
+    const auto wheelToTheEnd = [&](Kelvo::Vector2 notch, const std::string& where) {
+        Testing::Pointer::MoveTo({static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                                  static_cast<float>(Kelvo::Screen::GetHeight()) - 4});
+        for (int turn = 0; turn < 100; ++turn) {
+            const Kelvo::Vector2 before = root.GetViewRect().Center();
+            Kelvo::InputFeed::Scroll(notch);
+            RunFrames(1);
+            expectTheBarInTheWindow(where);
+            if (root.GetViewRect().Center() == before) {
+                return;
+            }
+        }
+    };
+    for (const std::string page : {"the lab's page", "the list of labs"}) {
+        SCOPED_TRACE(page);
+        if (page == "the list of labs") {
+            ClickOn(Controller->description->backButton->GetGameObject());
+            ASSERT_TRUE(RunUntil([&] { return Controller->simulations->GetGameObject().IsActiveSelf(); }, 2));
+            RunFrames(3);
+        }
+        expectTheBarInTheWindow("as the page opens");
+        wheelToTheEnd({0, -1}, "scrolled down");
+        // At the foot, nothing of the page lies under the bar.
+        const GameObject& shown = page == "the lab's page" ? Controller->description->GetGameObject()
+                                                           : Controller->simulations->GetGameObject();
+        const Kelvo::Rect bar = barRect();
+        float lowest = 1e9f;
+        for (const Ptr<Kelvo::UIWidget>& piece : shown.GetComponentsInChildren<Kelvo::UIWidget>()) {
+            const Ptr<Kelvo::UIPanel> panel = piece->GetGameObject().GetComponentInParent<Kelvo::UIPanel>();
+            const std::optional<Kelvo::Rect> rect =
+                ClippedTo(OnScreenRect(piece->GetTransform(), piece->GetLocalRect()), panel);
+            if (!rect || piece->GetAlpha() <= 0 || !Meets(*rect, window)) {
+                continue;
+            }
+            lowest = std::min(lowest, rect->y);
+            EXPECT_FALSE(Meets(*rect, bar)) << piece->GetGameObject().GetName() << " of " << page
+                                            << " lies under the download bar with the view at the foot in " << Shape();
+        }
+        EXPECT_GT(lowest, bar.Max().y - 1) << "the foot of " << page << " in " << Shape();
+        // Across and back, then up to the top.
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::LeftShift, true);
+        wheelToTheEnd({0, -1}, "scrolled across");
+        wheelToTheEnd({0, 1}, "scrolled back");
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::LeftShift, false);
+        wheelToTheEnd({0, 1}, "scrolled up");
+        EXPECT_NEAR(root.GetViewRect().Max().y, root.GetScreenRect().Max().y, 2 * root.GetPixelSizeAdjustment() + 0.01f);
+    }
+    Api.HoldContent(false);
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->snackbar->label->GetText() == "Download complete!"; }));
 }
 
 /// The same for the road without a server: the warning, the form that says why and offers the labs of this computer,

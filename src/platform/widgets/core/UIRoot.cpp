@@ -68,14 +68,17 @@ Rect UIRoot::GetScreenRect() const {
 }
 
 Vector2 UIRoot::GetViewMiddle() const {
-    const Vector2 reach = Vector2::Max((GetScreenRect().Size() - GetViewSize()) / 2, Vector2::Zero);
+    const Rect reach = GetScrollRect();
+    const Vector2 half = GetViewSize() / 2;
     const float pixel = GetPixelSizeAdjustment();
-    // Whole pixels, so that what snaps to the pixels of the screen still does, and never past the area's edge.
-    const auto clamp = [&](float middle, float most) {
-        const float pixels = std::floor(most / pixel);
-        return std::clamp(std::round(middle / pixel), -pixels, pixels) * pixel;
+    // Whole pixels, so that what snaps to the pixels of the screen still does, and never past the reach's edge.
+    const auto clamp = [&](float middle, float low, float high) {
+        const float lowest = std::ceil(std::min(low, 0.0f) / pixel);
+        const float highest = std::floor(std::max(high, 0.0f) / pixel);
+        return std::clamp(std::round(middle / pixel), lowest, highest) * pixel;
     };
-    return {clamp(_viewMiddle.x, reach.x), clamp(_viewMiddle.y, reach.y)};
+    return {clamp(_viewMiddle.x, reach.x + half.x, reach.Max().x - half.x),
+            clamp(_viewMiddle.y, reach.y + half.y, reach.Max().y - half.y)};
 }
 
 Rect UIRoot::GetViewRect() const {
@@ -84,10 +87,23 @@ Rect UIRoot::GetViewRect() const {
     return Rect::FromMinMax(middle - half, middle + half);
 }
 
+Rect UIRoot::GetScrollRect() const {
+    const Rect area = GetScreenRect();
+    return Rect::FromMinMax(area.Min() - Vector2{0, _footBand}, area.Max());
+}
+
 bool UIRoot::IsScrolling() const {
-    const Vector2 area = GetScreenRect().Size();
+    const Vector2 reach = GetScrollRect().Size();
     const Vector2 view = GetViewSize();
-    return area.x > view.x + 0.5f || area.y > view.y + 0.5f;
+    return reach.x > view.x + 0.5f || reach.y > view.y + 0.5f;
+}
+
+void UIRoot::SetFootBand(float units) {
+    if (SmallestUnit <= 0 || std::abs(units - _footBand) < 0.01f) {
+        return;
+    }
+    _footBand = std::max(units, 0.0f);
+    PlaceTheView();
 }
 
 void UIRoot::ScrollBy(Vector2 units) {
@@ -97,7 +113,9 @@ void UIRoot::ScrollBy(Vector2 units) {
 }
 
 void UIRoot::ScrollIntoView(const Rect& rect) {
-    const Rect view = GetViewRect();
+    // What lies in the band at the view's foot is hidden under what is kept there.
+    const Rect whole = GetViewRect();
+    const Rect view = Rect::FromMinMax({whole.x, std::min(whole.y + _footBand, whole.Max().y)}, whole.Max());
     // Along one axis: the least move that brings [low, high] into the view's span, or its start where it is longer.
     const auto moveFor = [](float low, float high, float viewLow, float viewHigh, bool fromHigh) {
         if (high - low > viewHigh - viewLow) {

@@ -42,12 +42,19 @@ public:
     Rect GetScreenRect() const;
     /// The part of that area that the screen shows, in this root's space.
     Rect GetViewRect() const;
-    /// Whether the screen shows only a part of the area.
+    /// What the view moves over: the area, and below it the band kept at the view's foot.
+    Rect GetScrollRect() const;
+    /// Whether the screen shows only a part of what the view moves over.
     bool IsScrolling() const;
+    /// Keeps a band of `units` at the foot of the view for what lies there over the area, such as a bar pinned to the
+    /// window's foot: the view scrolls as far past the area's foot, so that whatever the bar lies over can be
+    /// scrolled above it. 0 keeps none, and so does a root that never scrolls, without a smallest unit.
+    void SetFootBand(float units);
+    float GetFootBand() const { return _footBand; }
     /// Moves the view over the area by `units`, as far as the area reaches; up and right are positive.
     void ScrollBy(Vector2 units);
-    /// Moves the view as little as it takes to show `rect`, in this root's space; of a rect larger than the view, the
-    /// top left corner.
+    /// Moves the view as little as it takes to show `rect`, in this root's space, clear of the band at the view's foot;
+    /// of a rect larger than that, the top left corner.
     void ScrollIntoView(const Rect& rect);
     /// The nearest point of the world that falls on the corner of a pixel.
     Vector3 SnapToPixel(Vector3 point) const;
@@ -74,6 +81,7 @@ private:
     /// Where the learner scrolled to. A window made larger keeps it, so that once back at its size it shows again
     /// what it showed.
     Vector2 _viewMiddle;
+    float _footBand = 0;
     Weak<GameObject> _selected;
     /// Whether Tab went down in the frame before.
     bool _wasTabbed = false;
