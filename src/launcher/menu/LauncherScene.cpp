@@ -331,17 +331,18 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     page.downloadBar = bar;
     ArrangeDescription(screen).Growing.emplace_back(main.GetTransform());
 
-    GameObject& popupObject = AddModal(canvas, "ReadMore", 900, 560, Depth::Popup);
+    // The text runs in lines short enough to read with ease, in a window that a narrow screen draws whole.
+    GameObject& popupObject = AddModal(canvas, "ReadMore", 700, 560, Depth::Popup);
     auto& popup = popupObject.AddComponent<DescPopUpController>();
     popup.greyCanvas = popupObject.GetTransform().Find("Shade")->GetGameObject();
     GameObject& scroller = AddGroup(popupObject, "Scroll", {0, 30});
     auto& clip = scroller.AddComponent<Kelvo::UIPanel>();
     clip.Clipping = Kelvo::PanelClipping::SoftClip;
-    clip.BaseClipRegion = {0, 0, 840, 420};
+    clip.BaseClipRegion = {0, 0, 640, 420};
     clip.SetDepth(Depth::Popup + 1);
     popup.scrollRect = scroller.AddComponent<Kelvo::UIScrollView>();
     Kelvo::UILabel& body =
-        AddText(scroller, "Text", {{0, 200}, 820, 400}, "", 20, Palette::Text, Kelvo::TextAlignment::Left);
+        AddText(scroller, "Text", {{0, 200}, 620, 400}, "", 20, Palette::Text, Kelvo::TextAlignment::Left);
     body.SetPivot(Kelvo::Pivot::Top);
     body.SetOverflow(Kelvo::TextOverflow::ResizeHeight);
     popup.textArea = body;
@@ -493,17 +494,18 @@ Snackbar& MakeSnackbar(GameObject& canvas) {
         AddText(onPlate, "Label", {{0, 10}, 380, 30}, "", 20, Palette::Text, Kelvo::TextAlignment::Left);
     SpanTheBar(label.GetGameObject(), Inset, BesideGoTo, 10, 30);
     snackbar.label = label;
-    SpanTheBar(AddPlate(onPlate, "Track", {{0, -16}, 380, 8}, Palette::Card, Kelvo::BuiltInSprites::Rounded)
-                   .GetGameObject(),
-               Inset, BesideGoTo, -16, 8);
-    Kelvo::UISprite& fill = AddPlate(onPlate, "Fill", {{0, -16}, 380, 8}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
+    SpanTheBar(
+        AddPlate(onPlate, "Track", {{0, -16}, 380, 8}, Palette::Card, Kelvo::BuiltInSprites::Rounded).GetGameObject(),
+        Inset, BesideGoTo, -16, 8);
+    Kelvo::UISprite& fill =
+        AddPlate(onPlate, "Fill", {{0, -16}, 380, 8}, Palette::Accent, Kelvo::BuiltInSprites::Rounded);
     SpanTheBar(fill.GetGameObject(), Inset, BesideGoTo, -16, 8);
     fill.SetSpriteType(Kelvo::SpriteType::Filled);
     fill.SetFillAmount(0);
     fill.SetDepth(3);
     snackbar.progressBar = fill;
-    Kelvo::UIButton& goTo = Translated(
-        AddButton(onPlate, "GoTo", {{0, 0}, static_cast<int>(GoToWidth), 46}, "GO TO", Palette::Accent, 18));
+    Kelvo::UIButton& goTo =
+        Translated(AddButton(onPlate, "GoTo", {{0, 0}, static_cast<int>(GoToWidth), 46}, "GO TO", Palette::Accent, 18));
     auto& atTheRight = goTo.GetGameObject().AddComponent<Kelvo::UIAnchor>();
     atTheRight.AnchorMin = atTheRight.AnchorMax = {1, 0.5f};
     atTheRight.OffsetMin = {-Inset - GoToWidth, -23};

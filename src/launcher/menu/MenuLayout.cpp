@@ -106,6 +106,8 @@ Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int wid
     // A screen narrower or lower than the window draws it smaller.
     auto& fit = window.AddComponent<ScreenFit>();
     fit.IsOver = true;
+    // A window narrower or lower than the dialog draws it smaller, as far as its texts stay readable.
+    fit.SmallestTextPixels = SmallestReadPixels;
     fit.Arrangements.push_back(
         {Kelvo::Rect::FromMinMax({static_cast<float>(-width) / 2, static_cast<float>(-height) / 2},
                                  {static_cast<float>(width) / 2, static_cast<float>(height) / 2}),

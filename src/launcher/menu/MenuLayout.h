@@ -31,6 +31,9 @@ inline constexpr Kelvo::Color MutedText{0.66f, 0.73f, 0.81f};
 inline constexpr Kelvo::Color DarkText{0.1f, 0.13f, 0.18f};
 } // namespace Palette
 
+/// The height in pixels of the smallest text that the menu draws, a list's, in the smallest window.
+inline constexpr float SmallestReadPixels = 12;
+
 struct Box {
     Kelvo::Vector2 Center;
     int Width = 0;

@@ -3,6 +3,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/UISwipePager.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -53,12 +54,32 @@ void ScreenFit::OnUpdate() {
 }
 
 void ScreenFit::OnDisable() {
+    _viewSize.reset();
     const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>();
     // Unless the learner has scrolled since.
     if (const auto moved = std::exchange(_viewMoved, std::nullopt);
         root && moved && (root->GetViewRect().Center() - moved->second).SqrMagnitude() < 1) {
         root->ScrollBy(moved->first - moved->second);
     }
+}
+
+float ScreenFit::ReadableScale(const Kelvo::UIRoot& root) const {
+    const float ownScale = GetTransform().GetLossyScale().x;
+    float smallest = std::numeric_limits<float>::infinity();
+    for (const Ptr<Kelvo::UILabel>& label : GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
+        if (!label->GetText().empty() && ownScale > 0) {
+            const float relative = label->GetTransform().GetLossyScale().x / ownScale;
+            smallest = std::min(smallest, label->GetLayout().GetFontSize() * relative);
+        }
+    }
+    if (!std::isfinite(smallest) || smallest <= 0) {
+        return 1;
+    }
+    // Units of the root to a pixel, and of this part to a unit of the root, as the part stands at its own size.
+    const float rootPerPart = ownScale / std::max(root.GetTransform().GetLossyScale().x, 1e-6f) /
+                              std::max(GetTransform().GetLocalScale().x, 1e-6f);
+    const float pixelsAtOwnSize = smallest * rootPerPart / root.GetPixelSizeAdjustment();
+    return std::min(1.0f, SmallestTextPixels / pixelsAtOwnSize);
 }
 
 void ScreenFit::ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box) {
@@ -81,7 +102,8 @@ void ScreenFit::ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box) {
     const Kelvo::Vector2 before = root.GetViewRect().Center();
     root.ScrollIntoView(Kelvo::Rect::FromMinMax(low, high));
     if (IsOver) {
-        _viewMoved.emplace(before, root.GetViewRect().Center());
+        // Where the screen was shown before the dialog first came into view.
+        _viewMoved.emplace(_viewMoved ? _viewMoved->first : before, root.GetViewRect().Center());
     }
 }
 
@@ -97,11 +119,12 @@ void ScreenFit::Apply() {
     // A window that shows a part of the screen keeps a part that fits it at its own size within the window's width
     // and height, rather than growing it into the screen beyond them.
     const Kelvo::Vector2 view = Kelvo::Vector2::Min(room.Size(), root->GetViewRect().Size() - insets);
+    const float readable = SmallestTextPixels > 0 ? ReadableScale(*root) : 1;
     const auto scaleIn = [&](const Kelvo::Rect& box, float largest) {
         const Kelvo::Vector2 size = Kelvo::Vector2::Max(box.Size(), {1, 1});
         const float inScreen = std::min({largest, room.width / size.x, room.height / size.y});
         const float inView = std::min(view.x / size.x, view.y / size.y);
-        return std::min(inScreen, std::max(inView, std::min(1.0f, inScreen)));
+        return std::min(inScreen, std::max(inView, std::min({1.0f, inScreen, readable})));
     };
     const auto largestOf = [&](const Arrangement& arrangement) { return std::min(MaxScale, arrangement.MaxScale); };
     std::size_t best = 0;
@@ -153,8 +176,13 @@ void ScreenFit::Apply() {
     if (transform.GetLocalPosition().XY() != position) {
         transform.SetLocalPosition(Kelvo::Vector3::FromXY(position, transform.GetLocalPosition().z));
     }
+    // A dialog comes into view again as the window takes another shape.
+    const Kelvo::Vector2 viewSize = root->GetViewRect().Size();
+    const bool isReshaped = IsOver && _viewSize && (*_viewSize - viewSize).SqrMagnitude() > 0.25f;
+    _viewSize = viewSize;
     if (const auto opening = std::exchange(_viewAtOpening, std::nullopt);
-        opening && root->IsScrolling() && (root->GetViewRect().Center() - *opening).SqrMagnitude() < 1) {
+        root->IsScrolling() &&
+        ((opening && (root->GetViewRect().Center() - *opening).SqrMagnitude() < 1) || (!opening && isReshaped))) {
         ComeIntoView(*root, box);
     }
 }

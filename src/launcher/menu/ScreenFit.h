@@ -34,6 +34,10 @@ public:
     float RightInset = 20;
     float TopInset = 20;
     float MaxScale = 1;
+    /// Where it is more than 0, a part that does not fit the window at its own size is drawn smaller to fit it, down to
+    /// the size at which its smallest text is drawn this many pixels high; at 0 it keeps its size and the window
+    /// scrolls to it.
+    float SmallestTextPixels = 0;
     std::vector<Arrangement> Arrangements;
     /// Pieces that grow with what they say or hold: the room is kept for their widgets as they stand.
     std::vector<Weak<Kelvo::Transform>> Growing;
@@ -57,6 +61,8 @@ protected:
     void OnDisable() override;
 
 private:
+    /// The least scale at which the smallest of the texts shown below it is drawn `SmallestTextPixels` high.
+    float ReadableScale(const Kelvo::UIRoot& root) const;
     /// Scrolls a window that shows a part of the menu to the part and the bands around it, their top left where they
     /// are larger than the window.
     void ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box);
@@ -66,6 +72,8 @@ private:
     std::optional<Kelvo::Vector2> _viewAtOpening;
     /// The middle of the view before the part came into view, and where it brought the view.
     std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> _viewMoved;
+    /// The size of the view as last laid out.
+    std::optional<Kelvo::Vector2> _viewSize;
     /// The pager's spacing as it was laid out.
     float _pageWidth = 0;
 };

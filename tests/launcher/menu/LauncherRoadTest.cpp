@@ -3302,6 +3302,7 @@ protected:
         std::vector<Drawn> barTexts;
         std::vector<Drawn> barControls;
         Kelvo::Rect reach = Kelvo::Rect::FromMinMax({1e9f, 1e9f}, {-1e9f, -1e9f});
+        float smallestText = std::numeric_limits<float>::infinity();
         std::vector<GameObject*> roots{shown.Get()};
         if (const Ptr<Kelvo::Transform> bar = Controller->snackbar->GetTransform().Find("Snackbar");
             isPage && bar && bar->GetGameObject().IsActiveInHierarchy()) {
@@ -3359,6 +3360,7 @@ protected:
                 }
                 const float pixels = label->GetLayout().GetFontSize() *
                                      Kelvo::WidgetDrawing::GetScreenPixelsPerUnit(label->GetTransform());
+                smallestText = isBar ? smallestText : std::min(smallestText, pixels);
                 if (pixels < SmallestText - 0.01f) {
                     faults.push_back(Format("\"{0}\" ({1}) is drawn {2:F1} px high", label->GetText(), name, pixels));
                 }
@@ -3399,6 +3401,19 @@ protected:
                                             fit->GetGameObject().GetName(), fit->GetTransform().GetLocalScale().x,
                                             grown.width, grown.height));
                 }
+            }
+        }
+        // A dialog is drawn whole in the window, unless its texts would then be drawn too small to read.
+        if (const Ptr<ScreenFit> fit = shown->GetComponent<ScreenFit>(); fit && fit->IsOver) {
+            const Kelvo::UIWidget& plate =
+                *shown->GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
+            const Kelvo::Rect drawn = OnScreenRect(plate.GetTransform(), plate.GetLocalRect());
+            const bool isWhole = drawn.x >= window.x && drawn.y >= window.y && drawn.Max().x <= window.Max().x &&
+                                 drawn.Max().y <= window.Max().y;
+            if (!isWhole && smallestText > SmallestText + 0.5f) {
+                faults.push_back(Format("the dialog is drawn {0:F0} x {1:F0} px, past the window, where its smallest "
+                                        "text, {2:F1} px high, leaves room to draw it smaller",
+                                        drawn.width, drawn.height, smallestText));
             }
         }
         const auto isWithin = [](const Drawn& inner, const Drawn& outer) {
@@ -3818,8 +3833,8 @@ TEST_P(LauncherWindowShapeTest, TheDownloadBarKeepsToTheWindowAndTheWheelBringsT
     const GameObject& plate = Controller->snackbar->label->GetTransform().GetParent()->GetGameObject();
     ASSERT_TRUE(RunUntil([&] { return Controller->snackbar->canvasGroup->GetAlpha() >= 1; }, 2));
     Kelvo::UIRoot& root = MenuRoot();
-    const Kelvo::Rect window = Kelvo::Rect::FromMinMax(
-        {-0.5f, -0.5f}, {Kelvo::Screen::GetWidth() + 0.5f, Kelvo::Screen::GetHeight() + 0.5f});
+    const Kelvo::Rect window =
+        Kelvo::Rect::FromMinMax({-0.5f, -0.5f}, {Kelvo::Screen::GetWidth() + 0.5f, Kelvo::Screen::GetHeight() + 0.5f});
     const auto barRect = [&] {
         return OnScreenRect(plate.GetTransform(), plate.GetComponent<Kelvo::UIWidget>()->GetLocalRect());
     };
@@ -3835,8 +3850,8 @@ TEST_P(LauncherWindowShapeTest, TheDownloadBarKeepsToTheWindowAndTheWheelBringsT
     };
     // Turns the wheel, over the page and not over the bar, until the view stops; the bar stays whole at every notch.
     const auto wheelToTheEnd = [&](Kelvo::Vector2 notch, const std::string& where) {
-        Testing::Pointer::MoveTo({static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
-                                  static_cast<float>(Kelvo::Screen::GetHeight()) - 4});
+        Testing::Pointer::MoveTo(
+            {static_cast<float>(Kelvo::Screen::GetWidth()) / 2, static_cast<float>(Kelvo::Screen::GetHeight()) - 4});
         for (int turn = 0; turn < 100; ++turn) {
             const Kelvo::Vector2 before = root.GetViewRect().Center();
             Kelvo::InputFeed::Scroll(notch);
@@ -3879,7 +3894,8 @@ TEST_P(LauncherWindowShapeTest, TheDownloadBarKeepsToTheWindowAndTheWheelBringsT
         wheelToTheEnd({0, 1}, "scrolled back");
         Kelvo::InputFeed::SetKey(Kelvo::KeyCode::LeftShift, false);
         wheelToTheEnd({0, 1}, "scrolled up");
-        EXPECT_NEAR(root.GetViewRect().Max().y, root.GetScreenRect().Max().y, 2 * root.GetPixelSizeAdjustment() + 0.01f);
+        EXPECT_NEAR(root.GetViewRect().Max().y, root.GetScreenRect().Max().y,
+                    2 * root.GetPixelSizeAdjustment() + 0.01f);
     }
     Api.HoldContent(false);
     EXPECT_TRUE(Testing::AwaitNetwork([&] { return Controller->snackbar->label->GetText() == "Download complete!"; }));

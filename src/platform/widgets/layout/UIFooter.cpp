@@ -22,7 +22,8 @@ void UIFooter::Apply() {
     if (!root || !widget || !parent) {
         return;
     }
-    const Rect view = WidgetTools::ToRect(WidgetTools::TransformRect(root->GetViewRect(), root->GetTransform(), *parent));
+    const Rect view =
+        WidgetTools::ToRect(WidgetTools::TransformRect(root->GetViewRect(), root->GetTransform(), *parent));
     const int width = std::max(std::min(Width, Mathf::FloorToInt(view.width - 2 * Margin)), 1);
     if (widget->GetWidth() != width) {
         widget->SetDimensions(width, widget->GetHeight());
