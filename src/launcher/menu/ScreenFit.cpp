@@ -54,7 +54,6 @@ void ScreenFit::OnUpdate() {
 }
 
 void ScreenFit::OnDisable() {
-    _viewSize.reset();
     const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>();
     // Unless the learner has scrolled since.
     if (const auto moved = std::exchange(_viewMoved, std::nullopt);
@@ -102,8 +101,7 @@ void ScreenFit::ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box) {
     const Kelvo::Vector2 before = root.GetViewRect().Center();
     root.ScrollIntoView(Kelvo::Rect::FromMinMax(low, high));
     if (IsOver) {
-        // Where the screen was shown before the dialog first came into view.
-        _viewMoved.emplace(_viewMoved ? _viewMoved->first : before, root.GetViewRect().Center());
+        _viewMoved.emplace(before, root.GetViewRect().Center());
     }
 }
 
@@ -176,13 +174,8 @@ void ScreenFit::Apply() {
     if (transform.GetLocalPosition().XY() != position) {
         transform.SetLocalPosition(Kelvo::Vector3::FromXY(position, transform.GetLocalPosition().z));
     }
-    // A dialog comes into view again as the window takes another shape.
-    const Kelvo::Vector2 viewSize = root->GetViewRect().Size();
-    const bool isReshaped = IsOver && _viewSize && (*_viewSize - viewSize).SqrMagnitude() > 0.25f;
-    _viewSize = viewSize;
     if (const auto opening = std::exchange(_viewAtOpening, std::nullopt);
-        root->IsScrolling() &&
-        ((opening && (root->GetViewRect().Center() - *opening).SqrMagnitude() < 1) || (!opening && isReshaped))) {
+        opening && root->IsScrolling() && (root->GetViewRect().Center() - *opening).SqrMagnitude() < 1) {
         ComeIntoView(*root, box);
     }
 }

@@ -72,8 +72,6 @@ private:
     std::optional<Kelvo::Vector2> _viewAtOpening;
     /// The middle of the view before the part came into view, and where it brought the view.
     std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> _viewMoved;
-    /// The size of the view as last laid out.
-    std::optional<Kelvo::Vector2> _viewSize;
     /// The pager's spacing as it was laid out.
     float _pageWidth = 0;
 };

@@ -45,6 +45,7 @@
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UITexture.h"
+#include "platform/widgets/layout/UIFooter.h"
 #include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
 #include "support/Command.h"
@@ -205,7 +206,7 @@ protected:
     /// The notches of the wheel, down and across, that bring a rect of the window's pixels nearer to showing whole:
     /// toward a side that cuts it, or, where a notch cannot bring the whole of it, a side that its middle is too near.
     /// None once it shows.
-    Kelvo::Vector2 NotchesToSee(const Kelvo::Rect& rect) const {
+    Kelvo::Vector2 NotchesToSee(const Kelvo::Rect& rect, bool isOnTheBar = false) const {
         const float notchPixels = MenuRoot().ScrollStep / MenuRoot().GetPixelSizeAdjustment();
         const auto notch = [&](float low, float high, float from, float size) {
             if (high - low > size - from - notchPixels) {
@@ -215,8 +216,8 @@ protected:
             }
             return low < from ? -1.0f : (high > size ? 1.0f : 0.0f);
         };
-        // The download bar, where it shows, hides the foot of the window.
-        const float bar = MenuRoot().GetFootBand() / MenuRoot().GetPixelSizeAdjustment();
+        // The download bar, where it shows, hides the foot of the window from all but its own controls.
+        const float bar = isOnTheBar ? 0 : MenuRoot().GetFootBand() / MenuRoot().GetPixelSizeAdjustment();
         return {notch(rect.x, rect.Max().x, 0, static_cast<float>(Kelvo::Screen::GetWidth())),
                 notch(rect.y, rect.Max().y, bar, static_cast<float>(Kelvo::Screen::GetHeight()))};
     }
@@ -234,11 +235,12 @@ protected:
                                                 ? object.GetComponent<Kelvo::UIWidget>()
                                                 : object.GetComponentInChildren<Kelvo::UIWidget>();
         const Ptr<Kelvo::UIPanel> panel = widget->GetGameObject().GetComponentInParent<Kelvo::UIPanel>();
+        const bool isOnTheBar = object.GetComponentInParent<Kelvo::UIFooter>() != nullptr;
         for (int turn = 0; turn < 100; ++turn) {
             // Of a list that scrolls, what shows of the widget in its window, or the window.
             const std::optional<Kelvo::Rect> shown = ClippedTo(OnScreenCorners(*widget), panel);
             const Kelvo::Rect rect = shown ? *shown : OnScreenRect(panel->GetTransform(), panel->GetClipRect());
-            const Kelvo::Vector2 notches = NotchesToSee(rect);
+            const Kelvo::Vector2 notches = NotchesToSee(rect, isOnTheBar);
             if (notches == Kelvo::Vector2::Zero) {
                 return;
             }
@@ -3403,8 +3405,8 @@ protected:
                 }
             }
         }
-        // A dialog is drawn whole in the window, unless its texts would then be drawn too small to read.
-        if (const Ptr<ScreenFit> fit = shown->GetComponent<ScreenFit>(); fit && fit->IsOver) {
+        // A dialog opens whole in the window, unless its texts would then be drawn too small to read.
+        if (const Ptr<ScreenFit> fit = shown->GetComponent<ScreenFit>(); isOpening && fit && fit->IsOver) {
             const Kelvo::UIWidget& plate =
                 *shown->GetTransform().Find("Plate")->GetGameObject().GetComponent<Kelvo::UIWidget>();
             const Kelvo::Rect drawn = OnScreenRect(plate.GetTransform(), plate.GetLocalRect());
@@ -4559,6 +4561,17 @@ protected:
         ASSERT_TRUE(IsUnderThePointer(WhatCame())) << "nothing came under the pointer: the case shows nothing";
         ASSERT_FALSE(HasActed());
         RunSeconds(3);
+        // In a low window the download's bar may lie over what came, until it has said that the download is done:
+        // the learner reads what came once the bar has gone.
+        const auto isUnderTheBar = [] {
+            const Ptr<GameObject> hovered = Kelvo::UICamera::GetHoveredObject();
+            return hovered && hovered->GetComponentInParent<Kelvo::UIFooter>();
+        };
+        if (isUnderTheBar()) {
+            ASSERT_TRUE(RunUntil([&] { return !isUnderTheBar(); }, 5)) << "the download's bar stays over what came";
+            ASSERT_TRUE(IsUnderThePointer(WhatCame()));
+            RunSeconds(3);
+        }
         ClickInPlace();
         EXPECT_TRUE(Testing::AwaitNetwork([&] { return HasActed(); }))
             << "a click in place after reading what came under the pointer went unheard";

@@ -8,6 +8,7 @@
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/events/Dragging.h"
 #include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/layout/UIFooter.h"
 #include "platform/widgets/layout/UIScrollView.h"
 
 namespace Kelvo {
@@ -170,7 +171,9 @@ void UIRoot::ScrollToTheSelection() {
     _selected = selected.Get();
     // What the pointer selects it has found on the screen; what the keys select may lie anywhere.
     const bool isByKeys = UICamera::GetCurrentScheme() == ControlScheme::Controller || isTabbed;
-    if (isByKeys && selected && selected->GetComponentInParent<UIRoot>().Get() == this && IsScrolling()) {
+    // What is kept at the view's foot is always in view.
+    if (isByKeys && selected && selected->GetComponentInParent<UIRoot>().Get() == this && IsScrolling() &&
+        !selected->GetComponentInParent<UIFooter>()) {
         ScrollIntoView(WidgetTools::ToRect(
             WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), selected->GetTransform(), false)));
     }

@@ -34,10 +34,9 @@ void UIFooter::Apply() {
     if (transform.GetLocalPosition().XY() != position) {
         transform.SetLocalPosition(Vector3::FromXY(position, transform.GetLocalPosition().z));
     }
-    // The band, in the root's units, from the view's foot to a margin above the top.
-    const Vector3 top = root->GetTransform().InverseTransformPoint(
-        parent->TransformPoint(Vector3::FromXY({corner.x, corner.y + size.y + Margin})));
-    root->SetFootBand(top.y - root->GetViewRect().y);
+    // The band, in the root's units, from the view's foot to a margin above the top, whatever the view shows.
+    const float toRoot = parent->GetLossyScale().y / std::max(root->GetTransform().GetLossyScale().y, 1e-9f);
+    root->SetFootBand((size.y + 2 * Margin) * toRoot);
     for (const Ptr<UIAnchor>& anchor : GetGameObject().GetComponentsInChildren<UIAnchor>()) {
         if (anchor.Get() != GetComponent<UIAnchor>().Get()) {
             anchor->Apply();
