@@ -3080,21 +3080,27 @@ TEST_P(TitrationPourCutShortTest, APourEndedAsTheHandSetsOutSendsTheHandStraight
     }
 }
 
-/// By mouse: keys pour a vessel out as a move of the hand.
-std::vector<uint64_t> PoursByMouse() {
+/// The pours of the table that `isTaken` takes, each once, by the number of its earlier test.
+std::vector<uint64_t> PoursWhere(bool (*isTaken)(const PourCase&)) {
     std::vector<uint64_t> pours;
     for (std::size_t pour = 0; pour < PourCases.size(); ++pour) {
-        if (!PourCases.at(pour).IsByKeys && PourCases.at(pour).Turn == 0) {
+        if (isTaken(PourCases.at(pour))) {
             pours.push_back(2 * pour);
         }
     }
     return pours;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourCutShortTest, testing::ValuesIn(PoursByMouse()),
-                         [](const testing::TestParamInfo<uint64_t>& pour) {
-                             return std::string(PourCases.at(pour.param / 2).Name);
-                         });
+/// The name of a pour taken once.
+std::string NameOfThePour(const testing::TestParamInfo<uint64_t>& pour) {
+    return std::string(PourCases.at(pour.param / 2).Name);
+}
+
+/// By mouse: keys pour a vessel out as a move of the hand.
+INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourCutShortTest, testing::ValuesIn(PoursWhere([](const PourCase& pour) {
+                             return !pour.IsByKeys && pour.Turn == 0;
+                         })),
+                         NameOfThePour);
 
 /// Where the hand goes back to once the pour ends is where what it holds shows in the view, which the view's turn to
 /// what it pours into turns with the hands: seed 1176235611 at event 74,679 of 149,400 saved the oil's pour in the
@@ -3151,22 +3157,11 @@ INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourEndTest, testing::Range<uint64_t>(0
                          });
 
 /// The pours whose view the learner has turned far aside, each once: this test saves from the click on what it pours
-/// into onwards.
-std::vector<uint64_t> PoursTurnedFar() {
-    std::vector<uint64_t> pours;
-    for (std::size_t pour = 0; pour < PourCases.size(); ++pour) {
-        // By keys a vessel pours out as a move of the hand, not in pouring mode, which has no home of its own.
-        if (PourCases.at(pour).Degrees != 0 && !PourCases.at(pour).IsByKeys) {
-            pours.push_back(2 * pour);
-        }
-    }
-    return pours;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourHomeTest, testing::ValuesIn(PoursTurnedFar()),
-                         [](const testing::TestParamInfo<uint64_t>& pour) {
-                             return std::string(PourCases.at(pour.param / 2).Name);
-                         });
+/// into onwards. By keys a vessel pours out as a move of the hand, not in pouring mode, which has no home of its own.
+INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourHomeTest, testing::ValuesIn(PoursWhere([](const PourCase& pour) {
+                             return pour.Degrees != 0 && !pour.IsByKeys;
+                         })),
+                         NameOfThePour);
 
 using TitrationDriftTest = TitrationHandMoveTest;
 

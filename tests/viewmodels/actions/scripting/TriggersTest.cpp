@@ -68,6 +68,15 @@ TEST_F(TriggersTest, ATriggersListsReadAndRunAsAuthoredWhicheverUseComesFirst) {
                            Visit("Equals", 1), hasActions ? R"(<Actions><Debug Id="Yes" Message="-"/></Actions>)" : "",
                            hasFailActions ? R"(<FailActions><Debug Id="No" Message="-"/></FailActions>)" : ""));
                 const std::vector<bool> authored = {hasActions, hasFailActions};
+                // The conditions hold, and then fail: each list that is authored runs its one action.
+                const auto invokeBothWays = [&] {
+                    SetVisit(1);
+                    Fire("go");
+                    EXPECT_EQ(Completed(), hasActions ? "Yes" : "");
+                    SetVisit(0);
+                    Fire("go");
+                    EXPECT_EQ(Completed(), hasFailActions ? "No" : "");
+                };
                 for (const auto& [name, property] : lists) {
                     EXPECT_EQ(Find<Trigger>("T").ChangedHandlersCount(*property), 0) << name;
                 }
@@ -76,12 +85,7 @@ TEST_F(TriggersTest, ATriggersListsReadAndRunAsAuthoredWhicheverUseComesFirst) {
                 for (const Use use : order) {
                     switch (use) {
                     case Use::Invocation:
-                        SetVisit(1);
-                        Fire("go");
-                        EXPECT_EQ(Completed(), hasActions ? "Yes" : "");
-                        SetVisit(0);
-                        Fire("go");
-                        EXPECT_EQ(Completed(), hasFailActions ? "No" : "");
+                        invokeBothWays();
                         break;
                     case Use::Member:
                         for (std::size_t list = 0; list < lists.size(); ++list) {
@@ -111,12 +115,7 @@ TEST_F(TriggersTest, ATriggersListsReadAndRunAsAuthoredWhicheverUseComesFirst) {
                         break;
                     }
                 }
-                SetVisit(1);
-                Fire("go");
-                EXPECT_EQ(Completed(), hasActions ? "Yes" : "");
-                SetVisit(0);
-                Fire("go");
-                EXPECT_EQ(Completed(), hasFailActions ? "No" : "");
+                invokeBothWays();
             }
         }
     }

@@ -14,6 +14,16 @@ using Testing::FailureOf;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
+/// The ids of what a collection or a model's list holds, in its order.
+template <typename Items>
+std::vector<std::string> IdsOf(const Items& items) {
+    std::vector<std::string> found;
+    for (const auto& item : items) {
+        found.push_back(item->GetId());
+    }
+    return found;
+}
+
 class StateGroupTest : public Testing::LabTest {
 protected:
     /// An element "Lamp" with one group "Power" of these states, and the group's attributes.
@@ -164,19 +174,9 @@ TEST_F(StateGroupTest, AResumedStateThatHadItsElementsActiveRunsThemOnce) {
 
 // Whatever changes the group's states, the document saved next holds them as the group does.
 TEST_F(StateGroupTest, TheSavedDocumentHoldsTheStatesInTheGroupsOrder) {
-    const auto ids = [](const Collections::StateCollection& states) {
-        std::vector<std::string> found;
-        for (const Ptr<State> state : states) {
-            found.push_back(state->GetId());
-        }
-        return found;
-    };
+    const auto ids = [](const Collections::StateCollection& states) { return IdsOf(states); };
     const auto modelIds = [](const StateGroup& group) {
-        std::vector<std::string> found;
-        for (const Ptr<Model::StateModel>& model : *group.GetModel<Model::StateGroupModel>().States) {
-            found.push_back(model->GetId());
-        }
-        return found;
+        return IdsOf(*group.GetModel<Model::StateGroupModel>().States);
     };
     struct Row {
         std::string_view Change;
@@ -222,20 +222,8 @@ TEST_F(StateGroupTest, TheSavedDocumentHoldsTheStatesInTheGroupsOrder) {
 // Whatever changes an element's groups, its model holds them as the element does until the element is destroyed, and
 // then as they stood: whether the groups were authored and made at the start, or made when first read or saved.
 TEST_F(StateGroupTest, AnElementsModelHoldsItsGroupsAsTheElementDoesUntilTheElementIsDestroyed) {
-    const auto groupIds = [](const Element& lamp) {
-        std::vector<std::string> found;
-        for (const Ptr<StateGroup> group : *lamp.GetStateGroups()) {
-            found.push_back(group->GetId());
-        }
-        return found;
-    };
-    const auto modelIds = [](const Element& lamp) {
-        std::vector<std::string> found;
-        for (const Ptr<Model::StateGroupModel>& model : *lamp.GetModel<Model::ElementModel>().StateGroups) {
-            found.push_back(model->GetId());
-        }
-        return found;
-    };
+    const auto groupIds = [](const Element& lamp) { return IdsOf(*lamp.GetStateGroups()); };
+    const auto modelIds = [](const Element& lamp) { return IdsOf(*lamp.GetModel<Model::ElementModel>().StateGroups); };
     const auto newGroup = [](Element& lamp, const std::string& id) {
         const auto model = Make<Model::StateGroupModel>();
         model->SetId(id);
