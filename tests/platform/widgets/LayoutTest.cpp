@@ -130,6 +130,53 @@ TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverW
     }
 }
 
+/// A band kept at the view's foot, as a bar pinned to the window's foot takes, lets the view scroll as far past the
+/// area's foot. Taken away while the view stands in it, it leaves the view where it stands, so that nothing moves
+/// under the pointer, and what is held of it goes only as the view is scrolled up out of it, never to come back.
+TEST_F(Layout, ABandTakenAwayFromTheViewsFootLeavesTheViewWhereItStandsUntilItIsScrolledUp) {
+    UIRoot& root = *Root->GetComponent<UIRoot>();
+    root.Scaling = RootScaling::Constrained;
+    root.ManualHeight = 720;
+    root.ManualWidth = 960;
+    root.SmallestUnit = 0.75f;
+    root.FewestUnits = {800, 600};
+    constexpr float Band = 80;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {800, 600}, {480, 800}, {320, 240}, {2560, 240}}) {
+        Screen::SetSize(width, height);
+        SCOPED_TRACE(Format("{0}x{1}", width, height));
+        const float pixel = 2 * root.GetPixelSizeAdjustment();
+        const Rect area = root.GetScreenRect();
+        root.SetFootBand(Band);
+        root.ScrollBy({0, -5000});
+        const Rect atTheFoot = root.GetViewRect();
+        EXPECT_NEAR(atTheFoot.y, area.y - Band, pixel);
+
+        root.SetFootBand(0);
+        EXPECT_NEAR(root.GetViewRect().y, atTheFoot.y, 0.01f) << "The view moved as the band went";
+        EXPECT_TRUE(root.IsScrolling());
+        root.ScrollBy({0, Band / 2});
+        const float halfWay = root.GetViewRect().y;
+        EXPECT_NEAR(halfWay, atTheFoot.y + Band / 2, pixel);
+        root.ScrollBy({0, -5000});
+        EXPECT_NEAR(root.GetViewRect().y, halfWay, pixel) << "What was scrolled out of came back";
+        root.ScrollBy({0, 5000});
+        root.ScrollBy({0, -5000});
+        EXPECT_NEAR(root.GetViewRect().y, area.y, pixel) << "The view reaches past the area's foot with no band";
+        EXPECT_NEAR(root.GetViewBelowTheArea(), 0, pixel);
+
+        // A band that only shrinks keeps as much as the view stands in.
+        root.SetFootBand(Band);
+        root.ScrollBy({0, -5000});
+        root.SetFootBand(Band / 4);
+        EXPECT_NEAR(root.GetViewRect().y, area.y - Band, pixel);
+        root.ScrollBy({0, 5000});
+        root.ScrollBy({0, -5000});
+        EXPECT_NEAR(root.GetViewRect().y, area.y - Band / 4, pixel);
+        root.SetFootBand(0);
+        root.ScrollBy({0, 5000});
+    }
+}
+
 TEST_F(Layout, ATableSortsSkipsInactiveChildrenAndFitsCellsToTheirWidgets) {
     auto& table = WidgetTools::AddChild<UITable>(*Root, "Table");
     table.Columns = 2;

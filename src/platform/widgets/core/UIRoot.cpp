@@ -90,7 +90,11 @@ Rect UIRoot::GetViewRect() const {
 
 Rect UIRoot::GetScrollRect() const {
     const Rect area = GetScreenRect();
-    return Rect::FromMinMax(area.Min() - Vector2{0, _footBand}, area.Max());
+    return Rect::FromMinMax(area.Min() - Vector2{0, std::max(_footBand, _heldBand)}, area.Max());
+}
+
+float UIRoot::GetViewBelowTheArea() const {
+    return std::max(GetScreenRect().y - GetViewRect().y, 0.0f);
 }
 
 bool UIRoot::IsScrolling() const {
@@ -103,6 +107,9 @@ void UIRoot::SetFootBand(float units) {
     if (SmallestUnit <= 0 || std::abs(units - _footBand) < 0.01f) {
         return;
     }
+    // A band taken away leaves the view where it stands, so that nothing moves under the pointer: the view keeps the
+    // reach below the area that it stands in until it is scrolled up out of it.
+    _heldBand = std::max(_heldBand, GetViewBelowTheArea());
     _footBand = std::max(units, 0.0f);
     PlaceTheView();
 }
@@ -110,6 +117,7 @@ void UIRoot::SetFootBand(float units) {
 void UIRoot::ScrollBy(Vector2 units) {
     _viewMiddle = GetViewMiddle() + units;
     _viewMiddle = GetViewMiddle();
+    _heldBand = std::min(_heldBand, GetViewBelowTheArea());
     PlaceTheView();
 }
 

@@ -51,6 +51,8 @@ public:
     /// scrolled above it. 0 keeps none, and so does a root that never scrolls, without a smallest unit.
     void SetFootBand(float units);
     float GetFootBand() const { return _footBand; }
+    /// How far the view reaches below the area's foot, into the band or what is held of it.
+    float GetViewBelowTheArea() const;
     /// Moves the view over the area by `units`, as far as the area reaches; up and right are positive.
     void ScrollBy(Vector2 units);
     /// Moves the view as little as it takes to show `rect`, in this root's space, clear of the band at the view's foot;
@@ -82,6 +84,9 @@ private:
     /// what it showed.
     Vector2 _viewMiddle;
     float _footBand = 0;
+    /// Of a band taken away, the part that the view still stands in, which stays within its reach until it is
+    /// scrolled up out of it.
+    float _heldBand = 0;
     Weak<GameObject> _selected;
     /// Whether Tab went down in the frame before.
     bool _wasTabbed = false;
