@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/scene/Loop.h"
 #include "platform/system/Screen.h"
 #include "support/LogCapture.h"
 #include "support/SceneTest.h"
@@ -265,6 +266,51 @@ TEST_F(CameraControllerTest, AFadeTakenUpFromItsSavedSecondsGoesOnWithTheSeconds
             RunFrames();
             if (HasFailure()) {
                 return;
+            }
+        }
+    }
+}
+
+// A fade saved at any frame, before its end, at the frame of its end with its seconds just under or just over a
+// second, or in the wait that follows, calls back at the very frame at which the fade that went on called back: the
+// film's end, and what waits for it, are heard in the resumed lab at the same step.
+TEST_F(CameraControllerTest, AFadeTakenUpAtAnyFrameCallsBackAtTheFrameOfTheFadeThatWentOn) {
+    for (const float step : {0.02f, 1 / 60.0f, 0.03f}) {
+        for (const auto mode : {CameraFade::CameraFadeMode::FadeIn, CameraFade::CameraFadeMode::FadeOut}) {
+            Kelvo::Camera& camera = AddCamera("WentOn", {});
+            auto& wentOn = camera.GetGameObject().AddComponent<CameraFade>();
+            wentOn.FadeMode = mode;
+            std::optional<int> calledAt;
+            int frame = 0;
+            wentOn.OnComplete = {Owner(), [&] { calledAt = frame; }};
+            std::vector<double> seconds;
+            for (; !calledAt && frame < 200; ++frame) {
+                Kelvo::Loop::RunFrame(step);
+                seconds.push_back(wentOn.GetSeconds());
+            }
+            ASSERT_TRUE(calledAt) << "The fade did not call back";
+            for (int savedAt = 0; savedAt + 1 < static_cast<int>(seconds.size()); ++savedAt) {
+                SCOPED_TRACE(Format("{0} s a step, fade {1}, saved after {2} frames at {3} s", step,
+                                    mode == CameraFade::CameraFadeMode::FadeIn ? "in" : "out", savedAt + 1,
+                                    seconds[savedAt]));
+                Kelvo::Camera& again = AddCamera("Resumed", {});
+                auto& resumed = again.GetGameObject().AddComponent<CameraFade>();
+                resumed.FadeMode = mode;
+                std::optional<int> resumedCalledAt;
+                frame = savedAt + 1;
+                resumed.OnComplete = {Owner(), [&] { resumedCalledAt = frame; }};
+                resumed.SkipAhead(seconds[savedAt]);
+                for (; !resumedCalledAt && frame < *calledAt + 10; ++frame) {
+                    Kelvo::Loop::RunFrame(step);
+                }
+                EXPECT_EQ(resumedCalledAt, calledAt);
+                if (!resumedCalledAt) {
+                    again.GetGameObject().DestroyImmediate();
+                }
+                Kelvo::Loop::RunFrame(step);
+                if (HasFailure()) {
+                    return;
+                }
             }
         }
     }

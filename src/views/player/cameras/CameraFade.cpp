@@ -10,8 +10,12 @@ namespace Zemra::Zarar::Components {
 
 namespace {
 
+/// How long the screen takes to darken or uncover.
+constexpr double FadeLength = 1;
 /// The wait between the end of the fade and the call back.
-constexpr float CallbackDelay = 0.1f;
+constexpr double CallbackDelay = 0.1;
+/// The steps of a frame are floats, and their sum in seconds may fall short of a mark by their last bits.
+constexpr double StepTolerance = 1e-6;
 
 } // namespace
 
@@ -21,41 +25,61 @@ void CameraFade::OnStart() {
     }
 }
 
+// A fade saved past its end had ended in the lab that was saved and waited to call back, from the next frame on; one
+// saved past that wait too would have called back as the next frame began.
 void CameraFade::SkipAhead(double seconds) {
     Begin();
-    _headStart = static_cast<float>(seconds);
     _seconds = seconds;
-    _alphaFadeValue = Kelvo::Mathf::Clamp(_alphaFadeValue + _alphaFadeDelta * _headStart, 0, 1);
+    UpdateAlpha();
+    if (!HasCome(FadeLength)) {
+        return;
+    }
+    End();
+    if (HasCome(FadeLength + CallbackDelay)) {
+        CompleteFade();
+        Destroy();
+    } else {
+        StartRoutine(FinishSoon());
+    }
+}
+
+void CameraFade::End() {
+    _isDone = true;
+    if (FadeMode == CameraFadeMode::FadeOut) {
+        EnableCamera(false);
+    }
 }
 
 void CameraFade::Begin() {
     if (FadeMode == CameraFadeMode::FadeIn) {
-        _alphaFadeValue = 1;
-        _alphaFadeDelta = -1;
-        _alphaFadeDest = 0;
         EnableCamera(true);
-    } else {
-        _alphaFadeValue = 0;
-        _alphaFadeDelta = 1;
-        _alphaFadeDest = 1;
     }
     _isStarted = true;
+    UpdateAlpha();
+}
+
+// How dark the screen is, and when the fade ends and calls back, follow from the seconds alone, which a save keeps
+// whole: a lab resumed at any frame of the fade ends it, and calls back, at the frame of the lab that went on.
+void CameraFade::UpdateAlpha() {
+    const double done = Kelvo::Mathf::Clamp(static_cast<float>(_seconds / FadeLength), 0, 1);
+    _alphaFadeValue = static_cast<float>(FadeMode == CameraFadeMode::FadeIn ? 1 - done : done);
+}
+
+bool CameraFade::HasCome(double mark) const {
+    return _seconds >= mark - StepTolerance;
 }
 
 void CameraFade::OnOverlay() {
     if (!_isStarted) {
         return;
     }
-    _alphaFadeValue = Kelvo::Mathf::Clamp(_alphaFadeValue + _alphaFadeDelta * Kelvo::Time::GetDeltaTime(), 0, 1);
     _seconds += Kelvo::Time::GetDeltaTime();
+    UpdateAlpha();
     Kelvo::Overlay::DrawTexture(
         {0, 0, static_cast<float>(Kelvo::Screen::GetWidth()), static_cast<float>(Kelvo::Screen::GetHeight())},
         Kelvo::Texture2D::Black(), {0, 0, 0, _alphaFadeValue});
-    if (!_isDone && Kelvo::Mathf::Approximately(_alphaFadeValue, _alphaFadeDest)) {
-        _isDone = true;
-        if (FadeMode == CameraFadeMode::FadeOut) {
-            EnableCamera(false);
-        }
+    if (!_isDone && HasCome(FadeLength)) {
+        End();
         StartRoutine(FinishSoon());
     }
 }
@@ -66,12 +90,11 @@ void CameraFade::EnableCamera(bool isEnabled) {
     }
 }
 
+// Looked at first in the frame after the end, as routines go on before the fade is drawn.
 Routine CameraFade::FinishSoon() {
-    // What of the fade a head start had already taken past its end comes off the wait.
-    const float wait = CallbackDelay - std::max(0.0f, _headStart - 1);
-    if (wait > 0) {
-        co_yield WaitForSeconds{wait};
-    }
+    do {
+        co_yield NextFrame;
+    } while (!HasCome(FadeLength + CallbackDelay));
     CompleteFade();
     Destroy();
 }

@@ -34,13 +34,13 @@ protected:
 
 private:
     void Begin();
+    void UpdateAlpha();
+    void End();
+    bool HasCome(double mark) const;
     Routine FinishSoon();
     void EnableCamera(bool isEnabled);
 
-    float _alphaFadeDelta = 0;
-    float _alphaFadeDest = 0;
     float _alphaFadeValue = 0;
-    float _headStart = 0;
     double _seconds = 0;
     bool _isDone = false;
     bool _isStarted = false;
