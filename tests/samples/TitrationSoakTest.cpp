@@ -2417,6 +2417,47 @@ TEST_P(TitrationRepeatTest, ASeedPlaysTheSameRunTwice) {
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationRepeatTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
+/// Seed 31337 at event 95,999 of 400,000: a lab saved as the fade after the film `Neutralization` came to its end, its
+/// seconds just under one, heard the film's end a step later than the lab that went on, and so its fade back to the
+/// lab and the `Wait` after the film lagged a step. The lab is saved at each frame around the end of the film as it
+/// plays to its end: the last frames of the film, the frames around the end of the fade out and of its wait, and the
+/// fade back after it; each save is resumed beside the lab that went on.
+using TitrationFilmEndTest = TitrationSoakTest;
+
+TEST_P(TitrationFilmEndTest, ALabSavedAtEachFrameAroundTheFilmsEndResumesWhereItWasSaved) {
+    FollowTheWalkthrough(0);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The walkthrough left no film showing";
+    const std::string checkpoint = Save();
+    const auto reopen = [&] {
+        File::Write(Checkpoint.string(), checkpoint);
+        Open(true);
+    };
+    reopen();
+    int end = 0;
+    while (GetEngine().GetMediaCenter()->IsShowMedia() && end < 60 * 50) {
+        RunFrames(1);
+        ++end;
+    }
+    ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end" << Trail();
+    // The fade out takes a second and its wait a tenth more, 55 frames; the fade back as long.
+    constexpr std::array Around = {-58, -57, -56, -55, -54, -53, -50, -6, -5, -4, -1, 0,
+                                   1,   2,   3,   25,  50,  53,  54,  55,  56,  57};
+    for (const int offset : Around) {
+        const std::string why = Format("{0} frames from the end of the film", offset);
+        SCOPED_TRACE(why);
+        reopen();
+        RunFrames(end + offset);
+        SaveResumeAndSaveAgain(why);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmEndTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
 using TitrationLeavingTest = TitrationSoakTest;
 
 /// A learner who leaves the lab by the tablet's button comes back to it from the checkpoint, however few frames pass

@@ -25,21 +25,14 @@ void CameraFade::OnStart() {
     }
 }
 
-// A fade saved past its end had ended in the lab that was saved and waited to call back, from the next frame on; one
-// saved past that wait too would have called back as the next frame began.
+// A fade saved past its end had ended in the lab that was saved, and one saved past its wait too calls back in this
+// frame, as that lab would have.
 void CameraFade::SkipAhead(double seconds) {
     Begin();
     _seconds = seconds;
     UpdateAlpha();
-    if (!HasCome(FadeLength)) {
-        return;
-    }
-    End();
-    if (HasCome(FadeLength + CallbackDelay)) {
-        CompleteFade();
-        Destroy();
-    } else {
-        StartRoutine(FinishSoon());
+    if (HasCome(FadeLength)) {
+        End();
     }
 }
 
@@ -80,7 +73,6 @@ void CameraFade::OnOverlay() {
         Kelvo::Texture2D::Black(), {0, 0, 0, _alphaFadeValue});
     if (!_isDone && HasCome(FadeLength)) {
         End();
-        StartRoutine(FinishSoon());
     }
 }
 
@@ -90,13 +82,13 @@ void CameraFade::EnableCamera(bool isEnabled) {
     }
 }
 
-// Looked at first in the frame after the end, as routines go on before the fade is drawn.
-Routine CameraFade::FinishSoon() {
-    do {
-        co_yield NextFrame;
-    } while (!HasCome(FadeLength + CallbackDelay));
-    CompleteFade();
-    Destroy();
+// The wait after the end is over in the frame after the one whose drawing took the fade past it: the call back comes
+// after the lab's step of that frame, whether the fade was drawn there or taken up there from a save.
+void CameraFade::OnLateUpdate() {
+    if (_isDone && HasCome(FadeLength + CallbackDelay)) {
+        CompleteFade();
+        Destroy();
+    }
 }
 
 void CameraFade::CompleteFade() {

@@ -29,6 +29,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnLateUpdate() override;
     void OnOverlay() override;
     void OnDisable() override { CompleteFade(); }
 
@@ -37,7 +38,6 @@ private:
     void UpdateAlpha();
     void End();
     bool HasCome(double mark) const;
-    Routine FinishSoon();
     void EnableCamera(bool isEnabled);
 
     float _alphaFadeValue = 0;
