@@ -2441,8 +2441,8 @@ TEST_P(TitrationFilmEndTest, ALabSavedAtEachFrameAroundTheFilmsEndResumesWhereIt
     }
     ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end" << Trail();
     // The fade out takes a second and its wait a tenth more, 55 frames; the fade back as long.
-    constexpr std::array Around = {-58, -57, -56, -55, -54, -53, -50, -6, -5, -4, -1, 0,
-                                   1,   2,   3,   25,  50,  53,  54,  55,  56,  57};
+    constexpr std::array Around = {-58, -57, -56, -55, -54, -53, -50, -6, -5, -4, -1,
+                                   0,   1,   2,   3,   25,  50,  53,  54, 55, 56, 57};
     for (const int offset : Around) {
         const std::string why = Format("{0} frames from the end of the film", offset);
         SCOPED_TRACE(why);
