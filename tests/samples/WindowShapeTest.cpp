@@ -11,6 +11,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
@@ -55,6 +56,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/scene/base/ViewableView.h"
@@ -1971,6 +1973,31 @@ class TabletBesideTheBenchTest : public WindowShapeTest, public testing::WithPar
 protected:
     TabletBesideTheBenchTest() : WindowShapeTest(GetParam().Size, false) {}
 
+    /// Each thing of the bench in view, by its id, as it is drawn, and whatever stands set down in a place of it.
+    static std::vector<std::pair<std::string, Rect>> TheThingsOfTheBenchDrawn() {
+        std::vector<std::pair<std::string, Rect>> drawn;
+        const Ptr<Interfaces::IFocusManager> focus = GetEngine().GetFocusManager();
+        const Ptr<ViewModels::Element> bench = focus ? Cast<ViewModels::Element>(focus->GetFocusedObject()) : nullptr;
+        const auto things = bench ? bench->GetElements() : nullptr;
+        const auto add = [&drawn](const Ptr<ViewModels::Element>& thing) {
+            const Ptr<Views::ViewableView> view =
+                thing && thing->IsVisibleInHierarchy() ? Cast<Views::ViewableView>(thing->GetView()) : nullptr;
+            const std::optional<Rect> rect =
+                view && view->GetGameObject() ? Testing::DrawnRectOf(*view->GetGameObject()) : std::nullopt;
+            if (rect) {
+                drawn.emplace_back(thing->GetId(), *rect);
+            }
+        };
+        for (int index = 0; things && index < things->GetCount(); ++index) {
+            const Ptr<ViewModels::Element> thing = things->GetItem(index);
+            add(thing);
+            if (const Ptr<ViewModels::Placeholder> spot = Cast<ViewModels::Placeholder>(thing)) {
+                add(spot->GetCurrentElement());
+            }
+        }
+        return drawn;
+    }
+
     void TakeTheRoad(const std::vector<std::string>& road) {
         for (const std::string& id : road) {
             if (id == PourByDragging) {
@@ -2078,6 +2105,49 @@ TEST_P(TabletBesideTheBenchTest, TheRaisedTabletLeavesWhatItsQuestionAsksAboutIn
                     << window << ", " << moment << ": " << what << " at " << cover.ToString() << " covers the " << id
                     << " at " << thing->ToString();
             }
+        }
+        // Nor is anything of the bench that the view keeps in sight, as the pH plot's screen, left cut by the
+        // window's side where a further turn that way would show more of it: one of the things that the view shows
+        // whole and clear then already stands against what covers the view on the other side, within the turn's
+        // steps of a fiftieth of the view and its margin of a hundredth.
+        const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const float slack = 0.03f * width + 1;
+        const std::vector<std::pair<std::string, Rect>> bench = TheThingsOfTheBenchDrawn();
+        for (const auto& [id, drawn] : bench) {
+            const bool isInSight = drawn.Max().x > 0.5f && drawn.Max().y > 0.5f && drawn.x < width - 0.5f &&
+                                   drawn.y < static_cast<float>(Kelvo::Screen::GetHeight()) - 0.5f;
+            const bool isCutOnTheRight = drawn.Max().x > width + 0.5f;
+            if (!isInSight || !(isCutOnTheRight || drawn.x < -0.5f)) {
+                continue;
+            }
+            // The least room between a thing shown clear and what stands beside it, on the side the view would turn
+            // towards to show more of the one cut off.
+            float least = width;
+            std::string nearest;
+            for (const auto& [other, thing] : bench) {
+                const bool isClear = IsWhollyShown(thing) && std::ranges::none_of(covers, [&thing](const auto& cover) {
+                                         return AreOverlapping(thing, cover.second);
+                                     });
+                if (!isClear) {
+                    continue;
+                }
+                float room = isCutOnTheRight ? thing.x : width - thing.Max().x;
+                for (const auto& [what, cover] : covers) {
+                    const bool isBeside = cover.y < thing.Max().y && thing.y < cover.Max().y;
+                    if (isBeside && isCutOnTheRight && cover.Max().x <= thing.x + 0.5f) {
+                        room = std::min(room, thing.x - cover.Max().x);
+                    } else if (isBeside && !isCutOnTheRight && cover.x >= thing.Max().x - 0.5f) {
+                        room = std::min(room, cover.x - thing.Max().x);
+                    }
+                }
+                if (room < least) {
+                    least = room;
+                    nearest = other;
+                }
+            }
+            EXPECT_LE(least, slack) << window << ", " << moment << ": the " << id << " at " << drawn.ToString()
+                                    << " is cut by the window's edge, and the view could turn " << least
+                                    << " px further before the " << nearest << " met what covers the view";
         }
         RunSeconds(2);
     }

@@ -452,6 +452,19 @@ bool FreeLookCameraController::IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 
     });
 }
 
+float FreeLookCameraController::CutByTheEdge(const Kelvo::Rect& thing, Kelvo::Vector2 shift) {
+    // What is cut off of a thing that stays partly in sight, in shares of the view: none of one shown whole or gone
+    // from sight, and the less, the more of it shows.
+    const Kelvo::Vector2 low = thing.Min() + shift;
+    const Kelvo::Vector2 high = thing.Max() + shift;
+    const float inAcross = std::min(high.x, 1.0f) - std::max(low.x, 0.0f);
+    const float inUp = std::min(high.y, 1.0f) - std::max(low.y, 0.0f);
+    if (inAcross <= 0 || inUp <= 0) {
+        return 0;
+    }
+    return thing.width * thing.height - inAcross * inUp;
+}
+
 std::optional<Kelvo::Vector2> FreeLookCameraController::ChooseShift(const std::vector<ThingDrawn>& things,
                                                                     const std::vector<Kelvo::Rect>& covers,
                                                                     float aspect) {
@@ -460,6 +473,7 @@ std::optional<Kelvo::Vector2> FreeLookCameraController::ChooseShift(const std::v
     std::optional<Kelvo::Vector2> best;
     float bestShown = 0;
     float leastTurn = Kelvo::Mathf::Infinity;
+    float leastCut = Kelvo::Mathf::Infinity;
     float total = 0;
     for (const ThingDrawn& thing : things) {
         total += thing.Weight;
@@ -468,14 +482,22 @@ std::optional<Kelvo::Vector2> FreeLookCameraController::ChooseShift(const std::v
         for (int up = -Steps; up <= Steps; ++up) {
             const Kelvo::Vector2 shift{static_cast<float>(across) / Steps, static_cast<float>(up) / Steps};
             float shown = 0;
+            float cut = 0;
             for (const ThingDrawn& thing : things) {
                 shown += thing.Weight > 0 && IsClear(thing.Drawn, shift, covers) ? thing.Weight : 0;
+                cut += CutByTheEdge(thing.Drawn, shift);
             }
             const float turn = Kelvo::Vector2{shift.x * aspect, shift.y}.Magnitude();
-            // Of shifts that show alike, within a hundredth of all that counts, the least turn.
+            // Of shifts that show alike, within a hundredth of all that counts, the one that leaves the least of what
+            // stays in sight cut by the window's edge, and of those the least turn.
             const float alike = 0.01f * total;
-            if (shown > 0 && (!best || shown > bestShown + alike || (shown > bestShown - alike && turn < leastTurn))) {
+            constexpr float Pixels = 1e-5f;
+            const bool isLessCut = cut < leastCut - Pixels;
+            const bool isAsCut = cut < leastCut + Pixels;
+            if (shown > 0 && (!best || shown > bestShown + alike ||
+                              (shown > bestShown - alike && (isLessCut || (isAsCut && turn < leastTurn))))) {
                 bestShown = std::max(shown, bestShown);
+                leastCut = cut;
                 leastTurn = turn;
                 best = shift;
             }

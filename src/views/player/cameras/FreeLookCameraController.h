@@ -66,6 +66,8 @@ private:
     static std::vector<ThingDrawn> DrawnThingsOf(const ViewModels::Element& place, const Kelvo::Camera& camera);
     /// Whether the thing, shifted that far across the view, lies whole in it and clear of all that `covers`.
     static bool IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift, const std::vector<Kelvo::Rect>& covers);
+    /// How much of the thing, shifted that far across the view, stays in sight cut off by the window's edge.
+    static float CutByTheEdge(const Kelvo::Rect& thing, Kelvo::Vector2 shift);
     /// How far to shift the view's picture so that the things that come clear of what covers it count the most, with
     /// the least turn.
     static std::optional<Kelvo::Vector2> ChooseShift(const std::vector<ThingDrawn>& things,
