@@ -734,6 +734,63 @@ TEST_F(LauncherRoadTest, BackFromTheCoursesLeavesNoPasswordForTheNextLearner) {
     EXPECT_TRUE(Controller->signIn->passwordInput->IsSelected());
 }
 
+/// Every way back to the sign-in form (a refused password, back from the courses, a session that the server ends)
+/// leaves each of its empty fields showing what it asks for, also the one that has the keyboard: the learner is never
+/// left with an unnamed empty box.
+TEST_F(LauncherRoadTest, EveryWayBackToTheFormShowsWhatEachEmptyFieldAsksFor) {
+    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
+    Testing::ExpectLogged("Access token has expired");
+    Testing::ExpectLogged("Context activation failed: HTTP/1.1 401 Unauthorized");
+    Kelvo::UIInput& email = *Controller->signIn->emailInput;
+    Kelvo::UIInput& password = *Controller->signIn->passwordInput;
+    const auto expectHints = [&](const char* way) {
+        SCOPED_TRACE(way);
+        RunFrames(3);
+        ASSERT_TRUE(Controller->signIn->GetGameObject().IsActiveSelf());
+        for (Kelvo::UIInput* field : {&email, &password}) {
+            SCOPED_TRACE(field->GetPlaceholder());
+            if (field->GetValue().empty()) {
+                EXPECT_EQ(field->GetLabel()->GetText(), field->GetPlaceholder()) << "selected: " << field->IsSelected();
+                EXPECT_GT(field->GetLabel()->GetColor().a, 0.2f);
+            }
+        }
+        // What is typed stands in for the hint at once, and the hint comes back as the field is emptied.
+        if (password.IsSelected()) {
+            Testing::Pointer::Type("x");
+            EXPECT_EQ(password.GetLabel()->GetText(), "\u2022");
+            Testing::Pointer::PressKey(Kelvo::KeyCode::Backspace);
+            EXPECT_EQ(password.GetLabel()->GetText(), "Password");
+        }
+    };
+    expectHints("at the start");
+    ClickOn(email.GetGameObject());
+    expectHints("the empty address field chosen");
+
+    SignIn("wrong");
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    expectHints("a refused password");
+
+    ClickOn(password.GetGameObject());
+    Testing::Pointer::Type(Password);
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->courseWindow->backButton->GetGameObject());
+    expectHints("signed out from the courses");
+    (void)Testing::CapturePicture("road-signed-out-form");
+
+    ClickOn(password.GetGameObject());
+    Testing::Pointer::Type(Password);
+    ClickOn(Controller->signIn->signInButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->courseWindow->GetGameObject().IsActiveSelf(); }));
+    Server.On("/api/user/me/context/activate/", {{.Status = 401, .Body = R"({"detail": "Access token has expired"})"}});
+    ClickOn(Controller->courseWindow->buttons.at(0)->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->warningWindow->GetGameObject().IsActiveSelf(); }));
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    expectHints("a session that ended");
+}
+
 /// A course whose opening is answered with a page that is not a token is told as such and chosen anew; the catalogue
 /// of the course that did not open does not follow behind the warning.
 TEST_F(LauncherRoadTest, ACourseAnsweredWithSomethingThatIsNotATokenIsChosenAnew) {

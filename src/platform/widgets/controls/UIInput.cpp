@@ -254,7 +254,9 @@ std::string UIInput::GetShownText() {
     } else {
         _firstShown = 0;
     }
-    if (shown.empty() && !_isSelected) {
+    // The hint names what an empty field asks for also while it has the keyboard, as it has after a sign-in that
+    // gives it the keyboard again; the caret stands before it.
+    if (shown.empty()) {
         return _placeholder;
     }
     std::u32string visible = shown.substr(_firstShown);
@@ -289,12 +291,13 @@ void UIInput::RefreshLabelColor() {
         _label->SetColor(*std::exchange(_restingColor, std::nullopt));
     }
     const Color own = _label->GetColor();
-    if (_isSelected && ActiveTextColor) {
+    Color shown = _isSelected && ActiveTextColor ? *ActiveTextColor : own;
+    if (_value.empty() && !_placeholder.empty()) {
+        shown.a *= PlaceholderAlpha;
+    }
+    if (shown != own) {
         _restingColor = own;
-        _label->SetColor(*ActiveTextColor);
-    } else if (!_isSelected && _value.empty() && !_placeholder.empty()) {
-        _restingColor = own;
-        _label->SetAlpha(own.a * PlaceholderAlpha);
+        _label->SetColor(shown);
     }
 }
 

@@ -42,7 +42,7 @@ public:
     /// A password shows a dot for each character.
     bool IsPassword() const { return _isPassword; }
     void SetPassword(bool isPassword);
-    /// Shown, faintly, while the field is empty and not selected.
+    /// Shown, faintly, while the field is empty, selected or not.
     const std::string& GetPlaceholder() const { return _placeholder; }
     void SetPlaceholder(std::string text);
 
