@@ -17,6 +17,17 @@ namespace {
 using Layout = Testing::WidgetTest;
 using Testing::IsNear;
 
+/// A root drawn at 960x720 units on screens that hold them, never at less than 0.75 of a pixel for a unit, and laid out
+/// on at least 800x600 units, of which a smaller screen shows a part.
+UIRoot& Constrain(UIRoot& root) {
+    root.Scaling = RootScaling::Constrained;
+    root.ManualHeight = 720;
+    root.ManualWidth = 960;
+    root.SmallestUnit = 0.75f;
+    root.FewestUnits = {800, 600};
+    return root;
+}
+
 TEST(SpriteShape, EachTypeCoversWhatItShould) {
     const struct {
         SpriteType Type;
@@ -74,12 +85,7 @@ TEST_F(Layout, AnAnchoredWidgetSpansTheScreenWithinTheRootsLimits) {
 /// fewer units, never drawn smaller than that. Its widgets are laid out on at least its fewest units, of which a screen
 /// that holds fewer shows a part: the view scrolls to every edge of that area and no further, and to a rect asked for.
 TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverWhatTheScreenDoesNotHold) {
-    UIRoot& root = *Root->GetComponent<UIRoot>();
-    root.Scaling = RootScaling::Constrained;
-    root.ManualHeight = 720;
-    root.ManualWidth = 960;
-    root.SmallestUnit = 0.75f;
-    root.FewestUnits = {800, 600};
+    UIRoot& root = Constrain(*Root->GetComponent<UIRoot>());
     const auto isWithin = [](const Rect& inner, const Rect& outer) {
         return inner.x >= outer.x - 0.01f && inner.y >= outer.y - 0.01f && inner.Max().x <= outer.Max().x + 0.01f &&
                inner.Max().y <= outer.Max().y + 0.01f;
@@ -134,12 +140,7 @@ TEST_F(Layout, AConstrainedRootNeverDrawsUnitsSmallerThanItsFloorAndScrollsOverW
 /// area's foot. Taken away while the view stands in it, it leaves the view where it stands, so that nothing moves
 /// under the pointer, and what is held of it goes only as the view is scrolled up out of it, never to come back.
 TEST_F(Layout, ABandTakenAwayFromTheViewsFootLeavesTheViewWhereItStandsUntilItIsScrolledUp) {
-    UIRoot& root = *Root->GetComponent<UIRoot>();
-    root.Scaling = RootScaling::Constrained;
-    root.ManualHeight = 720;
-    root.ManualWidth = 960;
-    root.SmallestUnit = 0.75f;
-    root.FewestUnits = {800, 600};
+    UIRoot& root = Constrain(*Root->GetComponent<UIRoot>());
     constexpr float Band = 80;
     for (const auto& [width, height] : {std::pair{1280, 720}, {800, 600}, {480, 800}, {320, 240}, {2560, 240}}) {
         Screen::SetSize(width, height);
