@@ -408,19 +408,94 @@ TEST(WindowScripts, AWaitForTheLogLooksAgainUntilTheProgramHasOpenedIt) {
         SCOPED_TRACE(test.Name);
         const std::string log = (Testing::TempFolder() / Format("{0}.log", &test - cases)).string();
         const auto start = std::chrono::steady_clock::now();
-        const Testing::CommandOutcome outcome = Testing::RunCommand(
-            {"sh", "-c",
-             Format(". \"{0}\"\nlog=$1\n({1}) &\nrunning=$!\nawaits '(Simulation Load, Finish)' || exit 1\n"
-                    "echo waited\nkill $running",
-                    (Scripts / "window-steps.sh").string(), test.Program),
-             "sh", log},
-            60);
+        const Testing::CommandOutcome outcome =
+            Testing::RunCommand({"sh", "-c",
+                                 Format(". \"{0}\"\nlog=$1\n({1}) &\nrunning=$!\nnote_started \"$running\"\nawaits "
+                                        "'(Simulation Load, Finish)' || exit 1\n"
+                                        "echo waited\nsignal TERM \"$running\"",
+                                        (Scripts / "window-steps.sh").string(), test.Program),
+                                 "sh", log},
+                                60);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(outcome.ExitCode, test.ExitCode) << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(test.Says)) << outcome.Output;
         EXPECT_GE(seconds, test.AtLeast) << outcome.Output;
         EXPECT_LT(seconds, 30) << outcome.Output;
     }
+}
+
+/// The steps never signal a program that has ended, nor wait for it as if it ran, when a later process has been given
+/// its number: the shell reaps a program that ends whether or not it waits for it, and on a busy machine the number
+/// soon goes to any process, as a test of another run. The steps took the later process for the program and ended
+/// it, so that a test beside them stopped with no word on why. Here the later process takes the number at once, in a
+/// set of process numbers of the script's own, and must come through each step untouched.
+TEST(WindowScripts, AProgramThatHasEndedIsNeverTakenForTheLaterProcessGivenItsNumber) {
+    struct Case {
+        const char* Step;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"close_program \"$running\"", "The program ended with exit code 3."},
+        {"ends_within \"$running\" 20; echo \"ended $ended\"", "ended 3"},
+        {"awaits 'never logged'", "The program ended before it logged 1 times: never logged"},
+        {"signal TERM \"$running\"; signal KILL \"$running\"", ""},
+    };
+    // The program ends, the shell reaps it as it waits for its sleeps, and the later process is then given its number.
+    const std::string script = R"(. "$1"
+mark=$2 log=/dev/null
+sh -c 'sleep 0.2; exit 3' &
+running=$!
+note_started "$running"
+while [ -e "/proc/$running" ]; do sleep 0.01; done
+later=$(echo $((running - 1)) > /proc/sys/kernel/ns_last_pid
+  sh -c 'trap "echo signalled > \"$0\"; exit" TERM HUP; : > "$0.ready"; sleep 60 & wait' "$mark" > /dev/null 2>&1 &
+  echo "$!")
+[ "$later" = "$running" ] || { echo "The later process was given $later, not $running."; exit 2; }
+while [ ! -e "$mark.ready" ]; do sleep 0.01; done
+eval "$3"
+[ -e "$mark" ] && echo "The later process was signalled."
+echo "The later process is $(sed 's/.*) //; s/ .*//' "/proc/$running/stat")."
+)";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Step);
+        const std::string mark = (Testing::TempFolder() / Format("signalled-{0}", &test - cases)).string();
+        const auto start = std::chrono::steady_clock::now();
+        const Testing::CommandOutcome outcome =
+            Testing::RunCommand({"unshare", "--pid", "--fork", "--mount-proc", "sh", "-c", script, "sh",
+                                 (Scripts / "window-steps.sh").string(), mark, test.Step},
+                                60);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr(test.Says)) << outcome.Output;
+        EXPECT_THAT(outcome.Output, testing::ContainsRegex("The later process is [RS]\\.")) << outcome.Output;
+        EXPECT_THAT(outcome.Output, testing::Not(HasSubstr("signalled"))) << outcome.Output;
+        EXPECT_LT(seconds, 15) << outcome.Output;
+    }
+}
+
+/// Every signal that a window script sends goes through the step that first tells the program from a later process
+/// with its number, and every program that it starts in the background is noted for that at once, where a script sent
+/// its signal to the number alone. The scripts of every folder that take the shared steps are read.
+TEST(WindowScripts, EverySignalAScriptSendsGoesThroughTheStepThatTellsTheProgramFromALaterProcess) {
+    static const std::regex started(R"((\w+)=\$!\n([^\n]*))");
+    std::size_t read = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QUINTOR_SOURCE_DIR "/tests")) {
+        std::string text = entry.path().extension() == ".sh" ? File::ReadAllText(entry.path().string()) : "";
+        if (!Text::Contains(text, "window-steps.sh\"\n") && entry.path().filename() != "window-steps.sh") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        ++read;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), started); match != std::sregex_iterator();
+             ++match) {
+            EXPECT_EQ((*match)[2], Format("note_started \"${0}\"", (*match)[1].str())) << "after " << (*match)[0];
+        }
+        if (const std::size_t step = text.find("\nsignal() {\n"); step != std::string::npos) {
+            text.erase(step, text.find("\n}\n", step) - step);
+        }
+        EXPECT_FALSE(CommandsOf(text).contains("kill")) << "a signal to a number alone";
+    }
+    EXPECT_GE(read, 8u);
 }
 
 /// Every test that plays the program in a window gives it a screen of its own, which the X server chooses, where a
