@@ -52,6 +52,7 @@
 #include "views/player/hands/SixenseHandController.h"
 #include "views/scene/base/ViewableView.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -1920,12 +1921,21 @@ protected:
                " QUINTOR_SOAK_SEEDS=" + std::to_string(_seed);
     }
 
-    /// Plays the restless learner's run of `events` from a lab opened anew.
+    /// Plays the restless learner's run of `events` from a lab opened anew. A long run tells how far it has come every
+    /// `ProgressEvents` events, so that a run cut short by its time says where it stood and how fast it went.
     void PlayTheLearner(uint64_t events) {
+        constexpr uint64_t ProgressEvents = 50000;
+        const auto start = std::chrono::steady_clock::now();
         _events = events;
         Open(false);
         ASSERT_FALSE(HasFailure());
         for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
+            if (index > 0 && index % ProgressEvents == 0) {
+                const auto seconds =
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+                std::cout << "Seed " << _seed << ": event " << index << " of " << events << " after " << seconds.count()
+                          << " s, " << _resumes << " resumes compared" << std::endl;
+            }
             // What the lab throws is told with the events that led to it, so that it can be repeated.
             try {
                 PlayEvent(index, events);
