@@ -868,6 +868,15 @@ protected:
     static constexpr double WalkthroughSeconds = 900;
     /// How many of the waits that the walkthrough comes to are saved inside.
     static constexpr int WaitsSavedInside = 8;
+    /// How many events apart a long run follows the walkthrough again, beside the time half way through any run: the
+    /// restless learner alone seldom comes to the drips, pours and film, which a run of a million events would
+    /// otherwise save inside only on its one way through them.
+    static constexpr uint64_t WalkthroughEvents = 100000;
+
+    /// Whether the learner follows the walkthrough at event `index` of a run of `events`.
+    static bool IsWalkthroughAt(uint64_t index, uint64_t events) {
+        return index == events / 2 || (index > 0 && index % WalkthroughEvents == 0);
+    }
 
     void SetUp() override {
         std::filesystem::copy(QUINTOR_BUILD_DIR "/samples/titration", Lab, std::filesystem::copy_options::recursive);
@@ -1780,7 +1789,7 @@ protected:
                 _nextForced = index + 300;
             }
         }
-        if (index == events / 2) {
+        if (IsWalkthroughAt(index, events)) {
             FollowTheWalkthrough(index);
             ASSERT_FALSE(HasFailure());
         }
@@ -1902,7 +1911,8 @@ protected:
     }
     std::string Trail() const {
         std::string text = "\nSeed " + std::to_string(_seed);
-        // A run of another length is another run: the walkthrough comes half way through it.
+        // A run of another length is another run: the walkthrough comes half way through it, and in a long run also
+        // every `WalkthroughEvents` events.
         if (_events > 0) {
             text += " of a run of " + std::to_string(_events) + " events, at event " +
                     (_trail.empty() ? std::string("none") : _trail.back().substr(0, _trail.back().find(':'))) +
