@@ -127,6 +127,16 @@ Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     return Unscale(_localRotation.Inverse() * (inParent - _localPosition), _localScale);
 }
 
+void Transform::InverseTransformPoints(std::span<Vector3> points) const {
+    if (_parent) {
+        _parent->InverseTransformPoints(points);
+    }
+    const Quaternion toLocal = _localRotation.Inverse();
+    for (Vector3& point : points) {
+        point = Unscale(toLocal * (point - _localPosition), _localScale);
+    }
+}
+
 Vector3 Transform::InverseTransformVector(Vector3 vector) const {
     return Unscale(_localRotation.Inverse() * (_parent ? _parent->InverseTransformVector(vector) : vector),
                    _localScale);

@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 
 #include <optional>
+#include <span>
 
 namespace Kelvo {
 
@@ -63,6 +64,8 @@ public:
     Vector3 TransformVector(Vector3 vector) const { return GetLocalToWorldMatrix().MultiplyVector(vector); }
     Vector3 TransformDirection(Vector3 direction) const { return GetRotation() * direction; }
     Vector3 InverseTransformPoint(Vector3 point) const;
+    /// Each point as `InverseTransformPoint` gives it, to the last bit, with each level's rotation undone once for all.
+    void InverseTransformPoints(std::span<Vector3> points) const;
     Vector3 InverseTransformVector(Vector3 vector) const;
     Vector3 InverseTransformDirection(Vector3 direction) const { return GetRotation().Inverse() * direction; }
 

@@ -2,6 +2,7 @@
 #include "platform/scene/SceneManager.h"
 #include "support/SceneTest.h"
 
+#include <bit>
 #include <random>
 
 using namespace Kelvo;
@@ -120,6 +121,42 @@ TEST_F(SceneGraph, ReparentingKeepsTheWorldPoseEvenUnderAMirror) {
     EXPECT_THAT(moved.GetEulerAngles(), IsNear({10, 40, 70}));
     EXPECT_THAT(moved.GetLossyScale(), IsNear(Vector3::One));
     EXPECT_THROW(Root.GetTransform().SetParent(moved), InvalidOperationException);
+}
+
+// Where a held thing's outline is taken into the hand, thousands of points at once, each must come out as one point
+// alone does: the hand's home is worked out from them, and a save names it to the last bit.
+TEST_F(SceneGraph, ManyPointsTakenIntoATransformAtOnceComeOutAsEachAlone) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-3, 3);
+    std::uniform_real_distribution<float> turn(0, 360);
+    const std::vector<float> scales{1, 2, 0.5f, -1, -2.5f, 0, 0.001f, 1000};
+    for (int chain = 0; chain < 40; ++chain) {
+        Ptr<Transform> parent;
+        Ptr<Transform> leaf;
+        for (int depth = 0; depth <= chain % 4; ++depth) {
+            Transform& level =
+                (parent ? GameObject::Create("Level", *parent) : GameObject::Create("Level")).GetTransform();
+            level.SetLocalPosition({spread(random), spread(random), spread(random)});
+            level.SetLocalRotation(Quaternion::Euler(turn(random), turn(random), turn(random)));
+            level.SetLocalScale({scales[(chain + depth) % scales.size()], scales[(chain * 3 + depth) % scales.size()],
+                                 scales[(chain * 5 + depth * 2) % scales.size()]});
+            parent = leaf = &level;
+        }
+        std::vector<Vector3> points(50);
+        for (Vector3& point : points) {
+            point = {spread(random), spread(random), spread(random)};
+        }
+        std::vector<Vector3> together = points;
+        leaf->InverseTransformPoints(together);
+        for (std::size_t index = 0; index < points.size(); ++index) {
+            const Vector3 alone = leaf->InverseTransformPoint(points[index]);
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(together[index][axis]),
+                          std::bit_cast<std::uint32_t>(alone[axis]))
+                    << "chain " << chain << ", point " << index << ", axis " << axis;
+            }
+        }
+    }
 }
 
 TEST_F(SceneGraph, APoseWorkedOutForAVisitIsThePoseTheVisitLeaves) {

@@ -26,7 +26,6 @@ constexpr int Steps = 4;
 /// follow the turn.
 std::vector<Vector3> CornersInHand(const Kelvo::Transform& hand, const Kelvo::GameObject& held) {
     std::vector<Vector3> corners;
-    std::vector<Vector3> outline;
     for (const Ptr<Kelvo::Renderer>& renderer : held.GetComponentsInChildren<Kelvo::Renderer>()) {
         // Shadows lie on the bench below a thing that stands there, and a label beside it is placed on its own; in
         // the hand neither is what is looked at.
@@ -34,12 +33,9 @@ std::vector<Vector3> CornersInHand(const Kelvo::Transform& hand, const Kelvo::Ga
             Cast<Kelvo::PanelRenderer>(renderer)) {
             continue;
         }
-        outline.clear();
-        renderer->AddOutline(outline);
-        for (const Vector3 point : outline) {
-            corners.push_back(hand.InverseTransformPoint(point));
-        }
+        renderer->AddOutline(corners);
     }
+    hand.InverseTransformPoints(corners);
     return corners;
 }
 
@@ -79,15 +75,17 @@ Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& ha
     if (!parent || corners.empty()) {
         return restPosition;
     }
+    // The eye stays where it is while the hand's place is sought: its pose is read once for every corner.
+    const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
+    std::vector<Vector3> viewport(corners.size());
     Vector3 position = restPosition;
     for (int step = 0; step < Steps; ++step) {
         const Kelvo::Matrix4x4 pose =
             parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, restRotation, hand.GetLocalScale());
-        std::vector<Vector3> viewport;
         Vector3 middle;
-        for (const Vector3 corner : corners) {
-            const Vector3 world = pose.MultiplyPoint3x4(corner);
-            viewport.push_back(eye.WorldToViewportPoint(world));
+        for (std::size_t index = 0; index < corners.size(); ++index) {
+            const Vector3 world = pose.MultiplyPoint3x4(corners[index]);
+            viewport[index] = toViewport(world);
             middle += world / static_cast<float>(corners.size());
         }
         // Behind the eye nothing can be framed.
@@ -98,7 +96,7 @@ Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& ha
         if (move.x == 0 && move.y == 0) {
             break;
         }
-        const Vector3 from = eye.WorldToViewportPoint(middle);
+        const Vector3 from = toViewport(middle);
         const Vector3 to = eye.ViewportToWorldPoint({from.x + move.x, from.y + move.y, from.z});
         position += parent->InverseTransformVector(to - eye.ViewportToWorldPoint(from));
     }
