@@ -54,6 +54,8 @@ public:
     void StopCoroutine(const Routine& routine) override;
     void UpdateMultipleIterations(int iterationsCount, double deltaTime = FrameLength) override;
     void Update(double deltaTime = FrameLength) override;
+    /// How many routines the passes step.
+    std::size_t GetCount() const { return _coroutines.GetCount(); }
 
     void ReleaseReferences() override;
 

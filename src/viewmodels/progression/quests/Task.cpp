@@ -516,8 +516,17 @@ void Task::SkippedWhenIsMatchChangedHandler(bool isMatch) {
 }
 
 void Task::IsCompletedIsSkippedChangedHandler() {
-    if (const Ptr<Mission> mission = GetParent<Mission>(); mission && IsDone() && IsLastTask()) {
+    if (!IsDone()) {
+        return;
+    }
+    if (const Ptr<Mission> mission = GetParent<Mission>(); mission && IsLastTask()) {
         GetEngineRoot()->GetAnalyticsManager()->GetSimState()->SendTaskStateSignal(mission->GetId(), std::nullopt);
+    }
+    // A done task is reminded of no more: its reminder would find that at the end of its wait, after being stepped in
+    // every fixed step for up to 75 s. It stays the task's, so that stopping it later ends the tablet's emphasis as
+    // before.
+    if (_guideAlert) {
+        GetEngineRoot()->StopCoroutine(*_guideAlert);
     }
 }
 

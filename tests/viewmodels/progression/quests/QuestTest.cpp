@@ -4,6 +4,7 @@
 #include "engine/services/IdleServices.h"
 #include "engine/services/ServiceFactories.h"
 #include "foundation/environment/KelvoHelper.h"
+#include "foundation/scheduling/CoroutineManager.h"
 #include "localization/LocalizationHelper.h"
 #include "model/playhistory/PlayHistoryModel.h"
 #include "save/DefaultSerializationStrategy.h"
@@ -626,6 +627,47 @@ TEST_P(GuideAlertTest, PointsAStuckLearnerToTheTabletOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpokenOrSilent, GuideAlertTest, testing::Bool());
+
+// However a task ends, its reminder leaves the routines that every fixed step visits; the task still open is reminded.
+TEST_F(QuestTest, TheRemindersOfTasksThatEndedAreNoLongerStepped) {
+    struct Case {
+        std::string Name;
+        std::string Ending;
+        std::string End;
+    };
+    const std::vector<Case> cases = {
+        {"completed", "CompletedWhen", ""},
+        {"skipped", "SkippedWhen", ""},
+        {"completed by an action", "", "<CompleteTask TargetTask=\"{0}\"/>"},
+        {"failed and then completed", "FailedWhen", "<CompleteTask TargetTask=\"{0}\"/>"},
+    };
+    for (const Case& test : cases) {
+        std::string tasks;
+        // Each task ends as its field is raised: T1 by A, T2 by B, T3 by C.
+        for (const auto& [id, flag] : {std::pair{"T1", "A"}, {"T2", "B"}, {"T3", "C"}}) {
+            tasks += TaskOf(id, test.Ending.empty() ? "" : Tag(test.Ending, Flag(flag)));
+        }
+        Start(Document(MissionOf("Mission", tasks, R"(MustStartInOrder="false")")) +
+              R"(<Player KivtabTag="Tablet"><Hands><Hand Id="Right" HandType="Primary"/>
+            <Hand Id="Left" HandType="Secondary"><CurrentElement Id="Kivtab" Tags="Tablet"/></Hand></Hands></Player>)");
+        const auto& routines = CastOrThrow<Core::CoroutineManager>(*GetEngine().GetCoroutineManager());
+        const std::size_t atStart = routines.GetCount();
+        for (const auto& [id, flag] : {std::pair{"T1", "A"}, {"T2", "B"}}) {
+            if (!test.Ending.empty()) {
+                Raise(flag);
+                Step();
+            }
+            if (!test.End.empty()) {
+                Run(Format(test.End, id));
+                Step();
+            }
+        }
+        EXPECT_TRUE(GetTask("T1").IsDone() && GetTask("T2").IsDone()) << test.Name;
+        EXPECT_EQ(routines.GetCount(), atStart - 2) << test.Name;
+        RunFor(50);
+        EXPECT_TRUE(Find<Hand>("Left").IsKivtabHintActive()) << test.Name;
+    }
+}
 
 TEST_F(QuestTest, AReplayLogsEachUnlockedTaskAndTheProgressInWholePercents) {
     struct Case {
