@@ -95,6 +95,38 @@ TEST_F(BindingTest, FollowsAReplacedItemAndLeavesTheOldOne) {
     EXPECT_EQ(Evaluate("{Binding Items.-1}"), Value());
 }
 
+// A path is taken apart at each dot as it is written, empty steps included, after the prefix that an id gives it; an
+// empty step names nothing, so a binding through one has no value.
+TEST_F(BindingTest, APathIsFollowedStepByStepAsItIsWritten) {
+    Thing& first = AddItem(*engine, "First", 2);
+    engine->Set(Thing::NextProperty, first);
+    const struct {
+        std::string_view Text;
+        std::vector<std::string> Steps;
+        Value Read;
+    } cases[] = {
+        {"{Binding Volume, ElementId=First}", {"Lookup", "First", "Volume"}, 2.0},
+        {"{Binding ElementId=First}", {"Lookup", "First"}, Value(first)},
+        {"{Binding Next.Id}", {"Next", "Id"}, "First"},
+        {"{Binding Next.Id.Length}", {"Next", "Id", "Length"}, 5},
+        {"{Binding Items.0.Volume, ElementId=Engine}", {"Items", "0", "Volume"}, 2.0},
+        {"{Binding Next..Id}", {"Next", "", "Id"}, Value()},
+        {"{Binding Next.Id.}", {"Next", "Id", ""}, Value()},
+        {"{Binding .Next}", {"", "Next"}, Value()},
+        {"{Binding}", {}, Value(engine)},
+        {"{Binding ElementId=Engine}", {}, Value(engine)},
+    };
+    for (const auto& [text, steps, read] : cases) {
+        SCOPED_TRACE(text);
+        const auto binding = Cast<Binding>(Create(engine, text));
+        ASSERT_TRUE(binding);
+        EXPECT_EQ(binding->GetReferencedPaths(), steps);
+        EXPECT_EQ(binding->GetValue(), read);
+        EXPECT_EQ(binding->HasValue(), !read.IsNull());
+        binding->TearDown();
+    }
+}
+
 TEST_F(BindingTest, AnEarlierStepOnTheLastObjectIsResolvedAgain) {
     Thing& owner = Add();
     Thing& other = Add();

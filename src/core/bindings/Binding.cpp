@@ -15,6 +15,7 @@
 #include "model/values/Vector2.h"
 #include "model/values/Vector3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -64,7 +65,7 @@ void Binding::Init(const MarkupExtensionContext& context, std::string_view text,
 
 void Binding::LoadParameters() {
     _path = BindingHelper::CombinePaths(GetPathPrefix(), GetParameter<std::string>("Path"));
-    _pathFragments = _path.empty() ? std::vector<std::string>() : Text::Split(_path, '.');
+    _fragmentCount = _path.empty() ? 0 : static_cast<std::size_t>(std::ranges::count(_path, '.')) + 1;
     _source = ChooseSource();
     // The converter's parameter means nothing without the converter.
     Ref<Converters::IValueConverter> converter = Cast<Converters::IValueConverter>(GetParameter("Converter"));
@@ -80,6 +81,23 @@ void Binding::LoadParameters() {
         const std::string message = "Binding to EngineRoot from simulations is obsolete";
         DebugHelper::LogError(LogCategory::ContentOrArt, message, Exception(message));
     }
+}
+
+std::string_view Binding::GetPathFragment(std::size_t index) const {
+    std::string_view rest = _path;
+    for (; index > 0; --index) {
+        rest.remove_prefix(rest.find('.') + 1);
+    }
+    return rest.substr(0, rest.find('.'));
+}
+
+std::vector<std::string> Binding::GetReferencedPaths() const {
+    std::vector<std::string> fragments;
+    fragments.reserve(_fragmentCount);
+    for (std::size_t index = 0; index < _fragmentCount; ++index) {
+        fragments.emplace_back(GetPathFragment(index));
+    }
+    return fragments;
 }
 
 std::string Binding::GetPathPrefix() const {
@@ -119,7 +137,7 @@ Value Binding::ChooseSource() const {
 void Binding::CalculateValue() {
     _isTornDown = false;
     const Finally finish{[this] {
-        SetHasValue(_nodes.size() == _pathFragments.size());
+        SetHasValue(_nodes.size() == _fragmentCount);
         DependencyObject::InvalidateForwardedProperties();
     }};
     CreateNodes();
@@ -127,9 +145,11 @@ void Binding::CalculateValue() {
 
 void Binding::CreateNodes() {
     Value current = GetSource();
-    for (std::size_t index = 0; index < _pathFragments.size(); ++index) {
+    // A path is followed to its end at once in most bindings: their steps take room for the whole path.
+    _nodes.reserve(_fragmentCount);
+    for (std::size_t index = 0; index < _fragmentCount; ++index) {
         if (index == _nodes.size()) {
-            const Ref<Node> node = Nodes::NodeFactory::Create(current, _pathFragments[index], *this,
+            const Ref<Node> node = Nodes::NodeFactory::Create(current, std::string(GetPathFragment(index)), *this,
                                                               _allowInternalDependencyPropertyNodes);
             if (!node) {
                 return;
@@ -167,7 +187,7 @@ void Binding::RemoveNodesFrom(std::size_t index) {
 }
 
 void Binding::OnNodesChanged() {
-    const bool isWhole = !_nodes.empty() && _nodes.size() == _pathFragments.size();
+    const bool isWhole = !_nodes.empty() && _nodes.size() == _fragmentCount;
     _lastNodeProperty = isWhole ? _nodes.back()->GetProperty() : PropertyReference();
 }
 
@@ -224,8 +244,7 @@ bool Binding::AreNodesNeedUpdated() const {
             return true;
         }
     }
-    return _nodes.size() < _pathFragments.size() &&
-           !(_nodes.empty() ? GetSource() : _nodes.back()->GetValue()).IsNull();
+    return _nodes.size() < _fragmentCount && !(_nodes.empty() ? GetSource() : _nodes.back()->GetValue()).IsNull();
 }
 
 void Binding::EnsureIsUpdated() {
@@ -293,7 +312,7 @@ bool Binding::IsEnum() const {
 }
 
 bool Binding::IsBindingToEmptyContent() const {
-    return !_nodes.empty() && _pathFragments.size() >= 2 && _pathFragments.back() == "Amount" &&
+    return !_nodes.empty() && _fragmentCount >= 2 && GetPathFragment(_fragmentCount - 1) == "Amount" &&
            Cast<IContentCollection>(_nodes.back()->GetTarget());
 }
 
@@ -356,7 +375,7 @@ Value Binding::ConvertToBoundType(const Value& value) const {
 
 void Binding::AddContent(float amount) const {
     if (!IsApproximatelyZero(amount)) {
-        const std::string contentTypeId = _pathFragments[_pathFragments.size() - 2];
+        const std::string contentTypeId(GetPathFragment(_fragmentCount - 2));
         Cast<IContentCollection>(_nodes.back()->GetTarget())->AddMissingContent(contentTypeId, amount);
     }
 }

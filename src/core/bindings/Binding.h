@@ -49,7 +49,7 @@ public:
 
     /// The whole path from the source, with the prefix that `ElementId` and its like stand for.
     const std::string& GetPath() const { return _path; }
-    const std::vector<std::string>& GetReferencedPaths() const { return _pathFragments; }
+    std::vector<std::string> GetReferencedPaths() const;
 
     /// The declared type at the end of the path; null while there is no value.
     const Type* GetType() const;
@@ -122,8 +122,11 @@ private:
         std::string StringFormat;
     };
     std::unique_ptr<Shaping> _shaping;
+    /// The steps of the path are read from the path itself, between its dots: a binding keeps no copy of them.
+    std::string_view GetPathFragment(std::size_t index) const;
+
     std::string _path;
-    std::vector<std::string> _pathFragments;
+    std::size_t _fragmentCount = 0;
     HeldValue _source;
     std::vector<Ref<Nodes::Node>> _nodes;
 };
