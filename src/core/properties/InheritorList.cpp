@@ -69,13 +69,14 @@ void InheritorList::TellEach(const DependencyProperty& property) const {
 }
 
 InheritorList::Entries& InheritorList::Unshared() {
+    static_assert(sizeof(Entries) == 5 * sizeof(void*), "the heap keeps a block of five words in six");
     if (!_entries) {
         _entries = new Entries();
     } else if (_entries->Shares > 1) {
         --_entries->Shares;
-        _entries = new Entries{.Items = _entries->Items,
-                               .RemovedCount = _entries->RemovedCount,
-                               .CompactionSize = _entries->CompactionSize};
+        _entries = new Entries{.RemovedCount = _entries->RemovedCount,
+                               .CompactionSize = _entries->CompactionSize,
+                               .Items = _entries->Items};
     }
     return *_entries;
 }
@@ -83,7 +84,7 @@ InheritorList::Entries& InheritorList::Unshared() {
 void InheritorList::Compact(Entries& entries) {
     std::erase_if(entries.Items, [](const ThinWeak<DependencyObject>& item) { return !item.Get(); });
     entries.RemovedCount = 0;
-    entries.CompactionSize = entries.Items.size() * 2 + 8;
+    entries.CompactionSize = static_cast<std::uint32_t>(entries.Items.size() * 2 + 8);
     for (std::size_t position = 0; position < entries.Items.size(); ++position) {
         entries.Items[position]->_inheritorPosition = static_cast<std::uint32_t>(position);
     }

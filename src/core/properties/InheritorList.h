@@ -36,13 +36,15 @@ public:
     int GetCount() const;
 
 private:
+    /// The counts take half words, beside each other before the list: the block is then five words, where six would
+    /// take the heap's room of eight.
     struct Entries {
         std::uint32_t Shares = 1;
+        std::uint32_t RemovedCount = 0;
+        /// The length at which objects that are gone are taken out before one more is added.
+        std::uint32_t CompactionSize = 8;
         /// An object taken out leaves an empty link until the next compaction.
         std::vector<ThinWeak<DependencyObject>> Items;
-        std::size_t RemovedCount = 0;
-        /// The length at which objects that are gone are taken out before one more is added.
-        std::size_t CompactionSize = 8;
     };
 
     static void Release(Entries* entries) {
