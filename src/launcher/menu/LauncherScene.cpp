@@ -48,6 +48,10 @@ constexpr int CardHeight = 232;
 constexpr std::array<Kelvo::Vector2, 6> CardPlaces{
     {{-380, 125}, {0, 125}, {380, 125}, {-380, -135}, {0, -135}, {380, -135}}};
 
+/// The narrowest screen that the pages were laid out for, and the least room that they were laid out in.
+constexpr Kelvo::Vector2 LaidOutUnits{853, 600};
+/// The narrowest window that shows a page's BACK and search field side by side, with the heading below them.
+constexpr float NarrowestWindow = 640;
 /// The row of a page's heading, its BACK and its search field, from the top of the screen.
 constexpr float HeadingRow = 60;
 /// What the heading leaves at either side for BACK and the search field.
@@ -80,11 +84,11 @@ Widget& Translated(Widget& widget) {
     return widget;
 }
 
-/// The BACK of a page, in the top left corner.
-Kelvo::UIButton& AddBackButton(GameObject& screen, std::string name) {
+/// The BACK of a page, in the top left corner of what the window shows.
+Kelvo::UIButton& AddBackButton(GameObject& screen, std::string name, GameObject& frame) {
     Kelvo::UIButton& back =
         Translated(AddButton(screen, std::move(name), {{-540, 300}, 150, 50}, "BACK", Palette::Secondary));
-    PinToScreen(back.GetGameObject(), {0, 1}, {{95, -HeadingRow}, 150, 50});
+    PinToScreen(back.GetGameObject(), {0, 1}, {{95, -HeadingRow}, 150, 50}, frame.GetTransform());
     return back;
 }
 
@@ -145,8 +149,10 @@ template <class View>
 View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, const Ref<GameObject>& indicator) {
     GameObject& screen = AddGroup(canvas, std::move(name));
     screen.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
+    // The rows along the top and the foot keep to what the window shows, where the cards need more than it.
+    GameObject& frame = AddWindowFrame(screen);
     Kelvo::UILabel& title = Translated(AddText(screen, "Heading", {{0, 300}, 760, 50}, std::move(heading), 34));
-    SpanTheTop(title.GetGameObject(), HeadingRow, 50, HeadingInset);
+    SpanTheTop(title.GetGameObject(), HeadingRow, 50, HeadingInset, frame.GetTransform());
     View& view = screen.AddComponent<View>();
     GameObject& area = AddGroup(screen, "Pages");
     // The cards as large as the room between the heading's row and the foot allows: three across in a wide window,
@@ -155,6 +161,12 @@ View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, c
     fit.OpensAtTheTop = true;
     fit.TopInset = BelowHeading;
     fit.BottomInset = AboveFoot;
+    // A screen narrower than the pages were laid out for gives the heading a row of its own.
+    auto& rows = *frame.GetComponent<WindowFrame>();
+    rows.Heading = title.GetComponent<Kelvo::UIAnchor>();
+    rows.Below = fit;
+    rows.NarrowestRow = LaidOutUnits.x;
+    rows.NarrowestFrame = NarrowestWindow;
     ScreenFit::Arrangement wide{Kelvo::Rect::FromMinMax({-560, -255}, {560, 245}), {}};
     ScreenFit::Arrangement tall{Kelvo::Rect::FromMinMax({-370, -385}, {370, 385}), {}};
     for (std::size_t index = 0; index < CardPlaces.size(); ++index) {
@@ -172,7 +184,7 @@ View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, c
     view.scrollView = content.GetTransform();
     view.screenSwipe = pager;
     GameObject& dots = AddGroup(screen, "Pagination", {0, -300});
-    PinToScreen(dots, {0.5f, 0}, {{0, 60}, 0, 0});
+    PinToScreen(dots, {0.5f, 0}, {{0, 60}, 0, 0}, frame.GetTransform());
     view.pagination = dots.GetTransform();
     GameObject& indicatorCopy = indicator->Instantiate(screen.GetTransform());
     indicatorCopy.SetActive(false);
@@ -180,7 +192,7 @@ View& MakeSwipeView(GameObject& canvas, std::string name, std::string heading, c
     GameObject& field =
         AddPlate(screen, "SearchField", {{440, 300}, 240, 44}, Palette::Card, Kelvo::BuiltInSprites::Rounded)
             .GetGameObject();
-    PinToScreen(field, {1, 1}, {{-140, -HeadingRow}, 240, 44});
+    PinToScreen(field, {1, 1}, {{-140, -HeadingRow}, 240, 44}, frame.GetTransform());
     Kelvo::UILabel& text = AddText(field, "SearchText", {{0, 0}, 210, 36}, "", 18, Palette::MutedText);
     text.SetOverflow(Kelvo::TextOverflow::ClampContent);
     Kelvo::WidgetTools::AddWidgetCollider(field);
@@ -202,11 +214,12 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
     const Ref<GameObject> indicator = MakeIndicatorTemplate();
 
     auto& categories = MakeSwipeView<CategoryViewController>(canvas, "Categories", "CHOOSE A CATEGORY", indicator);
-    categories.returnButton = AddBackButton(categories.GetGameObject(), "Return");
+    GameObject& categoriesFrame = categories.GetTransform().Find("Frame")->GetGameObject();
+    categories.returnButton = AddBackButton(categories.GetGameObject(), "Return", categoriesFrame);
     GameObject& language = AddPlate(categories.GetGameObject(), "Language", {{-540, -300}, 170, 44}, Palette::Card,
                                     Kelvo::BuiltInSprites::Rounded)
                                .GetGameObject();
-    PinToScreen(language, {0, 0}, {{105, 60}, 170, 44});
+    PinToScreen(language, {0, 0}, {{105, 60}, 170, 44}, categoriesFrame.GetTransform());
     Kelvo::WidgetTools::AddWidgetCollider(language);
     auto& dropdown = language.AddComponent<Kelvo::UIPopupList>();
     dropdown.OpensUpward = true;
@@ -217,7 +230,8 @@ void MakeCataloguePages(GameObject& canvas, MenuController& controller) {
 
     auto& simulations =
         MakeSwipeView<SimulationsViewController>(canvas, "Simulations", "CHOOSE A SIMULATION", indicator);
-    simulations.returnButton = AddBackButton(simulations.GetGameObject(), "Return");
+    simulations.returnButton =
+        AddBackButton(simulations.GetGameObject(), "Return", simulations.GetTransform().Find("Frame")->GetGameObject());
     simulations.GetGameObject().SetActive(false);
     controller.simulations = simulations;
 }
@@ -283,7 +297,7 @@ void MakeDescriptionPage(GameObject& canvas, MenuController& controller) {
     GameObject& panel = AddGroup(canvas, "Description");
     panel.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::Screens);
     auto& page = panel.AddComponent<DescWindowView>();
-    page.backButton = AddBackButton(panel, "Back");
+    page.backButton = AddBackButton(panel, "Back", AddWindowFrame(panel));
     GameObject& screen = AddGroup(panel, "Content");
     AddPlate(screen, "PicturePlate", {{-335, 95}, 510, 276}, Palette::Card);
     page.pictures.emplace_back(AddPicture(screen, "Picture0", {{-335, 95}, 490, 255}));
@@ -574,7 +588,12 @@ static GameObject& MakeCanvas(GameObject& cameraObject) {
     // drawn 12 pixels high: the parts of each screen make do with the room, down to the fewest units that they are
     // laid out for, and a window that shows fewer than those scrolls.
     root.SmallestUnit = 0.75f;
-    root.FewestUnits = {853, 600};
+    root.FewestUnits = LaidOutUnits;
+    // Unless what the window shows, at least 640 units across, holds every part shown at a size that reads: then the
+    // window shows them whole, and nothing lies beyond it.
+    auto& room = canvas.AddComponent<ScreenRoom>();
+    room.FewestUnits = LaidOutUnits;
+    room.LeastShown = {NarrowestWindow, LaidOutUnits.y};
     canvas.AddComponent<Kelvo::UIPanel>();
     return canvas;
 }

@@ -4,6 +4,7 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/controls/UIInput.h"
 #include "platform/widgets/core/UIPanel.h"
+#include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
@@ -115,8 +116,9 @@ Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int wid
     return window;
 }
 
-void PinToScreen(Kelvo::GameObject& object, Kelvo::Vector2 corner, Box box) {
+void PinToScreen(Kelvo::GameObject& object, Kelvo::Vector2 corner, Box box, Ptr<Kelvo::Transform> frame) {
     auto& anchor = object.GetOrAddComponent<Kelvo::UIAnchor>();
+    anchor.Target = frame;
     anchor.AnchorMin = corner;
     anchor.AnchorMax = corner;
     const Kelvo::Vector2 half{static_cast<float>(box.Width) / 2, static_cast<float>(box.Height) / 2};
@@ -125,14 +127,23 @@ void PinToScreen(Kelvo::GameObject& object, Kelvo::Vector2 corner, Box box) {
     anchor.Apply();
 }
 
-void SpanTheTop(Kelvo::GameObject& object, float fromTop, int height, float inset) {
+void SpanTheTop(Kelvo::GameObject& object, float fromTop, int height, float inset, Ptr<Kelvo::Transform> frame) {
     auto& anchor = object.GetOrAddComponent<Kelvo::UIAnchor>();
+    anchor.Target = frame;
     anchor.AnchorMin = {0, 1};
     anchor.AnchorMax = {1, 1};
     const float half = static_cast<float>(height) / 2;
     anchor.OffsetMin = {inset, -fromTop - half};
     anchor.OffsetMax = {-inset, -fromTop + half};
     anchor.Apply();
+}
+
+Kelvo::GameObject& AddWindowFrame(Kelvo::GameObject& screen) {
+    Kelvo::GameObject& frame = AddGroup(screen, "Frame");
+    // It draws nothing: its rect is what the rows keep to.
+    frame.AddComponent<Kelvo::UIWidget>().SetAlpha(0);
+    frame.AddComponent<WindowFrame>();
+    return frame;
 }
 
 } // namespace Quintor::Portix::Menu::Scripts::MenuLayout

@@ -5,6 +5,7 @@
 #include "platform/widgets/text/TextLayout.h"
 
 namespace Kelvo {
+class Transform;
 class UIButton;
 class UIInput;
 class UILabel;
@@ -60,9 +61,13 @@ Kelvo::GameObject& AddModal(Kelvo::GameObject& parent, std::string name, int wid
 
 /// Keeps a widget, or an empty object, at a point of the screen whatever the window's shape: `corner` is that point as
 /// a fraction of the screen ((0, 1) is the top left corner), and the box is placed from there. The object's parent
-/// must span the screen, as a menu screen does.
-void PinToScreen(Kelvo::GameObject& object, Kelvo::Vector2 corner, Box box);
-/// Keeps a widget across the top of the screen, as wide as the screen less `inset` on either side.
-void SpanTheTop(Kelvo::GameObject& object, float fromTop, int height, float inset);
+/// must span the screen, as a menu screen does; or `frame` is what it keeps to, such as a screen's `WindowFrame`.
+void PinToScreen(Kelvo::GameObject& object, Kelvo::Vector2 corner, Box box, Ptr<Kelvo::Transform> frame = nullptr);
+/// Keeps a widget across the top of the screen, or of `frame`, as wide as it is less `inset` on either side.
+void SpanTheTop(Kelvo::GameObject& object, float fromTop, int height, float inset,
+                Ptr<Kelvo::Transform> frame = nullptr);
+/// An empty widget below a screen that a `WindowFrame` keeps over what the window shows across it, for the rows along
+/// the screen's top and foot to keep to.
+Kelvo::GameObject& AddWindowFrame(Kelvo::GameObject& screen);
 
 } // namespace Quintor::Portix::Menu::Scripts::MenuLayout

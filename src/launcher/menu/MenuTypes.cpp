@@ -28,7 +28,7 @@ void RegisterMenuTypes() {
     RegisterType<KeyboardController, KeyboardTextController, KeyboardCanvasOnHover, InsertionPointController,
                  AnimButtonOnHover, MenuAudioLibrary, ButtonSoundsTrigger, TextColorController, LoadingAnimController,
                  TransitionAnimationHelper, Components::MaterialColorChanger, Components::MaterialHighlightChanger,
-                 PosFixer, TempButton, UniversalPlayerSwitcher, ScreenFit>();
+                 PosFixer, TempButton, UniversalPlayerSwitcher, ScreenFit, ScreenRoom, WindowFrame>();
     RegisterType<UpdateViewController, UpdateCanvasVrTransitionHandler,
                  ::Portix::Menu::Scripts::Translations::VoiceOverManager,
                  ::Portix::Components::Stepvisor::AudioStopAndPlay, ::Zemra::Zarar::Components::DisplayCommitHash>();

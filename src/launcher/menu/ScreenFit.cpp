@@ -1,9 +1,11 @@
 #include "launcher/menu/ScreenFit.h"
 
+#include "platform/math/Mathf.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/graphics/UILabel.h"
+#include "platform/widgets/layout/UIAnchor.h"
 #include "platform/widgets/layout/UISwipePager.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -41,7 +43,24 @@ void ScreenFit::Describe(TypeBuilder<ScreenFit>& type) {
         .Field("MaxScale", &ScreenFit::MaxScale);
 }
 
+void ScreenRoom::Describe(TypeBuilder<ScreenRoom>& type) {
+    type.Field("FewestUnits", &ScreenRoom::FewestUnits).Field("LeastShown", &ScreenRoom::LeastShown);
+}
+
+void WindowFrame::Describe(TypeBuilder<WindowFrame>& type) {
+    type.Field("Heading", &WindowFrame::Heading)
+        .Field("Below", &WindowFrame::Below)
+        .Field("NarrowestRow", &WindowFrame::NarrowestRow)
+        .Field("NarrowestFrame", &WindowFrame::NarrowestFrame)
+        .Field("RowHeight", &WindowFrame::RowHeight)
+        .Field("Margin", &WindowFrame::Margin);
+}
+
 void ScreenFit::OnEnable() {
+    // The screen takes the size that the parts shown now need before the part is laid out on it.
+    if (const Ptr<ScreenRoom> room = GetGameObject().GetComponentInParent<ScreenRoom>()) {
+        room->Apply();
+    }
     Apply();
     // In the next frame, once what it shows has been filled in, unless the learner has scrolled meanwhile.
     if (const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>()) {
@@ -62,7 +81,7 @@ void ScreenFit::OnDisable() {
     }
 }
 
-float ScreenFit::ReadableScale(const Kelvo::UIRoot& root) const {
+float ScreenFit::ReadableScale(const Kelvo::UIRoot& root, float pixels) const {
     const float ownScale = GetTransform().GetLossyScale().x;
     float smallest = std::numeric_limits<float>::infinity();
     for (const Ptr<Kelvo::UILabel>& label : GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
@@ -78,7 +97,36 @@ float ScreenFit::ReadableScale(const Kelvo::UIRoot& root) const {
     const float rootPerPart = ownScale / std::max(root.GetTransform().GetLossyScale().x, 1e-6f) /
                               std::max(GetTransform().GetLocalScale().x, 1e-6f);
     const float pixelsAtOwnSize = smallest * rootPerPart / root.GetPixelSizeAdjustment();
-    return std::min(1.0f, SmallestTextPixels / pixelsAtOwnSize);
+    return std::min(1.0f, pixels / pixelsAtOwnSize);
+}
+
+Kelvo::Rect ScreenFit::BoxOf(std::size_t arrangement) const {
+    Kelvo::Rect box = Arrangements.at(arrangement).Box;
+    if (static_cast<int>(arrangement) != _arrangement) {
+        return box;
+    }
+    for (const Weak<Kelvo::Transform>& piece : Growing) {
+        if (piece && piece->GetGameObject().IsActiveInHierarchy()) {
+            const Kelvo::Rect drawn = Kelvo::WidgetTools::ToRect(
+                Kelvo::WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), *piece, false));
+            box = Kelvo::Rect::FromMinMax({std::min(box.x, drawn.x), std::min(box.y, drawn.y)},
+                                          {std::max(box.Max().x, drawn.Max().x), std::max(box.Max().y, drawn.Max().y)});
+        }
+    }
+    return box;
+}
+
+bool ScreenFit::FitsTheWindow(const Kelvo::UIRoot& root) const {
+    const Kelvo::Vector2 view =
+        root.GetViewRect().Size() - Kelvo::Vector2{LeftInset + RightInset, BottomInset + TopInset};
+    const float readable = ReadableScale(root, SmallestTextPixels > 0 ? SmallestTextPixels : ReadPixels);
+    for (std::size_t index = 0; index < Arrangements.size(); ++index) {
+        const Kelvo::Vector2 size = BoxOf(index).Size() * std::min({readable, MaxScale, Arrangements[index].MaxScale});
+        if (size.x <= view.x + 0.5f && size.y <= view.y + 0.5f) {
+            return true;
+        }
+    }
+    return Arrangements.empty();
 }
 
 void ScreenFit::ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box) {
@@ -117,7 +165,7 @@ void ScreenFit::Apply() {
     // A window that shows a part of the screen keeps a part that fits it at its own size within the window's width
     // and height, rather than growing it into the screen beyond them.
     const Kelvo::Vector2 view = Kelvo::Vector2::Min(room.Size(), root->GetViewRect().Size() - insets);
-    const float readable = SmallestTextPixels > 0 ? ReadableScale(*root) : 1;
+    const float readable = SmallestTextPixels > 0 ? ReadableScale(*root, SmallestTextPixels) : 1;
     const auto scaleIn = [&](const Kelvo::Rect& box, float largest) {
         const Kelvo::Vector2 size = Kelvo::Vector2::Max(box.Size(), {1, 1});
         const float inScreen = std::min({largest, room.width / size.x, room.height / size.y});
@@ -139,15 +187,7 @@ void ScreenFit::Apply() {
     }
     // The part keeps its place where it fits there, so that the screen it was drawn for shows it as drawn, and moves
     // only as far as the room asks.
-    Kelvo::Rect box = arrangement.Box;
-    for (const Weak<Kelvo::Transform>& piece : Growing) {
-        if (piece && piece->GetGameObject().IsActiveInHierarchy()) {
-            const Kelvo::Rect drawn = Kelvo::WidgetTools::ToRect(
-                Kelvo::WidgetTools::CalculateRelativeWidgetBounds(GetTransform(), *piece, false));
-            box = Kelvo::Rect::FromMinMax({std::min(box.x, drawn.x), std::min(box.y, drawn.y)},
-                                          {std::max(box.Max().x, drawn.Max().x), std::max(box.Max().y, drawn.Max().y)});
-        }
-    }
+    const Kelvo::Rect box = BoxOf(best);
     const float scale = std::max(scaleIn(box, largestOf(arrangement)), 0.01f);
     const Kelvo::Vector2 low = box.Min() * scale;
     const Kelvo::Vector2 high = box.Max() * scale;
@@ -155,6 +195,12 @@ void ScreenFit::Apply() {
     // what the window shows there, below the heading.
     const bool isAcrossTheWindow = OpensAtTheTop && view.x < room.width && high.x - low.x <= view.x;
     Kelvo::Rect place = room;
+    // A dialog that fits the window lies in what the window shows, wherever the screen behind it has been scrolled.
+    if (const Kelvo::Rect shown = root->GetViewRect(); IsOver && high.x - low.x <= view.x && high.y - low.y <= view.y) {
+        place = Kelvo::Rect::FromMinMax(
+            Kelvo::Vector2::Max(room.Min(), shown.Min() + Kelvo::Vector2{LeftInset, BottomInset}),
+            Kelvo::Vector2::Min(room.Max(), shown.Max() - Kelvo::Vector2{RightInset, TopInset}));
+    }
     if (OpensAtTheTop && high.y - low.y <= view.y) {
         place = Kelvo::Rect::FromMinMax({place.x, room.Max().y - view.y}, place.Max());
     }
@@ -177,6 +223,77 @@ void ScreenFit::Apply() {
     if (const auto opening = std::exchange(_viewAtOpening, std::nullopt);
         opening && root->IsScrolling() && (root->GetViewRect().Center() - *opening).SqrMagnitude() < 1) {
         ComeIntoView(*root, box);
+    }
+}
+
+void ScreenRoom::Apply() {
+    const Ptr<Kelvo::UIRoot> root = GetComponent<Kelvo::UIRoot>();
+    if (!root || root->SmallestUnit <= 0) {
+        return;
+    }
+    const std::vector<Ptr<ScreenFit>> parts = GetGameObject().GetComponentsInChildren<ScreenFit>();
+    // Between one screen and the next, with nothing shown, the screen stays as it is.
+    if (std::ranges::none_of(parts, [](const Ptr<ScreenFit>& part) { return part->IsEnabled(); })) {
+        return;
+    }
+    const Kelvo::Vector2 view = root->GetViewRect().Size();
+    const bool fits = view.x + 0.5f >= LeastShown.x && view.y + 0.5f >= LeastShown.y &&
+                      std::ranges::all_of(parts, [&](const Ptr<ScreenFit>& part) {
+                          return !part->IsEnabled() || part->FitsTheWindow(*root);
+                      });
+    const Kelvo::Vector2 fewest = fits ? Kelvo::Vector2::Zero : FewestUnits;
+    if ((fewest - root->FewestUnits).SqrMagnitude() < 0.01f) {
+        return;
+    }
+    root->FewestUnits = fewest;
+    // What is laid out on the screen follows it within the frame.
+    for (const Ptr<WindowFrame>& frame : GetGameObject().GetComponentsInChildren<WindowFrame>()) {
+        frame->Apply();
+    }
+    for (const Ptr<ScreenFit>& part : parts) {
+        part->Apply();
+    }
+}
+
+void WindowFrame::Apply() {
+    const Ptr<Kelvo::UIRoot> root = GetGameObject().GetComponentInParent<Kelvo::UIRoot>();
+    const Ptr<Kelvo::UIWidget> widget = GetComponent<Kelvo::UIWidget>();
+    const Ptr<Kelvo::Transform> parent = GetTransform().GetParent();
+    if (!root || !widget || !parent) {
+        return;
+    }
+    // A window narrower than the rows need leaves them along the screen's edges, where the wheel brings them.
+    const Kelvo::Rect screen = root->GetScreenRect();
+    const Kelvo::Rect view = root->GetViewRect();
+    const Kelvo::Rect shown = view.width + 0.5f < NarrowestFrame ? screen : view;
+    const Kelvo::Rect frame = Kelvo::WidgetTools::ToRect(Kelvo::WidgetTools::TransformRect(
+        Kelvo::Rect::FromMinMax({shown.x, screen.y}, {shown.Max().x, screen.Max().y}), root->GetTransform(), *parent));
+    const int across = Kelvo::Mathf::CeilToInt(frame.width);
+    const int high = Kelvo::Mathf::CeilToInt(frame.height);
+    if (widget->GetWidth() != across || widget->GetHeight() != high) {
+        widget->SetDimensions(across, high);
+    }
+    Kelvo::Transform& transform = GetTransform();
+    if (transform.GetLocalPosition().XY() != frame.Center()) {
+        transform.SetLocalPosition(Kelvo::Vector3::FromXY(frame.Center(), transform.GetLocalPosition().z));
+    }
+    const bool isHeadingBelow = frame.width < NarrowestRow;
+    if (Heading) {
+        if (!_headingBeside) {
+            _headingBeside.emplace(Heading->OffsetMin, Heading->OffsetMax);
+            _insetBeside = Below ? Below->TopInset : 0;
+        }
+        const auto& [low, high] = *_headingBeside;
+        Heading->OffsetMin = isHeadingBelow ? Kelvo::Vector2{Margin, low.y - RowHeight} : low;
+        Heading->OffsetMax = isHeadingBelow ? Kelvo::Vector2{-Margin, high.y - RowHeight} : high;
+        if (Below) {
+            Below->TopInset = _insetBeside + (isHeadingBelow ? RowHeight : 0);
+        }
+    }
+    for (const Ptr<Kelvo::UIAnchor>& anchor : parent->GetGameObject().GetComponentsInChildren<Kelvo::UIAnchor>()) {
+        if (anchor->Target.Get() == &transform) {
+            anchor->Apply();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 namespace Kelvo {
 class Transform;
+class UIAnchor;
 class UIRoot;
 class UISwipePager;
 } // namespace Kelvo
@@ -38,6 +39,9 @@ public:
     /// the size at which its smallest text is drawn this many pixels high; at 0 it keeps its size and the window
     /// scrolls to it.
     float SmallestTextPixels = 0;
+    /// The height in pixels of the smallest text that a window shows whole where the part is drawn to fit it: a part
+    /// that would draw its texts smaller there asks for a screen larger than the window, that scrolls.
+    float ReadPixels = 12;
     std::vector<Arrangement> Arrangements;
     /// Pieces that grow with what they say or hold: the room is kept for their widgets as they stand.
     std::vector<Weak<Kelvo::Transform>> Growing;
@@ -54,6 +58,9 @@ public:
     void Apply();
     /// The arrangement last taken; -1 before the first.
     int GetArrangement() const { return _arrangement; }
+    /// Whether the part, in one of its arrangements, shows whole in what the window shows, within its bands, at a size
+    /// that reads.
+    bool FitsTheWindow(const Kelvo::UIRoot& root) const;
 
 protected:
     void OnEnable() override;
@@ -61,8 +68,10 @@ protected:
     void OnDisable() override;
 
 private:
-    /// The least scale at which the smallest of the texts shown below it is drawn `SmallestTextPixels` high.
-    float ReadableScale(const Kelvo::UIRoot& root) const;
+    /// The least scale at which the smallest of the texts shown below it is drawn `pixels` high.
+    float ReadableScale(const Kelvo::UIRoot& root, float pixels) const;
+    /// An arrangement's box, grown by the pieces that grow where the arrangement is the one taken.
+    Kelvo::Rect BoxOf(std::size_t arrangement) const;
     /// Scrolls a window that shows a part of the menu to the part and the bands around it, their top left where they
     /// are larger than the window.
     void ComeIntoView(Kelvo::UIRoot& root, const Kelvo::Rect& box);
@@ -74,6 +83,58 @@ private:
     std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> _viewMoved;
     /// The pager's spacing as it was laid out.
     float _pageWidth = 0;
+};
+
+/// Keeps the screen of a root that scrolls, the area that the menu is laid out on, no larger than the window where
+/// every part shown fits the window at a size that reads, so that nothing of them is a scroll away; where one does not,
+/// the screen has the fewest units that the screens were laid out for.
+class ScreenRoom : public Kelvo::Component {
+    OBJECT(ScreenRoom, Kelvo::Component)
+
+public:
+    /// The fewest units of the screen where a part does not fit the window.
+    Kelvo::Vector2 FewestUnits;
+    /// The least that a window shows, in units, for the screen to be no larger: a smaller one keeps `FewestUnits`.
+    Kelvo::Vector2 LeastShown;
+
+    void Apply();
+
+protected:
+    void OnEnable() override { Apply(); }
+    void OnUpdate() override { Apply(); }
+};
+
+/// Keeps its widget over the part of its screen that the window shows across, from the screen's foot to its top, for
+/// the rows along a page's top and foot to be pinned to: they stay in the window where the screen is wider than the
+/// window and scrolls across. Where the row is narrower than the heading needs beside its buttons, the heading takes a
+/// row of its own below them, and the part below the heading moves down by that row.
+class WindowFrame : public Kelvo::Component {
+    OBJECT(WindowFrame, Kelvo::Component)
+
+public:
+    /// The heading, pinned to the frame across its top between the buttons.
+    Weak<Kelvo::UIAnchor> Heading;
+    /// The part below the heading.
+    Weak<ScreenFit> Below;
+    /// The least width of the frame, in its units, whose top row holds the heading between the buttons.
+    float NarrowestRow = 0;
+    /// The least width of a window, in the frame's units, that holds the rows' buttons side by side: a narrower one
+    /// leaves the frame over the whole screen.
+    float NarrowestFrame = 0;
+    /// How far the heading moves down to its own row, and what it leaves at either side there.
+    float RowHeight = 60;
+    float Margin = 20;
+
+    void Apply();
+
+protected:
+    void OnEnable() override { Apply(); }
+    void OnUpdate() override { Apply(); }
+
+private:
+    /// The heading's offsets and the inset of the part below as they were laid out beside the buttons.
+    std::optional<std::pair<Kelvo::Vector2, Kelvo::Vector2>> _headingBeside;
+    float _insetBeside = 0;
 };
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -3975,6 +3975,142 @@ TEST_P(LauncherWindowShapeTest, TheRoadWithoutAServerUsesTheWindowAndIsReadable)
     ExpectLaidOutWell("offline-categories");
 }
 
+/// The launcher in the windows a learner's desktop opens it in, from 480x480 to 1920x1080: wherever the screens fit the
+/// window at a size that reads, every control of every screen and dialog on the road to a lab lies in the window as
+/// it opens and after each resize, with no wheel turned; where a page does not fit, the rows of its top and foot (BACK,
+/// the heading, the search field, the language and the page's dots) still do, and the rest lies a turn of the wheel
+/// away.
+struct WindowInRange {
+    int Width = 0;
+    int Height = 0;
+    /// Whether every page fits the window at a size that reads. Below 640 px wide the menu is drawn with 640 units
+    /// across, where the cards go two to a row and the lab's page stacks its screenshots above its text: 800 px of
+    /// height hold those; a lower window holds neither.
+    bool IsWhole = true;
+};
+
+std::vector<WindowInRange> WindowsInRange() {
+    return {{480, 480, false}, {480, 640, false}, {600, 480, false}, {480, 800},  {480, 1080},
+            {600, 800},        {640, 480},        {800, 600},        {1024, 768}, {768, 1024},
+            {1280, 720},       {1366, 768},       {1920, 480},       {1920, 1080}};
+}
+
+class LauncherWindowRangeTest : public LauncherWindowShapeTest {
+protected:
+    static bool IsWhole(int width, int height) {
+        const std::vector<WindowInRange> windows = WindowsInRange();
+        const auto row = std::ranges::find_if(
+            windows, [&](const WindowInRange& window) { return window.Width == width && window.Height == height; });
+        return row == windows.end() || row->IsWhole;
+    }
+
+    /// Whether a widget belongs to the rows along the top and the foot of a page.
+    static bool IsOnAnEdgeRow(const Kelvo::Transform& transform) {
+        for (Ptr<const Kelvo::Transform> piece = &transform; piece; piece = piece->GetParent()) {
+            const std::string& name = piece->GetGameObject().GetName();
+            if (name == "Return" || name == "Back" || name == "Heading" || name == "SearchField" ||
+                name == "Language" || name == "Pagination") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Each control and line of text of the foremost screen or dialog, and of the download bar, that does not lie
+    /// wholly in the window as it stands: of a page that does not fit the window, those of its edge rows.
+    std::vector<std::string> FaultsOutOfTheWindow() const {
+        std::vector<std::string> faults;
+        const Ptr<GameObject> shown = Foremost();
+        if (!shown) {
+            return {"nothing shows"};
+        }
+        const bool isDialog = shown->GetComponent<ScreenFit>() && shown->GetComponent<ScreenFit>()->IsOver;
+        const bool isWhole = isDialog || IsWhole(Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        const Kelvo::Rect window = Kelvo::Rect::FromMinMax(
+            {-0.5f, -0.5f}, {Kelvo::Screen::GetWidth() + 0.5f, Kelvo::Screen::GetHeight() + 0.5f});
+        const auto isInTheWindow = [&](const Kelvo::Rect& rect) {
+            return rect.x >= window.x && rect.y >= window.y && rect.Max().x <= window.Max().x &&
+                   rect.Max().y <= window.Max().y;
+        };
+        std::vector<GameObject*> roots{shown.Get()};
+        if (const Ptr<Kelvo::Transform> bar = Controller->snackbar->GetTransform().Find("Snackbar");
+            !isDialog && bar && bar->GetGameObject().IsActiveInHierarchy()) {
+            roots.push_back(&bar->GetGameObject());
+        }
+        for (GameObject* root : roots) {
+            for (const Ptr<Kelvo::UIWidget>& widget : root->GetComponentsInChildren<Kelvo::UIWidget>()) {
+                const Kelvo::Transform& transform = widget->GetTransform();
+                const Ptr<Kelvo::UIPanel> panel = widget->GetGameObject().GetComponentInParent<Kelvo::UIPanel>();
+                if (widget->GetAlpha() <= 0 || (panel && panel->GetFinalAlpha() <= 0) ||
+                    widget->GetGameObject().GetName() == "Shade" || !(isWhole || IsOnAnEdgeRow(transform))) {
+                    continue;
+                }
+                const std::string name =
+                    widget->GetGameObject().GetName() + " of " +
+                    (transform.GetParent() ? transform.GetParent()->GetGameObject().GetName() : "");
+                std::vector<Kelvo::Rect> drawn;
+                const auto* label = dynamic_cast<const Kelvo::UILabel*>(widget.Get());
+                if (label) {
+                    drawn = label->GetText().empty()
+                                ? std::vector<Kelvo::Rect>{}
+                                : label->GetSelectionRects(0, label->GetText().size(), Kelvo::TextIndexing::WithMarkup);
+                } else if (widget->GetGameObject().GetComponent<Kelvo::BoxCollider>() ||
+                           dynamic_cast<const Kelvo::UITexture*>(widget.Get())) {
+                    drawn.push_back(widget->GetLocalRect());
+                }
+                for (const Kelvo::Rect& local : drawn) {
+                    const std::optional<Kelvo::Rect> rect = ClippedTo(OnScreenRect(transform, local), panel);
+                    // The pages of cards beside the one in view wait off the window.
+                    if (!rect || (!Meets(*rect, window) &&
+                                  widget->GetGameObject().GetComponentInParent<Kelvo::UISwipePager>())) {
+                        continue;
+                    }
+                    if (!isInTheWindow(*rect)) {
+                        faults.push_back(
+                            Format("{0} \"{1}\" lies at {2:F0}..{3:F0} x {4:F0}..{5:F0} px, out of the window", name,
+                                   label ? label->GetText() : "", rect->x, rect->Max().x, rect->y, rect->Max().y));
+                    }
+                }
+            }
+        }
+        return faults;
+    }
+
+    void ExpectInTheWindow(const std::string& step) {
+        RunFrames(3);
+        (void)Testing::CapturePicture(Format("window-range-{0}-{1}", Shape(), step));
+        for (const std::string& fault : FaultsOutOfTheWindow()) {
+            ADD_FAILURE() << step << " in " << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight() << ": "
+                          << fault;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowRangeTest, testing::ValuesIn([] {
+                             std::vector<std::pair<int, int>> shapes;
+                             for (const WindowInRange& window : WindowsInRange()) {
+                                 shapes.emplace_back(window.Width, window.Height);
+                             }
+                             return shapes;
+                         }()),
+                         [](const auto& shape) { return Format("{0}x{1}", shape.param.first, shape.param.second); });
+
+/// At each screen and dialog of the road, as it opens in the window and after the window has been resized to each of
+/// a row of other sizes, from a large to a narrow one and from a narrow to a low one, and back.
+TEST_P(LauncherWindowRangeTest, EveryControlOfEveryScreenLiesInTheWindowWithoutAWheelTurnedWhereItFits) {
+    WalkTheRoadToALab([&](const std::string& step, bool /*isPage*/, bool /*isOpening*/) {
+        ExpectInTheWindow(step);
+        for (const auto& [width, height] :
+             {std::pair{800, 600}, std::pair{480, 800}, std::pair{1920, 1080}, std::pair{480, 480},
+              std::pair{1280, 720}, std::pair{600, 480}, std::pair{GetParam().first, GetParam().second}}) {
+            GetWindow().Resize(width, height);
+            RunFrames(2);
+            ASSERT_EQ(Kelvo::Screen::GetWidth(), width);
+            ExpectInTheWindow(Format("{0}-resized-{1}x{2}", step, width, height));
+        }
+    });
+}
+
 /// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab
 /// folder, or its settings, that a symbolic link leads out of the data folder is not offered by the sign-in form
 /// without a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
