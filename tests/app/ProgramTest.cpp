@@ -1204,6 +1204,8 @@ public:
         EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
         _output = ends[0];
         _input = ends[1];
+        // The program runs at most a page of output ahead of what the test has read.
+        EXPECT_EQ(fcntl(_input, F_SETPIPE_SZ, PipeSize), PipeSize);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, _input, STDOUT_FILENO);
@@ -1227,22 +1229,35 @@ public:
         EXPECT_EQ(posix_spawn(&_player, Program.c_str(), &actions, &attributes, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
-        char buffer[4096];
-        while (Output.find(until) == std::string::npos) {
-            const ssize_t count = read(_output, buffer, sizeof buffer);
-            if (count <= 0) {
+        // Read a byte at a time, what the program wrote after `until` stays in the pipe.
+        while (!Output.ends_with(until)) {
+            char byte = 0;
+            if (read(_output, &byte, 1) <= 0) {
                 ADD_FAILURE() << "The run ended before it said " << until << ":\n" << Output;
                 return;
             }
-            Output.append(buffer, static_cast<std::size_t>(count));
+            Output += byte;
         }
-        // Full, the pipe holds every write of the program until someone reads it. It is filled through an opening
-        // of its own, so that the program's writes still wait rather than fail.
-        const int filling =
-            open(("/proc/self/fd/" + std::to_string(_input)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        Hold(_input);
+    }
+
+    /// Fills the pipe of that end until it takes not one byte more, so that it holds every write of the program's until
+    /// someone reads it. It is filled through an opening of its own, so that the program's writes still wait rather
+    /// than fail. A page's worth is refused while the pipe's last page still has room, where a line that the program
+    /// wrote amid the filling began it: that room is filled a byte at a time. `amid` is called before each page.
+    static void Hold(int input, const std::function<void(int filling, int pages)>& amid = {}) {
+        const int filling = open(("/proc/self/fd/" + std::to_string(input)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         EXPECT_GE(filling, 0);
-        const std::string filler(4096, '.');
-        while (write(filling, filler.data(), filler.size()) > 0) {
+        const std::string filler(4096, Filling);
+        for (int pages = 0;; ++pages) {
+            if (amid) {
+                amid(filling, pages);
+            }
+            if (write(filling, filler.data(), filler.size()) <= 0) {
+                break;
+            }
+        }
+        while (write(filling, filler.data(), 1) > 0) {
         }
         close(filling);
     }
@@ -1301,8 +1316,14 @@ public:
     }
 
     std::string Output;
+    /// What the pipe holds: once the test has read a step's line, the program writes at most this much more before it
+    /// waits.
+    static constexpr int PipeSize = 4096;
 
 private:
+    /// What the pipe is filled with: the program writes no such byte.
+    static constexpr char Filling = '\0';
+
     bool IsPending(int signal) const {
         std::ifstream status("/proc/" + std::to_string(_player) + "/status");
         for (std::string line; std::getline(status, line);) {
@@ -1317,6 +1338,30 @@ private:
     int _output = -1;
     int _input = -1;
 };
+
+/// Whatever the program writes while its output is being held, and wherever it falls amid the filling, the held pipe
+/// then takes nothing more: a write of the program's that found room would let it end where it was to wait.
+TEST(StalledRunTest, AHeldOutputTakesNoMoreWhereverTheProgramsLinesFallAmidTheHolding) {
+    for (const std::size_t line : {std::size_t{1}, std::size_t{243}, std::size_t{4095}, std::size_t{4097}}) {
+        for (int page = 0; page < 16; ++page) {
+            SCOPED_TRACE(Format("a line of {0} bytes before page {1}", line, page));
+            int ends[2];
+            ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+            StalledRun::Hold(ends[1], [&](int filling, int pages) {
+                if (pages == page) {
+                    const std::string written(line, 'x');
+                    EXPECT_GT(write(filling, written.data(), written.size()), 0);
+                }
+            });
+            const int probe = open(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), O_WRONLY | O_NONBLOCK);
+            EXPECT_EQ(write(probe, "y", 1), -1);
+            EXPECT_EQ(errno, EAGAIN);
+            close(probe);
+            close(ends[0]);
+            close(ends[1]);
+        }
+    }
+}
 
 /// A learner who stops a run and is left waiting, on output that nobody reads or on any other step of the quit, stops
 /// it again: the second signal ends the run at once, with the code that tells which signal stopped it.
