@@ -17,7 +17,9 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1230,10 +1232,11 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         // Read a byte at a time, what the program wrote after `until` stays in the pipe.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (!Output.ends_with(until)) {
             char byte = 0;
-            if (read(_output, &byte, 1) <= 0) {
-                ADD_FAILURE() << "The run ended before it said " << until << ":\n" << Output;
+            if (!IsReadable(end) || read(_output, &byte, 1) <= 0) {
+                ADD_FAILURE() << "The run did not say " << until << " within a minute:\n" << Output;
                 return;
             }
             Output += byte;
@@ -1293,6 +1296,44 @@ public:
         return false;
     }
 
+    /// What the program is writing where it waits for its held output: the bytes of the write that waits.
+    std::string GetWaitingWrite() const {
+        std::error_code error;
+        for (const auto& thread :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(_player) + "/task", error)) {
+            std::ifstream call(thread.path() / "syscall");
+            long number = -1;
+            std::uint64_t descriptor = 0;
+            std::uint64_t address = 0;
+            std::uint64_t length = 0;
+            call >> number >> std::hex >> descriptor >> address >> length;
+            if (number != SYS_write || (descriptor != STDOUT_FILENO && descriptor != STDERR_FILENO)) {
+                continue;
+            }
+            std::string bytes(length, '\0');
+            std::ifstream memory("/proc/" + std::to_string(_player) + "/mem", std::ios::binary);
+            memory.seekg(static_cast<std::streamoff>(address));
+            memory.read(bytes.data(), static_cast<std::streamsize>(length));
+            return memory ? bytes : std::string();
+        }
+        return {};
+    }
+
+    /// Reads all that the pipe holds, and all that the program writes after, until it ends; the filling is left out.
+    void Release() {
+        // The pipe ends once the program's end is its last writing end.
+        close(std::exchange(_input, -1));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        char buffer[4096];
+        for (ssize_t count; (count = IsReadable(end) ? read(_output, buffer, sizeof buffer) : -1) != 0;) {
+            if (count < 0) {
+                ADD_FAILURE() << "The run did not end within a minute of its output's release";
+                return;
+            }
+            std::copy_if(buffer, buffer + count, std::back_inserter(Output), [](char each) { return each != Filling; });
+        }
+    }
+
     /// The program's exit code once it has ended, or nothing while it runs on.
     std::optional<int> ExitCode() {
         int status = 0;
@@ -1323,6 +1364,13 @@ public:
 private:
     /// What the pipe is filled with: the program writes no such byte.
     static constexpr char Filling = '\0';
+
+    /// Whether the output has something to read, or its end, before `end`.
+    bool IsReadable(std::chrono::steady_clock::time_point end) const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        pollfd output = {.fd = _output, .events = POLLIN, .revents = 0};
+        return left.count() > 0 && poll(&output, 1, static_cast<int>(left.count())) == 1;
+    }
 
     bool IsPending(int signal) const {
         std::ifstream status("/proc/" + std::to_string(_player) + "/status");
@@ -1361,6 +1409,57 @@ TEST(StalledRunTest, AHeldOutputTakesNoMoreWhereverTheProgramsLinesFallAmidTheHo
             close(ends[1]);
         }
     }
+}
+
+/// Whatever step of its start the program is at, a request to stop ends the run as one that came while it played: its
+/// quit is orderly, tells which signal stopped it, and loses no line, not even the one whose write the signal came
+/// amid. The steps are the lines of a start, read up to each: with a page of its start still to write after it, the
+/// program waits there for its held output as the signal comes; nearer the end, it may have gone on to play.
+TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
+    const std::string started = "(Simulation Load, Finish)";
+    std::vector<std::string> lines;
+    {
+        Prepare();
+        const StalledRun whole({"--headless", "--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()},
+                               started);
+        lines = Kit::Text::Split(whole.Output, '\n');
+    }
+    const struct {
+        int Number;
+        const char* Name;
+    } signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    std::size_t after = 0;
+    for (const std::string& line : lines) {
+        after += line.size() + 1;
+    }
+    std::size_t tried = 0;
+    for (const std::string& line : lines) {
+        after -= line.size() + 1;
+        // A line is found by its text up to the first word with a figure in it: times, sizes and ids differ from run
+        // to run.
+        const std::size_t figure = line.find_first_of("0123456789");
+        const std::size_t word = figure == std::string::npos ? line.size() - 1 : line.find_last_of(" /[(\t", figure);
+        const std::string step{line.substr(0, word == std::string::npos ? 0 : word + 1)};
+        if (step.size() < 12 || step.find(started) != std::string::npos) {
+            continue;
+        }
+        const auto& [signal, name] = signals[tried++ % std::size(signals)];
+        SCOPED_TRACE(Format("{0} after \"{1}\"", name, step));
+        Prepare();
+        StalledRun run({"--headless", "--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, step);
+        std::string waiting;
+        if (after > 2 * StalledRun::PipeSize) {
+            ASSERT_TRUE(StalledRun::Within([&] { return !(waiting = run.GetWaitingWrite()).empty(); })) << run.Output;
+        }
+        ASSERT_TRUE(run.Signal(signal));
+        run.Release();
+        std::optional<int> ended;
+        ASSERT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); })) << run.Output;
+        EXPECT_EQ(ended, 128 + signal) << run.Output;
+        EXPECT_THAT(run.Output, HasSubstr(waiting));
+        EXPECT_THAT(run.Output, HasSubstr(Format("The run was stopped by {0} before it came to its end.", name)));
+    }
+    EXPECT_GT(tried, 20U);
 }
 
 /// A learner who stops a run and is left waiting, on output that nobody reads or on any other step of the quit, stops

@@ -52,6 +52,9 @@ void Catch() {
         }
         struct sigaction action = {};
         action.sa_handler = Remember;
+        // A write that waits for output that nobody reads yet goes on waiting rather than fail: the line it was
+        // writing would be lost to a request that only asked the program to stop.
+        action.sa_flags = SA_RESTART;
         sigemptyset(&action.sa_mask);
         sigaction(signal, &action, nullptr);
     }
