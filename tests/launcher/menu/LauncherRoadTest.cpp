@@ -2883,7 +2883,10 @@ INSTANTIATE_TEST_SUITE_P(Orders, LauncherSecondTryTest,
 /// the second nor deletes the lab's folder beneath it, and what it fetched after it was cancelled takes the place of
 /// nothing that the second try brought. The first try's end once deleted that folder, its settings coming last once
 /// took the place of the lab's own, so that the lab played from the server, and the test once counted the page's own
-/// check as the first try's request, so that the second try could take the held reply.
+/// check as the first try's request, so that the second try could take the held reply. On a busy machine the test
+/// itself failed now and then: it waited for the second try's request to be the second exactly, where a prompt
+/// second try asks for the archive's size and then the archive between two looks, and it knew a cancel by what one
+/// that finds the first try waiting for a reply says, where one that finds it in the middle of a transfer says another.
 TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
     const bool isFirstTryHeld = GetParam().IsFirstTryHeld;
     Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
@@ -2903,20 +2906,41 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
     Server.On(path, isFirstTryHeld ? std::vector{held, prompt} : std::vector{prompt, held});
     const std::size_t checked = Server.RequestsTo(path).size();
     const auto asked = [&] { return Server.RequestsTo(path).size() - checked; };
-    const auto isCancelLogged = [&] { return Log.Contains("The operation was canceled."); };
+    // The cancelled try ends as cancelled at whichever step the cancel finds it: one waiting for a reply says that the
+    // operation was, one in the middle of a transfer that the task was.
+    const auto isCancelLogged = [&] {
+        return Log.Contains("DataDownloader encountered an error while trying to download OperationCanceledException");
+    };
+    // What the lab's page logged and what the server was asked, in their orders, for a failure to tell.
+    const auto told = [&] {
+        std::string text = "\nThe log:";
+        for (const std::string& message : Log.Messages()) {
+            text += "\n  " + message.substr(0, 300);
+        }
+        text += "\nThe server was asked for:";
+        for (const char* file : {"Settings.xml", "Engine_ABC_Lab.xml", "assets/Android/AssetBundles/Assets.manifest",
+                                 "Simulations.obb", "assets/Android.obb"}) {
+            for (const auto& request : Server.RequestsTo(std::string("/content/abc/") + file)) {
+                text += "\n  " + request.Method + " " + request.Target;
+            }
+        }
+        return text;
+    };
     ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 1; }));
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 1; })) << told();
     ClickOn(Controller->description->cancelButton->GetGameObject());
     ASSERT_EQ(MainButtonText(), "DOWNLOAD");
     ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 2; }));
+    // A second try whose reply is not held goes on at once, to the archive itself after its size: on a busy machine
+    // both requests may come between two looks.
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() >= 2; })) << told();
     if (isFirstTryHeld) {
         EXPECT_TRUE(AwaitMainButton("START")) << "while the first try waits: " << MainButtonText();
         EXPECT_FALSE(isCancelLogged()) << "the first try ended before its reply came";
         Server.Release();
         EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged));
     } else {
-        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged)) << "the first try ends once its settings come";
+        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged)) << "the first try ends once its settings come" << told();
         RunFrames(10);
         EXPECT_EQ(MainButtonText(), "DOWNLOADING") << "the second try waits for its settings";
         Server.Release();
