@@ -306,6 +306,9 @@ protected:
             for (int step = 1; step <= 20; ++step) {
                 PointAt(start - Vector2{15.0f * static_cast<float>(step), 0});
                 RunSeconds(0.05);
+                if (step == 10 && _onTheWay) {
+                    _onTheWay(Format("pouring into the {0}, drag {1}", into, drag + 1));
+                }
             }
             HoldOnDesktop(false);
             RunSeconds(1);
@@ -425,6 +428,8 @@ protected:
 
     bool _isByKeys;
     std::filesystem::path _lab;
+    /// Told of each moment on the way that a test looks at, as the midst of each drag that pours.
+    std::function<void(const std::string&)> _onTheWay;
 };
 
 /// A line of print on a label that the window shows, and how high its letters are drawn there, in pixels.
@@ -2007,6 +2012,9 @@ protected:
             } else if (id == TapUntilTheQuestion) {
                 for (int tap = 0; tap < 80 && !GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId(); ++tap) {
                     ClickOnce("Tap");
+                    if (_onTheWay && tap % 8 == 0) {
+                        _onTheWay(Format("after tap {0}", tap + 1));
+                    }
                 }
             } else if (id == SkipTheFilm) {
                 const auto& skip = CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("SkipButton"));
@@ -2021,6 +2029,9 @@ protected:
                 ASSERT_TRUE(RunUntil([] { return OpenTask() != "WatchFilm"; }, 5));
             } else {
                 ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id, 10));
+            }
+            if (_onTheWay) {
+                _onTheWay("after " + id);
             }
         }
     }
@@ -2276,6 +2287,130 @@ TEST_P(TabletOrdersTest, TheViewTurnsAsideOnlyAtRestAndComesBack) {
     RunSeconds(3);
     EXPECT_LT(DegreesBetween(Look(), before), 0.5f)
         << "put away, the view stays at " << Look().ToString() << " rather than " << before.ToString();
+}
+
+/// Each lab's road from its bench to its question, with what the learner reads on the way: the pH plot and the pH meter
+/// at the titration's bench, the salt meter at the second, in every window from a narrow upright one to a large wide
+/// one.
+std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
+    const std::vector<QuestionOnTheBench> roads{
+        {"Titration",
+         "Titration",
+         {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlask,
+          "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
+         {"Monitor", "Meter"},
+         {}},
+        {"Solutions", "Solutions", RoadToTheThreeLayers, {"SaltMeter"}, {}},
+    };
+    std::vector<QuestionOnTheBench> cases;
+    for (const QuestionOnTheBench& road : roads) {
+        for (const Vector2 size : {Vector2{480, 800}, Vector2{800, 600}, Vector2{1024, 768}, Vector2{768, 1024},
+                                   Vector2{1080, 1920}, Vector2{1280, 720}, Vector2{1440, 900}, Vector2{1920, 1080}}) {
+            cases.push_back(road);
+            cases.back().Size = size;
+        }
+    }
+    return cases;
+}
+
+/// The windows in which the question's tablet, raised at the end of a road, leaves all that the learner reads at its
+/// bench whole and clear beside it. In the others the README tells what it covers or cuts.
+bool IsReadBesideTheRaisedQuestion(const QuestionOnTheBench& road) {
+    const std::vector<Vector2> shapes = road.Name == "Solutions"
+                                            ? std::vector<Vector2>{{1024, 768}, {1440, 900}, {1920, 1080}}
+                                            : std::vector<Vector2>{};
+    return std::ranges::any_of(shapes, [&road](Vector2 shape) { return shape == road.Size; });
+}
+
+class ReadingsInEveryShapeTest : public TabletBesideTheBenchTest {
+protected:
+    /// Whatever the learner reads lies whole in the window, under nothing else, and its print is large enough to
+    /// read: each reading of the bench clear of the tablet, of the hands and of the overlay's cards, the raised tablet
+    /// clear of the cards, and the cards within the window. While the learner pours, the arm that pours stands where
+    /// the pour puts its hand, over the vessel poured into, and is not counted: the README tells where it crosses
+    /// the pH plot. Print is held to its size from a window 600 pixels wide, the narrowest whose bench the readings
+    /// are drawn large enough in.
+    static void ExpectNothingToReadCutOrCovered(const std::string& where, const std::vector<std::string>& readings,
+                                                bool isPouring) {
+        const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
+                          static_cast<float>(Kelvo::Screen::GetHeight())};
+        std::vector<std::pair<std::string, Rect>> covers;
+        const std::optional<Rect> tablet = Testing::DrawnRectOf(ObjectOf("Tablet"));
+        const bool isRaised = LeftHand().IsKivtabEnlarged();
+        if (tablet) {
+            // Lowered, its corner alone shows.
+            covers.emplace_back(
+                isRaised ? "the raised tablet" : "the lowered tablet",
+                Rect::FromMinMax(Vector2::Max(tablet->Min(), window.Min()), Vector2::Min(tablet->Max(), window.Max())));
+        }
+        if (isRaised) {
+            ASSERT_TRUE(tablet) << where << ": the raised tablet is not drawn";
+            EXPECT_TRUE(IsWhollyShown(*tablet))
+                << where << ": the raised tablet runs off the window at " << tablet->ToString();
+        }
+        for (const Rect& hand : isPouring ? std::vector<Rect>{} : TheHandsDrawn()) {
+            covers.emplace_back("a hand", hand);
+        }
+        const std::vector<Rect> panels = Testing::TheOverlaysPanels();
+        for (const Rect& panel : panels) {
+            EXPECT_TRUE(IsWhollyShown(panel))
+                << where << ": a card of the overlay runs off the window at " << panel.ToString();
+            if (isRaised && tablet) {
+                EXPECT_FALSE(AreOverlapping(panel, *tablet))
+                    << where << ": a card of the overlay at " << panel.ToString() << " covers the raised tablet at "
+                    << tablet->ToString();
+            }
+            covers.emplace_back("a card of the overlay", panel);
+        }
+        for (const std::string& id : readings) {
+            const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(id));
+            ASSERT_TRUE(drawn) << where << ": the " << id << " is not drawn";
+            EXPECT_TRUE(IsWhollyShown(*drawn)) << where << ": the " << id << " is cut off at " << drawn->ToString();
+            for (const auto& [what, cover] : covers) {
+                EXPECT_FALSE(AreOverlapping(*drawn, cover)) << where << ": " << what << " at " << cover.ToString()
+                                                            << " covers the " << id << " at " << drawn->ToString();
+            }
+        }
+        if (window.width >= 600) {
+            ExpectReadable(where, readings);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, ReadingsInEveryShapeTest, testing::ValuesIn(EveryRoadWithItsReadingsInEveryWindow()),
+                         [](const testing::TestParamInfo<QuestionOnTheBench>& road) {
+                             return road.param.Name + "_" + NameOf(road.param.Size);
+                         });
+
+/// From the bench to its question, at rest after each thing the learner does, amid each pour and among the taps of
+/// the burette, and with the question's tablet raised: nothing that the learner reads is cut by the window's edge or
+/// covered by another thing. With the question up the tablet and the cards are held to that in every window, and the
+/// bench's readings in those where they fit beside the tablet.
+TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnyStep) {
+    const QuestionOnTheBench& road = GetParam();
+    const std::string window = NameOf(road.Size);
+    _onTheWay = [&](const std::string& moment) {
+        if (moment.ends_with("drag 1")) {
+            Testing::CapturePicture(Format("readings-{0}-{1}-pouring", road.Name, window));
+        }
+        const bool isQuestionUp = bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId());
+        const bool isRead = !isQuestionUp || IsReadBesideTheRaisedQuestion(road);
+        ExpectNothingToReadCutOrCovered(window + ", " + road.Name + ", " + moment,
+                                        isRead ? road.Things : std::vector<std::string>{},
+                                        moment.starts_with("pouring"));
+    };
+    ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(road.Lab, "first-lab-readings"));
+    Testing::CapturePicture(Format("readings-{0}-{1}-bench", road.Name, window));
+    _onTheWay("at the bench");
+    ASSERT_NO_FATAL_FAILURE(TakeTheRoad(road.Road));
+    if (!RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 3)) {
+        ClickOnce("Tablet");
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    // The tablet rises, and the view turns once it stands raised.
+    RunSeconds(3);
+    Testing::CapturePicture(Format("readings-{0}-{1}-question", road.Name, window));
+    _onTheWay("the question raised");
 }
 
 } // namespace
