@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 
 #include <iostream>
+#include <unordered_set>
 
 namespace Zemra::Zarar::Core {
 namespace {
@@ -77,9 +78,20 @@ void CoroutineManager::StartCoroutine(Routine routine) {
     Advance(routine);
 }
 
+// A routine that is no longer run keeps no account: the manager lives for the process, and the routines that tasks,
+// dialogues and views stop by the hundred would each leave theirs behind.
 void CoroutineManager::StopCoroutine(const Routine& routine) {
     if (routine) {
         _coroutines.Remove(routine.GetSerial());
+        ForgetWaitingTimes(routine);
+    }
+}
+
+// The routines that it waits on were stepped under it, and are not run by themselves.
+void CoroutineManager::ForgetWaitingTimes(const Routine& routine) {
+    for (Routine held = routine; held;
+         held = held.GetCurrent().Kind == YieldKind::Routine ? held.GetCurrent().GetRoutine() : Routine{}) {
+        _waitingTimeDictionary.erase(held.GetSerial());
     }
 }
 
@@ -90,12 +102,29 @@ void CoroutineManager::UpdateMultipleIterations(int iterationsCount, double delt
 }
 
 void CoroutineManager::Update(double deltaTime) {
+    // One stopped earlier in the pass is still stepped in it, and leaves no account after, even if a step fails.
+    const Finally forget{[this] { ForgetWaitingTimesOfRoutinesGone(); }};
     for (const Routine& routine : GetPassOrder(deltaTime)) {
         Step(routine, deltaTime);
         if (routine.IsFinished()) {
             StopCoroutine(routine);
         }
     }
+}
+
+// What a stopped or ended routine waited on may no longer be found from it.
+void CoroutineManager::ForgetWaitingTimesOfRoutinesGone() {
+    if (_waitingTimeDictionary.empty()) {
+        return;
+    }
+    std::unordered_set<std::uint64_t> running;
+    for (const auto& [serial, routine] : _coroutines) {
+        for (Routine held = routine; held && !held.IsFinished();
+             held = held.GetCurrent().Kind == YieldKind::Routine ? held.GetCurrent().GetRoutine() : Routine{}) {
+            running.insert(held.GetSerial());
+        }
+    }
+    std::erase_if(_waitingTimeDictionary, [&](const auto& account) { return !running.contains(account.first); });
 }
 
 void CoroutineManager::ReleaseReferences() {

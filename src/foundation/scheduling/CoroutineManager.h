@@ -59,12 +59,17 @@ public:
 
     void ReleaseReferences() override;
 
+    /// How many routines have time towards their waits: those that run, and those that they wait on.
+    std::size_t GetWaitingTimeCount() const { return _waitingTimeDictionary.size(); }
+
 private:
     std::vector<Routine> GetPassOrder(double deltaTime) const;
     void Step(const Routine& routine, double deltaTime);
     bool UpdateWait(const Routine& routine, double deltaTime);
     bool UpdateTimeWait(const Routine& routine, double deltaTime);
     bool UpdateNested(const Routine& outer, double deltaTime);
+    void ForgetWaitingTimes(const Routine& routine);
+    void ForgetWaitingTimesOfRoutinesGone();
 
     std::unique_ptr<ICoroutineManagerStrategy> _strategy;
     /// Both by the routine's serial.

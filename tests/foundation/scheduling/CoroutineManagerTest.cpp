@@ -156,6 +156,90 @@ TEST_F(CoroutineManagerTest, ARoutineThatLosesItsOwnerDoesNotCountAsCompleted) {
     Extensions::TaskExtensions::EnsureSucceeded(task, "A cancelled task passes.");
 }
 
+/// Stops the routine that `target` holds in the pass in which `isAsked` is raised, and ends.
+Routine StopWhenAsked(Weak<CoroutineManager> manager, std::shared_ptr<Routine> target, std::shared_ptr<bool> isAsked) {
+    while (!*isAsked) {
+        co_yield Yield{};
+    }
+    if (const Ptr<CoroutineManager> alive = manager.Get()) {
+        alive->StopCoroutine(*target);
+    }
+}
+
+/// Each way in which a routine leaves the manager, at each kind of wait it may stand on: it leaves no time towards its
+/// waits behind, nor does what it waited on, and a routine that runs on beside it waits as long as ever.
+TEST_F(CoroutineManagerTest, ARoutineThatLeavesKeepsNoWaitingTimeBehind) {
+    enum class Way { StoppedBetweenPasses, StoppedEarlierInAPass, StoppedLaterInAPass, StoppedAsItsOwnerEnds, Ended };
+    const std::vector<std::pair<Way, const char*>> ways = {
+        {Way::StoppedBetweenPasses, "stopped between passes"},
+        {Way::StoppedEarlierInAPass, "stopped in a pass by a routine stepped before it"},
+        {Way::StoppedLaterInAPass, "stopped in a pass by a routine stepped after it"},
+        {Way::StoppedAsItsOwnerEnds, "ended with its owner"},
+        {Way::Ended, "ended"},
+    };
+    const std::vector<std::pair<const char*, std::function<Routine()>>> waits = {
+        {"a wait for seconds", [] { return Waiting({WaitForSeconds{5}}); }},
+        {"a wait for the next step", [] { return Waiting(std::vector<Yield>(10, WaitForFixedUpdate{})); }},
+        {"a routine in a wait", [] { return Waiting({Waiting({WaitForSeconds{5}})}); }},
+        {"a routine in a routine in a wait",
+         [] { return Waiting({Waiting({Waiting({NextFrame, WaitForSeconds{5}})})}); }},
+    };
+    for (const auto& [waitName, make] : waits) {
+        for (const auto& [way, wayName] : ways) {
+            SCOPED_TRACE(Format("{0}, {1}", waitName, wayName));
+            const auto manager = Make<CoroutineManager>(true);
+            int pass = 0;
+            int otherPass = 0;
+            const Routine other = Waiting({WaitForSeconds{1}}, [&] { otherPass = pass; });
+            manager->StartCoroutine(other);
+            const Routine leaving = make();
+            const auto target = std::make_shared<Routine>(leaving);
+            const auto isAskedBefore = std::make_shared<bool>(false);
+            const auto isAskedAfter = std::make_shared<bool>(false);
+            manager->StartCoroutine(StopWhenAsked(manager, target, isAskedBefore));
+            manager->StartCoroutine(leaving);
+            manager->StartCoroutine(StopWhenAsked(manager, target, isAskedAfter));
+            while (pass < 3) {
+                ++pass;
+                manager->Update();
+            }
+            ASSERT_FALSE(leaving.IsFinished());
+            switch (way) {
+            case Way::StoppedBetweenPasses:
+                manager->StopCoroutine(leaving);
+                break;
+            case Way::StoppedEarlierInAPass:
+                *isAskedBefore = true;
+                break;
+            case Way::StoppedLaterInAPass:
+                *isAskedAfter = true;
+                break;
+            case Way::StoppedAsItsOwnerEnds:
+                leaving.Stop();
+                break;
+            case Way::Ended:
+                *target = Routine{};
+                break;
+            }
+            // The stoppers not asked end without stopping anything more.
+            *isAskedBefore = *isAskedAfter = true;
+            const bool isEnding = way == Way::Ended;
+            while ((!other.IsFinished() || (isEnding && !leaving.IsFinished())) && pass < 100) {
+                ++pass;
+                manager->Update(isEnding ? 5 : CoroutineManager::FrameLength);
+                if (!isEnding && !other.IsFinished()) {
+                    EXPECT_EQ(manager->GetWaitingTimeCount(), 1U) << "after pass " << pass;
+                }
+            }
+            if (!isEnding) {
+                EXPECT_EQ(otherPass, 34) << "the routine beside it waited another time";
+            }
+            manager->Update();
+            EXPECT_EQ(manager->GetWaitingTimeCount(), 0U);
+        }
+    }
+}
+
 TEST_F(CoroutineManagerTest, NativeRoutinesRunOnFramesOfTheHost) {
     CoroutineManager::SetNativeHost(Kelvo::GameObject::Create().GetTransform());
     const Task<> task = TaskHelper::WrapCoroutineNative(*_manager, Waiting({NextFrame}));
