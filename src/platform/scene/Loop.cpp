@@ -24,6 +24,8 @@ public:
 struct LoopState {
     std::array<PhaseEvent, static_cast<std::size_t>(Phase::Count)> Phases;
     bool IsInFrame = false;
+    /// Nothing is drawn before the first frame, which is the first to show anything.
+    bool IsDrawn = true;
 };
 
 PhaseEvent& EventOf(Phase phase) {
@@ -36,6 +38,7 @@ void Run(Tick tick, Phase phase) {
 }
 
 void BeginFrame(double realSeconds) {
+    Global<LoopState>().IsDrawn = false;
     FrameClock::Current().BeginFrame(realSeconds);
     InputFeed::BeginFrame();
     Debug::DeliverQueuedMessages();
@@ -60,6 +63,10 @@ void EndFrame() {
 }
 
 } // namespace
+
+bool IsFrameDrawn() {
+    return Global<LoopState>().IsDrawn;
+}
 
 void Subscribe(Phase phase, Callback handler) {
     EventOf(phase) += handler;
@@ -86,6 +93,7 @@ void RunFrame(double realSeconds) {
     ComponentScheduler::Current().RunDestructions();
     EventOf(Phase::Render).RaiseGuarded();
     Run(Tick::Overlay, Phase::Overlay);
+    Global<LoopState>().IsDrawn = true;
     EndFrame();
 }
 

@@ -18,4 +18,8 @@ void Unsubscribe(Phase phase, const Callback& handler);
 /// that a stall does not turn into a storm of fixed steps. Unreferenced objects are freed at its end.
 void RunFrame(double realSeconds);
 
+/// Whether the frame under way has been drawn, or, between frames, the last one: what changes now is first drawn in
+/// the next frame, and a thing drawn frame by frame that starts or stops now takes its first step there.
+bool IsFrameDrawn();
+
 } // namespace Kelvo::Loop

@@ -10,6 +10,7 @@
 #include "model/EngineModel.h"
 #include "model/actions/MediaActionModels.h"
 #include "model/media/MediaModels.h"
+#include "platform/scene/Loop.h"
 #include "platform/scene/Time.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/media/MediaActions.h"
@@ -418,10 +419,14 @@ void MediaCenter::TakeUpStop(double headStart) {
 }
 
 // Each frame counts once, whether the routine first goes on in the step of the frame in which it began or only in the
-// next.
+// next. A stop asked for once a frame was drawn, as by a key that the window tells of between two frames, is first
+// drawn in the next frame: the one drawn already does not count, or a save there would find the fade a frame ahead.
 Routine MediaCenter::CountStopSeconds() {
     const Weak<Actions::ShowMedia> stopped = _currentShowMedia;
     std::optional<int> counted;
+    if (Kelvo::Loop::IsFrameDrawn()) {
+        counted = Kelvo::Time::GetFrameCount();
+    }
     while (_stopSeconds && _currentShowMedia == stopped && IsShowMedia()) {
         if (const int frame = Kelvo::Time::GetFrameCount(); counted != frame) {
             counted = frame;

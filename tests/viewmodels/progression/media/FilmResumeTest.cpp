@@ -335,6 +335,65 @@ TEST_P(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentO
     }
 }
 
+/// A film skipped between two frames, as by a key or a click that the window tells of after the frame was drawn, and
+/// saved there at once or a frame later, resumes as the lab that went on: the fade out that ends it has come no further
+/// at the save than the learner saw, and so ends, and what waits for the film goes on, at the same step.
+TEST_P(FilmResumeTest, AFilmSkippedBetweenTwoFramesAndSavedThereGoesOnAsInTheLabThatWentOn) {
+    constexpr int Steps = 150;
+    const FilmLab lab = Labs()[GetParam()];
+    SCOPED_TRACE(lab.Name);
+    // Skipped as it plays, as the learner sees it do.
+    const auto skip = [this] {
+        if (GetEngine().GetMediaCenter()->IsMediaPlaying()) {
+            GetEngine().GetMediaCenter()->StopAnimation();
+        }
+    };
+    for (int moment = 1; moment < 60; ++moment) {
+        for (const int later : {0, 1, 3}) {
+            SCOPED_TRACE(Format("skipped after {0} frames and saved {1} frames later", moment, later));
+            FilmPlayer::LoadFrames = lab.LoadFrames;
+            Start(lab.Document);
+            Raise("A");
+            int steps = 0;
+            std::vector<std::string> wentOn = PlaySteps(steps, moment, moment + 20);
+            skip();
+            for (const std::string& seen : PlaySteps(steps, Steps)) {
+                wentOn.push_back(seen);
+            }
+            const std::string wentOnSave = Timeless(Save());
+
+            Start(lab.Document);
+            Raise("A");
+            int resumedSteps = 0;
+            std::vector<std::string> resumed = PlaySteps(resumedSteps, moment, moment + 20);
+            skip();
+            for (const std::string& seen : PlaySteps(resumedSteps, moment + later, later + 20)) {
+                resumed.push_back(seen);
+            }
+            Resume();
+            if (GetEngine().IsLabGoingOn()) {
+                ++resumedSteps;
+                resumed.push_back(Seen());
+            }
+            for (const std::string& seen : PlaySteps(resumedSteps, Steps)) {
+                resumed.push_back(seen);
+            }
+            ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
+            for (std::size_t at = 0; at < wentOn.size(); ++at) {
+                if (resumed[at] != wentOn[at]) {
+                    ADD_FAILURE() << "After " << at + 1 << " steps the lab that went on had '" << wentOn[at]
+                                  << "', the resumed lab '" << resumed[at] << "'";
+                    break;
+                }
+            }
+            EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Films, FilmResumeTest, testing::Range<std::size_t>(0, FilmResumeTest::Labs().size()),
                          [](const testing::TestParamInfo<std::size_t>& lab) {
                              return FilmResumeTest::Labs()[lab.param].Key;
