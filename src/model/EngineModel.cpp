@@ -82,6 +82,14 @@ void SetSeconds(MediaCenterModel& model, std::string_view text) {
     model.*Seconds = text.empty() ? std::nullopt : std::optional(XmlConvert::ToDouble(text));
 }
 
+std::string SkipOfferedText(const MediaCenterModel& model) {
+    return !model.IsMediaUnderWaySkipOffered ? "" : *model.IsMediaUnderWaySkipOffered ? "true" : "false";
+}
+
+void SetSkipOffered(MediaCenterModel& model, std::string_view text) {
+    model.IsMediaUnderWaySkipOffered = text.empty() ? std::nullopt : std::optional(XmlConvert::ToBool(text));
+}
+
 } // namespace
 
 void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
@@ -127,6 +135,11 @@ void MediaCenterModel::Describe(TypeBuilder<MediaCenterModel>& type) {
                                    "asked to end by its skip button or its own timeline. A resumed lab takes its fade "
                                    "out up from there.",
                                    "0.4"});
+    type.Attribute("IsMediaUnderWaySkipOffered", &SkipOfferedText, &SetSkipOffered)
+        .OmittedAt("")
+        .With(DescriptionAttribute{"Kept by a save: whether `MediaUnderWay` offered its skip button, as its "
+                                   "`ShowMedia` or a `ControlMedia` since had it. A resumed lab offers it alike.",
+                                   "true"});
     type.Attribute("MediaUnderWayLateSeconds", &SecondsText<&MediaCenterModel::MediaUnderWayLateSeconds>,
                    &SetSeconds<&MediaCenterModel::MediaUnderWayLateSeconds>)
         .OmittedAt("")

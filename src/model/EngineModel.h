@@ -98,6 +98,9 @@ public:
     std::optional<double> MediaUnderWayLateSeconds;
     /// The camera had been fading out before it for this many seconds, and it was not yet shown.
     std::optional<double> MediaUnderWayFadeSeconds;
+    /// Whether it offered its skip button, which the lab may have offered or taken away since it began; unset in saves
+    /// from before, whose item offers it as its `ShowMedia` says.
+    std::optional<bool> IsMediaUnderWaySkipOffered;
     /// The camera had been fading in after the last item for this many seconds.
     std::optional<double> MediaFadeInSeconds;
 };

@@ -98,10 +98,10 @@ void MediaCenter::Init(Model::MediaCenterModel& model, Ptr<IViewModel> parent) {
         _mediaUnderWayAtSave = Get(MediaUnderWayProperty).value_or("");
     }
     if (!_mediaUnderWayAtSave.empty() && model.MediaUnderWayAction) {
-        _savedMedia =
-            SavedMedia{_mediaUnderWayAtSave,           *model.MediaUnderWayAction,    model.MediaUnderWaySeconds,
-                       model.MediaUnderWaySpeed,       model.IsMediaUnderWayPaused,   model.MediaUnderWayStopSeconds,
-                       model.MediaUnderWayLateSeconds, model.MediaUnderWayFadeSeconds};
+        _savedMedia = SavedMedia{
+            _mediaUnderWayAtSave,           *model.MediaUnderWayAction,     model.MediaUnderWaySeconds,
+            model.MediaUnderWaySpeed,       model.IsMediaUnderWayPaused,    model.MediaUnderWayStopSeconds,
+            model.MediaUnderWayLateSeconds, model.MediaUnderWayFadeSeconds, model.IsMediaUnderWaySkipOffered};
     }
     _heldFadeInSeconds = model.MediaFadeInSeconds;
 }
@@ -341,7 +341,12 @@ void MediaCenter::ContinueSavedMedia(Actions::ShowMedia& showMedia) {
     LoadMedia(showMedia);
     _stopSeconds = saved.StopSeconds;
     SetAnimationSpeed(0);
+    // The controls are those that the learner saw at the save, Skip offered or taken away since the item began.
+    if (saved.IsSkipOffered) {
+        SetIsSkipButtonVisible(*saved.IsSkipOffered);
+    }
     SetIsPaused(saved.IsPaused);
+    UpdateResumeButton();
     GetEngineRoot()->StartCoroutine(GoOnWithContinuedMedia());
 }
 
@@ -440,6 +445,12 @@ Routine MediaCenter::CountStopSeconds() {
 // announced while its scene loaded again, as the lab went on, had been on its way out since the frame in which the lab
 // that went on played it past that moment.
 void MediaCenter::StopAnimation() {
+    // Shown on from a save and held still until the lab goes on, it leaves from then on, as the fade out of an item
+    // asked to end before the save does; a save meanwhile keeps that it was asked to.
+    if (_heldSpeed && _currentShowMedia && IsShowMedia() && !_stopSeconds) {
+        _stopSeconds = 0.0;
+        return;
+    }
     if (!_currentShowMedia || !IsShowMedia() || _stopSeconds || _heldSpeed) {
         OnFadeOutStarted();
         return;
@@ -481,6 +492,7 @@ void MediaCenter::WriteMediaUnderWay() {
     model.MediaUnderWaySpeed = !isShown ? 1 : isAtEnd ? 0 : _heldSpeed.value_or(GetAnimationSpeed());
     model.IsMediaUnderWayPaused = (isShown || fading) && IsPaused();
     model.MediaUnderWayStopSeconds = isShown ? _stopSeconds : std::nullopt;
+    model.IsMediaUnderWaySkipOffered = isShown ? std::optional(IsSkipButtonVisible()) : std::nullopt;
 }
 
 std::optional<double> MediaCenter::GetPlayedSeconds() const {

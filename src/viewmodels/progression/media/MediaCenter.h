@@ -210,6 +210,8 @@ private:
         std::optional<double> LateSeconds;
         /// While the camera still faded out before it.
         std::optional<double> FadeSeconds;
+        /// Unset in saves from before, where its `ShowMedia` says.
+        std::optional<bool> IsSkipOffered;
     };
     void TakeUpStop(double headStart);
     Routine CountStopSeconds();

@@ -181,6 +181,7 @@ struct FilmLab {
 class FilmResumeTest : public Testing::CatalogueTest, public testing::WithParamInterface<std::size_t> {
 public:
     static std::vector<FilmLab> Labs();
+    static std::vector<FilmLab> ControlLabs();
 
 protected:
     void SetUp() override {
@@ -392,6 +393,149 @@ TEST_P(FilmResumeTest, AFilmSkippedBetweenTwoFramesAndSavedThereGoesOnAsInTheLab
             }
         }
     }
+}
+
+/// The film's controls as the learner sees them: Skip, and the button that goes on after a pause.
+std::string ControlsOf(const MediaCenter& center) {
+    return std::string(center.IsSkipButtonVisible() ? "Skip" : "") + (center.IsResumeButtonVisible() ? " Resume" : "");
+}
+
+/// The labs whose film shows its controls as they were at a save: Skip offered only once the lab allows it, and
+/// the button that goes on after a pause.
+std::vector<FilmLab> FilmResumeTest::ControlLabs() {
+    const auto box = [](const std::string& actions) {
+        return Fields() +
+               R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" DataContext="Box"><Triggers><Trigger><Conditions>)" +
+               R"(<DataCondition Target="{Binding Value, ElementId=A}" Value="true"/></Conditions><Actions>)" +
+               actions +
+               R"(<WaitForNotification Notification="AnimationEnded"/><Setter Target="{Binding Comments, ElementId=Trace}" )"
+               R"(Adjustment="+after"/></Actions></Trigger></Triggers></Element></Elements></Scene></Scenes>)";
+    };
+    return {
+        {"SkipAllowedLater", "Skip allowed only a while into the film",
+         box(R"(<ShowMedia Source="film" AllowSkip="false"/><Wait Duration="0.4"/><ControlMedia Action="AllowSkip"/>)")},
+        {"Paused", "a film paused half way, with a button to go on",
+         box(R"(<ShowMedia Source="film"/><Wait Duration="0.5"/><ControlMedia Action="Pause"/>)")},
+        {"SkipAlways", "a film that offers Skip from its start", box(R"(<ShowMedia Source="film"/>)")},
+    };
+}
+
+/// A lab saved at any frame of its film shows, from the first frame of the resume, the controls that the learner saw
+/// at the save, and a click on Skip there, in the first step that the learner can click in or a few later, skips the
+/// film as in the lab that went on, where the same click came after as many steps; a save right after that click
+/// keeps it. A film whose scene loads again after the resume holds the lab still meanwhile, and a click on Skip then
+/// skips it once the lab goes on, whether the lab is saved and resumed again right after the click or not.
+TEST_F(FilmResumeTest, AResumedFilmShowsTheControlsOfTheSaveAndTakesTheirClicksAtOnce) {
+    constexpr int Steps = 120;
+    const auto clickSkip = [this] {
+        auto& center = CastOrThrow<MediaCenter>(*GetEngine().GetMediaCenter());
+        if (center.IsSkipButtonVisible()) {
+            center.StopAnimation();
+        }
+    };
+    const auto controls = [this] { return ControlsOf(CastOrThrow<MediaCenter>(*GetEngine().GetMediaCenter())); };
+    const auto compare = [](const std::vector<std::string>& wentOn, const std::vector<std::string>& resumed) {
+        ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
+        for (std::size_t at = 0; at < wentOn.size(); ++at) {
+            if (resumed[at] != wentOn[at]) {
+                ADD_FAILURE() << "After " << at + 1 << " steps more the lab that went on had '" << wentOn[at]
+                              << "', the resumed lab '" << resumed[at] << "'";
+                break;
+            }
+        }
+    };
+    int heldClicks = 0;
+    for (const FilmLab& lab : ControlLabs()) {
+        SCOPED_TRACE(lab.Name);
+        for (int moment = 16; moment < 70; moment += 3) {
+            for (const int later : {0, 1, 4}) {
+                SCOPED_TRACE(
+                    Format("saved after {0} steps, Skip clicked {1} steps after the resume's first", moment, later));
+                FilmPlayer::LoadFrames = 0;
+                Start(lab.Document);
+                Raise("A");
+                int steps = 0;
+                PlaySteps(steps, moment, moment + 40);
+                const std::string atSave = controls();
+                std::vector<std::string> wentOn = PlaySteps(steps, moment + 1, 20);
+                const std::string atFirstStep = controls();
+                for (const std::string& seen : PlaySteps(steps, moment + 1 + later, later + 20)) {
+                    wentOn.push_back(seen);
+                }
+                clickSkip();
+                for (const std::string& seen : PlaySteps(steps, Steps)) {
+                    wentOn.push_back(seen);
+                }
+
+                Start(lab.Document);
+                Raise("A");
+                int resumedSteps = 0;
+                PlaySteps(resumedSteps, moment, moment + 40);
+                Resume();
+                // As the lab that went on showed them at the resume's first step, when it takes one as it opens.
+                EXPECT_EQ(controls(), GetEngine().IsLabGoingOn() ? atFirstStep : atSave) << "as the resumed lab opens";
+                std::vector<std::string> resumed;
+                if (GetEngine().IsLabGoingOn()) {
+                    ++resumedSteps;
+                    resumed.push_back(Seen());
+                }
+                for (const std::string& seen : PlaySteps(resumedSteps, moment + 1 + later, later + 20)) {
+                    resumed.push_back(seen);
+                }
+                clickSkip();
+                Resume();
+                if (GetEngine().IsLabGoingOn()) {
+                    ++resumedSteps;
+                    resumed.push_back(Seen());
+                }
+                for (const std::string& seen : PlaySteps(resumedSteps, Steps)) {
+                    resumed.push_back(seen);
+                }
+                compare(wentOn, resumed);
+                if (HasFailure()) {
+                    return;
+                }
+            }
+            // Clicked while the film's scene loads again and holds the lab still.
+            SCOPED_TRACE(Format("saved after {0} steps, Skip clicked as the film loads again", moment));
+            std::vector<std::vector<std::string>> runs;
+            for (const bool isSavedAfterTheClick : {false, true}) {
+                FilmPlayer::LoadFrames = 0;
+                Start(lab.Document);
+                Raise("A");
+                int steps = 0;
+                PlaySteps(steps, moment, moment + 40);
+                const std::string atSave = controls();
+                FilmPlayer::LoadFrames = 3;
+                Resume();
+                if (GetEngine().IsLabGoingOn()) {
+                    break;
+                }
+                EXPECT_EQ(controls(), atSave) << "as the resumed lab opens";
+                const bool isSkipped = GetEngine().GetMediaCenter()->IsSkipButtonVisible();
+                clickSkip();
+                if (isSavedAfterTheClick) {
+                    Resume();
+                }
+                runs.push_back(PlaySteps(steps, Steps));
+                // Its fade out takes five steps once the lab goes on.
+                const auto shown = std::ranges::find_if(runs.back(), [](const std::string& seen) {
+                    return seen.find("(a film shows)") == std::string::npos;
+                });
+                EXPECT_TRUE(!isSkipped || shown - runs.back().begin() <= 5)
+                    << "Skip clicked as the film loaded again left it showing for " << shown - runs.back().begin()
+                    << " steps" << (isSavedAfterTheClick ? " after a save" : "");
+            }
+            if (runs.size() == 2) {
+                ++heldClicks;
+                compare(runs[0], runs[1]);
+            }
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+    EXPECT_GT(heldClicks, 10) << "No click came while a film loaded again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Films, FilmResumeTest, testing::Range<std::size_t>(0, FilmResumeTest::Labs().size()),
