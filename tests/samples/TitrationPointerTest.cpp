@@ -1384,6 +1384,36 @@ TEST_P(TitrationResumedSweepTest, AResumedLabLightsAndPointsAtNothingButWhatItsO
                                    Kelvo::Screen::GetHeight(), resumed.Save, OpenTask()));
 }
 
+/// A lab resumed at the film's step shows Skip as the film comes, and the first click on it skips the film, at
+/// whatever frame after Skip shows the learner clicks, in windows of each shape.
+class TitrationResumedFilmSkipTest : public TitrationPointerTest,
+                                     public testing::WithParamInterface<std::tuple<Vector2, int>> {
+protected:
+    TitrationResumedFilmSkipTest()
+        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
+                               static_cast<int>(std::get<0>(GetParam()).y)) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowsAndMoments, TitrationResumedFilmSkipTest,
+                         testing::Combine(testing::Values(Vector2{800, 600}, Vector2{1280, 720}),
+                                          testing::Values(0, 1, 2, 5, 20, 60)),
+                         [](const testing::TestParamInfo<std::tuple<Vector2, int>>& info) {
+                             return Format("{0}x{1}_After{2}", std::get<0>(info.param).x, std::get<0>(info.param).y,
+                                           std::get<1>(info.param));
+                         });
+
+TEST_P(TitrationResumedFilmSkipTest, TheFirstClickOnSkipSkipsTheFilm) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    const auto& skip = CastOrThrow<ViewModels::GUI::GUIButton>(*GetEngine().GetLookup()->Find("SkipButton"));
+    ASSERT_TRUE(RunUntil([&] { return skip.IsVisibleInHierarchy(); }, 10)) << "Skip never showed";
+    RunFrames(std::get<1>(GetParam()));
+    ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia());
+    ClickTheWidgetOf(skip);
+    EXPECT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
+        << "The first click on Skip did not skip the film";
+}
+
 /// Step back looks pressable only while a press on it steps back: pressed at forced moments of the hand's moves on the
 /// way from the pipette to the bin, when the view cannot leave the bench, it is drawn as a button that takes nothing,
 /// and once the hand rests it is drawn as before and steps back, in windows of each shape.

@@ -29,6 +29,7 @@
 #include "platform/system/Application.h"
 #include "platform/system/Debug.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "playhistory/replay/PlayHistoryActionRunner.h"
 #include "save/SaveWriter.h"
@@ -2476,6 +2477,80 @@ TEST_P(TitrationFilmEndTest, ALabSavedAtEachFrameAroundTheFilmsEndResumesWhereIt
 }
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmEndTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
+/// A lab saved while its film plays, at its start, early, half way and near its end, is resumed, and the learner clicks
+/// Skip at once, the pointer moved onto it from beside as a learner aims, or resting where it rested on Skip at the
+/// save: Skip is on the screen from the resume's first frame, and the first click on it skips the film rather than
+/// going to the film or to the room behind it.
+class TitrationFilmSkipTest : public TitrationSoakTest {
+protected:
+    /// Where Skip is drawn, as the camera of its layer draws it; nothing while it does not show.
+    static std::optional<Vector2> SkipOnTheScreen() {
+        const auto skip = Cast<ViewModels::Viewable>(GetEngine().GetLookup()->Find("SkipButton"));
+        const auto view = skip && skip->IsVisibleInHierarchy() ? Cast<Views::ViewableView>(skip->GetView()) : nullptr;
+        const auto object = view ? view->GetGameObject() : nullptr;
+        const auto collider =
+            object && object->IsActiveInHierarchy() ? object->GetComponentInChildren<Kelvo::Collider>() : nullptr;
+        const auto drawing = object ? Kelvo::UICamera::FindCameraForLayer(object->GetLayer()) : nullptr;
+        const auto camera = drawing ? drawing->GetCamera() : nullptr;
+        if (!collider || !collider->IsEnabled() || !camera) {
+            return std::nullopt;
+        }
+        const Vector3 point = camera->WorldToScreenPoint(collider->GetBounds().Center);
+        return Vector2{point.x, point.y};
+    }
+};
+
+TEST_P(TitrationFilmSkipTest, AFilmSavedAsItPlaysIsSkippedByTheFirstClickOnSkipAfterTheResume) {
+    FollowTheWalkthrough(0);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The walkthrough left no film showing";
+    const std::string checkpoint = Save();
+    for (const auto& [isResting, frames] : std::vector<std::pair<bool, int>>{
+             {false, 1}, {false, 20}, {false, 60}, {false, 150}, {false, 220}, {true, 20}, {true, 150}}) {
+        SCOPED_TRACE(Format("saved {0} frames into the resumed film, the pointer {1}", frames,
+                            isResting ? "resting on Skip" : "aimed at Skip after"));
+        File::Write(Checkpoint.string(), checkpoint);
+        Open(true);
+        ASSERT_FALSE(HasFailure());
+        RunFrames(frames);
+        ASSERT_TRUE(GetEngine().GetMediaCenter()->IsMediaPlaying()) << "The resumed film does not play" << Trail();
+        const std::optional<Vector2> aimedAt = SkipOnTheScreen();
+        ASSERT_TRUE(aimedAt) << "No Skip while the film plays" << Trail();
+        if (isResting) {
+            InputFeed::MoveMouse(*aimedAt + Vector2{1, 0});
+            RunFrames(1);
+            InputFeed::MoveMouse(*aimedAt);
+            RunFrames(1);
+        }
+        const std::string saved = Save();
+        File::Write(Checkpoint.string(), saved);
+        // The new program finds the pointer where the learner left it.
+        Close();
+        _isOpen = false;
+        if (isResting) {
+            InputFeed::MoveMouse(*aimedAt);
+        }
+        Open(true, true);
+        ASSERT_FALSE(HasFailure());
+        const std::optional<Vector2> skip = SkipOnTheScreen();
+        ASSERT_TRUE(skip) << "No Skip as the resumed lab opens" << Trail();
+        if (isResting) {
+            EXPECT_LT((*skip - *aimedAt).Magnitude(), 1.0f) << "Skip moved";
+            InputFeed::SetMouseButton(0, true);
+            RunFrames(1);
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(1);
+        } else {
+            AimedClick(*skip);
+        }
+        EXPECT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
+            << "The click on Skip did not skip the film" << Trail();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmSkipTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 using TitrationLeavingTest = TitrationSoakTest;
