@@ -2500,57 +2500,88 @@ protected:
         const Vector3 point = camera->WorldToScreenPoint(collider->GetBounds().Center);
         return Vector2{point.x, point.y};
     }
+    /// Plays the walkthrough to the film, saves it at each of `moments` into the film, with the pointer aimed at Skip
+    /// or resting on it, resumes each save in a new program and clicks Skip at once.
+    void SkipAfterEachResume(const std::vector<std::pair<bool, int>>& moments) {
+        FollowTheWalkthrough(0);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The walkthrough left no film showing";
+        const std::string checkpoint = Save();
+        for (const auto& [isResting, frames] : moments) {
+            SCOPED_TRACE(Format("saved {0} frames into the resumed film, the pointer {1}", frames,
+                                isResting ? "resting on Skip" : "aimed at Skip after"));
+            File::Write(Checkpoint.string(), checkpoint);
+            Open(true);
+            ASSERT_FALSE(HasFailure());
+            RunFrames(frames);
+            ASSERT_TRUE(GetEngine().GetMediaCenter()->IsMediaPlaying()) << "The resumed film does not play" << Trail();
+            const std::optional<Vector2> aimedAt = SkipOnTheScreen();
+            ASSERT_TRUE(aimedAt) << "No Skip while the film plays" << Trail();
+            if (isResting) {
+                InputFeed::MoveMouse(*aimedAt + Vector2{1, 0});
+                RunFrames(1);
+                InputFeed::MoveMouse(*aimedAt);
+                RunFrames(1);
+            }
+            const std::string saved = Save();
+            File::Write(Checkpoint.string(), saved);
+            // The new program finds the pointer where the learner left it.
+            Close();
+            _isOpen = false;
+            if (isResting) {
+                InputFeed::MoveMouse(*aimedAt);
+            }
+            Open(true, true);
+            ASSERT_FALSE(HasFailure());
+            const std::optional<Vector2> skip = SkipOnTheScreen();
+            ASSERT_TRUE(skip) << "No Skip as the resumed lab opens" << Trail();
+            if (isResting) {
+                EXPECT_LT((*skip - *aimedAt).Magnitude(), 1.0f) << "Skip moved";
+                InputFeed::SetMouseButton(0, true);
+                RunFrames(1);
+                InputFeed::SetMouseButton(0, false);
+                RunFrames(1);
+            } else {
+                AimedClick(*skip);
+            }
+            EXPECT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
+                << "The click on Skip did not skip the film" << Trail();
+        }
+    }
 };
 
 TEST_P(TitrationFilmSkipTest, AFilmSavedAsItPlaysIsSkippedByTheFirstClickOnSkipAfterTheResume) {
-    FollowTheWalkthrough(0);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The walkthrough left no film showing";
-    const std::string checkpoint = Save();
-    for (const auto& [isResting, frames] : std::vector<std::pair<bool, int>>{
-             {false, 1}, {false, 20}, {false, 60}, {false, 150}, {false, 220}, {true, 20}, {true, 150}}) {
-        SCOPED_TRACE(Format("saved {0} frames into the resumed film, the pointer {1}", frames,
-                            isResting ? "resting on Skip" : "aimed at Skip after"));
-        File::Write(Checkpoint.string(), checkpoint);
-        Open(true);
-        ASSERT_FALSE(HasFailure());
-        RunFrames(frames);
-        ASSERT_TRUE(GetEngine().GetMediaCenter()->IsMediaPlaying()) << "The resumed film does not play" << Trail();
-        const std::optional<Vector2> aimedAt = SkipOnTheScreen();
-        ASSERT_TRUE(aimedAt) << "No Skip while the film plays" << Trail();
-        if (isResting) {
-            InputFeed::MoveMouse(*aimedAt + Vector2{1, 0});
-            RunFrames(1);
-            InputFeed::MoveMouse(*aimedAt);
-            RunFrames(1);
-        }
-        const std::string saved = Save();
-        File::Write(Checkpoint.string(), saved);
-        // The new program finds the pointer where the learner left it.
-        Close();
-        _isOpen = false;
-        if (isResting) {
-            InputFeed::MoveMouse(*aimedAt);
-        }
-        Open(true, true);
-        ASSERT_FALSE(HasFailure());
-        const std::optional<Vector2> skip = SkipOnTheScreen();
-        ASSERT_TRUE(skip) << "No Skip as the resumed lab opens" << Trail();
-        if (isResting) {
-            EXPECT_LT((*skip - *aimedAt).Magnitude(), 1.0f) << "Skip moved";
-            InputFeed::SetMouseButton(0, true);
-            RunFrames(1);
-            InputFeed::SetMouseButton(0, false);
-            RunFrames(1);
-        } else {
-            AimedClick(*skip);
-        }
-        EXPECT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
-            << "The click on Skip did not skip the film" << Trail();
-    }
+    SkipAfterEachResume({{false, 1}, {false, 20}, {false, 60}, {false, 150}, {false, 220}, {true, 20}, {true, 150}});
 }
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmSkipTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
+/// The same lab whose film offers Skip only two seconds in, as a lab may hold it back until the learner has seen the
+/// start: a save after that offers Skip again from the resume's first frame, and the first click on it skips.
+class TitrationLateSkipTest : public TitrationFilmSkipTest {
+protected:
+    void SetUp() override {
+        TitrationFilmSkipTest::SetUp();
+        const std::filesystem::path document = Lab / "Engine_Titration.xml";
+        const std::string film =
+            R"(<ShowMedia Source="Neutralization" IsKivtabVisible="false" IsReplayable="false" />)";
+        std::string text = File::ReadAllText(document.string());
+        const std::size_t at = text.find(film);
+        ASSERT_NE(at, std::string::npos) << "The lab no longer shows its film so";
+        text.replace(
+            at, film.size(),
+            R"(<ShowMedia Source="Neutralization" IsKivtabVisible="false" IsReplayable="false" AllowSkip="false" />)"
+            R"(<Wait Duration="2" /><ControlMedia Action="AllowSkip" />)");
+        File::Write(document.string(), text);
+    }
+};
+
+TEST_P(TitrationLateSkipTest, ASkipOfferedDuringTheFilmIsOfferedAgainAndTakesTheFirstClickAfterTheResume) {
+    SkipAfterEachResume({{false, 150}, {false, 220}, {true, 150}});
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLateSkipTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 using TitrationLeavingTest = TitrationSoakTest;
