@@ -216,6 +216,31 @@ protected:
         return seen;
     }
 
+    /// Plays on as `PlaySteps` does, adding what is seen to `seen`.
+    void PlayInto(std::vector<std::string>& seen, int& steps, int to, int frames = 400) {
+        for (std::string& sight : PlaySteps(steps, to, frames)) {
+            seen.push_back(std::move(sight));
+        }
+    }
+    /// Saves and resumes, noting the step that a resume takes as it opens, unless the film that it shows on loads.
+    void ResumeInto(std::vector<std::string>& seen, int& steps) {
+        Resume();
+        if (GetEngine().IsLabGoingOn()) {
+            ++steps;
+            seen.push_back(Seen());
+        }
+    }
+
+    /// Each step's sight of the resumed lab is the lab that went on's, the first of them being step `first`.
+    static void ExpectSameSteps(const std::vector<std::string>& wentOn, const std::vector<std::string>& resumed,
+                                std::size_t first = 1) {
+        ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
+        const auto [ours, theirs] = std::ranges::mismatch(wentOn, resumed);
+        EXPECT_TRUE(ours == wentOn.end())
+            << "After " << first + static_cast<std::size_t>(ours - wentOn.begin())
+            << " steps the lab that went on had '" << *ours << "', the resumed lab '" << *theirs << "'";
+    }
+
     /// The save without the clock and the identities that each lab draws.
     static std::string Timeless(const std::string& saved) {
         static const std::regex times{
@@ -319,14 +344,7 @@ TEST_P(FilmResumeTest, AFilmSavedAtAnyFrameEndsAndIsWaitedForAsInTheLabThatWentO
                 playFrames(later - 1);
                 resume();
                 playFrames(400);
-                ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
-                for (std::size_t at = 0; at < wentOn.size(); ++at) {
-                    if (resumed[at] != wentOn[at]) {
-                        ADD_FAILURE() << "After " << at + 1 << " steps the lab that went on had '" << wentOn[at]
-                                      << "', the resumed lab '" << resumed[at] << "'";
-                        break;
-                    }
-                }
+                ExpectSameSteps(wentOn, resumed);
                 EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
                 if (HasFailure()) {
                     return;
@@ -358,9 +376,7 @@ TEST_P(FilmResumeTest, AFilmSkippedBetweenTwoFramesAndSavedThereGoesOnAsInTheLab
             int steps = 0;
             std::vector<std::string> wentOn = PlaySteps(steps, moment, moment + 20);
             skip();
-            for (const std::string& seen : PlaySteps(steps, Steps)) {
-                wentOn.push_back(seen);
-            }
+            PlayInto(wentOn, steps, Steps);
             const std::string wentOnSave = Timeless(Save());
 
             Start(lab.Document);
@@ -368,25 +384,10 @@ TEST_P(FilmResumeTest, AFilmSkippedBetweenTwoFramesAndSavedThereGoesOnAsInTheLab
             int resumedSteps = 0;
             std::vector<std::string> resumed = PlaySteps(resumedSteps, moment, moment + 20);
             skip();
-            for (const std::string& seen : PlaySteps(resumedSteps, moment + later, later + 20)) {
-                resumed.push_back(seen);
-            }
-            Resume();
-            if (GetEngine().IsLabGoingOn()) {
-                ++resumedSteps;
-                resumed.push_back(Seen());
-            }
-            for (const std::string& seen : PlaySteps(resumedSteps, Steps)) {
-                resumed.push_back(seen);
-            }
-            ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
-            for (std::size_t at = 0; at < wentOn.size(); ++at) {
-                if (resumed[at] != wentOn[at]) {
-                    ADD_FAILURE() << "After " << at + 1 << " steps the lab that went on had '" << wentOn[at]
-                                  << "', the resumed lab '" << resumed[at] << "'";
-                    break;
-                }
-            }
+            PlayInto(resumed, resumedSteps, moment + later, later + 20);
+            ResumeInto(resumed, resumedSteps);
+            PlayInto(resumed, resumedSteps, Steps);
+            ExpectSameSteps(wentOn, resumed);
             EXPECT_EQ(FirstDifference(wentOnSave, Timeless(Save())), "");
             if (HasFailure()) {
                 return;
@@ -434,15 +435,13 @@ TEST_F(FilmResumeTest, AResumedFilmShowsTheControlsOfTheSaveAndTakesTheirClicksA
         }
     };
     const auto controls = [this] { return ControlsOf(CastOrThrow<MediaCenter>(*GetEngine().GetMediaCenter())); };
-    const auto compare = [](const std::vector<std::string>& wentOn, const std::vector<std::string>& resumed) {
-        ASSERT_EQ(resumed.size(), wentOn.size()) << "The resumed lab did not come as far";
-        for (std::size_t at = 0; at < wentOn.size(); ++at) {
-            if (resumed[at] != wentOn[at]) {
-                ADD_FAILURE() << "After " << at + 1 << " steps more the lab that went on had '" << wentOn[at]
-                              << "', the resumed lab '" << resumed[at] << "'";
-                break;
-            }
-        }
+    // Starts the lab afresh and plays it for `moment` steps, when it shows the controls that it gives.
+    const auto playTo = [&](const FilmLab& lab, int& steps, int moment) {
+        FilmPlayer::LoadFrames = 0;
+        Start(lab.Document);
+        Raise("A");
+        PlaySteps(steps, moment, moment + 40);
+        return controls();
     };
     int heldClicks = 0;
     for (const FilmLab& lab : ControlLabs()) {
@@ -451,26 +450,16 @@ TEST_F(FilmResumeTest, AResumedFilmShowsTheControlsOfTheSaveAndTakesTheirClicksA
             for (const int later : {0, 1, 4}) {
                 SCOPED_TRACE(
                     Format("saved after {0} steps, Skip clicked {1} steps after the resume's first", moment, later));
-                FilmPlayer::LoadFrames = 0;
-                Start(lab.Document);
-                Raise("A");
                 int steps = 0;
-                PlaySteps(steps, moment, moment + 40);
-                const std::string atSave = controls();
+                const std::string atSave = playTo(lab, steps, moment);
                 std::vector<std::string> wentOn = PlaySteps(steps, moment + 1, 20);
                 const std::string atFirstStep = controls();
-                for (const std::string& seen : PlaySteps(steps, moment + 1 + later, later + 20)) {
-                    wentOn.push_back(seen);
-                }
+                PlayInto(wentOn, steps, moment + 1 + later, later + 20);
                 clickSkip();
-                for (const std::string& seen : PlaySteps(steps, Steps)) {
-                    wentOn.push_back(seen);
-                }
+                PlayInto(wentOn, steps, Steps);
 
-                Start(lab.Document);
-                Raise("A");
                 int resumedSteps = 0;
-                PlaySteps(resumedSteps, moment, moment + 40);
+                playTo(lab, resumedSteps, moment);
                 Resume();
                 // As the lab that went on showed them at the resume's first step, when it takes one as it opens.
                 EXPECT_EQ(controls(), GetEngine().IsLabGoingOn() ? atFirstStep : atSave) << "as the resumed lab opens";
@@ -479,19 +468,11 @@ TEST_F(FilmResumeTest, AResumedFilmShowsTheControlsOfTheSaveAndTakesTheirClicksA
                     ++resumedSteps;
                     resumed.push_back(Seen());
                 }
-                for (const std::string& seen : PlaySteps(resumedSteps, moment + 1 + later, later + 20)) {
-                    resumed.push_back(seen);
-                }
+                PlayInto(resumed, resumedSteps, moment + 1 + later, later + 20);
                 clickSkip();
-                Resume();
-                if (GetEngine().IsLabGoingOn()) {
-                    ++resumedSteps;
-                    resumed.push_back(Seen());
-                }
-                for (const std::string& seen : PlaySteps(resumedSteps, Steps)) {
-                    resumed.push_back(seen);
-                }
-                compare(wentOn, resumed);
+                ResumeInto(resumed, resumedSteps);
+                PlayInto(resumed, resumedSteps, Steps);
+                ExpectSameSteps(wentOn, resumed, static_cast<std::size_t>(moment) + 1);
                 if (HasFailure()) {
                     return;
                 }
@@ -500,12 +481,8 @@ TEST_F(FilmResumeTest, AResumedFilmShowsTheControlsOfTheSaveAndTakesTheirClicksA
             SCOPED_TRACE(Format("saved after {0} steps, Skip clicked as the film loads again", moment));
             std::vector<std::vector<std::string>> runs;
             for (const bool isSavedAfterTheClick : {false, true}) {
-                FilmPlayer::LoadFrames = 0;
-                Start(lab.Document);
-                Raise("A");
                 int steps = 0;
-                PlaySteps(steps, moment, moment + 40);
-                const std::string atSave = controls();
+                const std::string atSave = playTo(lab, steps, moment);
                 FilmPlayer::LoadFrames = 3;
                 Resume();
                 if (GetEngine().IsLabGoingOn()) {
@@ -528,7 +505,7 @@ TEST_F(FilmResumeTest, AResumedFilmShowsTheControlsOfTheSaveAndTakesTheirClicksA
             }
             if (runs.size() == 2) {
                 ++heldClicks;
-                compare(runs[0], runs[1]);
+                ExpectSameSteps(runs[0], runs[1], static_cast<std::size_t>(moment) + 1);
             }
             if (HasFailure()) {
                 return;
