@@ -1088,7 +1088,7 @@ INSTANTIATE_TEST_SUITE_P(Things, CarriedThingTest, testing::ValuesIn(EveryThingC
                          NameOfCarried);
 
 /// Each bench's whole road, as its cards ask for one thing after another, by the pointer and by the keys, in a window
-/// of 16:9, of 4:3 small and large, of 16:10, and in a tall one.
+/// of 16:9 small and full, of 4:3 small and large, of 16:10, and in a tall one.
 std::vector<Carried> EveryRoadInEveryWindow() {
     const std::vector<Carried> roads = {{"FirstLab", {"Jug", "Beaker", "JugSpot"}, "Road", "Bench"},
                                         {"Titration",
@@ -1101,8 +1101,8 @@ std::vector<Carried> EveryRoadInEveryWindow() {
                                          "Road",
                                          "SolutionsBench"}};
     std::vector<Carried> plays;
-    for (const Vector2 window :
-         {Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768}, Vector2{1440, 900}, Vector2{768, 1024}}) {
+    for (const Vector2 window : {Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{800, 600}, Vector2{1024, 768},
+                                 Vector2{1440, 900}, Vector2{768, 1024}}) {
         for (Carried each : ByMouseAndByKeys(roads)) {
             each.Window = window;
             plays.push_back(each);
