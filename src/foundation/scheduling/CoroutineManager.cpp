@@ -3,8 +3,8 @@
 #include "foundation/Exceptions.h"
 #include "platform/scene/Component.h"
 
+#include <algorithm>
 #include <iostream>
-#include <unordered_set>
 
 namespace Zemra::Zarar::Core {
 namespace {
@@ -117,14 +117,17 @@ void CoroutineManager::ForgetWaitingTimesOfRoutinesGone() {
     if (_waitingTimeDictionary.empty()) {
         return;
     }
-    std::unordered_set<std::uint64_t> running;
+    // Every pass comes here: the list of those that run keeps its room from one pass to the next.
+    _runningSerials.clear();
     for (const auto& [serial, routine] : _coroutines) {
         for (Routine held = routine; held && !held.IsFinished();
              held = held.GetCurrent().Kind == YieldKind::Routine ? held.GetCurrent().GetRoutine() : Routine{}) {
-            running.insert(held.GetSerial());
+            _runningSerials.push_back(held.GetSerial());
         }
     }
-    std::erase_if(_waitingTimeDictionary, [&](const auto& account) { return !running.contains(account.first); });
+    std::ranges::sort(_runningSerials);
+    std::erase_if(_waitingTimeDictionary,
+                  [&](const auto& account) { return !std::ranges::binary_search(_runningSerials, account.first); });
 }
 
 void CoroutineManager::ReleaseReferences() {

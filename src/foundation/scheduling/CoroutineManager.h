@@ -3,6 +3,7 @@
 #include "foundation/scheduling/ICoroutineManager.h"
 
 #include <memory>
+#include <vector>
 
 namespace Kelvo {
 class Component;
@@ -75,6 +76,8 @@ private:
     /// Both by the routine's serial.
     OrderedMap<std::uint64_t, Routine> _coroutines;
     std::unordered_map<std::uint64_t, double> _waitingTimeDictionary;
+    /// The serials of the routines that run and those they wait on, gathered anew after every pass.
+    std::vector<std::uint64_t> _runningSerials;
 };
 
 } // namespace Zemra::Zarar::Core
