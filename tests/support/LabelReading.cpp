@@ -782,6 +782,13 @@ void EveryLabelAtEveryFrame::Look() {
             why.push_back("the label of " + id + " at " + label.Drawn.ToString() +
                           " lies under the resting pointer at " + pointer.Center().ToString());
         }
+        // Two labels drawn over each other read as one, and neither names its thing.
+        for (const LabelShown& other : labels) {
+            if (&other != &label && other.Thing && other.Thing != label.Thing && Overlap(label.Drawn, other.Drawn)) {
+                why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " lies over that of " +
+                              other.Thing->GetId() + " at " + other.Drawn.ToString());
+            }
+        }
         // Within half a pixel of the edge, none of it is cut off.
         constexpr float Pixel = 0.5f;
         if (label.Drawn.x < -Pixel || label.Drawn.y < -Pixel || label.Drawn.Max().x > width + Pixel ||

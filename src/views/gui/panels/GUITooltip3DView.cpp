@@ -6,6 +6,7 @@
 #include "foundation/logging/DebugHelper.h"
 #include "foundation/scene/BoundsExtensions.h"
 #include "foundation/scene/HierarchyExtensions.h"
+#include "kit/Global.h"
 #include "kit/text/Text.h"
 #include "localization/LocalizationHelper.h"
 #include "model/BaseModel.h"
@@ -41,6 +42,16 @@ namespace Zemra::Zarar::Views {
 
 using ViewModels::GUI::GUITooltip3D;
 namespace KelvoExtensions = Helpers::Extensions::KelvoExtensions;
+
+namespace {
+
+/// The labels that fade out now, of whatever thing: as the keys or the pointer go from one thing to the next, the
+/// label of the last one would shrink away over the next one's as it grows.
+struct LeavingLabels {
+    std::vector<Weak<GUITooltip3DView>> Views;
+};
+
+} // namespace
 
 namespace {
 
@@ -469,6 +480,12 @@ void GUITooltip3DView::AttachToUIScreen() {
         }
         owner->ShownLabel = this;
     }
+    // Nor does one that fades out beside another thing stay under or over this one.
+    for (const Weak<GUITooltip3DView>& leaving : std::exchange(Kit::Global<LeavingLabels>().Views, {})) {
+        if (const Ptr<GUITooltip3DView> before = leaving.Get(); before && before != this) {
+            before->GiveWay();
+        }
+    }
     Super::AttachToUIScreen();
     FollowTheMotion(true);
     const Ptr<Kelvo::GameObject> object = GetGameObject();
@@ -657,6 +674,7 @@ void GUITooltip3DView::DetachFromUIScreen() {
     }
     if (const Ptr<Kelvo::GameObject> object = GetGameObject()) {
         Kelvo::Tween::StopAll(*object);
+        Kit::Global<LeavingLabels>().Views.emplace_back(this);
         const float alpha = GetAlpha();
         Kelvo::Tween::ValueTo(*object, alpha, 0, {this, &GUITooltip3DView::OnTweenUpdate},
                               {.Time = alpha * TweenTime,
@@ -696,6 +714,8 @@ void GUITooltip3DView::OnTweenComplete() {
     if (!screen) {
         return;
     }
+    std::erase_if(Kit::Global<LeavingLabels>().Views,
+                  [this](const Weak<GUITooltip3DView>& leaving) { return leaving.Get() == this; });
     // Faded out, it no longer gives way to what moves around it.
     StopFollowingTheThingsAround();
     FollowTheMotion(false);
