@@ -70,9 +70,16 @@ protected:
 /// killed in its second save, once its first has reached the disk, and every later run in either save, with
 /// the checkpoint of an earlier run on disk. Whatever checkpoint is left afterwards is whole and resumes, no kill
 /// loses it, and what cut writes leave behind does not pile up. A kill that finds the program already ended proves
-/// nothing, so too many of those fail the test.
+/// nothing, so the run is held after its second save for as long as the kill may take to come: the film that the
+/// last mission opens with never ends, and the walkthrough waits for the quiz after it.
 TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) {
     const int kills = Setting("QUINTOR_KILLS", 12);
+    const std::string engine = (Lab / "Engine_Titration.xml").string();
+    const std::string filmEnded = R"(<NotificationCondition Notification="AnimationEnded" />)";
+    ASSERT_THAT(File::ReadAllText(engine), HasSubstr(filmEnded));
+    File::Write(engine, Text::Replace(File::ReadAllText(engine), filmEnded,
+                                      R"(<DataCondition Target="{FieldValue AddedBase}" Value="-1"/>)"));
+    const std::string held = WalkthroughHeldAt("WatchFilm", "AnswerReaction");
     // A save writes and syncs its file in a few milliseconds, so most kills cut it and some come just after.
     constexpr int longestDelay = 12'000;
     std::mt19937 random{29};
@@ -84,7 +91,9 @@ TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) 
         const int save = lastGood.empty() ? 2 : std::uniform_int_distribution<>(1, 2)(random);
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<>(0, longestDelay)(random));
         const auto started = std::filesystem::file_time_type::clock::now();
-        const bool wasRunning = KillOnceSavedAfter({"--replay", Walkthrough}, "SaveAsync In Progress...", delay, save);
+        const bool wasRunning = KillOnceSavedAfter({"--replay", held}, "SaveAsync In Progress...", delay, save);
+        EXPECT_TRUE(wasRunning) << "The run ended before its kill in save " << save << " (kill " << kill << ")\n"
+                                << File::ReadAllText(Log.string());
         landed += wasRunning ? 1 : 0;
         // A cut write leaves its file until the next save clears it, so they never pile up.
         const std::vector<std::string> leftOver = LeftOverFiles();
@@ -102,7 +111,6 @@ TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) 
     std::cout << "Kills during or just after a save: " << landed << " of " << kills << "; writes cut: " << cutWrites
               << "; checkpoints resumed: " << resumed << "\n";
     EXPECT_EQ(resumed, kills);
-    EXPECT_GE(landed * 4, kills * 3) << "Too many runs ended before their kill, which then proved nothing.";
 }
 
 /// With the disk full, a save fails and says so; the checkpoint before it stays as it was, and still resumes.
@@ -205,7 +213,9 @@ TEST_F(TitrationFaultTest, AHeadsetCameraWithoutAHeadsetPlayerEndsTheStartWithTh
 /// Nothing that the runs above write holds a sign-in token of the test server, nor a bearer header.
 TEST_F(TitrationFaultTest, NoTokenReachesTheLogsOrTheDataFolder) {
     // Killed once the first checkpoint is written, which the mission it opens announces, however slow the build.
-    KillOnceSavedAfter({"--replay", Walkthrough}, "Task Unlocked: TaskId: GoToSolutions");
+    EXPECT_TRUE(KillOnceSavedAfter({"--replay", WalkthroughHeldAt("ReturnSalt", "TakeOil")},
+                                   "Task Unlocked: TaskId: GoToSolutions"))
+        << File::ReadAllText(Log.string());
     ASSERT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
     const std::string resumed = Run({"--resume", "--replay", Walkthrough});
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Testing::TempFolder())) {

@@ -21,20 +21,10 @@ class TitrationResumeTest : public Testing::SampleLabRun {
 protected:
     static constexpr const char* Opened = "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions";
 
-    /// Plays the walkthrough's first mission, then a step that never comes true, and kills the program once the second
-    /// mission opens; gives the checkpoint that this left.
+    /// Plays the walkthrough's first mission and the second's first tasks, held before it returns the salt, and kills
+    /// the program once the second mission opens; gives the checkpoint that this left.
     std::string PlayFirstMission() const {
-        const std::string walkthrough = File::ReadAllText(Walkthrough);
-        const std::size_t second = walkthrough.find(R"(    <Replay Task="ReturnSalt">)");
-        EXPECT_NE(second, std::string::npos);
-        const std::string firstMission =
-            Write("first.xml", walkthrough.substr(0, second) + R"(    <Replay Task="ReturnSalt">
-      <WaitForCondition Id="Never"><Conditions><DataCondition Target="{FieldValue AddedBase}" Value="-1"/></Conditions>
-      </WaitForCondition>
-    </Replay>
-  </Replays>
-</PlayHistoryModel>
-)");
+        const std::string firstMission = WalkthroughHeldAt("ReturnSalt", "TakeOil");
         EXPECT_TRUE(KillOnceSavedAfter({"--replay", firstMission}, Opened)) << File::ReadAllText(Log.string());
         EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());
         return std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : "";

@@ -106,6 +106,22 @@ bool SampleLabRun::Kill(const std::vector<std::string>& more, const std::string&
     return WIFSIGNALED(status);
 }
 
+std::string SampleLabRun::WalkthroughHeldAt(const std::string& task, const std::string& held) const {
+    const std::string walkthrough = File::ReadAllText(Walkthrough);
+    const std::size_t steps = walkthrough.find(Format(R"(    <Replay Task="{0}">)", task));
+    EXPECT_NE(steps, std::string::npos) << task;
+    // A step waits for its task to begin as long as its time-out says, with no other bound: a step that has begun
+    // would give up after a set number of frames, whatever its time-out.
+    return Write("held.xml", walkthrough.substr(0, steps) + "    <Replay Task=\"" + held + R"(">
+      <WaitForCondition Id="Never" ConditionTimeout="1000000000">
+        <Conditions><DataCondition Target="{FieldValue AddedBase}" Value="-1"/></Conditions>
+      </WaitForCondition>
+    </Replay>
+  </Replays>
+</PlayHistoryModel>
+)");
+}
+
 std::string SampleLabRun::Run(const std::vector<std::string>& more) const {
     return RunCommand(Arguments(more)).Output;
 }

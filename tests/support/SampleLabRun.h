@@ -43,6 +43,11 @@ protected:
     bool KillOnceSavedAfter(const std::vector<std::string>& more, const std::string& awaited,
                             std::chrono::microseconds delay = {}, int times = 1) const;
 
+    /// The walkthrough played up to the steps of `task`, then held by a step of `held`, a task that what was played
+    /// leaves locked: the run waits for it far past the deadline of any kill, so that a kill finds the program still
+    /// running however late it comes. Returns the path of the replay.
+    std::string WalkthroughHeldAt(const std::string& task, const std::string& held) const;
+
     /// Runs the program to its end and returns what it printed; one that hangs is stopped after two minutes.
     std::string Run(const std::vector<std::string>& more) const;
 
