@@ -1277,6 +1277,11 @@ public:
     /// Sends the signal, and waits until one of the program's threads has taken it, so that a signal sent after it
     /// is one more and not the same one again.
     bool Signal(int signal) const {
+        // Once the program is collected there is none to signal: a kill of 0 would signal the whole process group.
+        if (_player <= 0) {
+            ADD_FAILURE() << "a signal sent after the program was collected";
+            return false;
+        }
         kill(_player, signal);
         return Within([&] { return !IsPending(signal); });
     }
