@@ -51,10 +51,6 @@ struct LeavingLabels {
     std::vector<Weak<GUITooltip3DView>> Views;
 };
 
-} // namespace
-
-namespace {
-
 using Views::ScreenRectOf;
 
 constexpr int IgnoredLayer = 31;
