@@ -2314,11 +2314,13 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
 }
 
 /// The windows in which the question's tablet, raised at the end of a road, leaves all that the learner reads at its
-/// bench whole and clear beside it. In the others the README tells what it covers or cuts.
+/// bench whole and clear beside it: those of 3:2 and wider, where the tablet makes room by moving to the window's side,
+/// and the 4:3 one of 1024x768 at the second bench, whose salt meter stands beside its beaker. In the others the README
+/// tells what it covers or cuts.
 bool IsReadBesideTheRaisedQuestion(const QuestionOnTheBench& road) {
     const std::vector<Vector2> shapes = road.Name == "Solutions"
-                                            ? std::vector<Vector2>{{1024, 768}, {1440, 900}, {1920, 1080}}
-                                            : std::vector<Vector2>{};
+                                            ? std::vector<Vector2>{{1024, 768}, {1280, 720}, {1440, 900}, {1920, 1080}}
+                                            : std::vector<Vector2>{{1280, 720}, {1920, 1080}};
     return std::ranges::any_of(shapes, [&road](Vector2 shape) { return shape == road.Size; });
 }
 

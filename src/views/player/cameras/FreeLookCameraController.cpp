@@ -40,6 +40,9 @@ constexpr float SpeakerYawOffset = -30;
 constexpr float AssistantEyeHeight = 1.5f;
 /// How much a thing of the bench that holds no vessel counts beside one as large, in the turn aside for a question.
 constexpr float OtherThanAVessel = 0.1f;
+/// In a window narrower than 3:2 the raised tablet takes two thirds of its width and more, wherever it goes, and
+/// leaves no room beside it for what is read there: it stays, and the view shows what the question asks about.
+constexpr float WideEnoughToReadBeside = 1.5f;
 
 bool AreOverlapping(const Kelvo::Rect& a, const Kelvo::Rect& b) {
     return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
@@ -346,6 +349,7 @@ bool FreeLookCameraController::IsReadyToTurnAside() const {
     IEngine& engine = GetEngine();
     const Ptr<ViewModels::Hand> hand = _kivtabHand;
     const Ptr<MouseLook> mouseLook = _mouseLook;
+    const Ptr<Views::HandView> handView = hand ? Cast<Views::HandView>(hand->GetView()) : nullptr;
     const auto quizBlocks = engine.GetQuizBlockReferences();
     const Ptr<Interfaces::IMediaCenter> media = engine.GetMediaCenter();
     const Ptr<Interfaces::IPouringManager> pouring = engine.GetPouringManager();
@@ -354,7 +358,7 @@ bool FreeLookCameraController::IsReadyToTurnAside() const {
            quizBlocks->GetCurrentQuizBlockId() && !(media && media->IsMediaPlaying()) && !IsCameraAnimating &&
            !IsRotatingCamera() && !IsAlive(_turnBack.Get()) && !IsAlive(_turnAside.Get()) &&
            !mouseLook->IsTurningTheView() && !engine.IsPlayerHandsAnimating() &&
-           !(pouring && pouring->IsPouringModeActive());
+           !(handView && handView->IsMovingAside()) && !(pouring && pouring->IsPouringModeActive());
 }
 
 // The raised tablet covers much of the view, at 4:3 its middle, and a question on it most often asks about what the
@@ -383,15 +387,18 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
     if (_keptForTheQuestion.empty()) {
         // Each thing counts by how large it is drawn, as the eye weighs it: what the tablet, a hand or the overlay
         // covers counts whole, and what shows clear of them now a tenth, so that the view keeps it where it can. A
-        // question at the bench most often asks about what its vessels hold: a thing that holds none, as a meter or
-        // a screen, counts a tenth.
+        // question at the bench most often asks about what its vessels hold: a thing that holds none counts a tenth.
+        // What the learner reads beside the question, as a meter or a plot, counts after that, whole wherever it is
+        // in sight.
         bool isAnyCovered = false;
         for (ThingDrawn& thing : things) {
             const bool isShown = IsClear(thing.Drawn, {}, covers);
-            const bool isCovered = !isShown && AreOverlapping(thing.Drawn, {0, 0, 1, 1});
+            const bool isInSight = AreOverlapping(thing.Drawn, {0, 0, 1, 1});
+            const bool isCovered = !isShown && isInSight;
             const float size = thing.Drawn.width * aspect * thing.Drawn.height;
             thing.Weight =
                 size * (isCovered ? 1.0f : (isShown ? 0.1f : 0.0f)) * (thing.IsVessel ? 1.0f : OtherThanAVessel);
+            thing.ReadWeight = thing.IsReading && isInSight ? size : 0.0f;
             isAnyCovered = isAnyCovered || isCovered;
         }
         if (!isAnyCovered) {
@@ -402,39 +409,55 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
             const bool isKept = std::ranges::any_of(
                 _keptForTheQuestion,
                 [&thing](const Weak<ViewModels::Element>& kept) { return kept.Get() == thing.Element.Get(); });
-            thing.Weight =
-                isKept ? thing.Drawn.width * aspect * thing.Drawn.height * (thing.IsVessel ? 1.0f : OtherThanAVessel)
-                       : 0.0f;
+            const float size = thing.Drawn.width * aspect * thing.Drawn.height;
+            thing.Weight = isKept ? size * (thing.IsVessel ? 1.0f : OtherThanAVessel) : 0.0f;
+            thing.ReadWeight = isKept && thing.IsReading ? size : 0.0f;
         }
     }
-    const std::optional<Kelvo::Vector2> shift = ChooseShift(things, covers, aspect);
-    if (!shift) {
+    if (aspect < WideEnoughToReadBeside) {
+        for (ThingDrawn& thing : things) {
+            thing.ReadWeight = 0;
+        }
+    }
+    const int moving = raised->Hand ? 2 : 1;
+    std::vector<Kelvo::Rect> panels;
+    for (const Kelvo::Rect& panel : Views::OverlaysPanels(*camera)) {
+        panels.push_back(InShares(panel, camera->GetPixelRect()));
+    }
+    const std::optional<Shift> chosen = ChooseShift(things, covers, moving, panels, aspect);
+    if (!chosen) {
         return TurnAside::Clear;
     }
+    const std::vector<Kelvo::Rect> movedCovers = CoversWithTheKivtabMoved(covers, moving, chosen->Kivtab);
+    const Kelvo::Vector2 shift = chosen->View;
     if (_keptForTheQuestion.empty()) {
         for (const ThingDrawn& thing : things) {
-            if (IsClear(thing.Drawn, *shift, covers)) {
+            if (IsClear(thing.Drawn, shift, movedCovers)) {
                 _keptForTheQuestion.emplace_back(thing.Element);
             }
         }
     }
     // Within a few pixels, it stands where it is meant to.
     constexpr float Close = 0.004f;
-    if (std::abs(shift->x) < Close && std::abs(shift->y) < Close) {
-        return TurnAside::Clear;
+    const bool isTabletMoved = std::abs(chosen->Kivtab.x) >= Close || std::abs(chosen->Kivtab.y) >= Close;
+    if (isTabletMoved) {
+        handView->MoveRaisedKivtabAside(chosen->Kivtab);
+    }
+    if (std::abs(shift.x) < Close && std::abs(shift.y) < Close) {
+        return isTabletMoved ? TurnAside::Turned : TurnAside::Clear;
     }
     // The turn aims at the middle of what it brings clear, which then stands where it is meant to, the view's
     // perspective notwithstanding.
     std::optional<Kelvo::Rect> shown;
     for (const ThingDrawn& thing : things) {
-        if (thing.Weight > 0 && IsClear(thing.Drawn, *shift, covers)) {
+        if ((thing.Weight > 0 || thing.ReadWeight > 0) && IsClear(thing.Drawn, shift, movedCovers)) {
             shown = shown ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(shown->Min(), thing.Drawn.Min()),
                                                     Kelvo::Vector2::Max(shown->Max(), thing.Drawn.Max()))
                           : thing.Drawn;
         }
     }
     const Kelvo::Vector2 from = shown ? shown->Center() : Kelvo::Vector2{0.5f, 0.5f};
-    TurnToSee(*camera, from, from + *shift);
+    TurnToSee(*camera, from, from + shift);
     return TurnAside::Turned;
 }
 
@@ -465,41 +488,108 @@ float FreeLookCameraController::CutByTheEdge(const Kelvo::Rect& thing, Kelvo::Ve
     return thing.width * thing.height - inAcross * inUp;
 }
 
-std::optional<Kelvo::Vector2> FreeLookCameraController::ChooseShift(const std::vector<ThingDrawn>& things,
-                                                                    const std::vector<Kelvo::Rect>& covers,
-                                                                    float aspect) {
-    // The shifts tried lie a fiftieth of the view apart, as far as the view's width and height each way.
-    constexpr int Steps = 50;
-    std::optional<Kelvo::Vector2> best;
-    float bestShown = 0;
-    float leastTurn = Kelvo::Mathf::Infinity;
-    float leastCut = Kelvo::Mathf::Infinity;
+std::vector<Kelvo::Rect> FreeLookCameraController::CoversWithTheKivtabMoved(const std::vector<Kelvo::Rect>& covers,
+                                                                            int moving, Kelvo::Vector2 by) {
+    std::vector<Kelvo::Rect> moved = covers;
+    for (int index = 0; index < moving && index < static_cast<int>(moved.size()); ++index) {
+        moved[index].x += by.x;
+        moved[index].y += by.y;
+    }
+    return moved;
+}
+
+std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseShift(
+    const std::vector<ThingDrawn>& things, const std::vector<Kelvo::Rect>& covers, int moving,
+    const std::vector<Kelvo::Rect>& panels, float aspect) {
+    // The tablet stays where it is, or goes as far as the window's margin towards a side or a corner, making room on
+    // the other, where the room beside it at its own place is too narrow for what is read there; but never under a
+    // card or a button of the overlay.
+    constexpr float Margin = 0.01f;
+    const Kelvo::Rect& kivtab = covers.front();
+    const std::array<float, 3> across{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x};
+    const std::array<float, 3> up{0, Margin - kivtab.y, 1 - Margin - kivtab.Max().y};
+    const bool isRoomForReadings = aspect >= WideEnoughToReadBeside;
+    std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>> kivtabMoves{{{}, covers}};
+    for (const float kivtabAcross : isRoomForReadings ? across : std::array<float, 3>{}) {
+        for (const float kivtabUp : isRoomForReadings ? up : std::array<float, 3>{}) {
+            const Kelvo::Vector2 by{kivtabAcross, kivtabUp};
+            Kelvo::Rect moved = kivtab;
+            moved.x += by.x;
+            moved.y += by.y;
+            const bool isUnderACard = std::ranges::any_of(
+                panels, [&moved](const Kelvo::Rect& panel) { return AreOverlapping(moved, panel); });
+            if (by != Kelvo::Vector2{} && !isUnderACard) {
+                kivtabMoves.emplace_back(by, CoversWithTheKivtabMoved(covers, moving, by));
+            }
+        }
+    }
     float total = 0;
+    float totalRead = 0;
     for (const ThingDrawn& thing : things) {
         total += thing.Weight;
+        totalRead += isRoomForReadings ? thing.ReadWeight : 0;
     }
-    for (int across = -Steps; across <= Steps; ++across) {
-        for (int up = -Steps; up <= Steps; ++up) {
-            const Kelvo::Vector2 shift{static_cast<float>(across) / Steps, static_cast<float>(up) / Steps};
+    std::optional<Shift> best;
+    float bestShown = 0;
+    float bestRead = 0;
+    float leastMove = Kelvo::Mathf::Infinity;
+    float leastCut = Kelvo::Mathf::Infinity;
+    const auto consider = [&](Kelvo::Vector2 shift) {
+        float cut = 0;
+        for (const ThingDrawn& thing : things) {
+            cut += CutByTheEdge(thing.Drawn, shift);
+        }
+        const float turn = Kelvo::Vector2{shift.x * aspect, shift.y}.Magnitude();
+        for (const auto& [kivtabMove, moved] : kivtabMoves) {
             float shown = 0;
-            float cut = 0;
+            float read = 0;
             for (const ThingDrawn& thing : things) {
-                shown += thing.Weight > 0 && IsClear(thing.Drawn, shift, covers) ? thing.Weight : 0;
-                cut += CutByTheEdge(thing.Drawn, shift);
+                if ((thing.Weight > 0 || thing.ReadWeight > 0) && IsClear(thing.Drawn, shift, moved)) {
+                    shown += thing.Weight;
+                    read += isRoomForReadings ? thing.ReadWeight : 0;
+                }
             }
-            const float turn = Kelvo::Vector2{shift.x * aspect, shift.y}.Magnitude();
-            // Of shifts that show alike, within a hundredth of all that counts, the one that leaves the least of what
-            // stays in sight cut by the window's edge, and of those the least turn.
+            const float move = turn + Kelvo::Vector2{kivtabMove.x * aspect, kivtabMove.y}.Magnitude();
+            // What the question asks about first; of shifts that show it alike, within a hundredth of all that counts,
+            // the one that shows the most of what is read beside it, alike within a hundredth too; of those the one
+            // that leaves the least of what stays in sight cut by the window's edge, and of those the least turn and
+            // move.
             const float alike = 0.01f * total;
+            const float readAlike = 0.01f * totalRead;
             constexpr float Pixels = 1e-5f;
             const bool isLessCut = cut < leastCut - Pixels;
             const bool isAsCut = cut < leastCut + Pixels;
-            if (shown > 0 && (!best || shown > bestShown + alike ||
-                              (shown > bestShown - alike && (isLessCut || (isAsCut && turn < leastTurn))))) {
+            const bool isShownMore = shown > bestShown + alike;
+            const bool isShownAlike = shown > bestShown - alike;
+            const bool isReadMore = read > bestRead + readAlike;
+            const bool isReadAlike = read >= bestRead - readAlike;
+            if (shown + read > 0 &&
+                (!best || isShownMore ||
+                 (isShownAlike && (isReadMore || (isReadAlike && (isLessCut || (isAsCut && move < leastMove))))))) {
                 bestShown = std::max(shown, bestShown);
+                bestRead = isShownMore || isReadMore ? read : std::max(read, bestRead);
                 leastCut = cut;
-                leastTurn = turn;
-                best = shift;
+                leastMove = move;
+                best = Shift{shift, kivtabMove};
+            }
+        }
+    };
+    // The shifts tried lie a fiftieth of the view apart, as far as the view's width and height each way; then, about
+    // the best of them, a two hundred and fiftieth apart, as a turn that took up the perspective of the one before
+    // may be slighter than one step.
+    constexpr int Steps = 50;
+    for (int shiftAcross = -Steps; shiftAcross <= Steps; ++shiftAcross) {
+        for (int shiftUp = -Steps; shiftUp <= Steps; ++shiftUp) {
+            consider({static_cast<float>(shiftAcross) / Steps, static_cast<float>(shiftUp) / Steps});
+        }
+    }
+    constexpr int FineSteps = 5;
+    const std::optional<Shift> coarse = isRoomForReadings ? best : std::nullopt;
+    for (int across = -FineSteps; coarse && across <= FineSteps; ++across) {
+        for (int up = -FineSteps; up <= FineSteps; ++up) {
+            if (across != 0 || up != 0) {
+                consider(coarse->View + Kelvo::Vector2{static_cast<float>(across), static_cast<float>(up)} /
+                                            static_cast<float>(Steps * FineSteps));
             }
         }
     }
@@ -534,9 +624,12 @@ std::vector<FreeLookCameraController::ThingDrawn> FreeLookCameraController::Draw
     // A thing is drawn with what stands in it or on it, as a place with the beaker set down in it, whose objects hang
     // apart from its own.
     bool isVessel = false;
+    bool isReading = false;
     const std::function<std::optional<Kelvo::Rect>(const ViewModels::Element&)> drawnWithAllIn =
         [&](const ViewModels::Element& element) {
             isVessel = isVessel || Cast<ViewModels::Container>(&element);
+            const auto screens = element.GetScreens();
+            isReading = isReading || (screens && screens->GetCount() > 0);
             const Ptr<Views::ViewableView> view = Cast<Views::ViewableView>(element.GetView());
             const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
             std::optional<Kelvo::Rect> drawn = object ? Views::ScreenRectOf(*object, camera) : std::nullopt;
@@ -562,9 +655,10 @@ std::vector<FreeLookCameraController::ThingDrawn> FreeLookCameraController::Draw
     for (int index = 0; children && index < children->GetCount(); ++index) {
         const Ptr<ViewModels::Element> child = children->GetItem(index);
         isVessel = false;
+        isReading = false;
         if (const std::optional<Kelvo::Rect> seen =
                 child && child->IsVisibleInHierarchy() ? drawnWithAllIn(*child) : std::nullopt) {
-            drawn.push_back({child, InShares(*seen, pixels), isVessel, 0});
+            drawn.push_back({child, InShares(*seen, pixels), isVessel, isReading, 0, 0});
         }
     }
     return drawn;

@@ -61,17 +61,31 @@ private:
         Kelvo::Rect Drawn;
         /// It is a vessel, or holds one.
         bool IsVessel = false;
+        /// It shows something to read on a screen of its own, as a meter or a plot.
+        bool IsReading = false;
+        /// How much it counts as what the question asks about, and as what is read beside it.
         float Weight = 0;
+        float ReadWeight = 0;
     };
     static std::vector<ThingDrawn> DrawnThingsOf(const ViewModels::Element& place, const Kelvo::Camera& camera);
     /// Whether the thing, shifted that far across the view, lies whole in it and clear of all that `covers`.
     static bool IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift, const std::vector<Kelvo::Rect>& covers);
     /// How much of the thing, shifted that far across the view, stays in sight cut off by the window's edge.
     static float CutByTheEdge(const Kelvo::Rect& thing, Kelvo::Vector2 shift);
-    /// How far to shift the view's picture so that the things that come clear of what covers it count the most, with
-    /// the least turn.
-    static std::optional<Kelvo::Vector2> ChooseShift(const std::vector<ThingDrawn>& things,
-                                                     const std::vector<Kelvo::Rect>& covers, float aspect);
+    /// A shift of the view's picture, and how far the raised tablet moves along the view with it.
+    struct Shift {
+        Kelvo::Vector2 View;
+        Kelvo::Vector2 Kivtab;
+    };
+    /// What covers the view with the tablet moved that far: the first `moving` of `covers` go with it.
+    static std::vector<Kelvo::Rect> CoversWithTheKivtabMoved(const std::vector<Kelvo::Rect>& covers, int moving,
+                                                             Kelvo::Vector2 by);
+    /// How far to shift the view's picture, and to move the tablet, so that the things that come clear of what covers
+    /// it count the most, with the least turn and move. The first `moving` of `covers` are the tablet and its hand;
+    /// the tablet goes under none of the overlay's `panels`.
+    static std::optional<Shift> ChooseShift(const std::vector<ThingDrawn>& things,
+                                            const std::vector<Kelvo::Rect>& covers, int moving,
+                                            const std::vector<Kelvo::Rect>& panels, float aspect);
     /// Turns the view so that what it shows at `from` comes to `to`, both in shares of the view.
     void TurnToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from, Kelvo::Vector2 to);
 

@@ -362,6 +362,9 @@ void HandView::MoveKivtab() {
     GameObject& object = *GetGameObject();
     Kelvo::Tween::StopAll(object);
     if (_kivtabTarget >= 1) {
+        if (_kivtabPositionState <= 0) {
+            _kivtabAside = {};
+        }
         FitBeforeRaising();
     }
     HoldKivtabClicks();
@@ -415,6 +418,30 @@ std::optional<HandView::RaisedKivtab> HandView::GetRaisedKivtab() {
                            drawn.width / pixels.width, drawn.height / pixels.height};
     };
     return RaisedKivtab{*_raisedKivtabArea, hand ? std::optional(inShares(*hand)) : std::nullopt};
+}
+
+void HandView::MoveRaisedKivtabAside(Vector2 by) {
+    GameObject& object = *GetGameObject();
+    if (const Ptr<Kelvo::Tween> moving = _movingAside.Get()) {
+        moving->Stop();
+    }
+    _kivtabAsideFrom = _kivtabAside;
+    _kivtabAsideTo = _kivtabAside + by;
+    // As long as the view's own turn, so that the two come to rest together.
+    constexpr float MoveTime = 0.5f;
+    _movingAside = &Kelvo::Tween::ValueTo(object, 0, 1, {this, &HandView::OnMovedAside},
+                                          {.Time = MoveTime, .Ease = Kelvo::EaseType::InOutQuad});
+}
+
+bool HandView::IsMovingAside() const {
+    return IsAlive(_movingAside.Get());
+}
+
+void HandView::OnMovedAside(float share) {
+    _kivtabAside = Vector2::Lerp(_kivtabAsideFrom, _kivtabAsideTo, share);
+    if (const Ptr<Kelvo::Camera> camera = _playerView->GetCamera()) {
+        UpdateKivtabPosition(*camera, _isLookingCloser);
+    }
 }
 
 std::optional<Kelvo::Rect> HandView::GetDrawnArea() const {
@@ -500,7 +527,8 @@ void HandView::UpdateScreenKivtabPosition(Kelvo::Camera& camera, GameObject& kiv
     hand.SetLocalScale({scale, scale, scale});
 
     const Vector3 raisedAt = setting.GetKivtabActiveViewportCoordinates();
-    const Vector3 enlargedPosition = camera.ViewportToWorldPoint(raisedAt + Vector3{_kivtabFit.x, _kivtabFit.y, 0}) -
+    const Vector2 off = _kivtabFit + _kivtabAside;
+    const Vector3 enlargedPosition = camera.ViewportToWorldPoint(raisedAt + Vector3{off.x, off.y, 0}) -
                                      (kivtab.GetTransform().GetPosition() - hand.GetPosition());
 
     // The raised angle is found in the camera's space and read back in the hand's own.
@@ -560,9 +588,13 @@ void HandView::FitTheRaisedKivtab(const Kelvo::Camera& camera, GameObject& kivta
         if (seen.z <= 0) {
             return;
         }
-        low = Vector2::Min(low, seen.XY() - _kivtabFit);
-        high = Vector2::Max(high, seen.XY() - _kivtabFit);
+        low = Vector2::Min(low, seen.XY() - _kivtabFit - _kivtabAside);
+        high = Vector2::Max(high, seen.XY() - _kivtabFit - _kivtabAside);
     }
+    // Moved aside, it is fitted where it was moved to.
+    const Vector2 aside = _kivtabAside;
+    low += aside;
+    high += aside;
     if (outline.empty()) {
         return;
     }
@@ -579,9 +611,11 @@ void HandView::FitTheRaisedKivtab(const Kelvo::Camera& camera, GameObject& kivta
     if ((wanted - _kivtabFit).Magnitude() < 1e-4f) {
         return;
     }
+    const Vector2 from = aside + _kivtabFit;
+    const Vector2 to = aside + wanted;
     Transform& hand = GetGameObject()->GetTransform();
-    hand.SetPosition(hand.GetPosition() + camera.ViewportToWorldPoint(raisedAt + Vector3{wanted.x, wanted.y, 0}) -
-                     camera.ViewportToWorldPoint(raisedAt + Vector3{_kivtabFit.x, _kivtabFit.y, 0}));
+    hand.SetPosition(hand.GetPosition() + camera.ViewportToWorldPoint(raisedAt + Vector3{to.x, to.y, 0}) -
+                     camera.ViewportToWorldPoint(raisedAt + Vector3{from.x, from.y, 0}));
     _kivtabFit = wanted;
 }
 

@@ -8,8 +8,9 @@
 #include "views/scene/placeholders/PlaceholderView.h"
 
 namespace Kelvo {
+class Tween;
 class UIPanel;
-}
+} // namespace Kelvo
 
 namespace Zemra::Zarar::Components {
 class HandFollowGvrController;
@@ -88,6 +89,11 @@ public:
     /// Where the tablet held in this hand stands raised, measured in the window as it is now, whether it has risen
     /// yet or not; none where it is not held and shown on a screen.
     std::optional<RaisedKivtab> GetRaisedKivtab();
+    /// Moves the raised tablet that far across and up the view, as shares of its width and height, in the time the
+    /// view takes to turn, to make room beside it; it goes back to the setting's place as it is next raised from rest.
+    void MoveRaisedKivtabAside(Kelvo::Vector2 by);
+    /// The raised tablet is on its way aside.
+    bool IsMovingAside() const;
     /// Where the hand and what it holds are drawn now, in pixels; none where nothing of it shows.
     std::optional<Kelvo::Rect> GetDrawnArea() const;
 
@@ -116,6 +122,7 @@ private:
     void ReleaseKivtabClicks();
     void OnKivtabTweened(float state);
     void OnKivtabTweenDone();
+    void OnMovedAside(float share);
     void OnFullScreenImageChanged();
     void OnCameraAnimating(Kelvo::Camera& camera);
     void OnScreenSizeChanged();
@@ -139,6 +146,12 @@ private:
     float _kivtabPositionState = 0;
     /// How far the raised tablet stands off the setting's place, across and up the view, to lie whole in it.
     Kelvo::Vector2 _kivtabFit;
+    /// How far the raised tablet stands off the setting's place to leave room for what the view shows beside it; and
+    /// while it moves there, from where to where.
+    Kelvo::Vector2 _kivtabAside;
+    Kelvo::Vector2 _kivtabAsideFrom;
+    Kelvo::Vector2 _kivtabAsideTo;
+    Weak<Kelvo::Tween> _movingAside;
     /// Where the raised tablet was last measured in the view, fitted.
     std::optional<Kelvo::Rect> _raisedKivtabArea;
     int _skinColorIndex = -1;
