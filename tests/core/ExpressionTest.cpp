@@ -127,6 +127,52 @@ TEST_F(BindingTest, APathIsFollowedStepByStepAsItIsWritten) {
     }
 }
 
+// Expressions of one text, as many elements of a document give them, keep one copy of each text that a parameter takes
+// as it is written, and read what they read apart; a filter, which serves one input, is each expression's own.
+TEST_F(BindingTest, ExpressionsOfOneTextShareTheTextsOfTheirParameters) {
+    Thing& first = AddItem(*engine, "First", 2);
+    AddItem(*engine, "Second", 5);
+    const struct {
+        std::string_view Text;
+        std::vector<std::pair<std::string_view, Value>> Shared;
+        Value Read;
+    } cases[] = {
+        {"{Binding Volume, ElementId=First}", {{"Path", "Volume"}, {"ElementId", "First"}}, 2.0},
+        {"{Binding ElementId=First}", {{"ElementId", "First"}}, Value(first)},
+        {"{Binding Path=Items.1.Id, Mode=OneTime}", {{"Path", "Items.1.Id"}}, "Second"},
+        {"{Binding Source=12}", {{"Source", "12"}}, "12"},
+        {"{Binding Volume, ElementId=First, StringFormat='{0:F1} l'}",
+         {{"Path", "Volume"}, {"StringFormat", "{0:F1} l"}},
+         "2.0 l"},
+        {"{StringFormat 'Volume: {0}', Culture=invariant, Arg0=3}",
+         {{"Path", "'Volume: {0}'"}, {"Culture", "invariant"}},
+         "Volume: 3"},
+    };
+    for (const auto& [text, shared, read] : cases) {
+        SCOPED_TRACE(text);
+        const std::array made{Create(engine, text), Create(engine, text)};
+        for (const auto& [name, written] : shared) {
+            SCOPED_TRACE(name);
+            const Value one = made[0]->GetNonMarkupExtensionParameterValue(name);
+            const Value other = made[1]->GetNonMarkupExtensionParameterValue(name);
+            EXPECT_EQ(one, written);
+            ASSERT_TRUE(one.IsText() && other.IsText());
+            EXPECT_EQ(&one.GetText(), &other.GetText());
+        }
+        for (const auto& expression : made) {
+            EXPECT_EQ(expression->GetValue(), read);
+            expression->TearDown();
+        }
+    }
+    const auto filtered = [&] {
+        return Create(engine, "{MultiBinding Source={Binding Items}, Filter=Take, FilterParameter=1}");
+    };
+    const std::array made{filtered(), filtered()};
+    EXPECT_NE(made[0]->GetNonMarkupExtensionParameterValue("Filter").GetObject(),
+              made[1]->GetNonMarkupExtensionParameterValue("Filter").GetObject());
+    EXPECT_EQ(made[0]->GetNonMarkupExtensionParameterValue("FilterParameter"), "1");
+}
+
 TEST_F(BindingTest, AnEarlierStepOnTheLastObjectIsResolvedAgain) {
     Thing& owner = Add();
     Thing& other = Add();

@@ -18,20 +18,20 @@ Value ParameterDeclaration::GetEmptyValue() const {
     case ParameterType::Double:
         return 0.0;
     case ParameterType::Enumeration:
-        return Parse("0", nullptr);
+        return Convert::ToEnum("0", *EnumerationType);
     default:
         return {};
     }
 }
 
-Value ParameterDeclaration::Parse(const std::string& text, Ptr<ExpressionDebugging::DebugNode> debugNode) const {
+Value ParameterDeclaration::Parse(const Value& text, Ptr<ExpressionDebugging::DebugNode> debugNode) const {
     switch (Kind) {
     case ParameterType::Enumeration:
-        return Convert::ToEnum(text, *EnumerationType);
+        return Convert::ToEnum(text.GetText(), *EnumerationType);
     case ParameterType::Converter:
-        return Bindings::Converters::ConverterFactory::GetConverter(text);
+        return Bindings::Converters::ConverterFactory::GetConverter(text.GetText());
     case ParameterType::Filter:
-        return Bindings::Filters::FilterFactory::GetFilter(text, debugNode);
+        return Bindings::Filters::FilterFactory::GetFilter(text.GetText(), debugNode);
     default:
         return ConvertValue(text);
     }
@@ -46,6 +46,9 @@ Value ParameterDeclaration::ConvertValue(const Value& value) const {
     case ParameterType::Any:
         break;
     case ParameterType::Text:
+        if (value.IsText()) {
+            return value;
+        }
         if (!value.GetObject()) {
             return ToText(value);
         }

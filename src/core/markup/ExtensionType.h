@@ -24,8 +24,9 @@ struct ParameterDeclaration {
     /// The value of a parameter that is written without text.
     Value GetEmptyValue() const;
 
-    /// Converters and filters are written by name; a new filter joins the debug tree under `debugNode`.
-    Value Parse(const std::string& text, Ptr<ExpressionDebugging::DebugNode> debugNode) const;
+    /// Converters and filters are written by name; a new filter joins the debug tree under `debugNode`. A parameter
+    /// that takes the text as it stands is given `text` itself, which shares its block.
+    Value Parse(const Value& text, Ptr<ExpressionDebugging::DebugNode> debugNode) const;
 
     /// Brings the value of a nested expression to the declared type.
     Value ConvertValue(const Value& value) const;

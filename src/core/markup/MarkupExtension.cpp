@@ -36,11 +36,13 @@ void CheckNestingDepth(std::string_view text) {
 
 /// Shared by all expressions with the same text. The parameters lie in a plain list, in the order of the text: an
 /// expression reads them only in that order, and a text such as `{Binding ElementId=E7}` that one element alone
-/// gives keeps its entry for as long as the process runs.
+/// gives keeps its entry for as long as the process runs. Each parameter's text is a text value, whose block the
+/// values of every expression of the text share where the parameter takes the text as it is (a path, an id): the
+/// elements of a document that bind alike then keep one copy of the texts of their bindings.
 struct MarkupExtension::ParsedText {
     const ExtensionType* Kind;
     std::string Text;
-    std::vector<std::pair<std::string, std::string>> Parameters;
+    std::vector<std::pair<std::string, Value>> Parameters;
 };
 
 void MarkupExtension::Init(const MarkupExtensionContext& context, std::string_view text, Ptr<DebugNode> parentDebugNode,
@@ -85,10 +87,10 @@ std::shared_ptr<const MarkupExtension::ParsedText> MarkupExtension::ParseOnce(co
     }
     CheckNestingDepth(text);
     const RawParameters raw = MarkupExtensionParser::ExtractRawParameters(text, type.DefaultParameter);
-    std::vector<std::pair<std::string, std::string>> parameters;
+    std::vector<std::pair<std::string, Value>> parameters;
     parameters.reserve(raw.GetCount());
     for (const auto& [name, value] : raw) {
-        parameters.emplace_back(name, value);
+        parameters.emplace_back(name, Value(value));
     }
     auto parsed = std::make_shared<const ParsedText>(ParsedText{&type, std::string(text), std::move(parameters)});
     cache.TryAdd(parsed->Text, parsed);
@@ -165,7 +167,8 @@ void MarkupExtension::Reset() {
     Setup();
 }
 
-void MarkupExtension::LoadParameter(const ParameterDeclaration& declaration, const std::string& text) {
+void MarkupExtension::LoadParameter(const ParameterDeclaration& declaration, const Value& written) {
+    const std::string& text = written.GetText();
     if (text.empty()) {
         GetOrAddParameter(declaration).Current = declaration.GetEmptyValue();
     } else if (text.starts_with('$')) {
@@ -173,7 +176,7 @@ void MarkupExtension::LoadParameter(const ParameterDeclaration& declaration, con
     } else if (MarkupExtensionParser::IsExtension(text)) {
         LoadNestedParameter(declaration, text);
     } else {
-        GetOrAddParameter(declaration).Current = declaration.Parse(text, _debugNode);
+        GetOrAddParameter(declaration).Current = declaration.Parse(written, _debugNode);
     }
 }
 

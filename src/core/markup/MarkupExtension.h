@@ -105,7 +105,7 @@ private:
     void Reset();
     /// Tears down this expression and every nested one, for an expression whose making failed.
     void Abandon();
-    void LoadParameter(const ParameterDeclaration& declaration, const std::string& text);
+    void LoadParameter(const ParameterDeclaration& declaration, const Value& written);
     void LoadNestedParameter(const ParameterDeclaration& declaration, const std::string& text);
     void ParameterMarkupExtensionChangedHandler(MarkupExtension& nested);
     const Parameter* FindParameter(std::string_view name) const;
