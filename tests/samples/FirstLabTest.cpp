@@ -12,6 +12,7 @@
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/MessageDialog.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Regex.h"
@@ -26,6 +27,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/PanelRenderer.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/core/UIWidget.h"
@@ -1390,6 +1392,65 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameOfWindowSize);
 
+/// The bench's question by keys, in windows of three shapes, with the desktop's pointer on the tablet.
+using FirstLabQuestionByKeysTest = ByKeys<FirstLabWindowTest>;
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabQuestionByKeysTest, ThreeWindowShapes(), NameOfWindowSize);
+
+/// The words of each button drawn lit, as a learner who sees the screen reads them: answers share one name.
+std::vector<std::string> WordsOfTheLitButtons() {
+    std::vector<std::string> lit;
+    // A button may colour its face and its words apart, each by a component of its own.
+    std::set<const Kelvo::GameObject*> seen;
+    for (const Ptr<Kelvo::UIButton>& button : Kelvo::FindObjectsOfType<Kelvo::UIButton>()) {
+        if (!button->GetGameObject().IsActiveInHierarchy() || button->GetState() != Kelvo::ButtonState::Hover ||
+            !seen.insert(&button->GetGameObject()).second) {
+            continue;
+        }
+        const Ptr<Kelvo::UILabel> label = button->GetGameObject().GetComponentInChildren<Kelvo::UILabel>();
+        lit.push_back(label ? label->GetText() : button->GetGameObject().GetName());
+    }
+    return lit;
+}
+
+/// While the keys choose, theirs is the one choice drawn lit: an answer that the pointer was moved onto and rests on
+/// goes dark at the first Tab and stays dark through every Tab after it, and lights again, alone, once the pointer
+/// moves. Two answers lit at once would both look chosen.
+TEST_P(FirstLabQuestionByKeysTest, AnAnswerUnderTheRestingPointerGoesDarkWhileTheKeysChoose) {
+    const auto& quiz = RaiseTheQuestion();
+    ASSERT_FALSE(HasFailure());
+    auto& navigation = *Accessibility::KeyboardNavigationController::GetInstance();
+    // The answer drawn lowest, which Tab comes to last: every Tab before it chooses another.
+    const Answers answers = AnswersIn(GetParam());
+    const auto lowest = std::ranges::max_element(
+        answers, [](const auto& one, const auto& other) { return one.second.Center().y < other.second.Center().y; });
+    const std::string underThePointer = lowest->first;
+    const Vector2 onTheAnswer = lowest->second.Center();
+    PointOnDesktop(onTheAnswer + Vector2{3, 0});
+    PointOnDesktop(onTheAnswer);
+    RunSeconds(0.5);
+    ASSERT_THAT(WordsOfTheLitButtons(), testing::ElementsAre(HasSubstr(underThePointer)))
+        << "the pointer moved onto it lights it";
+    RunSeconds(1);
+    for (int tab = 1; tab <= 5; ++tab) {
+        PressOnKeyboard(Kelvo::KeyCode::Tab);
+        RunSeconds(0.5);
+        const auto chosen = navigation.GetCurrentKivtabButton();
+        ASSERT_TRUE(chosen) << "Tab " << tab << " chose nothing";
+        const auto view = Cast<Views::ViewableView>(chosen->GetView());
+        const Ptr<Kelvo::UILabel> label =
+            view && view->GetGameObject() ? view->GetGameObject()->GetComponentInChildren<Kelvo::UILabel>() : nullptr;
+        EXPECT_THAT(WordsOfTheLitButtons(), testing::ElementsAre(label ? label->GetText() : chosen->GetName()))
+            << "after Tab " << tab << ", with the pointer resting on " << underThePointer;
+        Picture(Format("answer-under-the-pointer-tab-{0}", tab));
+    }
+    // Moved again, the pointer takes over: what lies under it lights, and the keys' choice goes dark.
+    PointOnDesktop(onTheAnswer + Vector2{2, 0});
+    RunSeconds(0.5);
+    EXPECT_THAT(WordsOfTheLitButtons(), testing::ElementsAre(HasSubstr(underThePointer))) << "the pointer moved again";
+    EXPECT_EQ(quiz.GetAttemptCount(), 0) << "no key nor move answered";
+}
+
 /// The jug's pour and its way back, played by mouse in windows of each shape, with every label looked at in every
 /// frame: from the click on the beaker that brings the jug over it until the jug stands in its place again, each label
 /// shown, fading, gliding or at rest, lies whole in the picture, is read as its thing's and covers no other thing's
@@ -1926,6 +1987,43 @@ TEST_P(FirstLabByKeysWindowTest, WhatThePointerRestsOnAtTheStartStaysDarkUntilCh
     RunSeconds(1.5);
     EXPECT_TRUE(bench.IsTooltipShown());
     EXPECT_TRUE(ShownTooltipSaying("Lab bench"));
+}
+
+/// By keys, a thing of the bench that the pointer was moved onto and rests on loses its label at the first arrow, so
+/// that the keys' choice alone is named, through every arrow after it; a move of the pointer gives it back, alone.
+TEST_P(FirstLabByKeysWindowTest, AThingUnderTheRestingPointerGoesDarkWhileTheKeysChoose) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(1);
+    const auto press = [&](Kelvo::KeyCode key) {
+        PressOnKeyboard(key);
+        RunSeconds(1.5);
+    };
+    press(Kelvo::KeyCode::RightArrow);
+    press(Kelvo::KeyCode::Return);
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 5)) << OpenTask();
+    RunSeconds(1);
+    const auto& beaker = CastOrThrow<ViewModels::Element>(GetEngine().GetLookup()->Find("Beaker"));
+    const Vector2 pixel = PixelOfThing("Beaker");
+    const Vector2 onTheBeaker{pixel.x, GetParam().y - 1 - pixel.y};
+    PointOnDesktop(onTheBeaker + Vector2{3, 0});
+    PointOnDesktop(onTheBeaker);
+    ASSERT_TRUE(RunUntil([&] { return beaker.IsTooltipShown(); }, 2)) << "the pointer moved onto it names it";
+    RunSeconds(1);
+    std::vector<std::string> chosen;
+    Accessibility::KeyboardNavigationController::GetInstance()->SubscribeToSelected(
+        {Testing::Owner(), [&](ViewModels::Viewable& viewable) { chosen.push_back(viewable.GetId()); }});
+    for (int arrow = 1; arrow <= 4; ++arrow) {
+        press(Kelvo::KeyCode::RightArrow);
+        ASSERT_EQ(chosen.size(), static_cast<size_t>(arrow)) << "Right " << arrow << " chose nothing";
+        EXPECT_THAT(Testing::LitByTheKeys(), testing::ElementsAre(chosen.back()))
+            << "after Right " << arrow << ", with the pointer resting on the beaker";
+        Picture(Format("thing-under-the-pointer-right-{0}", arrow));
+    }
+    // The arrows may have turned the view: the pointer moves onto the beaker where it is drawn now.
+    const Vector2 now = PixelOfThing("Beaker");
+    PointOnDesktop({now.x + 2, GetParam().y - 1 - now.y});
+    RunSeconds(1);
+    EXPECT_THAT(Testing::LitByTheKeys(), testing::ElementsAre("Beaker")) << "the pointer moved again";
 }
 
 /// By keys, a pointer that the window system tells of only after the lab has started, when the event camera has
@@ -2480,6 +2578,20 @@ protected:
         });
     }
     /// A translation may keep a number with its unit by a space that does not break.
+    /// Presses the key until what it chooses comes round to the first thing it chose again: every stop that the key
+    /// reaches at this step is chosen once, and its words noted.
+    void VisitEveryStop(KeyCode key) {
+        const size_t before = Selected.size();
+        const auto stop = [&](size_t index) { return Selected[index] + "/" + Names[index]; };
+        for (int press = 0; press < 40; ++press) {
+            Press(key, 0.3);
+            if (Selected.size() > before + 1 && stop(Selected.size() - 1) == stop(before)) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the key never came round at " << OpenTask() << ": "
+                      << testing::PrintToString(std::vector(Selected.begin() + before, Selected.end()));
+    }
     static bool IsOption(const std::string& name, const std::string& option) {
         const std::string plain = Text::Replace(name, "\u00A0", " ");
         return plain == option || plain.ends_with(" " + option);
@@ -2591,6 +2703,53 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     // Each step of the lab's own scripts on the way did what it was written for.
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
     // The screen reader has words for each thing and button that the keys chose and pressed, and so wants none.
+    EXPECT_THAT(Wordless, testing::IsEmpty());
+    EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
+}
+
+/// Every stop that the keys reach at every step of the lab has words for the screen reader: each thing of the room and
+/// of the bench that the arrows come to before each press, each answer, Continue and Put away of the raised tablet,
+/// and Leave the lab at the end, each chosen in turn all the way round, and none gives a warning of nothing to read.
+TEST_F(FirstLabKeyboardTest, EveryStopOfEveryStepHasWordsToReadOut) {
+    StartLab();
+    std::vector<std::string> steps;
+    Press(KeyCode::Space, 1);
+    ASSERT_TRUE(LeftHand().IsKivtabEnlarged());
+    ASSERT_NO_FATAL_FAILURE(VisitEveryStop(KeyCode::Tab));
+    Press(KeyCode::Space, 1);
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+    RunSeconds(1);
+    // A notice of the player's over the room, with each of its buttons.
+    using Model::Enums::MessageDialogButtons;
+    GetEngine().GetMessageDialog()->Show(
+        "A notice", "Any of its buttons puts it away.",
+        MessageDialogButtons::Yes | MessageDialogButtons::No | MessageDialogButtons::Cancel, {});
+    RunSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(VisitEveryStop(KeyCode::Tab));
+    Press(KeyCode::Return, 1);
+    ASSERT_FALSE(Read("MessageDialog.IsVisible").As<bool>());
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys([&] {
+        steps.push_back(OpenTask());
+        VisitEveryStop(KeyCode::RightArrow);
+    }));
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(2);
+    // The question, with each answer; a wrong one, and its reply with Continue; the right one, and its reply.
+    steps.push_back(OpenTask());
+    ASSERT_NO_FATAL_FAILURE(VisitEveryStop(KeyCode::Tab));
+    for (const char* answer : {"200 mL", "100 mL"}) {
+        ASSERT_NO_FATAL_FAILURE(Choose(answer, KeyCode::Tab, 0.3));
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(VisitEveryStop(KeyCode::Tab));
+        ASSERT_NO_FATAL_FAILURE(Choose("NextButton", KeyCode::Tab, 0.3));
+        RunSeconds(1);
+    }
+    ASSERT_TRUE(RunUntil([] { return !Read("ActiveQuest.Missions.HasAvailableItems").As<bool>(); }, 5)) << OpenTask();
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(VisitEveryStop(KeyCode::Tab));
+    EXPECT_THAT(steps, testing::ElementsAre("GoToBench", "TakeJug", "Pour", "ReturnJug", "Answer"));
+    EXPECT_GE(std::set<std::string>(Selected.begin(), Selected.end()).size(), 8u) << testing::PrintToString(Selected);
     EXPECT_THAT(Wordless, testing::IsEmpty());
     EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
 }

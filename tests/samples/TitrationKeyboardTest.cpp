@@ -434,6 +434,7 @@ protected:
         if (!pointerOn.empty()) {
             EXPECT_TRUE(RestThePointerOn(pointerOn)) << "no option lit under the pointer";
         }
+        VisitEveryStop(KeyCode::Tab);
         for (int step = 0; step < 12; ++step) {
             Press(KeyCode::Tab);
             const auto current = Navigation().GetCurrentKivtabButton();
@@ -452,14 +453,36 @@ protected:
         if (IsInEnglish) {
             ExpectToBeToldToPressTabAndReturnFor("Continue");
         }
+        VisitEveryStop(KeyCode::Tab);
         TabAndClick("NextButton");
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 10)) << OpenTask();
+    }
+
+    /// With `IsVisitingEveryStop`, presses the key until what it chooses comes round to the first thing it chose again:
+    /// every stop that the key reaches at this step is chosen once, and what it is to be read out by noted.
+    void VisitEveryStop(KeyCode key) {
+        if (!IsVisitingEveryStop) {
+            return;
+        }
+        const size_t before = Selected.size();
+        // Answers share one id; each says another thing.
+        const auto stop = [&](size_t index) { return Selected[index] + "/" + ToBeSpoken[index]; };
+        for (int press = 0; press < 40; ++press) {
+            Press(key);
+            if (Selected.size() > before + 1 && stop(Selected.size() - 1) == stop(before)) {
+                ++StepsVisited;
+                return;
+            }
+        }
+        ADD_FAILURE() << "the key never came round at " << OpenTask() << ": "
+                      << testing::PrintToString(std::vector(Selected.begin() + before, Selected.end()));
     }
 
     /// Selects and clicks until the open task is another one, noting each moment of the wait at which the learner is
     /// told nothing.
     void Do(const std::string& id) {
         const std::string task = OpenTask();
+        VisitEveryStop(KeyCode::RightArrow);
         SelectAndClick(id);
         for (double waited = 0; waited < 20 && OpenTask() == task; waited += 0.25) {
             if (!IsToldSomething()) {
@@ -537,6 +560,7 @@ protected:
     }
     /// Tab to the film's Skip and Return, until the question after it is open.
     void SkipTheFilm() {
+        VisitEveryStop(KeyCode::Tab);
         ASSERT_NO_FATAL_FAILURE(TabUntilChosen("SkipButton", 4));
         Press(KeyCode::Return);
         // By quarter seconds, so that the cue that the film's end brings is read.
@@ -649,6 +673,10 @@ protected:
     std::filesystem::path LabFolder;
     /// Whether the lab is played in English, whose cards the test reads.
     bool IsInEnglish = true;
+    /// Whether each step has every stop chosen in turn before the one that the card names, and at how many steps the
+    /// key came round.
+    bool IsVisitingEveryStop = false;
+    int StepsVisited = 0;
     Testing::SpeechService Speech;
     static constexpr double CueLook = 0.25;
     /// The words of the cue to watch while it shows, what could be seen before it came, the cues that named nothing
@@ -934,6 +962,80 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
         EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5))
             << "Leave the lab leaves nothing";
     }
+}
+
+/// Every stop that the keys reach at every step of the lab has words for the screen reader: at each step, before the
+/// thing that the card names is chosen, the key of the step chooses every stop in turn all the way round: each thing of
+/// the room and the bench, the tablet's tabs, Continue, Put away and answers on each page, the film's Skip and Leave
+/// the lab. None is without words, and none gives a warning of nothing to read out.
+TEST_P(TitrationKeyboardWalkTest, EveryStopOfEveryStepHasWordsToReadOut) {
+    IsVisitingEveryStop = true;
+    ASSERT_NO_FATAL_FAILURE(StartTheShare());
+    const auto expectTablet = [](bool isRaised) {
+        return RunUntil([&] { return LeftHand().IsKivtabEnlarged() == isRaised; }, 10);
+    };
+    if (IsShare(FromTheStart)) {
+        // The greeting's two pages, the tablet raised again by Space and its theory page.
+        VisitEveryStop(KeyCode::Tab);
+        TabAndClick("NextButton");
+        VisitEveryStop(KeyCode::Tab);
+        TabAndClick("NextButton");
+        ASSERT_TRUE(expectTablet(false));
+        Press(KeyCode::Space);
+        ASSERT_TRUE(expectTablet(true));
+        Run(3);
+        VisitEveryStop(KeyCode::Tab);
+        TabAndClick("TheoryTab");
+        Run(2);
+        VisitEveryStop(KeyCode::Tab);
+        Press(KeyCode::Space);
+        ASSERT_TRUE(expectTablet(false));
+        Run(2);
+        ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
+        VisitEveryStop(KeyCode::RightArrow);
+        SelectAndClick("Tap");
+        for (int presses = 1; presses < 20 && OpenTask() != "AnswerConcentration"; ++presses) {
+            Press(KeyCode::Return);
+            Run(1);
+        }
+        ASSERT_TRUE(expectTablet(true)) << OpenTask();
+        ASSERT_NO_FATAL_FAILURE(Answer("0.100 M"));
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
+    } else {
+        // A notice of the player's over the room, with each of its buttons.
+        using Model::Enums::MessageDialogButtons;
+        GetEngine().GetMessageDialog()->Show(
+            "A notice", "Any of its buttons puts it away.",
+            MessageDialogButtons::Yes | MessageDialogButtons::No | MessageDialogButtons::Cancel, {});
+        Run(1);
+        VisitEveryStop(KeyCode::Tab);
+        Press(KeyCode::Return);
+        ASSERT_TRUE(RunUntil([] { return !ReadValue("MessageDialog.IsVisible").As<bool>(); }, 2));
+        Run(1);
+        ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "LookAtLayers"; }, 10)) << OpenTask();
+        Run(4);
+        ASSERT_NO_FATAL_FAILURE(Answer("It does not mix with water and is less dense."));
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "WatchFilm"; }, 20)) << OpenTask();
+        Run(3);
+        ASSERT_NO_FATAL_FAILURE(SkipTheFilm());
+        ASSERT_NO_FATAL_FAILURE(Answer("Water with dissolved table salt"));
+        ASSERT_TRUE(RunUntil([] { return ReadValue("ActiveQuest.Missions.2.IsCompleted").As<bool>(); }, 10));
+        ASSERT_TRUE(expectTablet(true));
+        Run(3);
+        VisitEveryStop(KeyCode::Tab);
+    }
+    std::vector<std::string> wordless;
+    for (size_t index = 0; index < Selected.size(); ++index) {
+        if (ToBeSpoken[index].empty()) {
+            wordless.push_back(Selected[index]);
+        }
+    }
+    EXPECT_THAT(wordless, IsEmpty());
+    EXPECT_THAT(Log.WarningsSaying("to read out"), IsEmpty());
+    EXPECT_THAT(Unspoken, IsEmpty());
+    EXPECT_GE(StepsVisited, IsShare(FromTheStart) ? 19 : 12);
+    EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
 /// Where nothing is chosen, the first arrow either way goes on from where the learner's last choice at the bench stood,
