@@ -1413,6 +1413,14 @@ std::vector<std::string> WordsOfTheLitButtons() {
     return lit;
 }
 
+/// The words that a button shows.
+std::string LabelOf(const ViewModels::GUI::GUIButton& button) {
+    const auto view = Cast<Views::ViewableView>(button.GetView());
+    const Ptr<Kelvo::UILabel> label =
+        view && view->GetGameObject() ? view->GetGameObject()->GetComponentInChildren<Kelvo::UILabel>() : nullptr;
+    return label ? label->GetText() : button.GetName();
+}
+
 /// While the keys choose, theirs is the one choice drawn lit: an answer that the pointer was moved onto and rests on
 /// goes dark at the first Tab and stays dark through every Tab after it, and lights again, alone, once the pointer
 /// moves. Two answers lit at once would both look chosen.
@@ -1437,10 +1445,7 @@ TEST_P(FirstLabQuestionByKeysTest, AnAnswerUnderTheRestingPointerGoesDarkWhileTh
         RunSeconds(0.5);
         const auto chosen = navigation.GetCurrentKivtabButton();
         ASSERT_TRUE(chosen) << "Tab " << tab << " chose nothing";
-        const auto view = Cast<Views::ViewableView>(chosen->GetView());
-        const Ptr<Kelvo::UILabel> label =
-            view && view->GetGameObject() ? view->GetGameObject()->GetComponentInChildren<Kelvo::UILabel>() : nullptr;
-        EXPECT_THAT(WordsOfTheLitButtons(), testing::ElementsAre(label ? label->GetText() : chosen->GetName()))
+        EXPECT_THAT(WordsOfTheLitButtons(), testing::ElementsAre(LabelOf(*chosen)))
             << "after Tab " << tab << ", with the pointer resting on " << underThePointer;
         Picture(Format("answer-under-the-pointer-tab-{0}", tab));
     }
@@ -1449,6 +1454,22 @@ TEST_P(FirstLabQuestionByKeysTest, AnAnswerUnderTheRestingPointerGoesDarkWhileTh
     RunSeconds(0.5);
     EXPECT_THAT(WordsOfTheLitButtons(), testing::ElementsAre(HasSubstr(underThePointer))) << "the pointer moved again";
     EXPECT_EQ(quiz.GetAttemptCount(), 0) << "no key nor move answered";
+    // The keys take over again and answer; the reply and its Continue rise under the resting pointer, and what lies
+    // under it there stays dark: lit is what the keys choose, or nothing.
+    for (int press = 0; press < 2; ++press) {
+        PressOnKeyboard(press == 0 ? Kelvo::KeyCode::Tab : Kelvo::KeyCode::Return);
+        RunSeconds(1);
+    }
+    ASSERT_EQ(quiz.GetAttemptCount(), 1) << "Return answered nothing";
+    EXPECT_THAT(WordsOfTheLitButtons(), testing::IsEmpty()) << "on the reply, before any Tab";
+    Picture("reply-under-the-pointer");
+    for (int tab = 1; tab <= 3; ++tab) {
+        PressOnKeyboard(Kelvo::KeyCode::Tab);
+        RunSeconds(0.5);
+        const auto chosen = navigation.GetCurrentKivtabButton();
+        ASSERT_TRUE(chosen) << "Tab " << tab << " on the reply chose nothing";
+        EXPECT_THAT(WordsOfTheLitButtons(), testing::ElementsAre(LabelOf(*chosen))) << "Tab " << tab << " on the reply";
+    }
 }
 
 /// The jug's pour and its way back, played by mouse in windows of each shape, with every label looked at in every
