@@ -1,11 +1,18 @@
 #include "launcher/menu/ScreenFit.h"
 
+#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetTools.h"
+#include "platform/widgets/events/Dragging.h"
+#include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/UIAnchor.h"
+#include "platform/widgets/layout/UIFooter.h"
+#include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -252,6 +259,115 @@ void ScreenRoom::Apply() {
     }
     for (const Ptr<ScreenFit>& part : parts) {
         part->Apply();
+    }
+}
+
+void ScreenRoom::OnUpdate() {
+    Apply();
+    const Ptr<Kelvo::UIRoot> root = GetComponent<Kelvo::UIRoot>();
+    if (!root || root->SmallestUnit <= 0) {
+        return;
+    }
+    ScrollAcrossByInput(*root);
+    Settle(*root);
+}
+
+void ScreenRoom::ScrollAcrossByInput(Kelvo::UIRoot& root) {
+    const Kelvo::Rect view = root.GetViewRect();
+    const Kelvo::Rect reach = root.GetScrollRect();
+    // Up and down the root takes the wheel and the page keys itself; with Shift, or a wheel that tilts, across too.
+    if (!root.IsScrolling() || reach.height > view.height + 0.5f || Kelvo::Input::GetKey(Kelvo::KeyCode::LeftShift) ||
+        Kelvo::Input::GetKey(Kelvo::KeyCode::RightShift)) {
+        return;
+    }
+    const Kelvo::Vector2 notches = Kelvo::Input::GetMouseScrollDelta();
+    float across = notches.x == 0 ? -notches.y * root.ScrollStep : 0;
+    if (across != 0) {
+        // A list under the pointer takes the wheel until it has reached its end.
+        const Ptr<GameObject> hovered = Kelvo::UICamera::GetHoveredObject();
+        const Ptr<Kelvo::UIDragScrollView> list =
+            hovered ? hovered->GetComponentInParent<Kelvo::UIDragScrollView>() : nullptr;
+        const Ptr<Kelvo::UIScrollView> scrolled = list ? list->GetScrollView() : nullptr;
+        across = scrolled && scrolled->TakesWheel(notches.y) ? 0 : across;
+    }
+    const float page = view.width * 0.8f;
+    across += (Kelvo::Input::GetKeyTyped(Kelvo::KeyCode::PageDown) ? page : 0) -
+              (Kelvo::Input::GetKeyTyped(Kelvo::KeyCode::PageUp) ? page : 0);
+    if (across != 0) {
+        root.ScrollBy({across, 0});
+    }
+}
+
+void ScreenRoom::Settle(Kelvo::UIRoot& root) {
+    std::vector<Weak<ScreenFit>> shown;
+    for (const Ptr<ScreenFit>& part : GetGameObject().GetComponentsInChildren<ScreenFit>()) {
+        if (part->IsEnabled()) {
+            shown.emplace_back(part.Get());
+        }
+    }
+    if (!std::ranges::equal(shown, _shown, [](const Weak<ScreenFit>& one, const Weak<ScreenFit>& other) {
+            return one.Get() == other.Get();
+        })) {
+        _shown = std::move(shown);
+        _places.clear();
+    }
+    const Kelvo::Rect view = root.GetViewRect();
+    const Kelvo::Rect reach = root.GetScrollRect();
+    const auto place = std::ranges::find_if(_places, [&](const Place& kept) {
+        return (kept.View - view.Size()).SqrMagnitude() < 0.25f && (kept.Reach - reach.Size()).SqrMagnitude() < 0.25f;
+    });
+    // The screen may take its new size a frame after the window's, once the parts have been laid out in it.
+    const Kelvo::Vector4 window{static_cast<float>(Kelvo::Screen::GetWidth()),
+                                static_cast<float>(Kelvo::Screen::GetHeight()), root.FewestUnits.x, root.FewestUnits.y};
+    if (const Kelvo::Vector4 before = std::exchange(_window, window); window == before || before == Kelvo::Vector4{}) {
+        if (_settlingFrames > 0) {
+            --_settlingFrames;
+            KeepTheSelectionInView(root);
+        }
+        // Where the view stands now, the learner's scrolling or the part's own coming into view.
+        const Kelvo::Vector2 middle = root.GetViewRect().Center();
+        if (place == _places.end()) {
+            _places.push_back({view.Size(), reach.Size(), middle});
+        } else {
+            place->Middle = middle;
+        }
+        return;
+    }
+    _settlingFrames = 0;
+    if (place != _places.end()) {
+        root.ScrollBy(place->Middle - view.Center());
+        return;
+    }
+    if (!root.IsScrolling()) {
+        return;
+    }
+    // A view that the learner has not taken anywhere in a window of this size shows the screen from an edge, its
+    // start where it would cut the screen on both sides: from its middle the learner cannot tell that there is more.
+    const float slack = root.GetPixelSizeAdjustment() + 0.5f;
+    const bool isCutAcross = view.x > reach.x + slack && view.Max().x < reach.Max().x - slack;
+    const bool isCutUpAndDown = view.y > reach.y + slack && view.Max().y < reach.Max().y - slack;
+    root.ScrollBy({isCutAcross ? reach.x - view.x : 0, isCutUpAndDown ? reach.Max().y - view.Max().y : 0});
+    KeepTheSelectionInView(root);
+    _settlingFrames = 2;
+}
+
+void ScreenRoom::KeepTheSelectionInView(Kelvo::UIRoot& root) const {
+    const Ptr<GameObject> selected = Kelvo::UICamera::GetSelectedObject();
+    if (!selected || !selected->IsActiveInHierarchy() ||
+        selected->GetComponentInParent<Kelvo::UIRoot>().Get() != &root ||
+        selected->GetComponentInParent<Kelvo::UIFooter>()) {
+        return;
+    }
+    // Of a screen behind a dialog, the dialog is in front.
+    const bool isADialogShown = std::ranges::any_of(
+        _shown, [](const Weak<ScreenFit>& part) { return part && part->IsOver && part->IsEnabled(); });
+    const bool isInFront = std::ranges::any_of(_shown, [&](const Weak<ScreenFit>& part) {
+        return part && part->IsEnabled() && part->IsOver == isADialogShown &&
+               selected->GetTransform().IsChildOf(part->GetTransform());
+    });
+    if (isInFront) {
+        root.ScrollIntoView(Kelvo::WidgetTools::ToRect(
+            Kelvo::WidgetTools::CalculateRelativeWidgetBounds(root.GetTransform(), selected->GetTransform(), false)));
     }
 }
 

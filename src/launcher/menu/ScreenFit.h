@@ -88,6 +88,12 @@ private:
 /// Keeps the screen of a root that scrolls, the area that the menu is laid out on, no larger than the window where
 /// every part shown fits the window at a size that reads, so that nothing of them is a scroll away; where one does not,
 /// the screen has the fewest units that the screens were laid out for.
+///
+/// Where the window shows only a part of the screen, a resize brings the view back to where the learner left it in a
+/// window of that size, while the same parts show; in a window that the learner has not scrolled, it shows the screen
+/// from its start (its left and top edges) where the view would otherwise cut it on both sides, and keeps what is
+/// selected in the part in front in view. Where the screen scrolls only across, the wheel and Page Up and Page Down
+/// scroll it across.
 class ScreenRoom : public Kelvo::Component {
     OBJECT(ScreenRoom, Kelvo::Component)
 
@@ -101,7 +107,30 @@ public:
 
 protected:
     void OnEnable() override { Apply(); }
-    void OnUpdate() override { Apply(); }
+    void OnUpdate() override;
+
+private:
+    /// Where the view stood, in a window that showed `View` units of a screen whose reach was `Reach` units.
+    struct Place {
+        Kelvo::Vector2 View;
+        Kelvo::Vector2 Reach;
+        Kelvo::Vector2 Middle;
+    };
+
+    /// Follows a resize of the window with the view, and keeps the place of the view for each size meanwhile.
+    void Settle(Kelvo::UIRoot& root);
+    /// Brings what is selected in the part in front into view.
+    void KeepTheSelectionInView(Kelvo::UIRoot& root) const;
+    /// Takes a plain turn of the wheel, and the page keys, across where the screen scrolls only across.
+    static void ScrollAcrossByInput(Kelvo::UIRoot& root);
+
+    /// The parts shown when the places were kept; a change of them forgets the places.
+    std::vector<Weak<ScreenFit>> _shown;
+    std::vector<Place> _places;
+    /// The window's size in pixels at the last frame, and the fewest units of the screen then; zero before the first.
+    Kelvo::Vector4 _window;
+    /// Frames after a resize in which the selection is still brought into view, as the layout settles.
+    int _settlingFrames = 0;
 };
 
 /// Keeps its widget over the part of its screen that the window shows across, from the screen's foot to its top, for

@@ -4135,6 +4135,91 @@ TEST_P(LauncherWindowRangeTest, EveryControlOfEveryScreenLiesInTheWindowWithoutA
     });
 }
 
+/// Where the view of the menu cuts what it moves over on both sides, across or up and down: the learner sees a part
+/// from the middle of a page with no edge of it in sight. Empty where it does not.
+std::string CutOnBothSides(const Kelvo::UIRoot& root) {
+    const Kelvo::Rect view = root.GetViewRect();
+    const Kelvo::Rect reach = root.GetScrollRect();
+    // The view stands on whole pixels, so an edge within a pixel of the view's is in sight.
+    const float slack = root.GetPixelSizeAdjustment() + 0.5f;
+    const bool across = view.x > reach.x + slack && view.Max().x < reach.Max().x - slack;
+    const bool upAndDown = view.y > reach.y + slack && view.Max().y < reach.Max().y - slack;
+    if (!across && !upAndDown) {
+        return {};
+    }
+    return Format(
+        "the view {0:F0}..{1:F0} x {2:F0}..{3:F0} cuts the page {4:F0}..{5:F0} x {6:F0}..{7:F0} on both sides", view.x,
+        view.Max().x, view.y, view.Max().y, reach.x, reach.Max().x, reach.y, reach.Max().y);
+}
+
+/// At each screen and dialog of the road, the window resized from its size to each of a row of others and back, in
+/// both directions between every pair of the row: wherever the menu must scroll, the window shows it from an edge, the
+/// page's start or what the keys selected kept in view, never from a middle with both sides cut, unless the learner
+/// scrolled there in that window; and a plain turn of the wheel moves the view where the page goes on, across where it
+/// scrolls only across.
+TEST_P(LauncherWindowRangeTest, AfterAnyResizeTheWindowShowsThePageFromAnEdgeAndTheWheelScrollsIt) {
+    const std::pair<int, int> start = GetParam();
+    const auto expectSound = [&](const std::string& step) {
+        RunFrames(2);
+        (void)Testing::CapturePicture(Format("window-settle-{0}-{1}", Shape(), step));
+        const std::string where = Format("{0} in {1}x{2}", step, Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        if (const std::string cut = CutOnBothSides(MenuRoot()); !cut.empty()) {
+            ADD_FAILURE() << where << ": " << cut;
+        }
+        // What the learner selected on the screen or dialog in front, not on a screen behind a dialog.
+        const Ptr<GameObject> selected = Kelvo::UICamera::GetSelectedObject();
+        const Ptr<GameObject> shown = Foremost();
+        if (selected && shown && selected->IsActiveInHierarchy() && selected->GetComponent<Kelvo::UIWidget>() &&
+            selected->GetTransform().IsChildOf(shown->GetTransform())) {
+            EXPECT_EQ(NotchesToSee(OnScreenCorners(*selected->GetComponent<Kelvo::UIWidget>())), Kelvo::Vector2::Zero)
+                << where << ": " << selected->GetName() << ", which the learner selected, is out of the window";
+        }
+    };
+    const auto expectTheWheelScrolls = [&](const std::string& step) {
+        Kelvo::UIRoot& root = MenuRoot();
+        if (!root.IsScrolling()) {
+            return;
+        }
+        const Kelvo::Rect reach = root.GetScrollRect();
+        const bool isAcrossOnly = reach.height <= root.GetViewRect().height + 0.5f;
+        // Down, or right where it scrolls only across; up, or left, where the view has come to that end already.
+        const bool isAtTheEnd =
+            isAcrossOnly ? root.GetViewRect().Max().x >= reach.Max().x - 0.5f : root.GetViewRect().y <= reach.y + 0.5f;
+        const float turn = isAtTheEnd ? 1.0f : -1.0f;
+        RestThePointerForTheWheel();
+        const Kelvo::Vector2 before = root.GetViewRect().Center();
+        Kelvo::InputFeed::Scroll({0, turn});
+        RunFrames(1);
+        const Kelvo::Vector2 moved = root.GetViewRect().Center() - before;
+        EXPECT_GT(isAcrossOnly ? std::abs(moved.x) : std::abs(moved.y), 1.0f)
+            << step << " in " << Kelvo::Screen::GetWidth() << "x" << Kelvo::Screen::GetHeight()
+            << ": a plain turn of the wheel does not move the view over a page that the window shows a part of";
+        Kelvo::InputFeed::Scroll({0, -turn});
+        RunFrames(1);
+    };
+    WalkTheRoadToALab([&](const std::string& step, bool /*isPage*/, bool /*isOpening*/) {
+        // Where the road's own clicks turned the wheel in this window, the view is where the learner took it.
+        const bool isScrolledHere = !CutOnBothSides(MenuRoot()).empty();
+        for (const auto& [width, height] :
+             {std::pair{480, 480}, std::pair{480, 640}, std::pair{600, 480}, std::pair{800, 600}, std::pair{1280, 720},
+              std::pair{1920, 1080}, std::pair{320, 240}}) {
+            if (std::pair{width, height} == start) {
+                continue;
+            }
+            GetWindow().Resize(width, height);
+            RunFrames(1);
+            ASSERT_EQ(Kelvo::Screen::GetWidth(), width);
+            expectSound(Format("{0}-from-{1}-to-{2}x{3}", step, Shape(), width, height));
+            expectTheWheelScrolls(Format("{0}-from-{1}-to-{2}x{3}", step, Shape(), width, height));
+            GetWindow().Resize(start.first, start.second);
+            RunFrames(1);
+            if (!isScrolledHere) {
+                expectSound(Format("{0}-from-{1}x{2}-back", step, width, height));
+            }
+        }
+    });
+}
+
 /// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab
 /// folder, or its settings, that a symbolic link leads out of the data folder is not offered by the sign-in form
 /// without a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
@@ -4835,10 +4920,19 @@ using LauncherClicksInPlaceAt1024x768Test = LauncherClicksInPlaceInWindowTest<10
 // Windows that show a part of the menu, which scrolls to what opens.
 using LauncherClicksInPlaceAt480x800Test = LauncherClicksInPlaceInWindowTest<480, 800>;
 using LauncherClicksInPlaceAt320x240Test = LauncherClicksInPlaceInWindowTest<320, 240>;
+// Windows that hold the sign-in and the dialogs whole but show the pages a scroll across.
+using LauncherClicksInPlaceAt480x480Test = LauncherClicksInPlaceInWindowTest<480, 480>;
+using LauncherClicksInPlaceAt600x480Test = LauncherClicksInPlaceInWindowTest<600, 480>;
 
 INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt800x600Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
 INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt1024x768Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
 INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt480x800Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt480x480Test, testing::ValuesIn(InPlaceChanges), NameOfChange);
+// There too TRY AGAIN comes beside LOG IN, not under it.
+INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt600x480Test,
+                         testing::Values(InPlaceChange::DownloadBecomesStart, InPlaceChange::UpdateBecomesStart,
+                                         InPlaceChange::CategoryBecomesALab, InPlaceChange::BackBecomesBack),
+                         NameOfChange);
 // There LOGIN ERROR opens with the view at its top left corner, and TRY AGAIN comes nowhere near LOG IN.
 INSTANTIATE_TEST_SUITE_P(Buttons, LauncherClicksInPlaceAt320x240Test,
                          testing::Values(InPlaceChange::DownloadBecomesStart, InPlaceChange::UpdateBecomesStart,
@@ -4857,6 +4951,12 @@ TEST_P(LauncherClicksInPlaceAt480x800Test, ClicksGoingOnWhereTheLearnerClickedTa
 TEST_P(LauncherClicksInPlaceAt320x240Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
     ClickOnWhileItChanges();
 }
+TEST_P(LauncherClicksInPlaceAt480x480Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
+    ClickOnWhileItChanges();
+}
+TEST_P(LauncherClicksInPlaceAt600x480Test, ClicksGoingOnWhereTheLearnerClickedTakeNothingThatCameThere) {
+    ClickOnWhileItChanges();
+}
 
 /// A learner who has stopped clicking and read what came under the resting pointer, START, TRY AGAIN, a lab's card or
 /// BACK, takes it with a click in place: only a click of the stream goes unheard.
@@ -4873,6 +4973,12 @@ TEST_P(LauncherClicksInPlaceAt480x800Test, AClickInPlaceAfterReadingWhatCameTake
     ClickInPlaceAfterReadingWhatCame();
 }
 TEST_P(LauncherClicksInPlaceAt320x240Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
+    ClickInPlaceAfterReadingWhatCame();
+}
+TEST_P(LauncherClicksInPlaceAt480x480Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
+    ClickInPlaceAfterReadingWhatCame();
+}
+TEST_P(LauncherClicksInPlaceAt600x480Test, AClickInPlaceAfterReadingWhatCameTakesIt) {
     ClickInPlaceAfterReadingWhatCame();
 }
 
