@@ -14,6 +14,7 @@
 #include "launcher/menu/MenuLayout.h"
 #include "launcher/menu/PortixScene.h"
 #include "launcher/menu/ScreenFit.h"
+#include "launcher/menu/ScrollCues.h"
 #include "launcher/menu/Snackbar.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/textures/Image.h"
@@ -67,6 +68,7 @@ constexpr int Snackbar = 20;
 constexpr int Popup = 30;
 constexpr int Windows = 40;
 constexpr int Warning = 50;
+constexpr int ScrollCues = 60;
 } // namespace Depth
 
 /// A fixed text of the menu: the language manager asks for it in each language that the learner chooses, and shows it
@@ -530,6 +532,27 @@ Snackbar& MakeSnackbar(GameObject& canvas) {
     return snackbar;
 }
 
+/// The buttons at the window's edges past which the menu goes on, above whatever the menu shows.
+void MakeScrollCues(GameObject& canvas) {
+    GameObject& holder = AddGroup(canvas, "ScrollCues");
+    holder.AddComponent<Kelvo::UIPanel>().SetDepth(Depth::ScrollCues);
+    auto& cues = holder.AddComponent<ScrollCues>();
+    constexpr int Across = 40;
+    constexpr int Along = 96;
+    const auto addCue = [&](std::string name, float turn) -> Kelvo::UIButton& {
+        Kelvo::UIButton& cue =
+            AddButton(holder, std::move(name), {{0, 0}, Across, Along}, "›", Palette::Secondary.WithAlpha(0.9f), 32);
+        cue.GetTransform().SetLocalRotation(Kelvo::Quaternion::Euler(0, 0, turn));
+        cue.GetGameObject().SetActive(false);
+        return cue;
+    };
+    // One chevron, pointing right, turned to point the way that each cue scrolls.
+    cues.Right = addCue("MoreToTheRight", 0);
+    cues.Up = addCue("MoreAbove", 90);
+    cues.Left = addCue("MoreToTheLeft", 180);
+    cues.Down = addCue("MoreBelow", 270);
+}
+
 void AddServices(GameObject& root) {
     root.AddComponent<DataAndAPI::APIResponseHandler>();
     root.AddComponent<DataAndAPI::APIHandler>();
@@ -624,6 +647,7 @@ GameObject& BuildLauncherScene() {
     controller.logoutPrompt = MakeLogoutPrompt(canvas);
     controller.warningWindow = MakeWarningWindow(canvas);
     controller.notSupportedLanguage = MakeNotSupportedLanguageWindow(canvas);
+    MakeScrollCues(canvas);
     root.SetActive(true);
     return root;
 }

@@ -14,6 +14,7 @@
 #include "launcher/menu/MenuController.h"
 #include "launcher/menu/MenuEvents.h"
 #include "launcher/menu/ScreenFit.h"
+#include "launcher/menu/ScrollCues.h"
 #include "launcher/menu/Snackbar.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -28,7 +29,7 @@ void RegisterMenuTypes() {
     RegisterType<KeyboardController, KeyboardTextController, KeyboardCanvasOnHover, InsertionPointController,
                  AnimButtonOnHover, MenuAudioLibrary, ButtonSoundsTrigger, TextColorController, LoadingAnimController,
                  TransitionAnimationHelper, Components::MaterialColorChanger, Components::MaterialHighlightChanger,
-                 PosFixer, TempButton, UniversalPlayerSwitcher, ScreenFit, ScreenRoom, WindowFrame>();
+                 PosFixer, TempButton, UniversalPlayerSwitcher, ScreenFit, ScreenRoom, WindowFrame, ScrollCues>();
     RegisterType<UpdateViewController, UpdateCanvasVrTransitionHandler,
                  ::Portix::Menu::Scripts::Translations::VoiceOverManager,
                  ::Portix::Components::Stepvisor::AudioStopAndPlay, ::Zemra::Zarar::Components::DisplayCommitHash>();

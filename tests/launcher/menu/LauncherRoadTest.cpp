@@ -4220,6 +4220,68 @@ TEST_P(LauncherWindowRangeTest, AfterAnyResizeTheWindowShowsThePageFromAnEdgeAnd
     });
 }
 
+/// At each screen of the road, in a window that shows only a part of it, a button stands in the window at each edge
+/// past which the screen goes on, and none at an edge that the view has reached: clicked with the pointer again and
+/// again, it scrolls the screen that way to its end, where it goes; the one at the other edge brings it back. While a
+/// dialog that the window holds is open, none shows.
+TEST_P(LauncherWindowRangeTest, AButtonAtEachEdgePastWhichTheScreenGoesOnScrollsItThereWithThePointer) {
+    struct Way {
+        const char* Cue;
+        Kelvo::Vector2 Direction;
+    };
+    const std::array<Way, 4> ways{Way{"MoreToTheRight", {1, 0}}, Way{"MoreToTheLeft", {-1, 0}},
+                                  Way{"MoreBelow", {0, -1}}, Way{"MoreAbove", {0, 1}}};
+    int clicked = 0;
+    WalkTheRoadToALab([&](const std::string& step, bool /*isPage*/, bool /*isOpening*/) {
+        RunFrames(2);
+        Kelvo::UIRoot& root = MenuRoot();
+        const Ptr<GameObject> shown = Foremost();
+        const bool isDialog = shown && shown->GetComponent<ScreenFit>() && shown->GetComponent<ScreenFit>()->IsOver;
+        const Kelvo::Rect window = Kelvo::Rect::FromMinMax(
+            {-0.5f, -0.5f}, {Kelvo::Screen::GetWidth() + 0.5f, Kelvo::Screen::GetHeight() + 0.5f});
+        const auto isMore = [&](const Way& way) {
+            const Kelvo::Rect view = root.GetViewRect();
+            const Kelvo::Rect reach = root.GetScrollRect();
+            const float slack = root.GetPixelSizeAdjustment() + 0.5f;
+            const float more = way.Direction.x > 0   ? reach.Max().x - view.Max().x
+                               : way.Direction.x < 0 ? view.x - reach.x
+                               : way.Direction.y > 0 ? reach.Max().y - view.Max().y
+                                                     : view.y - reach.y;
+            return more > slack;
+        };
+        for (const Way& way : ways) {
+            const Ptr<Kelvo::Transform> found = Controller->GetTransform().FindDescendant(way.Cue);
+            ASSERT_TRUE(found) << "there is no button that scrolls the menu: " << way.Cue;
+            const GameObject& cue = found->GetGameObject();
+            const std::string where = Format("{0} in {1}: {2}", step, Shape(), way.Cue);
+            if (isDialog) {
+                EXPECT_FALSE(cue.IsActiveInHierarchy()) << where << " shows over a dialog that the window holds";
+                continue;
+            }
+            for (int turn = 0; turn < 12 && isMore(way); ++turn) {
+                ASSERT_TRUE(cue.IsActiveInHierarchy()) << where << " does not show where the screen goes on";
+                const Kelvo::Rect rect = OnScreenCorners(*cue.GetComponent<Kelvo::UIWidget>());
+                ASSERT_TRUE(rect.x >= window.x && rect.y >= window.y && rect.Max().x <= window.Max().x &&
+                            rect.Max().y <= window.Max().y)
+                    << where << " lies out of the window";
+                const Kelvo::Vector2 before = root.GetViewRect().Center();
+                ClickOn(cue);
+                RunFrames(1);
+                ++clicked;
+                const Kelvo::Vector2 moved = root.GetViewRect().Center() - before;
+                ASSERT_GT(moved.x * way.Direction.x + moved.y * way.Direction.y, 1.0f)
+                    << where << ": the click did not scroll the screen that way";
+            }
+            EXPECT_FALSE(isMore(way)) << where << ": the clicks did not bring the screen's end";
+            EXPECT_FALSE(cue.IsActiveInHierarchy()) << where << " shows where the screen has come to its end";
+        }
+    });
+    // The windows of the table that show the pages a scroll away have their cues clicked.
+    if (!IsWhole(GetParam().first, GetParam().second)) {
+        EXPECT_GT(clicked, 0);
+    }
+}
+
 /// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab
 /// folder, or its settings, that a symbolic link leads out of the data folder is not offered by the sign-in form
 /// without a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
