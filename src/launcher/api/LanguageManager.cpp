@@ -51,13 +51,20 @@ bool SameLanguage(std::string_view left, std::string_view right) {
     return left.size() >= 2 && right.size() >= 2 && Text::EqualsIgnoreCase(left.substr(0, 2), right.substr(0, 2));
 }
 
-/// The name of the desktop's language, from the locale of the environment.
+/// The name of the desktop's language, from the locale of the environment: the first of its variables that is set
+/// names the locale of the texts shown.
 std::string SystemLanguageName() {
     static const std::vector<std::pair<std::string_view, std::string_view>> names = {
         {"en", "English"}, {"zh", "Chinese"},    {"ko", "Korean"}, {"ja", "Japanese"},
         {"es", "Spanish"}, {"pt", "Portuguese"}, {"da", "Danish"}, {"de", "German"}};
-    const char* locale = std::getenv("LANG");
-    const std::string_view code = locale ? std::string_view(locale).substr(0, 2) : std::string_view();
+    std::string_view locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(variable); value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const std::string_view code = locale.substr(0, std::min(locale.find_first_of("_.@"), locale.size()));
     for (const auto& [prefix, name] : names) {
         if (code == prefix) {
             return std::string(name);
@@ -146,6 +153,10 @@ void LanguageManager::ChangeLanguage(const std::string& name) {
     SetCurrentLanguage(name);
     SetCurrentLanguageCode(*code);
     SetLocalizationHelperLanguage(*code);
+}
+
+bool LanguageManager::OffersTheSystemLanguage() const {
+    return AllSupportedLanguages && AllSupportedLanguages->Find(SystemLanguageName());
 }
 
 void LanguageManager::SetDefaultLanguage() {

@@ -85,6 +85,8 @@ public:
     static LanguageTable GetAllLanguages();
     void ChangeLanguage(const std::string& name);
     void SetDefaultLanguage();
+    /// Whether the language of the desktop, as `SetDefaultLanguage` reads it, is one of those offered.
+    bool OffersTheSystemLanguage() const;
     void SetLocalizationHelperLanguage(const std::string& code);
 
     bool SupportsCurrentLanguage(const SimulationObject& simulationObject) const;

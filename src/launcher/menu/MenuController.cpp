@@ -151,7 +151,9 @@ void MenuController::OnStart() {
         HookScreens();
         HookWebClient();
         Kelvo::SceneManager::SceneLoaded() += {*this, &MenuController::OnSceneLoaded};
-        // The category page offers these languages.
+        // The category page offers these languages; a first run starts in the desktop's where it is one of them.
+        ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance().AllLanguagesReceived +=
+            {*this, &MenuController::OnLanguagesReceived};
         APIHandler::Instance().IssueAllLanguagesRequest();
     }
     ShowSignIn();
@@ -470,6 +472,20 @@ void MenuController::OnWarningContinue(WarningType type, const std::string& mess
         // A failed sign-in is tried again from the form; the description page shows its own state.
         ReturnToForm(type);
         break;
+    }
+}
+
+void MenuController::OnLanguagesReceived() {
+    auto& languages = ::Portix::Menu::Scripts::DataAndAPI::LanguageManager::Instance();
+    // Where the desktop's language is not offered, the language stays unchosen, read as the default, until the learner
+    // chooses one.
+    if (languages.IsLanguageSet() || !languages.OffersTheSystemLanguage()) {
+        return;
+    }
+    languages.SetDefaultLanguage();
+    // A catalogue that has come already is shown again in it; one still on its way asks for it as it comes.
+    if (!DataController::Instance().CategoryList.empty()) {
+        RequestTranslations();
     }
 }
 

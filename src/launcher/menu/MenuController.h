@@ -116,6 +116,7 @@ private:
     void OnDescriptionBack();
     void OnWarningContinue(WarningType type, const std::string& message);
     void OnWarningSecond(WarningType type, const std::string& message);
+    void OnLanguagesReceived();
     void OnLanguageChosen(const std::string& name);
     /// Asks for the menu's texts and the catalogue's in the current language.
     void RequestTranslations();

@@ -1022,6 +1022,41 @@ TEST_F(LauncherLanguageTest, TheLanguageOfAnEarlierRunShowsOnceTheCatalogueHasCo
     EXPECT_THAT(TranslatedSlugs(), testing::ElementsAre("CommonStrings", "Catalog"));
 }
 
+/// The locale of a desktop whose texts are in Spanish while its other formats are British, set before the launcher
+/// starts and put back after it.
+struct SpanishDesktop {
+    struct Variable {
+        const char* Name;
+        std::optional<std::string> Old;
+        Variable(const char* name, const char* value) : Name(name) {
+            if (const char* old = std::getenv(name)) {
+                Old = old;
+            }
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+        Variable(const Variable&) = delete;
+        Variable& operator=(const Variable&) = delete;
+        ~Variable() { Old ? setenv(Name, Old->c_str(), 1) : unsetenv(Name); }
+    };
+    Variable All{"LC_ALL", nullptr};
+    Variable Messages{"LC_MESSAGES", "es_ES.UTF-8"};
+    Variable Lang{"LANG", "en_GB.UTF-8"};
+};
+
+class LauncherDesktopLanguageTest : private SpanishDesktop, public LauncherLanguageTest {};
+
+/// A learner's first run, with no language chosen before, starts in the language of the desktop where the launcher
+/// offers it, as the locale's variables give it, the first set of LC_ALL, LC_MESSAGES and LANG: the catalogue comes in
+/// it and the language button names it.
+TEST_F(LauncherDesktopLanguageTest, AFirstRunStartsInTheLanguageOfTheDesktopWhereItIsOffered) {
+    ServeTranslations({.spanish = {{"Chemistry", "Quimica"}, {"CHOOSE A CATEGORY", "ELIJA UNA CATEGORIA"}}});
+    ASSERT_TRUE(OpenCategories());
+    EXPECT_TRUE(Testing::AwaitNetwork([&] { return ChemistryCard() == "QUIMICA"; })) << ChemistryCard();
+    EXPECT_EQ(Heading(*Controller->categories), "ELIJA UNA CATEGORIA");
+    EXPECT_EQ(Controller->categories->languageDropdown->GetValue(), "Spanish");
+    EXPECT_EQ(Kelvo::PlayerPrefs::GetString("LanguageCode"), "es_ES");
+}
+
 /// A second language chosen while the first one's menu texts are on their way shows in the menu and the catalogue.
 TEST_F(LauncherLanguageTest, ALanguageChosenWhileAnotherIsOnItsWayShowsInTheMenuAndTheCatalogue) {
     OpenCategoriesTranslatedBy(
