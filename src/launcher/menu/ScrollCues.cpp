@@ -27,19 +27,20 @@ void ScrollCues::Describe(TypeBuilder<ScrollCues>& type) {
 }
 
 void ScrollCues::OnEnable() {
-    for (const auto& [cue, method] : {std::pair{&Left, &ScrollCues::OnLeft}, std::pair{&Right, &ScrollCues::OnRight},
-                                      std::pair{&Up, &ScrollCues::OnUp}, std::pair{&Down, &ScrollCues::OnDown}}) {
-        if (*cue) {
-            (*cue)->Clicked += {*this, method};
-        }
-    }
+    Hook(true);
     Apply();
 }
 
 void ScrollCues::OnDisable() {
+    Hook(false);
+}
+
+void ScrollCues::Hook(bool isOn) {
     for (const auto& [cue, method] : {std::pair{&Left, &ScrollCues::OnLeft}, std::pair{&Right, &ScrollCues::OnRight},
                                       std::pair{&Up, &ScrollCues::OnUp}, std::pair{&Down, &ScrollCues::OnDown}}) {
-        if (*cue) {
+        if (*cue && isOn) {
+            (*cue)->Clicked += {*this, method};
+        } else if (*cue) {
             (*cue)->Clicked -= {*this, method};
         }
     }

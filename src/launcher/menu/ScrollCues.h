@@ -43,6 +43,8 @@ private:
     void OnRight() { ScrollAWindow({1, 0}); }
     void OnUp() { ScrollAWindow({0, 1}); }
     void OnDown() { ScrollAWindow({0, -1}); }
+    /// Listens to the cues' clicks, or stops.
+    void Hook(bool isOn);
     void ScrollAWindow(Kelvo::Vector2 direction);
     /// Whether a dialog that the window holds is open, over a screen that the cues would scroll behind it.
     bool IsADialogInFront(const Kelvo::UIRoot& root) const;

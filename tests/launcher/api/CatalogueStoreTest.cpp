@@ -244,20 +244,21 @@ TEST_F(LanguageTest, AFailedTranslationRequestCompletesBothPendingRequestsOnce) 
 
 } // namespace
 
-/// Sets the system locale for one test and puts the old one back.
+/// Sets a variable of the system locale, LANG unless named, for one test and puts the old value back.
 class SystemLocale {
 public:
-    explicit SystemLocale(const char* value) {
-        if (const char* old = std::getenv("LANG")) {
+    explicit SystemLocale(const char* value, const char* variable = "LANG") : _variable(variable) {
+        if (const char* old = std::getenv(variable)) {
             _old = old;
         }
-        value ? setenv("LANG", value, 1) : unsetenv("LANG");
+        value ? setenv(variable, value, 1) : unsetenv(variable);
     }
-    ~SystemLocale() { _old ? setenv("LANG", _old->c_str(), 1) : unsetenv("LANG"); }
+    ~SystemLocale() { _old ? setenv(_variable, _old->c_str(), 1) : unsetenv(_variable); }
     SystemLocale(const SystemLocale&) = delete;
     SystemLocale& operator=(const SystemLocale&) = delete;
 
 private:
+    const char* _variable;
     std::optional<std::string> _old;
 };
 
@@ -288,6 +289,36 @@ TEST_F(LanguageTest, TheDefaultLanguageIsTheSystemsWhenOfferedAndElseIndianEngli
         EXPECT_EQ(Languages.GetCurrentLanguage(), c.Name);
         EXPECT_EQ(Languages.GetCurrentLanguageCode(), c.Code);
         EXPECT_EQ(Zemra::Zarar::Helpers::LocalizationHelper::GetDefault()->GetLanguageCode(), "ko_KR");
+    }
+}
+
+/// The desktop's language is that of the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+TEST_F(LanguageTest, TheDesktopsLanguageIsTheFirstLocaleVariableSet) {
+    struct Case {
+        const char* All;
+        const char* Messages;
+        const char* Lang;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", "de_DE.UTF-8", "en_GB.UTF-8", "Japanese"},
+        {"", "de_DE.UTF-8", "ja_JP.UTF-8", "German"},
+        {nullptr, nullptr, "de_DE@euro", "German"},
+        {nullptr, "", "ja", "Japanese"},
+        {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", "English India"},
+        {"C", "de_DE.UTF-8", "de_DE.UTF-8", "English India"},
+    };
+    Languages.OnReceivedAllLanguages(
+        {{"English India", "en_IN"}, {"English", "en_US"}, {"Japanese", "ja_JP"}, {"German", "de_DE"}});
+    for (const Case& c : cases) {
+        const auto shown = [](const char* value) { return std::string(value ? value : "(unset)"); };
+        SCOPED_TRACE("LC_ALL=" + shown(c.All) + " LC_MESSAGES=" + shown(c.Messages) + " LANG=" + shown(c.Lang));
+        const SystemLocale all(c.All, "LC_ALL");
+        const SystemLocale messages(c.Messages, "LC_MESSAGES");
+        const SystemLocale lang(c.Lang);
+        EXPECT_EQ(Languages.OffersTheSystemLanguage(), std::string_view(c.Name) != "English India");
+        Languages.SetDefaultLanguage();
+        EXPECT_EQ(Languages.GetCurrentLanguage(), c.Name);
     }
 }
 
