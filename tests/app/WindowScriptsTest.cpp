@@ -473,6 +473,68 @@ echo "The later process is $(sed 's/.*) //; s/ .*//' "/proc/$running/stat")."
     }
 }
 
+/// The script that tries the launcher against the stand-in of the web API ends the stand-in with the launcher, and
+/// never a later process that was given the stand-in's number once the stand-in had ended on its own: the shell reaps
+/// it as it waits for the launcher, and the number is then free for any process on the machine, which the script's last
+/// step ended. Here the later process takes the number at once, in a set of process numbers of the test's own.
+TEST(RunLauncherScript, EndsTheStandInWithTheLauncherAndNeverALaterProcessGivenItsNumber) {
+    struct Case {
+        const char* Name;
+        const char* StandIn;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"the stand-in ended first", "exit 0", "The later process is [RS]\\."},
+        {"the stand-in still runs", "trap 'echo ended > \"$MARK.standin\"; exit' TERM; sleep 60 & wait",
+         "The stand-in was ended\\."},
+    };
+    const std::filesystem::path build = Testing::TempFolder() / "build";
+    std::filesystem::create_directories(build / "bin");
+    // The stand-in notes its number and that the web API is up, then does what the case says.
+    File::Write((build / "bin/quintor-standin").string(),
+                "#!/bin/sh\necho $$ > \"$1/standin.pid\"\n: > \"$1/launcher.json\"\neval \"$STANDIN\"\n");
+    // The launcher waits until the stand-in has ended and its number is free, and has a later process given it.
+    File::Write((build / "bin/quintor").string(), R"(#!/bin/sh
+data=$2
+[ "$STANDIN" = "exit 0" ] || exit 0
+pid=$(cat "$data/standin.pid")
+while [ -e "/proc/$pid" ]; do sleep 0.01; done
+echo $((pid - 1)) > /proc/sys/kernel/ns_last_pid
+sh -c 'trap "echo signalled > \"$0\"; exit" TERM HUP INT; : > "$0.ready"; sleep 60 & wait' "$MARK" > /dev/null 2>&1 &
+echo "$!" > "$data/later.pid"
+[ "$!" = "$pid" ] || echo "The later process was given $!, not $pid."
+while [ ! -e "$MARK.ready" ]; do sleep 0.01; done
+)");
+    for (const char* program : {"bin/quintor-standin", "bin/quintor"}) {
+        std::filesystem::permissions(build / program, std::filesystem::perms::owner_all);
+    }
+    const std::string script = R"(export MARK=$2 TMPDIR=$3 STANDIN=$4
+"$1" "$5"
+echo "The script ended with $?."
+data=$(echo "$TMPDIR"/quintor-launcher-*)
+for _ in $(seq 100); do [ -e "$MARK" ] || [ -e "$MARK.standin" ] && break; sleep 0.02; done
+[ -e "$MARK" ] && echo "The later process was signalled."
+[ -e "$MARK.standin" ] && echo "The stand-in was ended."
+[ -e "$data/later.pid" ] && echo "The later process is $(sed 's/.*) //; s/ .*//' "/proc/$(cat "$data/later.pid")/stat")."
+exit 0
+)";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const std::filesystem::path temp = Testing::TempFolder() / Format("run-{0}", &test - cases);
+        std::filesystem::create_directories(temp);
+        const Testing::CommandOutcome outcome =
+            Testing::RunCommand({"unshare", "--pid", "--fork", "--mount-proc", "sh", "-c", script, "sh",
+                                 QUINTOR_SOURCE_DIR "/scripts/run-launcher", (temp / "signalled").string(),
+                                 temp.string(), test.StandIn, build.string()},
+                                60);
+        EXPECT_EQ(outcome.ExitCode, 0) << outcome.Output;
+        EXPECT_THAT(outcome.Output, HasSubstr("The script ended with 0.")) << outcome.Output;
+        EXPECT_THAT(outcome.Output, testing::ContainsRegex(test.Says)) << outcome.Output;
+        EXPECT_THAT(outcome.Output, testing::Not(HasSubstr("signalled"))) << outcome.Output;
+        EXPECT_THAT(outcome.Output, testing::Not(HasSubstr("was given"))) << outcome.Output;
+    }
+}
+
 /// Every signal that a window script sends goes through the step that first tells the program from a later process
 /// with its number, and every program that it starts in the background is noted for that at once, where a script sent
 /// its signal to the number alone. The scripts of every folder that take the shared steps are read.
