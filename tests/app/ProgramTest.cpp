@@ -1420,38 +1420,50 @@ TEST(StalledRunTest, AHeldOutputTakesNoMoreWhereverTheProgramsLinesFallAmidTheHo
 /// quit is orderly, tells which signal stopped it, and loses no line, not even the one whose write the signal came
 /// amid. The steps are the lines of a start, read up to each: with a page of its start still to write after it, the
 /// program waits there for its held output as the signal comes; nearer the end, it may have gone on to play.
-TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
-    const std::string started = "(Simulation Load, Finish)";
-    std::vector<std::string> lines;
-    {
-        Prepare();
-        const StalledRun whole({"--headless", "--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()},
-                               started);
-        lines = Kit::Text::Split(whole.Output, '\n');
-    }
-    const struct {
-        int Number;
-        const char* Name;
-    } signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
-    std::size_t after = 0;
-    for (const std::string& line : lines) {
-        after += line.size() + 1;
-    }
-    std::size_t tried = 0;
+/// One step of a start, as the test reads the program's output up to it, and how much of the start's output follows.
+struct StartStep {
+    std::string Text;
+    std::size_t After;
+};
+
+/// The steps of the start that the output shows up to `started`. A line is found by its text up to the first word with
+/// a figure in it: times, sizes and ids differ from run to run.
+std::vector<StartStep> StepsOfTheStart(const std::string& output, const std::string& started) {
+    const std::vector<std::string> lines = Kit::Text::Split(output, '\n');
+    std::size_t after = output.size() + 1;
+    std::vector<StartStep> steps;
     for (const std::string& line : lines) {
         after -= line.size() + 1;
-        // A line is found by its text up to the first word with a figure in it: times, sizes and ids differ from run
-        // to run.
         const std::size_t figure = line.find_first_of("0123456789");
         const std::size_t word = figure == std::string::npos ? line.size() - 1 : line.find_last_of(" /[(\t", figure);
         const std::string step{line.substr(0, word == std::string::npos ? 0 : word + 1)};
-        if (step.size() < 12 || step.find(started) != std::string::npos) {
-            continue;
+        if (step.size() >= 12 && step.find(started) == std::string::npos) {
+            steps.push_back({step, after});
         }
-        const auto& [signal, name] = signals[tried++ % std::size(signals)];
+    }
+    return steps;
+}
+
+const struct {
+    int Number;
+    const char* Name;
+} StopSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+
+TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
+    const std::string started = "(Simulation Load, Finish)";
+    const std::vector<std::string> arguments = {"--headless", "--data-dir", (Testing::TempFolder() / "data").string(),
+                                                Folder.string()};
+    std::vector<StartStep> steps;
+    {
+        Prepare();
+        steps = StepsOfTheStart(StalledRun(arguments, started).Output, started);
+    }
+    std::size_t tried = 0;
+    for (const auto& [step, after] : steps) {
+        const auto& [signal, name] = StopSignals[tried++ % std::size(StopSignals)];
         SCOPED_TRACE(Format("{0} after \"{1}\"", name, step));
         Prepare();
-        StalledRun run({"--headless", "--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, step);
+        StalledRun run(arguments, step);
         std::string waiting;
         if (after > 2 * StalledRun::PipeSize) {
             ASSERT_TRUE(StalledRun::Within([&] { return !(waiting = run.GetWaitingWrite()).empty(); })) << run.Output;
@@ -1463,6 +1475,83 @@ TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
         EXPECT_EQ(ended, 128 + signal) << run.Output;
         EXPECT_THAT(run.Output, HasSubstr(waiting));
         EXPECT_THAT(run.Output, HasSubstr(Format("The run was stopped by {0} before it came to its end.", name)));
+    }
+    EXPECT_GT(tried, 20U);
+}
+
+/// A virtual screen for the runs of one test, which take it through DISPLAY and XAUTHORITY; it ends with the test.
+class VirtualScreen {
+public:
+    VirtualScreen() {
+        const std::string named = (Testing::TempFolder() / "screen").string();
+        std::vector<std::string> command = {
+            OnAScreen,
+            "800x600",
+            "sh",
+            "-c",
+            "echo \"$$ $DISPLAY $XAUTHORITY\" > \"$0.part\" && mv \"$0.part\" \"$0\" && "
+            "exec sleep 600",
+            named};
+        std::vector<char*> argv;
+        for (std::string& argument : command) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&_wrapper, OnAScreen.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+        EXPECT_TRUE(StalledRun::Within([&] { return std::filesystem::exists(named); })) << "no virtual screen";
+        std::ifstream said(named);
+        std::string display;
+        std::string keys;
+        said >> _holder >> display >> keys;
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("XAUTHORITY", keys.c_str(), 1);
+    }
+
+    ~VirtualScreen() {
+        // The screen's script closes the screen once what it runs has ended.
+        if (_holder > 0) {
+            kill(_holder, SIGTERM);
+        }
+        waitpid(_wrapper, nullptr, 0);
+        unsetenv("DISPLAY");
+        unsetenv("XAUTHORITY");
+    }
+
+private:
+    pid_t _wrapper = 0;
+    pid_t _holder = 0;
+};
+
+/// A run in a window takes a request to stop, at any step of its start, as the request that closing its window makes,
+/// and loses no line to it, not even the one whose write the signal came amid: the window library's own handlers did
+/// not go on with a write that waits for output that nobody reads yet, so the line was lost.
+TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartOfAWindowRunClosesItInOrder) {
+    const VirtualScreen screen;
+    const std::string started = "(Simulation Load, Finish)";
+    const std::vector<std::string> arguments = {"--data-dir", (Testing::TempFolder() / "data").string(),
+                                                Folder.string()};
+    std::vector<StartStep> steps;
+    {
+        Prepare();
+        StalledRun whole(arguments, started);
+        steps = StepsOfTheStart(whole.Output, started);
+    }
+    std::size_t tried = 0;
+    for (const auto& [step, after] : steps) {
+        const auto& [signal, name] = StopSignals[tried++ % 2];
+        SCOPED_TRACE(Format("{0} after \"{1}\"", name, step));
+        Prepare();
+        StalledRun run(arguments, step);
+        std::string waiting;
+        if (after > 2 * StalledRun::PipeSize) {
+            ASSERT_TRUE(StalledRun::Within([&] { return !(waiting = run.GetWaitingWrite()).empty(); })) << run.Output;
+        }
+        ASSERT_TRUE(run.Signal(signal));
+        run.Release();
+        std::optional<int> ended;
+        ASSERT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); })) << run.Output;
+        EXPECT_EQ(ended, 0) << run.Output;
+        EXPECT_THAT(run.Output, HasSubstr(waiting));
     }
     EXPECT_GT(tried, 20U);
 }

@@ -60,6 +60,19 @@ void Catch() {
     }
 }
 
+void RestartInterruptedCalls() {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction installed = {};
+        sigaction(signal, nullptr, &installed);
+        const bool isHandled = (installed.sa_flags & SA_SIGINFO) != 0 ||
+                               (installed.sa_handler != SIG_DFL && installed.sa_handler != SIG_IGN);
+        if (isHandled && (installed.sa_flags & SA_RESTART) == 0) {
+            installed.sa_flags |= SA_RESTART;
+            sigaction(signal, &installed, nullptr);
+        }
+    }
+}
+
 int GetCaught() {
     return Caught.load();
 }

@@ -8,6 +8,11 @@ namespace Kelvo::QuitSignals {
 /// ignored, as a shell starts a job in the background, stays ignored.
 void Catch();
 
+/// Has the handlers that another library installed for these signals go on with the call that a signal interrupts,
+/// as a write of a log line that waits for output that nobody reads yet: it failed, and the line was lost to a request
+/// that only asked the program to stop. What the handlers do is theirs.
+void RestartInterruptedCalls();
+
 /// The signal that asked the program to stop, or 0.
 int GetCaught();
 

@@ -5,6 +5,7 @@
 #include "platform/render/pipeline/FrameRenderer.h"
 #include "platform/scene/Loop.h"
 #include "platform/system/Application.h"
+#include "platform/system/QuitSignals.h"
 #include "platform/system/Screen.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/window/WindowEvents.h"
@@ -102,6 +103,8 @@ void Window::Open(const WindowOptions& options) {
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || IsInvisibleByAccident()) {
         FailToOpen("there is no usable display");
     }
+    // The window library takes SIGINT and SIGTERM as the request that closing the window makes.
+    QuitSignals::RestartInterruptedCalls();
     if (!options.IsOffscreen) {
         Sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
