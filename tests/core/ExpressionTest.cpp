@@ -173,6 +173,73 @@ TEST_F(BindingTest, ExpressionsOfOneTextShareTheTextsOfTheirParameters) {
     EXPECT_EQ(made[0]->GetNonMarkupExtensionParameterValue("FilterParameter"), "1");
 }
 
+// Texts of any number of parameters, short and long, made once and then again after every other text has been made:
+// each expression gives its own text back and reads each parameter as it was written, in one block with the other
+// expression of its text, however many texts came between them.
+TEST_F(BindingTest, ManyTextsOfExpressionsEachKeepTheirOwnParametersAndShareThem) {
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        const auto word = [&] {
+            std::string made(1 + below(40), 'a');
+            for (char& letter : made) {
+                letter = static_cast<char>('a' + below(26));
+            }
+            return made;
+        };
+        struct Written {
+            std::string Text;
+            std::vector<std::pair<std::string_view, std::string>> Parameters;
+        };
+        std::vector<Written> texts;
+        for (int number = 0; number < 300; ++number) {
+            Written written;
+            written.Parameters.emplace_back("Path", Format("P{0}{1}", number, word()));
+            for (const std::string_view name : {"StringFormat", "ConverterParameter"}) {
+                if (below(2) == 0) {
+                    written.Parameters.emplace_back(name, word());
+                }
+            }
+            std::ranges::shuffle(written.Parameters, random);
+            std::vector<std::string> pieces;
+            for (const auto& [name, text] : written.Parameters) {
+                pieces.push_back(Format("{0}={1}", name, text));
+            }
+            if (below(2) == 0) {
+                pieces.push_back("Mode=OneTime");
+            }
+            written.Text = "{Binding " + Text::Join(", ", pieces) + "}";
+            texts.push_back(std::move(written));
+        }
+        std::vector<Ref<MarkupExtension>> first;
+        for (const Written& written : texts) {
+            first.push_back(Create(engine, written.Text));
+        }
+        for (std::size_t number = 0; number < texts.size(); ++number) {
+            const Written& written = texts[number];
+            SCOPED_TRACE(written.Text);
+            const Ref<MarkupExtension> second = Create(engine, written.Text);
+            for (const auto& made : {first[number], second}) {
+                EXPECT_EQ(made->GetText(), written.Text);
+                for (const auto& [name, text] : written.Parameters) {
+                    EXPECT_EQ(made->GetNonMarkupExtensionParameterValue(name), Value(text)) << name;
+                }
+            }
+            const Value one = first[number]->GetNonMarkupExtensionParameterValue("Path");
+            const Value other = second->GetNonMarkupExtensionParameterValue("Path");
+            ASSERT_TRUE(one.IsText() && other.IsText());
+            EXPECT_EQ(&one.GetText(), &other.GetText());
+            second->TearDown();
+        }
+        for (const auto& made : first) {
+            made->TearDown();
+        }
+    }
+}
+
 TEST_F(BindingTest, AnEarlierStepOnTheLastObjectIsResolvedAgain) {
     Thing& owner = Add();
     Thing& other = Add();

@@ -6,10 +6,12 @@
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "foundation/Exceptions.h"
 #include "foundation/logging/DebugHelper.h"
+#include "kit/collections/SlotTable.h"
 #include "kit/text/Culture.h"
 #include "kit/text/Text.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 namespace Zemra::Zarar::Core::MarkupExtensions {
@@ -34,22 +36,81 @@ void CheckNestingDepth(std::string_view text) {
 
 } // namespace
 
-/// Shared by all expressions with the same text. The parameters lie in a plain list, in the order of the text: an
-/// expression reads them only in that order, and a text such as `{Binding ElementId=E7}` that one element alone
-/// gives keeps its entry for as long as the process runs. Each parameter's text is a text value, whose block the
-/// values of every expression of the text share where the parameter takes the text as it is (a path, an id): the
-/// elements of a document that bind alike then keep one copy of the texts of their bindings.
+/// Shared by all expressions with the same text, in one block: the parameters lie after it in the order of the text,
+/// and their names after those. An expression reads them only in that order, and a text such as
+/// `{Binding ElementId=E7}` that one element alone gives keeps its block for as long as the process runs, so that
+/// the block, its entry in the table of texts and the text's own characters are all that it costs. Each parameter's
+/// text is a text value, whose block the values of every expression of the text share where the parameter takes the
+/// text as it is (a path, an id): the elements of a document that bind alike then keep one copy of the texts of
+/// their bindings.
 struct MarkupExtension::ParsedText {
+    struct Parameter {
+        std::string_view Name;
+        Value Written;
+    };
+
     const ExtensionType* Kind;
+    std::size_t Hash;
     std::string Text;
-    std::vector<std::pair<std::string, Value>> Parameters;
+    std::uint32_t Shares = 0;
+    std::uint32_t ParameterCount = 0;
+
+    std::span<const Parameter> GetParameters() const {
+        return {reinterpret_cast<const Parameter*>(this + 1), ParameterCount};
+    }
+
+    static ParsedText* Make(const ExtensionType& type, std::size_t hash, std::string_view text,
+                            const RawParameters& raw) {
+        std::size_t nameBytes = 0;
+        for (const auto& [name, value] : raw) {
+            nameBytes += name.size();
+        }
+        static_assert(sizeof(ParsedText) % alignof(Parameter) == 0, "The parameters lie just after the text.");
+        const auto count = static_cast<std::size_t>(raw.GetCount());
+        void* const block = ::operator new(sizeof(ParsedText) + count * sizeof(Parameter) + nameBytes);
+        auto* const made = new (block) ParsedText{&type, hash, std::string(text)};
+        auto* const parameters = reinterpret_cast<Parameter*>(made + 1);
+        char* names = reinterpret_cast<char*>(parameters + count);
+        try {
+            for (const auto& [name, value] : raw) {
+                std::ranges::copy(name, names);
+                new (parameters + made->ParameterCount) Parameter{{names, name.size()}, Value(value)};
+                ++made->ParameterCount;
+                names += name.size();
+            }
+        } catch (...) {
+            made->Free();
+            throw;
+        }
+        return made;
+    }
+
+    void Free() {
+        for (const Parameter& parameter : GetParameters()) {
+            parameter.~Parameter();
+        }
+        this->~ParsedText();
+        ::operator delete(this);
+    }
 };
+
+MarkupExtension::ParsedTextShare::ParsedTextShare(ParsedText* text) : _text(text) {
+    if (_text) {
+        ++_text->Shares;
+    }
+}
+
+MarkupExtension::ParsedTextShare::~ParsedTextShare() {
+    if (_text && --_text->Shares == 0) {
+        _text->Free();
+    }
+}
 
 void MarkupExtension::Init(const MarkupExtensionContext& context, std::string_view text, Ptr<DebugNode> parentDebugNode,
                            const ReadyParameters& parameters) {
     _context = context;
     _parsed = ParseOnce(GetExtensionType(), text);
-    _parameters.reserve(_parsed->Parameters.size() + parameters.size());
+    _parameters.reserve(_parsed->ParameterCount + parameters.size());
     for (const auto& [name, value] : parameters) {
         GetOrAddParameter(GetExtensionType().GetParameter(name)).Current = value;
     }
@@ -76,24 +137,27 @@ void MarkupExtension::Abandon() {
     }
 }
 
-std::shared_ptr<const MarkupExtension::ParsedText> MarkupExtension::ParseOnce(const ExtensionType& type,
-                                                                              std::string_view text) {
+MarkupExtension::ParsedTextShare MarkupExtension::ParseOnce(const ExtensionType& type, std::string_view text) {
+    // The table holds a share of each text, and finds it by its text and its kind.
+    struct Entry {
+        ParsedTextShare Share;
+
+        bool IsFree() const { return !Share; }
+        std::size_t Hash() const { return Share->Hash; }
+    };
     struct Cache {
-        OrderedMap<std::string_view, std::shared_ptr<const ParsedText>> ByText;
+        SlotTable<Entry> ByText;
     };
     auto& cache = Global<Cache>().ByText;
-    if (const auto* cached = cache.Find(text); cached && (*cached)->Kind == &type) {
-        return *cached;
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    const auto matches = [&](const Entry& entry) { return entry.Share->Kind == &type && entry.Share->Text == text; };
+    if (const Entry* cached = cache.Find(hash, matches)) {
+        return cached->Share;
     }
     CheckNestingDepth(text);
     const RawParameters raw = MarkupExtensionParser::ExtractRawParameters(text, type.DefaultParameter);
-    std::vector<std::pair<std::string, Value>> parameters;
-    parameters.reserve(raw.GetCount());
-    for (const auto& [name, value] : raw) {
-        parameters.emplace_back(name, Value(value));
-    }
-    auto parsed = std::make_shared<const ParsedText>(ParsedText{&type, std::string(text), std::move(parameters)});
-    cache.TryAdd(parsed->Text, parsed);
+    ParsedTextShare parsed(ParsedText::Make(type, hash, text, raw));
+    cache.Claim(hash).Share = parsed;
     return parsed;
 }
 
@@ -151,7 +215,7 @@ void MarkupExtension::Setup() {
     if (_context.DoNotResolve()) {
         return;
     }
-    for (const auto& [name, text] : _parsed->Parameters) {
+    for (const auto& [name, text] : _parsed->GetParameters()) {
         LoadParameter(GetExtensionType().GetParameter(name), text);
     }
     const auto isWaiting = [](const Parameter& parameter) { return parameter.Nested && !parameter.Nested->HasValue(); };

@@ -93,13 +93,34 @@ protected:
 private:
     struct ParsedText;
 
+    /// A share of a parsed text, which lies in one block with its parameters and goes once no one shares it.
+    class ParsedTextShare {
+    public:
+        ParsedTextShare() = default;
+        explicit ParsedTextShare(ParsedText* text);
+        ParsedTextShare(const ParsedTextShare& other) : ParsedTextShare(other._text) {}
+        ParsedTextShare(ParsedTextShare&& other) noexcept : _text(std::exchange(other._text, nullptr)) {}
+        ParsedTextShare& operator=(ParsedTextShare other) noexcept {
+            std::swap(_text, other._text);
+            return *this;
+        }
+        ~ParsedTextShare();
+
+        explicit operator bool() const { return _text != nullptr; }
+        const ParsedText* operator->() const { return _text; }
+        const ParsedText& operator*() const { return *_text; }
+
+    private:
+        ParsedText* _text = nullptr;
+    };
+
     struct Parameter {
         std::string_view Name;
         HeldValue Current;
         Ref<MarkupExtension> Nested;
     };
 
-    static std::shared_ptr<const ParsedText> ParseOnce(const ExtensionType& type, std::string_view text);
+    static ParsedTextShare ParseOnce(const ExtensionType& type, std::string_view text);
 
     void Setup();
     void Reset();
@@ -112,7 +133,7 @@ private:
     Parameter& GetOrAddParameter(const ParameterDeclaration& declaration);
 
     MarkupExtensionContext _context;
-    std::shared_ptr<const ParsedText> _parsed;
+    ParsedTextShare _parsed;
     std::vector<Parameter> _parameters;
     Ref<DebugNode> _debugNode;
     HeldValue _value;
