@@ -66,7 +66,7 @@ void Binding::Init(const MarkupExtensionContext& context, std::string_view text,
 void Binding::LoadParameters() {
     _path = BindingHelper::CombinePaths(GetPathPrefix(), GetParameter<std::string>("Path"));
     _fragmentCount = _path.empty() ? 0 : static_cast<std::size_t>(std::ranges::count(_path, '.')) + 1;
-    _source = ChooseSource();
+    GetResultRoom() = ChooseSource();
     // The converter's parameter means nothing without the converter.
     Ref<Converters::IValueConverter> converter = Cast<Converters::IValueConverter>(GetParameter("Converter"));
     std::string stringFormat = GetParameter<std::string>("StringFormat");

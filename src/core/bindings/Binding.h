@@ -45,7 +45,7 @@ public:
     /// Writes through the last step of the path, converting to the type that is bound.
     void SetValue(const Value& newValue);
 
-    Value GetSource() const { return _source.Get(); }
+    Value GetSource() const { return GetResultRoom().Get(); }
 
     /// The whole path from the source, with the prefix that `ElementId` and its like stand for.
     const std::string& GetPath() const { return _path; }
@@ -127,7 +127,7 @@ private:
 
     std::string _path;
     std::size_t _fragmentCount = 0;
-    HeldValue _source;
+    // The source lies in the room of the expression's result, which a binding does not set.
     std::vector<Ref<Nodes::Node>> _nodes;
 };
 

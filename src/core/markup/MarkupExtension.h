@@ -84,6 +84,10 @@ protected:
     /// Stores the value and turns `HasValue` on.
     void SetResult(const Value& value);
     void SetHasValue(bool hasValue) { _hasValue = hasValue; }
+    /// The room where `SetResult` keeps the value. A kind that gives its value otherwise and sets no result, as a
+    /// binding that reads its value from its source at each read, may keep a value of its own there.
+    HeldValue& GetResultRoom() { return _value; }
+    const HeldValue& GetResultRoom() const { return _value; }
     void SetMode(MarkupExtensionMode mode) { _mode = mode; }
     void OnChanged() { Changed(*this); }
 
