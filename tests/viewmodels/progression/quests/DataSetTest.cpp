@@ -2,6 +2,8 @@
 
 #include "kit/text/Number.h"
 #include "kit/time/Clock.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/Time.h"
 #include "support/CatalogueTest.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 
@@ -64,6 +66,56 @@ TEST_F(DataSetTest, SamplesAtItsIntervalUntilStopped) {
 
     Run(R"(<ResetDataSet DataSet="Data"/>)");
     EXPECT_EQ(CountRows(), 0);
+}
+
+/// A recording keeps its spacing by the clock of the learner's world, whatever the frames take and however fast the lab
+/// runs: each sample comes at the first step at which the interval has passed since the one before, so no two samples
+/// lie nearer than the interval, nor further apart than the interval and the frame in which it ran out. Slow, uneven
+/// frames and time lapse only move a sample within the frame that it falls in.
+TEST_F(DataSetTest, SamplesKeepTheirSpacingWhateverTheFramesTakeAndHoweverFastTheLabRuns) {
+    struct Case {
+        const char* Name;
+        std::vector<double> Frames;
+        float TimeScale;
+    };
+    const Case cases[] = {
+        {"frames of 1 ms", {0.001}, 1},
+        {"frames of the fixed step", {0.02}, 1},
+        {"frames of 100 ms", {0.1}, 1},
+        {"frames of 1 s", {1}, 1},
+        {"uneven frames", {0.005, 0.3, 0.02, 0.17, 0.001, 0.61, 0.04}, 1},
+        {"time lapse of 4", {0.02}, 4},
+        {"time lapse of 4 in uneven frames", {0.003, 0.2, 0.07}, 4},
+    };
+    constexpr double Interval = 0.5;
+    constexpr double Seconds = 6;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        Kelvo::Time::SetTimeScale(test.TimeScale);
+        // The point records the clock's time at each sample, counted from the start of the recording.
+        const TimeSpan start = GetClock().GetMonotonicTime();
+        Run(StartRecording);
+        double longest = 0;
+        for (std::size_t frame = 0; (GetClock().GetMonotonicTime() - start).GetTotalSeconds() < Seconds; ++frame) {
+            const double length = test.Frames[frame % test.Frames.size()];
+            longest = std::max(longest, length);
+            GetClock().Advance(TimeSpan::FromSeconds(length));
+            Find<Field>("Level").SetValue((GetClock().GetMonotonicTime() - start).GetTotalSeconds());
+            Kelvo::Loop::RunFrame(length);
+        }
+        Kelvo::Time::SetTimeScale(1);
+        Run(StopRecording);
+        const Ptr<ObservableCollection<double>> samples = GetData().GetDataPoints()->GetItem(0)->GetHistory();
+        ASSERT_GE(samples->GetCount(), static_cast<int>(Seconds / (Interval + longest)));
+        double last = 0;
+        for (int index = 0; index < samples->GetCount(); ++index) {
+            const double at = samples->At(index);
+            EXPECT_GE(at - last, Interval - 1e-9) << "sample " << index;
+            EXPECT_LT(at - last, Interval + longest + 1e-9) << "sample " << index;
+            last = at;
+        }
+        Run(R"(<ResetDataSet DataSet="Data"/>)");
+    }
 }
 
 TEST_F(DataSetTest, SamplesOnlyWhileItsConditionHoldsAndForgetsItOnStopping) {
