@@ -1046,6 +1046,7 @@ protected:
         _isOpen = true;
         _options.IsResume = isResume;
         PrepareProcess();
+        Kelvo::Screen::SetSize(_windowShape.first, _windowShape.second);
         ASSERT_EQ(FrameLength, static_cast<double>(Kelvo::Time::GetFixedDeltaTime())) << "A frame is not one step long";
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         int frames = 0;
@@ -1175,6 +1176,10 @@ protected:
             Pinch(index);
             return;
         }
+        if (std::bernoulli_distribution(0.01)(_shapes)) {
+            Reshape(index);
+            return;
+        }
         // Now and then the learner does what the card asks, and so gets on in the lab: to its drips, pours and film.
         if (const auto next = std::bernoulli_distribution(0.1)(_guide) ? PointOfNext() : std::nullopt) {
             Note(index, "click at " + Describe(*next) + " as the card asks");
@@ -1261,6 +1266,61 @@ protected:
             fingers(step, Kelvo::TouchPhase::Moved);
         }
         fingers(steps, Kelvo::TouchPhase::Ended);
+    }
+
+    /// The window's shapes that the learner drags the window to, from a phone's side to a wide screen.
+    static constexpr std::array<std::pair<int, int>, 6> WindowShapes = {
+        {{1280, 720}, {480, 480}, {600, 480}, {800, 600}, {1024, 768}, {1920, 1080}}};
+
+    /// What the other events leave out: the window dragged to another shape, a press held for seconds, a double click
+    /// faster than a frame apart, an arrow held down. Drawn apart from the rest, so that the learner's other events
+    /// stay in their order for a seed.
+    void Reshape(uint64_t index) {
+        const auto draw = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(_shapes); };
+        switch (draw(0, 3)) {
+        case 0: {
+            _windowShape = WindowShapes.at(static_cast<std::size_t>(draw(0, WindowShapes.size() - 1)));
+            Note(index, Format("resize to {0}x{1}", _windowShape.first, _windowShape.second));
+            Kelvo::Screen::SetSize(_windowShape.first, _windowShape.second);
+            RunFrames(1 + draw(0, 5));
+            break;
+        }
+        case 1: {
+            const Vector2 point = AnyPoint();
+            const int frames = draw(25, 200);
+            Note(index, "press at " + Describe(point) + " held for " + std::to_string(frames) + " frames");
+            InputFeed::MoveMouse(point);
+            RunFrames(1);
+            InputFeed::SetMouseButton(0, true);
+            RunFrames(frames);
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(1);
+            break;
+        }
+        case 2: {
+            const Vector2 point = AnyPoint();
+            Note(index, "double click at " + Describe(point));
+            InputFeed::MoveMouse(point);
+            RunFrames(1);
+            for (int click = 0; click < 2; ++click) {
+                InputFeed::SetMouseButton(0, true);
+                RunFrames(1);
+                InputFeed::SetMouseButton(0, false);
+                RunFrames(click == 0 ? draw(0, 1) : 1);
+            }
+            break;
+        }
+        default: {
+            const KeyCode key = Keys[static_cast<std::size_t>(draw(0, Keys.size() - 1))];
+            const int frames = draw(25, 150);
+            Note(index, "key " + std::string(ToText(Value(key))) + " held for " + std::to_string(frames) + " frames");
+            InputFeed::SetKey(key, true);
+            RunFrames(frames);
+            InputFeed::SetKey(key, false);
+            RunFrames(1);
+            break;
+        }
+        }
     }
 
     /// A moment of the lab that went on after a save: how many frames after it, how many steps of its own it had taken
@@ -1967,6 +2027,8 @@ protected:
         _guide.seed(_seed + 1);
         _moments.seed(_seed + 2);
         _pinches.seed(_seed + 3);
+        _shapes.seed(_seed + 4);
+        _windowShape = WindowShapes.front();
         _identities.reset();
         _identities.emplace(_seed);
         _trail.clear();
@@ -1994,6 +2056,10 @@ protected:
     std::optional<Kit::GuidSequence> _identities{_seed};
     /// When and how the learner pinches, apart from the rest, so that the learner's other events stay in their order.
     std::mt19937_64 _pinches{_seed + 3};
+    /// When the learner reshapes the window, holds a press or a key, or double-clicks, apart from the rest.
+    std::mt19937_64 _shapes{_seed + 4};
+    /// The window's shape, which a lab opened again, as after a resume, opens in.
+    std::pair<int, int> _windowShape = WindowShapes.front();
     Program::ProgramOptions _options;
     std::deque<std::string> _trail;
     /// What stays alive while the lab is closed, at each opening.
