@@ -2313,14 +2313,14 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
     return cases;
 }
 
-/// The windows in which the question's tablet, raised at the end of a road, leaves all that the learner reads at its
-/// bench whole and clear beside it: those of 3:2 and wider, where the tablet makes room by moving to the window's side,
-/// and the 4:3 one of 1024x768 at the second bench, whose salt meter stands beside its beaker. In the others the README
-/// tells what it covers or cuts.
-bool IsReadBesideTheRaisedQuestion(const QuestionOnTheBench& road) {
+/// The windows of 4:3 and 16:10 in which the question's tablet, raised at the titration, takes too much of the width to
+/// leave the meter, the flask and the pH plot whole beside it, and too much of the height to leave them above or below
+/// it; and the 4:3 one of 800x600 at the second bench, whose salt meter goes under the tablet or a card. The README
+/// tells what it covers or cuts there.
+bool IsCrowdedByTheRaisedQuestion(const QuestionOnTheBench& road) {
     const std::vector<Vector2> shapes = road.Name == "Solutions"
-                                            ? std::vector<Vector2>{{1024, 768}, {1280, 720}, {1440, 900}, {1920, 1080}}
-                                            : std::vector<Vector2>{{1280, 720}, {1920, 1080}};
+                                            ? std::vector<Vector2>{{800, 600}}
+                                            : std::vector<Vector2>{{800, 600}, {1024, 768}, {1440, 900}};
     return std::ranges::any_of(shapes, [&road](Vector2 shape) { return shape == road.Size; });
 }
 
@@ -2330,8 +2330,8 @@ protected:
     /// read: each reading of the bench clear of the tablet, of the hands and of the overlay's cards, the raised tablet
     /// clear of the cards, and the cards within the window. While the learner pours, the arm that pours stands where
     /// the pour puts its hand, over the vessel poured into, and is not counted: the README tells where it crosses
-    /// the pH plot. Print is held to its size from a window 600 pixels wide, the narrowest whose bench the readings
-    /// are drawn large enough in.
+    /// the pH plot. The plot's print is held to its size in every window, the meters' from a window 600 pixels wide:
+    /// the README tells that in narrower ones they are drawn smaller.
     static void ExpectNothingToReadCutOrCovered(const std::string& where, const std::vector<std::string>& readings,
                                                 bool isPouring) {
         const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
@@ -2373,9 +2373,11 @@ protected:
                                                             << " covers the " << id << " at " << drawn->ToString();
             }
         }
-        if (window.width >= 600) {
-            ExpectReadable(where, readings);
+        std::vector<std::string> read = readings;
+        if (window.width < 600) {
+            std::erase_if(read, [](const std::string& id) { return id.ends_with("Meter"); });
         }
+        ExpectReadable(where, read);
     }
 };
 
@@ -2387,7 +2389,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, ReadingsInEveryShapeTest, testing::ValuesIn(Ever
 /// From the bench to its question, at rest after each thing the learner does, amid each pour and among the taps of
 /// the burette, and with the question's tablet raised: nothing that the learner reads is cut by the window's edge or
 /// covered by another thing. With the question up the tablet and the cards are held to that in every window, and the
-/// bench's readings in those where they fit beside the tablet.
+/// bench's readings in every window that leaves room for them beside, above or below the tablet.
 TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnyStep) {
     const QuestionOnTheBench& road = GetParam();
     const std::string window = NameOf(road.Size);
@@ -2396,7 +2398,7 @@ TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnySt
             Testing::CapturePicture(Format("readings-{0}-{1}-pouring", road.Name, window));
         }
         const bool isQuestionUp = bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId());
-        const bool isRead = !isQuestionUp || IsReadBesideTheRaisedQuestion(road);
+        const bool isRead = !isQuestionUp || !IsCrowdedByTheRaisedQuestion(road);
         ExpectNothingToReadCutOrCovered(window + ", " + road.Name + ", " + moment,
                                         isRead ? road.Things : std::vector<std::string>{},
                                         moment.starts_with("pouring"));

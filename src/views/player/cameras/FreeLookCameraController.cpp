@@ -41,8 +41,14 @@ constexpr float AssistantEyeHeight = 1.5f;
 /// How much a thing of the bench that holds no vessel counts beside one as large, in the turn aside for a question.
 constexpr float OtherThanAVessel = 0.1f;
 /// In a window narrower than 3:2 the raised tablet takes two thirds of its width and more, wherever it goes, and
-/// leaves no room beside it for what is read there: it stays, and the view shows what the question asks about.
+/// leaves no room beside it for what is read there; in an upright one it leaves room above or below it, and moves only
+/// along the window's height. Between the two it stays, and the view shows what the question asks about.
 constexpr float WideEnoughToReadBeside = 1.5f;
+constexpr float TallEnoughToReadAbove = 1.0f;
+
+bool IsRoomToReadBeside(float aspect) {
+    return aspect >= WideEnoughToReadBeside || aspect < TallEnoughToReadAbove;
+}
 
 bool AreOverlapping(const Kelvo::Rect& a, const Kelvo::Rect& b) {
     return a.x < b.Max().x && b.x < a.Max().x && a.y < b.Max().y && b.y < a.Max().y;
@@ -414,7 +420,7 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
             thing.ReadWeight = isKept && thing.IsReading ? size : 0.0f;
         }
     }
-    if (aspect < WideEnoughToReadBeside) {
+    if (!IsRoomToReadBeside(aspect)) {
         for (ThingDrawn& thing : things) {
             thing.ReadWeight = 0;
         }
@@ -501,24 +507,35 @@ std::vector<Kelvo::Rect> FreeLookCameraController::CoversWithTheKivtabMoved(cons
 std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseShift(
     const std::vector<ThingDrawn>& things, const std::vector<Kelvo::Rect>& covers, int moving,
     const std::vector<Kelvo::Rect>& panels, float aspect) {
-    // The tablet stays where it is, or goes as far as the window's margin towards a side or a corner, making room on
-    // the other, where the room beside it at its own place is too narrow for what is read there; but never under a
-    // card or a button of the overlay.
+    // The tablet stays where it is, or goes as far as the window's margin towards a side or a corner, in an upright
+    // window towards its top or its foot, making room on the other, where the room beside it at its own place is too
+    // narrow for what is read there; but never under a card or a button of the overlay.
     constexpr float Margin = 0.01f;
     const Kelvo::Rect& kivtab = covers.front();
-    const std::array<float, 3> across{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x};
+    const bool isRoomForReadings = IsRoomToReadBeside(aspect);
+    const bool isUpright = aspect < TallEnoughToReadAbove;
+    const std::array<float, 3> across =
+        isUpright ? std::array<float, 3>{} : std::array<float, 3>{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x};
     const std::array<float, 3> up{0, Margin - kivtab.y, 1 - Margin - kivtab.Max().y};
-    const bool isRoomForReadings = aspect >= WideEnoughToReadBeside;
     std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>> kivtabMoves{{{}, covers}};
     for (const float kivtabAcross : isRoomForReadings ? across : std::array<float, 3>{}) {
         for (const float kivtabUp : isRoomForReadings ? up : std::array<float, 3>{}) {
-            const Kelvo::Vector2 by{kivtabAcross, kivtabUp};
-            Kelvo::Rect moved = kivtab;
-            moved.x += by.x;
-            moved.y += by.y;
-            const bool isUnderACard = std::ranges::any_of(
-                panels, [&moved](const Kelvo::Rect& panel) { return AreOverlapping(moved, panel); });
-            if (by != Kelvo::Vector2{} && !isUnderACard) {
+            // Where a card or a button stands in the way, the tablet goes as far as it can short of it.
+            const auto isUnderACard = [&](Kelvo::Vector2 by) {
+                Kelvo::Rect moved = kivtab;
+                moved.x += by.x;
+                moved.y += by.y;
+                return std::ranges::any_of(panels,
+                                           [&moved](const Kelvo::Rect& panel) { return AreOverlapping(moved, panel); });
+            };
+            constexpr int ShortOfACard = 20;
+            Kelvo::Vector2 by{kivtabAcross, kivtabUp};
+            for (int step = ShortOfACard - 1; step >= 0 && isUnderACard(by); --step) {
+                by = Kelvo::Vector2{kivtabAcross, kivtabUp} * (static_cast<float>(step) / ShortOfACard);
+            }
+            const bool isTried =
+                std::ranges::any_of(kivtabMoves, [&by](const auto& tried) { return tried.first == by; });
+            if (!isTried && !isUnderACard(by)) {
                 kivtabMoves.emplace_back(by, CoversWithTheKivtabMoved(covers, moving, by));
             }
         }
