@@ -66,14 +66,16 @@ protected:
     }
 };
 
-/// Each kill falls at a random moment of one of the walkthrough's two saves, or just after it: the first run is
-/// killed in its second save, once its first has reached the disk, and every later run in either save, with
-/// the checkpoint of an earlier run on disk. Whatever checkpoint is left afterwards is whole and resumes, no kill
-/// loses it, and what cut writes leave behind does not pile up. A kill that finds the program already ended proves
-/// nothing, so the run is held after its second save for as long as the kill may take to come: the film that the
-/// last mission opens with never ends, and the walkthrough waits for the quiz after it.
+/// The lab saves only as its missions begin, and each kill falls at a random moment of one of the walkthrough's two
+/// saves, or just after it: the first run is killed in its second save, once its first has reached the disk, and
+/// every later run in either save, with the checkpoint of an earlier run on disk. Whatever checkpoint is left
+/// afterwards is whole and resumes, no kill loses it, and what cut writes leave behind does not pile up. A kill that
+/// finds the program already ended proves nothing, so the run is held after its second save for as long as the kill
+/// may take to come: the film that the last mission opens with never ends, and the walkthrough waits for the quiz
+/// after it.
 TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) {
     const int kills = Setting("QUINTOR_KILLS", 12);
+    KeepOnlyTheMissionsSaves();
     const std::string engine = (Lab / "Engine_Titration.xml").string();
     const std::string filmEnded = R"(<NotificationCondition Notification="AnimationEnded" />)";
     ASSERT_THAT(File::ReadAllText(engine), HasSubstr(filmEnded));

@@ -22,8 +22,10 @@ protected:
     static constexpr const char* Opened = "Task Unlocked: TaskId: TakeSalt; MissionId: Solutions";
 
     /// Plays the walkthrough's first mission and the second's first tasks, held before it returns the salt, and kills
-    /// the program once the second mission opens; gives the checkpoint that this left.
+    /// the program once the second mission opens; gives the checkpoint that this left, the lab saving only as its
+    /// missions begin.
     std::string PlayFirstMission() const {
+        KeepOnlyTheMissionsSaves();
         const std::string firstMission = WalkthroughHeldAt("ReturnSalt", "TakeOil");
         EXPECT_TRUE(KillOnceSavedAfter({"--replay", firstMission}, Opened)) << File::ReadAllText(Log.string());
         EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << File::ReadAllText(Log.string());

@@ -1061,6 +1061,13 @@ protected:
         }
     }
 
+    /// Puts `saved` where the lab resumes from, once every save that the open lab gave is on disk: the lab saves as
+    /// each step ends, and a save still on its way would land over it.
+    void WriteCheckpoint(const std::string& saved) const {
+        Helpers::Serialization::SaveWriter::Settle();
+        File::Write(Checkpoint.string(), saved);
+    }
+
     /// Saves the lab as the player does, and gives the document.
     std::string Save() {
         std::filesystem::remove(Checkpoint);
@@ -1568,7 +1575,7 @@ protected:
     void ResumeAndCompare(const std::string& saved, const Arrival& arrival, const std::string& alone,
                           const std::string& why, const std::vector<Moment>& inStep = {},
                           std::optional<int64_t> stepsToArrive = std::nullopt) {
-        File::Write(Checkpoint.string(), saved);
+        WriteCheckpoint(saved);
         _wasLastInStep = false;
         const std::size_t errorsBefore = _errors.size();
         Open(true, true);
@@ -2517,7 +2524,7 @@ TEST_P(TitrationFilmEndTest, ALabSavedAtEachFrameAroundTheFilmsEndResumesWhereIt
     ASSERT_TRUE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The walkthrough left no film showing";
     const std::string checkpoint = Save();
     const auto reopen = [&] {
-        File::Write(Checkpoint.string(), checkpoint);
+        WriteCheckpoint(checkpoint);
         Open(true);
     };
     reopen();
@@ -2576,7 +2583,7 @@ protected:
         for (const auto& [isResting, frames] : moments) {
             SCOPED_TRACE(Format("saved {0} frames into the resumed film, the pointer {1}", frames,
                                 isResting ? "resting on Skip" : "aimed at Skip after"));
-            File::Write(Checkpoint.string(), checkpoint);
+            WriteCheckpoint(checkpoint);
             Open(true);
             ASSERT_FALSE(HasFailure());
             RunFrames(frames);
@@ -2590,7 +2597,7 @@ protected:
                 RunFrames(1);
             }
             const std::string saved = Save();
-            File::Write(Checkpoint.string(), saved);
+            WriteCheckpoint(saved);
             // The new program finds the pointer where the learner left it.
             Close();
             _isOpen = false;
@@ -2806,7 +2813,7 @@ protected:
 
     /// Resumes the lab from `checkpoint` and clicks what it asks for, which begins `move`.
     void ClickFromTheCheckpoint(const std::string& checkpoint, const std::string& move) {
-        File::Write(Checkpoint.string(), checkpoint);
+        WriteCheckpoint(checkpoint);
         Open(true);
         ASSERT_EQ(OpenTask(), move);
         const std::optional<Vector2> point = PointOfNext();
@@ -2856,7 +2863,7 @@ protected:
                 still = isBusy ? 0 : still + 1;
             }
             const std::string wentOnAtRest = Save();
-            File::Write(Checkpoint.string(), saved);
+            WriteCheckpoint(saved);
             Open(true, true);
             WaitForTheHandsToComeAsFar();
             // A lab whose hands rest goes on as its view turns back to the saved look, which the frames of the lab
@@ -2940,7 +2947,7 @@ TEST_P(TitrationHandMoveTest, AMoveSavedWithoutItsTimeIsFinishedAtTheResumedLabs
     static const std::regex moveSeconds{R"re( MoveSeconds="[^"]*")re"};
     const std::string saved = Save();
     ASSERT_TRUE(std::regex_search(saved, moveSeconds)) << "The save holds no move of " << move;
-    File::Write(Checkpoint.string(), std::regex_replace(saved, moveSeconds, ""));
+    WriteCheckpoint(std::regex_replace(saved, moveSeconds, ""));
     Open(true, true);
     ASSERT_FALSE(GetEngine().GetPlayer()->IsRemakingSavedMoves());
     RunFrames(1);
@@ -3120,7 +3127,7 @@ protected:
             return "";
         }
         _options.IsAccessibility = Case().IsByKeys;
-        File::Write(Checkpoint.string(), start);
+        WriteCheckpoint(start);
         Open(true);
         PlayUntil(Case().Take);
         return HasFailure() ? "" : Save();
@@ -3130,7 +3137,7 @@ protected:
     /// the pour came up (before it, while negative); with `isSetOut`, only to `frame` frames after the click on what
     /// it pours into, as the hand brings it over there and the view turns to it.
     void PourTo(const std::string& checkpoint, int frame, bool isSetOut = false) {
-        File::Write(Checkpoint.string(), checkpoint);
+        WriteCheckpoint(checkpoint);
         Open(true);
         ASSERT_NO_FATAL_FAILURE(PlayUntil(Case().Pour));
         const std::string target = AskedFor();

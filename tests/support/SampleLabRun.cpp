@@ -4,6 +4,7 @@
 #include "support/LogRule.h"
 
 #include "kit/io/File.h"
+#include "kit/text/Text.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -120,6 +121,13 @@ std::string SampleLabRun::WalkthroughHeldAt(const std::string& task, const std::
   </Replays>
 </PlayHistoryModel>
 )");
+}
+
+void SampleLabRun::KeepOnlyTheMissionsSaves() const {
+    const std::string document = (Lab / "Engine_Titration.xml").string();
+    const std::string text = File::ReadAllText(document);
+    ASSERT_TRUE(Text::Contains(text, "<Save />")) << "The lab's steps save no more: " << document;
+    File::Write(document, Text::Replace(text, "<Save />", ""));
 }
 
 std::string SampleLabRun::Run(const std::vector<std::string>& more) const {

@@ -48,6 +48,10 @@ protected:
     /// running however late it comes. Returns the path of the replay.
     std::string WalkthroughHeldAt(const std::string& task, const std::string& held) const;
 
+    /// Takes the saves of the lab's steps out of its document, each line left in its place, so that the lab saves only
+    /// as each mission begins: for a test of a mission's checkpoint, which the step saves after it would write over.
+    void KeepOnlyTheMissionsSaves() const;
+
     /// Runs the program to its end and returns what it printed; one that hangs is stopped after two minutes.
     std::string Run(const std::vector<std::string>& more) const;
 
