@@ -1,5 +1,7 @@
+#include <bit>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -29,6 +31,7 @@
 #include "platform/render/components/Renderer.h"
 #include "platform/render/effects/LiquidRenderer.h"
 #include "platform/render/textures/Texture.h"
+#include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
@@ -82,6 +85,7 @@
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
 #include "views/gui/bindings/WexaDataContext.h"
+#include "views/gui/panels/LabelMeasureCache.h"
 #include "views/gui/widgets/GUILabelView.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/containers/ContainerView.h"
@@ -2589,6 +2593,99 @@ TEST_P(TitrationPourFrameTest, AtTheBuretteEveryLabelAtEveryFrameOfTheDripsCover
     Watch.Watch("");
     EXPECT_GT(Watch.Looked(), 300);
     EXPECT_THAT(Watch.Faults(), testing::IsEmpty());
+}
+
+/// The boxes that a label was measured in at the places that it tried are kept from frame to frame: a pour played
+/// frame by frame, from the view turning to look into the flask, through the list of what the flask holds growing, to
+/// the flask carried to the tile, shows every label at every frame where the same lab shows it with every box measured
+/// afresh, to the bit, and with the same text. Each play runs in a process of its own, this test run again.
+class TitrationKeptMeasuresTest : public TitrationPouringBoxTest {
+protected:
+    /// Where a play with `QUINTOR_LABEL_FRAMES` set writes what it saw.
+    static constexpr const char* FramesVariable = "QUINTOR_LABEL_FRAMES";
+
+    /// Plays the pour, noting at the end of every frame each label shown: its thing, its box and its text.
+    void PlayAndNote(const std::string& path) {
+        std::string noted;
+        int frame = 0;
+        const Callback note{
+            Testing::Owner(), [&] {
+                ++frame;
+                for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+                    const Kelvo::Rect& box = label.Drawn;
+                    noted += Format("frame {0}: {1} {2:X8} {3:X8} {4:X8} {5:X8} {6} \"{7}\"\n", frame,
+                                    label.Thing ? label.Thing->GetId() : std::string{"-"},
+                                    std::bit_cast<std::uint32_t>(box.x), std::bit_cast<std::uint32_t>(box.y),
+                                    std::bit_cast<std::uint32_t>(box.width), std::bit_cast<std::uint32_t>(box.height),
+                                    label.IsGrownWhole ? "whole" : "growing", label.Text);
+                }
+            }};
+        ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask(false, false));
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, note);
+        const Kit::Finally unsubscribed{[&] { Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::EndOfFrame, note); }};
+        // The view turns to look into the flask as the beaker comes over it.
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf("Flask"));
+        RunSeconds(1);
+        Click("Flask");
+        ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 5));
+        RunSeconds(0.5);
+        PourFrameByFrame([](const std::string&) {});
+        Click("BeakerSpot");
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5));
+        // The flask is carried to the tile under the burette, its label up on the way.
+        for (const char* id : {"BeakerSpot", "Flask"}) {
+            ClickUntilTheTaskEnds(id);
+        }
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf("Flask"));
+        RunSeconds(0.5);
+        ClickUntilTheTaskEnds("TileSpot");
+        RunSeconds(1.5);
+        const Views::LabelMeasureCache::Counts& counts = Views::LabelMeasureCache::GetCounts();
+        noted += Format("measured {0}, found {1}, differed {2}\n", counts.Measured, counts.Found, counts.Differed);
+        File::Write(path, noted);
+    }
+
+    /// What a play of this test in a process of its own, with the measures used so, noted.
+    static std::vector<std::string> PlayedElsewhere(const std::string& use) {
+        const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+        const std::string path = (Testing::TempFolder() / ("frames-" + use + ".txt")).string();
+        const Testing::CommandOutcome played = Testing::RunCommand(
+            {"env", Format("QUINTOR_LABEL_MEASURES={0}", use), Format("{0}={1}", FramesVariable, path),
+             std::filesystem::read_symlink("/proc/self/exe").string(),
+             Format("--gtest_filter={0}.{1}", test.test_suite_name(), test.name())},
+            300);
+        EXPECT_EQ(played.ExitCode, 0) << played.Output;
+        return std::filesystem::exists(path) ? Text::Split(File::ReadAllText(path), '\n') : std::vector<std::string>{};
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeptMeasuresTest, testing::Values(Vector2{800, 600}, Vector2{1280, 720}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+TEST_P(TitrationKeptMeasuresTest, EveryLabelOfAPourShowsAtEveryFrameAsWhereEachBoxIsMeasuredAfresh) {
+    if (const char* path = std::getenv(FramesVariable)) {
+        PlayAndNote(path);
+        return;
+    }
+    std::vector<std::string> afresh = PlayedElsewhere("off");
+    std::vector<std::string> kept = PlayedElsewhere("on");
+    ASSERT_GT(afresh.size(), 300u);
+    ASSERT_GT(kept.size(), 300u);
+    // The last line counts the measures: none kept with the boxes off, most of them found again with them on.
+    const std::string afreshCounts = afresh.end()[-2];
+    const std::string keptCounts = kept.end()[-2];
+    EXPECT_THAT(afreshCounts, testing::HasSubstr("found 0, differed 0"));
+    const std::vector<std::string> numbers = Text::Split(keptCounts, ' ');
+    ASSERT_EQ(numbers.size(), 6u) << keptCounts;
+    EXPECT_GT(std::stoull(numbers[3]), 2 * std::stoull(numbers[1])) << keptCounts;
+    afresh.resize(afresh.size() - 2);
+    kept.resize(kept.size() - 2);
+    for (size_t line = 0; line < std::min(afresh.size(), kept.size()); ++line) {
+        ASSERT_EQ(kept[line], afresh[line]) << "line " << line + 1 << " of what the play noted";
+    }
+    EXPECT_EQ(kept.size(), afresh.size());
 }
 
 TEST_P(TitrationPouringBoxTest, AtTheSecondBenchTheBeakersBoxLeavesTheSaltJarInView) {

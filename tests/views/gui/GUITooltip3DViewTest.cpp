@@ -1,5 +1,7 @@
 #include "views/gui/panels/GUITooltip3DView.h"
 
+#include <functional>
+
 #include "core/IoCContainer.h"
 #include "kit/text/Text.h"
 #include "platform/physics/Collider.h"
@@ -16,6 +18,7 @@
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/screens/Screen.h"
 #include "views/gui/GUIViewFixture.h"
+#include "views/gui/panels/LabelMeasureCache.h"
 #include "views/scene/base/SceneViewTypes.h"
 #include "views/scene/components/ElementComponents.h"
 #include "views/scene/elements/ElementView.h"
@@ -111,6 +114,51 @@ Kelvo::Rect Intersection(const Kelvo::Rect& a, const Kelvo::Rect& b) {
 bool Overlap(const Kelvo::Rect& a, const Kelvo::Rect& b) {
     constexpr float Slack = 1;
     return a.x < b.Max().x - Slack && b.x < a.Max().x - Slack && a.y < b.Max().y - Slack && b.y < a.Max().y - Slack;
+}
+
+// The boxes that a label was measured in at the places it tried are kept from one placement to the next only while
+// all that a measure reads stays the same: after each change of it the label is measured anew, and each box found
+// again, checked against one measured afresh, is the same to the bit; what comes back as it was is found again.
+TEST_F(GUITooltip3DViewTest, ALabelsKeptBoxesAreThoseMeasuredAfreshWhateverChangesAroundIt) {
+    LabelMeasureCache::SetUse(LabelMeasureCache::Use::Checked);
+    // A card that grows with its text.
+    HoverFlask({1, 2, 3}, 180, "Conical flask",
+               R"(TextSize="18" ImageSource="Card" AutoResizeWithLabel="true" AutoResizeOffset="24,12")");
+    Testing::SceneTest::RunSeconds(0.5);
+    Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+    Kelvo::Transform& view = camera.GetTransform();
+    Kelvo::Transform& flask = GameObject::Find("Flask")->GetTransform();
+    auto& element = Find<ViewModels::Element>("Flask");
+    const Kelvo::Quaternion facing = view.GetLocalRotation();
+    const Kelvo::Vector3 standing = flask.GetLocalPosition();
+    struct Change {
+        std::string Name;
+        std::function<void()> Apply;
+        bool IsAsBefore = false;
+    };
+    const std::vector<Change> changes{
+        {"the view turns", [&] { view.SetLocalRotation(Kelvo::Quaternion::Euler({0, 2, 0}) * facing); }},
+        {"the view turns back", [&] { view.SetLocalRotation(facing); }, true},
+        {"the field of view widens", [&] { camera.FieldOfView += 10; }},
+        {"the field of view narrows again", [&] { camera.FieldOfView -= 10; }, true},
+        {"the text grows", [&] { element.SetTooltip("Conical flask with a pH probe"); }},
+        {"the text is as it was", [&] { element.SetTooltip("Conical flask"); }, true},
+        {"the list gains a row", [&] { element.SetTooltip("Contains:\n[ffffff]Water\nSodium ions[-]"); }},
+        {"the flask moves", [&] { flask.SetLocalPosition(standing + Kelvo::Vector3{0.05f, 0.02f, 0}); }},
+        {"the flask grows", [&] { flask.SetLocalScale({1.2f, 1.2f, 1.2f}); }},
+    };
+    for (const Change& change : changes) {
+        const LabelMeasureCache::Counts before = LabelMeasureCache::GetCounts();
+        change.Apply();
+        Testing::SceneTest::RunFrames(3);
+        const LabelMeasureCache::Counts& after = LabelMeasureCache::GetCounts();
+        EXPECT_EQ(after.Differed, 0u) << change.Name;
+        if (change.IsAsBefore) {
+            EXPECT_GT(after.Found, before.Found) << change.Name << ": nothing was found again";
+        } else {
+            EXPECT_GT(after.Measured, before.Measured) << change.Name << ": nothing was measured anew";
+        }
+    }
 }
 
 struct LabelTemplate {

@@ -992,7 +992,11 @@ Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placeme
     constexpr size_t MostInARow = 4;
     const Kelvo::Rect whole = placement.Label;
     const Kelvo::Vector2 wholeMove = placement.Choose();
-    if (placement.Thing.width <= 0 || placement.IsFreeAt(wholeMove)) {
+    if (placement.Thing.width <= 0) {
+        return wholeMove;
+    }
+    const TooltipPlacement::Judgement wholeJudged = placement.JudgeAt(wholeMove);
+    if (wholeJudged.IsFree) {
         return wholeMove;
     }
     // Where none is free, the layout and size whose place covers least, as a share of the label: the whole before a
@@ -1013,7 +1017,7 @@ Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placeme
     for (const float fit : Smaller) {
         tries.emplace_back(fit, 1);
     }
-    Tried least{1, 1, whole, wholeMove, placement.CostAt(wholeMove)};
+    Tried least{1, 1, whole, wholeMove, wholeJudged.Cost};
     for (const auto& [fit, perRow] : tries) {
         _fit = fit;
         LayOutTheList(perRow);
@@ -1023,11 +1027,12 @@ Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placeme
         }
         placement.Label = {there->x - amid.x, there->y - amid.y, there->width, there->height};
         const Kelvo::Vector2 move = placement.Choose();
-        if (placement.IsFreeAt(move)) {
+        const TooltipPlacement::Judgement judged = placement.JudgeAt(move);
+        if (judged.IsFree) {
             return move;
         }
-        if (const double cost = placement.CostAt(move); cost < least.Cost) {
-            least = {fit, perRow, placement.Label, move, cost};
+        if (judged.Cost < least.Cost) {
+            least = {fit, perRow, placement.Label, move, judged.Cost};
         }
     }
     _fit = least.Fit;
@@ -1100,6 +1105,43 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
     if (!panel || !screen) {
         return std::nullopt;
     }
+    const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
+    const Kelvo::Vector3 rest = PanelsRest();
+    const std::vector<Ptr<Kelvo::UIWidget>> found =
+        _widgetsMeasured ? std::vector<Ptr<Kelvo::UIWidget>>{} : WidgetsSeen();
+    const std::vector<Ptr<Kelvo::UIWidget>>& seen = _widgetsMeasured ? *_widgetsMeasured : found;
+    // All that the measure reads: how the view draws and where the eye is, how large the label is drawn, what its
+    // screen hangs from, and each widget seen with what it hangs from below the screen, but for what the measure sets.
+    const Kelvo::Transform& hung = screen->GetTransform();
+    const Ptr<Kelvo::GameObject> scaler = GetScreenScaler();
+    _measures.BeginInputs();
+    _measures.AddPosesUpFrom(camera.GetTransform(), nullptr);
+    for (const float each : {camera.FieldOfView, camera.FramedAspect, camera.GetAspect(), camera.OrthographicSize,
+                             camera.NearClipPlane, camera.IsOrthographic ? 1.0f : 0.0f}) {
+        _measures.Add(each);
+    }
+    _measures.Add(camera.GetPixelRect());
+    _measures.Add(GetEngineRoot().GetPlayerEyeWorldPosition());
+    _measures.Add(IsHeadset(GetEngineRoot()) ? 1.0f : 0.0f);
+    _measures.Add(_fit);
+    _measures.Add(rest);
+    if (const Ptr<Kelvo::Transform> parent = hung.GetParent()) {
+        _measures.AddPosesUpFrom(*parent, nullptr);
+    }
+    const Kelvo::Transform* const scaling = scaler ? &scaler->GetTransform() : nullptr;
+    for (const Ptr<Kelvo::UIWidget>& widget : seen) {
+        _measures.Add(widget->GetLocalRect());
+        _measures.AddPosesUpFrom(widget->GetTransform(), &hung,
+                                 {{scaling, LabelMeasureCache::Rotation | LabelMeasureCache::Scale},
+                                  {&panel->GetTransform(), LabelMeasureCache::Position | LabelMeasureCache::Scale}});
+    }
+    return _measures.At(point, [&] { return MeasureLabelAt(point, rest, seen); });
+}
+
+std::optional<Kelvo::Rect> GUITooltip3DView::MeasureLabelAt(Kelvo::Vector3 point, Kelvo::Vector3 rest,
+                                                            const std::vector<Ptr<Kelvo::UIWidget>>& seen) {
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
     // Put there for a moment, turned, sized and grown whole as it will be drawn at rest, and put back.
     Kelvo::Transform& transform = screen->GetTransform();
     const Ptr<Kelvo::GameObject> scaler = GetScreenScaler();
@@ -1115,7 +1157,6 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
     const Kelvo::LocalPose scalerPose = scaler ? poseOf(scaler->GetTransform()) : Kelvo::LocalPose{};
     const Kelvo::Vector3 grown = panel->GetTransform().GetLocalScale();
     const Kelvo::Vector3 grownAt = panel->GetTransform().GetLocalPosition();
-    const Kelvo::Vector3 rest = PanelsRest();
     transform.SetPosition(point);
     FaceTheEye();
     panel->GetTransform().SetLocalScale(Kelvo::Vector3::One);
@@ -1131,9 +1172,6 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
         const Kelvo::Vector3 seen = camera.GetTransform().InverseTransformPoint(corner);
         return Kelvo::Vector2{seen.x < 0 ? -Far : Far, seen.y < 0 ? -Far : Far};
     };
-    const std::vector<Ptr<Kelvo::UIWidget>> found =
-        _widgetsMeasured ? std::vector<Ptr<Kelvo::UIWidget>>{} : WidgetsSeen();
-    const std::vector<Ptr<Kelvo::UIWidget>>& seen = _widgetsMeasured ? *_widgetsMeasured : found;
     std::optional<Kelvo::Rect> drawn;
     for (const Ptr<Kelvo::UIWidget>& widget : seen) {
         for (const Kelvo::Vector3 corner : widget->GetWorldCorners()) {

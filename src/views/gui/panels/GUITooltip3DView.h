@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "views/gui/panels/GUIScreenView.h"
+#include "views/gui/panels/LabelMeasureCache.h"
 #include "views/gui/panels/TooltipPlacement.h"
 
 namespace Zemra::Zarar::Core {
@@ -77,6 +78,9 @@ private:
     bool IsTheSameListInRowsAgain();
     /// Where the label's box is drawn, whole, when it rests at the point; none before its text is laid out.
     std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point);
+    /// The same, measured afresh: posed there for a moment by its panel's place at rest, by the widgets seen.
+    std::optional<Kelvo::Rect> MeasureLabelAt(Kelvo::Vector3 point, Kelvo::Vector3 rest,
+                                              const std::vector<Ptr<Kelvo::UIWidget>>& seen);
     /// What the learner sees of the label: its cards, or without one, all its widgets.
     std::vector<Ptr<Kelvo::UIWidget>> WidgetsSeen() const;
     /// Moves the tooltip where it is read as its element's: gliding there from the template's place, or from where it
@@ -173,6 +177,8 @@ private:
     Kelvo::Vector3 _panelsRest;
     /// While it is placed, what it is measured by: its widgets stay the same through the thousands of places tried.
     std::optional<std::vector<Ptr<Kelvo::UIWidget>>> _widgetsMeasured;
+    /// Where it was drawn at the places tried, from frame to frame, while all that the measures read stays the same.
+    LabelMeasureCache _measures;
     /// It is placed again as all moves, and keeps to its side.
     bool _isKeepingItsSide = false;
     Weak<ViewModels::Player> _player;

@@ -635,18 +635,14 @@ bool TooltipPlacement::IsInThePicture(Vector2 move) const {
     return placer.IsInThePicture(placer.DrawnAt(move));
 }
 
-double TooltipPlacement::CostAt(Vector2 move) const {
-    const Placer placer(*this);
-    return placer.Cost(placer.DrawnAt(move), 0);
-}
-
-bool TooltipPlacement::IsFreeAt(Vector2 move) const {
+TooltipPlacement::Judgement TooltipPlacement::JudgeAt(Vector2 move) const {
     const Placer placer(*this);
     const Rect place = placer.DrawnAt(move);
     const auto isOver = [&](const Rect& other) { return OverlapArea(place, other) > 0; };
-    return !placer.IsForbidden(place) && IsReadAsTheThings(place) && std::ranges::none_of(Others, isOver) &&
-           std::ranges::none_of(Watched, isOver) && std::ranges::none_of(Idle, isOver) &&
-           std::ranges::none_of(Held, isOver) && std::ranges::none_of(Pieces, isOver);
+    return {.IsFree = !placer.IsForbidden(place) && IsReadAsTheThings(place) && std::ranges::none_of(Others, isOver) &&
+                      std::ranges::none_of(Watched, isOver) && std::ranges::none_of(Idle, isOver) &&
+                      std::ranges::none_of(Held, isOver) && std::ranges::none_of(Pieces, isOver),
+            .Cost = placer.Cost(place, 0)};
 }
 
 float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {

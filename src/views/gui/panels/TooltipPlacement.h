@@ -89,12 +89,17 @@ struct TooltipPlacement {
     /// Whether the label moved so far lies whole in the picture.
     bool IsInThePicture(Kelvo::Vector2 move) const;
 
-    /// Whether the label moved so far lies whole in the picture, off its thing, every other thing and the pieces of
-    /// what it stands on, and is read as its thing's.
-    bool IsFreeAt(Kelvo::Vector2 move) const;
+    /// What a place is worth to the label, weighed by one measure of where it is drawn there.
+    struct Judgement {
+        /// It lies whole in the picture, off its thing, every other thing and the pieces of what it stands on, and is
+        /// read as its thing's.
+        bool IsFree = false;
+        /// What it gives up, as a share of its size: what it covers and how it is read there.
+        double Cost = 0;
+    };
+    Judgement JudgeAt(Kelvo::Vector2 move) const;
 
-    /// What the label moved so far gives up, as a share of its size: what it covers and how it is read there.
-    double CostAt(Kelvo::Vector2 move) const;
+    bool IsFreeAt(Kelvo::Vector2 move) const { return JudgeAt(move).IsFree; }
 
     /// Whether a label at that place is read as the thing's: near it, beside a fair part of it rather than off a
     /// corner, the middle of its edge toward the thing near it too, hiding no other thing, and with no other thing as
