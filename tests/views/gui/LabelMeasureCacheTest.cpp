@@ -36,10 +36,12 @@ protected:
           _screen(Kelvo::GameObject::Create("Screen", _stand).GetTransform()),
           _label(Kelvo::GameObject::Create("Label", _screen).GetTransform()) {}
 
-    /// The box at the point under what the measure reads now: the view's field, the stand's and the label's poses.
+    /// The box at the point under what the measure reads now: the view's field as the setting, the stand's and the
+    /// label's poses.
     std::optional<Rect> At(Vector3 point, CountedMeasure& measure) {
-        _cache.BeginInputs();
+        _cache.BeginSetting();
         _cache.Add(_fieldOfView);
+        _cache.BeginInputs();
         _cache.AddPosesUpFrom(_label, nullptr, {{&_label, LabelMeasureCache::Rotation | LabelMeasureCache::Scale}});
         return _cache.At(point, std::ref(measure));
     }

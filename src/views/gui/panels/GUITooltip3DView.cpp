@@ -831,6 +831,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     // Measured at every place that it tries, by the widgets that it has now: placing it moves them and adds none.
     _widgetsMeasured = WidgetsSeen();
     const Kit::Finally measured{[this] { _widgetsMeasured.reset(); }};
+    GatherTheMeasuresSetting();
     const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
     const Kelvo::Vector3 anchor = camera.WorldToScreenPoint(point);
     if (anchor.z <= camera.NearClipPlane) {
@@ -1105,29 +1106,23 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
     if (!panel || !screen) {
         return std::nullopt;
     }
-    const Kelvo::Camera& camera = *GetEngineRoot().GetPlayerCamera();
     const Kelvo::Vector3 rest = PanelsRest();
     const std::vector<Ptr<Kelvo::UIWidget>> found =
         _widgetsMeasured ? std::vector<Ptr<Kelvo::UIWidget>>{} : WidgetsSeen();
     const std::vector<Ptr<Kelvo::UIWidget>>& seen = _widgetsMeasured ? *_widgetsMeasured : found;
-    // All that the measure reads: how the view draws and where the eye is, how large the label is drawn, what its
-    // screen hangs from, and each widget seen with what it hangs from below the screen, but for what the measure sets.
+    if (LabelMeasureCache::GetUse() == LabelMeasureCache::Use::Off) {
+        return MeasureLabelAt(point, rest, seen);
+    }
+    if (!_widgetsMeasured) {
+        GatherTheMeasuresSetting();
+    }
+    // The rest of what the measure reads: how large the label is drawn, and each widget seen with what it hangs from
+    // below the screen, but for what the measure sets.
     const Kelvo::Transform& hung = screen->GetTransform();
     const Ptr<Kelvo::GameObject> scaler = GetScreenScaler();
     _measures.BeginInputs();
-    _measures.AddPosesUpFrom(camera.GetTransform(), nullptr);
-    for (const float each : {camera.FieldOfView, camera.FramedAspect, camera.GetAspect(), camera.OrthographicSize,
-                             camera.NearClipPlane, camera.IsOrthographic ? 1.0f : 0.0f}) {
-        _measures.Add(each);
-    }
-    _measures.Add(camera.GetPixelRect());
-    _measures.Add(GetEngineRoot().GetPlayerEyeWorldPosition());
-    _measures.Add(IsHeadset(GetEngineRoot()) ? 1.0f : 0.0f);
     _measures.Add(_fit);
     _measures.Add(rest);
-    if (const Ptr<Kelvo::Transform> parent = hung.GetParent()) {
-        _measures.AddPosesUpFrom(*parent, nullptr);
-    }
     const Kelvo::Transform* const scaling = scaler ? &scaler->GetTransform() : nullptr;
     for (const Ptr<Kelvo::UIWidget>& widget : seen) {
         _measures.Add(widget->GetLocalRect());
@@ -1136,6 +1131,26 @@ std::optional<Kelvo::Rect> GUITooltip3DView::DrawnLabelAt(Kelvo::Vector3 point) 
                                   {&panel->GetTransform(), LabelMeasureCache::Position | LabelMeasureCache::Scale}});
     }
     return _measures.At(point, [&] { return MeasureLabelAt(point, rest, seen); });
+}
+
+void GUITooltip3DView::GatherTheMeasuresSetting() {
+    _measures.BeginSetting();
+    const Ptr<Kelvo::GameObject> screen = GetScreenObject();
+    const Ptr<Kelvo::Camera> camera = GetEngineRoot().GetPlayerCamera();
+    if (!screen || !camera) {
+        return;
+    }
+    _measures.AddPosesUpFrom(camera->GetTransform(), nullptr);
+    for (const float each : {camera->FieldOfView, camera->FramedAspect, camera->GetAspect(), camera->OrthographicSize,
+                             camera->NearClipPlane, camera->IsOrthographic ? 1.0f : 0.0f}) {
+        _measures.Add(each);
+    }
+    _measures.Add(camera->GetPixelRect());
+    _measures.Add(GetEngineRoot().GetPlayerEyeWorldPosition());
+    _measures.Add(IsHeadset(GetEngineRoot()) ? 1.0f : 0.0f);
+    if (const Ptr<Kelvo::Transform> parent = screen->GetTransform().GetParent()) {
+        _measures.AddPosesUpFrom(*parent, nullptr);
+    }
 }
 
 std::optional<Kelvo::Rect> GUITooltip3DView::MeasureLabelAt(Kelvo::Vector3 point, Kelvo::Vector3 rest,

@@ -78,6 +78,9 @@ private:
     bool IsTheSameListInRowsAgain();
     /// Where the label's box is drawn, whole, when it rests at the point; none before its text is laid out.
     std::optional<Kelvo::Rect> DrawnLabelAt(Kelvo::Vector3 point);
+    /// Gathers what each measure reads alike while the label is placed: how the view draws, where the eye is, and
+    /// what its screen hangs from, none of which placing it moves.
+    void GatherTheMeasuresSetting();
     /// The same, measured afresh: posed there for a moment by its panel's place at rest, by the widgets seen.
     std::optional<Kelvo::Rect> MeasureLabelAt(Kelvo::Vector3 point, Kelvo::Vector3 rest,
                                               const std::vector<Ptr<Kelvo::UIWidget>>& seen);
@@ -175,7 +178,8 @@ private:
     bool _isGrowing = true;
     Kelvo::Vector3 _grownBy;
     Kelvo::Vector3 _panelsRest;
-    /// While it is placed, what it is measured by: its widgets stay the same through the thousands of places tried.
+    /// While it is placed, what it is measured by: its widgets stay the same through the thousands of places tried, as
+    /// does the setting of the measures.
     std::optional<std::vector<Ptr<Kelvo::UIWidget>>> _widgetsMeasured;
     /// Where it was drawn at the places tried, from frame to frame, while all that the measures read stays the same.
     LabelMeasureCache _measures;

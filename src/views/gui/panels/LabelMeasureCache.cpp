@@ -1,5 +1,6 @@
 #include "views/gui/panels/LabelMeasureCache.h"
 
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <string_view>
@@ -65,10 +66,6 @@ const LabelMeasureCache::Counts& LabelMeasureCache::GetCounts() {
     return Switch().Counts;
 }
 
-void LabelMeasureCache::Add(float value) {
-    _inputs.push_back(std::bit_cast<std::uint32_t>(value));
-}
-
 void LabelMeasureCache::Add(Kelvo::Vector3 value) {
     Add(value.x);
     Add(value.y);
@@ -90,16 +87,27 @@ void LabelMeasureCache::Add(const Kelvo::Rect& value) {
 }
 
 void LabelMeasureCache::AddPose(const Kelvo::Transform& transform, std::uint8_t parts) {
-    _inputs.push_back(parts);
+    // Gathered apart and added at once: a placement gathers some thousands of poses.
+    std::array<std::uint32_t, 11> words{parts};
+    size_t count = 1;
+    const auto add = [&](std::initializer_list<float> values) {
+        for (const float value : values) {
+            words[count++] = std::bit_cast<std::uint32_t>(value);
+        }
+    };
     if (parts & Position) {
-        Add(transform.GetLocalPosition());
+        const Kelvo::Vector3 position = transform.GetLocalPosition();
+        add({position.x, position.y, position.z});
     }
     if (parts & Rotation) {
-        Add(transform.GetLocalRotation());
+        const Kelvo::Quaternion rotation = transform.GetLocalRotation();
+        add({rotation.x, rotation.y, rotation.z, rotation.w});
     }
     if (parts & Scale) {
-        Add(transform.GetLocalScale());
+        const Kelvo::Vector3 scale = transform.GetLocalScale();
+        add({scale.x, scale.y, scale.z});
     }
+    _gathering->insert(_gathering->end(), words.begin(), words.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void LabelMeasureCache::AddPosesUpFrom(const Kelvo::Transform& from, const Kelvo::Transform* until,
@@ -115,7 +123,7 @@ void LabelMeasureCache::AddPosesUpFrom(const Kelvo::Transform& from, const Kelvo
         AddPose(*each, parts);
         ++count;
     }
-    _inputs.push_back(count);
+    _gathering->push_back(count);
 }
 
 std::size_t LabelMeasureCache::PointHash::operator()(const PointKey& key) const {
@@ -133,7 +141,7 @@ LabelMeasureCache::PointKey LabelMeasureCache::KeyOf(Kelvo::Vector3 point) {
 }
 
 const std::optional<Kelvo::Rect>* LabelMeasureCache::Find(Kelvo::Vector3 point) {
-    const auto same = std::ranges::find_if(_kept, [&](const Kept& kept) { return kept.Inputs == _inputs; });
+    const auto same = std::ranges::find_if(_kept, [&](const Kept& kept) { return IsUnder(kept); });
     if (same == _kept.end()) {
         return nullptr;
     }
@@ -149,11 +157,11 @@ const std::optional<Kelvo::Rect>* LabelMeasureCache::Find(Kelvo::Vector3 point) 
 
 std::optional<Kelvo::Rect> LabelMeasureCache::Keep(Kelvo::Vector3 point, const std::optional<Kelvo::Rect>& box) {
     ++Switch().Counts.Measured;
-    if (_kept.empty() || _kept.front().Inputs != _inputs) {
+    if (_kept.empty() || !IsUnder(_kept.front())) {
         if (_kept.size() >= MostKept) {
             _kept.pop_back();
         }
-        _kept.insert(_kept.begin(), Kept{_inputs, {}});
+        _kept.insert(_kept.begin(), Kept{_setting, _inputs, {}});
     }
     Kept& kept = _kept.front();
     if (kept.Boxes.size() >= MostBoxes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -36,9 +37,18 @@ public:
     static void SetUse(Use use);
     static const Counts& GetCounts();
 
-    /// Begins to gather what the next measure reads, besides the point it is made at.
-    void BeginInputs() { _inputs.clear(); }
-    void Add(float value);
+    /// Begins to gather what every measure reads alike until the setting is gathered again, as the view and where the
+    /// label hangs from do while it is placed.
+    void BeginSetting() {
+        _setting.clear();
+        _gathering = &_setting;
+    }
+    /// Begins to gather what the next measure reads besides the setting and the point it is made at.
+    void BeginInputs() {
+        _inputs.clear();
+        _gathering = &_inputs;
+    }
+    void Add(float value) { _gathering->push_back(std::bit_cast<std::uint32_t>(value)); }
     void Add(Kelvo::Vector3 value);
     void Add(Kelvo::Quaternion value);
     void Add(const Kelvo::Rect& value);
@@ -78,6 +88,7 @@ private:
     };
     /// The boxes kept under one set of inputs.
     struct Kept {
+        std::vector<std::uint32_t> Setting;
         std::vector<std::uint32_t> Inputs;
         std::unordered_map<PointKey, std::optional<Kelvo::Rect>, PointHash> Boxes;
     };
@@ -88,7 +99,11 @@ private:
     std::optional<Kelvo::Rect> Check(const std::optional<Kelvo::Rect>& kept, const std::optional<Kelvo::Rect>& fresh);
     static PointKey KeyOf(Kelvo::Vector3 point);
 
+    bool IsUnder(const Kept& kept) const { return kept.Inputs == _inputs && kept.Setting == _setting; }
+
+    std::vector<std::uint32_t> _setting;
     std::vector<std::uint32_t> _inputs;
+    std::vector<std::uint32_t>* _gathering = &_inputs;
     /// The most recently used first.
     std::vector<Kept> _kept;
 };

@@ -143,6 +143,20 @@ bool IsLeaningOverANeighbour(const Rect& label, const Rect& thing, const std::ve
                                [&](const std::vector<Rect>* kind) { return std::ranges::any_of(*kind, isLeanedOver); });
 }
 
+/// Whether two boxes lie farther apart than `gap` by a pixel and more than any rounding of their edges could bridge:
+/// neither then covers or hides the other, nor comes within the gap of it. In doubles; a box with an edge that is no
+/// number, or none, is never clearly apart.
+bool AreClearlyApart(const Rect& a, const Rect& b, float gap) {
+    const auto apart = [](double from, double length, double otherFrom, double otherLength) {
+        return std::max(otherFrom - (from + length), from - (otherFrom + otherLength));
+    };
+    const double margin =
+        std::max(double{gap}, 0.0) + 1 +
+        1e-6 * (std::abs(double{a.x}) + std::abs(double{a.y}) + std::abs(double{a.width}) + std::abs(double{a.height}) +
+                std::abs(double{b.x}) + std::abs(double{b.y}) + std::abs(double{b.width}) + std::abs(double{b.height}));
+    return apart(a.x, a.width, b.x, b.width) > margin || apart(a.y, a.height, b.y, b.height) > margin;
+}
+
 /// The box grown by so much on every side, or shrunk where that is negative.
 Rect Grown(const Rect& box, float by) {
     return {box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
@@ -389,7 +403,12 @@ private:
     /// added thing by thing.
     void AddTheCostOfCovering(const Rect& place, double area, const std::vector<Rect>& things, double weight,
                               double& total) const {
+        const float gap = _placement.Gap;
         for (const Rect& other : things) {
+            // Clear of the gap around the thing, the label neither covers it nor grazes it: it costs nothing.
+            if (AreClearlyApart(place, other, gap)) {
+                continue;
+            }
             const bool isHidden = IsHidden(place, other);
             const double covered = OverlapArea(place, other);
             if (covered > 0 || isHidden) {
@@ -398,7 +417,7 @@ private:
                 total += weight * (area + covered +
                                    (isHidden ? std::max(static_cast<double>(other.width) * other.height, area) : 0));
             }
-            total += GrazeWeight * (OverlapArea(place, Grown(other, _placement.Gap)) - covered);
+            total += GrazeWeight * (OverlapArea(place, Grown(other, gap)) - covered);
         }
     }
 
