@@ -2591,6 +2591,30 @@ protected:
         ASSERT_EQ(Clicked.size(), clicks + 1) << "Return pressed nothing after " << named << " was named";
         EXPECT_EQ(Clicked.back(), named);
         RunSeconds(0.5);
+        if (isArrow) {
+            ExpectTheChoiceToStay(named);
+        }
+    }
+    /// Once the hands and the view rest after a Return, what it pressed is still chosen and lit, for the next Return,
+    /// wherever it can still be chosen: listed, shown and at its place, not taken into a hand, nor the bench walked to.
+    void ExpectTheChoiceToStay(const std::string& id) {
+        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating() && !Navigation().IsCameraAnimating(); }, 5);
+        const auto& element = CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id));
+        const bool isListed = std::ranges::any_of(Navigation().GetNavigatableElements(),
+                                                  [&](const auto& listed) { return listed.Get() == &element; });
+        if (!isListed || !element.IsVisibleInHierarchy() || Is<ViewModels::Hand>(element.GetParentElement().Get()) ||
+            element.IsFocused() || LeftHand().IsKivtabEnlarged()) {
+            return;
+        }
+        if (Selected.back() != id || !element.IsTooltipShown()) {
+            LostChoices.push_back(Format("{0} at {1}: {2}", id, OpenTask(),
+                                         Selected.back() != id ? "chosen " + Selected.back() : std::string("dark")));
+        }
+    }
+    void PressQuickly(KeyCode key, int times) {
+        for (const std::string& fault : Testing::PressArrowQuickly(key, times)) {
+            LostArrows.push_back(Format("at {0}: {1}", OpenTask(), fault));
+        }
     }
     /// Whether the keys have a thing of the room chosen, lit with its label up.
     static bool IsAnythingChosen() {
@@ -2659,6 +2683,10 @@ protected:
     std::vector<std::string> Wordless;
     /// What the keys chose in the room that showed no label beside it.
     std::vector<std::string> Unlabelled;
+    /// What Return pressed that could still be chosen but was no longer chosen and lit for the next Return; what quick
+    /// arrows chose that was not one place on from the press before.
+    std::vector<std::string> LostChoices;
+    std::vector<std::string> LostArrows;
     /// Whether the test hears what the screen reader says, and what it did not hear said.
     bool IsListening = false;
     std::vector<std::string> Unheard;
@@ -2685,6 +2713,7 @@ TEST_F(FirstLabKeyboardTest, IsPlayedToItsEndByKeysAndReturnPressesWhatWasNamedL
     EXPECT_THAT(Unlabelled, testing::IsEmpty());
     EXPECT_THAT(FirstChoices, testing::IsEmpty());
     EXPECT_THAT(FromThePlace, testing::IsEmpty());
+    EXPECT_THAT(LostChoices, testing::IsEmpty());
     // The question raises the tablet. A learner who presses Tab at once, while it rises, hears an answer only when
     // Return would press it.
     ASSERT_EQ(OpenTask(), "Answer");
@@ -2773,6 +2802,24 @@ TEST_F(FirstLabKeyboardTest, EveryStopOfEveryStepHasWordsToReadOut) {
     EXPECT_GE(std::set<std::string>(Selected.begin(), Selected.end()).size(), 8u) << testing::PrintToString(Selected);
     EXPECT_THAT(Wordless, testing::IsEmpty());
     EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
+}
+
+/// The bench's road by keys in a window of each shape that learners have, with four quick presses of Right before each
+/// thing that the card names is chosen: each press moves the choice one place, and what Return pressed stays chosen and
+/// lit for the next Return while it can still be chosen.
+class FirstLabKeyboardRoadTest : public FirstLabKeyboardTest, public testing::WithParamInterface<Vector2> {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabKeyboardRoadTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}), NameOfWindowSize);
+
+TEST_P(FirstLabKeyboardRoadTest, EveryQuickArrowMovesOncePlaceAndEveryPressedThingStaysChosen) {
+    Kelvo::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    StartLab();
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys([this] { PressQuickly(KeyCode::RightArrow, 4); }));
+    EXPECT_EQ(Kelvo::Screen::GetWidth(), static_cast<int>(GetParam().x));
+    EXPECT_THAT(LostArrows, testing::IsEmpty());
+    EXPECT_THAT(LostChoices, testing::IsEmpty());
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
 /// Where nothing is chosen, the first arrow either way goes on from where the learner's last choice at the bench stood,

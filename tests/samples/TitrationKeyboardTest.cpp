@@ -37,6 +37,7 @@
 #include "support/ArrowFromThePlace.h"
 #include "support/FailedActions.h"
 #include "support/InTheView.h"
+#include "support/KeyboardChoice.h"
 #include "support/KeyboardMoves.h"
 #include "support/LogCapture.h"
 #include "support/SampleLabRun.h"
@@ -483,7 +484,11 @@ protected:
     void Do(const std::string& id) {
         const std::string task = OpenTask();
         VisitEveryStop(KeyCode::RightArrow);
+        if (QuickArrows > 0) {
+            PressQuickly(KeyCode::RightArrow, QuickArrows);
+        }
         SelectAndClick(id);
+        ExpectTheChoiceToStay(id, "a second after its Return");
         for (double waited = 0; waited < 20 && OpenTask() == task; waited += 0.25) {
             if (!IsToldSomething()) {
                 Untold.push_back(Format("{0} s after {1} was pressed at {2}", waited, id, task));
@@ -491,6 +496,28 @@ protected:
             Run(0.25);
         }
         EXPECT_NE(OpenTask(), task) << id;
+        ExpectTheChoiceToStay(id, "once the next step began");
+    }
+    /// Once the hands and the view rest after a Return, what it pressed is still chosen and lit, for the next Return,
+    /// wherever it can still be chosen: listed, shown and at its place, not taken into a hand, nor the bench walked to.
+    void ExpectTheChoiceToStay(const std::string& id, const std::string& when) {
+        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating() && !Navigation().IsCameraAnimating(); }, 5);
+        const auto& element = Find<ViewModels::Element>(id);
+        const bool isListed = std::ranges::any_of(Navigation().GetNavigatableElements(),
+                                                  [&](const auto& listed) { return listed.Get() == &element; });
+        if (!isListed || !element.IsVisibleInHierarchy() || IsHeld(element) || element.IsFocused() ||
+            LeftHand().IsKivtabEnlarged() || ReadValue("MessageDialog.IsVisible").As<bool>()) {
+            return;
+        }
+        if (Selected.back() != id || !IsLit(id)) {
+            LostChoices.push_back(Format("{0} {1} at {2}: {3}", id, when, OpenTask(),
+                                         Selected.back() != id ? "chosen " + Selected.back() : std::string("dark")));
+        }
+    }
+    void PressQuickly(KeyCode key, int times) {
+        for (const std::string& fault : Testing::PressArrowQuickly(key, times)) {
+            LostArrows.push_back(Format("at {0}: {1}", OpenTask(), fault));
+        }
     }
     /// The card as it is drawn, or nothing while it is hidden.
     static std::string ShownCard() {
@@ -714,6 +741,12 @@ protected:
     /// The cards under which the learner pressed a key, and the moments at which nothing told the learner anything.
     std::vector<std::string> CardsPressedUnder;
     std::vector<std::string> Untold;
+    /// What Return pressed that could still be chosen but was no longer chosen and lit for the next Return.
+    std::vector<std::string> LostChoices;
+    /// With a number, each step begins with as many quick presses of Right; what they chose that was not one place on
+    /// from the press before.
+    int QuickArrows = 0;
+    std::vector<std::string> LostArrows;
     /// Selections that were not spoken although the audio of their words had arrived before.
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
@@ -909,6 +942,7 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
     EXPECT_THAT(OutOfView, IsEmpty());
     EXPECT_THAT(Unlabelled, IsEmpty());
     EXPECT_THAT(Nameless, IsEmpty());
+    EXPECT_THAT(LostChoices, IsEmpty());
     // Each card that the learner pressed keys under names the keys to press, and the learner is told what to do, or
     // to watch, all along.
     for (const std::string& card : CardsPressedUnder) {
@@ -1131,6 +1165,56 @@ TEST_P(TitrationKeyboardWalkTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     }
     EXPECT_GT(shown, 0) << "no vessel shows what it holds";
     EXPECT_GT(Selected.size(), WalkShares[GetParam()].FewestChoices);
+    EXPECT_THAT(Failed.Get(), IsEmpty());
+}
+
+/// Each bench's road by keys in a window of each shape that learners have, with four quick presses of Right at every
+/// step before the thing that the card names is chosen: at every step each press moves the choice one place, in the
+/// order of the things across the view, which keeps the bench in view as it turns, and what Return pressed stays chosen
+/// and lit for the next Return while it can still be chosen.
+class TitrationKeyboardRoadTest : public TitrationKeyboardWalkTest {
+public:
+    static constexpr std::array<Kelvo::Vector2, 3> Windows{{{800, 600}, {1024, 768}, {1280, 720}}};
+    static size_t ShareOf(size_t param) { return param / Windows.size(); }
+    static Kelvo::Vector2 WindowOf(size_t param) { return Windows[param % Windows.size()]; }
+};
+
+INSTANTIATE_TEST_SUITE_P(SharesAndWindows, TitrationKeyboardRoadTest,
+                         testing::Range<size_t>(0, WalkShares.size() * TitrationKeyboardRoadTest::Windows.size()),
+                         [](const testing::TestParamInfo<size_t>& param) {
+                             const Kelvo::Vector2 window = TitrationKeyboardRoadTest::WindowOf(param.param);
+                             return Format("{0}In{1}x{2}",
+                                           WalkShares[TitrationKeyboardRoadTest::ShareOf(param.param)].Name, window.x,
+                                           window.y);
+                         });
+
+TEST_P(TitrationKeyboardRoadTest, EveryQuickArrowMovesOncePlaceAcrossTheViewAndEveryPressedThingStaysChosen) {
+    const Kelvo::Vector2 window = WindowOf(GetParam());
+    Kelvo::Screen::SetSize(static_cast<int>(window.x), static_cast<int>(window.y));
+    QuickArrows = 4;
+    if (ShareOf(GetParam()) == FromTheStart) {
+        ASSERT_NO_FATAL_FAILURE(StartAndReadTheTheoryByKeys());
+        ASSERT_EQ(OpenTask(), "GoToTitration");
+        ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
+        PressQuickly(KeyCode::RightArrow, QuickArrows);
+        ASSERT_NO_FATAL_FAILURE(SelectAndClick("Tap"));
+        for (int press = 0; press < 3; ++press) {
+            const size_t clicks = Clicked.size();
+            Press(KeyCode::Return);
+            EXPECT_EQ(Clicked.size(), clicks + 1) << "Return after " << press + 1 << " presses of the tap";
+            ExpectTheChoiceToStay("Tap", Format("after {0} presses", press + 2));
+        }
+    } else {
+        ASSERT_NO_FATAL_FAILURE(StartLabAt(WalkShares[FromTheSecondBench].Mission));
+        ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
+        ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
+    }
+    EXPECT_EQ(Kelvo::Screen::GetWidth(), static_cast<int>(window.x));
+    EXPECT_THAT(LostArrows, IsEmpty());
+    EXPECT_THAT(LostChoices, IsEmpty());
+    EXPECT_THAT(OutOfOrder, IsEmpty());
+    EXPECT_THAT(OutOfView, IsEmpty());
+    EXPECT_THAT(ElsewhereInTheRoom, IsEmpty());
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/managers/MessageDialog.h"
 #include "kit/text/Format.h"
 #include "kit/text/Text.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/widgets/controls/UIButton.h"
@@ -170,6 +171,60 @@ std::vector<std::string> PlayPresses(const std::vector<KeyPress>& presses,
             faults.push_back(Format("after {0} was pressed, {1} showed chosen where {2} should", what, Joined(lit),
                                     Joined(shouldBeLit)));
         }
+    }
+    return faults;
+}
+
+std::vector<std::string> PressArrowQuickly(Kelvo::KeyCode key, int times) {
+    KeyboardNavigationController& navigation = *KeyboardNavigationController::GetInstance();
+    const auto listed = [&navigation] {
+        std::vector<std::string> ids;
+        for (const Ptr<ViewModels::Element> element : navigation.GetNavigatableElements()) {
+            ids.push_back(element ? element->GetId() : "");
+        }
+        return ids;
+    };
+    // Each choice with the list that the arrows walked as it was made: a place that began to show meanwhile joins it.
+    std::vector<std::pair<std::string, std::vector<std::string>>> choices;
+    const Ref<Object> owner = Make<Object>();
+    const KeyboardNavigationController::ViewableHandler noter{
+        owner, [&](ViewModels::Viewable& chosen) { choices.emplace_back(chosen.GetId(), listed()); }};
+    navigation.SubscribeToSelected(noter);
+    for (int press = 0; press < times; ++press) {
+        Kelvo::InputFeed::SetKey(key, true);
+        SceneTest::RunFrames(1);
+        Kelvo::InputFeed::SetKey(key, false);
+        SceneTest::RunSeconds(0.25);
+    }
+    SceneTest::RunUntil([&] { return choices.size() >= static_cast<size_t>(times) && !navigation.IsCameraAnimating(); },
+                        8);
+    SceneTest::RunSeconds(0.5);
+    navigation.UnsubscribeToSelected(noter);
+    std::vector<std::string> faults;
+    if (choices.size() != static_cast<size_t>(times)) {
+        faults.push_back(Format("{0} presses chose {1} times", times, choices.size()));
+        return faults;
+    }
+    const int step = key == Kelvo::KeyCode::RightArrow ? 1 : -1;
+    for (size_t i = 1; i < choices.size(); ++i) {
+        const auto& [id, list] = choices[i];
+        const auto count = static_cast<int>(list.size());
+        const auto at = [&list](const std::string& thing) {
+            return static_cast<int>(std::ranges::find(list, thing) - list.begin());
+        };
+        const int before = at(choices[i - 1].first);
+        if (before == count || (before + step + count) % count != at(id)) {
+            faults.push_back(Format("{0} then {1} of {2}", choices[i - 1].first, id, Text::Join(" ", list)));
+        }
+    }
+    std::vector<std::string> lit;
+    for (const Ptr<ViewModels::Element> element : navigation.GetNavigatableElements()) {
+        if (element && element->IsTooltipShown()) {
+            lit.push_back(element->GetId());
+        }
+    }
+    if (lit != std::vector<std::string>{choices.back().first}) {
+        faults.push_back(Format("lit {0} after the presses chose {1}", Text::Join(" ", lit), choices.back().first));
     }
     return faults;
 }

@@ -49,4 +49,10 @@ void ShowANotice();
 std::vector<std::string> PlayPresses(const std::vector<KeyPress>& presses,
                                      const std::function<void(Kelvo::KeyCode)>& press);
 
+/// Presses the arrow `key` of the lab room `times` times, a quarter second apart, faster than the view turns, and waits
+/// until the view stands: each press is to move the choice one place along the list as it stands when the press takes
+/// its turn, whatever the view, the hands and the labels are doing meanwhile, and only the last choice is to show lit.
+/// The first press may start from the place of the last choice. Gives each fault in a phrase.
+std::vector<std::string> PressArrowQuickly(Kelvo::KeyCode key, int times);
+
 } // namespace Testing
