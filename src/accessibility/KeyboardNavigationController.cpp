@@ -516,7 +516,12 @@ void KeyboardNavigationController::ToggleKivtab() {
     if (IsKivtabRaised()) {
         hand->ShrinkKivtab();
     } else {
+        const Ptr<Element> chosen =
+            _selectedIndex != NothingSelected && !_isInsideMachineUI ? _lastSelectedElement.Get() : nullptr;
         hand->SetIsKivtabEnlarged(true);
+        if (hand->IsKivtabEnlarged()) {
+            _choiceBehindTheTablet = chosen;
+        }
     }
     // A hand that refuses to lower the tablet starts no movement, and no end of one would ever come.
     if (hand->IsKivtabEnlarged() != wasEnlarged) {

@@ -230,6 +230,9 @@ private:
     static bool IsInAHand(const Element& element);
     /// Once the chosen element stopped being choosable, nothing is chosen.
     void DropTheChoiceOnceGone();
+    /// Once the tablet is put away, what was chosen in the room as the keys raised it is chosen again where it still
+    /// can be.
+    void ChooseAgainWhatTheTabletCovered();
     /// Once the popup that took the keys is gone, what was chosen in the room before it shows chosen again, or nothing
     /// is chosen.
     void ShowTheRoomChoiceAgainOnceThePopupIsGone();
@@ -363,6 +366,8 @@ private:
     /// Where the learner's last choice at the bench stood: the thing chosen, or the place that held it then. Once
     /// nothing is chosen, as after a press of Return, the arrows go on from there.
     Weak<Element> _placeOfLastChoice;
+    /// What was chosen in the room when the keys raised the tablet over it, until the tablet is put away.
+    Weak<Element> _choiceBehindTheTablet;
     std::vector<Weak<Element>> _currentTaskRelatedElements;
     bool _isNavigatablesSpecifiedFromTask = false;
     bool _isCurrentTaskNeedsUpdate = false;

@@ -1126,6 +1126,27 @@ void KeyboardNavigationController::IsKivtabEnlargedChangedHandler() {
     if (!IsUIPopupNavigationMode()) {
         ResetPreviousKivtabObjectHighlighting(true);
     }
+    ChooseAgainWhatTheTabletCovered();
+}
+
+// A learner who raised the tablet by Space to read it, with the tap chosen for the next Return, finds the tap chosen
+// and lit again once the tablet is down, as a resting pointer would still lie on it, while it can still be chosen
+// there; it is not named again, as the choice shown again after a notice is not: the lab may be going on to what the
+// tablet said. A tablet that the lab raised, for a question, leads on to what comes after it.
+void KeyboardNavigationController::ChooseAgainWhatTheTabletCovered() {
+    const Ptr<Element> chosen = std::exchange(_choiceBehindTheTablet, nullptr);
+    if (!chosen || IsKivtabRaised() || IsUIPopupNavigationMode() ||
+        Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Mouse || !VerifyElement(chosen) ||
+        !IsStillChoosable(*chosen)) {
+        return;
+    }
+    const auto found = std::ranges::find_if(_navigatableElements,
+                                            [&chosen](const Weak<Element>& entry) { return entry.Get() == chosen; });
+    _selectedIndex = static_cast<int>(found - _navigatableElements.begin());
+    _lastSelectedElement = chosen;
+    if (Helpers::KelvoHelper::IsKelvoAvailable()) {
+        PerformElementHover(chosen, true);
+    }
 }
 
 // Elements named by a task's actions and conditions

@@ -109,6 +109,10 @@ void KeyboardNavigationController::WriteSave() {
     const Ptr<Element> chosen = _lastSelectedElement;
     model.IsNothingChosenByKeys = _selectedIndex == NothingSelected;
     model.KeyboardChoiceId = chosen && !model.IsNothingChosenByKeys ? OptionalText(chosen->GetId()) : OptionalText();
+    // Behind the raised tablet nothing is chosen; what is to be chosen again once it is put away is kept.
+    if (const Ptr<Element> covered = _choiceBehindTheTablet; covered && model.IsNothingChosenByKeys) {
+        model.KeyboardChoiceId = OptionalText(covered->GetId());
+    }
     const Ptr<Element> place = _placeOfLastChoice;
     model.KeyboardPlaceId = place ? OptionalText(place->GetId()) : OptionalText();
     // Inside a machine that Return focused, the keys choose among its buttons, which a resumed lab lists only once it
@@ -225,6 +229,7 @@ void KeyboardNavigationController::TakeUpSave() {
     if (model.IsNothingChosenByKeys) {
         _selectedIndex = NothingSelected;
         _lastSelectedElement = nullptr;
+        _choiceBehindTheTablet = model.KeyboardChoiceId ? Cast<Element>(find(*model.KeyboardChoiceId)) : nullptr;
     } else if (model.KeyboardChoiceId) {
         _lastSelectedElement = Cast<Element>(find(*model.KeyboardChoiceId));
     }

@@ -2804,9 +2804,10 @@ TEST_F(FirstLabKeyboardTest, EveryStopOfEveryStepHasWordsToReadOut) {
     EXPECT_THAT(Log.WarningsSaying("to read out"), testing::IsEmpty());
 }
 
-/// The bench's road by keys in a window of each shape that learners have, with four quick presses of Right before each
-/// thing that the card names is chosen: each press moves the choice one place, and what Return pressed stays chosen and
-/// lit for the next Return while it can still be chosen.
+/// The bench's road by keys in a window of each shape that learners have, where the learner reads the tablet and puts
+/// it away, and then presses Right four times quickly, before each thing that the card names is chosen: each press
+/// moves the choice one place, and what Return pressed stays chosen and lit for the next Return while it can still be
+/// chosen, the tablet read or not.
 class FirstLabKeyboardRoadTest : public FirstLabKeyboardTest, public testing::WithParamInterface<Vector2> {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabKeyboardRoadTest,
@@ -2815,7 +2816,13 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabKeyboardRoadTest,
 TEST_P(FirstLabKeyboardRoadTest, EveryQuickArrowMovesOncePlaceAndEveryPressedThingStaysChosen) {
     Kelvo::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
     StartLab();
-    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys([this] { PressQuickly(KeyCode::RightArrow, 4); }));
+    // Before each step the learner reads the tablet and puts it away, and then presses the arrows quickly.
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys([this] {
+        if (const auto fault = Testing::ReadTheTabletAndPutItAway()) {
+            LostChoices.push_back(Format("at {0}: {1}", OpenTask(), *fault));
+        }
+        PressQuickly(KeyCode::RightArrow, 4);
+    }));
     EXPECT_EQ(Kelvo::Screen::GetWidth(), static_cast<int>(GetParam().x));
     EXPECT_THAT(LostArrows, testing::IsEmpty());
     EXPECT_THAT(LostChoices, testing::IsEmpty());

@@ -485,6 +485,10 @@ protected:
         const std::string task = OpenTask();
         VisitEveryStop(KeyCode::RightArrow);
         if (QuickArrows > 0) {
+            // The learner reads the tablet and puts it away, and then presses the arrows quickly.
+            if (const auto fault = Testing::ReadTheTabletAndPutItAway()) {
+                LostChoices.push_back(Format("at {0}: {1}", OpenTask(), *fault));
+            }
             PressQuickly(KeyCode::RightArrow, QuickArrows);
         }
         SelectAndClick(id);
@@ -1168,10 +1172,11 @@ TEST_P(TitrationKeyboardWalkTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 
-/// Each bench's road by keys in a window of each shape that learners have, with four quick presses of Right at every
-/// step before the thing that the card names is chosen: at every step each press moves the choice one place, in the
-/// order of the things across the view, which keeps the bench in view as it turns, and what Return pressed stays chosen
-/// and lit for the next Return while it can still be chosen.
+/// Each bench's road by keys in a window of each shape that learners have, where the learner reads the tablet and puts
+/// it away, and then presses Right four times quickly, at every step before the thing that the card names is chosen:
+/// at every step each press moves the choice one place, in the order of the things across the view, which keeps the
+/// bench in view as it turns, and what Return pressed stays chosen and lit for the next Return while it can still be
+/// chosen, the tablet read or not.
 class TitrationKeyboardRoadTest : public TitrationKeyboardWalkTest {
 public:
     static constexpr std::array<Kelvo::Vector2, 3> Windows{{{800, 600}, {1024, 768}, {1280, 720}}};
@@ -1204,6 +1209,18 @@ TEST_P(TitrationKeyboardRoadTest, EveryQuickArrowMovesOncePlaceAcrossTheViewAndE
             EXPECT_EQ(Clicked.size(), clicks + 1) << "Return after " << press + 1 << " presses of the tap";
             ExpectTheChoiceToStay("Tap", Format("after {0} presses", press + 2));
         }
+        // The learner raises the tablet to read it and puts it away again: the tap is still chosen, and Return alone
+        // presses it on.
+        Press(KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+        Run(2);
+        Press(KeyCode::Space);
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 5));
+        Run(2);
+        ExpectTheChoiceToStay("Tap", "after the tablet went up and down");
+        const size_t clicks = Clicked.size();
+        Press(KeyCode::Return);
+        EXPECT_EQ(Clicked.size(), clicks + 1) << "Return after the tablet went up and down";
     } else {
         ASSERT_NO_FATAL_FAILURE(StartLabAt(WalkShares[FromTheSecondBench].Mission));
         ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();

@@ -229,4 +229,38 @@ std::vector<std::string> PressArrowQuickly(Kelvo::KeyCode key, int times) {
     return faults;
 }
 
+std::optional<std::string> ReadTheTabletAndPutItAway() {
+    KeyboardNavigationController& navigation = *KeyboardNavigationController::GetInstance();
+    const auto chosenInTheRoom = [&navigation] {
+        std::vector<std::string> lit;
+        for (const Ptr<ViewModels::Element> element : navigation.GetNavigatableElements()) {
+            if (element && element->IsTooltipShown()) {
+                lit.push_back(element->GetId());
+            }
+        }
+        return lit;
+    };
+    const auto space = [] {
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Space, true);
+        SceneTest::RunFrames(1);
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::Space, false);
+    };
+    const std::vector<std::string> before = chosenInTheRoom();
+    space();
+    if (!SceneTest::RunUntil([&] { return navigation.IsKivtabNavigationMode(); }, 5)) {
+        return "Space raised no tablet";
+    }
+    SceneTest::RunSeconds(1);
+    space();
+    if (!SceneTest::RunUntil([&] { return !navigation.IsKivtabRaised() && !navigation.IsCameraAnimating(); }, 5)) {
+        return "Space left the tablet up";
+    }
+    SceneTest::RunSeconds(1);
+    if (const std::vector<std::string> after = chosenInTheRoom(); after != before) {
+        return Format("chosen {0} before the tablet went up and {1} once it was down", Text::Join(" ", before),
+                      Text::Join(" ", after));
+    }
+    return std::nullopt;
+}
+
 } // namespace Testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,10 @@ std::vector<std::string> PlayPresses(const std::vector<KeyPress>& presses,
 /// its turn, whatever the view, the hands and the labels are doing meanwhile, and only the last choice is to show lit.
 /// The first press may start from the place of the last choice. Gives each fault in a phrase.
 std::vector<std::string> PressArrowQuickly(Kelvo::KeyCode key, int times);
+
+/// Raises the tablet by Space and puts it away again by Space, as a learner who reads it between two presses does:
+/// what the keys had chosen in the room is to show chosen again, alone, once the tablet is down. Gives the fault, or
+/// nothing.
+std::optional<std::string> ReadTheTabletAndPutItAway();
 
 } // namespace Testing
