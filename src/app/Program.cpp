@@ -66,7 +66,6 @@ std::optional<std::string> FindMissingLauncherSetting(const ProgramOptions& opti
 
 int RunHeadless(const ProgramOptions& options) {
     RunOutcome outcome;
-    // In a window the window library takes these signals as the request that closing the window makes.
     Kelvo::QuitSignals::Catch();
     Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
     while (!Application::IsQuitRequested() && Kelvo::QuitSignals::GetCaught() == 0) {
@@ -100,6 +99,9 @@ void StartFirstScene(const ProgramOptions& options, const Ref<Kelvo::Window>& wi
 }
 
 int RunInWindow(const ProgramOptions& options) {
+    // The window library takes SIGINT and SIGTERM as the request that closing the window makes, and leaves SIGHUP,
+    // which a terminal that closes sends, to end the program where it is: it is taken here, as in a headless run.
+    Kelvo::QuitSignals::Catch({SIGHUP});
     const auto window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Title = "Quintor"});
     // Without a sound device the lab still runs: sounds then keep their time silently.
     if (!Kelvo::AudioDevice::Open()) {
@@ -110,7 +112,7 @@ int RunInWindow(const ProgramOptions& options) {
     Kelvo::CredentialStore::UseKeyring();
     StartFirstScene(options, window);
     RunOutcome outcome;
-    while (!Application::IsQuitRequested()) {
+    while (!Application::IsQuitRequested() && Kelvo::QuitSignals::GetCaught() == 0) {
         window->RunFrame();
         outcome.Watch();
     }

@@ -927,8 +927,8 @@ struct RunEnd {
     std::vector<std::string> Said;
     std::vector<std::string> NotSaid;
     std::vector<std::string> Logged;
-    /// The signal that stops a headless run once the log holds `CloseWhen`; in a window the window library takes
-    /// it as the request to close.
+    /// The signal that stops the run once the log holds `CloseWhen`. In a window the window library takes SIGTERM and
+    /// SIGINT as the request to close, which the rows of a closed window try.
     std::string Signal;
 };
 
@@ -1086,15 +1086,20 @@ std::vector<RunEnd> RunEnds(ProgramTest& test) {
                     {"Can't find state with Id 'Open' in Gone", "Binding path 'Lookup.Gone.IsVisible' is not found",
                      "No scene with id 'Nowhere' could be found."}});
     // A signal stops a headless run as closing the window stops one in a window, and tells that the run did not come
-    // to its end.
-    for (const auto& [signal, code] : {std::pair{"TERM", 143}, std::pair{"INT", 130}, std::pair{"HUP", 129}}) {
+    // to its end. A terminal that closes stops a run in a window so too.
+    const struct {
+        const char* Signal;
+        int Code;
+        std::optional<int> InWindow;
+    } signals[] = {{"TERM", 143, std::nullopt}, {"INT", 130, std::nullopt}, {"HUP", 129, 129}};
+    for (const auto& [signal, code, inWindow] : signals) {
         ends.push_back({Format("a run stopped by SIG{0} while the lab plays", signal),
                         nullptr,
                         {},
                         {},
                         "(Simulation Load, Finish)",
                         code,
-                        std::nullopt,
+                        inWindow,
                         {Format("The run was stopped by SIG{0} before it came to its end.", signal)},
                         {notSaved, "FATAL ERROR"},
                         {},
@@ -1159,11 +1164,14 @@ TEST_P(ProgramEndTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
             end.Cause(*this);
         }
         std::vector<std::string> command;
-        if (!isHeadless) {
+        if (!end.Signal.empty()) {
+            command = {QUINTOR_SOURCE_DIR "/tests/app/fixtures/stop-with-signal.sh", window, end.CloseWhen, end.Signal};
+            if (!isHeadless) {
+                command.insert(command.begin(), {OnAScreen, "1280x720"});
+            }
+        } else if (!isHeadless) {
             command = {OnAScreen, "1280x720", QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh", window,
                        end.CloseWhen.empty() ? "-" : end.CloseWhen};
-        } else if (!end.Signal.empty()) {
-            command = {QUINTOR_SOURCE_DIR "/tests/app/fixtures/stop-with-signal.sh", window, end.CloseWhen, end.Signal};
         }
         const bool isToldByFixture = !command.empty();
         command.insert(command.end(), end.Wrapper.begin(), end.Wrapper.end());
@@ -1524,7 +1532,9 @@ private:
 
 /// A run in a window takes a request to stop, at any step of its start, as the request that closing its window makes,
 /// and loses no line to it, not even the one whose write the signal came amid: the window library's own handlers did
-/// not go on with a write that waits for output that nobody reads yet, so the line was lost.
+/// not go on with a write that waits for output that nobody reads yet, so the line was lost. The window library takes
+/// no SIGHUP, which a closed terminal sends: the run takes it as a headless run does, and a run that it ended at once
+/// lost the line and its orderly quit.
 TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartOfAWindowRunClosesItInOrder) {
     const VirtualScreen screen;
     const std::string started = "(Simulation Load, Finish)";
@@ -1538,7 +1548,7 @@ TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartOfAWindowRunClosesItInOrder
     }
     std::size_t tried = 0;
     for (const auto& [step, after] : steps) {
-        const auto& [signal, name] = StopSignals[tried++ % 2];
+        const auto& [signal, name] = StopSignals[tried++ % std::size(StopSignals)];
         SCOPED_TRACE(Format("{0} after \"{1}\"", name, step));
         Prepare();
         StalledRun run(arguments, step);
@@ -1550,8 +1560,15 @@ TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartOfAWindowRunClosesItInOrder
         run.Release();
         std::optional<int> ended;
         ASSERT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); })) << run.Output;
-        EXPECT_EQ(ended, 0) << run.Output;
         EXPECT_THAT(run.Output, HasSubstr(waiting));
+        const std::string stopped = Format("The run was stopped by {0} before it came to its end.", name);
+        if (signal == SIGHUP) {
+            EXPECT_EQ(ended, 128 + signal) << run.Output;
+            EXPECT_THAT(run.Output, HasSubstr(stopped));
+        } else {
+            EXPECT_EQ(ended, 0) << run.Output;
+            EXPECT_THAT(run.Output, Not(HasSubstr(stopped)));
+        }
     }
     EXPECT_GT(tried, 20U);
 }

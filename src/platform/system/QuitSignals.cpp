@@ -43,8 +43,8 @@ extern "C" void Remember(int signal) {
 
 } // namespace
 
-void Catch() {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+void Catch(std::initializer_list<int> signals) {
+    for (const int signal : signals) {
         struct sigaction previous = {};
         sigaction(signal, nullptr, &previous);
         if (previous.sa_handler == SIG_IGN && signal != SIGTERM) {
