@@ -1457,20 +1457,22 @@ const struct {
     const char* Name;
 } StopSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
 
-TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
+/// Starts the run with `arguments` once for each step of its start, and stops it there with the signals in turn. A
+/// signal that `isAClose` tells the window library takes ends the run as a closed window does, with 0; any other ends
+/// it with the code that tells which signal stopped it, and says so. Either way no line is lost.
+void StopAtEachStepOfTheStart(const std::vector<std::string>& arguments, const std::function<void()>& prepare,
+                              const std::function<bool(int signal)>& isAClose) {
     const std::string started = "(Simulation Load, Finish)";
-    const std::vector<std::string> arguments = {"--headless", "--data-dir", (Testing::TempFolder() / "data").string(),
-                                                Folder.string()};
     std::vector<StartStep> steps;
     {
-        Prepare();
+        prepare();
         steps = StepsOfTheStart(StalledRun(arguments, started).Output, started);
     }
     std::size_t tried = 0;
     for (const auto& [step, after] : steps) {
         const auto& [signal, name] = StopSignals[tried++ % std::size(StopSignals)];
         SCOPED_TRACE(Format("{0} after \"{1}\"", name, step));
-        Prepare();
+        prepare();
         StalledRun run(arguments, step);
         std::string waiting;
         if (after > 2 * StalledRun::PipeSize) {
@@ -1480,11 +1482,23 @@ TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
         run.Release();
         std::optional<int> ended;
         ASSERT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); })) << run.Output;
-        EXPECT_EQ(ended, 128 + signal) << run.Output;
         EXPECT_THAT(run.Output, HasSubstr(waiting));
-        EXPECT_THAT(run.Output, HasSubstr(Format("The run was stopped by {0} before it came to its end.", name)));
+        const std::string stopped = Format("The run was stopped by {0} before it came to its end.", name);
+        if (isAClose(signal)) {
+            EXPECT_EQ(ended, 0) << run.Output;
+            EXPECT_THAT(run.Output, Not(HasSubstr(stopped)));
+        } else {
+            EXPECT_EQ(ended, 128 + signal) << run.Output;
+            EXPECT_THAT(run.Output, HasSubstr(stopped));
+        }
     }
     EXPECT_GT(tried, 20U);
+}
+
+TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
+    StopAtEachStepOfTheStart(
+        {"--headless", "--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, [this] { Prepare(); },
+        [](int) { return false; });
 }
 
 /// A virtual screen for the runs of one test, which take it through DISPLAY and XAUTHORITY; it ends with the test.
@@ -1537,40 +1551,9 @@ private:
 /// lost the line and its orderly quit.
 TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartOfAWindowRunClosesItInOrder) {
     const VirtualScreen screen;
-    const std::string started = "(Simulation Load, Finish)";
-    const std::vector<std::string> arguments = {"--data-dir", (Testing::TempFolder() / "data").string(),
-                                                Folder.string()};
-    std::vector<StartStep> steps;
-    {
-        Prepare();
-        StalledRun whole(arguments, started);
-        steps = StepsOfTheStart(whole.Output, started);
-    }
-    std::size_t tried = 0;
-    for (const auto& [step, after] : steps) {
-        const auto& [signal, name] = StopSignals[tried++ % std::size(StopSignals)];
-        SCOPED_TRACE(Format("{0} after \"{1}\"", name, step));
-        Prepare();
-        StalledRun run(arguments, step);
-        std::string waiting;
-        if (after > 2 * StalledRun::PipeSize) {
-            ASSERT_TRUE(StalledRun::Within([&] { return !(waiting = run.GetWaitingWrite()).empty(); })) << run.Output;
-        }
-        ASSERT_TRUE(run.Signal(signal));
-        run.Release();
-        std::optional<int> ended;
-        ASSERT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); })) << run.Output;
-        EXPECT_THAT(run.Output, HasSubstr(waiting));
-        const std::string stopped = Format("The run was stopped by {0} before it came to its end.", name);
-        if (signal == SIGHUP) {
-            EXPECT_EQ(ended, 128 + signal) << run.Output;
-            EXPECT_THAT(run.Output, HasSubstr(stopped));
-        } else {
-            EXPECT_EQ(ended, 0) << run.Output;
-            EXPECT_THAT(run.Output, Not(HasSubstr(stopped)));
-        }
-    }
-    EXPECT_GT(tried, 20U);
+    StopAtEachStepOfTheStart(
+        {"--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, [this] { Prepare(); },
+        [](int signal) { return signal != SIGHUP; });
 }
 
 /// A learner who stops a run and is left waiting, on output that nobody reads or on any other step of the quit, stops
