@@ -15,6 +15,7 @@
 #include "localization/LocalizationHelper.h"
 #include "platform/system/Application.h"
 #include "platform/system/PlayerPrefs.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "settings/Setup.h"
 #include "settings/SetupModel.h"
@@ -51,20 +52,12 @@ bool SameLanguage(std::string_view left, std::string_view right) {
     return left.size() >= 2 && right.size() >= 2 && Text::EqualsIgnoreCase(left.substr(0, 2), right.substr(0, 2));
 }
 
-/// The name of the desktop's language, from the locale of the environment: the first of its variables that is set
-/// names the locale of the texts shown.
+/// The name of the desktop's language, as the platform reads it from the locale; empty where it is none of these.
 std::string SystemLanguageName() {
     static const std::vector<std::pair<std::string_view, std::string_view>> names = {
         {"en", "English"}, {"zh", "Chinese"},    {"ko", "Korean"}, {"ja", "Japanese"},
         {"es", "Spanish"}, {"pt", "Portuguese"}, {"da", "Danish"}, {"de", "German"}};
-    std::string_view locale;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = std::getenv(variable); value && *value) {
-            locale = value;
-            break;
-        }
-    }
-    const std::string_view code = locale.substr(0, std::min(locale.find_first_of("_.@"), locale.size()));
+    const std::string code = Kelvo::SystemInfo::ReadLanguage();
     for (const auto& [prefix, name] : names) {
         if (code == prefix) {
             return std::string(name);

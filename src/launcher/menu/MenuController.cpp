@@ -161,6 +161,10 @@ void MenuController::OnStart() {
 
 void MenuController::OnDestroy() {
     Kelvo::SceneManager::SceneLoaded() -= {*this, &MenuController::OnSceneLoaded};
+    using ::Portix::Menu::Scripts::DataAndAPI::LanguageManager;
+    if (LanguageManager::HasInstance()) {
+        LanguageManager::Instance().AllLanguagesReceived.RemoveAllOf(*this);
+    }
     if (APIResponseHandler::HasInstance()) {
         APIResponseHandler& responses = APIResponseHandler::Instance();
         responses.ResponseError.RemoveAllOf(*this);

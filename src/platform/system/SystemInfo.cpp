@@ -5,6 +5,7 @@
 
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -22,19 +23,20 @@ std::string ReadLine(const char* path, std::string_view prefix = {}) {
     return {};
 }
 
-std::string ReadLanguage() {
+} // namespace
+
+std::string SystemInfo::ReadLanguage() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        const std::string_view locale = value ? value : "";
-        const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
-        if (language.size() == 2) {
-            return std::string(language);
+        if (const char* value = std::getenv(variable); value && *value) {
+            const std::string_view locale = value;
+            const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+            const bool isLanguage = (language.size() == 2 || language.size() == 3) &&
+                                    std::ranges::all_of(language, [](char c) { return c >= 'a' && c <= 'z'; });
+            return isLanguage ? std::string(language) : std::string();
         }
     }
-    return "en";
+    return {};
 }
-
-} // namespace
 
 SystemInfo& SystemInfo::Current() {
     return Global<SystemInfo>();

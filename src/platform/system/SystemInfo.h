@@ -12,6 +12,11 @@ struct SystemInfo {
 
     SystemInfo();
 
+    /// The language of the desktop's texts as its locale names it, such as "de": that of the first of LC_ALL,
+    /// LC_MESSAGES and LANG that is set and not empty, as POSIX orders them. Empty where none is set or the one set
+    /// names no language, such as "C". Read from the environment each time it is asked.
+    static std::string ReadLanguage();
+
     DeviceType Type = DeviceType::Desktop;
     std::string DeviceName;
     std::string DeviceModel;
@@ -24,7 +29,7 @@ struct SystemInfo {
     int ProcessorFrequency = 0;
     /// Sizes are in megabytes.
     int SystemMemorySize = 0;
-    /// The user's language as two letters, such as "en".
+    /// The user's language as the program started, as ReadLanguage gives it.
     std::string Language;
 
     std::string GraphicsDeviceName = "Null Device";

@@ -292,7 +292,8 @@ TEST_F(LanguageTest, TheDefaultLanguageIsTheSystemsWhenOfferedAndElseIndianEngli
     }
 }
 
-/// The desktop's language is that of the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty.
+/// The desktop's language, as the platform reads it, is that of the first of LC_ALL, LC_MESSAGES and LANG that is set
+/// and not empty, even where that one names no language.
 TEST_F(LanguageTest, TheDesktopsLanguageIsTheFirstLocaleVariableSet) {
     struct Case {
         const char* All;
@@ -307,6 +308,10 @@ TEST_F(LanguageTest, TheDesktopsLanguageIsTheFirstLocaleVariableSet) {
         {nullptr, "", "ja", "Japanese"},
         {nullptr, "fr_FR.UTF-8", "de_DE.UTF-8", "English India"},
         {"C", "de_DE.UTF-8", "de_DE.UTF-8", "English India"},
+        {nullptr, "C.UTF-8", "de_DE.UTF-8", "English India"},
+        {"POSIX", nullptr, "ja_JP.UTF-8", "English India"},
+        {"", "", "de_DE.UTF-8", "German"},
+        {nullptr, nullptr, nullptr, "English India"},
     };
     Languages.OnReceivedAllLanguages(
         {{"English India", "en_IN"}, {"English", "en_US"}, {"Japanese", "ja_JP"}, {"German", "de_DE"}});
