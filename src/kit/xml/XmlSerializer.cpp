@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <unordered_map>
 
 namespace Kit {
 namespace {
@@ -249,12 +250,18 @@ public:
     explicit ObjectWriter(const Type& root) : _root(root) {}
 
     std::string WriteDocument(std::string_view rootName, const Object& object) {
+        // Room for a document as long as the last one of its class, with some to spare: a lab saves the same model
+        // again and again, and a text grown from nothing is copied a dozen times on its way to a hundred kilobytes.
+        static thread_local std::unordered_map<const Type*, size_t> lastSizes;
+        size_t& lastSize = lastSizes[&_root];
+        _text.reserve(lastSize + lastSize / 8);
         _text = XmlDocument::Utf8Declaration;
         Open(rootName);
         WriteAttribute("xmlns:xsi", XmlSchemaInstanceNamespace);
         WriteAttribute("xmlns:xsd", XmlSchemaNamespace);
         WriteMembers(object, _root);
         Close(rootName);
+        lastSize = _text.size();
         return std::move(_text);
     }
 

@@ -2,13 +2,15 @@
 
 #include "kit/xml/XmlDocument.h"
 
+#include <array>
+
 namespace Kit {
 namespace {
 
 enum class Place { Text, Attribute };
 
 /// What to write in place of a character, or null when it stands for itself.
-const char* EscapeOf(char c, Place place) {
+constexpr const char* EscapeOf(char c, Place place) {
     const bool inAttribute = place == Place::Attribute;
     switch (c) {
     case '&':
@@ -30,11 +32,26 @@ const char* EscapeOf(char c, Place place) {
     }
 }
 
+/// Which bytes `EscapeOf` replaces, in each place: a save writes some hundred thousand of them, nearly all as they are.
+struct EscapedBytes {
+    constexpr EscapedBytes() {
+        for (int c = 0; c < 256; ++c) {
+            InText[c] = EscapeOf(static_cast<char>(c), Place::Text) != nullptr;
+            InAttribute[c] = EscapeOf(static_cast<char>(c), Place::Attribute) != nullptr;
+        }
+    }
+
+    std::array<bool, 256> InText{};
+    std::array<bool, 256> InAttribute{};
+};
+
 void AppendEscaped(std::string& out, std::string_view text, Place place) {
+    static constexpr EscapedBytes Escaped;
+    const std::array<bool, 256>& isEscaped = place == Place::Attribute ? Escaped.InAttribute : Escaped.InText;
     size_t written = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (const char* escape = EscapeOf(text[i], place)) {
-            out.append(text.substr(written, i - written)).append(escape);
+        if (isEscaped[static_cast<unsigned char>(text[i])]) {
+            out.append(text.substr(written, i - written)).append(EscapeOf(text[i], place));
             written = i + 1;
         }
     }

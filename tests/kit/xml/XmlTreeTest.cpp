@@ -3,6 +3,9 @@
 #include "kit/xml/XmlWriter.h"
 
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace Kit {
 namespace {
@@ -251,6 +254,65 @@ TEST(XmlWriter, AwkwardContentStaysReadable) {
     const XmlDocument document = XmlDocument::Parse(element->ToString());
     EXPECT_EQ(document.GetRoot().GetAttribute("v"), "\uFFFD\r");
     EXPECT_EQ(document.GetRoot().GetText(), "x]]>y");
+}
+
+/// Every byte, alone and among others, in a text and in an attribute, against the escapes that the documents written
+/// so far hold: what stands for itself is copied, the markup and the line ends that an attribute would lose are
+/// escaped, and the other control characters, which XML cannot hold, become U+FFFD.
+TEST(XmlTree, EscapesEachByteAsEveryDocumentWrittenSoFar) {
+    const auto expected = [](std::string_view text, bool inAttribute) {
+        std::string out;
+        for (const char c : text) {
+            switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '\r':
+                out += "&#xD;";
+                break;
+            case '"':
+                out += inAttribute ? "&quot;" : "\"";
+                break;
+            case '\n':
+                out += inAttribute ? "&#xA;" : "\n";
+                break;
+            case '\t':
+                out += inAttribute ? "&#x9;" : "\t";
+                break;
+            default:
+                out += static_cast<unsigned char>(c) < ' ' ? std::string("\uFFFD") : std::string(1, c);
+            }
+        }
+        return out;
+    };
+    std::vector<std::string> texts;
+    for (int c = 0; c < 256; ++c) {
+        texts.emplace_back(1, static_cast<char>(c));
+        texts.push_back("ab" + std::string(1, static_cast<char>(c)) + "cd" + std::string(2, static_cast<char>(c)));
+    }
+    std::mt19937 random(65);
+    for (int round = 0; round < 500; ++round) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) {
+            // Mostly plain letters, as in a save, with markup, line ends and control characters among them.
+            c = random() % 4 == 0 ? static_cast<char>(random() % 256) : static_cast<char>('a' + random() % 26);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        std::string attribute = "x";
+        std::string content = "y";
+        AppendEscapedXmlAttribute(attribute, text);
+        AppendEscapedXmlText(content, text);
+        EXPECT_EQ(attribute, "x" + expected(text, true)) << testing::PrintToString(text);
+        EXPECT_EQ(content, "y" + expected(text, false)) << testing::PrintToString(text);
+    }
 }
 
 } // namespace

@@ -53,7 +53,10 @@ void ModelSavingInfo::Init(std::string_view simulationPath, Object& model) {
 
 std::string ModelSavingInfo::SerializeModel() {
     std::string document = SerializeToString(*_model);
-    return PreSaveConverter ? PreSaveConverter(std::move(document)) : document;
+    if (PreSaveConverter) {
+        return PreSaveConverter(std::move(document));
+    }
+    return document;
 }
 
 } // namespace Zemra::Zarar::ViewModels
