@@ -344,7 +344,9 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             "0.26;0.5"});
     type.Attribute("KeyboardChoiceId", &EngineModel::KeyboardChoiceId)
         .With(DescriptionAttribute{
-            "Kept by a save in accessibility mode: the `Id` of the element that the arrows had chosen in the room.",
+            "Kept by a save in accessibility mode: the `Id` of the element that the arrows had chosen in the room, "
+            "or, with `IsNothingChosenByKeys`, of the one that the tablet raised by Space covers, to be chosen again "
+            "once it is put away.",
             "Flask"});
     type.Attribute("KeyboardChoiceButton", &EngineModel::KeyboardChoiceButton)
         .OmittedAt(-1)
