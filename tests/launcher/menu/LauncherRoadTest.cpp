@@ -2894,23 +2894,30 @@ struct SecondTry {
     /// The file asked for, beside the lab's folder on the server.
     std::string Held;
     bool IsFirstTryHeld = true;
+    /// The held reply's status, headers and first half go out at once, and its second half waits: the cancel finds
+    /// that try in the middle of its transfer rather than waiting for a reply.
+    bool IsHeldHalfway = false;
 };
 
 std::string NameOf(const testing::TestParamInfo<SecondTry>& order) {
     std::string file = order.param.Held.substr(order.param.Held.rfind('/') + 1);
     std::erase_if(file, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return file + (order.param.IsFirstTryHeld ? "_FirstTryHeld" : "_SecondTryHeld");
+    return file + (order.param.IsFirstTryHeld ? "_FirstTryHeld" : "_SecondTryHeld") +
+           (order.param.IsHeldHalfway ? "Halfway" : "");
 }
 
 class LauncherSecondTryTest : public LauncherRoadTest, public testing::WithParamInterface<SecondTry> {};
 
 /// The first try held at each request of its way in turn: the settings, the engine document and the manifest, which
-/// the check of what to download asks for, and the size of either archive; the second try held at its settings.
+/// the check of what to download asks for, and the size of either archive; the second try held at its settings; and
+/// either archive held halfway through its body.
 INSTANTIATE_TEST_SUITE_P(Orders, LauncherSecondTryTest,
                          testing::Values(SecondTry{"Settings.xml", true}, SecondTry{"Settings.xml", false},
                                          SecondTry{"Engine_ABC_Lab.xml", true},
                                          SecondTry{"assets/Android/AssetBundles/Assets.manifest", true},
-                                         SecondTry{"Simulations.obb", true}, SecondTry{"assets/Android.obb", true}),
+                                         SecondTry{"Simulations.obb", true}, SecondTry{"assets/Android.obb", true},
+                                         SecondTry{"Simulations.obb", true, true},
+                                         SecondTry{"assets/Android.obb", true, true}),
                          [](const auto& order) { return NameOf(order); });
 
 /// A download cancelled while one of its requests is on its way, and started again at once, is brought to its end by
@@ -2936,9 +2943,14 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
         {"Simulations.obb", Api.ContentArchiveOf(abc)},
         {"assets/Android.obb", Testing::WebApiStandIn::AssetArchiveOf(abc)}};
     const std::string& body = served.at(GetParam().Held);
-    const Testing::LoopbackServer::Reply held{.Body = body, .IsHeld = true};
+    const Testing::LoopbackServer::Reply held =
+        GetParam().IsHeldHalfway ? Testing::LoopbackServer::Reply{.Body = body, .HeldAtByte = body.size() / 2}
+                                 : Testing::LoopbackServer::Reply{.Body = body, .IsHeld = true};
     const Testing::LoopbackServer::Reply prompt{.Body = body};
-    Server.On(path, isFirstTryHeld ? std::vector{held, prompt} : std::vector{prompt, held});
+    // Halfway, what is held is the archive itself, which the first try asks for after its size.
+    Server.On(path, GetParam().IsHeldHalfway ? std::vector{prompt, held, prompt}
+                    : isFirstTryHeld         ? std::vector{held, prompt}
+                                             : std::vector{prompt, held});
     const std::size_t checked = Server.RequestsTo(path).size();
     const auto asked = [&] { return Server.RequestsTo(path).size() - checked; };
     // The cancelled try ends as cancelled at whichever step the cancel finds it: one waiting for a reply says that the
@@ -2962,14 +2974,24 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
         return text;
     };
     ClickOn(Controller->description->mainButton->GetGameObject());
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == 1; })) << told();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() == (GetParam().IsHeldHalfway ? 2 : 1); })) << told();
+    if (GetParam().IsHeldHalfway) {
+        // The page shows that the archives have begun to come.
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Controller->description->progressBar->GetFillAmount() > 0; }))
+            << told();
+    }
     ClickOn(Controller->description->cancelButton->GetGameObject());
     ASSERT_EQ(MainButtonText(), "DOWNLOAD");
     ClickOn(Controller->description->mainButton->GetGameObject());
     // A second try whose reply is not held goes on at once, to the archive itself after its size: on a busy machine
     // both requests may come between two looks.
-    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() >= 2; })) << told();
-    if (isFirstTryHeld) {
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return asked() >= (GetParam().IsHeldHalfway ? 3 : 2); })) << told();
+    if (GetParam().IsHeldHalfway) {
+        // A cancel stops a transfer under way, whose second half is still held: that try ends by itself.
+        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged)) << told();
+        EXPECT_TRUE(AwaitMainButton("START")) << "while the first try's second half is held: " << MainButtonText();
+        Server.Release();
+    } else if (isFirstTryHeld) {
         EXPECT_TRUE(AwaitMainButton("START")) << "while the first try waits: " << MainButtonText();
         EXPECT_FALSE(isCancelLogged()) << "the first try ended before its reply came";
         Server.Release();
