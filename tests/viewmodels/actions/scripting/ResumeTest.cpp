@@ -994,6 +994,24 @@ TEST_F(ResumeTest, WhatAListChangesStepByStepOutlastsASaveAtAnyStepAndAnother) {
              R"(Adjustment="-2"/><Wait Duration="0.1"/>)" + setRack + R"(Adjustment="1"/><Wait Duration="0.1"/>)" +
              Note("done"),
          "", ";done"},
+        {"setters that stop an element inheriting its temperature and start it again", R"(<Element Id="Rack"
+            InheritTemperature="false" Temperature="20"><Elements><Element Id="Tube"><Elements><Element Id="Cap"/>
+            </Elements></Element></Elements></Element>)",
+         R"(<Setter Target="{Binding InheritTemperature, ElementId=Tube}" Value="false"/><Wait Duration="0.1"/>)" +
+             setRack + R"(Value="37"/><Wait Duration="0.1"/>)" + setTube + R"(Value="50"/><Wait Duration="0.1"/>)" +
+             setRack + R"(Adjustment="3"/><Wait Duration="0.1"/>)" +
+             R"(<Setter Target="{Binding InheritTemperature, ElementId=Tube}" Value="true"/><Wait Duration="0.1"/>)" +
+             setRack + R"(Value="60"/><Wait Duration="0.1"/>)" + Note("done"),
+         R"(<Trigger><Conditions><DataCondition Target="{Binding Temperature, ElementId=Cap}" Value="60"/>
+            </Conditions><Actions>)" +
+             Note("cap") + "</Actions></Trigger>",
+         ";cap;done"},
+        {"a wait for a timer, in a list run three times", "",
+         R"(<WaitForCondition><Conditions><TimerCondition Time="1.5"/></Conditions></WaitForCondition>)" + Note("one") +
+             R"(<Wait Duration="0.3"/><WaitForCondition><Conditions><TimerCondition Time="1.5"/></Conditions>
+            </WaitForCondition>)" +
+             Note("two"),
+         "", ";one;two"},
         {"an emptied container's record of what it held", R"(<Container Id="Cup"/>)",
          cup + R"(Mode="Add" Type="Water" Amount="1"/><Wait Duration="0.1"/>)" + cup +
              R"(Mode="Clear"/><Wait Duration="0.1"/>)" + cup + R"(Mode="Add" Type="Salt" Amount="2"/>
@@ -1148,6 +1166,15 @@ TEST_F(ResumeTest, WhatRunsForAWhileSavedAtAnyStepOfItResumesAsTheLabThatWentOn)
          {{"Countdown", "Time"}, {"Countdown", "IsMatch"}},
          28,
          ";rang;again;rang",
+         FastClock},
+        {"a timer left halfway through its countdown with its state",
+         Text::Replace(openState, R"(Time="0.2")", R"(Time="0.5")") +
+             listOnA(R"(<GotoState TargetElement="Box" StateId="Open"/><Wait Duration="0.25"/>
+            <GotoState TargetElement="Box" StateId="Closed"/><Wait Duration="0.3"/>)" +
+                     Note("closed")),
+         {{"Countdown", "Time"}, {"Countdown", "PercentCompleted"}, {"Countdown", "IsMatch"}},
+         40,
+         ";closed",
          FastClock},
         {"a timer counting down in a lab clock that runs faster for a while",
          openState +
