@@ -1507,26 +1507,35 @@ TEST_P(LauncherWaitingPageTest, APageThatWaitedForAnotherDownloadAndItsSavePoint
     (void)Testing::CapturePicture(doSavePointsComeFirst ? "road-savepoints-first" : "road-download-first");
 }
 
-/// Whether the lab was downloaded before, and whether its page's content check answers before the other download ends.
-class LauncherHeldCheckTest : public LauncherRoadTest, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+/// Whether the lab was downloaded before, whether its page's content check answers before the other download ends,
+/// and whether that download fails, its connection lost halfway through its archive, rather than coming whole.
+class LauncherHeldCheckTest : public LauncherRoadTest,
+                              public testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
 
-INSTANTIATE_TEST_SUITE_P(Orders, LauncherHeldCheckTest, testing::Combine(testing::Bool(), testing::Bool()),
-                         [](const auto& variant) {
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherHeldCheckTest,
+                         testing::Combine(testing::Bool(), testing::Bool(), testing::Bool()), [](const auto& variant) {
                              return std::string(std::get<0>(variant.param) ? "Downloaded" : "New") +
-                                    (std::get<1>(variant.param) ? "CheckFirst" : "OtherDownloadFirst");
+                                    (std::get<1>(variant.param) ? "CheckFirst" : "OtherDownloadFirst") +
+                                    (std::get<2>(variant.param) ? "AndFailing" : "");
                          });
 
 /// A page opened while another simulation downloads offers what its content check found once both the check and the
-/// other download have ended, in either order: START for a lab downloaded before, DOWNLOAD for one that is not. A
-/// check that answered after the other download ended once left the page on OTHER DOWNLOAD IN PROGRESS, its button
-/// dead, until it was opened anew.
+/// other download have ended, in either order, and whether that download came whole or failed: START for a lab
+/// downloaded before, DOWNLOAD for one that is not. A check that answered after the other download ended once left the
+/// page on OTHER DOWNLOAD IN PROGRESS, its button dead, until it was opened anew.
 TEST_P(LauncherHeldCheckTest, APageBehindAnotherDownloadOffersWhatItsCheckFoundInEitherOrder) {
-    const auto [isDownloaded, doesCheckAnswerFirst] = GetParam();
+    const auto [isDownloaded, doesCheckAnswerFirst, doesOtherFail] = GetParam();
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     // The other simulation's archives take some seconds to come, long enough for either order.
     Api.ContentBytesPerSecond = 60;
-    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("XYZ"));
+    const Testing::WebApiStandIn::Lab xyz = Testing::WebApiStandIn::SmallLab("XYZ");
+    Api.AddSimulation(xyz);
     Api.ContentBytesPerSecond = 0;
+    if (doesOtherFail) {
+        Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+        Server.On("/content/xyz/Simulations.obb",
+                  {{.Body = Api.ContentArchiveOf(xyz), .IsCutOff = true, .BytesPerSecond = 60}});
+    }
     if (isDownloaded) {
         ASSERT_TRUE(DownloadFromItsPage(abc));
         ClickOn(Controller->description->backButton->GetGameObject());
@@ -1559,6 +1568,16 @@ TEST_P(LauncherHeldCheckTest, APageBehindAnotherDownloadOffersWhatItsCheckFoundI
     }
     EXPECT_TRUE(AwaitMainButton(isDownloaded ? "START" : "DOWNLOAD")) << MainButtonText();
     EXPECT_TRUE(Controller->description->mainButton->IsEnabled()) << "its button takes clicks";
+    if (doesOtherFail) {
+        // The learner is told over the page they are on, and GO TO SIMULATION leads to the page of the lab whose
+        // download failed, which offers it again.
+        ASSERT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
+        AnswerWarning("road-held-check-other-failed");
+        EXPECT_EQ(WarningShown(), "");
+        EXPECT_EQ(Controller->description->GetCurrentSimulation()->name, "XYZ");
+        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << MainButtonText();
+        EXPECT_TRUE(Controller->description->mainButton->IsEnabled()) << "its button takes clicks";
+    }
 }
 
 /// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
