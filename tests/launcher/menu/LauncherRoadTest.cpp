@@ -2366,11 +2366,11 @@ std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folde
 
 /// An update that the platform published after the lab was downloaded, cancelled at each of its steps in turn: while
 /// the new settings, engine document, manifest or either archive are held on the server, and at each frame of the
-/// unpacking once both archives have come, until a cancel comes too late. Each time the lab keeps every file it played
-/// with, its autosave too, and nothing of the try stays beside it; the update that is let run brings the new version's
-/// files and keeps the autosave.
+/// unpacking once both archives have come, until a cancel comes too late; and failed, its connection lost halfway
+/// through each of those replies. Each time the lab keeps every file it played with, its autosave too, and nothing of
+/// the try stays beside it; the update that is let run brings the new version's files and keeps the autosave.
 TEST_F(LauncherRoadTest, AnUpdateCancelledAtAnyOfItsStepsKeepsTheLabAsItPlayed) {
-    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
+    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     for (int part = 0; part < 6; ++part) {
         abc.Files[Format("Localizations/part{0}.txt", part)] = Format("first version, part {0}", part);
@@ -2429,6 +2429,17 @@ TEST_F(LauncherRoadTest, AnUpdateCancelledAtAnyOfItsStepsKeepsTheLabAsItPlayed) 
         ClickOn(Controller->description->cancelButton->GetGameObject());
         *gate = true;
         expectTheLabAsItPlayed("held at " + path);
+        Server.Serve(path, body);
+    }
+
+    // Its connection lost halfway through each reply: the learner is told on the page, which offers the update again.
+    for (const auto& [path, body] : served) {
+        Server.On(path, {{.Body = body, .IsCutOff = true}});
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << path << ": " << WarningShown();
+        AnswerWarning("road-update-cut-off");
+        EXPECT_EQ(WarningShown(), "") << path;
+        expectTheLabAsItPlayed("cut off at " + path);
         Server.Serve(path, body);
     }
 
