@@ -612,6 +612,8 @@ static GameObject& MakeCanvas(GameObject& cameraObject) {
     // laid out for, and a window that shows fewer than those scrolls.
     root.SmallestUnit = 0.75f;
     root.FewestUnits = LaidOutUnits;
+    // Where the screen scrolls only across, as a narrow window shows it, the wheel and the page keys take it across.
+    root.IsWheelAcrossWhereOnlyAcross = true;
     // Unless what the window shows, at least 640 units across, holds every part shown at a size that reads: then the
     // window shows them whole, and nothing lies beyond it.
     auto& room = canvas.AddComponent<ScreenRoom>();

@@ -1,18 +1,15 @@
 #include "launcher/menu/ScreenFit.h"
 
-#include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/WidgetTools.h"
-#include "platform/widgets/events/Dragging.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/UIAnchor.h"
 #include "platform/widgets/layout/UIFooter.h"
-#include "platform/widgets/layout/UIScrollView.h"
 #include "platform/widgets/layout/UISwipePager.h"
 
 namespace Quintor::Portix::Menu::Scripts {
@@ -268,34 +265,7 @@ void ScreenRoom::OnUpdate() {
     if (!root || root->SmallestUnit <= 0) {
         return;
     }
-    ScrollAcrossByInput(*root);
     Settle(*root);
-}
-
-void ScreenRoom::ScrollAcrossByInput(Kelvo::UIRoot& root) {
-    const Kelvo::Rect view = root.GetViewRect();
-    const Kelvo::Rect reach = root.GetScrollRect();
-    // Up and down the root takes the wheel and the page keys itself; with Shift, or a wheel that tilts, across too.
-    if (!root.IsScrolling() || reach.height > view.height + 0.5f || Kelvo::Input::GetKey(Kelvo::KeyCode::LeftShift) ||
-        Kelvo::Input::GetKey(Kelvo::KeyCode::RightShift)) {
-        return;
-    }
-    const Kelvo::Vector2 notches = Kelvo::Input::GetMouseScrollDelta();
-    float across = notches.x == 0 ? -notches.y * root.ScrollStep : 0;
-    if (across != 0) {
-        // A list under the pointer takes the wheel until it has reached its end.
-        const Ptr<GameObject> hovered = Kelvo::UICamera::GetHoveredObject();
-        const Ptr<Kelvo::UIDragScrollView> list =
-            hovered ? hovered->GetComponentInParent<Kelvo::UIDragScrollView>() : nullptr;
-        const Ptr<Kelvo::UIScrollView> scrolled = list ? list->GetScrollView() : nullptr;
-        across = scrolled && scrolled->TakesWheel(notches.y) ? 0 : across;
-    }
-    const float page = view.width * 0.8f;
-    across += (Kelvo::Input::GetKeyTyped(Kelvo::KeyCode::PageDown) ? page : 0) -
-              (Kelvo::Input::GetKeyTyped(Kelvo::KeyCode::PageUp) ? page : 0);
-    if (across != 0) {
-        root.ScrollBy({across, 0});
-    }
 }
 
 void ScreenRoom::Settle(Kelvo::UIRoot& root) {

@@ -92,8 +92,7 @@ private:
 /// Where the window shows only a part of the screen, a resize brings the view back to where the learner left it in a
 /// window of that size, while the same parts show; in a window that the learner has not scrolled, it shows the screen
 /// from its start (its left and top edges) where the view would otherwise cut it on both sides, and keeps what is
-/// selected in the part in front in view. Where the screen scrolls only across, the wheel and Page Up and Page Down
-/// scroll it across.
+/// selected in the part in front in view.
 class ScreenRoom : public Kelvo::Component {
     OBJECT(ScreenRoom, Kelvo::Component)
 
@@ -121,8 +120,6 @@ private:
     void Settle(Kelvo::UIRoot& root);
     /// Brings what is selected in the part in front into view.
     void KeepTheSelectionInView(Kelvo::UIRoot& root) const;
-    /// Takes a plain turn of the wheel, and the page keys, across where the screen scrolls only across.
-    static void ScrollAcrossByInput(Kelvo::UIRoot& root);
 
     /// The parts shown when the places were kept; a change of them forgets the places.
     std::vector<Weak<ScreenFit>> _shown;

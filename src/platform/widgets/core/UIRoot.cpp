@@ -150,6 +150,7 @@ void UIRoot::ScrollByInput() {
     if (!IsScrolling()) {
         return;
     }
+    const bool isAcrossOnly = IsWheelAcrossWhereOnlyAcross && GetScrollRect().height <= GetViewSize().y + 0.5f;
     Vector2 notches = Input::GetMouseScrollDelta();
     if (Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift)) {
         notches = {notches.x - notches.y, 0};
@@ -159,12 +160,17 @@ void UIRoot::ScrollByInput() {
         const Ptr<UIDragScrollView> list = hovered ? hovered->GetComponentInParent<UIDragScrollView>() : nullptr;
         const Ptr<UIScrollView> view = list ? list->GetScrollView() : nullptr;
         notches.y = view && view->TakesWheel(notches.y) ? 0 : notches.y;
+        // A wheel that tilts says itself which way it goes across.
+        if (isAcrossOnly && notches.x == 0) {
+            notches = {-notches.y, 0};
+        }
     }
-    const float page = GetViewSize().y * 0.8f;
+    const Vector2 size = GetViewSize() * 0.8f;
     const float paged =
-        (Input::GetKeyTyped(KeyCode::PageUp) ? page : 0) - (Input::GetKeyTyped(KeyCode::PageDown) ? page : 0);
-    if (notches != Vector2::Zero || paged != 0) {
-        ScrollBy(notches * ScrollStep + Vector2{0, paged});
+        (Input::GetKeyTyped(KeyCode::PageUp) ? 1.0f : 0.0f) - (Input::GetKeyTyped(KeyCode::PageDown) ? 1.0f : 0.0f);
+    const Vector2 page = isAcrossOnly ? Vector2{-paged * size.x, 0} : Vector2{0, paged * size.y};
+    if (notches != Vector2::Zero || page != Vector2::Zero) {
+        ScrollBy(notches * ScrollStep + page);
     }
 }
 

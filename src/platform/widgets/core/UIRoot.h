@@ -31,6 +31,9 @@ public:
     Vector2 FewestUnits;
     /// How far a notch of the wheel scrolls, in units.
     float ScrollStep = 60;
+    /// Where the view can move only across, a plain turn of the wheel and Page Up and Page Down move it across, down
+    /// going right; off, they move it only up and down.
+    bool IsWheelAcrossWhereOnlyAcross = false;
 
     /// The height of the screen in units.
     int GetActiveHeight() const;
