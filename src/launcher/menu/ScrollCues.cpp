@@ -7,7 +7,6 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "platform/widgets/core/UIRoot.h"
 #include "platform/widgets/core/UIWidget.h"
-#include "platform/widgets/core/WidgetTools.h"
 
 namespace Quintor::Portix::Menu::Scripts {
 namespace {
@@ -63,16 +62,38 @@ void ScrollCues::ScrollAWindow(Kelvo::Vector2 direction) {
     }
 }
 
-std::vector<Kelvo::Rect> ScrollCues::ControlsInView(const Kelvo::UIRoot& root) const {
+std::vector<Kelvo::Rect> ScrollCues::ControlsInView(const Kelvo::UIRoot& root) {
+    // The tree is searched again only where it has changed; a screen held scrolling moves no control in it.
+    if (const std::uint64_t version = GameObject::GetHierarchyVersion(); std::exchange(_searched, version) != version) {
+        _colliders.clear();
+        for (const Ptr<Kelvo::BoxCollider>& collider :
+             root.GetGameObject().GetComponentsInChildren<Kelvo::BoxCollider>()) {
+            if (!collider->GetTransform().IsChildOf(GetTransform())) {
+                _colliders.emplace_back(collider.Get());
+            }
+        }
+    }
     const Kelvo::Rect view = root.GetViewRect();
+    const Kelvo::Transform& rootTransform = root.GetTransform();
     std::vector<Kelvo::Rect> controls;
-    for (const Ptr<Kelvo::BoxCollider>& collider : root.GetGameObject().GetComponentsInChildren<Kelvo::BoxCollider>()) {
-        const Kelvo::Transform& transform = collider->GetTransform();
-        if (!collider->IsEnabled() || transform.IsChildOf(GetTransform())) {
+    for (const Weak<Kelvo::BoxCollider>& collider : _colliders) {
+        if (!collider || !collider->IsActiveAndEnabled()) {
             continue;
         }
-        const Kelvo::Rect rect = Kelvo::WidgetTools::ToRect(
-            Kelvo::WidgetTools::CalculateRelativeWidgetBounds(root.GetTransform(), transform, false));
+        // What takes the pointer is the collider's box, wherever the widgets below it are drawn.
+        const Kelvo::Transform& transform = collider->GetTransform();
+        const Kelvo::Vector3 center = collider->GetCenter();
+        const Kelvo::Vector3 half = collider->GetSize() / 2;
+        Kelvo::Vector2 low{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        Kelvo::Vector2 high = -low;
+        for (const Kelvo::Vector2 corner :
+             {Kelvo::Vector2{-1, -1}, Kelvo::Vector2{-1, 1}, Kelvo::Vector2{1, -1}, Kelvo::Vector2{1, 1}}) {
+            const Kelvo::Vector3 local = center + Kelvo::Vector3{corner.x * half.x, corner.y * half.y, 0};
+            const Kelvo::Vector2 inRoot = rootTransform.InverseTransformPoint(transform.TransformPoint(local)).XY();
+            low = Kelvo::Vector2::Min(low, inRoot);
+            high = Kelvo::Vector2::Max(high, inRoot);
+        }
+        const Kelvo::Rect rect = Kelvo::Rect::FromMinMax(low, high);
         // A shade behind a dialog, or a backdrop, catches the pointer everywhere; it is no control to keep clear of.
         const bool isBackdrop =
             rect.x <= view.x && rect.y <= view.y && rect.Max().x >= view.Max().x && rect.Max().y >= view.Max().y;

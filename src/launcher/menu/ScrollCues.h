@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace Kelvo {
+class BoxCollider;
 class UIButton;
 class UIRoot;
 } // namespace Kelvo
@@ -49,7 +50,11 @@ private:
     /// Whether a dialog that the window holds is open, over a screen that the cues would scroll behind it.
     bool IsADialogInFront(const Kelvo::UIRoot& root) const;
     /// Where the controls that the window shows lie, in the root's space: a cue never covers one.
-    std::vector<Kelvo::Rect> ControlsInView(const Kelvo::UIRoot& root) const;
+    std::vector<Kelvo::Rect> ControlsInView(const Kelvo::UIRoot& root);
+
+    /// The colliders of the menu, found when the tree last changed, and the tree's version then.
+    std::vector<Weak<Kelvo::BoxCollider>> _colliders;
+    std::uint64_t _searched = 0;
 };
 
 } // namespace Quintor::Portix::Menu::Scripts

@@ -4369,6 +4369,91 @@ TEST_P(LauncherWindowRangeTest, AButtonAtEachEdgePastWhichTheScreenGoesOnScrolls
     }
 }
 
+/// At each screen and dialog of the road, in the window's own size and three odd ones, with the view taken by the
+/// wheel over every place it reaches, a notch at a time, down and across: no button that scrolls the menu covers
+/// anything that takes the pointer, so that a click aimed at a control never scrolls instead.
+TEST_P(LauncherWindowRangeTest, NoButtonThatScrollsTheMenuCoversAControlAtAnySizeOrPlaceOfTheView) {
+    // What takes the pointer in the window, in pixels: each live collider's widget as it is drawn, cut to the list
+    // that it scrolls in, but for the buttons that scroll the menu and a shade over the whole window behind a dialog.
+    const auto clickablesInTheWindow = [&](const Kelvo::UIRoot& root) {
+        const Kelvo::Rect window = Kelvo::Rect::FromMinMax(
+            {0, 0}, {static_cast<float>(Kelvo::Screen::GetWidth()), static_cast<float>(Kelvo::Screen::GetHeight())});
+        const Ptr<Kelvo::Transform> holder = root.GetTransform().FindDescendant("ScrollCues");
+        std::vector<std::pair<std::string, Kelvo::Rect>> clickables;
+        for (const Ptr<Kelvo::BoxCollider>& collider :
+             root.GetGameObject().GetComponentsInChildren<Kelvo::BoxCollider>()) {
+            const GameObject& object = collider->GetGameObject();
+            const Ptr<Kelvo::UIWidget> widget = object.GetComponent<Kelvo::UIWidget>();
+            if (!collider->IsActiveAndEnabled() || !widget || (holder && object.GetTransform().IsChildOf(*holder))) {
+                continue;
+            }
+            const std::optional<Kelvo::Rect> rect =
+                ClippedTo(OnScreenRect(object.GetTransform(), widget->GetLocalRect()),
+                          object.GetComponentInParent<Kelvo::UIPanel>());
+            const bool isShade = rect && rect->x <= window.x + 1 && rect->y <= window.y + 1 &&
+                                 rect->Max().x >= window.Max().x - 1 && rect->Max().y >= window.Max().y - 1;
+            if (rect && !isShade && Meets(*rect, window)) {
+                const Ptr<Kelvo::Transform> parent = object.GetTransform().GetParent();
+                clickables.emplace_back(object.GetName() + " of " + (parent ? parent->GetGameObject().GetName() : ""),
+                                        *rect);
+            }
+        }
+        return clickables;
+    };
+    int looked = 0;
+    WalkTheRoadToALab([&](const std::string& step, bool /*isPage*/, bool /*isOpening*/) {
+        for (const auto& [width, height] : {std::pair{333, 251}, std::pair{599, 449}, std::pair{1003, 317},
+                                            std::pair{GetParam().first, GetParam().second}}) {
+            GetWindow().Resize(width, height);
+            RunFrames(2);
+            Kelvo::UIRoot& root = MenuRoot();
+            const auto expectNoCueOverAControl = [&](const std::string& where) {
+                ++looked;
+                const std::vector<std::pair<std::string, Kelvo::Rect>> clickables = clickablesInTheWindow(root);
+                for (const char* name : {"MoreToTheRight", "MoreToTheLeft", "MoreBelow", "MoreAbove"}) {
+                    const GameObject& cue = Controller->GetTransform().FindDescendant(name)->GetGameObject();
+                    if (!cue.IsActiveInHierarchy()) {
+                        continue;
+                    }
+                    const Kelvo::Rect drawn = OnScreenCorners(*cue.GetComponent<Kelvo::UIWidget>());
+                    for (const auto& [control, rect] : clickables) {
+                        EXPECT_FALSE(Meets(drawn, rect))
+                            << where << ": " << name << " at " << Format("{0:F0},{1:F0}", drawn.x, drawn.y)
+                            << " covers " << control << " at " << Format("{0:F0},{1:F0}", rect.x, rect.y);
+                    }
+                }
+            };
+            // To the top left corner, then row by row down, each row across.
+            RestThePointerForTheWheel();
+            for (int turn = 0; turn < 30 && root.IsScrolling(); ++turn) {
+                Kelvo::InputFeed::Scroll({-1, 1});
+                RunFrames(1);
+            }
+            for (int row = 0; row < 14; ++row) {
+                const float across = row % 2 == 0 ? 1.0f : -1.0f;
+                for (int column = 0; column < 14; ++column) {
+                    expectNoCueOverAControl(Format("{0} in {1}x{2}, row {3}, column {4}, the view at {5:F0},{6:F0}",
+                                                   step, width, height, row, column, root.GetViewRect().x,
+                                                   root.GetViewRect().y));
+                    const Kelvo::Vector2 before = root.GetViewRect().Center();
+                    Kelvo::InputFeed::Scroll({across, 0});
+                    RunFrames(1);
+                    if ((root.GetViewRect().Center() - before).SqrMagnitude() < 0.25f) {
+                        break;
+                    }
+                }
+                const Kelvo::Vector2 before = root.GetViewRect().Center();
+                Kelvo::InputFeed::Scroll({0, -1});
+                RunFrames(1);
+                if ((root.GetViewRect().Center() - before).SqrMagnitude() < 0.25f) {
+                    break;
+                }
+            }
+        }
+    });
+    EXPECT_GT(looked, 0);
+}
+
 /// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab
 /// folder, or its settings, that a symbolic link leads out of the data folder is not offered by the sign-in form
 /// without a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
