@@ -298,8 +298,13 @@ void ScreenRoom::Settle(Kelvo::UIRoot& root) {
         const Kelvo::Vector2 middle = root.GetViewRect().Center();
         if (place == _places.end()) {
             _places.push_back({view.Size(), reach.Size(), middle});
+            // Of a long drag of the window's edge, the sizes it rested in last.
+            if (_places.size() > MostPlaces) {
+                _places.erase(_places.begin());
+            }
         } else {
             place->Middle = middle;
+            std::rotate(place, std::next(place), _places.end());
         }
         return;
     }

@@ -102,7 +102,12 @@ public:
     /// The least that a window shows, in units, for the screen to be no larger: a smaller one keeps `FewestUnits`.
     Kelvo::Vector2 LeastShown;
 
+    /// The most window sizes whose places it keeps, those the window rested in last.
+    static constexpr std::size_t MostPlaces = 16;
+
     void Apply();
+    /// How many window sizes it keeps the view's place for.
+    std::size_t GetPlacesKept() const { return _places.size(); }
 
 protected:
     void OnEnable() override { Apply(); }

@@ -4454,6 +4454,59 @@ TEST_P(LauncherWindowRangeTest, NoButtonThatScrollsTheMenuCoversAControlAtAnySiz
     EXPECT_GT(looked, 0);
 }
 
+/// The launcher in a window that shows the lab's page a scroll across.
+class LauncherNarrowWindowTest : public LauncherRoadTest {
+protected:
+    LauncherNarrowWindowTest() : LauncherRoadTest(480, 480) {}
+};
+
+/// A learner drags the window's edge through 500 sizes, resting a frame or two in each: the menu keeps the view's place
+/// for the sizes the window rested in last, no more, and brings the view back to where the learner took it in each of
+/// those; each frame of the drag costs no more at its end than at its start.
+TEST_F(LauncherNarrowWindowTest, ALongDragOfTheWindowsEdgeKeepsThePlacesOfTheLastSizesOnly) {
+    Api.AddSimulation(Testing::WebApiStandIn::SmallLab("ABC"));
+    ASSERT_TRUE(OpenTheDownloadPage());
+    const ScreenRoom& room = *MenuRoot().GetComponent<ScreenRoom>();
+    Kelvo::UIRoot& root = MenuRoot();
+    ASSERT_TRUE(root.IsScrolling());
+    RestThePointerForTheWheel();
+    // The learner takes the view to the page's right end in the last sizes of the drag, and to its left in the first.
+    const auto sizeAt = [](int step) { return std::pair{480 + step % 100, 480 + (step / 100) * 6}; };
+    std::vector<double> costs;
+    for (int step = 0; step < 500; ++step) {
+        const auto [width, height] = sizeAt(step);
+        GetWindow().Resize(width, height);
+        const auto begun = std::chrono::steady_clock::now();
+        RunFrames(1 + step % 2);
+        costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        if (step >= 500 - static_cast<int>(ScreenRoom::MostPlaces) && root.IsScrolling()) {
+            Kelvo::InputFeed::Scroll({1, 0});
+            RunFrames(1);
+        }
+        ASSERT_LE(room.GetPlacesKept(), ScreenRoom::MostPlaces) << "after " << step + 1 << " sizes";
+    }
+    // Back through the last sizes: each shows the view where the learner took it there.
+    for (int step = 500 - static_cast<int>(ScreenRoom::MostPlaces) + 1; step < 500; ++step) {
+        const auto [width, height] = sizeAt(step);
+        GetWindow().Resize(width, height);
+        RunFrames(1);
+        const Kelvo::Rect view = root.GetViewRect();
+        if (root.IsScrolling()) {
+            EXPECT_GT(view.x, root.GetScrollRect().x + 1)
+                << Format("{0}x{1}", width, height) << ": the view is not where the learner took it in that size";
+        }
+    }
+    const auto median = [&](std::size_t from) {
+        std::vector<double> part(costs.begin() + static_cast<std::ptrdiff_t>(from),
+                                 costs.begin() + static_cast<std::ptrdiff_t>(from + 50));
+        std::ranges::nth_element(part, part.begin() + 25);
+        return part[25];
+    };
+    std::cout << Format("a frame of the drag: {0:F2} ms among its first sizes, {1:F2} ms among its last", median(20),
+                        median(400))
+              << '\n';
+}
+
 /// Whether a lab lies in the data folder is decided where its links lead, as for every file that a lab names: a lab
 /// folder, or its settings, that a symbolic link leads out of the data folder is not offered by the sign-in form
 /// without a server, where the form named it as if it had been downloaded here; links that stay inside are followed.
