@@ -82,7 +82,7 @@ LocalDiskSaveController::SaveTask LocalDiskSaveController::Save(const SavingInfo
         }
         std::string path = Kelvo::WebRequest::ToLocalPath(GetSaveUrl(savingInfo));
         DebugHelper::Log(LogCategory::General, "SaveAsync In Progress...");
-        SaveWriter::Write(std::move(path), savingInfo.GetModelSerialized(), [result](std::exception_ptr failure) {
+        SaveWriter::Write(std::move(path), savingInfo.GetModelSerializedShared(), [result](std::exception_ptr failure) {
             if (failure) {
                 result.SetException(std::move(failure));
             } else {

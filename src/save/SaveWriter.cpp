@@ -98,10 +98,14 @@ void Deliver() {
 }
 
 void Write(std::string path, std::string contents, WrittenHandler whenWritten) {
+    Write(std::move(path), std::make_shared<const std::string>(std::move(contents)), std::move(whenWritten));
+}
+
+void Write(std::string path, std::shared_ptr<const std::string> contents, WrittenHandler whenWritten) {
     const std::uint64_t save = ++GetShared().Given;
     Global<Callers>().Waiting.emplace_back(save, std::move(whenWritten));
     const std::uint64_t job = GetWriter().Post(
-        [save, path = std::move(path), contents = std::move(contents)] { WriteSave(save, path, contents); });
+        [save, path = std::move(path), contents = std::move(contents)] { WriteSave(save, path, *contents); });
     // The lab waits for room, as it did when it wrote its saves itself, rather than keep more copies of itself.
     GetWriter().WaitFor(job - std::min<std::uint64_t>(job, MostWaiting));
 }

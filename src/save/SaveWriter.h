@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Zemra::Zarar::Helpers::Serialization {
@@ -24,6 +25,9 @@ inline constexpr std::size_t MostWaiting = 8;
 /// Queues `contents` for the file at `path`, once fewer than `MostWaiting` saves wait. `whenWritten` hears, on the
 /// main thread, once the file is on disk, or with the failure of the write.
 void Write(std::string path, std::string contents, WrittenHandler whenWritten);
+/// The same with a text that the caller keeps too, which the writing thread reads where it lies: a lab's save is a
+/// hundred kilobytes, and nobody changes it once it is written out.
+void Write(std::string path, std::shared_ptr<const std::string> contents, WrittenHandler whenWritten);
 
 /// Tells the callers of the saves that have ended since it was last called. Main thread.
 void Deliver();

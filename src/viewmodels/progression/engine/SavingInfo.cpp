@@ -21,7 +21,7 @@ void SavingInfo::Serialize() {
     if (_isSerialized) {
         throw SerializationException("SavingInfo is already serialized");
     }
-    _modelSerialized = SerializeModel();
+    _modelSerialized = std::make_shared<const std::string>(SerializeModel());
     // Only an upload reads the archive, and a save to disk writes the text, so it is packed when first read.
     _archivedName = IsCompressed ? std::optional(GetFileFullPath()) : std::nullopt;
     _isSerialized = true;
@@ -29,15 +29,20 @@ void SavingInfo::Serialize() {
 
 const std::string& SavingInfo::GetModelSerialized() const {
     RequireSerialized();
+    return *_modelSerialized;
+}
+
+std::shared_ptr<const std::string> SavingInfo::GetModelSerializedShared() const {
+    RequireSerialized();
     return _modelSerialized;
 }
 
 const Bytes& SavingInfo::GetModelSerializedInBytes() const {
     RequireSerialized();
     if (_archivedName && _archive.empty()) {
-        _archive = ZipWriter().Add(*_archivedName, _modelSerialized).ToBytes();
+        _archive = ZipWriter().Add(*_archivedName, *_modelSerialized).ToBytes();
     }
-    return _archivedName ? _archive : _modelSerialized;
+    return _archivedName ? _archive : *_modelSerialized;
 }
 
 void SavingInfo::RequireSerialized() const {

@@ -4,6 +4,8 @@
 #include "kit/io/Bytes.h"
 #include "model/Enums.h"
 
+#include <memory>
+
 namespace Zemra::Zarar::ViewModels {
 
 class SerializationException : public Exception {
@@ -32,6 +34,8 @@ public:
     bool IsSerialized() const { return _isSerialized; }
     void Serialize();
     const std::string& GetModelSerialized() const;
+    /// The document, for one who reads it after this save is gone, such as the thread that writes it to disk.
+    std::shared_ptr<const std::string> GetModelSerializedShared() const;
     /// The document, or a ZIP archive that holds it under the name `GetFileFullPath()`.
     const Bytes& GetModelSerializedInBytes() const;
 
@@ -48,7 +52,7 @@ private:
     void RequireSerialized() const;
 
     std::string _filePath;
-    std::string _modelSerialized;
+    std::shared_ptr<const std::string> _modelSerialized;
     /// The name of the document in the archive, as the save stood when it was serialized.
     std::optional<std::string> _archivedName;
     mutable Bytes _archive;
