@@ -3,10 +3,10 @@
 #include "model/AuthoredLines.h"
 
 #include "kit/object/DeepCopy.h"
-#include "kit/text/Regex.h"
 #include "model/Annotations.h"
 #include "model/ModelTypes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <queue>
 
@@ -101,10 +101,28 @@ void SetKeepsAuthoredLines(bool keepsLines) {
     Global<SavingState>().KeepsAuthoredLines = keepsLines;
 }
 
+// Read by hand, as the pattern
+// ^([0-9A-Fa-f]{8}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{12})$ reads it, whose `$` also
+// stands before a line end that closes the text: a save asks it of every element's id.
 bool BaseModel::IsGuid(std::string_view text) {
-    static const Regex guid(
-        "^([0-9A-Fa-f]{8}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{12})$");
-    return guid.IsMatch(text);
+    if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    const auto isHexDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    std::size_t at = 0;
+    for (const int digits : {8, 4, 4, 4, 12}) {
+        if (at > 0) {
+            at = std::min(text.find_first_not_of('-', at), text.size());
+        }
+        for (const std::size_t end = at + static_cast<std::size_t>(digits); at < end; ++at) {
+            if (at == text.size() || !isHexDigit(text[at])) {
+                return false;
+            }
+        }
+    }
+    return at == text.size();
 }
 
 std::string BaseModel::ToString() const {

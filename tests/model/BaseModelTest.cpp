@@ -1,6 +1,10 @@
 #include "ModelXml.h"
 #include "model/ModelTypes.h"
 
+#include "kit/text/Regex.h"
+
+#include <random>
+
 namespace Zemra::Zarar::Model {
 namespace {
 
@@ -431,6 +435,61 @@ TEST(IsGuid, AllowsAnyNumberOfHyphensBetweenGroups) {
     EXPECT_TRUE(BaseModel::IsGuid("01234567--89ab-cdef0123-456789ABCDEF"));
     EXPECT_FALSE(BaseModel::IsGuid("0123456789abcdef0123456789ABCDE"));
     EXPECT_FALSE(BaseModel::IsGuid("{01234567-89ab-cdef-0123-456789ABCDEF}"));
+}
+
+/// Texts near a GUID's shape, against the pattern that tells one: digits of every kind and length, hyphens anywhere and
+/// in runs, and line ends, which the pattern's end lets close the text once.
+TEST(IsGuid, TellsAGuidAsItsPatternDoes) {
+    const Regex pattern("^([0-9A-Fa-f]{8}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{4}[-]*[0-9A-Fa-f]{12})$");
+    std::mt19937 random(67);
+    const std::string pieces = "0123456789abcdefABCDEFgG-- \n{}";
+    std::vector<std::string> texts = {"",
+                                      "-",
+                                      "\n",
+                                      "0123456789abcdef0123456789ABCDEF\n",
+                                      "0123456789abcdef0123456789ABCDEF\n\n",
+                                      "\n0123456789abcdef0123456789ABCDEF"};
+    const std::string guid = "01234567-89ab-cdef-0123-456789ABCDEF";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = guid;
+        // A GUID with a few bytes changed, put in, taken out or cut off, or else a text of its bytes at random.
+        if (round % 4 == 3) {
+            text.resize(random() % 45);
+            for (char& c : text) {
+                c = pieces[random() % pieces.size()];
+            }
+        } else {
+            for (int change = random() % 4; change > 0; --change) {
+                const std::size_t at = random() % (text.size() + 1);
+                const char piece = pieces[random() % pieces.size()];
+                switch (random() % 4) {
+                case 0:
+                    text.insert(at, 1, piece);
+                    break;
+                case 1:
+                    text.erase(std::min(at, text.size() - 1), 1);
+                    break;
+                case 2:
+                    text.resize(at);
+                    break;
+                default:
+                    text[std::min(at, text.size() - 1)] = piece;
+                }
+                if (text.empty()) {
+                    break;
+                }
+            }
+        }
+        texts.push_back(text);
+    }
+    int guids = 0;
+    for (const std::string& text : texts) {
+        EXPECT_EQ(BaseModel::IsGuid(text), pattern.IsMatch(text)) << testing::PrintToString(text);
+        guids += pattern.IsMatch(text) ? 1 : 0;
+    }
+    // Both sides of the question are asked often.
+    EXPECT_GT(guids, 2000);
+    EXPECT_LT(guids, 18000);
 }
 
 } // namespace

@@ -139,10 +139,7 @@ void* Value::GetMutableAddress() {
     return const_cast<void*>(GetAddress());
 }
 
-bool Value::Equals(const Value& other) const {
-    if (_kind != other._kind) {
-        return false;
-    }
+bool Value::EqualsOfTheSameKind(const Value& other) const {
     switch (_kind) {
     case ValueKind::Null:
         return true;

@@ -181,7 +181,17 @@ public:
     void* GetMutableAddress();
 
     /// Values are equal when they have the same type and content. NaN equals NaN; objects compare by identity.
-    bool Equals(const Value& other) const;
+    bool Equals(const Value& other) const {
+        // Truth values, whole numbers and enumerations, which most comparisons are of, are told here.
+        if (_kind != other._kind) {
+            return false;
+        }
+        if (_kind == ValueKind::Bool || _kind == ValueKind::Int || _kind == ValueKind::Long ||
+            _kind == ValueKind::Enum) {
+            return _type == other._type && _data.Integer == other._data.Integer;
+        }
+        return EqualsOfTheSameKind(other);
+    }
     friend bool operator==(const Value& first, const Value& second) { return first.Equals(second); }
 
 private:
@@ -210,6 +220,7 @@ private:
     }
     void Retain() const;
     void Release() const;
+    bool EqualsOfTheSameKind(const Value& other) const;
     double GetIntegerAsReal() const;
     [[noreturn]] void ThrowNotA(const std::type_info& wanted) const;
 

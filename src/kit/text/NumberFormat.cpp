@@ -5,13 +5,16 @@
 #include "kit/text/Culture.h"
 #include "kit/text/NumberPattern.h"
 #include "kit/text/Text.h"
+#include "kit/text/TextMemo.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace Kit::Number {
@@ -246,11 +249,34 @@ std::string WriteInteger(Integer value, std::string_view format, const Culture& 
 
 } // namespace
 
+namespace {
+
+/// The default and the round-trip texts of a number in the invariant culture, which documents and saves write of the
+/// same values over and over, are made once and found again by the number's bits (which tell 0 from -0).
+template <class Real>
+std::string WriteInvariant(Real value, std::string_view format) {
+    const bool isRoundTrip = format == "R";
+    if (!format.empty() && !isRoundTrip) {
+        return ToString(value, format, Culture::Invariant());
+    }
+    using Bits = std::conditional_t<sizeof(Real) == 4, std::uint32_t, std::uint64_t>;
+    struct Key {
+        Bits Of = 0;
+        bool IsRoundTrip = false;
+        bool operator==(const Key&) const = default;
+    };
+    const Key key{std::bit_cast<Bits>(value), isRoundTrip};
+    return TextMemo<Key>::Get(key, key.Of ^ static_cast<std::uint64_t>(isRoundTrip),
+                              [&] { return ToString(value, format, Culture::Invariant()); });
+}
+
+} // namespace
+
 std::string ToString(double value, std::string_view format) {
-    return ToString(value, format, Culture::Invariant());
+    return WriteInvariant(value, format);
 }
 std::string ToString(float value, std::string_view format) {
-    return ToString(value, format, Culture::Invariant());
+    return WriteInvariant(value, format);
 }
 std::string ToString(int value, std::string_view format) {
     return ToString(value, format, Culture::Invariant());

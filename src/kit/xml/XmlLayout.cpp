@@ -3,6 +3,7 @@
 #include "kit/Exception.h"
 #include "kit/text/Number.h"
 #include "kit/text/Text.h"
+#include "kit/text/TextMemo.h"
 #include "kit/time/DateTime.h"
 #include "kit/xml/XmlConvert.h"
 
@@ -57,7 +58,9 @@ Value EnumFromText(const Type& type, std::string_view text) {
 std::string StructToText(const Value& value) {
     // Whole seconds read as before; a lab clock saved between two seconds comes back where it stood, not behind.
     if (value.Is<DateTime>()) {
-        return value.As<DateTime>().ToString("yyyy-MM-dd'T'HH:mm:ss.FFFFFFF");
+        const DateTime time = value.As<DateTime>();
+        return TextMemo<DateTime>::Get(time, static_cast<std::uint64_t>(time.GetTicks()),
+                                       [time] { return time.ToString("yyyy-MM-dd'T'HH:mm:ss.FFFFFFF"); });
     }
     const auto toString = value.GetType()->GetStructOperations().ToString;
     if (!toString) {
@@ -99,6 +102,7 @@ void XmlLayout::Add(const Member& member) {
         return;
     case XmlKind::Attribute:
         Attributes.push_back(scalar());
+        Attributes.back().AttributeStart = " " + xml.Name + "=\"";
         AttributesByName[xml.Name] = &member;
         return;
     case XmlKind::Text:

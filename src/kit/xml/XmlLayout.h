@@ -14,6 +14,8 @@ public:
         const Member* Field;
         /// The text of the value at which it is omitted.
         std::optional<std::string> OmittedText;
+        /// What an attribute's value follows in a start tag: a blank, its name, "=" and the quote.
+        std::string AttributeStart;
     };
 
     /// What a child element of some name is read into.

@@ -290,7 +290,7 @@ private:
         const XmlLayout& layout = XmlLayout::Of(type);
         for (const XmlLayout::Scalar& attribute : layout.Attributes) {
             if (const std::string* text = TextToWrite(object, attribute)) {
-                WriteAttribute(attribute.Field->Xml.Name, *text);
+                WriteAttributeValue(attribute.AttributeStart, *text);
             }
         }
         if (const std::string* text = layout.Content ? TextToWrite(object, *layout.Content) : nullptr) {
@@ -306,7 +306,7 @@ private:
         const XmlMapping& xml = scalar.Field->Xml;
         if (xml.TextField && !xml.Write && !xml.IsOmitted && !xml.IsWritten) {
             const OptionalText& text = object.*xml.TextField;
-            return text && text != scalar.OmittedText ? &*text : nullptr;
+            return !text || (scalar.OmittedText && *text == *scalar.OmittedText) ? nullptr : &*text;
         }
         const Value value = scalar.Field->GetUnchecked(object);
         if (IsLeftOut(object, xml, value)) {
@@ -398,6 +398,13 @@ private:
         _text += ' ';
         _text += name;
         _text += "=\"";
+        AppendEscapedXmlAttribute(_text, value);
+        _text += '"';
+    }
+
+    /// `start` is the attribute's blank, name, "=" and quote together, as its layout keeps them.
+    void WriteAttributeValue(std::string_view start, std::string_view value) {
+        _text += start;
         AppendEscapedXmlAttribute(_text, value);
         _text += '"';
     }

@@ -3,6 +3,11 @@
 #include "kit/xml/XmlDocument.h"
 
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kit {
 namespace {
@@ -45,15 +50,46 @@ struct EscapedBytes {
     std::array<bool, 256> InAttribute{};
 };
 
+/// Where the first byte at or after `from` stands that `isEscaped` marks, or the text's end. A save's texts are long
+/// runs of letters with an escape here and there, so sixteen bytes are looked at together for any that may be one,
+/// the controls and the marks of markup, and only those are read in the table.
+size_t FindEscaped(std::string_view text, size_t from, const std::array<bool, 256>& isEscaped) {
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lastControl = _mm_set1_epi8(' ' - 1);
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i greater = _mm_set1_epi8('>');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(bytes, lastControl), bytes);
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(bytes, quote)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, less), _mm_cmpeq_epi8(bytes, greater)));
+        for (auto mayBe = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, marks))); mayBe != 0;
+             mayBe &= mayBe - 1) {
+            const size_t at = i + std::countr_zero(mayBe);
+            if (isEscaped[static_cast<unsigned char>(text[at])]) {
+                return at;
+            }
+        }
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        if (isEscaped[static_cast<unsigned char>(text[i])]) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
 void AppendEscaped(std::string& out, std::string_view text, Place place) {
     static constexpr EscapedBytes Escaped;
     const std::array<bool, 256>& isEscaped = place == Place::Attribute ? Escaped.InAttribute : Escaped.InText;
     size_t written = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (isEscaped[static_cast<unsigned char>(text[i])]) {
-            out.append(text.substr(written, i - written)).append(EscapeOf(text[i], place));
-            written = i + 1;
-        }
+    for (size_t i = FindEscaped(text, 0, isEscaped); i < text.size(); i = FindEscaped(text, written, isEscaped)) {
+        out.append(text.substr(written, i - written)).append(EscapeOf(text[i], place));
+        written = i + 1;
     }
     out.append(text.substr(written));
 }

@@ -185,6 +185,54 @@ TEST(Value, ComparesByTypeAndContent) {
     EXPECT_THROW(Value(3.5).As<int>(), InvalidCastException);
 }
 
+/// Every pair of a table of values of each kind: two are equal exactly when the table gives them one name. Truth
+/// values, whole numbers and enumerations of the same number but another type are apart; 0 and -0 are one, and NaN is
+/// itself.
+TEST(Value, EqualsWhatHasItsKindTypeAndContentInEveryPair) {
+    const Ref<Lamp> lamp = Make<Lamp>();
+    const Ref<Lamp> otherLamp = Make<Lamp>();
+    const std::vector<std::pair<Value, std::string>> values = {
+        {Value(), "null"},
+        {Value(false), "false"},
+        {Value(true), "true"},
+        {Value(0), "int 0"},
+        {Value(1), "int 1"},
+        {Value(-1), "int -1"},
+        {Value(int64_t{0}), "long 0"},
+        {Value(int64_t{1} << 40), "long big"},
+        {Value(int64_t{-1}), "long -1"},
+        {Value(0.0f), "float 0"},
+        {Value(-0.0f), "float 0"},
+        {Value(1.0f), "float 1"},
+        {Value(std::nanf("")), "float NaN"},
+        {Value(0.0), "double 0"},
+        {Value(-0.0), "double 0"},
+        {Value(1.0), "double 1"},
+        {Value(std::nan("")), "double NaN"},
+        {Value(Hue::Warm), "warm"},
+        {Value(Hue::Cold), "cold"},
+        {Value(Hue::Unknown), "unknown"},
+        {Value(Lamp::Socket::Screw), "screw"},
+        {Value(Sides::Left), "left"},
+        {Value(Sides::Both), "both"},
+        {Value(Size{1, 2}), "size 1 2"},
+        {Value(Size{1, 2}), "size 1 2"},
+        {Value(Size{1, 3}), "size 1 3"},
+        {Value(""), "text empty"},
+        {Value("a"), "text a"},
+        {Value(std::string("a")), "text a"},
+        {Value(TypeOf<Lamp>()), "type lamp"},
+        {Value(TypeOf<Size>()), "type size"},
+        {Value(lamp), "lamp"},
+        {Value(otherLamp), "other lamp"},
+    };
+    for (const auto& [first, firstName] : values) {
+        for (const auto& [second, secondName] : values) {
+            EXPECT_EQ(first.Equals(second), firstName == secondName) << firstName << " against " << secondName;
+        }
+    }
+}
+
 TEST(Value, TakesWhatItIsGivenBeforeLettingGoOfWhatItHeld) {
     Value value = Caption{Value("copied")};
     value = static_cast<const Caption*>(value.GetAddress())->Text;

@@ -227,6 +227,39 @@ TEST(Number, EveryNumberWrittenInItsDefaultTextReadsBackToTheSameText) {
 }
 
 /// Whole numbers short enough to be held exactly are read on a way of their own; they must read as any other text.
+/// The default and round-trip texts in the invariant culture are kept from one writing of a number to the next: each
+/// is the text written afresh, for numbers met again and again among many more than are kept, of every kind of bits
+/// (0 and -0, NaNs, infinities, the smallest), in both forms in turn and in either width.
+TEST(Number, AKeptTextIsTheTextWrittenAfresh) {
+    std::mt19937_64 random(67);
+    const auto check = [&]<class Real, class Bits>(std::type_identity<Real>, std::type_identity<Bits>) {
+        std::vector<Real> numbers = {Real(0),
+                                     -Real(0),
+                                     std::numeric_limits<Real>::quiet_NaN(),
+                                     std::numeric_limits<Real>::infinity(),
+                                     -std::numeric_limits<Real>::infinity(),
+                                     std::numeric_limits<Real>::denorm_min(),
+                                     Real(0.1),
+                                     Real(1) / Real(3)};
+        while (numbers.size() < 3000) {
+            // Random bits, and numbers such as a lab writes: a few digits, scaled.
+            numbers.push_back(numbers.size() % 2 == 0 ? std::bit_cast<Real>(static_cast<Bits>(random()))
+                                                      : static_cast<Real>(static_cast<double>(random() % 100000) /
+                                                                          std::pow(10.0, random() % 8)));
+        }
+        for (int round = 0; round < 40000; ++round) {
+            const Real number = numbers[random() % (round < 1000 ? 20 : numbers.size())];
+            const std::string_view format = round % 3 == 0 ? "R" : "";
+            ASSERT_EQ(ToString(number, format), ToString(number, format, Culture::Invariant()))
+                << std::bit_cast<Bits>(number) << " " << format;
+        }
+    };
+    check(std::type_identity<float>(), std::type_identity<std::uint32_t>());
+    check(std::type_identity<double>(), std::type_identity<std::uint64_t>());
+    EXPECT_EQ(ToString(-0.0F), ToString(-0.0F, "", Culture::Invariant()));
+    EXPECT_EQ(ToString(0.0F), ToString(0.0F, "", Culture::Invariant()));
+}
+
 TEST(Number, ReadsWholeNumbersOfAnyLengthAsTheGeneralReadingDoes) {
     std::mt19937_64 random(60);
     for (int length = 1; length <= 20; ++length) {

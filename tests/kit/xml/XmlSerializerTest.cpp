@@ -2,8 +2,10 @@
 
 #include "kit/Kit.h"
 #include "kit/object/OnDemand.h"
+#include "kit/time/DateTime.h"
 #include "kit/xml/XmlConvert.h"
 #include "kit/xml/XmlException.h"
+#include "kit/xml/XmlLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,22 @@ TEST(XmlSerializer, ARepeatedListTakesTheRoomOfItsItemsInARow) {
         } else {
             EXPECT_LT(notes.capacity(), 2 * notes.size()) << rows << " rows of " << notes.size() << " in all";
         }
+    }
+}
+
+/// A date's text, which a document keeps from one writing of the date to the next, is the one written afresh: for
+/// dates met again and again among many more than are kept, of every kind, from the first tick to the last.
+TEST(XmlSerializer, ADatesTextIsTheOneWrittenAfresh) {
+    constexpr std::int64_t lastTick = 3'155'378'975'999'999'999;
+    std::mt19937_64 random(67);
+    std::vector<DateTime> dates = {DateTime(0), DateTime(lastTick), DateTime(1, DateTimeKind::Utc),
+                                   DateTime(1, DateTimeKind::Local), DateTime(630'822'816'000'000'000)};
+    while (dates.size() < 3000) {
+        dates.emplace_back(static_cast<std::int64_t>(random() % lastTick), static_cast<DateTimeKind>(random() % 3));
+    }
+    for (int round = 0; round < 20000; ++round) {
+        const DateTime date = dates[random() % (round < 1000 ? 10 : dates.size())];
+        ASSERT_EQ(ToXmlText(Value(date)), date.ToString("yyyy-MM-dd'T'HH:mm:ss.FFFFFFF")) << date.GetTicks();
     }
 }
 

@@ -296,9 +296,20 @@ TEST(XmlTree, EscapesEachByteAsEveryDocumentWrittenSoFar) {
         texts.emplace_back(1, static_cast<char>(c));
         texts.push_back("ab" + std::string(1, static_cast<char>(c)) + "cd" + std::string(2, static_cast<char>(c)));
     }
+    // Each byte at each place of a text long enough to be looked at in blocks, at the edges of a block above all.
+    for (int c = 0; c < 256; ++c) {
+        for (size_t at = 0; at < 50; ++at) {
+            std::string text(50, 'q');
+            text[at] = static_cast<char>(c);
+            texts.push_back(text);
+        }
+        for (size_t length = 1; length <= 33; ++length) {
+            texts.push_back(std::string(length - 1, 'q') + static_cast<char>(c));
+        }
+    }
     std::mt19937 random(65);
-    for (int round = 0; round < 500; ++round) {
-        std::string text(random() % 40, ' ');
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 120, ' ');
         for (char& c : text) {
             // Mostly plain letters, as in a save, with markup, line ends and control characters among them.
             c = random() % 4 == 0 ? static_cast<char>(random() % 256) : static_cast<char>('a' + random() % 26);
