@@ -367,7 +367,7 @@ protected:
     }
 
     /// The texts of the readings are drawn large enough to read: below 12 pixels the meter's second line read as a
-    /// smudge.
+    /// smudge. The size is the one that the text is laid out in, after any shrinking to fit its box.
     static void ExpectReadable(const std::string& where, const std::vector<std::string>& readings) {
         for (const std::string& id : readings) {
             for (const Ptr<Kelvo::UILabel>& label : ObjectOf(id).GetComponentsInChildren<Kelvo::UILabel>()) {
@@ -381,7 +381,7 @@ protected:
                     low = std::min(low, y);
                     high = std::max(high, y);
                 }
-                const float size = (high - low) * static_cast<float>(label->GetFontSize()) /
+                const float size = (high - low) * label->GetLayout().GetFontSize() /
                                    static_cast<float>(std::max(1, label->GetHeight()));
                 EXPECT_GE(size, 12) << where << ": the " << id << "'s \"" << label->GetText() << "\" is drawn " << size
                                     << " pixels high";
@@ -944,6 +944,54 @@ TEST_P(SecondBenchInEveryShapeTest, TheSecondBenchLiesWholeInAWindowOfEveryShape
     ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
     ASSERT_NO_FATAL_FAILURE(ExpectTheBenchWholeInEveryShape(
         "second-bench", {"SaltMeter", "SaltJar", "OilBottle", "Brine", "WaterSpot"}, {"SaltMeter"}));
+}
+
+/// Windows from 480 pixels wide and 384 high, upright, square, 4:3, 5:4, 16:9 and wider, with those at the bounds. A
+/// window narrower than 5:4 shows the bench as wide as a 5:4 one does, so one 480 pixels wide draws the bench as one
+/// of 480x384 does: the meters' print is smallest there, and in any window 384 pixels high.
+std::vector<Vector2> EveryWindowFrom480PixelsWide() {
+    std::vector<Vector2> windows;
+    for (const float width : {480.0f, 540.0f, 600.0f, 720.0f, 800.0f, 1024.0f, 1280.0f}) {
+        for (const float tall : {0.0f, 0.75f, 0.8f, 1.0f, 1.25f, 16.0f / 9, 2.0f}) {
+            const Vector2 window{width, std::max(384.0f, std::round(width * tall))};
+            if (std::ranges::find(windows, window) == windows.end()) {
+                windows.push_back(window);
+            }
+        }
+    }
+    return windows;
+}
+
+class MeterPrintInEveryWindowTest : public WindowShapeTest {
+protected:
+    MeterPrintInEveryWindowTest() : WindowShapeTest({1280, 720}, false) {}
+
+    /// With the window resized to each of them in turn, each meter lies whole in the picture and both its lines are
+    /// drawn at least 12 pixels high: in a window narrower than 600 pixels they were drawn 8.7 to 11.8 pixels high.
+    void ExpectTheMetersReadInEveryWindow(const std::string& where, const std::vector<std::string>& meters) {
+        for (const Vector2 size : EveryWindowFrom480PixelsWide()) {
+            GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            RunFrames(3);
+            for (const std::string& id : meters) {
+                const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(id));
+                ASSERT_TRUE(drawn) << NameOf(size) << ": the " << id << " is not drawn";
+                EXPECT_TRUE(IsWhollyShown(*drawn))
+                    << NameOf(size) << ", " << where << ": the " << id << " is cut off at " << drawn->ToString();
+            }
+            ExpectReadable(NameOf(size) + ", " + where, meters);
+        }
+    }
+};
+
+TEST_F(MeterPrintInEveryWindowTest, ThePhMeterReadsInEveryWindowFrom480PixelsWide) {
+    PrepareTheProgram(Testing::CopySampleLab());
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    ExpectTheMetersReadInEveryWindow("titration-bench", {"Meter"});
+}
+
+TEST_F(MeterPrintInEveryWindowTest, TheSaltMeterReadsInEveryWindowFrom480PixelsWide) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
+    ExpectTheMetersReadInEveryWindow("second-bench", {"SaltMeter"});
 }
 
 /// A thing that the learner takes into the hand: in which lab, the things clicked on the way to the task that asks
@@ -2304,8 +2352,9 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
     };
     std::vector<QuestionOnTheBench> cases;
     for (const QuestionOnTheBench& road : roads) {
-        for (const Vector2 size : {Vector2{480, 800}, Vector2{800, 600}, Vector2{1024, 768}, Vector2{768, 1024},
-                                   Vector2{1080, 1920}, Vector2{1280, 720}, Vector2{1440, 900}, Vector2{1920, 1080}}) {
+        for (const Vector2 size :
+             {Vector2{480, 800}, Vector2{540, 960}, Vector2{600, 800}, Vector2{800, 600}, Vector2{1024, 768},
+              Vector2{768, 1024}, Vector2{1080, 1920}, Vector2{1280, 720}, Vector2{1440, 900}, Vector2{1920, 1080}}) {
             cases.push_back(road);
             cases.back().Size = size;
         }
@@ -2330,8 +2379,8 @@ protected:
     /// read: each reading of the bench clear of the tablet, of the hands and of the overlay's cards, the raised tablet
     /// clear of the cards, and the cards within the window. While the learner pours, the arm that pours stands where
     /// the pour puts its hand, over the vessel poured into, and is not counted: the README tells where it crosses
-    /// the pH plot. The plot's print is held to its size in every window, the meters' from a window 600 pixels wide:
-    /// the README tells that in narrower ones they are drawn smaller.
+    /// the pH plot. The print of the plot and of the meters is held to its size in every window, 480 pixels wide
+    /// included.
     static void ExpectNothingToReadCutOrCovered(const std::string& where, const std::vector<std::string>& readings,
                                                 bool isPouring) {
         const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
@@ -2373,11 +2422,7 @@ protected:
                                                             << " covers the " << id << " at " << drawn->ToString();
             }
         }
-        std::vector<std::string> read = readings;
-        if (window.width < 600) {
-            std::erase_if(read, [](const std::string& id) { return id.ends_with("Meter"); });
-        }
-        ExpectReadable(where, read);
+        ExpectReadable(where, readings);
     }
 };
 

@@ -42,27 +42,35 @@ def meter(name, x, z):
     ])
 
 
-# A meter on the wall is read from where the learner stands at the bench: its display is large enough for its lower
-# line to be drawn 12 pixels high in a window 540 pixels high.
+# A meter on the wall is read from where the learner stands at the bench. A window narrower than 5:4 shows the bench
+# as wide as a 5:4 one does, so a window 480 pixels wide draws it as one of 480x384 would: the display is large enough
+# for both its lines to be drawn 12 pixels high there, and wide enough for the longer line at that size.
 WALL_METER_SCALE = 1.35
+WALL_METER_CASE = (0.186, 0.118)
+WALL_METER_DISPLAY = (0.168, 0.0768)
+WALL_METER_LIFT = 0.014
 
 
 def wall_meter(name, x, y):
     """A meter hung on the wall, above where an arm reaching over the bench passes."""
     k = WALL_METER_SCALE
-    return Node(name, at=(x, y, WALL - 0.015), components=[element(), box_collider((0.15 * k, 0.12 * k, 0.03))], children=[
-        Node("Mesh", {PLASTIC: meter_case(k)}),
-        screen("Display", 0.126 * k, 0.066 * k, at=(0, 0.013 * k, -0.0152)),
+    (width, height), (screen_width, screen_height) = WALL_METER_CASE, WALL_METER_DISPLAY
+    return Node(name, at=(x, y, WALL - 0.015), components=[element(), box_collider((width * k, height * k, 0.03))], children=[
+        Node("Mesh", {PLASTIC: meter_case(k, WALL_METER_CASE, WALL_METER_DISPLAY, WALL_METER_LIFT)}),
+        screen("Display", screen_width * k, screen_height * k, at=(0, WALL_METER_LIFT * k, -0.0152)),
     ])
 
 
-def meter_case(k=1):
+def meter_case(k=1, case=(0.15, 0.118), display=(0.126, 0.066), lift=0.013):
+    """A meter's case, its display's dark frame, whose middle stands `lift` above the case's, and its three keys below
+    the display."""
+    (width, height), (screen_width, screen_height) = case, display
     keys = joined(
-        cylinder(0.008 * k, 0, 0.003, 14).turned(x=-90).moved(offset * k, -0.04 * k, -0.014).painted(color)
+        cylinder(0.008 * k, 0, 0.003, 14).turned(x=-90).moved(offset * k, (lift - screen_height / 2 - 0.02) * k, -0.014).painted(color)
         for offset, color in ((-0.035, "#c4ced6"), (0, "#c4ced6"), (0.035, "#e5399b"))
     )
-    case = block(0.15 * k, 0.118 * k, 0.028, 0.008).painted(WHITE)
-    return case + block(0.134 * k, 0.074 * k, 0.004, 0.002).moved(0, 0.013 * k, -0.013).painted(DARK) + keys
+    frame = block((screen_width + 0.008) * k, (screen_height + 0.008) * k, 0.004, 0.002).moved(0, lift * k, -0.013)
+    return block(width * k, height * k, 0.028, 0.008).painted(WHITE) + frame.painted(DARK) + keys
 
 
 def monitor(x, y, width):
@@ -164,7 +172,7 @@ def titration_bench():
         burette_stand(0.1, -0.02),
         burette_node,
         # A little left of the burette, so that it stays clear of the card when the keys turn the view to the far end.
-        wall_meter("Meter", -0.08, 1.43),
+        wall_meter("Meter", -0.056, 1.43),
         # Low on the wall, so that its title stands below the card in the upper right in a window of any shape.
         monitor(0.48, 1.19, 0.52),
     ]), drip
