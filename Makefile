@@ -1,6 +1,7 @@
 # A thin front for the CMake presets. ONLY=folder narrows `test`, `sanitize` and `bench`, SKIP=folder|folder leaves
 # those folders' tests out;
-# MATCH=regex narrows tests by name; PRESET=quick builds without optimization.
+# MATCH=regex narrows tests and benchmarks by name; PRESET=quick builds without optimization. A run that these narrow
+# to nothing fails, as does a soak whose seeds or counts are not whole numbers.
 PRESET ?= default
 BUILD = $(if $(filter default,$(PRESET)),build,build/$(PRESET))
 GROUP = $(if $(ONLY),-$(subst /,-,$(ONLY)))
@@ -70,7 +71,7 @@ fuzz: configure
 bench: PRESET = release
 bench: configure
 	cmake --build $(BUILD) --target benchmarks$(GROUP)
-	@status=0; for program in $(BUILD)/bin/benchmark$(GROUP)*; do $$program || status=1; done; exit $$status
+	scripts/run-benchmarks $(BUILD) '$(subst /,-,$(ONLY))' '$(MATCH)'
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "support/Testing.h"
 
 #include "kit/object/WeakLinkBytes.h"
+#include "kit/text/Regex.h"
 
 namespace {
 
@@ -322,12 +324,23 @@ bool Bench::Register(const char* name, double limit, double (*measure)()) {
     return true;
 }
 
+/// Runs the measurements whose names the regular expression of the first argument finds (all without one), prints a
+/// row for each and fails when one misses its limit. It ends with 3 when the expression finds none of this program's,
+/// which the runner of a folder's programs tells from a pass: a run that measured nothing has shown nothing.
 int main(int argc, char** argv) {
+    constexpr int NothingMatched = 3;
+    const std::optional<Kit::Regex> pattern = argc > 1 ? Kit::Regex::TryCreate(argv[1]) : std::nullopt;
+    if (argc > 1 && !pattern) {
+        std::fprintf(stderr, "\"%s\" is not a regular expression.\n", argv[1]);
+        return 2;
+    }
     int status = 0;
+    bool isAnyMeasured = false;
     for (const Measurement& measurement : Measurements()) {
-        if (argc > 1 && !std::string_view(measurement.Name).starts_with(argv[1])) {
+        if (pattern && !pattern->IsMatch(measurement.Name)) {
             continue;
         }
+        isAnyMeasured = true;
         Testing::BeginTest();
         const double ratio = [&] {
             const OnOneProcessor pinned;
@@ -338,5 +351,5 @@ int main(int argc, char** argv) {
         std::printf("%-56s %10.3f %10.3f%s\n", measurement.Name, ratio, measurement.Limit, isMet ? "" : "  MISSED");
         status |= isMet ? 0 : 1;
     }
-    return status;
+    return isAnyMeasured ? status : NothingMatched;
 }

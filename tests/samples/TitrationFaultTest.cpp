@@ -4,6 +4,7 @@
 #include "support/Command.h"
 #include "support/FullDisk.h"
 #include "support/SampleLabRun.h"
+#include "support/TestSelection.h"
 #include "support/WebApiStandIn.h"
 
 #include <algorithm>
@@ -16,12 +17,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-/// A number from the environment, or `fallback`.
-int Setting(const char* name, int fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::atoi(text) : fallback;
-}
 
 /// The sample lab played by the real program, which is killed or runs out of disk while it saves. QUINTOR_KILLS sets
 /// how many times it is killed.
@@ -74,7 +69,7 @@ protected:
 /// may take to come: the film that the last mission opens with never ends, and the walkthrough waits for the quiz
 /// after it.
 TEST_F(TitrationFaultTest, AKillWhileSavingAlwaysLeavesTheLastGoodSaveToResume) {
-    const int kills = Setting("QUINTOR_KILLS", 12);
+    const auto kills = static_cast<int>(Testing::WholeNumberSetting("QUINTOR_KILLS", 12));
     KeepOnlyTheMissionsSaves();
     const std::string engine = (Lab / "Engine_Titration.xml").string();
     const std::string filmEnded = R"(<NotificationCondition Notification="AnimationEnded" />)";

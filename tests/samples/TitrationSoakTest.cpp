@@ -35,6 +35,7 @@
 #include "save/SaveWriter.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
+#include "support/TestSelection.h"
 #include "support/Testing.h"
 #include "viewmodels/actions/flow/IAsyncManager.h"
 #include "viewmodels/actions/flow/WaitActions.h"
@@ -828,23 +829,11 @@ uint64_t DigestOf(const std::string& text) {
     return digest;
 }
 
-/// A number from the environment, or `fallback`.
-uint64_t Setting(const char* name, uint64_t fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
-}
+using Testing::WholeNumberSetting;
 
 /// The seeds the learner plays with: those of QUINTOR_SOAK_SEEDS, separated by commas, or a few that once found faults.
 std::vector<uint64_t> Seeds() {
-    const char* text = std::getenv("QUINTOR_SOAK_SEEDS");
-    if (!text || !*text) {
-        return {29, 1, 2, 3, 4, 5, 4242, 4243};
-    }
-    std::vector<uint64_t> seeds;
-    for (const std::string& seed : Text::Split(text, ',')) {
-        seeds.push_back(std::strtoull(seed.c_str(), nullptr, 10));
-    }
-    return seeds;
+    return Testing::WholeNumbersSetting("QUINTOR_SOAK_SEEDS", {29, 1, 2, 3, 4, 5, 4242, 4243});
 }
 
 constexpr std::array Keys = {KeyCode::Tab,        KeyCode::Return,    KeyCode::Escape,      KeyCode::Space,
@@ -2000,14 +1989,16 @@ protected:
     }
 
     /// Plays the restless learner's run of `events` from a lab opened anew. A long run tells how far it has come every
-    /// `ProgressEvents` events, so that a run cut short by its time says where it stood and how fast it went.
+    /// `ProgressEvents` events, so that a run cut short by its time says where it stood and how fast it went. `_played`
+    /// counts the events played, which a failure stops.
     void PlayTheLearner(uint64_t events) {
         constexpr uint64_t ProgressEvents = 50000;
         const auto start = std::chrono::steady_clock::now();
         _events = events;
+        _played = 0;
         Open(false);
         ASSERT_FALSE(HasFailure());
-        for (uint64_t index = 0; index < events && !HasFailure(); ++index) {
+        for (uint64_t index = 0; index < events && !HasFailure(); _played = ++index) {
             if (index > 0 && index % ProgressEvents == 0) {
                 const auto seconds =
                     std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
@@ -2053,6 +2044,8 @@ protected:
     const uint64_t _seed = GetParam();
     /// How many events the learner's run has, once it has begun.
     uint64_t _events = 0;
+    /// How many of them the learner has played.
+    uint64_t _played = 0;
     std::mt19937_64 _random{_seed};
     /// Apart from `_random`, so that the learner's other events stay as they were for a seed.
     std::mt19937_64 _guide{_seed + 1};
@@ -2450,12 +2443,13 @@ TEST(SoakComparisonTest, WhatAReactionLastLeftIsComparedNumberByNumber) {
 }
 
 TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
-    const uint64_t events = Setting("QUINTOR_SOAK_EVENTS", 3000);
+    const uint64_t events = WholeNumberSetting("QUINTOR_SOAK_EVENTS", 3000);
     std::cout << "Seed " << _seed << " of " << events << " events; repeat it with " << RepeatCommand(events) << "\n";
     PlayTheLearner(events);
-    std::cout << "Events: " << events << "; saves: " << _saves << "; resumes compared: " << _resumes
-              << "; returns after leaving: " << _returns << "; in step with the lab that went on: " << _inStep
-              << "; resumes from inside";
+    // A run cut short says so in its first words, which are the ones that tell what it ran.
+    std::cout << "Events: " << _played << (_played < events ? " of the " + std::to_string(events) + " asked" : "")
+              << "; saves: " << _saves << "; resumes compared: " << _resumes << "; returns after leaving: " << _returns
+              << "; in step with the lab that went on: " << _inStep << "; resumes from inside";
     // Every kind is named, so that a kind that the learner never came to reads as none.
     for (const char* running :
          {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move", "a pinch"}) {
@@ -2491,7 +2485,7 @@ using TitrationRepeatTest = TitrationSoakTest;
 /// score in one run and none in another: each lab drew its seed from the system's entropy, and the quiz showed its
 /// answers in another order, so that the same click gave another answer.
 TEST_P(TitrationRepeatTest, ASeedPlaysTheSameRunTwice) {
-    const uint64_t events = Setting("QUINTOR_SOAK_REPEATED_EVENTS", 1500);
+    const uint64_t events = WholeNumberSetting("QUINTOR_SOAK_REPEATED_EVENTS", 1500);
     _isLogKept = true;
     PlayTheLearner(events);
     ASSERT_FALSE(HasFailure());

@@ -1,4 +1,5 @@
 #include "support/LogRule.h"
+#include "support/TestSelection.h"
 #include "support/Testing.h"
 
 #if QUINTOR_TEST_LOG_REACH >= 1
@@ -10,6 +11,8 @@
 #endif
 
 #include "kit/PinnedLibraries.h"
+
+#include <iostream>
 
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
@@ -117,6 +120,11 @@ class Isolation : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     Kit::PinLibrariesThatTheWindowLoads();
     testing::InitGoogleMock(&argc, argv);
+    // A filter that finds nothing, or less than it names, would pass over the tests it was to run and end as a pass.
+    if (const std::string missed = Testing::WhatTheFilterMisses(); !missed.empty()) {
+        std::cerr << missed;
+        return 1;
+    }
     testing::UnitTest::GetInstance()->listeners().Append(new Isolation());
     return RUN_ALL_TESTS();
 }
