@@ -66,7 +66,6 @@ std::optional<std::string> FindMissingLauncherSetting(const ProgramOptions& opti
 
 int RunHeadless(const ProgramOptions& options) {
     RunOutcome outcome;
-    Kelvo::QuitSignals::Catch();
     Kelvo::SceneManager::LoadSceneAsync(GetFirstScene(options));
     while (!Application::IsQuitRequested() && Kelvo::QuitSignals::GetCaught() == 0) {
         // Transfers run on their own threads; a short wait keeps the clock from racing past them.
@@ -99,9 +98,9 @@ void StartFirstScene(const ProgramOptions& options, const Ref<Kelvo::Window>& wi
 }
 
 int RunInWindow(const ProgramOptions& options) {
-    // The window library takes SIGINT and SIGTERM as the request that closing the window makes, and leaves SIGHUP,
-    // which a terminal that closes sends, to end the program where it is: it is taken here, as in a headless run.
-    Kelvo::QuitSignals::Catch({SIGHUP});
+    // A desktop asks a window to close by SIGINT and SIGTERM, also one that comes before the window is open; SIGHUP,
+    // which a terminal that closes sends, stops the run as in a headless one.
+    Kelvo::QuitSignals::TakeAsAClose({SIGINT, SIGTERM});
     const auto window = Make<Kelvo::Window>(Kelvo::WindowOptions{.Title = "Quintor"});
     // Without a sound device the lab still runs: sounds then keep their time silently.
     if (!Kelvo::AudioDevice::Open()) {

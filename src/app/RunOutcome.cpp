@@ -67,7 +67,7 @@ int RunOutcome::Finish() const {
         std::cerr << "The replay was stopped before it gave its verdict.\n";
         code = std::max(1, code);
     }
-    if (const int signal = Kelvo::QuitSignals::GetCaught()) {
+    if (const int signal = Kelvo::QuitSignals::GetCaught(); signal && !Kelvo::QuitSignals::IsAClose(signal)) {
         std::cerr << "The run was stopped by " << Kelvo::QuitSignals::GetName(signal)
                   << " before it came to its end.\n";
         code = std::max(128 + signal, code);

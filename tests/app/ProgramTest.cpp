@@ -5,6 +5,7 @@
 #include "kit/xml/XmlDocument.h"
 #include "kit/xml/XmlWriter.h"
 #include "support/Command.h"
+#include "support/HeldRun.h"
 #include "support/LoopbackServer.h"
 #include "support/Testing.h"
 
@@ -1554,6 +1555,69 @@ TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartOfAWindowRunClosesItInOrder
     StopAtEachStepOfTheStart(
         {"--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, [this] { Prepare(); },
         [](int signal) { return signal != SIGHUP; });
+}
+
+/// A request to stop that comes at any moment of the program's start, from the first instruction of `main` on, also
+/// before the log has written a line, the window is open or the saves' writer has begun, ends the run as one that
+/// came while the lab played: a headless run and a run in a window stopped by SIGHUP quit in order, end with 128 and
+/// the signal's number and say so; a window asked to close by SIGINT or SIGTERM closes with 0. A signal that came
+/// before the run's own handlers were there ended it by the default action, with nothing said. Each moment is the
+/// first instruction of a function of the program's, where the test holds the program and lets the signal in.
+TEST_F(ProgramTest, ARequestToStopAtAnyMomentOfTheStartBeforeItsLinesEndsTheRunInOrder) {
+    // The lab saves at its first steps, so that the saves' writer starts, and leaves within a second.
+    Write("Engine_ABC_Title.xml", SavingTwiceAndLeaving(16));
+    const std::vector<std::string> startOfBoth = {"main",
+                                                  "Zemra::Zarar::Program::ParseOptions",
+                                                  "Zemra::Zarar::Program::Run",
+                                                  "Kelvo::WindowLibrary::LoadAhead",
+                                                  "Zemra::Zarar::Modules::RegisterTypes",
+                                                  "Kelvo::SceneManager::LoadSceneAsync",
+                                                  "Kelvo::Loop::RunFrame",
+                                                  "Zemra::Zarar::Helpers::Serialization::SaveWriter::Write",
+                                                  "Kit::QueueThread::QueueThread"};
+    std::vector<std::string> startOfAWindow = startOfBoth;
+    startOfAWindow.insert(startOfAWindow.begin() + 5,
+                          {"Kelvo::Window::Open", "Kelvo::AudioDevice::Open", "Kelvo::CredentialStore::UseKeyring"});
+    const std::string data = (Testing::TempFolder() / "data").string();
+    const struct {
+        const char* Mode;
+        std::vector<std::string> Arguments;
+        const std::vector<std::string>& Moments;
+        bool IsAWindow;
+    } modes[] = {
+        {"headless", {"--headless", "--data-dir", data, Folder.string()}, startOfBoth, false},
+        {"in a window", {"--data-dir", data, Folder.string()}, startOfAWindow, true},
+    };
+    for (const auto& [mode, arguments, moments, isAWindow] : modes) {
+        const std::optional<VirtualScreen> screen =
+            isAWindow ? std::optional<VirtualScreen>(std::in_place) : std::nullopt;
+        for (const std::string& moment : moments) {
+            for (const auto& [signal, name] : StopSignals) {
+                SCOPED_TRACE(Format("{0} at {1}, {2}", name, moment, mode));
+                Prepare();
+                Write("Engine_ABC_Title.xml", SavingTwiceAndLeaving(16));
+                Testing::HeldRun run(Program, arguments, moment);
+                ASSERT_TRUE(run.IsHeld()) << run.Failure;
+                run.Release(signal);
+                const std::optional<int> ended = run.Finish();
+                const std::string stopped = Format("The run was stopped by {0} before it came to its end.", name);
+                if (isAWindow && signal != SIGHUP) {
+                    EXPECT_EQ(ended, 0) << run.Output;
+                    EXPECT_THAT(run.Output, Not(HasSubstr(stopped)));
+                } else {
+                    EXPECT_EQ(ended, 128 + signal) << run.Output;
+                    EXPECT_THAT(run.Output, HasSubstr(stopped));
+                }
+                // What the lab kept, if it kept anything, is one whole save, and nothing of a save on its way is left.
+                if (std::filesystem::exists(Folder / "autosave.xml")) {
+                    EXPECT_NO_THROW(XmlDocument::Parse(File::ReadAllText((Folder / "autosave.xml").string())));
+                }
+                for (const auto& entry : std::filesystem::directory_iterator(Folder)) {
+                    EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr("autosave.xml.")));
+                }
+            }
+        }
+    }
 }
 
 /// A learner who stops a run and is left waiting, on output that nobody reads or on any other step of the quit, stops

@@ -214,11 +214,18 @@ extern "C" void OnFault(int signal, siginfo_t* info, void*) {
     }
 }
 
+bool IsARequestToStop(int signal) {
+    return signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+}
+
 void CatchFaults() {
     for (std::size_t i = 0; i < std::size(FaultSignals); ++i) {
-        // A signal that the process was started to ignore stays ignored.
+        // A signal that the process was started to ignore stays ignored. A request to stop that the program takes
+        // itself is left to it: it ends in order, with every line out, and a handler of the log's in its place would
+        // give up the lines that wait for held output, and the call that it came amid.
         sigaction(FaultSignals[i], nullptr, &Previous[i]);
-        if (Previous[i].sa_handler == SIG_IGN) {
+        const bool isTaken = (Previous[i].sa_flags & SA_SIGINFO) != 0 || Previous[i].sa_handler != SIG_DFL;
+        if (Previous[i].sa_handler == SIG_IGN || (IsARequestToStop(FaultSignals[i]) && isTaken)) {
             continue;
         }
         struct sigaction action = {};

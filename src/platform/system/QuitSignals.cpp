@@ -14,6 +14,8 @@ namespace {
 // both safe in a handler and seen by another thread, where a volatile flag is so only for the thread it interrupts.
 std::atomic<int> Caught = 0;
 static_assert(std::atomic<int>::is_always_lock_free);
+/// The signals taken as a close, one bit for each.
+std::atomic<unsigned> Closes = 0;
 
 /// Writes the text to the error output only if that cannot block: a program whose output nobody reads must still
 /// end. Only what a signal handler may call.
@@ -71,6 +73,16 @@ void RestartInterruptedCalls() {
             sigaction(signal, &installed, nullptr);
         }
     }
+}
+
+void TakeAsAClose(std::initializer_list<int> signals) {
+    for (const int signal : signals) {
+        Closes |= 1U << signal;
+    }
+}
+
+bool IsAClose(int signal) {
+    return signal > 0 && signal < 32 && (Closes.load() & (1U << signal)) != 0;
 }
 
 int GetCaught() {

@@ -97,13 +97,15 @@ void Window::Open(const WindowOptions& options) {
     Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (options.IsOffscreen) {
         Sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-        Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    // The requests to stop are the program's own from its first step (QuitSignals), which takes those that ask a window
+    // to close as a close: the window library's handlers would come only once the window opens, and end in it.
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     _hasVideo = true;
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || IsInvisibleByAccident()) {
         FailToOpen("there is no usable display");
     }
-    // The window library takes SIGINT and SIGTERM as the request that closing the window makes.
+    // A library that takes a request to stop all the same goes on with the call that the signal interrupts.
     QuitSignals::RestartInterruptedCalls();
     if (!options.IsOffscreen) {
         Sdl().SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

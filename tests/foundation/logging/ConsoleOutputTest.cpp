@@ -350,9 +350,10 @@ const bool IsStopTaken = std::getenv(TakesItsStop) && std::signal(SIGTERM, TakeT
 
 } // namespace
 
-/// A request to stop that a handler set before the log's own takes without ending the process, as the window library
-/// takes it for the request that closing the window makes, lets the program end as it ends then, with every line out,
-/// however many were on their way as the request came: the log wrote them then, and its end waited for them for good.
+/// A request to stop that a handler set before the log's first line takes without ending the process, as the program
+/// takes its own from its first step, is left to that handler, and the program ends as it ends then, with every line
+/// out, however many were on their way as the request came: a handler of the log's in front of it gave up the lines
+/// that waited for held output, and the call that the request came amid.
 TEST(ConsoleOutput, AProgramThatTakesARequestToStopItselfEndsWithEveryLineOut) {
     if (const char* lines = std::getenv(TakesItsStop)) {
         // A process of its own, whose handler came before the log's first line.
@@ -363,8 +364,8 @@ TEST(ConsoleOutput, AProgramThatTakesARequestToStopItselfEndsWithEveryLineOut) {
         }
         struct sigaction taken = {};
         sigaction(SIGTERM, nullptr, &taken);
-        if (!(taken.sa_flags & SA_SIGINFO)) {
-            // The log took no request to stop in front of this one's: there would be nothing to try.
+        if (taken.sa_handler != TakeTheStop) {
+            // The log put a handler of its own in front of the program's.
             _exit(97);
         }
         std::raise(SIGTERM);
