@@ -1,5 +1,6 @@
 #include "accessibility/KeyboardNavigationController.h"
 #include "app/Modules.h"
+#include "app/RunOutcome.h"
 #include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
 #include "core/collections/ObservableCollection.h"
@@ -60,6 +61,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -842,6 +845,62 @@ constexpr std::array Keys = {KeyCode::Tab,        KeyCode::Return,    KeyCode::E
                              KeyCode::W,          KeyCode::S,         KeyCode::D,           KeyCode::Alpha1,
                              KeyCode::F1,         KeyCode::F6,        KeyCode::F11,         KeyCode::KeypadEnter};
 
+/// What the lab's saves last put on disk, file by file: the saves' writer writes through this, so that a test knows
+/// what a file must hold once the writes given so far are settled, and whether it is a save that the test took between
+/// two steps of the lab, or one that the lab's own `<Save/>` wrote amid a step.
+class WrittenSaves {
+public:
+    struct Kept {
+        std::string Contents;
+        bool IsBetweenSteps = false;
+    };
+
+    /// Writes as the player does, and notes what the file holds once the write has worked.
+    static void Write(const std::string& path, const std::string& contents) {
+        Real()(path, contents);
+        const std::scoped_lock held(Lock());
+        Written()[KeyOf(path)] = Kept{contents};
+    }
+    /// Sets what `path` holds, as a test that writes it, removes it or saves the lab between two steps itself.
+    static void Note(const std::filesystem::path& path, std::optional<std::string> contents) {
+        const std::scoped_lock held(Lock());
+        Written()[KeyOf(path)] = contents ? std::optional(Kept{std::move(*contents), true}) : std::nullopt;
+    }
+    /// What `path` holds, once the writes given so far are settled; nothing where it was removed or never written.
+    static std::optional<Kept> At(const std::filesystem::path& path) {
+        const std::scoped_lock held(Lock());
+        const auto found = Written().find(KeyOf(path));
+        return found == Written().end() ? std::nullopt : found->second;
+    }
+    /// Has the saves' writer write through this from now on, until `Stop`.
+    static void Start() {
+        Written().clear();
+        Real() = Helpers::Serialization::SaveWriter::UseWrite(&WrittenSaves::Write);
+    }
+    static void Stop() { Helpers::Serialization::SaveWriter::UseWrite(Real()); }
+
+private:
+    /// The file's name as a key, read from the name alone: the folder of a lab that a test replaces may be gone by
+    /// then, and the note of a write must never fail the write.
+    static std::string KeyOf(const std::filesystem::path& path) {
+        std::error_code failure;
+        const std::filesystem::path whole = std::filesystem::absolute(path, failure);
+        return (failure ? path : whole).lexically_normal().string();
+    }
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::map<std::string, std::optional<Kept>>& Written() {
+        static std::map<std::string, std::optional<Kept>> written;
+        return written;
+    }
+    static Helpers::Serialization::SaveWriter::WriteFunction& Real() {
+        static Helpers::Serialization::SaveWriter::WriteFunction real = nullptr;
+        return real;
+    }
+};
+
 /// The sample lab played by a restless learner: seeded random clicks, drags, keys, scrolls, pauses and saves through
 /// the player's own input, with now and then a save, a resume from it and a second save that must say the same.
 /// QUINTOR_SOAK_EVENTS and QUINTOR_SOAK_SEEDS make it longer or different; a failure names the seed and the events
@@ -874,9 +933,12 @@ protected:
         _options.SimulationFolder = Lab.string();
         _options.DataDirectory = (Testing::TempFolder() / "soak-data").string();
         _firstSerial = GetNextSerial();
+        WrittenSaves::Start();
+        WrittenSaves::Note(Checkpoint, std::nullopt);
     }
     void TearDown() override {
         Close();
+        WrittenSaves::Stop();
         EXPECT_THAT(_errors, testing::IsEmpty()) << "The lab logged errors." << Trail();
     }
 
@@ -1055,11 +1117,13 @@ protected:
     void WriteCheckpoint(const std::string& saved) const {
         Helpers::Serialization::SaveWriter::Settle();
         File::Write(Checkpoint.string(), saved);
+        WrittenSaves::Note(Checkpoint, saved);
     }
 
     /// Saves the lab as the player does, and gives the document.
     std::string Save() {
         std::filesystem::remove(Checkpoint);
+        WrittenSaves::Note(Checkpoint, std::nullopt);
         // The lab is written as it is now; the frames that the save may play while the disk takes it come after.
         _stepsAtSave = _labSteps;
         const auto checkpoint = Make<ViewModels::ModelSavingInfo>(GetEngine().GetPathHelper()->GetSimulationPath(""),
@@ -1072,6 +1136,9 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(Checkpoint)) << Trail();
         ++_saves;
         std::string saved = std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : "";
+        if (!saved.empty()) {
+            WrittenSaves::Note(Checkpoint, saved);
+        }
         Log(saved);
         return saved;
     }
@@ -1684,7 +1751,8 @@ protected:
     /// replay resumed from a checkpoint; the learner goes on from the film, in a lab that no history drives. A history
     /// cannot drag, so the walkthrough empties the beaker by a click; here the beaker pours as the learner pours it, by
     /// real drags, and where the history's click only ends the pour the learner clicks again what the card asks for.
-    void FollowTheWalkthrough(uint64_t index) {
+    /// With `isQuitDrawn`, the learner may quit amid a wait or a pour, and goes on from what that quit left on disk.
+    void FollowTheWalkthrough(uint64_t index, bool isQuitDrawn = false) {
         Note(index, "the walkthrough, up to the film");
         const std::string walkthrough = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
         const std::regex clickPour{R"re(\n *<Setter Id="ReturnBeaker1"[^\n]*)re"};
@@ -1702,6 +1770,7 @@ protected:
         std::map<std::string, bool> isHeld;
         bool wasInWait = false;
         int waitsSavedInside = 0;
+        std::optional<std::pair<std::string, std::optional<WrittenSaves::Kept>>> quit;
         int stillFrames = 0;
         const bool isAtFilm = RunUntil(
             [&] {
@@ -1726,6 +1795,13 @@ protected:
                     // The resumed lab has played in step to the end of the wait that it was saved in, and a wait
                     // that runs now is another, or another run of it.
                     wasInWait = false;
+                }
+                // A quit amid a wait or a pour, once each has been saved inside: what it leaves on disk is resumed
+                // once the walkthrough has come to the film, which a history drives up to there.
+                if (isQuitDrawn && !quit && (running == "a wait" || running == "a pour") && reached.contains(running) &&
+                    ViewModels::Engine::HasDefault() && std::bernoulli_distribution(0.05)(_quits)) {
+                    Note(index, "quit amid " + running + " in the walkthrough");
+                    quit = {running, WhatAQuitLeaves(running, true)};
                 }
                 const std::string open = ViewModels::Engine::HasDefault() ? OpenTask() : "";
                 if (open.empty() || !GetEngine().GetPouringManager()->IsPouringModeActive()) {
@@ -1756,6 +1832,10 @@ protected:
             },
             WalkthroughSeconds);
         _options.ReplayFile.clear();
+        if (quit && !HasFailure()) {
+            Note(index, "resume from what the quit amid " + quit->first + " in the walkthrough left on disk");
+            ResumeFromWhatAQuitLeft(quit->second, quit->first);
+        }
         std::cout << "The walkthrough came to:";
         for (const std::string& running : reached) {
             std::cout << " " << running << ";";
@@ -1840,14 +1920,17 @@ protected:
         }
         if (index >= _nextForced && ViewModels::Engine::HasDefault()) {
             const std::string running = ChooseWhatToSaveInside(index);
-            if (!running.empty()) {
+            if (!running.empty() && std::bernoulli_distribution(0.25)(_quits)) {
+                QuitAmid(index, running);
+                _nextForced = index + 300;
+            } else if (!running.empty()) {
                 Note(index, "save, resume, save while " + running);
                 CountForced(running, SaveResumeAndSaveAgain("while " + running));
                 _nextForced = index + 300;
             }
         }
         if (IsWalkthroughAt(index, events)) {
-            FollowTheWalkthrough(index);
+            FollowTheWalkthrough(index, true);
             ASSERT_FALSE(HasFailure());
         }
         if (index % 500 == 499) {
@@ -1856,6 +1939,77 @@ protected:
         if (index % 2000 == 1999 || index + 1 == events) {
             SaveResumeAndSaveAgain();
         }
+    }
+
+    /// A learner who closes the window, or whose terminal or session stops the run by a signal, amid what runs: a
+    /// wait, a pour, a move of the view, a film or its fades, a hand's move. The program ends the frame it is in,
+    /// waits for the saves on their way and closes the lab, which a quit does not save; closing the window and
+    /// either signal take that one road. What is left on disk is the last save that the lab gave, whole, and nothing
+    /// of a save on its way; the lab resumed from it opens, and where that save was taken between two steps, it opens
+    /// as the lab was then, compared as every resume is as it opens. The learner plays on in the resumed lab.
+    void QuitAmid(uint64_t index, const std::string& running) {
+        Note(index, "quit amid " + running + ", and resume from the last save on disk");
+        const std::optional<WrittenSaves::Kept> kept = WhatAQuitLeaves(running);
+        _isOpen = false;
+        Close();
+        ResumeFromWhatAQuitLeft(kept, running);
+    }
+
+    /// What a quit amid `running` leaves on disk, once the run has waited for the saves on their way, as it does as it
+    /// ends: the last save that the lab gave, whole, or nothing where it gave none. The run ends as a closed window
+    /// does, with 0, or, while a history drives it, with 1, since the replay that it is gave no verdict.
+    std::optional<WrittenSaves::Kept> WhatAQuitLeaves(const std::string& running, bool isReplay = false) {
+        const int code = Program::RunOutcome().Finish();
+        EXPECT_EQ(code, isReplay ? 1 : 0) << "A quit amid " << running << " did not end as a closed window." << Trail();
+        const std::optional<WrittenSaves::Kept> kept = WrittenSaves::At(Checkpoint);
+        for (const auto& entry : std::filesystem::directory_iterator(Lab)) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("." + Checkpoint.filename().string() + "."))
+                << "A quit amid " << running << " left a part of a save: " << entry.path() << Trail();
+        }
+        const std::string onDisk = std::filesystem::exists(Checkpoint) ? File::ReadAllText(Checkpoint.string()) : "";
+        EXPECT_EQ(std::filesystem::exists(Checkpoint), kept.has_value()) << "After a quit amid " << running << Trail();
+        EXPECT_TRUE(!kept || onDisk == kept->Contents)
+            << "After a quit amid " << running << ", the save on disk is not the last that the lab gave: "
+            << DifferenceOf(kept ? kept->Contents : "", onDisk) << Trail();
+        ++_quitsAmid[running];
+        return kept;
+    }
+
+    /// Opens the lab from `kept`, what a quit amid `running` left on disk, and, where it is a save taken between two
+    /// steps, compares it as it opens with that save; a fresh lab where the quit left none. A save that the lab's own
+    /// `<Save/>` wrote was taken amid a step, which the resumed lab takes up and ends as it opens: only the lab that
+    /// went on to the end of that step could tell what it must say then, and the quit left none.
+    void ResumeFromWhatAQuitLeft(const std::optional<WrittenSaves::Kept>& kept, const std::string& running) {
+        if (!kept || HasFailure()) {
+            Open(false);
+            return;
+        }
+        WriteCheckpoint(kept->Contents);
+        const std::size_t errorsBefore = _errors.size();
+        Open(true, true);
+        if (!(ViewModels::Engine::HasDefault() && GetEngine().IsInitialized()) || _errors.size() > errorsBefore) {
+            KeepUnstartedResume(kept->Contents, "before a quit amid " + running);
+            return;
+        }
+        WaitForTheHandsToComeAsFar();
+        std::string started = Save();
+        for (int frame = 0; frame < 5 && HasArrivalDue(started); ++frame) {
+            RunFrames(1);
+            started = Save();
+        }
+        // A save taken as the view moved resumes once the view has arrived, which only the lab that went on could
+        // tell: the resume at such a save is compared where the learner saves, resumes and saves again.
+        if (kept->IsBetweenSteps && !Text::Contains(kept->Contents, "<FocusMoves>")) {
+            const std::string opened =
+                DifferenceOf(kept->Contents, started, kept->Contents, Since::Opening, kept->Contents);
+            EXPECT_EQ(opened, "") << "Resumed from the last save on disk after a quit amid " << running << "."
+                                  << Trail();
+            if (!opened.empty()) {
+                KeepCompared({{"saved", kept->Contents}, {"resumed", started}});
+            }
+            ++_quitsCompared[running];
+        }
+        RunFrames(OpeningFrames - _framesToOpen);
     }
 
     /// Left alone, the hands of a lab that plays come to rest, unless the learner is in the middle of a pour that waits
@@ -2026,6 +2180,7 @@ protected:
         _moments.seed(_seed + 2);
         _pinches.seed(_seed + 3);
         _shapes.seed(_seed + 4);
+        _quits.seed(_seed + 5);
         _windowShape = WindowShapes.front();
         _identities.reset();
         _identities.emplace(_seed);
@@ -2034,6 +2189,8 @@ protected:
         _wasLastInStep = false;
         _forced.clear();
         _forcedInStep.clear();
+        _quitsAmid.clear();
+        _quitsCompared.clear();
         _nextForced = 0;
         _options.ReplayFile.clear();
         std::filesystem::remove(Checkpoint);
@@ -2058,6 +2215,8 @@ protected:
     std::mt19937_64 _pinches{_seed + 3};
     /// When the learner reshapes the window, holds a press or a key, or double-clicks, apart from the rest.
     std::mt19937_64 _shapes{_seed + 4};
+    /// Whether the learner quits amid what runs rather than save there, apart from the rest.
+    std::mt19937_64 _quits{_seed + 5};
     /// The window's shape, which a lab opened again, as after a resume, opens in.
     std::pair<int, int> _windowShape = WindowShapes.front();
     Program::ProgramOptions _options;
@@ -2085,6 +2244,9 @@ protected:
     std::map<std::string, int> _forcedInStep;
     std::map<std::string, int> _forced;
     uint64_t _nextForced = 0;
+    /// The quits amid what ran, by what ran, and those of them whose resume was compared with the save it came from.
+    std::map<std::string, int> _quitsAmid;
+    std::map<std::string, int> _quitsCompared;
     /// Pictures of the two labs in step compared while a film or a fade of the camera showed.
     int _picturedInFilm = 0;
 };
@@ -2456,6 +2618,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         std::cout << " " << running << ": " << _forced[running] << " (" << _forcedInStep[running] << " in step);";
     }
     std::cout << " pictures compared while a film or a fade of the camera showed: " << _picturedInFilm << ";";
+    std::cout << " quits amid";
+    for (const char* running :
+         {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
+        std::cout << " " << running << ": " << _quitsAmid[running] << " (" << _quitsCompared[running] << " compared);";
+    }
     std::cout << " objects alive with the lab closed, at each opening:";
     for (const std::size_t count : _leftOver) {
         std::cout << " " << count;
