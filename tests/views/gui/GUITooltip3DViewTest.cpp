@@ -299,6 +299,66 @@ TEST_P(TooltipPlacementSweepTest, EachLabelLiesBesideItsThingInThePictureOverNon
     }
 }
 
+// One label lent in turn with texts of other sizes, as the hover label is from thing to thing, grows in about a point
+// of its edge chosen where it was measured: at every frame of its growth it lies in the picture, wherever its thing
+// stands, a sliver of it at the picture's edge included, so long as it comes to rest there.
+TEST_P(TooltipPlacementSweepTest, EachLabelGrowsInWithinThePictureAtEveryFrame) {
+    StartTheBench();
+    const Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+    const Kelvo::Rect picture{0, 0, WindowSize().x, WindowSize().y};
+    // What shows of the flask: most of it, a third, a sliver at the left and right edges; at the top and the foot.
+    const std::vector<Kelvo::Vector2> places{{0.04f, 0.5f}, {-0.01f, 0.5f}, {-0.02f, 0.5f}, {1.02f, 0.5f},
+                                             {0.5f, 0.05f}, {0.5f, 0.95f},  {0.96f, 0.95f}};
+    // From long to short and back, from one line to six and back.
+    const std::vector<std::string> texts{"Conical flask with a pH probe",
+                                         "Tap",
+                                         "[66ffff]Contains:\n[ffffff]Water\nSodium ions\nChloride ions[-]",
+                                         "Tap",
+                                         "Erlenmeyerkolben mit einer pH-Sonde, unter der B\u00fcrette",
+                                         "Flask"};
+    auto& flask = Find<ViewModels::Element>("Flask");
+    int failures = 0;
+    for (const Kelvo::Vector2 place : places) {
+        PutTheFlaskAt(place);
+        for (const std::string& text : texts) {
+            flask.SetTooltip(text);
+            flask.OnGameObjectTooltip(true);
+            std::vector<Kelvo::Rect> growing;
+            const GUITooltip3DView* tooltip = nullptr;
+            for (int frame = 0; frame < 40; ++frame) {
+                Testing::SceneTest::RunFrames(1);
+                const Ptr<Components::TooltipVisibilityBinding> binding =
+                    GameObject::Find("Flask")->GetComponent<Components::TooltipVisibilityBinding>();
+                if (binding && binding->TooltipScreen && binding->TooltipScreen->GetGUIScreen()) {
+                    tooltip = &CastOrThrow<GUITooltip3DView>(binding->TooltipScreen->GetGUIScreen()->GetView());
+                    // Faint at its first frames, it is seen once it is drawn at a tenth of its strength.
+                    if (tooltip->GetUIPanel()->GetAlpha() >= 0.1f) {
+                        growing.push_back(DrawnRectOfWidgets(tooltip->GetUIPanel()->GetTransform(), camera));
+                    }
+                }
+            }
+            ASSERT_TRUE(tooltip && !growing.empty()) << text << " at " << place.ToString();
+            const Kelvo::Rect rest = growing.back();
+            const auto isInside = [&](const Kelvo::Rect& label) {
+                return label.x >= -1 && label.y >= -1 && label.Max().x <= picture.width + 1 &&
+                       label.Max().y <= picture.height + 1;
+            };
+            if (isInside(rest)) {
+                for (size_t frame = 0; frame < growing.size(); ++frame) {
+                    const bool isIn = isInside(growing[frame]);
+                    EXPECT_TRUE(isIn) << "\"" << text << "\" with the flask at " << place.ToString() << ", frame "
+                                      << frame << ": drawn at " << growing[frame].ToString() << ", at rest at "
+                                      << rest.ToString();
+                    failures += isIn ? 0 : 1;
+                }
+            }
+            ASSERT_LT(failures, 12) << "and more";
+            flask.OnGameObjectTooltip(false);
+            Testing::SceneTest::RunSeconds(0.5);
+        }
+    }
+}
+
 // A label as long as the picture is wide in the middle still lies whole in it: turned to the eye from a place off the
 // middle, it is drawn narrower, and goes there.
 TEST_F(GUITooltip3DViewTest, AVeryLongLabelStillLiesWholeInThePicture) {

@@ -429,7 +429,7 @@ void GUITooltip3DView::OnTweenUpdate(float value) {
         transform.SetLocalScale(Kelvo::Vector3::One * (_isGrowing ? value : 1));
         // It grows out of the point of its edge toward its element, and shrinks into it.
         const Kelvo::Vector3 rest = PanelsRest();
-        _grownBy = _isGrowing ? _growthCentre * (1 - value) : Kelvo::Vector3::Zero;
+        _grownBy = _isGrowing ? GrowthCentreWithin() * (1 - value) : Kelvo::Vector3::Zero;
         transform.SetLocalPosition(rest + _grownBy);
     }
 }
@@ -1249,6 +1249,44 @@ void GUITooltip3DView::SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre, 
     // Its depth among the widgets stays.
     _growthCentre.z = 0;
     OnTweenUpdate(_shownShare);
+}
+
+Kelvo::Vector3 GUITooltip3DView::GrowthCentreWithin() const {
+    // Drawn small about a point within the box that it rests in, it lies within that box at every size on its way. The
+    // point was chosen on the edge of the label as it was measured, which may be wider than the text laid out since,
+    // as the label of one thing that comes up with another's text and is laid out anew as it grows.
+    const std::optional<Kelvo::Rect> box = PanelsBox();
+    if (!box || box->width <= 0 || box->height <= 0) {
+        return _growthCentre;
+    }
+    return {std::clamp(_growthCentre.x, box->x, box->Max().x), std::clamp(_growthCentre.y, box->y, box->Max().y),
+            _growthCentre.z};
+}
+
+std::optional<Kelvo::Rect> GUITooltip3DView::PanelsBox() const {
+    const Ptr<Kelvo::UIPanel> panel = GetUIPanel();
+    if (!panel) {
+        return std::nullopt;
+    }
+    // The widgets' corners in the panel's own frame, which its growth scales about its position.
+    const Kelvo::Transform& frame = panel->GetTransform();
+    std::optional<Kelvo::Rect> box;
+    for (const Ptr<Kelvo::UIWidget>& widget : WidgetsSeen()) {
+        const Kelvo::Rect local = widget->GetLocalRect();
+        if (local.width <= 0 || local.height <= 0) {
+            continue;
+        }
+        for (const Kelvo::Vector2 corner : {local.Min(), local.Max(), Kelvo::Vector2{local.x, local.Max().y},
+                                            Kelvo::Vector2{local.Max().x, local.y}}) {
+            const Kelvo::Vector3 at = frame.InverseTransformPoint(
+                widget->GetTransform().TransformPoint(Kelvo::Vector3{corner.x, corner.y, 0}));
+            const Kelvo::Vector2 point = (frame.GetLocalRotation() * Kelvo::Vector3{at.x, at.y, 0}).XY();
+            box = box ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(box->Min(), point),
+                                                Kelvo::Vector2::Max(box->Max(), point))
+                      : Kelvo::Rect{point.x, point.y, 0, 0};
+        }
+    }
+    return box;
 }
 
 void GUITooltip3DView::AdjustTooltipScreenTranform() {

@@ -97,6 +97,10 @@ private:
     void SetTheGrowthCentre(std::optional<Kelvo::Vector3> centre, bool isGrowing);
     /// Where its panel stands when it is grown whole.
     Kelvo::Vector3 PanelsRest();
+    /// The box of what is seen of it, drawn at its whole size, in its parent's frame about where it rests.
+    std::optional<Kelvo::Rect> PanelsBox() const;
+    /// The point that it grows out of, brought within that box.
+    Kelvo::Vector3 GrowthCentreWithin() const;
     void HookLabelResizeBindings(bool isHooking);
     /// While it shows, the label moves again when a thing around it comes to take a click or stops, or becomes the
     /// one that the learner is asked to take next, when the hands have come to rest, and when a vessel that pours
