@@ -2,6 +2,7 @@
 
 #include "kit/Kit.h"
 #include "kit/object/OnDemand.h"
+#include "kit/text/Number.h"
 #include "kit/time/DateTime.h"
 #include "kit/xml/XmlConvert.h"
 #include "kit/xml/XmlException.h"
@@ -9,6 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define QUINTOR_SANITIZER_HEAP 1
+#endif
+#endif
+
+#include <bit>
 #include <random>
 
 namespace {
@@ -170,6 +180,38 @@ TEST(XmlSerializer, ADatesTextIsTheOneWrittenAfresh) {
         const DateTime date = dates[random() % (round < 1000 ? 10 : dates.size())];
         ASSERT_EQ(ToXmlText(Value(date)), date.ToString("yyyy-MM-dd'T'HH:mm:ss.FFFFFFF")) << date.GetTicks();
     }
+}
+
+/// A long lab writes ever new numbers and dates: what is kept of their texts stays as it was after the first few
+/// hundred, in numbers of either width in both forms and in dates, so the heap does not grow with the lab's length.
+TEST(XmlSerializer, TheTextsKeptOfNumbersAndDatesDoNotGrowWithALongLab) {
+    std::mt19937_64 random(67);
+    const auto writeMany = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const auto bits = random();
+            // Texts of 20 bytes and more, which a string keeps on the heap.
+            ASSERT_GE(
+                ToXmlText(Value(std::bit_cast<double>(bits | 0x0010'0000'0000'0001ULL))).size() +
+                    Number::ToString(std::bit_cast<double>(bits), "").size() +
+                    ToXmlText(Value(std::bit_cast<float>(static_cast<std::uint32_t>(bits)))).size() +
+                    ToXmlText(Value(DateTime(static_cast<std::int64_t>(bits % 3'155'378'975'999'999'999)))).size(),
+                4U);
+        }
+    };
+    // What the heap holds in use: a sanitizer keeps a heap of its own.
+    const auto inUse = []() -> std::size_t {
+#ifdef QUINTOR_SANITIZER_HEAP
+        return __sanitizer_get_current_allocated_bytes();
+#else
+        const struct mallinfo2 heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+#endif
+    };
+    writeMany(20'000);
+    const std::size_t before = inUse();
+    writeMany(300'000);
+    const std::size_t after = inUse();
+    EXPECT_LT(after, before + 1'000'000) << before << " bytes in use before, " << after << " after";
 }
 
 TEST(XmlConvert, RealsReadBackAsTheSameValue) {
