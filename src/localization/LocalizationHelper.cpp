@@ -224,9 +224,10 @@ std::string LocalizationHelper::UpdateUILabelText(std::string_view text, Ptr<Kel
     if (label->GetAlignment() == Automatic || label->GetAlignment() == Justified) {
         label->SetAlignment(Right);
     }
-    // The label measures each line as it will draw it, in shaped letters and in the order of display.
-    return RightToLeftText::FixRtl(text,
-                                   [label](std::string_view shown) { return label->CalculateOffsetToFit(shown) == 0; });
+    // The label measures each line as it will draw it, in shaped letters, in the order of display and at the size
+    // that it draws them at: a label that shrinks its content would otherwise shrink lines broken at its full size.
+    return label->BreakIntoLines(
+        [text](const Kelvo::UILabel::LineFits& fits) { return RightToLeftText::FixRtl(text, fits); });
 }
 
 std::string LocalizationHelper::AppendUILabelText(std::string_view text, Kelvo::UILabel& label) const {

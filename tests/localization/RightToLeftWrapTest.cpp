@@ -10,6 +10,7 @@
 namespace {
 
 using namespace Zemra::Zarar::Helpers;
+using Kelvo::Vector2;
 using Kelvo::ArabicShaper::Shape;
 
 /// A right-to-left text is read line by line from the top, each line from the right: a label that wraps it must
@@ -97,6 +98,87 @@ TEST_F(RightToLeftWrap, RandomArabicLatinAndNumberWordsReadInOrderOnEveryLine) {
         }
         const int width = std::uniform_int_distribution(WidestWord(text), 500)(random);
         ExpectReadingOrder(text, width);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+/// A label that shrinks its content to its box draws a right-to-left text as large as the same words would draw if
+/// the label broke them itself: broken at the label's full size and then shrunk, the lines kept the breaks of the full
+/// size, and the score "النتيجة 0 / 10" on the first lab's tablet stood in two lines of half the size, beside room
+/// enough for one.
+class RightToLeftShrink : public RightToLeftWrap {
+protected:
+    struct Drawn {
+        float FontSize = 0;
+        std::vector<std::string> Lines;
+    };
+
+    Kelvo::UILabel& ShrinkingLabel(Vector2 box, int fontSize) {
+        auto& label = Add<Kelvo::UILabel>(*Root, {}, static_cast<int>(box.x), static_cast<int>(box.y));
+        label.SetPivot(Kelvo::Pivot::TopLeft);
+        label.SetFontSize(fontSize);
+        label.SetOverflow(Kelvo::TextOverflow::ShrinkContent);
+        return label;
+    }
+
+    static Drawn Read(const Kelvo::UILabel& label) {
+        const Kelvo::TextLayout& layout = label.GetLayout();
+        Drawn drawn{layout.GetFontSize(), {}};
+        for (const auto& line : layout.GetLines()) {
+            std::string text;
+            for (std::size_t at = line.Begin; at < line.End; ++at) {
+                Text::AppendCodePoint(text, layout.GetCharacters()[at].Code);
+            }
+            drawn.Lines.push_back(Text::Trim(text));
+        }
+        return drawn;
+    }
+
+    /// As large as the label draws the text's words in the order of display, broken where the label breaks them: no
+    /// order to read, but the same words in the same box.
+    float LargestSizeOfTheWords(const std::string& text, Vector2 box, int fontSize) {
+        auto& label = ShrinkingLabel(box, fontSize);
+        label.SetText(Shape(text));
+        return label.GetLayout().GetFontSize();
+    }
+
+    void ExpectDrawnWholeAndLarge(const std::string& text, Vector2 box, int fontSize) {
+        auto& label = ShrinkingLabel(box, fontSize);
+        label.SetText(_helper->UpdateUILabelText(text, &label));
+        const Drawn drawn = Read(label);
+        const float largest = LargestSizeOfTheWords(text, box, fontSize);
+        // A little below: read in their order, other words share a line, and lines whose letters reach further above
+        // and below stand further apart.
+        EXPECT_GE(drawn.FontSize, 0.85f * largest)
+            << box.x << "x" << box.y << " at " << fontSize << ": \"" << text << "\" drawn in " << drawn.Lines.size()
+            << " lines at " << drawn.FontSize << " where its words fit at " << largest;
+        std::size_t words = 0;
+        for (const std::string& line : drawn.Lines) {
+            words += Text::Split(line, ' ').size();
+        }
+        EXPECT_EQ(words, Text::Split(text, ' ').size())
+            << box.x << "x" << box.y << ": words lost or split from \"" << text << "\"";
+    }
+};
+
+TEST_F(RightToLeftShrink, EveryTextInEveryBoxIsDrawnAsLargeAsItsWordsFit) {
+    const std::vector<std::string> vocabulary = {
+        "النتيجة", "اسكب", "وقس", "الكأس", "الزجاجية", "مختبر", "«متابعة»", "بمفتاح", "10", "/", "0.100", "mL", "pH",
+    };
+    std::mt19937 random(67);
+    std::uniform_int_distribution<std::size_t> pick(0, vocabulary.size() - 1);
+    for (int round = 0; round < 200; ++round) {
+        std::string text = vocabulary[pick(random)];
+        const int count = std::uniform_int_distribution(1, 12)(random);
+        for (int word = 0; word < count; ++word) {
+            text += " " + vocabulary[pick(random)];
+        }
+        const int fontSize = std::uniform_int_distribution(14, 48)(random);
+        const Vector2 box{static_cast<float>(std::uniform_int_distribution(WidestWord(text), 600)(random)),
+                          static_cast<float>(std::uniform_int_distribution(fontSize, 4 * fontSize)(random))};
+        ExpectDrawnWholeAndLarge(text, box, fontSize);
         if (HasFailure()) {
             return;
         }

@@ -167,6 +167,32 @@ int UILabel::CalculateCountToFit(std::string_view text, float width) const {
     return static_cast<int>(LayOutWithin(text, width).GetCountToFit());
 }
 
+std::string UILabel::BreakIntoLines(const std::function<std::string(const LineFits& fits)>& breakLines) const {
+    const auto fitsIn = [this](TextBox open) {
+        open.Size.y = Mathf::Infinity;
+        open.MaxLines = 0;
+        return [this, open](std::string_view line) {
+            return TextLayout(Markup::Parse(line, _hasMarkup), GetGlyphSource(), open).GetOffsetToFit() == 0;
+        };
+    };
+    TextBox box = GetOpenBox();
+    if (_overflow != TextOverflow::ShrinkContent) {
+        return breakLines(fitsIn(box));
+    }
+    box.MaxLines = _maxLineCount;
+    box.Size.y = GetStoredSize().y;
+    std::string broken;
+    std::vector<StyledCharacter> parsed;
+    TextLayout::ShrinkToFit(
+        [&](const TextBox& tried) -> const std::vector<StyledCharacter>& {
+            broken = breakLines(fitsIn(tried));
+            parsed = Markup::Parse(broken, _hasMarkup);
+            return parsed;
+        },
+        GetGlyphSource(), box);
+    return broken;
+}
+
 std::vector<Rect> UILabel::GetSelectionRects(std::size_t begin, std::size_t end, TextIndexing indexing) const {
     std::vector<Rect> rects = GetLayout().GetSelectionRects(begin, end, indexing);
     const Vector2 origin = GetTextOrigin();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/text/TextPainter.h"
 
@@ -77,6 +79,12 @@ public:
     /// The same, and how many leading characters fit, on one line `width` wide.
     int CalculateOffsetToFit(std::string_view text, float width) const;
     int CalculateCountToFit(std::string_view text, float width) const;
+    /// Whether a line of text fits on one line of the label at the size of the box that it is measured in.
+    using LineFits = std::function<bool(std::string_view line)>;
+    /// The text that `breakLines` breaks into lines by the measure that it is given, at the size at which the label
+    /// draws it: a label that shrinks its content breaks it at the largest size at which the lines so broken fit,
+    /// where lines broken at the full size would be shrunk to fit as many lines as they were broken into.
+    std::string BreakIntoLines(const std::function<std::string(const LineFits& fits)>& breakLines) const;
     /// In the label's space, one for each line that the bytes of its text from `begin` up to `end` touch.
     std::vector<Rect> GetSelectionRects(std::size_t begin, std::size_t end, TextIndexing indexing) const;
 

@@ -72,16 +72,21 @@ TextLayout::TextLayout(const std::vector<StyledCharacter>& text, const Typeface&
 }
 
 TextLayout TextLayout::ShrinkToFit(const std::vector<StyledCharacter>& text, const Typeface& face, TextBox box) {
+    return ShrinkToFit([&text](const TextBox&) -> const std::vector<StyledCharacter>& { return text; }, face, box);
+}
+
+TextLayout TextLayout::ShrinkToFit(const std::function<const std::vector<StyledCharacter>&(const TextBox&)>& textAt,
+                                   const Typeface& face, TextBox box) {
     const auto fits = [&](const TextLayout& layout) {
         return layout._isComplete && !layout._hasBrokenWord && layout.GetFontSize() <= box.Size.y + Tolerance;
     };
     const TextBox full = box;
-    TextLayout layout(text, face, box);
+    TextLayout layout(textAt(box), face, box);
     while (!fits(layout) && box.FontSize >= 2) {
         // Small sizes are tried one by one, huge ones in strides.
         box.FontSize -= std::max(1.0f, std::floor(box.FontSize / 32));
         box.Spacing = full.Spacing * (box.FontSize / full.FontSize);
-        layout = TextLayout(text, face, box);
+        layout = TextLayout(textAt(box), face, box);
     }
     return layout;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/widgets/core/Pivot.h"
 #include "platform/widgets/text/Markup.h"
 #include "platform/widgets/text/Typeface.h"
@@ -64,6 +66,10 @@ public:
 
     /// Lowers the font size until the whole text fits the box with no word broken.
     static TextLayout ShrinkToFit(const std::vector<StyledCharacter>& text, const Typeface& face, TextBox box);
+    /// The same for a text whose own line breaks depend on the size that it is drawn at: `textAt` gives it for each
+    /// box tried, from the largest down.
+    static TextLayout ShrinkToFit(const std::function<const std::vector<StyledCharacter>&(const TextBox&)>& textAt,
+                                  const Typeface& face, TextBox box);
 
     /// Moves the lines, which start at the left, to their place within `width`. Call it once.
     void Align(TextAlignment alignment, float width);

@@ -68,6 +68,9 @@ void GUILabelView::SetLineWidth(int value) {
     }
     _widget->SetWidth(value);
     UpdateWidgetText();
+    if (_textBinding) {
+        BreakRightToLeftLinesAgain();
+    }
 }
 
 Model::Vector2 GUILabelView::GetTextOffset() const {
@@ -158,6 +161,13 @@ void GUILabelView::ShowTextAgain() {
     }
 }
 
+void GUILabelView::BreakRightToLeftLinesAgain() {
+    const Ptr<Helpers::LocalizationHelper> localization = Helpers::LocalizationHelper::GetDefault();
+    if (_widget && localization && localization->IsCurrentLanguageRtl()) {
+        ShowTextAgain();
+    }
+}
+
 void GUILabelView::EffectColorChangedHandler() {
     if (_widget) {
         _widget->SetEffectColor(JvdModelExtensions::ToKelvoColor(GetViewModel().GetEffectColor()));
@@ -188,6 +198,7 @@ void GUILabelView::UpdateWidgetOverflowMethod() {
     }
     _widget->SetOverflow(GetViewModel().GetAutoResizeWithLabel() ? Kelvo::TextOverflow::ResizeFreely
                                                                  : ToWexaEnum(GetViewModel().GetOverflow()));
+    BreakRightToLeftLinesAgain();
 }
 
 void GUILabelView::UpdateFont() {
@@ -209,12 +220,14 @@ void GUILabelView::UpdateDynamicFont(Ptr<Kelvo::Font> font, Ptr<Kelvo::Material>
     }
     _widget->SetFont(font);
     _widget->SetMaterial(material);
+    BreakRightToLeftLinesAgain();
 }
 
 void GUILabelView::UpdateTextSize() {
     if (_widget) {
         Helpers::FontScaler::ApplyFontSizeAndScale(*_widget, GetViewModel().GetFontSize(),
                                                    GetViewModel().GetFontScale());
+        BreakRightToLeftLinesAgain();
     }
 }
 
@@ -231,6 +244,7 @@ void GUILabelView::UpdateSize() {
         label.GetSize().Y < scaledTextSize ? scaledTextSize / label.GetFontScale() : label.GetScaledSizeY();
     _widget->SetDimensions(static_cast<int>(std::lround(label.GetScaledSizeX())),
                            static_cast<int>(std::lround(height)));
+    BreakRightToLeftLinesAgain();
 }
 
 void GUILabelView::UpdateColor(Model::Color color) {

@@ -40,6 +40,9 @@ protected:
     virtual void UpdateWidgetText();
     /// Shows the text once more, bound or not, as for a width that has changed.
     void ShowTextAgain();
+    /// A right-to-left text is broken into lines by the label's width, font, size and overflow as it was shown: a
+    /// change of any of them breaks it again, bound or not.
+    void BreakRightToLeftLinesAgain();
     virtual void UpdateWidgetOverflowMethod();
 
     void UpdateFont();
