@@ -593,6 +593,16 @@ protected:
         const std::array<Vector3, 4> corners = CornersOf(object);
         ClickAt(PixelOf((corners[0] + corners[2]) / 2));
     }
+    /// Puts the raised tablet away and plays the bench by clicks until the tablet rises with the question.
+    static void PutTheTabletAwayAndPlayToTheQuestion() {
+        ClickWidget(ObjectOf("PutAwayButton"));
+        ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
+        RunSeconds(1);
+        for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+            ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+        }
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    }
     static const Kelvo::GameObject& ButtonSaying(const std::string& text) {
         for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
             if (label->GetText().ends_with(" " + text) && label->GetGameObject().IsActiveInHierarchy()) {
@@ -694,13 +704,7 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     // Raised by a click on what shows of it, it says so in full.
     ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
     Picture("start");
-    ClickWidget(ObjectOf("PutAwayButton"));
-    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 2));
-    RunSeconds(1);
-    for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
-        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
-    }
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(PutTheTabletAwayAndPlayToTheQuestion());
     RunSeconds(1);
     ClickWidget(ButtonSaying("100 mL"));
     ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
@@ -770,7 +774,8 @@ TEST_P(FirstLabBenchTest, EndsOnTheTabletWithAWayOut) {
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
 }
 
-/// How high a text's font is drawn in the window, in pixels, by the camera that draws it.
+/// How high a text's font is drawn in the window, in pixels, by the camera that draws it: at the size that the label
+/// lays it out at, which a label that shrinks its content lowers until the text fits.
 float DrawnFontSize(const Kelvo::UILabel& label, const Kelvo::Camera& camera) {
     float low = std::numeric_limits<float>::max();
     float high = -low;
@@ -779,7 +784,7 @@ float DrawnFontSize(const Kelvo::UILabel& label, const Kelvo::Camera& camera) {
         low = std::min(low, y);
         high = std::max(high, y);
     }
-    return (high - low) * static_cast<float>(label.GetFontSize()) / static_cast<float>(std::max(1, label.GetHeight()));
+    return (high - low) * label.GetLayout().GetFontSize() / static_cast<float>(std::max(1, label.GetHeight()));
 }
 
 /// The texts on the raised tablet that are drawn smaller than `least` pixels, each with its size.
@@ -841,6 +846,59 @@ std::vector<std::string> TextsReadOnTheLoweredTablet() {
     return read;
 }
 
+/// Where a label prints its words, in the window: the printed size at the side that its alignment, or else its pivot,
+/// names, and at the height where the label starts its lines.
+Kelvo::Rect PrintedRectOf(const Kelvo::UILabel& label, const Kelvo::Camera& eye) {
+    using enum Kelvo::TextAlignment;
+    const Kelvo::TextAlignment alignment = label.GetAlignment() == Automatic || label.GetAlignment() == Justified
+                                               ? Kelvo::GetAlignmentAt(label.GetPivot())
+                                               : label.GetAlignment();
+    const float side = alignment == Left ? 0.f : alignment == Center ? 0.5f : 1.f;
+    const Kelvo::Rect box = label.GetLocalRect();
+    const Vector2 printed = Vector2::Min(label.GetPrintedSize(), box.Size());
+    const Vector2 low{box.x + side * (box.width - printed.x), label.GetTextOrigin().y - printed.y};
+    Vector2 least{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 most = -least;
+    for (const Vector2 corner : {low, low + Vector2{printed.x, 0}, low + Vector2{0, printed.y}, low + printed}) {
+        const Vector3 pixel = eye.WorldToScreenPoint(label.GetTransform().TransformPoint(Vector3::FromXY(corner)));
+        least = Vector2::Min(least, Vector2{pixel.x, pixel.y});
+        most = Vector2::Max(most, Vector2{pixel.x, pixel.y});
+    }
+    return Kelvo::Rect::FromMinMax(least, most);
+}
+
+/// The pairs of texts on the raised tablet whose printed words lie over each other by more than a pixel.
+std::vector<std::string> TextsOnTheTabletOverEachOther() {
+    const auto& tablet =
+        CastOrThrow<ViewModels::Viewable>(ViewModels::Engine::GetDefault().GetLookup()->Find("Tablet"));
+    const Ptr<Kelvo::GameObject> object = Cast<Views::ViewableView>(tablet.GetView())->GetGameObject();
+    std::vector<std::pair<std::string, Kelvo::Rect>> printed;
+    for (const Ptr<Kelvo::UILabel>& label : object->GetComponentsInChildren<Kelvo::UILabel>()) {
+        const Ptr<Kelvo::UIPanel> panel = Kelvo::UIPanel::Find(label->GetGameObject());
+        if (label->IsEnabled() && !Text::Trim(label->GetText()).empty() && panel && panel->GetFinalAlpha() > 0.9f) {
+            printed.emplace_back(label->GetText(), PrintedRectOf(*label, *Kelvo::Camera::GetMain()));
+        }
+    }
+    std::vector<std::string> over;
+    for (std::size_t one = 0; one < printed.size(); ++one) {
+        for (std::size_t other = one + 1; other < printed.size(); ++other) {
+            const Kelvo::Rect& a = printed[one].second;
+            const Kelvo::Rect& b = printed[other].second;
+            const Vector2 shared = Vector2::Min(a.Max(), b.Max()) - Vector2::Max(a.Min(), b.Min());
+            const float across = shared.x;
+            const float up = shared.y;
+            // A heading drawn again at its place over a page that covers the first reads as one.
+            if (across > 1 && up > 1 && printed[one].first != printed[other].first) {
+                over.push_back(Format("\"{0}\" lies over \"{1}\" by {2:F0}x{3:F0} pixels", printed[one].first,
+                                      printed[other].first, across, up));
+            }
+        }
+    }
+    return over;
+}
+
+const Kelvo::GameObject& AnswerNamed(const std::string& answer);
+
 /// The first lab played to its end by mouse or by keys, in a window of each shape that learners have.
 class FirstLabEndTest : public FirstLabBenchTest {
 protected:
@@ -867,7 +925,7 @@ protected:
     }
     /// Answers the raised question rightly, goes on by its Continue, and waits until the lab is done.
     static void AnswerRightlyAndGoOnToTheEnd() {
-        ClickWidget(ButtonSaying("100 mL"));
+        ClickWidget(AnswerNamed("100 mL"));
         ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
         RunSeconds(0.2);
         ClickWidget(ObjectOf("NextButton"));
@@ -888,6 +946,29 @@ TEST_P(FirstLabEndTest, EveryTextOnTheTabletReadsInEveryWindowToTheEnd) {
 
 TEST_P(FirstLabEndByKeysTest, EveryTextOnTheTabletReadsInEveryWindowToTheEnd) {
     ExpectEveryTextOnTheTabletReadableToTheEnd("keys");
+}
+
+/// In Arabic, the tablet's lines read from the right: the heading of each page stands at the right, where the score
+/// stands too. At every page to the end, in every window, no text on the raised tablet lies over another and none is
+/// drawn too small to read: the heading lay over the score, which its two lines drew at half its size.
+TEST_P(FirstLabEndTest, InArabicNoTextOnTheTabletLiesOverAnotherOrIsDrawnSmallToTheEnd) {
+    SetTheLanguageOf("first-lab-bench", "ar");
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+    const auto expectReadable = [&](const std::string& page) {
+        Picture(Format("arabic-{0}-{1}", page, window));
+        EXPECT_THAT(TextsOnTheTabletOverEachOther(), testing::IsEmpty()) << window << ", " << page;
+        EXPECT_THAT(TextsOnTheTabletSmallerThan(16), testing::IsEmpty()) << window << ", " << page;
+    };
+    ASSERT_NO_FATAL_FAILURE(RaiseTheLoweredTablet());
+    expectReadable("start");
+    ASSERT_NO_FATAL_FAILURE(PutTheTabletAwayAndPlayToTheQuestion());
+    RunSeconds(1.5);
+    expectReadable("question");
+    ASSERT_NO_FATAL_FAILURE(AnswerRightlyAndGoOnToTheEnd());
+    ASSERT_TRUE(LeftHand().IsKivtabEnlarged());
+    expectReadable("end");
 }
 
 /// Lowered in its corner, the tablet shows words that a learner reads there at every step to the end, not a band of
