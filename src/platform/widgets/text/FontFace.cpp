@@ -110,6 +110,10 @@ const FontFace::Glyph& FontFace::FindGlyph(char32_t code) const {
     return _glyphs[code] = glyph;
 }
 
+bool FontFace::HasGlyph(char32_t code) const {
+    return FT_Get_Char_Index(_face.get(), code) != 0;
+}
+
 float FontFace::GetAdvance(char32_t code) const {
     return FindGlyph(code).Advance;
 }

@@ -39,6 +39,9 @@ public:
     /// Tells faces apart for the whole run, also after one of them is gone.
     std::uint32_t GetId() const { return _id; }
 
+    /// Whether this face itself draws the character, without the system's faces.
+    bool HasGlyph(char32_t code) const;
+
     float GetAdvance(char32_t code) const override;
     float GetKerning(char32_t left, char32_t right) const override;
     InkReach GetInkReach(char32_t code) const override;

@@ -14,6 +14,7 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/layout/ChildLayouts.h"
 #include "platform/widgets/layout/UIScrollView.h"
+#include "platform/widgets/text/Font.h"
 #include "settings/ISetup.h"
 #include "viewmodels/gui/panels/GUIPanel.h"
 #include "viewmodels/scene/screens/GUIBase.h"
@@ -112,19 +113,46 @@ Ptr<Kelvo::Font> GUIViewBase::GetFont(const std::string& fontPath) const {
 
 Ptr<Kelvo::GameObject> GUIViewBase::FindFontAsset(const std::string& fontPath) const {
     const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(fontPath);
-    return asset ? asset : FindFontOfNoLanguage(fontPath);
+    if (!asset) {
+        return FindFontOfNoLanguage(fontPath);
+    }
+    LeanOnTheFontOfNoLanguage(fontPath, *asset);
+    return asset;
+}
+
+// A language's font covers its own script, and a text in it holds numbers, units and names in Latin letters too
+// ("25.00 mL", "pH"), as a lab not translated into it holds nothing else: the lab's font of no language draws those,
+// where the system's fonts drew them, or nothing where a learner's system has none.
+void GUIViewBase::LeanOnTheFontOfNoLanguage(const std::string& fontPath, Kelvo::GameObject& asset) const {
+    const std::string plain = PathOfNoLanguage(fontPath);
+    const Ptr<Kelvo::UIFont> font = asset.GetComponent<Kelvo::UIFont>();
+    if (plain.empty() || !font || !font->DynamicFont || font->DynamicFont->GetFallback()) {
+        return;
+    }
+    const Ptr<Kelvo::GameObject> of = GetEngineRoot().FindAsset(plain);
+    const Ptr<Kelvo::UIFont> fallback = of ? of->GetComponent<Kelvo::UIFont>() : nullptr;
+    if (fallback && fallback->DynamicFont) {
+        font->DynamicFont->SetFallback(fallback->DynamicFont);
+    }
+}
+
+std::string GUIViewBase::PathOfNoLanguage(const std::string& fontPath) const {
+    const std::string language =
+        Helpers::LocalizationHelper::GetNeutralLanguageCode(GetEngineRoot().GetSetup()->GetLanguage());
+    const std::string suffix = "." + language;
+    if (language.empty() || !fontPath.ends_with(suffix) || fontPath.size() == suffix.size()) {
+        return {};
+    }
+    return fontPath.substr(0, fontPath.size() - suffix.size());
 }
 
 // A lab in a language with fonts of its own that brings none of them is still played: its labels are drawn with the
 // font of no language, whose missing characters come from the system's fonts, and the author is warned once a font.
 Ptr<Kelvo::GameObject> GUIViewBase::FindFontOfNoLanguage(const std::string& fontPath) const {
-    const std::string language =
-        Helpers::LocalizationHelper::GetNeutralLanguageCode(GetEngineRoot().GetSetup()->GetLanguage());
-    const std::string suffix = "." + language;
-    if (language.empty() || !fontPath.ends_with(suffix) || fontPath.size() == suffix.size()) {
+    const std::string plain = PathOfNoLanguage(fontPath);
+    if (plain.empty()) {
         return nullptr;
     }
-    const std::string plain = fontPath.substr(0, fontPath.size() - suffix.size());
     const Ptr<Kelvo::GameObject> asset = GetEngineRoot().FindAsset(plain);
     if (asset && Global<FontsWarnedOf>().Paths.Add(fontPath)) {
         DebugHelper::LogWarning(Helpers::Logging::LogCategory::ContentOrArt,

@@ -76,6 +76,9 @@ protected:
     Ptr<Kelvo::GameObject> FindFontAsset(const std::string& fontPath) const;
     /// The font of no language for that of the lab's language, which the lab lacks; null when it has neither.
     Ptr<Kelvo::GameObject> FindFontOfNoLanguage(const std::string& fontPath) const;
+    void LeanOnTheFontOfNoLanguage(const std::string& fontPath, Kelvo::GameObject& asset) const;
+    /// The font's path without the lab's language after its point; empty where it names no font of that language.
+    std::string PathOfNoLanguage(const std::string& fontPath) const;
     [[noreturn]] void ThrowFontNotFound(const std::string& fontPath) const;
 
 private:
