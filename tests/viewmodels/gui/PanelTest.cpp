@@ -2,6 +2,7 @@
 
 #include "engine/managers/PopupManager.h"
 #include "foundation/environment/KelvoHelper.h"
+#include "localization/LocalizationHelper.h"
 #include "model/gui/GUIPanelModels.h"
 #include "model/media/MediaModels.h"
 #include "platform/widgets/core/UIRoot.h"
@@ -88,6 +89,37 @@ TEST_F(WidgetTest, ALabelFollowsItsBindingAndItsContext) {
     label.SetInitialText("fixed");
     Find<Attribute>("B").SetValue(8);
     EXPECT_EQ(label.GetText(), "fixed");
+}
+
+/// A label whose text a choice gives shows the text chosen in the lab's language, at any depth of the choice and each
+/// time it changes, as a label's plain text is shown; a text without a translation shows as the author wrote it. The
+/// titration's cue of what to watch, "Watch the flask turn pink.", stayed in English in the German lab.
+TEST_F(WidgetTest, ALabelShowsTheTextThatAChoiceGivesInTheLabsLanguage) {
+    const auto german = Make<Helpers::LocalizationHelper>("de_DE", false);
+    german->SetCommonTranslation("Watch what happens.", "Sieh zu, was geschieht.");
+    german->SetCommonTranslation("Watch the flask turn pink.", "Sieh zu, wie der Kolben pink wird.");
+    german->SetCommonTranslation("The film has ended.", "Der Film ist zu Ende.");
+    StartGUI(R"(<GUIPanel><GUILabel Id="Cue" Text="{ConditionalSelector Condition={Binding Value, ElementId=Outcome, )"
+             R"(Converter=EqualsTo, ConverterParameter=1}, True='Watch the flask turn pink.', )"
+             R"(False={ConditionalSelector Condition={Binding Value, ElementId=Outcome, Converter=EqualsTo, )"
+             R"(ConverterParameter=2}, True='Watch the last points join the curve.', )"
+             R"(False={ConditionalSelector Condition={Binding Value, ElementId=Outcome, Converter=EqualsTo, )"
+             R"(ConverterParameter=3}, True='The film has ended.', False='Watch what happens.'}}}"/></GUIPanel>)",
+             R"(<Attributes><Attribute Id="Outcome" Value="0"/></Attributes>)");
+    Helpers::LocalizationHelper::SetDefault(german);
+    // The outcomes: 1 the flask turns pink, 2 the curve ends, 3 the film ends, 0 anything else.
+    const std::pair<double, const char*> shown[] = {
+        {1, "Sieh zu, wie der Kolben pink wird."},
+        {2, "Watch the last points join the curve."},
+        {3, "Der Film ist zu Ende."},
+        {0, "Sieh zu, was geschieht."},
+        {1, "Sieh zu, wie der Kolben pink wird."},
+    };
+    for (const auto& [outcome, text] : shown) {
+        Find<Attribute>("Outcome").SetValue(outcome);
+        EXPECT_EQ(Find<GUILabel>("Cue").GetText(), text) << outcome;
+    }
+    Helpers::LocalizationHelper::SetDefault(nullptr);
 }
 
 /// A label's binding reads from its data context unless it names the engine: one without a context says where it

@@ -1,6 +1,7 @@
 #include "viewmodels/gui/text/MultipleTextBindingHelper.h"
 
 #include "core/bindings/BindingHelper.h"
+#include "core/expressions/ConditionalSelector.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/markup/MarkupExtension.h"
 #include "engine/IEngine.h"
@@ -32,10 +33,17 @@ void MultipleTextBindingHelper::Clear() {
     }
 }
 
+// A choice between texts gives one that the author wrote, as a label's plain text is, and is shown translated as that
+// is; a binding gives what its source shows, which is translated where it is made.
 void MultipleTextBindingHelper::MarkupExtensionChangedHandler() {
-    if (_markupExtension) {
-        ChangeText(ToText(_markupExtension->GetValue()));
+    if (!_markupExtension) {
+        return;
     }
+    const std::string text = ToText(_markupExtension->GetValue());
+    ChangeText(
+        Is<Core::MarkupExtensions::ConditionalSelector>(*_markupExtension)
+            ? Extensions::StringExtensions::ReplaceLinebreaks(_engine->GetTextPreparer()->PrepareForDisplay(text))
+            : text);
 }
 
 } // namespace Zemra::Zarar::Helpers
