@@ -48,6 +48,12 @@ const std::vector<FailedStart>& FailedStarts() {
          },
          true, "Simulation XML file migration is failed"},
         {"nothing to resume", [](const auto&) {}, true, "There is no autosave to resume"},
+        {"no settings", [](const auto& folder) { std::filesystem::remove(folder / "Settings.xml"); }, false,
+         "A file could not be read"},
+        {"no such folder", [](const auto& folder) { std::filesystem::remove_all(folder); }, false,
+         "A file could not be read"},
+        {"a resume with no such folder", [](const auto& folder) { std::filesystem::remove_all(folder); }, true,
+         "A file could not be read"},
         // The engine stands in part when its scene cannot be loaded.
         {"a bundle missing",
          [](const auto& folder) { std::filesystem::remove(folder / "Android/AssetBundles/Hands.kelvo3d"); },
@@ -216,6 +222,64 @@ TEST_P(CommandLineRetryByKeysTest, TheKeyThatPressesButtonsRetriesTheStart) {
     ASSERT_TRUE(Testing::RunProgramUntil([] { return !FatalError::HasDefault() && IsStartedOrFailed(); }))
         << "the key left the error screen standing over a mended folder";
     EXPECT_TRUE(ViewModels::Engine::GetDefault().GetSetup()->IsResume());
+}
+
+/// Each press of Retry on a start that still cannot go on starts it once, and says so once: where a start that waited
+/// on a file that was not there began anew beside the download that the press had started again, each press started
+/// every start abandoned before it once more, and the log said so as many times, more with every press.
+class EachRetryStartsOnceTest : public CommandLineStartTest<std::size_t> {
+public:
+    /// How many lines of the log tell of a failed start.
+    std::size_t CountFailures() const {
+        return static_cast<std::size_t>(std::ranges::count_if(
+            Log.Errors(), [](const std::string& error) { return error.starts_with("FATAL ERROR"); }));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, EachRetryStartsOnceTest, testing::Range<std::size_t>(0, FailedStarts().size()),
+                         [](const auto& info) {
+                             std::string fault = FailedStarts()[info.param].Fault;
+                             std::ranges::replace_if(
+                                 fault,
+                                 [](char character) { return !std::isalnum(static_cast<unsigned char>(character)); },
+                                 '_');
+                             return fault;
+                         });
+
+TEST_P(EachRetryStartsOnceTest, EachPressOfRetryStartsTheLabOnceAndLogsOneFailure) {
+    const FailedStart& start = FailedStarts()[GetParam()];
+    Testing::ExpectLogged("FATAL ERROR");
+    Testing::ExpectLogged(start.Message);
+    for (const std::string& logged : start.AlsoLogged) {
+        Testing::ExpectLogged(logged);
+    }
+    Testing::WriteLeastSimulation(Folder);
+    start.Cause(Folder);
+    Start(start.IsResumed);
+    ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed));
+    ASSERT_TRUE(FatalError::HasDefault());
+    // What a press sets going has ended well within this many frames, also where a download fails again.
+    constexpr int Settled = 60;
+    RunFrames(Settled);
+    ASSERT_EQ(CountFailures(), 1U);
+    for (std::size_t press = 1; press <= 6; ++press) {
+        SCOPED_TRACE(Format("press {0} of Retry", press));
+        ASSERT_TRUE(FatalError::HasDefault());
+        FatalError::GetDefault()->OnErrorButtonClicked();
+        ASSERT_TRUE(Testing::RunProgramUntil(IsStartedOrFailed));
+        RunFrames(Settled);
+        ASSERT_TRUE(FatalError::HasDefault()) << "the lab started from a broken folder";
+        EXPECT_THAT(FatalError::GetDefault()->ErrorDesc + FatalError::GetDefault()->ErrorTitle,
+                    testing::HasSubstr(start.Message));
+        ASSERT_EQ(CountFailures(), press + 1) << "one press started the lab other than once";
+    }
+    Mend(start.IsResumed);
+    FatalError::GetDefault()->OnErrorButtonClicked();
+    ASSERT_TRUE(Testing::RunProgramUntil([] { return !FatalError::HasDefault() && IsStartedOrFailed(); }));
+    RunFrames(Settled);
+    EXPECT_FALSE(FatalError::HasDefault());
+    EXPECT_EQ(CountFailures(), 7U);
+    EXPECT_EQ(ViewModels::Engine::GetDefault().GetSetup()->IsResume(), start.IsResumed);
 }
 
 } // namespace

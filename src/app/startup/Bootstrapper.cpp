@@ -258,13 +258,15 @@ Routine Bootstrapper::Initialize() {
         // A loader that ended without the settings has shown why it cannot go on (in an automated run it has thrown
         // that instead). Once the learner presses Retry, the settings are read afresh, as the author may have mended
         // them meanwhile. The press may come before this loop has seen the screen at all: the loader's end, not the
-        // screen still showing, tells that it failed, or the start would take a Retry for a failure of its own.
+        // screen still showing, tells that it failed, or the start would take a Retry for a failure of its own. A
+        // loader that still runs waits on a download that could not be had, whose Retry fetches it again for the
+        // loader: a second loader begun beside it would leave the first one's download to start again on every later
+        // press, each failing once more.
         const bool hasFailed = settings.IsFinished();
         if (hasFailed && IsRunningAutomatedTest()) {
             throw PlatformException("The settings could not be loaded.");
         }
-        if (FatalError::HasDefault() || hasFailed) {
-            StopRoutine(settings);
+        if (hasFailed) {
             do {
                 co_yield NextFrame;
             } while (FatalError::HasDefault());
