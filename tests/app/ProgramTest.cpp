@@ -516,7 +516,25 @@ std::vector<FailedStart> FailedStarts(const std::string& document, const std::st
          [](ProgramTest& test) { std::filesystem::remove_all(test.Folder); },
          {},
          "A file could not be read"},
+        {"no settings",
+         [](ProgramTest& test) { std::filesystem::remove(test.Folder / "Settings.xml"); },
+         {},
+         "A file could not be read"},
         {"nothing to resume", [](ProgramTest&) {}, {"--resume"}, "There is no autosave to resume", {}, 2},
+        {"an empty autosave",
+         [](ProgramTest& test) { test.Write("autosave.xml", ""); },
+         {"--resume"},
+         "Simulation XML file migration is failed"},
+        {"an autosave that is no document",
+         [](ProgramTest& test) { test.Write("autosave.xml", "\x89PNG\r\n"); },
+         {"--resume"},
+         "Simulation XML file migration is failed"},
+        {"an autosave of a later version",
+         [=](ProgramTest& test) {
+             test.Write("autosave.xml", Text::Replace(document, R"(XmlVersion="85")", R"(XmlVersion="99")"));
+         },
+         {"--resume"},
+         "Simulation XML file migration is failed"},
         {"an autosave cut short",
          [](ProgramTest& test) { test.Write("autosave.xml", R"(<Engine XmlVersion="85"><Scenes>)"); },
          {"--resume"},
@@ -608,6 +626,10 @@ void ExpectRetryAfterEachFailedStart(ProgramTest& test, Answer answer, const std
         const Outcome outcome = Testing::RunCommand(command, 120);
         EXPECT_EQ(outcome.ExitCode, 0) << fault << "\n" << outcome.Output;
         EXPECT_THAT(outcome.Output, HasSubstr(message)) << fault;
+        // Each start that failed says so once: a press of Retry starts the lab once.
+        const std::size_t failedStarts = answer == Answer::MendThenRetry ? 1 : 2;
+        EXPECT_EQ(Text::Split(outcome.Output, "FATAL ERROR: ").size() - 1, failedStarts) << fault << "\n"
+                                                                                         << outcome.Output;
         // A start that Retry mended ended well; one that still shows its error when the window closes did not.
         EXPECT_THAT(outcome.Output, HasSubstr(Format("The program ended with exit code {0}.",
                                                      answer == Answer::RetryAsItIs ? exitCodeUnmended : 0)))
