@@ -1410,6 +1410,10 @@ protected:
             GetEngine().GetPauseManager()->SetState(Helpers::PauseState::Play);
             RunFrames(5);
         }
+        LetGoBeforeTheSave();
+        if (!ViewModels::Engine::HasDefault()) {
+            return "";
+        }
         const std::string saved = SaveWithoutPendingStep();
         const int64_t stepsAtSaved = _stepsAtSave;
         InputFeed::ReleaseAll();
@@ -1477,6 +1481,22 @@ protected:
             KeepCompared({{"saved", saved}, {"arrived", arrived}, {"went-on", alone}, {"resumed", resumed}});
         }
         return saved;
+    }
+
+    /// No save holds a press under way, nor input that the lab has not yet taken: a resumed lab never sees the button
+    /// that was down at the save, nor a release put in for the frame after it, while the lab that went on would take
+    /// that release as a click, as after a double click whose second press waited a frame behind the first release.
+    /// So the learner lets go of the buttons and keys, and what it put in comes through, before the soak saves: the
+    /// release then counts in both labs. Fingers stay down, as the save in a pinch lets them go in both labs alike.
+    static void LetGoBeforeTheSave() {
+        if (!ViewModels::Engine::HasDefault() || Kelvo::Input::GetTouchCount() > 0 ||
+            !(Kelvo::Input::IsAnyKeyHeld() || InputFeed::IsPending())) {
+            return;
+        }
+        InputFeed::ReleaseAll();
+        for (int frame = 0; frame < 5 && InputFeed::IsPending() && ViewModels::Engine::HasDefault(); ++frame) {
+            RunFrames(1);
+        }
     }
 
     /// Nothing of pouring mode is saved: a lab saved while the learner pours opens with what had been poured, pours no
@@ -2711,6 +2731,81 @@ TEST_P(TitrationFilmEndTest, ALabSavedAtEachFrameAroundTheFilmsEndResumesWhereIt
 }
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmEndTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
+/// Seed 2027 at event 221,071 of 400,000: a double click whose second press came in the frame of the first release,
+/// then a save, and the lab that went on counted one click more than the lab resumed from the save. The double click is
+/// played on a thing that counts its clicks, with nothing and with a frame between its presses, and the lab is saved,
+/// resumed and compared after each of its frames and before the first.
+using TitrationDoubleClickTest = TitrationSoakTest;
+
+TEST_P(TitrationDoubleClickTest, ALabSavedAtEachFrameOfADoubleClickResumesAsTheLabThatWentOn) {
+    StartTheSeedAgain();
+    Open(false);
+    const auto camera = Kelvo::Camera::GetMain();
+    ASSERT_TRUE(camera);
+    const std::string checkpoint = Save();
+    const auto reopen = [&] {
+        WriteCheckpoint(checkpoint);
+        Open(true);
+    };
+    // A thing in the room whose click the lab counts.
+    std::vector<Vector2> points;
+    for (const auto& collider : Kelvo::FindObjectsOfType<Kelvo::Collider>()) {
+        const Vector3 point = camera->WorldToScreenPoint(collider->GetBounds().Center);
+        if (point.z > 0 && point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(Kelvo::Screen::GetWidth()) &&
+            point.y < static_cast<float>(Kelvo::Screen::GetHeight())) {
+            points.push_back({point.x, point.y});
+        }
+    }
+    std::optional<Vector2> target;
+    for (const Vector2 onScreen : points) {
+        const int before = GetEngine().GetElementClicks();
+        Click(onScreen);
+        RunFrames(3);
+        const bool isCounted = ViewModels::Engine::HasDefault() && GetEngine().GetElementClicks() == before + 1;
+        reopen();
+        if (isCounted) {
+            target = onScreen;
+            break;
+        }
+    }
+    ASSERT_TRUE(target) << "No thing in the room counts a click";
+    for (const int gap : {0, 1}) {
+        // The double click, a frame at a time: what the learner does before each frame.
+        std::vector<std::function<void()>> frames = {[&] { InputFeed::MoveMouse(*target); },
+                                                     [] { InputFeed::SetMouseButton(0, true); }};
+        const auto release = [] { InputFeed::SetMouseButton(0, false); };
+        const auto press = [] { InputFeed::SetMouseButton(0, true); };
+        if (gap == 0) {
+            frames.push_back([&] {
+                release();
+                press();
+            });
+        } else {
+            frames.push_back(release);
+            frames.push_back(press);
+        }
+        frames.push_back(release);
+        frames.push_back([] {});
+        frames.push_back([] {});
+        for (std::size_t saveAfter = 0; saveAfter <= frames.size(); ++saveAfter) {
+            const std::string why = Format("{0} frames between the presses, saved after frame {1}", gap, saveAfter);
+            SCOPED_TRACE(why);
+            reopen();
+            for (std::size_t frame = 0; frame < saveAfter; ++frame) {
+                frames[frame]();
+                RunFrames(1);
+            }
+            SaveResumeAndSaveAgain(why);
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationDoubleClickTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 /// A lab saved while its film plays, at its start, early, half way and near its end, is resumed, and the learner clicks

@@ -316,6 +316,10 @@ void ReleaseAll() {
     });
 }
 
+bool IsPending() {
+    return !State().Pending.empty();
+}
+
 void BeginFrame() {
     InputState& state = State();
     state.Keys.BeginFrame();

@@ -87,6 +87,8 @@ void Scroll(Vector2 notches);
 void SetTouch(int fingerId, Vector2 position, TouchPhase phase);
 /// Lets go of all keys, buttons and fingers, as when the window loses the focus.
 void ReleaseAll();
+/// Whether input that was put in waits for a frame still: a change that the frame it was put in for had made already.
+bool IsPending();
 
 /// The loop calls this at the start of each frame.
 void BeginFrame();

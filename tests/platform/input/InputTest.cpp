@@ -14,13 +14,17 @@ TEST_F(Inputs, AClickBetweenTwoFramesIsSeenWhereItHappened) {
     InputFeed::SetMouseButton(0, true);
     InputFeed::SetMouseButton(0, false);
     InputFeed::MoveMouse({50, 20});
+    EXPECT_TRUE(InputFeed::IsPending());
 
     RunFrames();
     EXPECT_TRUE(Input::GetMouseButtonDown(0) && Input::GetMouseButton(0));
+    EXPECT_TRUE(InputFeed::IsPending()) << "The release waits for the next frame";
     RunFrames();
     EXPECT_TRUE(Input::GetMouseButtonUp(0) && !Input::GetMouseButton(0));
     EXPECT_EQ(Input::GetMousePosition(), (Vector2{10, 20}));
+    EXPECT_TRUE(InputFeed::IsPending()) << "The move after the release waits for the next frame";
     RunFrames();
+    EXPECT_FALSE(InputFeed::IsPending());
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 4);
 }
