@@ -2377,12 +2377,9 @@ class ReadingsInEveryShapeTest : public TabletBesideTheBenchTest {
 protected:
     /// Whatever the learner reads lies whole in the window, under nothing else, and its print is large enough to
     /// read: each reading of the bench clear of the tablet, of the hands and of the overlay's cards, the raised tablet
-    /// clear of the cards, and the cards within the window. While the learner pours, the arm that pours stands where
-    /// the pour puts its hand, over the vessel poured into, and is not counted: the README tells where it crosses
-    /// the pH plot. The print of the plot and of the meters is held to its size in every window, 480 pixels wide
-    /// included.
-    static void ExpectNothingToReadCutOrCovered(const std::string& where, const std::vector<std::string>& readings,
-                                                bool isPouring) {
+    /// clear of the cards, and the cards within the window; the arm that pours, over the vessel poured into, as well.
+    /// The print of the plot and of the meters is held to its size in every window, 480 pixels wide included.
+    static void ExpectNothingToReadCutOrCovered(const std::string& where, const std::vector<std::string>& readings) {
         const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
                           static_cast<float>(Kelvo::Screen::GetHeight())};
         std::vector<std::pair<std::string, Rect>> covers;
@@ -2399,7 +2396,7 @@ protected:
             EXPECT_TRUE(IsWhollyShown(*tablet))
                 << where << ": the raised tablet runs off the window at " << tablet->ToString();
         }
-        for (const Rect& hand : isPouring ? std::vector<Rect>{} : TheHandsDrawn()) {
+        for (const Rect& hand : TheHandsDrawn()) {
             covers.emplace_back("a hand", hand);
         }
         const std::vector<Rect> panels = Testing::TheOverlaysPanels();
@@ -2445,8 +2442,7 @@ TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnySt
         const bool isQuestionUp = bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId());
         const bool isRead = !isQuestionUp || !IsCrowdedByTheRaisedQuestion(road);
         ExpectNothingToReadCutOrCovered(window + ", " + road.Name + ", " + moment,
-                                        isRead ? road.Things : std::vector<std::string>{},
-                                        moment.starts_with("pouring"));
+                                        isRead ? road.Things : std::vector<std::string>{});
     };
     ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(road.Lab, "first-lab-readings"));
     Testing::CapturePicture(Format("readings-{0}-{1}-bench", road.Name, window));

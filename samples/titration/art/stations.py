@@ -73,8 +73,7 @@ def meter_case(k=1, case=(0.15, 0.118), display=(0.126, 0.066), lift=0.013):
     return block(width * k, height * k, 0.028, 0.008).painted(WHITE) + frame.painted(DARK) + keys
 
 
-def monitor(x, y, width):
-    height = width * 0.6
+def monitor(x, y, width, height):
     return Node("Monitor", at=(x, y, WALL - 0.03), components=[element()], children=[
         Node("Mesh", {PLASTIC: block(width, height, 0.03, 0.008).painted(DARK)}),
         screen("Display", width * 0.96, height * 0.933, at=(0, 0, -0.017)),
@@ -173,8 +172,9 @@ def titration_bench():
         burette_node,
         # A little left of the burette, so that it stays clear of the card when the keys turn the view to the far end.
         wall_meter("Meter", -0.056, 1.43),
-        # Low on the wall, so that its title stands below the card in the upper right in a window of any shape.
-        monitor(0.48, 1.19, 0.52),
+        # Low on the wall, so that its title stands below the card in the upper right in a window of any shape, and
+        # no taller than its graph needs, so that its foot stands above the sleeve of the arm that pours into the flask.
+        monitor(0.48, 1.221, 0.52, 0.25),
     ]), drip
 
 
