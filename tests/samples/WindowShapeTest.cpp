@@ -2364,13 +2364,10 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
 
 /// The windows of 4:3 and 16:10 in which the question's tablet, raised at the titration, takes too much of the width to
 /// leave the meter, the flask and the pH plot whole beside it, and too much of the height to leave them above or below
-/// it; and the 4:3 one of 800x600 at the second bench, whose salt meter goes under the tablet or a card. The README
-/// tells what it covers or cuts there.
+/// it. The README tells what it covers or cuts there.
 bool IsCrowdedByTheRaisedQuestion(const QuestionOnTheBench& road) {
-    const std::vector<Vector2> shapes = road.Name == "Solutions"
-                                            ? std::vector<Vector2>{{800, 600}}
-                                            : std::vector<Vector2>{{800, 600}, {1024, 768}, {1440, 900}};
-    return std::ranges::any_of(shapes, [&road](Vector2 shape) { return shape == road.Size; });
+    return road.Name == "Titration" && std::ranges::any_of(std::vector<Vector2>{{800, 600}, {1024, 768}, {1440, 900}},
+                                                           [&road](Vector2 shape) { return shape == road.Size; });
 }
 
 class ReadingsInEveryShapeTest : public TabletBesideTheBenchTest {

@@ -40,13 +40,14 @@ constexpr float SpeakerYawOffset = -30;
 constexpr float AssistantEyeHeight = 1.5f;
 /// How much a thing of the bench that holds no vessel counts beside one as large, in the turn aside for a question.
 constexpr float OtherThanAVessel = 0.1f;
-/// In a window narrower than 3:2 the raised tablet takes two thirds of its width and more, wherever it goes, and
-/// leaves no room beside it for what is read there; in an upright one it leaves room above or below it, and moves only
-/// along the window's height. Between the two it stays, and the view shows what the question asks about.
+/// In a window narrower than 3:2 the raised tablet takes two thirds of its width and more, wherever it goes, and a move
+/// to the window's side leaves no more room beside it; in an upright one it leaves room above or below it, and moves
+/// only along the window's height. Between the two it stays, and the view turns alone, to what the question asks about
+/// and then to what is read beside it, as in any window.
 constexpr float WideEnoughToReadBeside = 1.5f;
 constexpr float TallEnoughToReadAbove = 1.0f;
 
-bool IsRoomToReadBeside(float aspect) {
+bool IsRoomToMoveTheTablet(float aspect) {
     return aspect >= WideEnoughToReadBeside || aspect < TallEnoughToReadAbove;
 }
 
@@ -420,11 +421,6 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
             thing.ReadWeight = isKept && thing.IsReading ? size : 0.0f;
         }
     }
-    if (!IsRoomToReadBeside(aspect)) {
-        for (ThingDrawn& thing : things) {
-            thing.ReadWeight = 0;
-        }
-    }
     const int moving = raised->Hand ? 2 : 1;
     std::vector<Kelvo::Rect> panels;
     for (const Kelvo::Rect& panel : Views::OverlaysPanels(*camera)) {
@@ -512,14 +508,14 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
     // narrow for what is read there; but never under a card or a button of the overlay.
     constexpr float Margin = 0.01f;
     const Kelvo::Rect& kivtab = covers.front();
-    const bool isRoomForReadings = IsRoomToReadBeside(aspect);
+    const bool isRoomToMove = IsRoomToMoveTheTablet(aspect);
     const bool isUpright = aspect < TallEnoughToReadAbove;
     const std::array<float, 3> across =
         isUpright ? std::array<float, 3>{} : std::array<float, 3>{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x};
     const std::array<float, 3> up{0, Margin - kivtab.y, 1 - Margin - kivtab.Max().y};
     std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>> kivtabMoves{{{}, covers}};
-    for (const float kivtabAcross : isRoomForReadings ? across : std::array<float, 3>{}) {
-        for (const float kivtabUp : isRoomForReadings ? up : std::array<float, 3>{}) {
+    for (const float kivtabAcross : isRoomToMove ? across : std::array<float, 3>{}) {
+        for (const float kivtabUp : isRoomToMove ? up : std::array<float, 3>{}) {
             // Where a card or a button stands in the way, the tablet goes as far as it can short of it.
             const auto isUnderACard = [&](Kelvo::Vector2 by) {
                 Kelvo::Rect moved = kivtab;
@@ -544,7 +540,7 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
     float totalRead = 0;
     for (const ThingDrawn& thing : things) {
         total += thing.Weight;
-        totalRead += isRoomForReadings ? thing.ReadWeight : 0;
+        totalRead += thing.ReadWeight;
     }
     std::optional<Shift> best;
     float bestShown = 0;
@@ -563,7 +559,7 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
             for (const ThingDrawn& thing : things) {
                 if ((thing.Weight > 0 || thing.ReadWeight > 0) && IsClear(thing.Drawn, shift, moved)) {
                     shown += thing.Weight;
-                    read += isRoomForReadings ? thing.ReadWeight : 0;
+                    read += thing.ReadWeight;
                 }
             }
             const float move = turn + Kelvo::Vector2{kivtabMove.x * aspect, kivtabMove.y}.Magnitude();
@@ -601,7 +597,7 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
         }
     }
     constexpr int FineSteps = 5;
-    const std::optional<Shift> coarse = isRoomForReadings ? best : std::nullopt;
+    const std::optional<Shift> coarse = best;
     for (int across = -FineSteps; coarse && across <= FineSteps; ++across) {
         for (int up = -FineSteps; up <= FineSteps; ++up) {
             if (across != 0 || up != 0) {
