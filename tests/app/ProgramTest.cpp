@@ -1458,7 +1458,8 @@ struct StartStep {
 };
 
 /// The steps of the start that the output shows up to `started`. A line is found by its text up to the first word with
-/// a figure in it: times, sizes and ids differ from run to run.
+/// a figure in it: times, sizes and ids differ from run to run. A wait's report, which the log writes once a second
+/// while a wait of the start lasts, is no step: a start that waits less, as the next one may, never writes it.
 std::vector<StartStep> StepsOfTheStart(const std::string& output, const std::string& started) {
     const std::vector<std::string> lines = Kit::Text::Split(output, '\n');
     std::size_t after = output.size() + 1;
@@ -1468,11 +1469,28 @@ std::vector<StartStep> StepsOfTheStart(const std::string& output, const std::str
         const std::size_t figure = line.find_first_of("0123456789");
         const std::size_t word = figure == std::string::npos ? line.size() - 1 : line.find_last_of(" /[(\t", figure);
         const std::string step{line.substr(0, word == std::string::npos ? 0 : word + 1)};
-        if (step.size() >= 12 && step.find(started) == std::string::npos) {
+        const bool isAWaitsReport = line.find("WaitYield [") != std::string::npos;
+        if (step.size() >= 12 && step.find(started) == std::string::npos && !isAWaitsReport) {
             steps.push_back({step, after});
         }
     }
     return steps;
+}
+
+/// What a start writes up to `started`, where it waited over a second for its first scene, as a start on a busy machine
+/// does: it is held at its first look at whether the scene has come, which is the start's second wait, after the one
+/// for the first phrase of its voices.
+std::string OutputOfASlowStart(const std::vector<std::string>& arguments, const std::string& started) {
+    Testing::HeldRun run(Program, arguments, "Zemra::Zarar::Helpers::Logging::WaitYield::True", 2);
+    EXPECT_TRUE(run.IsHeld()) << run.Failure;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    run.Release(0);
+    std::string output;
+    EXPECT_TRUE(StalledRun::Within([&] { return (output = run.GetOutputSoFar()).find(started) != std::string::npos; }))
+        << output;
+    EXPECT_THAT(output, HasSubstr("WaitYield [Engine.Initialize wait for DefaultSceneLoaded]"))
+        << "the start was not held";
+    return output.substr(0, output.find(started) + started.size());
 }
 
 const struct {
@@ -1482,15 +1500,13 @@ const struct {
 
 /// Starts the run with `arguments` once for each step of its start, and stops it there with the signals in turn. A
 /// signal that `isAClose` tells the window library takes ends the run as a closed window does, with 0; any other ends
-/// it with the code that tells which signal stopped it, and says so. Either way no line is lost.
+/// it with the code that tells which signal stopped it, and says so. Either way no line is lost. The steps are read
+/// from a start that waited long for its first scene, and each is come to by a start that waits less.
 void StopAtEachStepOfTheStart(const std::vector<std::string>& arguments, const std::function<void()>& prepare,
                               const std::function<bool(int signal)>& isAClose) {
     const std::string started = "(Simulation Load, Finish)";
-    std::vector<StartStep> steps;
-    {
-        prepare();
-        steps = StepsOfTheStart(StalledRun(arguments, started).Output, started);
-    }
+    prepare();
+    const std::vector<StartStep> steps = StepsOfTheStart(OutputOfASlowStart(arguments, started), started);
     std::size_t tried = 0;
     for (const auto& [step, after] : steps) {
         const auto& [signal, name] = StopSignals[tried++ % std::size(StopSignals)];

@@ -86,7 +86,8 @@ std::optional<int> NextChange(pid_t program, std::chrono::steady_clock::time_poi
 
 } // namespace
 
-HeldRun::HeldRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& function) {
+HeldRun::HeldRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& function,
+                 int call) {
     const auto& functions = FunctionsOf(program);
     const auto found = functions.find(function);
     if (found == functions.end()) {
@@ -149,8 +150,21 @@ HeldRun::HeldRun(const std::string& program, const std::vector<std::string>& arg
             ptrace(PTRACE_POKETEXT, _program, address, word);
             registers.rip = address;
             ptrace(PTRACE_SETREGS, _program, nullptr, &registers);
-            _isHeld = true;
-            return;
+            if (--call <= 0) {
+                _isHeld = true;
+                return;
+            }
+            // The first instruction runs as it stands, and the function is watched again for the next call.
+            ptrace(PTRACE_SINGLESTEP, _program, nullptr, nullptr);
+            const std::optional<int> stepped = NextChange(_program, end);
+            if (!stepped || !WIFSTOPPED(*stepped)) {
+                _program = stepped ? 0 : _program;
+                Failure = "The program did not go on from the first instruction of " + function + ".";
+                return;
+            }
+            ptrace(PTRACE_POKETEXT, _program, address, (word & ~0xFFL) | Breakpoint);
+            ptrace(PTRACE_CONT, _program, nullptr, nullptr);
+            continue;
         }
         // Any other signal is the program's own, and goes on to it.
         ptrace(PTRACE_CONT, _program, nullptr, signal == SIGTRAP ? 0 : signal);
@@ -168,6 +182,10 @@ HeldRun::~HeldRun() {
 void HeldRun::Release(int signal) {
     ptrace(PTRACE_DETACH, _program, nullptr, signal);
     _isHeld = false;
+}
+
+std::string HeldRun::GetOutputSoFar() const {
+    return Kit::File::ReadAllText(_outputFile);
 }
 
 std::optional<int> HeldRun::Finish() {

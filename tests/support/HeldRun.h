@@ -15,8 +15,10 @@ class HeldRun {
 public:
     /// Starts `program` with `arguments`, with the requests to stop at their defaults as a terminal gives them, and
     /// holds it as it comes to `function`, a name as the symbol table spells it without its parameters
-    /// ("Kelvo::Window::Open", "main").
-    HeldRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& function);
+    /// ("Kelvo::Window::Open", "main"), for the `call`th time: the calls before go on unheld. Only the program's first
+    /// thread is watched, so the function must be one that no other thread calls.
+    HeldRun(const std::string& program, const std::vector<std::string>& arguments, const std::string& function,
+            int call = 1);
     ~HeldRun();
     HeldRun(const HeldRun&) = delete;
     HeldRun& operator=(const HeldRun&) = delete;
@@ -30,6 +32,9 @@ public:
 
     /// Waits a minute at most for the program's end: its exit code, or 128 and the signal that ended it, or nothing.
     std::optional<int> Finish();
+
+    /// What the program has written so far, while it runs on.
+    std::string GetOutputSoFar() const;
 
     /// All that the program wrote, once it has finished.
     std::string Output;
