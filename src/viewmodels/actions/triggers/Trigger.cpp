@@ -5,6 +5,7 @@
 #include "model/conditions/TriggerModels.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/conditions/CompositeCondition.h"
+#include "viewmodels/actions/flow/ActionHelper.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/base/sync/Synchronize.h"
@@ -35,37 +36,84 @@ void Trigger::Describe(TypeBuilder<Trigger>& type) {
 void Trigger::Init(Model::Triggers::TriggerModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
     // The lists are the trigger's to set, and it sets them only here, each to the view model of the model's own list:
-    // the model goes on holding what it was read from, and nothing need follow the lists into it.
+    // the model goes on holding what it was read from, and nothing need follow the lists into it. Most lists of a lab
+    // never run, and one that makes nothing but its actions waits for its first use with the ids drawn that it
+    // would have drawn now.
+    const Ptr<Interfaces::ISetup> setup = GetEngineRoot()->GetSetup();
+    const bool mayWait = !setup || !setup->IsBuilderMode();
     for (const auto& [property, list] :
          {std::pair{&ActionsProperty, model.Actions.Get()}, std::pair{&FailActionsProperty, model.FailActions.Get()}}) {
-        if (list) {
+        if (!list) {
+            continue;
+        }
+        if (mayWait && Helpers::ActionHelper::CanWaitForFirstUse(*list)) {
+            Helpers::ActionHelper::DrawIdsAhead(*list);
+            MakeValueWhenNeeded(*property, false);
+        } else {
             InitializeProperty(*property, ModelRemoval::CreateViewModel<CompositeAction>(*list, *this));
         }
     }
 }
 
+void Trigger::MakeValue(const DependencyProperty& property) {
+    if (&property != &ActionsProperty && &property != &FailActionsProperty) {
+        Super::MakeValue(property);
+        return;
+    }
+    const auto& model = GetModel<Model::Triggers::TriggerModel>();
+    Model::Actions::CompositeActionModel& listModel =
+        *(&property == &ActionsProperty ? model.Actions.Get() : model.FailActions.Get());
+    const auto list = ModelRemoval::CreateViewModel<CompositeAction>(listModel, *this);
+    InitializeProperty(static_cast<const Property<Ref<CompositeAction>>&>(property), list);
+    // Its ids were made up for it, as they would have been had it been made with the trigger.
+    list->TakeIdAsMadeUp();
+    for (const Ptr<Action> action : *list->GetActions()) {
+        action->TakeIdAsMadeUp();
+    }
+    if (_areListsFollowed) {
+        ListenToEndOf(*list);
+    }
+    if (_areListsActive) {
+        list->Activate();
+    }
+}
+
+std::vector<Ptr<CompositeAction>> Trigger::Lists(bool isStillToBeMadeToo) const {
+    std::vector<Ptr<CompositeAction>> lists;
+    for (const auto property : {&ActionsProperty, &FailActionsProperty}) {
+        if (const auto list = isStillToBeMadeToo ? Get(*property) : GetIfMade(*property)) {
+            lists.push_back(list);
+        }
+    }
+    return lists;
+}
+
 void Trigger::Activate() {
     Super::Activate();
-    // A list that a saved game left running ends without an invocation.
-    for (const auto list : {GetActions(), GetFailActions()}) {
-        if (list) {
-            ListenToEndOf(*list);
-        }
+    // A list that a saved game left running ends without an invocation. A list is heard from until it has run, even
+    // once the trigger is inactive.
+    _areListsFollowed = true;
+    for (const auto list : Lists(false)) {
+        ListenToEndOf(*list);
     }
 }
 
 void Trigger::Deactivate() {
     Super::Deactivate();
-    for (const auto list : {GetActions(), GetFailActions()}) {
-        if (list && list->IsActive()) {
+    // Whoever hears of actions deactivated before their end hears of those that were never made, too.
+    const bool isHeard = _areListsActive && Action::WhenDeactivated().HasHandlers();
+    for (const auto list : Lists(isHeard)) {
+        if (list->IsActive()) {
             list->Deactivate();
         }
     }
+    _areListsActive = false;
 }
 
 void Trigger::ActivateActions() {
-    for (const auto list : {GetActions(), GetFailActions()}) {
-        if (list && !list->IsActive()) {
+    _areListsActive = true;
+    for (const auto list : Lists(false)) {
+        if (!list->IsActive()) {
             list->Activate();
         }
     }

@@ -30,6 +30,8 @@ public:
     Ptr<Hand> GetCurrentHand() const { return Get(CurrentHandProperty); }
     /// The list that the last invocation chose.
     Ptr<Actions::CompositeAction> GetActionsToInvoke() const { return _actionsToInvoke; }
+    /// Null while the list is not authored, or is still to be made: one still to be made has never run.
+    Ptr<Actions::CompositeAction> GetActionsIfMade() const { return GetIfMade(ActionsProperty); }
 
     /// Dropped while the game is paused, being resumed or being edited. `eventArgs` is the cause, if any.
     void Invoke(Ptr<HandableEventArgs> eventArgs = nullptr);
@@ -52,6 +54,8 @@ protected:
     /// The chosen list has ended, or there was none to run.
     virtual void ActionCollection_ActivateFinished();
     virtual void SetStartingInvoke(bool startInvoke) {}
+    /// A list that waited for its first use, made as the trigger would have made and activated it.
+    void MakeValue(const DependencyProperty& property) override;
 
     void ActivateActions();
     /// From now on the trigger is invoked whenever its conditions turn true.
@@ -69,12 +73,17 @@ private:
     void SetListeningToConditions(bool isListening);
     void OnListIsRunningChanged(DependencyObject& list, const Core::DependencyPropertyChangedEventArgs& change);
     void OnConditionsChanged(bool isMatch);
+    /// The lists made so far, and those still to be made as well where `isStillToBeMadeToo`.
+    std::vector<Ptr<Actions::CompositeAction>> Lists(bool isStillToBeMadeToo) const;
 
     Weak<Actions::CompositeAction> _actionsToInvoke;
     Weak<TriggerCollection> _finishAwaitedBy;
     bool _areConditionsSleeping = false;
     /// Most triggers are never waited for: they need not look for their element whenever a list ends.
     bool _mayBeAwaitedByElement = false;
+    /// What a list still to be made would be doing had it been made with the trigger: heard from to its end, active.
+    bool _areListsFollowed = false;
+    bool _areListsActive = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Triggers

@@ -91,7 +91,8 @@ bool Element::IsStillAnsweringAClick() const {
                 continue;
             }
             hasClickTrigger = true;
-            if (const Ptr<Actions::CompositeAction> list = eventTrigger->GetActions(); !list || !list->IsRunning()) {
+            if (const Ptr<Actions::CompositeAction> list = eventTrigger->GetActionsIfMade();
+                !list || !list->IsRunning()) {
                 return false;
             }
         }
