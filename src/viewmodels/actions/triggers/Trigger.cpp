@@ -47,7 +47,9 @@ void Trigger::Init(Model::Triggers::TriggerModel& model, Ptr<IViewModel> parent)
             continue;
         }
         if (mayWait && Helpers::ActionHelper::CanWaitForFirstUse(*list)) {
-            Helpers::ActionHelper::DrawIdsAhead(*list);
+            if (Helpers::ActionHelper::DrawIdsAhead(*list)) {
+                _listsWithIdsDrawnAhead |= ListBit(*property);
+            }
             MakeValueWhenNeeded(*property, false);
         } else {
             InitializeProperty(*property, ModelRemoval::CreateViewModel<CompositeAction>(*list, *this));
@@ -65,10 +67,12 @@ void Trigger::MakeValue(const DependencyProperty& property) {
         *(&property == &ActionsProperty ? model.Actions.Get() : model.FailActions.Get());
     const auto list = ModelRemoval::CreateViewModel<CompositeAction>(listModel, *this);
     InitializeProperty(static_cast<const Property<Ref<CompositeAction>>&>(property), list);
-    // Its ids were made up for it, as they would have been had it been made with the trigger.
-    list->TakeIdAsMadeUp();
-    for (const Ptr<Action> action : *list->GetActions()) {
-        action->TakeIdAsMadeUp();
+    // Ids made up for it now are noted so, as they would have been had it been made with the trigger.
+    if (_listsWithIdsDrawnAhead & ListBit(property)) {
+        list->TakeIdAsMadeUp();
+        for (const Ptr<Action> action : *list->GetActions()) {
+            action->TakeIdAsMadeUp();
+        }
     }
     if (_areListsFollowed) {
         ListenToEndOf(*list);
@@ -76,6 +80,10 @@ void Trigger::MakeValue(const DependencyProperty& property) {
     if (_areListsActive) {
         list->Activate();
     }
+}
+
+std::uint8_t Trigger::ListBit(const DependencyProperty& property) {
+    return &property == &ActionsProperty ? 1 : 2;
 }
 
 std::vector<Ptr<CompositeAction>> Trigger::Lists(bool isStillToBeMadeToo) const {

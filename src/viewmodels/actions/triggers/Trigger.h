@@ -75,6 +75,7 @@ private:
     void OnConditionsChanged(bool isMatch);
     /// The lists made so far, and those still to be made as well where `isStillToBeMadeToo`.
     std::vector<Ptr<Actions::CompositeAction>> Lists(bool isStillToBeMadeToo) const;
+    static std::uint8_t ListBit(const DependencyProperty& property);
 
     Weak<Actions::CompositeAction> _actionsToInvoke;
     Weak<TriggerCollection> _finishAwaitedBy;
@@ -84,6 +85,8 @@ private:
     /// What a list still to be made would be doing had it been made with the trigger: heard from to its end, active.
     bool _areListsFollowed = false;
     bool _areListsActive = false;
+    /// The lists, one bit each, whose ids were made up for them before they were made.
+    std::uint8_t _listsWithIdsDrawnAhead = 0;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Triggers

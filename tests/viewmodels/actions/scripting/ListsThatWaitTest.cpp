@@ -56,6 +56,8 @@ protected:
         std::vector<std::string> Trace;
         /// Lists still to be made once the lab had started, before anything used them.
         int Waiting = 0;
+        /// Lists still to be made once the lab had resumed from its save, before anything used them again.
+        int WaitingAfterResume = 0;
     };
 
     Run Play(const std::string& lab, bool areListsMadeWhenNeeded, bool isRecorded) {
@@ -87,6 +89,7 @@ protected:
                 Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
         }
         Resume();
+        run.WaitingAfterResume = CountWaiting();
         Note(run, "resumed");
         Click(run, "Flask");
         Fire("go");
@@ -145,8 +148,10 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
     const struct {
         std::string Name;
         std::string Lab;
-        /// The lists that wait in it.
+        /// The lists that wait in it, and those that wait again in the lab resumed from its save: a list that ran
+        /// before the save is made with its trigger.
         int Waiting;
+        int WaitingAfterResume = 0;
     } labs[] = {
         {"the sample's click", LabOf(OnClick(GotoState(Self, "Open"))), 1},
         {"an empty list", LabOf(OnClick("")), 1},
@@ -164,7 +169,7 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
                            <FailActions>{2}</FailActions></EventTrigger>)",
              R"(<DataCondition Target="{Binding ClickCount, ElementId=Flask}" Comparison="GreaterThan" Value="1"/>)",
              GotoState(Self, "Open"), GotoState(Self, "Half"))),
-         1},
+         1, 1},
         {"a list with an id",
          LabOf(R"(<EventTrigger Event="Click"><Actions Id="Opening">)" + GotoState(Self, "Open") +
                "</Actions></EventTrigger>"),
@@ -182,7 +187,7 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
          LabOf(Format(R"(<EventTrigger Event="MouseEnter"><Actions>{0}</Actions></EventTrigger>)",
                       GotoState(Self, "Half")) +
                OnClick(GotoState(Self, "Open"))),
-         2},
+         2, 1},
         {"a notification", LabOf(On("go", GotoState(Self, "Half")) + OnClick(GotoState(Self, "Open"))), 2},
         {"an automatic trigger", LabOf(R"(<Trigger><Actions>)" + GotoState(ToStand, "High") + "</Actions></Trigger>"),
          0},
@@ -202,6 +207,8 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
             const Run madeWhenNeeded = Play(lab.Lab, true, isRecorded);
             EXPECT_EQ(madeWithTrigger.Waiting, 0);
             EXPECT_EQ(madeWhenNeeded.Waiting, lab.Waiting);
+            EXPECT_EQ(madeWithTrigger.WaitingAfterResume, 0);
+            EXPECT_EQ(madeWhenNeeded.WaitingAfterResume, lab.WaitingAfterResume);
             ASSERT_EQ(madeWithTrigger.Trace.size(), madeWhenNeeded.Trace.size())
                 << Text::Join("\n", madeWithTrigger.Trace) << "\n\n"
                 << Text::Join("\n", madeWhenNeeded.Trace);
