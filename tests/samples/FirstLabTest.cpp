@@ -69,6 +69,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/player/input/ExtendedUICamera.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/player/PlayerView.h"
 
@@ -1699,6 +1700,132 @@ TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestion
 
     ClickWidget(ButtonSaying("100 mL"));
     EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
+}
+
+/// Plays the bench up to taking the jug, and counts each click that the player's camera sends into the lab, taken or
+/// refused by what it lands on.
+class FirstLabFocusTest : public FirstLabWindowTest {
+protected:
+    void SetUp() override {
+        FirstLabWindowTest::SetUp();
+        ASSERT_TRUE(OpenTheLab());
+        RunSeconds(0.5);
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() == "TakeJug" && IsAtRest(); }, 5)) << OpenTask();
+        RunSeconds(1);
+        const auto cameras = Kelvo::FindObjectsOfType<Components::ExtendedUICamera>();
+        ASSERT_FALSE(cameras.empty());
+        for (const Ptr<Components::ExtendedUICamera>& camera : cameras) {
+            camera->OnClick += {Testing::Owner(), [this](Ptr<Kelvo::GameObject>) { ++Clicks; }};
+        }
+    }
+    static bool IsAtRest() { return !GetEngine().GetPlayer()->IsHandsAnimating(); }
+    static double Poured() {
+        const auto& beaker = CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find("Beaker"));
+        return beaker.GetMixtures()->GetTotalVolume();
+    }
+    /// Rests the desktop's pointer on the thing, come to it from beside it.
+    void PointAt(const std::string& id) {
+        PointOnDesktop(OnTheDesktop(id) + Vector2{3, 0});
+        PointOnDesktop(OnTheDesktop(id));
+        RunFrames(2);
+    }
+    Vector2 OnTheDesktop(const std::string& id) const {
+        const Vector2 pixel = PixelOfThing(id);
+        return {pixel.x, GetParam().y - 1 - pixel.y};
+    }
+
+    int Clicks = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFocusTest, ThreeWindowShapes(), NameOfWindowSize);
+
+/// A press that the window ends, losing the focus with the button held, clicks nothing: a learner who switches to
+/// another window mid-press or mid-drag pours nothing, in whatever order the release, the focus and the frames then
+/// come, and the second press of a double click counts no click either. A release that comes before the focus goes,
+/// even in the same frame, clicks as ever.
+TEST_P(FirstLabFocusTest, APressThatTheWindowEndsClicksNothing) {
+    // A double click on the jug whose first release comes in the frame in which the focus goes, and whose second
+    // press the window ends: the first click alone counts, and takes the jug up.
+    PointAt("Jug");
+    HoldOnDesktop(true);
+    HoldOnDesktop(false, false);
+    FocusWindowOnDesktop(false);
+    FocusWindowOnDesktop(true);
+    HoldOnDesktop(true);
+    FocusWindowOnDesktop(false);
+    HoldOnDesktop(false);
+    FocusWindowOnDesktop(true);
+    RunSeconds(1);
+    EXPECT_EQ(Clicks, 1) << "the second press of a double click that the window ended clicked";
+    ASSERT_TRUE(RunUntil([&] { return OpenTask() == "Pour" && IsAtRest(); }, 5)) << OpenTask();
+    RunSeconds(1);
+
+    // With the jug in the hand a click on the beaker pours.
+    enum class Do { Down, DownInTheSameFrame, Up, FocusOut, FocusIn, DragToTheJugsPlace, Wait };
+    struct Order {
+        const char* Name;
+        std::vector<Do> Events;
+    };
+    const std::vector<Order> orders = {
+        {"down, focus out, up", {Do::Down, Do::FocusOut, Do::Up, Do::FocusIn}},
+        {"down, focus out, a wait, focus in, up", {Do::Down, Do::FocusOut, Do::Wait, Do::FocusIn, Do::Up}},
+        {"down and focus out in one frame, up", {Do::DownInTheSameFrame, Do::FocusOut, Do::Up, Do::FocusIn}},
+        {"down, a drag over the bench, focus out, up",
+         {Do::Down, Do::DragToTheJugsPlace, Do::FocusOut, Do::Up, Do::FocusIn}},
+    };
+    for (const Order& order : orders) {
+        PointAt("Beaker");
+        const int before = Clicks;
+        for (const Do event : order.Events) {
+            switch (event) {
+            case Do::Down:
+                HoldOnDesktop(true);
+                break;
+            case Do::DownInTheSameFrame:
+                HoldOnDesktop(true, false);
+                break;
+            case Do::Up:
+                HoldOnDesktop(false);
+                break;
+            case Do::FocusOut:
+                FocusWindowOnDesktop(false);
+                break;
+            case Do::FocusIn:
+                FocusWindowOnDesktop(true);
+                break;
+            case Do::DragToTheJugsPlace: {
+                const Vector2 from = OnTheDesktop("Beaker");
+                const Vector2 to = OnTheDesktop("JugSpot");
+                for (int step = 1; step <= 8; ++step) {
+                    PointOnDesktop(Vector2::Lerp(from, to, static_cast<float>(step) / 8));
+                }
+                break;
+            }
+            case Do::Wait:
+                RunSeconds(0.5);
+                break;
+            }
+        }
+        RunSeconds(1);
+        EXPECT_EQ(Clicks, before) << order.Name << ": a press that the window ended clicked";
+        EXPECT_EQ(OpenTask(), "Pour") << order.Name;
+        EXPECT_EQ(Poured(), 0) << order.Name << ": a press that the window ended poured";
+        ASSERT_TRUE(IsAtRest()) << order.Name << ": a press that the window ended set the hand going";
+    }
+}
+
+/// The window closes with the button held on the jug: the run ends with the jug where it stood.
+TEST_P(FirstLabFocusTest, APressThatTheClosingWindowEndsClicksNothing) {
+    PointAt("Jug");
+    HoldOnDesktop(true);
+    CloseWindowOnDesktop();
+    HoldOnDesktop(false);
+    RunSeconds(1);
+    EXPECT_TRUE(Kelvo::Application::IsQuitRequested());
+    EXPECT_EQ(Clicks, 0) << "a press that the closing window ended clicked";
+    EXPECT_EQ(OpenTask(), "TakeJug");
+    EXPECT_TRUE(IsAtRest()) << "a press that the closing window ended set the hand going";
 }
 
 /// The same learner who then stops clicking and reads the question, the pointer resting on the answer that rose under

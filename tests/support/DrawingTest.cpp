@@ -162,13 +162,35 @@ void DrawingTest::ClickOnDesktop() {
     HoldOnDesktop(false);
 }
 
-void DrawingTest::HoldOnDesktop(bool isPressed) {
+void DrawingTest::HoldOnDesktop(bool isPressed, bool isToldAtOnce) {
     SDL_Event event{.button = {.type = isPressed ? Uint32{SDL_MOUSEBUTTONDOWN} : Uint32{SDL_MOUSEBUTTONUP},
                                .button = SDL_BUTTON_LEFT,
                                .state = isPressed ? Uint8{SDL_PRESSED} : Uint8{SDL_RELEASED},
                                .x = static_cast<Sint32>(_desktopPointer.x),
                                .y = static_cast<Sint32>(_desktopPointer.y)}};
     WindowLibrary::Loaded().SDL_PushEvent(&event);
+    if (isToldAtOnce) {
+        _window->PumpEvents();
+        RunFrames(1);
+    }
+}
+
+void DrawingTest::FocusWindowOnDesktop(bool isFocused, bool isToldAtOnce) {
+    SDL_Event event{
+        .window = {.type = SDL_WINDOWEVENT,
+                   .event = isFocused ? Uint8{SDL_WINDOWEVENT_FOCUS_GAINED} : Uint8{SDL_WINDOWEVENT_FOCUS_LOST}}};
+    WindowLibrary::Loaded().SDL_PushEvent(&event);
+    if (isToldAtOnce) {
+        _window->PumpEvents();
+        RunFrames(1);
+    }
+}
+
+void DrawingTest::CloseWindowOnDesktop() {
+    SDL_Event close{.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_CLOSE}};
+    WindowLibrary::Loaded().SDL_PushEvent(&close);
+    SDL_Event quit{.quit = {.type = SDL_QUIT}};
+    WindowLibrary::Loaded().SDL_PushEvent(&quit);
     _window->PumpEvents();
     RunFrames(1);
 }

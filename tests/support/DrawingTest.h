@@ -66,7 +66,13 @@ protected:
     void ClickOnDesktop();
     /// Presses the desktop's left button, or lets go of it, where its pointer rests, as the window hears it: held
     /// while the pointer moves, it drags.
-    void HoldOnDesktop(bool isPressed);
+    /// With `isToldAtOnce` false the window hears of it only with the next event told at once, in the same frame.
+    void HoldOnDesktop(bool isPressed, bool isToldAtOnce = true);
+    /// The desktop gives the window the focus, or takes it away as a learner who switches to another window does.
+    void FocusWindowOnDesktop(bool isFocused, bool isToldAtOnce = true);
+    /// The desktop closes the window, as its close button or a shortcut does: the window hears of the close and the
+    /// request to quit.
+    void CloseWindowOnDesktop();
     /// Moves the window on the desktop so that its top left corner lies at `corner`, as the window hears it: the
     /// window system tells of the move, and of no move of the pointer that rests where it was on the desktop.
     void MoveWindowOnDesktop(Kelvo::Vector2 corner);

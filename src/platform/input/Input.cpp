@@ -16,11 +16,14 @@ struct Buttons {
     std::set<Button> Down;
     std::set<Button> Up;
     std::set<Button> Typed;
+    /// Let go of in this frame without the learner letting go: the press ends, and takes no effect.
+    std::set<Button> Canceled;
 
     void BeginFrame() {
         Down.clear();
         Up.clear();
         Typed.clear();
+        Canceled.clear();
     }
 
     /// False when the button has changed in this frame already, so that this change must wait.
@@ -39,7 +42,8 @@ struct Buttons {
         return true;
     }
 
-    void ReleaseAll() {
+    void CancelAll() {
+        Canceled.insert(Held.begin(), Held.end());
         Up.merge(Held);
         Held.clear();
     }
@@ -150,6 +154,14 @@ bool GetMouseButtonDown(int button) {
 
 bool GetMouseButtonUp(int button) {
     return State().MouseButtons.Up.contains(button);
+}
+
+bool GetMouseButtonCanceled(int button) {
+    return State().MouseButtons.Canceled.contains(button);
+}
+
+bool GetMouseButtonReleased(int button) {
+    return GetMouseButtonUp(button) && !GetMouseButtonCanceled(button);
 }
 
 Vector2 GetMousePosition() {
@@ -307,8 +319,8 @@ void SetTouch(int fingerId, Vector2 position, TouchPhase phase) {
 
 void ReleaseAll() {
     State().Pending.emplace_back([](InputState& state) {
-        state.Keys.ReleaseAll();
-        state.MouseButtons.ReleaseAll();
+        state.Keys.CancelAll();
+        state.MouseButtons.CancelAll();
         for (Touch& touch : state.Touches) {
             touch.Phase = HasEnded(touch) ? touch.Phase : TouchPhase::Canceled;
         }

@@ -34,6 +34,11 @@ const std::string& GetInputString();
 bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
+/// Whether the button went up in this frame without the learner letting go of it: the window lost the focus or
+/// closed with it held. What it pressed or dragged ends, as a finger whose touch is cancelled ends.
+bool GetMouseButtonCanceled(int button);
+/// Whether the learner let go of the button in this frame: a release that may click what it was pressed on.
+bool GetMouseButtonReleased(int button);
 Vector2 GetMousePosition();
 /// The window system has told where the pointer is; until it does, `GetMousePosition` reads the corner it starts at.
 bool HasMousePosition();
@@ -85,7 +90,8 @@ void MoveMouse(Vector2 position, Vector2 motion);
 void ShiftMouseByWindow(Vector2 shift);
 void Scroll(Vector2 notches);
 void SetTouch(int fingerId, Vector2 position, TouchPhase phase);
-/// Lets go of all keys, buttons and fingers, as when the window loses the focus.
+/// Lets go of all keys, buttons and fingers, as when the window loses the focus: each press under way ends without
+/// taking effect, the buttons' as cancelled and the fingers' touches as `TouchPhase::Canceled`.
 void ReleaseAll();
 /// Whether input that was put in waits for a frame still: a change that the frame it was put in for had made already.
 bool IsPending();

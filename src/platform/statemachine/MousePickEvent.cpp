@@ -41,7 +41,7 @@ void MousePickEvent::OnEnter() {
 
 void MousePickEvent::OnUpdate() {
     Pick(Input::GetMouseButtonDown(0) || IsTouchIn(TouchPhase::Began),
-         Input::GetMouseButtonUp(0) || IsTouchIn(TouchPhase::Ended));
+         Input::GetMouseButtonReleased(0) || IsTouchIn(TouchPhase::Ended));
 }
 
 bool MousePickEvent::IsPointerOver(const GameObject& target) const {

@@ -128,9 +128,14 @@ void DeliverStateChange(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         Application::NotifyFocus(true);
         break;
+    // What the learner held as the window lost the focus or closed is let go of without taking effect: the release
+    // that follows comes where the learner has gone, or never.
     case SDL_WINDOWEVENT_FOCUS_LOST:
         InputFeed::ReleaseAll();
         Application::NotifyFocus(false);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        InputFeed::ReleaseAll();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         Application::NotifyPause(true);
@@ -149,6 +154,7 @@ void DeliverStateChange(const SDL_WindowEvent& event) {
 void DeliverWindowEvent(const SDL_Event& event, SDL_Window& window, DesktopPlace& place) {
     switch (event.type) {
     case SDL_QUIT:
+        InputFeed::ReleaseAll();
         Application::Quit();
         break;
     case SDL_WINDOWEVENT:

@@ -42,6 +42,31 @@ TEST_F(Inputs, KeysRepeatAndAreLetGoWithTheFocus) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
 }
 
+/// The window lets go of a held button as it loses the focus: the press ends, and is told apart from a release, also
+/// where it began in the same frame.
+TEST_F(Inputs, AButtonLetGoOfWithTheFocusIsCancelledNotReleased) {
+    for (const int framesHeld : {0, 1, 3}) {
+        InputFeed::SetMouseButton(0, true);
+        RunFrames(framesHeld);
+        InputFeed::ReleaseAll();
+        RunFrames();
+        EXPECT_TRUE(Input::GetMouseButtonUp(0)) << framesHeld;
+        EXPECT_TRUE(Input::GetMouseButtonCanceled(0)) << framesHeld;
+        EXPECT_FALSE(Input::GetMouseButtonReleased(0)) << framesHeld;
+        EXPECT_FALSE(Input::GetMouseButton(0)) << framesHeld;
+        RunFrames();
+        EXPECT_FALSE(Input::GetMouseButtonCanceled(0)) << "a frame later";
+        InputFeed::SetMouseButton(0, false);
+        RunFrames();
+        EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "the learner's release after the focus went lets go of nothing";
+    }
+    InputFeed::SetMouseButton(0, true);
+    InputFeed::SetMouseButton(0, false);
+    RunFrames(2);
+    EXPECT_TRUE(Input::GetMouseButtonReleased(0));
+    EXPECT_FALSE(Input::GetMouseButtonCanceled(0));
+}
+
 TEST_F(Inputs, ATouchGoesThroughItsPhases) {
     InputFeed::SetTouch(3, {1, 1}, TouchPhase::Began);
     InputFeed::SetTouch(3, {4, 1}, TouchPhase::Moved);

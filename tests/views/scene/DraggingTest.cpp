@@ -82,6 +82,39 @@ TEST_F(DraggingTest, TheHologramUnderTheObjectIsTheOneItWasLastPushedInto) {
     EXPECT_THAT(cup.GetTransform().GetPosition(), IsNear({0, 0, 0}));
 }
 
+/// A drag that the window ends, losing the focus with the button held over a hologram, ends as one let go of over
+/// nothing: no hologram takes the object.
+TEST_F(DraggingTest, ADragThatTheWindowEndsDropsNothing) {
+    GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+    auto& drag = cup.AddComponent<DragDropObject>();
+    drag.Target = cup.GetTransform();
+    drag.Scale = {1, 1, 1};
+    GameObject& hologram = AddBox("Hologram", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    std::vector<Ptr<Collider>> releasedOver;
+    drag.OnDragEndEventHandler += {Testing::Owner(), [&] { releasedOver.emplace_back(drag.TouchedCollider); }};
+    RunFrames();
+    for (const bool isCanceled : {false, true}) {
+        Testing::Pointer::MoveTo(OnScreen(0));
+        RunFrames(2);
+        InputFeed::SetMouseButton(0, true);
+        for (const float x : {0.4f, 0.8f, 1.0f}) {
+            Testing::Pointer::MoveTo(OnScreen(x));
+            RunFrames(2);
+        }
+        ASSERT_EQ(drag.TouchedCollider, hologram.GetComponent<BoxCollider>());
+        if (isCanceled) {
+            InputFeed::ReleaseAll();
+        } else {
+            InputFeed::SetMouseButton(0, false);
+        }
+        RunFrames(2);
+        cup.GetTransform().SetPosition({0, 0, 0});
+    }
+    ASSERT_EQ(releasedOver.size(), 2U);
+    EXPECT_EQ(releasedOver[0], hologram.GetComponent<BoxCollider>()) << "let go of, the drag ends over the hologram";
+    EXPECT_EQ(releasedOver[1], nullptr) << "ended by the window, the drag ends over a hologram";
+}
+
 TEST_F(DraggingTest, APointerThatMovesLessThanTheThresholdLeavesTheObject) {
     GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
     auto& drag = cup.AddComponent<DragDropObject>();

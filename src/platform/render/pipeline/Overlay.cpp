@@ -106,7 +106,7 @@ bool Button(const Rect& rect, std::string_view caption) {
     const bool isHovered = rect.Contains({mouse.x, static_cast<float>(Screen::GetHeight()) - mouse.y});
     Fill(rect, isHovered ? HoveredButtonColor : ButtonColor);
     DrawCaption(rect, caption);
-    return isHovered && Input::GetMouseButtonUp(0);
+    return isHovered && Input::GetMouseButtonReleased(0);
 }
 
 } // namespace Kelvo::Overlay

@@ -83,7 +83,8 @@ void UIDragDropItem::OnDrag(Vector2 delta) {
 
 void UIDragDropItem::OnDragEnd() {
     if (std::exchange(_isDragging, false)) {
-        OnDragDropRelease(UICamera::GetHoveredObject());
+        const Ptr<UICamera::MouseOrTouch> touch = UICamera::GetCurrentTouch();
+        OnDragDropRelease(touch && touch->canceled ? nullptr : UICamera::GetHoveredObject());
     }
 }
 

@@ -345,7 +345,8 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
 
     const Ptr<IPointerController> controller = state.VrController;
     ProcessPointer(Input::GetMouseButtonDown(0) || manualPressed || (controller && controller->IsClickDown()),
-                   Input::GetMouseButtonUp(0) || manualRelease || (controller && controller->IsClickUp()));
+                   Input::GetMouseButtonUp(0) || manualRelease || (controller && controller->IsClickUp()),
+                   Input::GetMouseButtonCanceled(0));
 
     // Only a step nearer counts: an object that rests at the edge of reach, or a reach of 0 without a player,
     // would otherwise be entered anew in every pass.
@@ -503,12 +504,9 @@ void UICamera::ProcessTouches() {
         finger.pos = state.LastPosition = touch.Position;
         Raycast(Vector3::FromXY(touch.Position));
         finger.last = std::exchange(finger.current, state.LastHitObject);
-        if (touch.Phase == TouchPhase::Canceled) {
-            finger.clickNotification = ClickNotification::None;
-        }
         {
             const CurrentPointer current(finger, touch.FingerId);
-            ProcessPointer(isNew, isEnded);
+            ProcessPointer(isNew, isEnded, touch.Phase == TouchPhase::Canceled);
         }
         if (isEnded) {
             state.LastTapTime = finger.clickTime;
@@ -517,7 +515,7 @@ void UICamera::ProcessTouches() {
     }
 }
 
-void UICamera::ProcessPointer(bool isPressed, bool isReleased) {
+void UICamera::ProcessPointer(bool isPressed, bool isReleased, bool isCanceled) {
     PointerState& state = PointerState::Get();
     MouseOrTouch& pointer = *state.Current;
     if (isPressed) {
@@ -527,6 +525,12 @@ void UICamera::ProcessPointer(bool isPressed, bool isReleased) {
     } else if (pointer.pressed) {
         state.CurrentCamera = pointer.pressedCamera;
         ContinuePress();
+    }
+    // A press that begins and is cancelled within one frame is cancelled too: a learner who presses and at once
+    // leaves the window has let go of nothing.
+    if (isCanceled) {
+        pointer.canceled = true;
+        pointer.clickNotification = ClickNotification::None;
     }
     if (isReleased) {
         EndPress();
@@ -545,6 +549,7 @@ void UICamera::BeginPress() {
     pointer.clickNotification = ClickNotification::BasedOnDelta;
     pointer.totalDelta = Vector2::Zero;
     pointer.dragStarted = false;
+    pointer.canceled = false;
     if (pointer.pressed) {
         NotifyPress(pointer.pressed, true);
     } else {
@@ -594,15 +599,16 @@ void UICamera::EndPress() {
     const bool hasBarelyMoved = GetCurrentScheme() != ControlScheme::Controller &&
                                 pointer.clickNotification != ClickNotification::None &&
                                 pointer.totalDelta.Magnitude() < GetDragThreshold();
-    if (pointer.pressed && IsCoveredUnderTheRestingMouse(*pointer.pressed)) {
-        // A window rose over what was pressed before it was let go: the learner lets go over the window, which
-        // nobody has read, and what lies under it is out of reach. Neither takes the click.
+    if (pointer.pressed && (pointer.canceled || IsCoveredUnderTheRestingMouse(*pointer.pressed))) {
+        // The learner let go of nothing, or a window rose over what was pressed before it was let go: the learner
+        // lets go over the window, which nobody has read, and what lies under it is out of reach. Neither takes the
+        // click.
         pointer.clickNotification = ClickNotification::None;
     } else if (pointer.pressed && (pointer.pressed == pointer.current || hasBarelyMoved)) {
         SetSelectedObject(pointer.pressed);
         pointer.current = pointer.pressed;
         SendOnClick();
-    } else if (pointer.pressed && pointer.dragStarted) {
+    } else if (pointer.pressed && pointer.dragStarted && !pointer.canceled) {
         Notify(pointer.current, "OnDrop", pointer.pressed);
     }
     pointer.pressed = nullptr;

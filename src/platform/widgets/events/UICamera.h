@@ -51,6 +51,9 @@ public:
         float clickTime = -Mathf::Infinity;
         ClickNotification clickNotification = ClickNotification::Always;
         bool dragStarted = false;
+        /// The press ends without the learner letting go, as the window lost the focus or closed: it clicks nothing,
+        /// and a drag under way ends without a drop.
+        bool canceled = false;
     };
 
     /// For those who follow the pointer whatever it is on.
@@ -185,7 +188,7 @@ private:
     void ProcessTooltip();
 
     /// These work on the current pointer.
-    void ProcessPointer(bool isPressed, bool isReleased);
+    void ProcessPointer(bool isPressed, bool isReleased, bool isCanceled = false);
     void BeginPress();
     void ContinuePress();
     void EndPress();

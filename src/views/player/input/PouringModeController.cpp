@@ -139,7 +139,8 @@ Routine PouringModeController::FollowDrag() {
         }
         if (Kelvo::Input::GetMouseButtonUp(0)) {
             StopFallingBack();
-            if (!hasMoved) {
+            // A press that the window ended, losing the focus, ends the tilt as a drag does: it is no click.
+            if (!hasMoved && !Kelvo::Input::GetMouseButtonCanceled(0)) {
                 co_yield NextFrame;
                 if (_pouringManager && _pouringManager->IsPouringModeActive()) {
                     _pouringManager->ExitPouringMode();

@@ -57,6 +57,10 @@ void DragDropObject::OnDrag(Kelvo::Vector2 delta) {
 
 void DragDropObject::OnDragEnd() {
     _isDragging = false;
+    // A drag that the window ended, losing the focus with the button held, puts its object back wherever it was.
+    if (const Ptr<Kelvo::UICamera::MouseOrTouch> touch = Kelvo::UICamera::GetCurrentTouch(); touch && touch->canceled) {
+        TouchedCollider = nullptr;
+    }
     if (IsShowingDragLine && _dragLine) {
         _dragLine->SetEnabled(false);
     }
