@@ -17,8 +17,12 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowLibrary.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace Zemra::Zarar::Program {
 namespace {
@@ -32,8 +36,8 @@ void PrepareProcess(const ProgramOptions& options) {
     Application::SetHeadless(options.IsHeadless);
     // Nothing is drawn without a screen.
     Application::SetDrawn(!options.IsHeadless);
+    // Whether the folder can be used is told where the learner sees it: on the error screen of the window.
     if (!options.DataDirectory.empty()) {
-        std::filesystem::create_directories(options.DataDirectory);
         Application::SetPersistentDataPath(std::filesystem::absolute(options.DataDirectory).string());
     }
     Modules::RegisterTypes();
@@ -41,6 +45,40 @@ void PrepareProcess(const ProgramOptions& options) {
         [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
     ApplyOptionsToSettings(options);
     RegisterStartScenes(options);
+}
+
+constexpr std::string_view UnusableDataFolder = "The data folder cannot be used";
+
+/// Why the folder that keeps the saves, downloads and caches of every lab cannot keep them, if it cannot: it is made
+/// where it is missing, and must take a file.
+std::optional<std::string> FindDataFolderFault() {
+    const std::filesystem::path folder = Application::GetPersistentDataPath();
+    const auto fault = [&folder](const std::string& reason) {
+        return Format("Quintor keeps the saves, downloads and caches of its labs in {0}, but {1}. Mend it, or give "
+                      "--data-dir a folder that can be written.",
+                      folder.string(), reason);
+    };
+    std::error_code error;
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error)) {
+        return fault("it is a file, not a folder");
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return fault("it cannot be made: " + error.message());
+    }
+    const std::filesystem::path probe = folder / Format(".quintor-writes-{0}", static_cast<int>(::getpid()));
+    std::FILE* file = std::fopen(probe.c_str(), "w");
+    const int opened = errno;
+    const bool isWritten = file && std::fputc('.', file) != EOF && std::fclose(file) == 0;
+    if (file && !isWritten) {
+        std::filesystem::remove(probe, error);
+        return fault("nothing can be written in it");
+    }
+    if (!file) {
+        return fault("nothing can be written in it: " + std::generic_category().message(opened));
+    }
+    std::filesystem::remove(probe, error);
+    return std::nullopt;
 }
 
 /// The scene that the program opens: the simulation of the command line, or else the launcher.
@@ -83,6 +121,10 @@ int RunHeadless(const ProgramOptions& options) {
 /// user why on the error screen; Retry reads the settings again.
 void StartFirstScene(const ProgramOptions& options, const Ref<Kelvo::Window>& window) {
     const Callback retry = {window, [&options, &window] { StartFirstScene(options, window); }};
+    if (const std::optional<std::string> fault = FindDataFolderFault()) {
+        Components::FatalError::Raise(std::string(UnusableDataFolder), *fault, retry);
+        return;
+    }
     std::optional<std::string> missing;
     try {
         missing = FindMissingLauncherSetting(options);
@@ -126,7 +168,10 @@ int Run(const ProgramOptions& options) {
     Kelvo::WindowLibrary::LoadAhead();
     try {
         PrepareProcess(options);
-        if (const auto missing = options.IsHeadless ? FindMissingLauncherSetting(options) : std::nullopt) {
+        const std::optional<std::string> fault = options.IsHeadless ? FindDataFolderFault() : std::nullopt;
+        if (fault) {
+            std::cerr << UnusableDataFolder << "\n" << *fault << "\n";
+        } else if (const auto missing = options.IsHeadless ? FindMissingLauncherSetting(options) : std::nullopt) {
             std::cerr << *missing;
             exitCode = 2;
         } else {

@@ -721,6 +721,114 @@ TEST_F(ProgramTest, RetryOnTheErrorThatCameBackStartsTheLabOnceTheFolderIsMended
     ExpectRetryAfterEachFailedStart(*this, Answer::RetryThenMendAndRetry, MendedFolder());
 }
 
+/// Each place that the command line or the lab's folder names (the data folder, the lab's folder, its settings and its
+/// autosave) that is a file where a folder belongs or the other way round, lies under a file, cannot be written or is a
+/// link that leads back to itself says so on the error screen of the window, with Retry; Retry on it as it is names it
+/// again, a window closed on it ends the run as failed, and a headless run prints the same and fails. A data folder
+/// that does not exist yet is made, and the lab starts.
+TEST_F(ProgramTest, EachPlaceThatCannotBeUsedIsNamedOnTheScreenAndRetryNamesItAgain) {
+    const std::filesystem::path places = Testing::TempFolder() / "places";
+    const std::filesystem::path file = places / "a-file";
+    const std::filesystem::path loop = places / "a-loop";
+    const struct {
+        const char* Place;
+        /// Makes the place as the case has it and gives the data folder and the lab's folder that the run is given.
+        std::function<std::pair<std::filesystem::path, std::filesystem::path>(ProgramTest&)> Cause;
+        std::vector<std::string> Arguments;
+        std::string Message;
+        /// What else the run logs on the way.
+        const char* AlsoLogged = nullptr;
+    } cases[] = {
+        {"a data folder that is a file",
+         [&](ProgramTest& test) { return std::pair{file, test.Folder}; },
+         {},
+         file.string() + ", but it is a file, not a folder"},
+        {"a data folder under a file",
+         [&](ProgramTest& test) { return std::pair{file / "data", test.Folder}; },
+         {},
+         "but it cannot be made: Not a directory"},
+        {"a data folder that is a link to itself",
+         [&](ProgramTest& test) { return std::pair{loop, test.Folder}; },
+         {},
+         "but it cannot be made: Too many levels of symbolic links"},
+        {"a data folder that cannot be written",
+         [&](ProgramTest& test) { return std::pair{std::filesystem::path("/sys/kernel"), test.Folder}; },
+         {},
+         "but nothing can be written in it: Permission denied"},
+        {"a lab folder that is a file",
+         [&](ProgramTest&) { return std::pair{places / "data", file}; },
+         {},
+         "Not a directory",
+         "A file could not be read"},
+        {"a lab folder that is a link to itself",
+         [&](ProgramTest&) { return std::pair{places / "data", loop}; },
+         {},
+         "Too many levels of symbolic links",
+         "A file could not be read"},
+        {"settings that are a folder",
+         [&](ProgramTest& test) {
+             std::filesystem::remove(test.Folder / "Settings.xml");
+             std::filesystem::create_directories(test.Folder / "Settings.xml");
+             return std::pair{places / "data", test.Folder};
+         },
+         {},
+         "Settings.xml': Is a directory",
+         "A file could not be read"},
+        {"an autosave that is a folder",
+         [&](ProgramTest& test) {
+             std::filesystem::create_directories(test.Folder / "autosave.xml");
+             return std::pair{places / "data", test.Folder};
+         },
+         {"--resume"},
+         "autosave.xml is a folder, not a file",
+         "Bootstrapper.Initialize failed"},
+    };
+    for (const auto& [place, cause, arguments, message, alsoLogged] : cases) {
+        SCOPED_TRACE(place);
+        Testing::ExpectLogged("FATAL ERROR");
+        if (alsoLogged) {
+            Testing::ExpectLogged(alsoLogged);
+        }
+        std::filesystem::remove_all(places);
+        std::filesystem::create_directories(places);
+        File::Write(file.string(), "");
+        std::filesystem::create_symlink(loop, loop);
+        Prepare();
+        const auto [data, folder] = cause(*this);
+        std::vector<std::string> command = {OnAScreen,
+                                            "1280x800",
+                                            QUINTOR_SOURCE_DIR "/tests/app/fixtures/retry-after-mending.sh",
+                                            Program,
+                                            data.string(),
+                                            folder.string(),
+                                            "-",
+                                            (Testing::TempFolder() / "window.log").string()};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const Outcome shown = Testing::RunCommand(command, 120);
+        EXPECT_EQ(shown.ExitCode, 0) << "no error screen whose Retry shows it again\n" << shown.Output;
+        EXPECT_THAT(shown.Output, HasSubstr(message));
+        EXPECT_EQ(Text::Split(shown.Output, "FATAL ERROR: ").size() - 1, 2U) << shown.Output;
+        EXPECT_THAT(shown.Output, HasSubstr("The program ended with exit code 1."));
+
+        std::vector<std::string> headless = {"--headless", "--data-dir", data.string()};
+        headless.insert(headless.end(), arguments.begin(), arguments.end());
+        headless.push_back(folder.string());
+        const Outcome printed = RunProgram(headless);
+        EXPECT_EQ(printed.ExitCode, 1) << printed.Output;
+        EXPECT_THAT(printed.Output, HasSubstr(message));
+        Testing::VerifyLogged();
+    }
+    std::filesystem::remove_all(places);
+    const Outcome started =
+        Testing::RunCommand({OnAScreen, "1280x800", QUINTOR_SOURCE_DIR "/tests/app/fixtures/run-in-window.sh",
+                             (Testing::TempFolder() / "window.log").string(), "(Simulation Load, Finish)", Program,
+                             "--data-dir", (places / "not/made/yet").string(), Folder.string()},
+                            120);
+    EXPECT_THAT(started.Output, HasSubstr("(Simulation Load, Finish)")) << started.Output;
+    EXPECT_THAT(started.Output, HasSubstr("The program ended with exit code 0.")) << started.Output;
+    EXPECT_TRUE(std::filesystem::is_directory(places / "not/made/yet"));
+}
+
 /// The launcher started in a window without a server, or with settings it cannot read, shows why on its error screen
 /// rather than a black window that closes at once; Retry reads the settings again, and starts the launcher once they
 /// are written or shows the reason again.

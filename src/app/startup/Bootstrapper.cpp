@@ -132,6 +132,11 @@ std::string GetEngineDocumentUrl(const Settings::Setup& setup) {
     if (!isLocal) {
         return document;
     }
+    if (std::filesystem::is_directory(document.substr(7))) {
+        throw PlatformException("The autosave {0} is a folder, not a file: there is nothing in it to resume. Move it "
+                                "away, or start without --resume to begin afresh.",
+                                document.substr(7));
+    }
     Program::RunOutcome::NoteUsageError();
     throw PlatformException("There is no autosave to resume: neither {0} nor {1} exists. Start without --resume to "
                             "begin afresh.",
