@@ -221,11 +221,11 @@ private:
     /// After a click and the rebuild it asked for: the chosen element stays chosen and lit while it is listed and
     /// shown, and otherwise nothing is chosen.
     void KeepOrResetTheChoice();
-    /// Whether the element is listed, shown and not in a hand: what Return may still press.
+    /// Whether the element is listed and Return can act on it: what Return may still press.
     /// A thing chosen in the room stops being choosable once a hand takes it up; one chosen in the hand stays so there.
     bool IsStillChoosable(const Element& element) const;
-    /// What the player's hands hold, but the tablet: the keys reach it beside the things of the bench, as the mouse
-    /// does.
+    /// What the player's hands hold, but the tablet, that Return can act on: the keys reach it beside the things of
+    /// the bench.
     std::vector<Ptr<Element>> GetHeldElements() const;
     static bool IsInAHand(const Element& element);
     /// Once the chosen element stopped being choosable, nothing is chosen.
@@ -318,11 +318,14 @@ private:
     void ResetLabRoomSelection();
     /// Whether the learner entered the GUI buttons of the last selected element.
     bool TryEnterMachine(bool fromTheEnd);
-    /// The index of the first element from `index` on, walking by `step` and wrapping, that is still shown; none when
-    /// every listed element was hidden.
-    std::optional<int> FirstShownElement(int index, int step) const;
+    /// The index of the first element from `index` on, walking by `step` and wrapping, that Return can act on; none
+    /// when no listed element can be acted on.
+    std::optional<int> FirstElementToActOn(int index, int step) const;
     /// Whether a listed element can still be seen and used: content may have hidden it since the list was built.
     static bool IsStillShown(const Element& element);
+    /// Whether Return on the element would do something: it is shown, and it is not a thing in a hand that answers no
+    /// click of its own, as the jug held while the card asks for its place does not.
+    static bool CanReturnActOn(const Element& element);
 
     // GUI buttons and popups, step by step.
     std::vector<Ptr<GUIButton>> GetFocusableButtons(const std::vector<Ptr<ViewModels::Screen>>& screens);

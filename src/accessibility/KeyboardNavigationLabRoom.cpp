@@ -25,6 +25,8 @@
 #include "viewmodels/actions/lab/ElementActions.h"
 #include "viewmodels/actions/lab/ItemActions.h"
 #include "viewmodels/actions/lab/MoveTo.h"
+#include "viewmodels/actions/triggers/EventTrigger.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/actions/values/Setter.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/panels/GUIScreen.h"
@@ -753,7 +755,7 @@ bool KeyboardNavigationController::IsFlashing(const Element& element) {
 void KeyboardNavigationController::TakeUpWhatTheLabBeganToShow() {
     const bool isListed = std::ranges::any_of(_navigatableElements, [](const Weak<Element>& entry) {
         const Ptr<Element> element = entry;
-        return element && IsStillShown(*element) && IsFlashing(*element);
+        return element && CanReturnActOn(*element) && IsFlashing(*element);
     });
     const bool isComing = std::ranges::any_of(_watchedElements, [](const Weak<Element>& entry) {
         const Ptr<Element> element = entry;
@@ -770,7 +772,7 @@ void KeyboardNavigationController::TakeUpWhatTheLabBeganToShow() {
 std::optional<int> KeyboardNavigationController::FindAskedForElement() const {
     for (size_t index = 0; index < _navigatableElements.size(); ++index) {
         const Ptr<Element> element = _navigatableElements[index];
-        if (element && IsStillShown(*element) && IsFlashing(*element)) {
+        if (element && CanReturnActOn(*element) && IsFlashing(*element)) {
             return static_cast<int>(index);
         }
     }
@@ -838,7 +840,7 @@ void KeyboardNavigationController::UpdateSelectedElement() {
 bool KeyboardNavigationController::IsStillChoosable(const Element& element) const {
     const bool isListed = std::ranges::any_of(
         _navigatableElements, [&element](const Weak<Element>& entry) { return entry.Get() == &element; });
-    return isListed && IsStillShown(element) && IsInAHand(element) == _isChoiceInAHand;
+    return isListed && CanReturnActOn(element) && IsInAHand(element) == _isChoiceInAHand;
 }
 
 bool KeyboardNavigationController::IsInAHand(const Element& element) {
@@ -854,7 +856,7 @@ std::vector<Ptr<ViewModels::Element>> KeyboardNavigationController::GetHeldEleme
     for (const Ptr<ViewModels::Hand> hand :
          {player ? player->GetRightHand() : nullptr, player ? player->GetLeftHand() : nullptr}) {
         const Ptr<Element> element = hand ? hand->GetCurrentElement() : nullptr;
-        if (element && element != tablet && element->IsShown()) {
+        if (element && element != tablet && element->IsShown() && CanReturnActOn(*element)) {
             held.push_back(element);
         }
     }
@@ -934,7 +936,7 @@ void KeyboardNavigationController::SelectNextElement() {
         const int last = static_cast<int>(_navigatableElements.size()) - 1;
         index = _selectedIndex >= last ? 0 : _selectedIndex + 1;
     }
-    if (const std::optional<int> shown = FirstShownElement(index, 1)) {
+    if (const std::optional<int> shown = FirstElementToActOn(index, 1)) {
         _selectedIndex = *shown;
         SelectCurrentElement();
     }
@@ -964,20 +966,21 @@ void KeyboardNavigationController::SelectPreviousElement() {
         const int count = static_cast<int>(_navigatableElements.size());
         index = std::min(count, _selectedIndex <= 0 ? count : _selectedIndex) - 1;
     }
-    if (const std::optional<int> shown = FirstShownElement(index, -1)) {
+    if (const std::optional<int> shown = FirstElementToActOn(index, -1)) {
         _selectedIndex = *shown;
         SelectCurrentElement();
     }
 }
 
-std::optional<int> KeyboardNavigationController::FirstShownElement(int index, int step) const {
+std::optional<int> KeyboardNavigationController::FirstElementToActOn(int index, int step) const {
     // The list is built anew only on its own occasions; an element that content hid since then is still on it, and
-    // would be named to the learner, who can no longer see or use it.
+    // would be named to the learner, who can no longer see or use it. The task's elements may name what a hand
+    // holds, where Return on it would press nothing: the card asks for another thing.
     const int count = static_cast<int>(_navigatableElements.size());
     for (int k = 0; k < count; ++k) {
         const int candidate = ((index + step * k) % count + count) % count;
         const Ptr<Element> element = _navigatableElements[static_cast<size_t>(candidate)];
-        if (!element || IsStillShown(*element)) {
+        if (!element || CanReturnActOn(*element)) {
             return candidate;
         }
     }
@@ -986,6 +989,21 @@ std::optional<int> KeyboardNavigationController::FirstShownElement(int index, in
 
 bool KeyboardNavigationController::IsStillShown(const Element& element) {
     return Is<Placeholder>(element) || element.IsVisibleInHierarchy();
+}
+
+bool KeyboardNavigationController::CanReturnActOn(const Element& element) {
+    if (!IsStillShown(element)) {
+        return false;
+    }
+    if (!IsInAHand(element)) {
+        return true;
+    }
+    // A click on what the hand holds drops it on nothing; only content that answers the click makes it do anything.
+    const auto triggers = element.GetTriggers();
+    return triggers && std::ranges::any_of(*triggers, [](const Ptr<ViewModels::Triggers::Trigger>& trigger) {
+               const auto onClick = Cast<ViewModels::Triggers::EventTrigger>(trigger);
+               return onClick && onClick->GetEvent() == Model::Enums::Event::Click;
+           });
 }
 
 void KeyboardNavigationController::SelectCurrentElement() {

@@ -2663,17 +2663,20 @@ protected:
 
     void StartLab() {
         ASSERT_TRUE(OpenTheLab());
-        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                                              Selected.push_back(viewable.GetId());
-                                              Place.NoteChosen(viewable);
-                                              const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
-                                              Names.push_back(button ? button->GetName() : "");
-                                              NoteTheWords(ScreenReaderVoiceManager::ExtractText(viewable), Words,
-                                                           "chosen " + viewable.GetId());
-                                              // A press is said as what was pressed was named, whatever the press does
-                                              // to its words.
-                                              WordsOfAPress = ScreenReaderVoiceManager::ExtractClickText(viewable);
-                                          }});
+        Navigation().SubscribeToSelected(
+            {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                 Selected.push_back(viewable.GetId());
+                 Place.NoteChosen(viewable);
+                 if (const auto why = Testing::WhyReturnDoesNothingOn(viewable)) {
+                     DoingNothing.push_back(Format("at {0} {1}: {2}", OpenTask(), viewable.GetId(), *why));
+                 }
+                 const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
+                 Names.push_back(button ? button->GetName() : "");
+                 NoteTheWords(ScreenReaderVoiceManager::ExtractText(viewable), Words, "chosen " + viewable.GetId());
+                 // A press is said as what was pressed was named, whatever the press does
+                 // to its words.
+                 WordsOfAPress = ScreenReaderVoiceManager::ExtractClickText(viewable);
+             }});
         Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                  const bool isTheChoice = !Selected.empty() && Selected.back() == viewable.GetId();
@@ -2880,6 +2883,8 @@ protected:
     int ArrowsFromThePlace = 0;
     std::vector<std::string> FromThePlace;
     std::vector<std::string> Selected;
+    /// What the keys chose in the room that Return would do nothing on, at which step, and why.
+    std::vector<std::string> DoingNothing;
     /// The name of each button selected, as it was then.
     std::vector<std::string> Names;
     std::vector<std::string> Clicked;
@@ -3052,46 +3057,26 @@ TEST_F(FirstLabKeyboardTest, TheFirstLeftAtEachStepGoesOnFromTheLastChoiceOrToWh
     EXPECT_THAT(FromThePlace, testing::IsEmpty());
 }
 
-/// A thing in the hand is one of the things of the bench for the keys, as for the mouse: the arrows either way come to
-/// the jug that the learner holds, its label shows what it holds, and the screen reader has words for it. The bench
-/// goes on by keys from there as the card asks.
-class FirstLabHeldThingByKeysTest : public FirstLabKeyboardTest, public testing::WithParamInterface<KeyCode> {};
+/// By keys, at each step of the bench, each thing that the arrows choose, either way all the way round from the first
+/// arrow of the step, is one that Return acts on: never the jug held in the hand, while the card asks for the beaker or
+/// for the jug's place, nor anything hidden; and Return on what the card names does what the card asks.
+class FirstLabEveryChoiceByKeysTest : public FirstLabKeyboardTest, public testing::WithParamInterface<KeyCode> {};
 
-TEST_P(FirstLabHeldThingByKeysTest, TheArrowsChooseTheThingInTheHand) {
+TEST_P(FirstLabEveryChoiceByKeysTest, EveryArrowAtEveryStepChoosesWhatReturnActsOn) {
     const KeyCode arrow = GetParam();
+    FirstArrow = arrow;
     StartLab();
-    for (const char* id : {"Bench", "Jug"}) {
-        const std::string task = OpenTask();
-        ASSERT_NO_FATAL_FAILURE(Choose(id, KeyCode::RightArrow, 0.5));
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id;
-    }
-    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
-    const Ptr<ViewModels::Element> held = GetEngine().GetPlayerHoldingElement(Model::HandType::Primary);
-    ASSERT_TRUE(held && held->GetId() == "Jug") << "the jug is not in the hand";
-    const size_t before = Selected.size();
-    const size_t clicks = Clicked.size();
-    const auto isJugChosen = [&] {
-        return std::find(Selected.begin() + before, Selected.end(), "Jug") != Selected.end();
-    };
-    const auto lookingAlong = [] { return Kelvo::Camera::GetMain()->GetTransform().GetForward(); };
-    Vector3 lookedAlong;
-    for (int press = 0; press < 8 && !isJugChosen(); ++press) {
-        lookedAlong = lookingAlong();
-        Press(arrow, 0.5);
-    }
-    ASSERT_TRUE(isJugChosen()) << "chosen " << testing::PrintToString(Selected) << "; listed " << Listed();
-    RunSeconds(1);
-    // The jug goes with the view, so a view turned to it would only swing away from the bench.
-    EXPECT_LT((lookingAlong() - lookedAlong).Magnitude(), 1e-4f) << "the view turned as the jug was chosen";
-    EXPECT_TRUE(held->IsTooltipShown()) << "the jug chosen in the hand shows no label";
-    EXPECT_THAT(Words.back(), testing::AllOf(testing::HasSubstr("Jug of water"), testing::HasSubstr("300 mL")))
-        << "the screen reader names the jug in the hand and what it holds";
-    EXPECT_EQ(Clicked.size(), clicks) << "an arrow pressed something";
-    ASSERT_NO_FATAL_FAILURE(Choose("Beaker", arrow, 0.5));
-    EXPECT_TRUE(RunUntil([] { return OpenTask() == "ReturnJug"; }, 5)) << OpenTask();
+    std::vector<std::string> steps;
+    ASSERT_NO_FATAL_FAILURE(DoTheBenchByKeys([&] {
+        steps.push_back(OpenTask());
+        VisitEveryStop(arrow);
+    }));
+    EXPECT_THAT(steps, testing::ElementsAre("GoToBench", "TakeJug", "Pour", "ReturnJug"));
+    EXPECT_THAT(DoingNothing, testing::IsEmpty());
+    EXPECT_THAT(FromThePlace, testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherWay, FirstLabHeldThingByKeysTest,
+INSTANTIATE_TEST_SUITE_P(EitherWay, FirstLabEveryChoiceByKeysTest,
                          testing::Values(KeyCode::RightArrow, KeyCode::LeftArrow),
                          [](const testing::TestParamInfo<KeyCode>& key) {
                              return key.param == KeyCode::RightArrow ? "Right" : "Left";

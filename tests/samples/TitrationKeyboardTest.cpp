@@ -121,18 +121,22 @@ protected:
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
         ASSERT_NE(KeyboardNavigationController::GetInstance(), nullptr);
-        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                                              Selected.push_back(viewable.GetId());
-                                              Place.NoteChosen(viewable);
-                                              const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
-                                                  ScreenReaderVoiceManager::ExtractText(viewable));
-                                              ToBeSpoken.push_back(phrase.value_or(""));
-                                              IsKnown.push_back(Testing::SpeechService::HasAudio(phrase.value_or("")));
-                                              // A press is said as what was pressed was named.
-                                              WordsOfAPress = ScreenReaderVoiceManager::PreProcessPhrase(
-                                                                  ScreenReaderVoiceManager::ExtractClickText(viewable))
-                                                                  .value_or("");
-                                          }});
+        Navigation().SubscribeToSelected(
+            {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                 Selected.push_back(viewable.GetId());
+                 Place.NoteChosen(viewable);
+                 if (const auto why = Testing::WhyReturnDoesNothingOn(viewable)) {
+                     DoingNothing.push_back(Format("at {0} {1}: {2}", OpenTask(), viewable.GetId(), *why));
+                 }
+                 const auto phrase =
+                     ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(viewable));
+                 ToBeSpoken.push_back(phrase.value_or(""));
+                 IsKnown.push_back(Testing::SpeechService::HasAudio(phrase.value_or("")));
+                 // A press is said as what was pressed was named.
+                 WordsOfAPress =
+                     ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable))
+                         .value_or("");
+             }});
         Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                  const bool isTheChoice = !Selected.empty() && Selected.back() == viewable.GetId();
@@ -483,7 +487,7 @@ protected:
     /// told nothing.
     void Do(const std::string& id) {
         const std::string task = OpenTask();
-        VisitEveryStop(KeyCode::RightArrow);
+        VisitEveryStop(RoundArrow);
         if (QuickArrows > 0) {
             // The learner reads the tablet and puts it away, and then presses the arrows quickly.
             if (const auto fault = Testing::ReadTheTabletAndPutItAway()) {
@@ -707,6 +711,10 @@ protected:
     /// Whether each step has every stop chosen in turn before the one that the card names, and at how many steps the
     /// key came round.
     bool IsVisitingEveryStop = false;
+    /// The arrow that goes round the room's things at each step where every stop is visited.
+    KeyCode RoundArrow = KeyCode::RightArrow;
+    /// What the keys chose in the room that Return would do nothing on, at which step, and why.
+    std::vector<std::string> DoingNothing;
     int StepsVisited = 0;
     Testing::SpeechService Speech;
     static constexpr double CueLook = 0.25;
@@ -808,10 +816,12 @@ class TitrationKeyboardWalkTest : public TitrationKeyboardTest, public testing::
 protected:
     enum Share : size_t { FromTheStart, FromTheSecondBench };
 
-    bool IsShare(Share share) const { return GetParam() == share; }
+    /// A parameter beyond the shares plays them again in turn, for another way of walking them.
+    size_t ShareIndex() const { return GetParam() % WalkShares.size(); }
+    bool IsShare(Share share) const { return ShareIndex() == share; }
     /// Starts the share, and runs the lab until the first thing that it asks of the learner at the share's bench.
     void StartTheShare() {
-        ASSERT_NO_FATAL_FAILURE(StartLabAt(WalkShares[GetParam()].Mission));
+        ASSERT_NO_FATAL_FAILURE(StartLabAt(WalkShares[ShareIndex()].Mission));
         if (IsShare(FromTheSecondBench)) {
             ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeSalt"; }, 20)) << OpenTask();
         }
@@ -1095,6 +1105,37 @@ TEST_P(TitrationKeyboardWalkTest, TheFirstLeftAtEachStepGoesOnFromTheLastChoiceO
     EXPECT_EQ(FirstArrows, IsShare(FromTheStart) ? 2 : 1);
     EXPECT_EQ(ArrowsFromThePlace, IsShare(FromTheStart) ? 7 : 3);
     EXPECT_THAT(FirstChoices, IsEmpty());
+    EXPECT_THAT(FromThePlace, IsEmpty());
+}
+
+/// By keys, at each step of either share, each thing that the arrows choose, either way all the way round from the
+/// first arrow of the step, is one that Return acts on: never what a hand holds while the card asks for another thing,
+/// such as the jar or the bottle held while the card asks for its place, nor anything hidden; and Return on what the
+/// card names does what the card asks.
+using TitrationEveryChoiceByKeysTest = TitrationKeyboardWalkTest;
+
+INSTANTIATE_TEST_SUITE_P(SharesEitherWay, TitrationEveryChoiceByKeysTest,
+                         testing::Range<size_t>(0, 2 * WalkShares.size()),
+                         [](const testing::TestParamInfo<size_t>& walk) {
+                             return std::string(WalkShares[walk.param % WalkShares.size()].Name) +
+                                    (walk.param < WalkShares.size() ? "Right" : "Left");
+                         });
+
+TEST_P(TitrationEveryChoiceByKeysTest, EveryArrowAtEveryStepChoosesWhatReturnActsOn) {
+    RoundArrow = GetParam() < WalkShares.size() ? KeyCode::RightArrow : KeyCode::LeftArrow;
+    FirstArrow = RoundArrow;
+    IsVisitingEveryStop = true;
+    if (IsShare(FromTheStart)) {
+        ASSERT_NO_FATAL_FAILURE(StartAndReadTheTheoryByKeys());
+        ASSERT_EQ(OpenTask(), "GoToTitration");
+        ASSERT_NO_FATAL_FAILURE(DoTheTitrationBench());
+        VisitEveryStop(RoundArrow);
+        ASSERT_NO_FATAL_FAILURE(SelectAndClick("Tap"));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(StartTheShare());
+        ASSERT_NO_FATAL_FAILURE(DoTheSolutionsBench());
+    }
+    EXPECT_THAT(DoingNothing, IsEmpty());
     EXPECT_THAT(FromThePlace, IsEmpty());
 }
 

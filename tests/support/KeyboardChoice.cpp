@@ -12,6 +12,8 @@
 #include "platform/widgets/controls/UIButton.h"
 #include "support/SceneTest.h"
 #include "support/Testing.h"
+#include "viewmodels/actions/triggers/EventTrigger.h"
+#include "viewmodels/actions/triggers/TriggerCollection.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -80,6 +82,14 @@ struct Met {
 bool IsInAHand(const ViewModels::Viewable& viewable) {
     const auto element = Cast<ViewModels::Element>(&viewable);
     return element && Is<ViewModels::Hand>(element->GetParentElement().Get());
+}
+
+bool AnswersAClick(const ViewModels::Element& element) {
+    const auto triggers = element.GetTriggers();
+    return triggers && std::ranges::any_of(*triggers, [](const Ptr<ViewModels::Triggers::Trigger>& trigger) {
+               const auto onEvent = Cast<ViewModels::Triggers::EventTrigger>(trigger);
+               return onEvent && onEvent->GetEvent() == Zemra::Zarar::Model::Enums::Event::Click;
+           });
 }
 
 Met MeetingOf(ViewModels::Viewable& viewable) {
@@ -259,6 +269,20 @@ std::optional<std::string> ReadTheTabletAndPutItAway() {
     if (const std::vector<std::string> after = chosenInTheRoom(); after != before) {
         return Format("chosen {0} before the tablet went up and {1} once it was down", Text::Join(" ", before),
                       Text::Join(" ", after));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WhyReturnDoesNothingOn(const ViewModels::Viewable& chosen) {
+    const auto element = Cast<ViewModels::Element>(&chosen);
+    if (!element) {
+        return std::nullopt;
+    }
+    if (!element->IsVisibleInHierarchy()) {
+        return "it is hidden";
+    }
+    if (IsInAHand(*element) && !AnswersAClick(*element)) {
+        return "it is in the hand";
     }
     return std::nullopt;
 }

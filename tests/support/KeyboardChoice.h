@@ -21,6 +21,10 @@ std::vector<std::string> LitByTheKeys();
 /// The name under which `LitByTheKeys` gives the button or thing when it is lit.
 std::string NameWhenLit(const Zemra::Zarar::ViewModels::Viewable& viewable);
 
+/// Why Return on a thing of the room that the keys chose would do nothing, if it would: the thing is hidden, or it is
+/// held in a hand and answers no click of its own (a click on it would drop it on itself). None for a button.
+std::optional<std::string> WhyReturnDoesNothingOn(const Zemra::Zarar::ViewModels::Viewable& chosen);
+
 /// Whether the button or thing is still there to be pressed: a button shown that takes clicks, a thing that the keys
 /// still list.
 bool IsStillThereToPress(const Zemra::Zarar::ViewModels::Viewable& viewable);
