@@ -2663,20 +2663,18 @@ protected:
 
     void StartLab() {
         ASSERT_TRUE(OpenTheLab());
-        Navigation().SubscribeToSelected(
-            {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                 Selected.push_back(viewable.GetId());
-                 Place.NoteChosen(viewable);
-                 if (const auto why = Testing::WhyReturnDoesNothingOn(viewable)) {
-                     DoingNothing.push_back(Format("at {0} {1}: {2}", OpenTask(), viewable.GetId(), *why));
-                 }
-                 const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
-                 Names.push_back(button ? button->GetName() : "");
-                 NoteTheWords(ScreenReaderVoiceManager::ExtractText(viewable), Words, "chosen " + viewable.GetId());
-                 // A press is said as what was pressed was named, whatever the press does
-                 // to its words.
-                 WordsOfAPress = ScreenReaderVoiceManager::ExtractClickText(viewable);
-             }});
+        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                                              Selected.push_back(viewable.GetId());
+                                              Place.NoteChosen(viewable);
+                                              Testing::NoteWhereReturnDoesNothing(viewable, OpenTask(), DoingNothing);
+                                              const auto button = Cast<ViewModels::GUI::GUIButton>(&viewable);
+                                              Names.push_back(button ? button->GetName() : "");
+                                              NoteTheWords(ScreenReaderVoiceManager::ExtractText(viewable), Words,
+                                                           "chosen " + viewable.GetId());
+                                              // A press is said as what was pressed was named, whatever the press does
+                                              // to its words.
+                                              WordsOfAPress = ScreenReaderVoiceManager::ExtractClickText(viewable);
+                                          }});
         Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                  const bool isTheChoice = !Selected.empty() && Selected.back() == viewable.GetId();

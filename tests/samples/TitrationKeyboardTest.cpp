@@ -121,22 +121,19 @@ protected:
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
         ASSERT_NE(KeyboardNavigationController::GetInstance(), nullptr);
-        Navigation().SubscribeToSelected(
-            {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                 Selected.push_back(viewable.GetId());
-                 Place.NoteChosen(viewable);
-                 if (const auto why = Testing::WhyReturnDoesNothingOn(viewable)) {
-                     DoingNothing.push_back(Format("at {0} {1}: {2}", OpenTask(), viewable.GetId(), *why));
-                 }
-                 const auto phrase =
-                     ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(viewable));
-                 ToBeSpoken.push_back(phrase.value_or(""));
-                 IsKnown.push_back(Testing::SpeechService::HasAudio(phrase.value_or("")));
-                 // A press is said as what was pressed was named.
-                 WordsOfAPress =
-                     ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable))
-                         .value_or("");
-             }});
+        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                                              Selected.push_back(viewable.GetId());
+                                              Place.NoteChosen(viewable);
+                                              Testing::NoteWhereReturnDoesNothing(viewable, OpenTask(), DoingNothing);
+                                              const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
+                                                  ScreenReaderVoiceManager::ExtractText(viewable));
+                                              ToBeSpoken.push_back(phrase.value_or(""));
+                                              IsKnown.push_back(Testing::SpeechService::HasAudio(phrase.value_or("")));
+                                              // A press is said as what was pressed was named.
+                                              WordsOfAPress = ScreenReaderVoiceManager::PreProcessPhrase(
+                                                                  ScreenReaderVoiceManager::ExtractClickText(viewable))
+                                                                  .value_or("");
+                                          }});
         Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                  const bool isTheChoice = !Selected.empty() && Selected.back() == viewable.GetId();

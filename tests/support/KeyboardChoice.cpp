@@ -287,4 +287,11 @@ std::optional<std::string> WhyReturnDoesNothingOn(const ViewModels::Viewable& ch
     return std::nullopt;
 }
 
+void NoteWhereReturnDoesNothing(const ViewModels::Viewable& chosen, const std::string& step,
+                                std::vector<std::string>& doingNothing) {
+    if (const auto why = WhyReturnDoesNothingOn(chosen)) {
+        doingNothing.push_back(Format("at {0} {1}: {2}", step, chosen.GetId(), *why));
+    }
+}
+
 } // namespace Testing

@@ -24,6 +24,9 @@ std::string NameWhenLit(const Zemra::Zarar::ViewModels::Viewable& viewable);
 /// Why Return on a thing of the room that the keys chose would do nothing, if it would: the thing is hidden, or it is
 /// held in a hand and answers no click of its own (a click on it would drop it on itself). None for a button.
 std::optional<std::string> WhyReturnDoesNothingOn(const Zemra::Zarar::ViewModels::Viewable& chosen);
+/// Notes the choice, at that step, in `doingNothing` when Return would do nothing on it, with why.
+void NoteWhereReturnDoesNothing(const Zemra::Zarar::ViewModels::Viewable& chosen, const std::string& step,
+                                std::vector<std::string>& doingNothing);
 
 /// Whether the button or thing is still there to be pressed: a button shown that takes clicks, a thing that the keys
 /// still list.
