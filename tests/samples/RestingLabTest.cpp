@@ -5,13 +5,17 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/render/effects/LiquidRenderer.h"
 #include "platform/render/gl/ShaderSources.h"
 #include "platform/render/materials/Material.h"
+#include "platform/render/pipeline/Graphics.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
+#include "platform/system/Screen.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FirstLabFolder.h"
@@ -20,6 +24,8 @@
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quests/Assignment.h"
 
+#include <algorithm>
+#include <ranges>
 #include <regex>
 
 // Both sample labs left alone at each of their steps, played there from the start or resumed from the save taken
@@ -85,6 +91,55 @@ struct Animated {
             text += " the film;";
         }
         return text.empty() ? " nothing" : text;
+    }
+    /// The box of the screen around the corners of the bounds of all that animates, swollen by the outline of a
+    /// flashing thing, which is 8 mm at most, and a few pixels wider; the whole screen for a film, or where a corner
+    /// lies behind the eye.
+    Kelvo::Rect BoxOnScreen() const {
+        const Kelvo::Rect screen{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
+                                 static_cast<float>(Kelvo::Screen::GetHeight())};
+        std::vector<const Kelvo::GameObject*> objects;
+        for (const auto& highlight : Highlights) {
+            objects.push_back(&highlight->GetGameObject());
+        }
+        for (const auto& arrow : Arrows) {
+            objects.push_back(arrow->GetArrow().Get());
+        }
+        for (const auto& liquid : Liquids) {
+            objects.push_back(&liquid->GetGameObject());
+        }
+        for (const auto& look : Looks) {
+            objects.push_back(&look->GetGameObject());
+        }
+        const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
+        if (Film || !eye) {
+            return screen;
+        }
+        Kelvo::Vector2 low = screen.Max();
+        Kelvo::Vector2 high = screen.Min();
+        for (const Kelvo::GameObject* object : objects) {
+            const Ptr<Kelvo::Renderer> renderer = object->GetComponent<Kelvo::Renderer>();
+            if (!renderer) {
+                continue;
+            }
+            const Kelvo::Bounds bounds = renderer->GetBounds();
+            const Kelvo::Vector3 extents = bounds.Extents() + Kelvo::Vector3::One * 0.01f;
+            for (int corner = 0; corner < 8; ++corner) {
+                const Kelvo::Vector3 pixel =
+                    eye->WorldToScreenPoint(bounds.Center + Kelvo::Vector3{corner & 1 ? extents.x : -extents.x,
+                                                                           corner & 2 ? extents.y : -extents.y,
+                                                                           corner & 4 ? extents.z : -extents.z});
+                if (pixel.z <= 0) {
+                    return screen;
+                }
+                low = Kelvo::Vector2::Min(low, pixel.XY());
+                high = Kelvo::Vector2::Max(high, pixel.XY());
+            }
+        }
+        constexpr float Edge = 4;
+        low = Kelvo::Vector2::Max(low - Kelvo::Vector2::One * Edge, screen.Min());
+        high = Kelvo::Vector2::Min(high + Kelvo::Vector2::One * Edge, screen.Max());
+        return Kelvo::Rect::FromMinMax(low, Kelvo::Vector2::Max(low, high));
     }
     /// Stops it all, each as it stands.
     void Stop() const {
@@ -202,12 +257,41 @@ protected:
             faults.push_back(Format("{0}: nothing animates, yet {1} of {2} frames were drawn", where, resting.Drawn,
                                     resting.Frames));
         }
+        // What does not animate is not drawn again: a frame draws the box around what animates, or the whole screen
+        // where that box is most of it.
+        const Kelvo::Rect box = animated.BoxOnScreen();
+        const double screen = static_cast<double>(Kelvo::Screen::GetWidth()) * Kelvo::Screen::GetHeight();
+        const double boxArea = static_cast<double>(box.width) * box.height;
+        const double perFrame = resting.Drawn > 0 ? static_cast<double>(resting.PixelsDrawn) / resting.Drawn : 0;
+        if (boxArea * 2 < screen && perFrame > boxArea) {
+            faults.push_back(Format("{0}: {1:F0} pixels were drawn a frame, where{2} animates within {3:F0} pixels",
+                                    where, perFrame, animated.Describe(), boxArea));
+        }
         animated.Stop();
         RunIdle(0.3);
         const IdleCost still = RunIdle(1.5);
         if (still.Drawn > 0 || still.Shown > 0) {
             faults.push_back(Format("{0}: with{1} stopped, {2} of {3} frames were drawn and {4} shown", where,
                                     animated.Describe(), still.Drawn, still.Frames, still.Shown));
+        }
+        // What the frames drawn in part left is what drawing the whole gives: a screen made anew is drawn whole.
+        const Kelvo::Image inPart = Kelvo::Graphics::CaptureScreen().value();
+        const int samples = Kelvo::QualitySettings::Current().AntiAliasing;
+        Kelvo::QualitySettings::Current().AntiAliasing = samples > 0 ? 0 : 2;
+        RunIdle(FrameLength);
+        Kelvo::QualitySettings::Current().AntiAliasing = samples;
+        RunIdle(FrameLength);
+        const Kelvo::Image whole = Kelvo::Graphics::CaptureScreen().value();
+        const auto differing =
+            static_cast<int>(std::ranges::count_if(std::views::iota(size_t{0}, whole.Pixels.size()), [&](size_t at) {
+                const Kelvo::Color32 a = inPart.Pixels[at];
+                const Kelvo::Color32 b = whole.Pixels[at];
+                return a.r != b.r || a.g != b.g || a.b != b.b;
+            }));
+        if (differing > 0) {
+            faults.push_back(Format("{0}: {1} pixels that the frames drawn in part left are not as a whole drawing has "
+                                    "them",
+                                    where, differing));
         }
         GetWindow().SetDrawsOnlyWhenCaptured(true);
         return faults;

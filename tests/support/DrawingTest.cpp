@@ -83,6 +83,8 @@ DrawingTest::IdleCost DrawingTest::RunIdle(double seconds) {
     const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
     cost.Drawn = after.Drawn - before.Drawn;
     cost.Shown = after.Shown - before.Shown;
+    cost.DrawnInPart = after.DrawnInPart - before.DrawnInPart;
+    cost.PixelsDrawn = after.PixelsDrawn - before.PixelsDrawn;
     return cost;
 }
 

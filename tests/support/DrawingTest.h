@@ -42,6 +42,9 @@ protected:
         /// Frames whose picture was drawn, and frames that were copied to the window.
         int Drawn = 0;
         int Shown = 0;
+        /// Of the frames drawn, those drawn within a box of the screen around what changed, and the pixels drawn.
+        int DrawnInPart = 0;
+        int64_t PixelsDrawn = 0;
         /// The process's processor time, on all its threads, which is where a software driver draws.
         double ProcessorSeconds = 0;
     };

@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 
 #include "platform/headset/SimulatedHeadset.h"
 #include "platform/render/RenderSettings.h"
@@ -11,6 +12,7 @@
 #include "platform/render/materials/Material.h"
 #include "platform/render/materials/Shader.h"
 #include "platform/render/meshes/Mesh.h"
+#include "platform/render/pipeline/FrameRenderer.h"
 #include "platform/render/pipeline/Graphics.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
@@ -430,6 +432,139 @@ const StillChange StillChanges[] = {
      },
      [](const StillPictureTest& test) { return test.ColorAt(128, 128).b > test.ColorAt(128, 128).r + 0.2f; }},
 };
+
+/// A scene in which a few things change from frame to frame, one at a time or together: a thing that pulses in colour
+/// and outline under a glass, one that turns, one that slides across the view, with its shadow or without. Each
+/// returns its change for a frame.
+struct ChangeInPart {
+    const char* Name;
+    std::function<std::function<void(int frame)>(PictureTest& test)> Build;
+    /// Whether the frames can be drawn within a box: a change over most of the screen is drawn whole.
+    bool IsInPart = true;
+    /// Samples to a pixel, as the labs draw with none.
+    int Samples = 0;
+};
+
+class PartlyChangedPictureTest : public PictureTest, public testing::WithParamInterface<ChangeInPart> {
+public:
+    using PictureTest::AddShape;
+
+protected:
+    PartlyChangedPictureTest() {
+        QualitySettings::Current().AntiAliasing = GetParam().Samples;
+        AddSun({0.3f, -1, 0.5f});
+        AddShape(PrimitiveType::Cube, {0, 0, 2}, {6, 6, 0.2f}, Color{0.3f, 0.5f, 0.7f, 1});
+        AddShape(PrimitiveType::Cube, {0.6f, -0.4f, 0}, Vector3::One * 0.5f, Color{0.8f, 0.6f, 0.2f, 1});
+        AddShape(PrimitiveType::Sphere, {-0.2f, 0.1f, -0.5f}, Vector3::One * 0.7f, Color{1, 1, 1, 0.4f});
+    }
+};
+
+/// The pulsing thing under the glass, with its outline.
+GameObject& AddPulsing(Vector3 position) {
+    return PartlyChangedPictureTest::AddShape(PrimitiveType::Cube, position, Vector3::One * 0.3f, Color::Red);
+}
+
+void Pulse(GameObject& thing, int frame) {
+    Renderer& renderer = *thing.GetComponent<Renderer>();
+    renderer.GetPropertyBlock().SetFloat("_Push", 0.004f * static_cast<float>(frame % 3));
+    renderer.GetPropertyBlock().SetColor("_Color", Color{1, 0.1f * static_cast<float>(frame % 7), 0, 1});
+}
+
+const ChangeInPart ChangesInPart[] = {
+    {"OnePulses",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         return [&thing](int frame) { Pulse(thing, frame); };
+     }},
+    {"TwoApartPulseAndTurn",
+     [](PictureTest&) {
+         GameObject& near = AddPulsing({-0.8f, 0.6f, 0});
+         GameObject& far = AddPulsing({0.8f, -0.6f, 0.5f});
+         far.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&near, &far](int frame) {
+             Pulse(near, frame);
+             far.GetTransform().SetRotation(Quaternion::Euler(0, 9.0f * static_cast<float>(frame), 0));
+         };
+     }},
+    {"OneSlidesUnderTheGlass",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({-0.6f, 0, 0});
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) {
+             thing.GetTransform().SetPosition({-0.6f + 0.04f * static_cast<float>(frame), 0, 0});
+         };
+     }},
+    // Its shadow may fall anywhere.
+    {"OneThatCastsAShadowSlides",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({-0.6f, 0, 0});
+         return [&thing](int frame) {
+             thing.GetTransform().SetPosition({-0.6f + 0.04f * static_cast<float>(frame), 0, 0});
+         };
+     },
+     false},
+    // A screen of several samples to a pixel is drawn whole.
+    {"OneSlidesUnderTheGlassWithSamples",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({-0.6f, 0, 0});
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) {
+             thing.GetTransform().SetPosition({-0.6f + 0.04f * static_cast<float>(frame), 0, 0});
+         };
+     },
+     false, 4},
+    {"OneCoversTheView",
+     [](PictureTest&) {
+         GameObject& thing =
+             PartlyChangedPictureTest::AddShape(PrimitiveType::Cube, {0, 0, 0.5f}, {5, 5, 0.1f}, Color::Green);
+         return [&thing](int frame) { Pulse(thing, frame); };
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, PartlyChangedPictureTest, testing::ValuesIn(ChangesInPart),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+/// A frame in which only some things changed is drawn within a box around them, the picture it leaves is the one that
+/// drawing the whole gives, pixel for pixel, and a change over most of the screen is drawn whole.
+TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePictureIsWhole) {
+    const std::function<void(int)> change = GetParam().Build(*this);
+    RunIdle(0.3);
+    ASSERT_EQ(RunIdle(0.3).Drawn, 0) << "the scene does not stand still";
+    const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
+    constexpr int Frames = 12;
+    for (int frame = 1; frame <= Frames; ++frame) {
+        change(frame);
+        RunIdle(FrameLength);
+    }
+    const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
+    const int64_t screen = int64_t{Screen::GetWidth()} * Screen::GetHeight();
+    EXPECT_EQ(after.Drawn - before.Drawn, Frames);
+    if (GetParam().IsInPart) {
+        EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, Frames);
+        EXPECT_LT(after.PixelsDrawn - before.PixelsDrawn, screen * Frames / 2);
+    } else {
+        EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, 0);
+    }
+    const Image inPart = Graphics::CaptureScreen().value();
+
+    // The camera moves away and back, which draws the scene whole as it stands.
+    const Vector3 place = _camera.GetTransform().GetPosition();
+    _camera.GetTransform().SetPosition(place + Vector3{0.5f, 0, 0});
+    RunIdle(FrameLength);
+    _camera.GetTransform().SetPosition(place);
+    const int wholeBefore = FrameRenderer::Find()->GetFrameCounts().DrawnInPart;
+    RunIdle(FrameLength);
+    ASSERT_EQ(FrameRenderer::Find()->GetFrameCounts().DrawnInPart, wholeBefore);
+    const Image whole = Graphics::CaptureScreen().value();
+    int differing = 0;
+    for (size_t pixel = 0; pixel < whole.Pixels.size(); ++pixel) {
+        const Color32 a = inPart.Pixels[pixel];
+        const Color32 b = whole.Pixels[pixel];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0) << "pixels that the drawings in part left otherwise than a whole drawing";
+}
 
 TEST_P(StillPictureTest, IsDrawnAgainWhenWhatItShowsChanges) {
     const std::function<void()> change = GetParam().Build();

@@ -145,14 +145,18 @@ void Fingerprint::Mix(const ShaderValues& values) {
     Mix(entries.size());
     for (const auto& [property, entry] : entries) {
         Mix(reinterpret_cast<uintptr_t>(&property.GetName()));
-        Mix(entry.index());
-        if (const auto* vector = std::get_if<Vector4>(&entry)) {
-            MixPlain(*vector);
-        } else if (const auto* numbers = std::get_if<std::vector<float>>(&entry)) {
-            MixWords({reinterpret_cast<const uint32_t*>(numbers->data()), numbers->size()});
-        } else if (const Texture* texture = TextureIn(&entry)) {
-            Mix(*texture);
-        }
+        Mix(&entry);
+    }
+}
+
+void Fingerprint::Mix(const ShaderValues::Entry* entry) {
+    Mix(entry ? entry->index() + 1 : 0);
+    if (const auto* vector = std::get_if<Vector4>(entry)) {
+        MixPlain(*vector);
+    } else if (const auto* numbers = std::get_if<std::vector<float>>(entry)) {
+        MixWords({reinterpret_cast<const uint32_t*>(numbers->data()), numbers->size()});
+    } else if (const Texture* texture = TextureIn(entry)) {
+        Mix(*texture);
     }
 }
 
@@ -196,12 +200,65 @@ Device::~Device() {
 
 void Device::BeginFrame(bool isDry) {
     _fingerprint = {};
+    _total = {};
+    _layout = {};
     _isDry = isDry;
+    _limit.reset();
+    ApplyLimit();
 }
 
 uint64_t Device::EndFrame() {
+    CloseOutsidePart();
     _isDry = false;
-    return _fingerprint.GetValue();
+    _limit.reset();
+    ApplyLimit();
+    return _total.GetValue();
+}
+
+void Device::CloseOutsidePart() {
+    _total.Mix(_fingerprint.GetValue());
+    _layout.Mix(_fingerprint.GetValue());
+    _fingerprint = {};
+}
+
+void Device::BeginPart() {
+    CloseOutsidePart();
+}
+
+uint64_t Device::EndPart() {
+    const uint64_t part = _fingerprint.GetValue();
+    _total.Mix(part);
+    _fingerprint = {};
+    return part;
+}
+
+void Device::LimitTo(const Target& target, const Viewport& box) {
+    _limit = {target.GetId(), box};
+    ApplyLimit();
+}
+
+Viewport Device::Limited(const Viewport& viewport) const {
+    if (!_limit || _limit->first != _drawnTarget) {
+        return viewport;
+    }
+    const Viewport& box = _limit->second;
+    const int left = std::max(viewport.X, box.X);
+    const int bottom = std::max(viewport.Y, box.Y);
+    const int right = std::min(viewport.X + viewport.Width, box.X + box.Width);
+    const int top = std::min(viewport.Y + viewport.Height, box.Y + box.Height);
+    return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
+}
+
+void Device::ApplyLimit() {
+    if (_isDry) {
+        return;
+    }
+    const bool isLimited = _limit && _limit->first == _drawnTarget;
+    Switch(GL_SCISSOR_TEST, isLimited);
+    if (isLimited) {
+        const Viewport box = Limited(_viewport);
+        glScissor(box.X, box.Y, box.Width, box.Height);
+    }
 }
 
 void Device::MixPass(const Pass& pass) {
@@ -220,7 +277,9 @@ void Device::SetTarget(const Target& target, const Viewport& viewport) {
         return;
     }
     target.BindForDrawing();
+    _drawnTarget = target.GetId();
     SetViewport(viewport);
+    ApplyLimit();
 }
 
 void Device::SetTarget(const Target& target) {
@@ -233,7 +292,9 @@ void Device::SetTarget(const ShadowMap& map) {
         return;
     }
     map.BindForDrawing();
+    _drawnTarget = 0;
     SetViewport({0, 0, map.GetSize(), map.GetSize()});
+    ApplyLimit();
 }
 
 void Device::SetViewport(const Viewport& viewport) {
@@ -275,9 +336,10 @@ void Device::Clear(std::optional<Color> color) {
     }
     glDepthMask(GL_TRUE);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(_viewport.X, _viewport.Y, _viewport.Width, _viewport.Height);
+    const Viewport cleared = Limited(_viewport);
+    glScissor(cleared.X, cleared.Y, cleared.Width, cleared.Height);
     glClear(GL_DEPTH_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
-    glDisable(GL_SCISSOR_TEST);
+    ApplyLimit();
 }
 
 void Device::DrawMesh(const Pass& pass, const Mesh& mesh, int subMesh, const Matrix4x4& placement,

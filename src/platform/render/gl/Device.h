@@ -5,6 +5,7 @@
 #include "platform/render/materials/Shader.h"
 
 #include <map>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -68,6 +69,8 @@ public:
     }
     void MixWords(std::span<const uint32_t> words);
     void Mix(const ShaderValues& values);
+    /// One value, or that there is none.
+    void Mix(const ShaderValues::Entry* entry);
     void Mix(const Texture& texture);
     /// The program, its state and features, and every value it is given, apart from the view's time.
     void Mix(const Pass& pass);
@@ -90,8 +93,20 @@ public:
 
     /// Starts the fingerprint of a frame; a dry frame issues nothing to the driver.
     void BeginFrame(bool isDry);
-    /// The fingerprint of what the frame's draws were given.
+    /// The fingerprint of what the frame's draws were given. It also ends a limit to a box.
     uint64_t EndFrame();
+    /// The draws of one part of the frame, as one thing of a scene, whose own fingerprint tells whether that part
+    /// changed while the rest of the frame stood still.
+    void BeginPart();
+    /// Gives the fingerprint of the part.
+    uint64_t EndPart();
+    /// The fingerprint of the frame but for what its parts were given: its targets, views and clears, what it drew
+    /// outside parts, and what is mixed in here, as the names of the parts in order. Read it after `EndFrame`.
+    uint64_t GetLayout() const { return _layout.GetValue(); }
+    void MixIntoLayout(uint64_t word) { _layout.Mix(word); }
+    /// Until the frame ends, draws and clears into `target` touch only the pixels of `box`: the others keep what the
+    /// frame before left there.
+    void LimitTo(const Target& target, const Viewport& box);
     bool IsDry() const { return _isDry; }
     /// For what a frame draws only when it has changed, as a shadow map: that goes into the fingerprint by what it
     /// shows, and its draws do not.
@@ -116,6 +131,11 @@ public:
 
 private:
     void SetViewport(const Viewport& viewport);
+    /// What has been mixed since the last part, into the frame's fingerprint and its layout.
+    void CloseOutsidePart();
+    /// The scissor of the target drawn into, and of `viewport` in it.
+    void ApplyLimit();
+    Viewport Limited(const Viewport& viewport) const;
     const Program& Prepare(const Pass& pass, uint32_t features);
     void MixPass(const Pass& pass);
 
@@ -123,8 +143,13 @@ private:
     GLuint _viewBuffer = 0;
     GLuint _emptyLayout = 0;
     Viewport _viewport;
+    /// Of what was given since the last part began or ended.
     Fingerprint _fingerprint;
+    Fingerprint _total;
+    Fingerprint _layout;
     bool _isDry = false;
+    GLuint _drawnTarget = 0;
+    std::optional<std::pair<GLuint, Viewport>> _limit;
     /// The view's time, which only the draws of programs that read it depend on.
     float _time = 0;
 };

@@ -48,23 +48,86 @@ FrameRenderer* FrameRenderer::Find() {
 
 void FrameRenderer::DrawCameras() {
     _isFrameOwed = false;
-    if (_isSceneStill) {
+    std::optional<Gl::Viewport> box;
+    // A scene that stood still, or changed in a part, is looked at before it is drawn; one that moves as a whole is
+    // drawn at once.
+    if (_isSceneStill || _hasChangedInPart) {
         _device.BeginFrame(true);
         DrawAllCameras();
-        if (_device.EndFrame() == _drawnFingerprint) {
+        const bool isUnchanged = _device.EndFrame() == _drawnFingerprint;
+        if (!isUnchanged) {
+            box = FindChangedBox(_device.GetLayout(), _sceneDrawer.GetParts());
+        }
+        _sceneDrawer.ClearParts();
+        if (isUnchanged) {
             return;
         }
     }
     _device.BeginFrame(false);
+    if (box) {
+        _device.LimitTo(GetScreen(), *box);
+    }
     DrawAllCameras();
     const uint64_t fingerprint = _device.EndFrame();
+    // A scene drawn whole that changed only in part since the frame before may go on so.
+    const bool hasChangedInPart =
+        box.has_value() || FindChangedBox(_device.GetLayout(), _sceneDrawer.GetParts()).has_value();
     _isSceneStill = fingerprint == _drawnFingerprint;
     _drawnFingerprint = fingerprint;
+    _drawnLayout = _device.GetLayout();
+    _sceneDrawer.HandOverParts(_drawnParts);
+    _drawnScreen = GetScreen().GetId();
+    _hasChangedInPart = hasChangedInPart;
     _isDrawnSinceShown = true;
     _counts.Drawn++;
+    _counts.DrawnInPart += box ? 1 : 0;
+    _counts.PixelsDrawn +=
+        box ? int64_t{box->Width} * box->Height : int64_t{GetScreen().GetWidth()} * GetScreen().GetHeight();
+}
+
+std::optional<Gl::Viewport> FrameRenderer::FindChangedBox(uint64_t layout,
+                                                          const std::vector<SceneDrawer::DrawnPart>& parts) {
+    const GLuint screen = GetScreen().GetId();
+    // What is drawn into a texture may be shown anywhere, and an eye of a headset or an image effect draws the whole.
+    // A screen of several samples to a pixel lost pixels outside the box in Mesa's software driver, which the labs do
+    // not draw with.
+    if (layout != _drawnLayout || parts.size() != _drawnParts.size() || screen != _drawnScreen || _hasWholeEffects ||
+        Headset::Current().IsDisplayEnabled() || GetScreen().GetSamples() > 0) {
+        return std::nullopt;
+    }
+    std::optional<Gl::Viewport> box;
+    const auto add = [&box](const Gl::Viewport& pixels) {
+        if (!box) {
+            box = pixels;
+            return;
+        }
+        const int right = std::max(box->X + box->Width, pixels.X + pixels.Width);
+        const int top = std::max(box->Y + box->Height, pixels.Y + pixels.Height);
+        box->X = std::min(box->X, pixels.X);
+        box->Y = std::min(box->Y, pixels.Y);
+        box->Width = right - box->X;
+        box->Height = top - box->Y;
+    };
+    for (size_t part = 0; part < parts.size(); part++) {
+        if (parts[part].Fingerprint == _drawnParts[part].Fingerprint) {
+            continue;
+        }
+        if (parts[part].Target != screen || _drawnParts[part].Target != screen) {
+            return std::nullopt;
+        }
+        add(parts[part].Pixels);
+        add(_drawnParts[part].Pixels);
+    }
+    // A box of most of the screen saves too little for the look that it takes.
+    const int64_t whole = int64_t{GetScreen().GetWidth()} * GetScreen().GetHeight();
+    if (!box || int64_t{box->Width} * box->Height * 2 > whole) {
+        return std::nullopt;
+    }
+    return box;
 }
 
 void FrameRenderer::DrawAllCameras() {
+    _hasWholeEffects = false;
     _device.SetTarget(GetScreen());
     _device.Clear(Color::Black);
 
@@ -171,6 +234,8 @@ const Gl::Target& FrameRenderer::GetScreen() {
     if (!_screen || _screen->GetWidth() != width || _screen->GetHeight() != height ||
         _screen->GetSamples() != samples) {
         _screen.emplace(width, height, ScreenDepthBits, samples);
+        // A new screen may take the old one's name, but not its picture.
+        _drawnScreen = 0;
     }
     return *_screen;
 }
@@ -220,6 +285,7 @@ void FrameRenderer::ApplyImageEffects(Camera& camera) {
         if (!effect) {
             return;
         }
+        _hasWholeEffects = true;
         const Gl::Viewport viewport = ViewportOf(*_drawing);
         RenderTexture& source = RenderTexture::GetTemporary(viewport.Width, viewport.Height);
         RenderTexture& result = RenderTexture::GetTemporary(viewport.Width, viewport.Height);

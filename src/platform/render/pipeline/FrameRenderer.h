@@ -11,7 +11,9 @@ class RenderTexture;
 ///
 /// A frame that would show what the window shows already is neither drawn nor shown: a screen that waits for the
 /// learner costs nothing while nothing on it changes. What the cameras would draw is known by a fingerprint of
-/// everything their draws are given, taken without drawing once the scene has held still for a frame.
+/// everything their draws are given, taken without drawing once the scene has held still for a frame. Where only some
+/// things of the screen changed since the frame before, as a flashing thing, a rippling liquid or a label, only the
+/// box of pixels around them is drawn again, and the rest of the picture stays.
 class FrameRenderer {
 public:
     /// Frames counted since the window opened.
@@ -20,6 +22,9 @@ public:
         int Drawn = 0;
         /// Frames that were copied to the window.
         int Shown = 0;
+        /// Of the frames drawn, those drawn within a box of the screen, and the pixels that all frames drawn drew.
+        int DrawnInPart = 0;
+        int64_t PixelsDrawn = 0;
     };
 
     FrameRenderer();
@@ -61,6 +66,9 @@ private:
     };
 
     void DrawAllCameras();
+    /// The box of the screen within which this frame differs from the one drawn last, where that is all that differs
+    /// and it is worth drawing alone.
+    std::optional<Gl::Viewport> FindChangedBox(uint64_t layout, const std::vector<SceneDrawer::DrawnPart>& parts);
     uint64_t FingerprintOverlay() const;
     /// The cameras' picture with the overlay over it.
     const Gl::Target& ComposePicture();
@@ -84,6 +92,13 @@ private:
     uint64_t _drawnFingerprint = 0;
     /// The last frame drawn showed what the one before it showed.
     bool _isSceneStill = false;
+    /// What the last frame drawn was made of, and whether it differed from the one before only in part.
+    uint64_t _drawnLayout = 0;
+    std::vector<SceneDrawer::DrawnPart> _drawnParts;
+    GLuint _drawnScreen = 0;
+    bool _hasChangedInPart = false;
+    /// A camera of this frame changed its picture as a whole, as an image effect does.
+    bool _hasWholeEffects = false;
     /// The cameras have drawn since the window was last shown a frame.
     bool _isDrawnSinceShown = false;
     uint64_t _shownOverlay = 0;

@@ -18,6 +18,11 @@ constexpr float TimePeriod = 3600;
 /// The share of a spot's cone that is lit in full.
 constexpr float SpotCore = 0.7f;
 
+/// How far past its bounds a draw may reach: an outline swells its mesh by a few millimetres, and the rasterizer may
+/// touch the pixel beside an edge.
+constexpr float OutlineReach = 0.01f;
+constexpr int EdgePixels = 2;
+
 Vector3 ChannelsOf(Color color) {
     return {color.r, color.g, color.b};
 }
@@ -74,17 +79,60 @@ void SceneDrawer::Draw(const Camera& camera, const Gl::Target& target, const Gl:
         _device.Clear(camera.ClearFlags == CameraClearFlags::Depth ? std::nullopt
                                                                    : std::optional(camera.BackgroundColor));
     }
+    // Each renderer's draw is a part of the frame, so that the frame can tell which of its things changed.
+    const auto drawPart = [&](const DrawList::Item& item) {
+        _device.BeginPart();
+        DrawItem(item);
+        const uint64_t fingerprint = _device.EndPart();
+        _device.MixIntoLayout(item.Source ? item.Source->GetSerial() : 0);
+        _device.MixIntoLayout(static_cast<uint64_t>(item.SubMesh));
+        _parts.push_back({target.GetId(), fingerprint, PixelsOf(item, camera, viewport)});
+    };
     int place = 0;
     for (; place < _list.GetCount() && _list[place].Queue <= RenderQueue::LastOpaque; place++) {
-        DrawItem(_list[place]);
+        drawPart(_list[place]);
     }
     if (const Ptr<Material> sky = RenderSettings::Current().Skybox;
         sky && camera.ClearFlags == CameraClearFlags::Skybox) {
         _device.CoverViewport({ShaderProgram::Sky, Shader::Get("Skybox").GetState(), sky.Get()});
     }
     for (; place < _list.GetCount(); place++) {
-        DrawItem(_list[place]);
+        drawPart(_list[place]);
     }
+}
+
+/// The pixels around the corners of the renderer's bounds as the camera draws them; the whole viewport where a
+/// corner lies behind the eye.
+Gl::Viewport SceneDrawer::PixelsOf(const DrawList::Item& item, const Camera& camera, const Gl::Viewport& viewport) {
+    const Matrix4x4 toClip = camera.GetViewProjectionMatrix();
+    const Vector3 extents = item.WorldBounds.Extents() + Vector3::One * OutlineReach;
+    Vector2 low{1, 1};
+    Vector2 high{-1, -1};
+    for (int corner = 0; corner < 8; corner++) {
+        const Vector3 point =
+            item.WorldBounds.Center + Vector3{corner & 1 ? extents.x : -extents.x, corner & 2 ? extents.y : -extents.y,
+                                              corner & 4 ? extents.z : -extents.z};
+        const Vector4 clip = toClip * Vector4::FromXYZ(point, 1);
+        if (!(clip.w > 1e-4f)) {
+            return viewport;
+        }
+        // Beyond the viewport's edges is as good as on them.
+        const Vector2 device =
+            Vector2::Min(Vector2::Max(Vector2{clip.x / clip.w, clip.y / clip.w}, -Vector2::One * 2), Vector2::One * 2);
+        low = Vector2::Min(low, device);
+        high = Vector2::Max(high, device);
+    }
+    const auto toPixel = [](float device, int start, int size) {
+        return static_cast<float>(start) + (device * 0.5f + 0.5f) * static_cast<float>(size);
+    };
+    const int left = std::max(Mathf::FloorToInt(toPixel(low.x, viewport.X, viewport.Width)) - EdgePixels, viewport.X);
+    const int bottom =
+        std::max(Mathf::FloorToInt(toPixel(low.y, viewport.Y, viewport.Height)) - EdgePixels, viewport.Y);
+    const int right = std::min(Mathf::CeilToInt(toPixel(high.x, viewport.X, viewport.Width)) + EdgePixels,
+                               viewport.X + viewport.Width);
+    const int top = std::min(Mathf::CeilToInt(toPixel(high.y, viewport.Y, viewport.Height)) + EdgePixels,
+                             viewport.Y + viewport.Height);
+    return {left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
 }
 
 bool SceneDrawer::HasLitItems() const {

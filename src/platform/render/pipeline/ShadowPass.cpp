@@ -29,6 +29,28 @@ Gl::Pass CasterPass(const DrawList::Item& item) {
     return {ShaderProgram::Depth, {.Cull = item.State.Cull}, item.Look, item.Overrides};
 }
 
+/// What of a caster's look shapes its shadow, which is what the depth program reads of it: a cut-out caster's texture
+/// and cutoff, and the alpha of its colour. Its highlight and the rest of its colour do not, so that a thing that
+/// flashes or takes a tint leaves the map as it stands.
+void MixCasterLook(Gl::Fingerprint& casters, const DrawList::Item& item) {
+    const Gl::Pass pass = CasterPass(item);
+    casters.Mix(static_cast<uint64_t>(pass.Program));
+    casters.Mix(static_cast<uint64_t>(pass.State.Cull));
+    if (item.Look) {
+        casters.Mix(item.Look->GetShader().GetSerial());
+    }
+    static const ShaderProperty Read[] = {ShaderProperties::MainTexture, ShaderProperties::MainTexturePlacement,
+                                          ShaderProperties::Cutoff, ShaderProperty("_BATCHED_TRANSFORMS")};
+    for (const ShaderProperty& property : Read) {
+        casters.Mix(pass.Find(property));
+    }
+    const auto* color = std::get_if<Vector4>(pass.Find(ShaderProperties::MainColor));
+    casters.Mix(color != nullptr);
+    if (color) {
+        casters.MixPlain(color->w);
+    }
+}
+
 } // namespace
 
 bool ShadowPass::Prepare(const Camera& camera, const Light& sun, Gl::ViewUniforms& view) {
@@ -77,7 +99,7 @@ bool ShadowPass::NoteChanges(const Matrix4x4& worldToMap) {
     Gl::Fingerprint casters;
     for (int place = 0; place < _casters.GetCount(); place++) {
         const DrawList::Item& item = _casters[place];
-        casters.Mix(CasterPass(item));
+        MixCasterLook(casters, item);
         casters.Mix(item.Geometry->GetSerial());
         casters.Mix((uint64_t{item.Geometry->GetVersion()} << 32) | static_cast<uint32_t>(item.SubMesh));
         casters.MixPlain(item.Placement);
