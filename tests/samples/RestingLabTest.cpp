@@ -1,9 +1,6 @@
 #include "addons/highlights/HighlightableObject.h"
 #include "addons/hints/HintArrow.h"
-#include "app/Modules.h"
-#include "app/startup/StartScenes.h"
 #include "core/scopes/HierarchicalDictionary.h"
-#include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/components/Camera.h"
@@ -214,20 +211,6 @@ protected:
 
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
-    void PrepareTheProgram(const std::filesystem::path& lab, bool isResume, const std::string& replay) {
-        Modules::RegisterTypes();
-        Ministrapper::SetMapperFactory(
-            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
-        Program::ProgramOptions options;
-        options.SimulationFolder = lab.string();
-        options.DataDirectory = (lab.parent_path() / (lab.filename().string() + "-data")).string();
-        options.IsResume = isResume;
-        options.ReplayFile = replay;
-        Program::ApplyOptionsToSettings(options);
-        Program::RegisterStartScenes(options);
-        Kelvo::Application::SetHeadless(false);
-    }
-
     /// Whether the task has begun and is not done.
     static bool IsOpen(const std::string& task) {
         if (!ViewModels::Engine::HasDefault() || !ViewModels::Engine::GetDefault().IsInitialized()) {
@@ -312,7 +295,7 @@ TEST_P(PlayedLabAtRestTest, ALabLeftAloneAtEachStepDrawsOnlyWhatAnimatesThere) {
                            R"(<Replay Task="$1"><Wait Id="Rest$1" Duration="8"/>)");
     const std::string history = (Testing::TempFolder() / "rested.xml").string();
     File::Write(history, rested);
-    PrepareTheProgram(lab, false, history);
+    Testing::PrepareToPlayInTheWindow(lab, false, false, history);
     GetWindow().SetDrawsOnlyWhenCaptured(true);
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     std::vector<std::string> faults;
@@ -374,7 +357,7 @@ TEST_P(ResumedLabAtRestTest, ALabResumedAtAStepAndLeftAloneDrawsOnlyWhatAnimates
                              (Testing::TempFolder() / "played").string(), "--replay", played});
     ASSERT_TRUE(std::filesystem::exists(lab / "autosave.xml")) << outcome.Output;
 
-    PrepareTheProgram(lab, true, "");
+    Testing::PrepareToPlayInTheWindow(lab, true);
     GetWindow().SetDrawsOnlyWhenCaptured(true);
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
     const auto openSteps = [&] {

@@ -6,14 +6,11 @@
 #include <numeric>
 
 #include "accessibility/KeyboardNavigationController.h"
-#include "app/Modules.h"
-#include "app/startup/StartScenes.h"
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
-#include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "model/EngineModel.h"
@@ -101,17 +98,7 @@ protected:
 
     void PrepareTheProgram(const std::filesystem::path& lab, bool isResume = false) {
         _lab = lab;
-        Modules::RegisterTypes();
-        Ministrapper::SetMapperFactory(
-            [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
-        Program::ProgramOptions options;
-        options.SimulationFolder = lab.string();
-        options.DataDirectory = (lab.parent_path() / (lab.filename().string() + "-data")).string();
-        options.IsAccessibility = _isByKeys;
-        options.IsResume = isResume;
-        Program::ApplyOptionsToSettings(options);
-        Program::RegisterStartScenes(options);
-        Kelvo::Application::SetHeadless(false);
+        Testing::PrepareToPlayInTheWindow(lab, isResume, _isByKeys);
         GetWindow().SetDrawsOnlyWhenCaptured(true);
     }
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }

@@ -1,5 +1,9 @@
 #include "support/SampleLabRun.h"
 
+#include "app/Modules.h"
+#include "app/startup/StartScenes.h"
+#include "engine/startup/Ministrapper.h"
+#include "platform/system/Application.h"
 #include "support/Command.h"
 #include "support/LogRule.h"
 
@@ -41,6 +45,23 @@ void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string
         RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", lab.string(), "--headless", "--data-dir",
                     (TempFolder() / "played").string(), "--replay", played.string()});
     ASSERT_TRUE(std::filesystem::exists(checkpoint)) << outcome.Output;
+}
+
+void PrepareToPlayInTheWindow(const std::filesystem::path& lab, bool isResume, bool isByKeys,
+                              const std::string& history) {
+    Zemra::Zarar::Modules::RegisterTypes();
+    Zemra::Zarar::Ministrapper::SetMapperFactory([](Zemra::Zarar::Core::IoCContainer& registry) {
+        return std::make_unique<Zemra::Zarar::Core::EngineIoCMapper>(registry);
+    });
+    Zemra::Zarar::Program::ProgramOptions options;
+    options.SimulationFolder = lab.string();
+    options.DataDirectory = (lab.parent_path() / (lab.filename().string() + "-data")).string();
+    options.IsAccessibility = isByKeys;
+    options.IsResume = isResume;
+    options.ReplayFile = history;
+    Zemra::Zarar::Program::ApplyOptionsToSettings(options);
+    Zemra::Zarar::Program::RegisterStartScenes(options);
+    Kelvo::Application::SetHeadless(false);
 }
 
 void SampleLabRun::SetUp() {

@@ -23,6 +23,11 @@ void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string
                              const std::filesystem::path& walkthrough = QUINTOR_SOURCE_DIR
                              "/samples/titration/walkthrough.xml");
 
+/// Readies the program to play a lab in this process, in the test's window, as the program does for its command line:
+/// with the lab's data in a folder beside it, by keys, resumed from its autosave or playing a history where asked.
+void PrepareToPlayInTheWindow(const std::filesystem::path& lab, bool isResume = false, bool isByKeys = false,
+                              const std::string& history = "");
+
 /// The sample lab in a folder of the test's own, as its checkpoint is saved next to its document, played by the real
 /// program: run to its end, or killed at a chosen moment.
 class SampleLabRun : public ::testing::Test {

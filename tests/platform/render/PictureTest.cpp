@@ -470,6 +470,13 @@ void Pulse(GameObject& thing, int frame) {
     renderer.GetPropertyBlock().SetColor("_Color", Color{1, 0.1f * static_cast<float>(frame % 7), 0, 1});
 }
 
+/// A thing that slides across the view under the glass, with its shadow or without.
+std::function<void(int frame)> Slide(bool castsAShadow) {
+    GameObject& thing = AddPulsing({-0.6f, 0, 0});
+    thing.GetComponent<Renderer>()->ShadowCasting = castsAShadow ? ShadowCastingMode::On : ShadowCastingMode::Off;
+    return [&thing](int frame) { thing.GetTransform().SetPosition({-0.6f + 0.04f * static_cast<float>(frame), 0, 0}); };
+}
+
 const ChangeInPart ChangesInPart[] = {
     {"OnePulses",
      [](PictureTest&) {
@@ -486,33 +493,11 @@ const ChangeInPart ChangesInPart[] = {
              far.GetTransform().SetRotation(Quaternion::Euler(0, 9.0f * static_cast<float>(frame), 0));
          };
      }},
-    {"OneSlidesUnderTheGlass",
-     [](PictureTest&) {
-         GameObject& thing = AddPulsing({-0.6f, 0, 0});
-         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
-         return [&thing](int frame) {
-             thing.GetTransform().SetPosition({-0.6f + 0.04f * static_cast<float>(frame), 0, 0});
-         };
-     }},
+    {"OneSlidesUnderTheGlass", [](PictureTest&) { return Slide(false); }},
     // Its shadow may fall anywhere.
-    {"OneThatCastsAShadowSlides",
-     [](PictureTest&) {
-         GameObject& thing = AddPulsing({-0.6f, 0, 0});
-         return [&thing](int frame) {
-             thing.GetTransform().SetPosition({-0.6f + 0.04f * static_cast<float>(frame), 0, 0});
-         };
-     },
-     false},
+    {"OneThatCastsAShadowSlides", [](PictureTest&) { return Slide(true); }, false},
     // A screen of several samples to a pixel is drawn whole.
-    {"OneSlidesUnderTheGlassWithSamples",
-     [](PictureTest&) {
-         GameObject& thing = AddPulsing({-0.6f, 0, 0});
-         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
-         return [&thing](int frame) {
-             thing.GetTransform().SetPosition({-0.6f + 0.04f * static_cast<float>(frame), 0, 0});
-         };
-     },
-     false, 4},
+    {"OneSlidesUnderTheGlassWithSamples", [](PictureTest&) { return Slide(false); }, false, 4},
     {"OneCoversTheView",
      [](PictureTest&) {
          GameObject& thing =
