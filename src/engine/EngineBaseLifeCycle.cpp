@@ -347,7 +347,8 @@ void EngineBase::FixedTick(double deltaTime) {
     const bool isInLab = !_setup->IsResume() || _isPlayerStart || _focusManager->HasResumedSavedMoves();
     const Ptr<ViewModels::Player> player = GetPlayer();
     const bool isWaitingForHands = player && player->StepMovesUnderWay(isInLab, deltaTime);
-    _isHeldByMedia = GetMediaCenter() && GetMediaCenter()->IsHoldingTheLab();
+    const Ptr<Interfaces::IMediaCenter> media = GetMediaCenter();
+    _isHeldByMedia = media && media->IsHoldingTheLab();
     _isLabGoingOn = isInLab && !isWaitingForHands && !_isHeldByMedia;
     // Every owner of a list that the save broke into takes it up before the lab's first step on: the quests' tasks
     // and missions open only as the learner starts, which comes after the saved moves have let the lab go on.

@@ -46,6 +46,11 @@ void ComponentScheduler::Run(Tick tick) {
     const auto index = static_cast<std::size_t>(tick);
     std::vector<Ref<Component>>& list = _lists[index];
     const int bit = Component::BitOf(tick);
+    // Static, so that the table is not laid out anew for each component that the round calls.
+    static constexpr void (Component::* hooks[])() = {&Component::OnFixedUpdate, &Component::OnUpdate,
+                                                      &Component::OnAnimate,     &Component::OnLateUpdate,
+                                                      &Component::OnOverlay,     &Component::OnEndOfFrame};
+    const auto hook = hooks[index];
     // A component leaves the list when it is no longer live, which it notes, or when its hook declines, which it
     // does only while it runs here.
     bool isLeft = false;
@@ -53,7 +58,7 @@ void ComponentScheduler::Run(Tick tick) {
     for (std::size_t at = 0, count = list.size(); at < count; ++at) {
         Component& component = *list[at];
         if (component._isLive) {
-            Debug::Guard([&] { Call(component, tick); });
+            Debug::Guard([&] { (component.*hook)(); });
             isLeft |= (component._declinedTicks & bit) != 0;
         }
     }
@@ -68,13 +73,6 @@ void ComponentScheduler::Run(Tick tick) {
         }
         return leaves;
     });
-}
-
-void ComponentScheduler::Call(Component& component, Tick tick) {
-    constexpr void (Component::* hooks[])() = {&Component::OnFixedUpdate, &Component::OnUpdate,
-                                               &Component::OnAnimate,     &Component::OnLateUpdate,
-                                               &Component::OnOverlay,     &Component::OnEndOfFrame};
-    (component.*hooks[static_cast<std::size_t>(tick)])();
 }
 
 void ComponentScheduler::ScheduleDestruction(Entity& entity, float delay) {

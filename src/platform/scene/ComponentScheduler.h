@@ -29,8 +29,6 @@ private:
         double Time;
     };
 
-    static void Call(Component& component, Tick tick);
-
     std::vector<Ref<Component>> _starting;
     std::array<std::vector<Ref<Component>>, static_cast<std::size_t>(Tick::Count)> _lists;
     /// For each list, how many components had left anywhere when it last looked for those that leave it.
