@@ -9,6 +9,7 @@
 #include "platform/widgets/graph/UIAxisGraph.h"
 #include "platform/widgets/graph/UIPieGraph.h"
 #include "platform/widgets/layout/ChildLayouts.h"
+#include "platform/widgets/layout/UIAnchor.h"
 #include "support/WidgetTest.h"
 
 namespace Kelvo {
@@ -79,6 +80,90 @@ TEST_F(Layout, AnAnchoredWidgetSpansTheScreenWithinTheRootsLimits) {
     RunFrames();
     EXPECT_EQ(anchor.GetLocalSize(), (Vector2{1200, 800}));
     EXPECT_THAT(anchor.GetTransform().GetPosition(), IsNear({-1.5f, 1, 0}));
+}
+
+/// An anchor measures what its target has at each frame, however its widgets and panels come, go or change between
+/// frames, the target with them: after every change the anchored object stands, and its widget spans, where those of
+/// an anchor made afresh beside it do.
+TEST_F(Layout, AnAnchorMeasuresWhatItsTargetHasAtEachFrameAsAFreshAnchorDoes) {
+    GameObject& first = Add(*Root, {-200, 100}, 300, 200).GetGameObject();
+    GameObject& second = Add(*Root, {250, -50}, 120, 80).GetGameObject();
+    GameObject& bare = GameObject::Create("Bare", Root->GetTransform());
+    bare.GetTransform().SetLocalPosition({40, 30, 0});
+    UIWidget& anchoredWidget = Add(first, {}, 10, 10);
+    anchoredWidget.SetPivot(Pivot::BottomLeft);
+    GameObject& anchored = anchoredWidget.GetGameObject();
+    UIAnchor& anchor = anchored.AddComponent<UIAnchor>();
+    anchor.AnchorMin = {0.1f, 0.2f};
+    anchor.AnchorMax = {0.7f, 0.9f};
+    anchor.OffsetMin = {3, 4};
+    anchor.OffsetMax = {-5, 6};
+
+    struct Stand {
+        Vector3 Position;
+        std::optional<Vector2> Size;
+        bool operator==(const Stand&) const = default;
+    };
+    const auto standOf = [](const GameObject& object) {
+        const Ptr<UIWidget> widget = object.GetComponent<UIWidget>();
+        return Stand{object.GetTransform().GetLocalPosition(),
+                     widget ? std::optional(widget->GetLocalSize()) : std::nullopt};
+    };
+    const auto freshStand = [&] {
+        GameObject& twin = GameObject::Create("Twin", *anchored.GetTransform().GetParent());
+        if (const Ptr<UIWidget> widget = anchored.GetComponent<UIWidget>()) {
+            twin.AddComponent<UIWidget>().SetPivot(widget->GetPivot());
+        }
+        UIAnchor& fresh = twin.AddComponent<UIAnchor>();
+        fresh.Target = anchor.Target;
+        fresh.AnchorMin = anchor.AnchorMin;
+        fresh.AnchorMax = anchor.AnchorMax;
+        fresh.OffsetMin = anchor.OffsetMin;
+        fresh.OffsetMax = anchor.OffsetMax;
+        fresh.Apply();
+        const Stand stand = standOf(twin);
+        twin.DestroyImmediate();
+        return stand;
+    };
+    const struct {
+        const char* Change;
+        std::function<void()> Make;
+    } changes[] = {
+        {"the parent's widget", [] {}},
+        {"a target with a widget", [&] { anchor.Target = second.GetTransform(); }},
+        {"the target's widget resized", [&] { second.GetComponent<UIWidget>()->SetDimensions(150, 60); }},
+        {"the target's widget destroyed", [&] { second.GetComponent<UIWidget>()->DestroyImmediate(); }},
+        {"a clipping panel on the target",
+         [&] {
+             UIPanel& panel = second.AddComponent<UIPanel>();
+             panel.Clipping = PanelClipping::SoftClip;
+             panel.BaseClipRegion = {10, -20, 90, 70};
+         }},
+        {"the panel's clipping off", [&] { second.GetComponent<UIPanel>()->Clipping = PanelClipping::None; }},
+        {"the panel's clipping on again",
+         [&] { second.GetComponent<UIPanel>()->Clipping = PanelClipping::ConstrainButDontClip; }},
+        {"a widget on the target again", [&] { second.AddComponent<UIWidget>().SetDimensions(44, 22); }},
+        {"a bare target under the root", [&] { anchor.Target = bare.GetTransform(); }},
+        {"the bare target moved out from under the root", [&] { bare.GetTransform().SetParent(nullptr); }},
+        {"the bare target under the root again", [&] { bare.GetTransform().SetParent(Root->GetTransform()); }},
+        {"no target: the parent", [&] { anchor.Target = nullptr; }},
+        {"moved under another parent", [&] { anchored.GetTransform().SetParent(second.GetTransform()); }},
+        {"its own widget destroyed", [&] { anchored.GetComponent<UIWidget>()->DestroyImmediate(); }},
+        {"moved under the bare object", [&] { anchored.GetTransform().SetParent(bare.GetTransform()); }},
+        {"a widget of its own again", [&] { anchored.AddComponent<UIWidget>().SetPivot(Pivot::Top); }},
+        {"under the first again", [&] { anchored.GetTransform().SetParent(first.GetTransform()); }},
+        {"the first's widget destroyed", [&] { first.GetComponent<UIWidget>()->DestroyImmediate(); }},
+    };
+    for (const auto& change : changes) {
+        change.Make();
+        RunFrames();
+        const Stand stand = standOf(anchored);
+        const Stand fresh = freshStand();
+        EXPECT_EQ(stand.Position, fresh.Position) << change.Change;
+        EXPECT_EQ(stand.Size, fresh.Size) << change.Change;
+        RunFrames();
+        EXPECT_EQ(standOf(anchored), stand) << change.Change << ", a frame later";
+    }
 }
 
 /// A constrained root keeps its manual size on screens that hold it at its smallest unit; on smaller screens it shows

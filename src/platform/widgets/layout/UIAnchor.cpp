@@ -8,14 +8,15 @@ namespace Kelvo {
 
 namespace {
 
-Bounds MeasureTarget(const Transform& target, const Transform& space) {
-    if (const Ptr<UIWidget> widget = target.GetComponent<UIWidget>()) {
+Bounds MeasureTarget(const Transform& target, const Transform& space, Ptr<UIWidget> widget, Ptr<UIPanel> panel,
+                     Ptr<UIRoot> root) {
+    if (widget) {
         return widget->CalculateBounds(space);
     }
-    if (const Ptr<UIPanel> panel = target.GetComponent<UIPanel>(); panel && panel->Clipping != PanelClipping::None) {
+    if (panel && panel->Clipping != PanelClipping::None) {
         return WidgetTools::TransformRect(panel->GetClipRect(), target, space);
     }
-    if (const Ptr<UIRoot> root = target.GetComponentInParent<UIRoot>()) {
+    if (root) {
         return WidgetTools::TransformRect(root->GetScreenRect(), root->GetTransform(), space);
     }
     return WidgetTools::TransformRect({}, target, space);
@@ -31,17 +32,34 @@ void UIAnchor::Describe(TypeBuilder<UIAnchor>& type) {
         .Field("OffsetMax", &UIAnchor::OffsetMax);
 }
 
+const UIAnchor::Found& UIAnchor::FindAround(Transform& target) {
+    const std::uint64_t version = GameObject::GetHierarchyVersion();
+    if (_found.HierarchyVersion == version && _found.Target == &target) {
+        return _found;
+    }
+    _found.HierarchyVersion = version;
+    _found.Target = &target;
+    _found.TargetWidget = target.GetComponent<UIWidget>();
+    _found.TargetPanel = target.GetComponent<UIPanel>();
+    _found.TargetRoot = target.GetComponentInParent<UIRoot>();
+    _found.Widget = GetComponent<UIWidget>();
+    return _found;
+}
+
 void UIAnchor::Apply() {
     Transform& transform = GetTransform();
     const Ptr<Transform> parent = transform.GetParent();
     if (!parent) {
         return;
     }
-    const Rect target = WidgetTools::ToRect(MeasureTarget(Target ? *Target : *parent, *parent));
+    Transform& measured = Target ? *Target : *parent;
+    const Found& found = FindAround(measured);
+    const Rect target =
+        WidgetTools::ToRect(MeasureTarget(measured, *parent, found.TargetWidget, found.TargetPanel, found.TargetRoot));
     const Rect area = Rect::FromMinMax(target.Min() + Vector2::Scale(target.Size(), AnchorMin) + OffsetMin,
                                        target.Min() + Vector2::Scale(target.Size(), AnchorMax) + OffsetMax);
     Vector2 position = area.Center();
-    if (const Ptr<UIWidget> widget = GetComponent<UIWidget>()) {
+    if (const Ptr<UIWidget> widget = found.Widget) {
         position = area.Min() + Vector2::Scale(area.Size(), GetPivotOffset(widget->GetPivot()));
         widget->SetDimensions(Mathf::RoundToInt(area.width), Mathf::RoundToInt(area.height));
     }

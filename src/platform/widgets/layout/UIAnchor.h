@@ -5,6 +5,10 @@
 
 namespace Kelvo {
 
+class UIPanel;
+class UIRoot;
+class UIWidget;
+
 /// Keeps the widget of its object stretched over a part of a target, frame by frame. An object without a
 /// widget is kept at the middle of that part.
 class UIAnchor : public Component {
@@ -24,6 +28,23 @@ public:
 
 protected:
     void OnUpdate() override { Apply(); }
+
+private:
+    /// The components that the measure reads, as a search finds them: each frame asks the same of the same objects,
+    /// so they are sought again only once the tree has changed (a component gained or lost, a parent changed, an
+    /// object switched on or off) or the target has. Held as a search holds them, destroyed ones too until they go.
+    struct Found {
+        std::uint64_t HierarchyVersion = 0;
+        const Transform* Target = nullptr;
+        Ref<UIWidget> TargetWidget;
+        Ref<UIPanel> TargetPanel;
+        Ref<UIRoot> TargetRoot;
+        Ref<UIWidget> Widget;
+    };
+
+    const Found& FindAround(Transform& target);
+
+    Found _found;
 };
 
 } // namespace Kelvo
