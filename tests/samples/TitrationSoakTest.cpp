@@ -381,6 +381,30 @@ bool HasListBetweenActions(const std::string& saved) {
     return false;
 }
 
+/// A save that the lab's own `<Save/>` took, as a lab resumed from it holds it as it opens: the save writes itself as
+/// running, and its list as not yet past it; the resumed lab knows it has run, and its list takes its next action at
+/// its next step.
+std::string WithTheSaveThatSavedEnded(const std::string& saved) {
+    std::vector<std::string> lines = Text::Split(saved, '\n');
+    const auto depthOf = [](const std::string& line) { return line.find_first_not_of(' '); };
+    for (std::size_t line = 1; line < lines.size(); ++line) {
+        std::string& save = lines[line];
+        const std::size_t running = save.find(R"( IsRunning="true")");
+        if (!Text::Contains(save, "<Save ") || running == std::string::npos) {
+            continue;
+        }
+        save.erase(running, std::string_view(R"( IsRunning="true")").size());
+        std::size_t list = line - 1;
+        while (list > 0 && depthOf(lines[list]) >= depthOf(save)) {
+            --list;
+        }
+        if (AttributeOf(lines[list], "CurrentActionInvoked").empty() && lines[list].ends_with(">")) {
+            lines[list].insert(lines[list].size() - 1, R"( CurrentActionInvoked="true")");
+        }
+    }
+    return Text::Join("\n", lines);
+}
+
 /// How long a lab takes to open, at most, in seconds of its clock.
 constexpr double OpeningSeconds = 3;
 
@@ -853,18 +877,20 @@ public:
     struct Kept {
         std::string Contents;
         bool IsBetweenSteps = false;
+        /// Which write or note of all this was, counted from 1: each save of the lab's own bears another.
+        uint64_t Serial = 0;
     };
 
     /// Writes as the player does, and notes what the file holds once the write has worked.
     static void Write(const std::string& path, const std::string& contents) {
         Real()(path, contents);
         const std::scoped_lock held(Lock());
-        Written()[KeyOf(path)] = Kept{contents};
+        Written()[KeyOf(path)] = Kept{contents, false, ++Serials()};
     }
     /// Sets what `path` holds, as a test that writes it, removes it or saves the lab between two steps itself.
     static void Note(const std::filesystem::path& path, std::optional<std::string> contents) {
         const std::scoped_lock held(Lock());
-        Written()[KeyOf(path)] = contents ? std::optional(Kept{std::move(*contents), true}) : std::nullopt;
+        Written()[KeyOf(path)] = contents ? std::optional(Kept{std::move(*contents), true, ++Serials()}) : std::nullopt;
     }
     /// What `path` holds, once the writes given so far are settled; nothing where it was removed or never written.
     static std::optional<Kept> At(const std::filesystem::path& path) {
@@ -890,6 +916,10 @@ private:
     static std::mutex& Lock() {
         static std::mutex lock;
         return lock;
+    }
+    static uint64_t& Serials() {
+        static uint64_t serials = 0;
+        return serials;
     }
     static std::map<std::string, std::optional<Kept>>& Written() {
         static std::map<std::string, std::optional<Kept>> written;
@@ -968,6 +998,97 @@ protected:
         Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::BeginFrame, {Testing::Owner(), [this] { FreezeForDrift(); }});
         _stepsWhenTheViewArrived.reset();
         Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, {Testing::Owner(), [this] { NoteTheViewsArrival(); }});
+        _ownSave.reset();
+        Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, {Testing::Owner(), [this] { NoteTheLabsOwnSave(); }});
+    }
+
+    /// A save that the lab took itself, by a `<Save/>` of its own, amid the step that ran it, where what runs may have
+    /// run on in that step after the save: what it wrote; how many steps of its own the lab had taken as that step
+    /// ended; the lab that went on, saved by the soak at that moment; and what the learner's input was then, and
+    /// whether the input has stayed so, so that the lab that went on has gone on alone since.
+    struct OwnSave {
+        std::string Contents;
+        int64_t Steps = 0;
+        std::string AtTheStepsEnd;
+        std::string Input;
+        bool IsLeftAlone = true;
+        /// The lab that went on alone, saved once it had taken one step more.
+        std::string AStepLater;
+    };
+    std::optional<OwnSave> _ownSave;
+    /// Whether the lab's own saves are watched for: while the learner's events play, and not while the soak plays the
+    /// labs for a comparison of its own.
+    bool _isWatchingOwnSaves = false;
+    uint64_t _lastOwnSerial = 0;
+
+    /// Holds off the watch for the lab's own saves for as long as it lives.
+    class Unwatched {
+    public:
+        explicit Unwatched(TitrationSoakTest& soak)
+            : _soak(soak), _was(std::exchange(soak._isWatchingOwnSaves, false)) {}
+        Unwatched(const Unwatched&) = delete;
+        Unwatched& operator=(const Unwatched&) = delete;
+        ~Unwatched() { _soak._isWatchingOwnSaves = _was; }
+
+    private:
+        TitrationSoakTest& _soak;
+        bool _was;
+    };
+
+    /// What the learner's input is at this frame: where the pointer is and what it scrolls, whether a key or a button
+    /// is held, pressed or let go, the fingers on the screen and the window's shape. The lab that went on after a save
+    /// has gone on alone while this stays as it was.
+    static std::string InputNow() {
+        const Vector2 at = Kelvo::Input::GetMousePosition();
+        const Vector2 scroll = Kelvo::Input::GetMouseScrollDelta();
+        bool isLetGo = false;
+        for (int button = 0; button < 3; ++button) {
+            isLetGo = isLetGo || Kelvo::Input::GetMouseButtonUp(button);
+        }
+        std::string input =
+            Format("{0} {1} {2} {3} {4} {5} {6} {7}x{8}", at.x, at.y, scroll.x, scroll.y, Kelvo::Input::IsAnyKeyHeld(),
+                   Kelvo::Input::IsAnyKeyDown(), isLetGo, Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        for (const Kelvo::Touch& touch : Kelvo::Input::GetTouches()) {
+            input +=
+                Format("; finger {0} at {1} {2} by {3} {4}, {5}", touch.FingerId, touch.Position.x, touch.Position.y,
+                       touch.DeltaPosition.x, touch.DeltaPosition.y, static_cast<int>(touch.Phase));
+        }
+        return input;
+    }
+
+    /// At the end of each frame of the learner's play, notes a save that the lab took itself in it, once the disk has
+    /// it, and saves the lab that goes on as the step that saved has ended: the comparison of the two labs comes once
+    /// the learner's event is over. While one waits, it notes whether the learner's input went on.
+    void NoteTheLabsOwnSave() {
+        if (!_isWatchingOwnSaves || !ViewModels::Engine::HasDefault()) {
+            return;
+        }
+        if (_ownSave) {
+            _ownSave->IsLeftAlone = _ownSave->IsLeftAlone && InputNow() == _ownSave->Input;
+            if (_ownSave->IsLeftAlone && _ownSave->AStepLater.empty() && _labSteps == _ownSave->Steps + 1) {
+                const Unwatched unwatched{*this};
+                _ownSave->AStepLater = Save();
+            }
+        }
+        if (Helpers::Serialization::SaveWriter::GetPendingCount() == 0) {
+            return;
+        }
+        Helpers::Serialization::SaveWriter::Settle();
+        const std::optional<WrittenSaves::Kept> kept = WrittenSaves::At(Checkpoint);
+        if (!kept || kept->IsBetweenSteps || kept->Serial <= _lastOwnSerial) {
+            return;
+        }
+        _lastOwnSerial = kept->Serial;
+        ++_ownSaves;
+        // A save that comes while an earlier one waits is taken by the resumed lab as it plays in step through it.
+        if (_ownSave) {
+            ++_ownSavesWithin;
+            return;
+        }
+        const Unwatched unwatched{*this};
+        const int64_t steps = _labSteps;
+        std::string atTheStepsEnd = Save();
+        _ownSave = OwnSave{kept->Contents, steps, std::move(atTheStepsEnd), InputNow()};
     }
 
     /// Notes how many steps of its own a resumed lab whose view makes again the moves that its save broke into has
@@ -1122,6 +1243,7 @@ protected:
 
     /// Saves the lab as the player does, and gives the document.
     std::string Save() {
+        const Unwatched unwatched{*this};
         std::filesystem::remove(Checkpoint);
         WrittenSaves::Note(Checkpoint, std::nullopt);
         // The lab is written as it is now; the frames that the save may play while the disk takes it come after.
@@ -1393,6 +1515,10 @@ protected:
         int64_t Steps = 0;
         std::string Saved;
         std::vector<Seen> Picture;
+        /// Where the resumed lab is a step behind the lab that went on in some of what runs, as after it took up the
+        /// step in which a save was taken, the lab that went on a step later: each line of the resumed lab says what
+        /// one of the two says.
+        std::string Next;
     };
 
     /// A resumed lab is the saved one: saved again once it has opened, it says the same, and saved once it has taken as
@@ -1402,6 +1528,11 @@ protected:
     /// history drives takes its steps at times of its own once resumed, so there only the resume at its opening is
     /// compared. Gives the save that the resume was compared with, or nothing when none was.
     std::string SaveResumeAndSaveAgain(const std::string& why = "between actions", bool isDrivenByHistory = false) {
+        // The lab that saved itself earlier in the learner's event does not go on alone from here.
+        const Unwatched unwatched{*this};
+        if (_ownSave) {
+            _ownSave->IsLeftAlone = false;
+        }
         // Choosing the moment plays on, and the learner's last click may have left the lab meanwhile.
         if (!ViewModels::Engine::HasDefault()) {
             return "";
@@ -1640,6 +1771,12 @@ protected:
     struct Arrival {
         int64_t Steps = 0;
         std::string Saved;
+        /// The steps of its own in which a lab resumed from a save that it took itself amid a step takes up the rest
+        /// of that step: each later moment of the lab that went on is compared with the resumed lab that many steps
+        /// later. Such a lab may have taken up some of that step as it opens, as a quest that opens the mission after
+        /// one whose last task the step completed: each line of it then says what the save says, or what the lab that
+        /// went on said as that step ended.
+        int64_t StepsToTakeUp = 0;
     };
 
     /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
@@ -1672,8 +1809,10 @@ protected:
         const auto sameStep = std::ranges::find(inStep, _labSteps, &Moment::Steps);
         const std::string& arrived =
             _labSteps > arrival.Steps && sameStep != inStep.end() ? sameStep->Saved : arrival.Saved;
-        const std::string opened =
-            DifferenceOf(arrived, started, alone, arrival.Saved == saved ? Since::Opening : Since::Arrival, saved);
+        const std::string opened = DifferenceOf(
+            arrived, started, alone,
+            arrival.StepsToTakeUp > 0 ? Since::InStep : (arrival.Saved == saved ? Since::Opening : Since::Arrival),
+            saved);
         EXPECT_EQ(opened, "") << "Resumed from a save made " << why << "." << Trail();
         // A resumed lab whose view makes a move again goes on once the view is as far as at the save, and its view
         // arrives in the step of its own in which the view of the lab that went on arrived.
@@ -1690,15 +1829,15 @@ protected:
         HoldHistory(true);
         Drifted(Drift::ResumedStepsAtItsStart);
         Drifted(Drift::ResumedFrozenAtItsStart);
-        for (const auto& [moment, steps, wentOn, seen] : inStep) {
+        for (const auto& [moment, steps, wentOn, seen, next] : inStep) {
             // Each lab is compared once it has taken as many steps of its own as the other since the save.
-            const bool isAtStep = PlayToStep(steps);
+            const bool isAtStep = PlayToStep(steps + arrival.StepsToTakeUp);
             if (!ViewModels::Engine::HasDefault()) {
                 break;
             }
             EXPECT_TRUE(isAtStep) << "Resumed from a save made " << why << ", the lab took " << _labSteps
                                   << " steps of its own where the lab that went on took " << steps << " in " << moment
-                                  << " frames." << Trail();
+                                  << " frames, and it takes " << arrival.StepsToTakeUp << " more." << Trail();
             const std::string onScreen = !seen.empty() ? DifferenceOfPictures(seen, PictureOfTheLab()) : "";
             const auto& media = *GetEngine().GetMediaCenter();
             _picturedInFilm += !seen.empty() && (media.IsShowMedia() || media.IsCameraFading() ||
@@ -1706,7 +1845,7 @@ protected:
                                    ? 1
                                    : 0;
             const std::string resumed = Save();
-            const std::string difference = DifferenceOf(wentOn, resumed, wentOn, Since::InStep);
+            const std::string difference = DifferenceOf(wentOn, resumed, next.empty() ? wentOn : next, Since::InStep);
             EXPECT_EQ(difference, "") << "Resumed from a save made " << why << ", and played for " << moment
                                       << " frames in step with the lab that went on." << Trail();
             EXPECT_EQ(onScreen, "") << "Resumed from a save made " << why << ", and played for " << moment
@@ -1714,7 +1853,8 @@ protected:
                                        "that went on, + the resumed lab)."
                                     << Trail();
             if (!isAtStep || !difference.empty() || !onScreen.empty()) {
-                KeepCompared({{"saved", saved}, {"went-on", wentOn}, {"resumed", resumed}});
+                KeepCompared(
+                    {{"saved", saved}, {"went-on", wentOn}, {"resumed", resumed}, {"went-on-a-step-later", next}});
                 break;
             }
         }
@@ -1792,10 +1932,19 @@ protected:
         int waitsSavedInside = 0;
         std::optional<std::pair<std::string, std::optional<WrittenSaves::Kept>>> quit;
         int stillFrames = 0;
+        // The walkthrough's steps save, amid what runs: each of those saves is resumed and compared as it comes.
+        _isWatchingOwnSaves = true;
         const bool isAtFilm = RunUntil(
             [&] {
                 if (!ViewModels::Engine::HasDefault()) {
                     return HasFailure();
+                }
+                if (_ownSave) {
+                    ResumeFromTheLabsOwnSave(index, true);
+                    wasInWait = false;
+                    if (HasFailure() || !ViewModels::Engine::HasDefault()) {
+                        return true;
+                    }
                 }
                 // A kind whose save no longer held it is tried again, a few times. The first waits that it comes to
                 // are each saved inside, at any of their steps.
@@ -1851,6 +2000,8 @@ protected:
                 return reached.contains("a media") || HasFailure();
             },
             WalkthroughSeconds);
+        _isWatchingOwnSaves = false;
+        _ownSave.reset();
         _options.ReplayFile.clear();
         if (quit && !HasFailure()) {
             Note(index, "resume from what the quit amid " + quit->first + " in the walkthrough left on disk");
@@ -1931,9 +2082,14 @@ protected:
     /// One event of the learner's, and the checks and resumes that come after it.
     void PlayEvent(uint64_t index, uint64_t events) {
         const bool isStillAndFrozen = !IsPlaying() && !IsAnyHandBusy();
+        _isWatchingOwnSaves = true;
         Step(index);
+        _isWatchingOwnSaves = false;
         EXPECT_FALSE(isStillAndFrozen && !IsPlaying() && IsAnyHandBusy())
             << "A hand began to move in a lab that is not playing, at event " << index << Trail();
+        if (_ownSave) {
+            ResumeFromTheLabsOwnSave(index);
+        }
         ComeBackIfLeft(index);
         if (HasFatalFailure()) {
             return;
@@ -1959,6 +2115,82 @@ protected:
         if (index % 2000 == 1999 || index + 1 == events) {
             SaveResumeAndSaveAgain();
         }
+    }
+
+    /// A save that the lab took itself is a save like any other: the lab resumed from it, and saved again as it opens,
+    /// says what it says. Where the learner has left the lab that went on alone since, the soak lets it play on alone,
+    /// saving it at the moments of a comparison in step, and the resumed lab, which takes up the rest of the step that
+    /// saved in a step of its own, plays in step with it to each of them. A history that drives the lab may have acted
+    /// in the frame of the save after it, as the learner may have: there only the resume as it opens is compared.
+    void ResumeFromTheLabsOwnSave(uint64_t index, bool isDrivenByHistory = false) {
+        const Unwatched unwatched{*this};
+        OwnSave own = *std::exchange(_ownSave, std::nullopt);
+        const bool isGone =
+            !ViewModels::Engine::HasDefault() || !Kelvo::FindObjectsOfType<GameEngineReloader>().empty();
+        if (isGone) {
+            return;
+        }
+        const bool isLeftAlone =
+            own.IsLeftAlone && !isDrivenByHistory && !InputFeed::IsPending() && InputNow() == own.Input && IsPlaying();
+        Note(index, Format("resume from the lab's own save after its step {0}{1}", own.Steps,
+                           isLeftAlone ? ", in step with the lab that went on alone" : ""));
+        // Only the lab goes on meanwhile, not the history of a walkthrough.
+        HoldHistory(true);
+        if (isLeftAlone && own.AStepLater.empty() && _labSteps == own.Steps) {
+            RunFrames(1);
+            own.AStepLater = _labSteps == own.Steps + 1 ? Save() : "";
+        }
+        std::vector<Moment> inStep;
+        if (isLeftAlone && !own.AStepLater.empty()) {
+            inStep = PlayOnAloneInPairs(own.Steps);
+            inStep.insert(inStep.begin(), Moment{.Steps = 0, .Saved = own.AtTheStepsEnd, .Next = own.AStepLater});
+        }
+        HoldHistory(false);
+        if (!ViewModels::Engine::HasDefault()) {
+            return;
+        }
+        InputFeed::ReleaseAll();
+        const int inStepBefore = _inStep;
+        const std::string opens = WithTheSaveThatSavedEnded(own.Contents);
+        ResumeAndCompare(own.Contents, {.Saved = opens, .StepsToTakeUp = 1}, own.AtTheStepsEnd,
+                         "by the lab itself amid a step", inStep);
+        ++_ownSavesCompared;
+        _ownSavesInStep += _inStep - inStepBefore;
+    }
+
+    /// Plays the lab that went on alone after a save that it took itself amid a step, and saves it at the moments of
+    /// a comparison in step, each with the step after it: a resumed lab takes the rest of that step up in a step of its
+    /// own, in which it steps on what had already taken the step at the save, as the hands and the waits, and it is
+    /// then a step ahead of the lab that went on in those and as far as it in the rest. The moments are counted in
+    /// steps of its own since the step that saved; those that the learner's event has played past are not taken.
+    std::vector<Moment> PlayOnAloneInPairs(int64_t stepsAtSaved) {
+        std::set<int64_t> moments = {1, 10, SettledFrames, MostFramesInStep - 1};
+        if (const auto wait = LabWait()) {
+            const auto ends = static_cast<int64_t>(std::ceil(wait->GetRemainingDuration() / FrameLength - 1e-6)) +
+                              _labSteps - stepsAtSaved;
+            moments.insert({ends - 1, ends});
+        }
+        std::vector<Moment> pairs;
+        std::optional<Moment> before;
+        for (int played = 1; played <= MostFramesInStep && ViewModels::Engine::HasDefault(); ++played) {
+            const int64_t steps = _labSteps - stepsAtSaved;
+            if (steps > *moments.rbegin()) {
+                break;
+            }
+            RunFrames(1);
+            const int64_t now = _labSteps - stepsAtSaved;
+            if (!ViewModels::Engine::HasDefault() || now != steps + 1) {
+                break;
+            }
+            if (moments.contains(now) || moments.contains(now - 1)) {
+                std::string saved = Save();
+                if (before && before->Steps == now - 1 && moments.contains(now - 1)) {
+                    pairs.push_back({.Frame = played, .Steps = now - 1, .Saved = before->Saved, .Next = saved});
+                }
+                before = Moment{.Frame = played, .Steps = now, .Saved = std::move(saved)};
+            }
+        }
+        return pairs;
     }
 
     /// A learner who closes the window, or whose terminal or session stops the run by a signal, amid what runs: a
@@ -2206,6 +2438,7 @@ protected:
         _identities.emplace(_seed);
         _trail.clear();
         _saves = _resumes = _returns = _inStep = _picturedInFilm = 0;
+        _ownSaves = _ownSavesCompared = _ownSavesInStep = _ownSavesWithin = 0;
         _wasLastInStep = false;
         _forced.clear();
         _forcedInStep.clear();
@@ -2269,6 +2502,12 @@ protected:
     std::map<std::string, int> _quitsCompared;
     /// Pictures of the two labs in step compared while a film or a fade of the camera showed.
     int _picturedInFilm = 0;
+    /// The saves that the lab took itself as the learner played; those resumed and compared, those of them played in
+    /// step with the lab that went on alone, and those taken within the step of an earlier one that was compared.
+    int _ownSaves = 0;
+    int _ownSavesCompared = 0;
+    int _ownSavesInStep = 0;
+    int _ownSavesWithin = 0;
 };
 
 /// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
@@ -2638,6 +2877,9 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         std::cout << " " << running << ": " << _forced[running] << " (" << _forcedInStep[running] << " in step);";
     }
     std::cout << " pictures compared while a film or a fade of the camera showed: " << _picturedInFilm << ";";
+    std::cout << " saves of the lab's own: " << _ownSaves << " (" << _ownSavesCompared << " resumed and compared, "
+              << _ownSavesInStep << " in step with the lab that went on alone, " << _ownSavesWithin
+              << " within the step of an earlier one);";
     std::cout << " quits amid";
     for (const char* running :
          {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
