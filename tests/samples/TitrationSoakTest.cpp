@@ -55,6 +55,9 @@
 #include "views/player/hands/SixenseHandController.h"
 #include "views/scene/base/ViewableView.h"
 
+#include <gtest/gtest-spi.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -881,11 +884,20 @@ public:
         uint64_t Serial = 0;
     };
 
-    /// Writes as the player does, and notes what the file holds once the write has worked.
+    /// Writes as the player does, and notes what the file holds once the write has worked. A save that a test breaks
+    /// on purpose is written as broken.
     static void Write(const std::string& path, const std::string& contents) {
-        Real()(path, contents);
+        const Breaker breaker = Breaking().load();
+        const std::string written = breaker ? breaker(contents) : contents;
+        Real()(path, written);
         const std::scoped_lock held(Lock());
-        Written()[KeyOf(path)] = Kept{contents, false, ++Serials()};
+        Written()[KeyOf(path)] = Kept{written, false, ++Serials()};
+    }
+    using Breaker = std::string (*)(const std::string& contents);
+    /// Has every save from now on written as `breaker` gives it, or as it is, without one; set between saves only.
+    static void Break(Breaker breaker) {
+        Helpers::Serialization::SaveWriter::Settle();
+        Breaking() = breaker;
     }
     /// Sets what `path` holds, as a test that writes it, removes it or saves the lab between two steps itself.
     static void Note(const std::filesystem::path& path, std::optional<std::string> contents) {
@@ -903,7 +915,10 @@ public:
         Written().clear();
         Real() = Helpers::Serialization::SaveWriter::UseWrite(&WrittenSaves::Write);
     }
-    static void Stop() { Helpers::Serialization::SaveWriter::UseWrite(Real()); }
+    static void Stop() {
+        Helpers::Serialization::SaveWriter::UseWrite(Real());
+        Breaking() = nullptr;
+    }
 
 private:
     /// The file's name as a key, read from the name alone: the folder of a lab that a test replaces may be gone by
@@ -916,6 +931,10 @@ private:
     static std::mutex& Lock() {
         static std::mutex lock;
         return lock;
+    }
+    static std::atomic<Breaker>& Breaking() {
+        static std::atomic<Breaker> breaking = nullptr;
+        return breaking;
     }
     static uint64_t& Serials() {
         static uint64_t serials = 0;
@@ -2130,6 +2149,19 @@ protected:
         if (isGone) {
             return;
         }
+        // A lab saved as its view moved makes those moves again as it opens, and opens where the view arrives, which
+        // only the lab that went on could tell, and the learner may have acted in it since: the resumed lab must open,
+        // and the resumes at such saves are compared where the soak saves between two steps itself.
+        if (Text::Contains(own.Contents, "<FocusMoves>")) {
+            ++_ownSavesAsTheViewMoved;
+            WriteCheckpoint(own.Contents);
+            const std::size_t errorsBefore = _errors.size();
+            Open(true);
+            if (!(ViewModels::Engine::HasDefault() && GetEngine().IsInitialized()) || _errors.size() > errorsBefore) {
+                KeepUnstartedResume(own.Contents, "by the lab itself as its view moved");
+            }
+            return;
+        }
         const bool isLeftAlone =
             own.IsLeftAlone && !isDrivenByHistory && !InputFeed::IsPending() && InputNow() == own.Input && IsPlaying();
         Note(index, Format("resume from the lab's own save after its step {0}{1}", own.Steps,
@@ -2438,7 +2470,7 @@ protected:
         _identities.emplace(_seed);
         _trail.clear();
         _saves = _resumes = _returns = _inStep = _picturedInFilm = 0;
-        _ownSaves = _ownSavesCompared = _ownSavesInStep = _ownSavesWithin = 0;
+        _ownSaves = _ownSavesCompared = _ownSavesInStep = _ownSavesWithin = _ownSavesAsTheViewMoved = 0;
         _wasLastInStep = false;
         _forced.clear();
         _forcedInStep.clear();
@@ -2508,6 +2540,7 @@ protected:
     int _ownSavesCompared = 0;
     int _ownSavesInStep = 0;
     int _ownSavesWithin = 0;
+    int _ownSavesAsTheViewMoved = 0;
 };
 
 /// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
@@ -2758,6 +2791,50 @@ TEST(SoakComparisonTest, ALabPlayedInStepSaysWhatTheLabThatWentOnSays) {
     }
 }
 
+/// A lab resumed from a save that it took itself amid a step takes up the rest of that step in a step of its own, in
+/// which what had taken that step before the save, as a hand's move or a wait, takes one more: each of its lines says
+/// what the lab that went on says at the step compared or at the step after, and nothing else.
+TEST(SoakComparisonTest, ALabThatTookUpTheStepOfItsOwnSaveSaysWhatTheLabThatWentOnSaysThenOrAStepLater) {
+    const auto lab = [](const std::string& list, const std::string& moved, const std::string& waited) {
+        return "<Engine>\n  <Hand Id=\"RightHand\" MoveSeconds=\"" + moved + "\" />\n  <Actions" + list +
+               ">\n    <Wait Duration=\"0.2\" IsRunning=\"true\" Elapsed=\"" + waited +
+               "\" />\n  </Actions>\n</Engine>";
+    };
+    const std::string running = R"( IsRunning="true" ExecutionIndex="0" CurrentActionInvoked="true")";
+    const std::string atTheStep = lab(running, "0.02", "0.1");
+    const std::string aStepLater = lab(running, "0.04", "0.12");
+    const struct {
+        const char* Name;
+        std::string Resumed;
+        bool IsSame;
+    } cases[] = {{"as at the step", atTheStep, true},
+                 {"as a step later", aStepLater, true},
+                 {"the hand a step on, the list's wait at the step", lab(running, "0.04", "0.1"), true},
+                 {"a hand that moved again from its start", lab(running, "0", "0.1"), false},
+                 {"a hand two steps on", lab(running, "0.06", "0.12"), false},
+                 {"a wait that waited again from its start", lab(running, "0.04", "0"), false},
+                 {"a list that went on early", lab(R"( ExecutionIndex="1")", "0.04", "0.12"), false},
+                 {"a list that stopped", lab(R"( ExecutionIndex="0")", "0.04", "0.12"), false}};
+    for (const auto& [name, resumed, isSame] : cases) {
+        EXPECT_EQ(DifferenceOf(atTheStep, resumed, aStepLater, Since::InStep).empty(), isSame) << name;
+    }
+}
+
+/// The lab's own `<Save/>` writes itself as running, and its list as not past it; a lab resumed from that save knows
+/// that it has run, and takes its list on at its first step.
+TEST(SoakComparisonTest, TheSaveThatSavedIsEndedAsALabResumedFromItHoldsIt) {
+    const std::string saved = "<Engine>\n  <Task Id=\"Greet\">\n    <CompletedActions Id=\"Done\" IsRunning=\"true\" "
+                              "ExecutionIndex=\"0\">\n      <Save Id=\"Saving\" IsRunning=\"true\" />\n    "
+                              "</CompletedActions>\n  </Task>\n  <Save Id=\"Other\" />\n</Engine>";
+    EXPECT_EQ(
+        WithTheSaveThatSavedEnded(saved),
+        "<Engine>\n  <Task Id=\"Greet\">\n    <CompletedActions Id=\"Done\" IsRunning=\"true\" ExecutionIndex=\"0\" "
+        "CurrentActionInvoked=\"true\">\n      <Save Id=\"Saving\" />\n    </CompletedActions>\n  </Task>\n  <Save "
+        "Id=\"Other\" />\n</Engine>");
+    EXPECT_EQ(WithTheSaveThatSavedEnded("<Engine>\n  <Save Id=\"Other\" />\n</Engine>"),
+              "<Engine>\n  <Save Id=\"Other\" />\n</Engine>");
+}
+
 /// Seed 31 at event 93,015 of 1,000,000: what the lab left alone used up in the time that the resumed lab played, the
 /// resumed lab used up too, so that both documents came to their end a line before the saved one.
 TEST(SoakComparisonTest, WhatBothTheResumedLabAndTheLabLeftAloneUsedUpIsNoDifference) {
@@ -2879,7 +2956,8 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     std::cout << " pictures compared while a film or a fade of the camera showed: " << _picturedInFilm << ";";
     std::cout << " saves of the lab's own: " << _ownSaves << " (" << _ownSavesCompared << " resumed and compared, "
               << _ownSavesInStep << " in step with the lab that went on alone, " << _ownSavesWithin
-              << " within the step of an earlier one);";
+              << " within the step of an earlier one, " << _ownSavesAsTheViewMoved
+              << " taken as the view moved, resumed and not compared);";
     std::cout << " quits amid";
     for (const char* running :
          {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
@@ -2904,6 +2982,7 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
             EXPECT_GT(_forcedInStep[running], 0) << "The soak never played a lab resumed inside " << running
                                                  << " in step with the lab that went on" << Trail();
         }
+        EXPECT_GT(_ownSavesCompared, 0) << "The soak never resumed from a save that the lab took itself" << Trail();
     }
 }
 
@@ -3048,6 +3127,67 @@ TEST_P(TitrationDoubleClickTest, ALabSavedAtEachFrameOfADoubleClickResumesAsTheL
 }
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationDoubleClickTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
+using TitrationOwnSaveTest = TitrationSoakTest;
+
+/// The list that ran the lab's own `<Save/>`, written as though it did not run: the lab resumed from it never takes
+/// up the rest of its step, as a list saved in the middle of a wait once came back at another action, not running.
+std::string WithTheSavingListStopped(const std::string& contents) {
+    std::vector<std::string> lines = Text::Split(contents, '\n');
+    const auto depthOf = [](const std::string& line) { return line.find_first_not_of(' '); };
+    const auto save = std::ranges::find_if(lines, [](const std::string& line) {
+        return Text::Contains(line, "<Save ") && AttributeOf(line, "IsRunning") == "true";
+    });
+    for (auto list = save; save != lines.end() && list != lines.begin();) {
+        if (depthOf(*--list) < depthOf(*save)) {
+            *list = Text::Replace(*list, R"( IsRunning="true")", "");
+            break;
+        }
+    }
+    return Text::Join("\n", lines);
+}
+
+/// The soak resumes from each save that the lab takes itself, amid the step of its own `<Save/>`, and compares the lab
+/// resumed from it with the lab that went on. The learner plays until the soak has done so, with the learner having
+/// left the lab that went on alone, so that the two were played in step: once with the saves written whole, which
+/// passes, and once with each save that the lab's own `<Save/>` takes written with the list that runs it as not
+/// running, which the comparison must find.
+TEST_P(TitrationOwnSaveTest, ASaveThatTheLabTookItselfAmidAStepIsResumedAsTheLabThatWentOnAndABrokenOneIsFound) {
+    constexpr uint64_t MostEvents = 3000;
+    const auto playToAComparisonInStep = [&] {
+        StartTheSeedAgain();
+        _events = MostEvents;
+        Open(false);
+        for (uint64_t index = 0; index < MostEvents && _ownSavesInStep == 0 && !HasFailure(); ++index) {
+            PlayEvent(index, MostEvents);
+        }
+    };
+    playToAComparisonInStep();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_THAT(_errors, testing::IsEmpty());
+    ASSERT_GT(_ownSavesInStep, 0) << "The learner came to no save of the lab's own in " << MostEvents << " events";
+    const int whole = _ownSavesCompared;
+
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        WrittenSaves::Break(&WithTheSavingListStopped);
+        playToAComparisonInStep();
+        WrittenSaves::Break(nullptr);
+    }
+    bool isFound = false;
+    for (int failure = 0; failure < failures.size(); ++failure) {
+        isFound = isFound ||
+                  Text::Contains(failures.GetTestPartResult(failure).message(), "made by the lab itself amid a step");
+    }
+    EXPECT_TRUE(isFound) << "A save of the lab's own whose list stopped was resumed unnoticed; " << whole
+                         << " whole ones were compared first, and " << failures.size() << " failures came.";
+    _errors.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 /// A lab saved while its film plays, at its start, early, half way and near its end, is resumed, and the learner clicks
