@@ -910,6 +910,11 @@ public:
         const auto found = Written().find(KeyOf(path));
         return found == Written().end() ? std::nullopt : found->second;
     }
+    /// The serial of the last write or note.
+    static uint64_t LastSerial() {
+        const std::scoped_lock held(Lock());
+        return Serials();
+    }
     /// Has the saves' writer write through this from now on, until `Stop`.
     static void Start() {
         Written().clear();
@@ -1047,12 +1052,21 @@ protected:
             : _soak(soak), _was(std::exchange(soak._isWatchingOwnSaves, false)) {}
         Unwatched(const Unwatched&) = delete;
         Unwatched& operator=(const Unwatched&) = delete;
-        ~Unwatched() { _soak._isWatchingOwnSaves = _was; }
+        ~Unwatched() { _soak.WatchOwnSaves(_was); }
 
     private:
         TitrationSoakTest& _soak;
         bool _was;
     };
+
+    /// Watches for the lab's own saves from now on, or stops: only those that the lab gives from now on count.
+    void WatchOwnSaves(bool isWatching) {
+        if (isWatching && !_isWatchingOwnSaves) {
+            Helpers::Serialization::SaveWriter::Settle();
+            _lastOwnSerial = WrittenSaves::LastSerial();
+        }
+        _isWatchingOwnSaves = isWatching;
+    }
 
     /// What the learner's input is at this frame: where the pointer is and what it scrolls, whether a key or a button
     /// is held, pressed or let go, the fingers on the screen and the window's shape. The lab that went on after a save
@@ -1952,7 +1966,7 @@ protected:
         std::optional<std::pair<std::string, std::optional<WrittenSaves::Kept>>> quit;
         int stillFrames = 0;
         // The walkthrough's steps save, amid what runs: each of those saves is resumed and compared as it comes.
-        _isWatchingOwnSaves = true;
+        WatchOwnSaves(true);
         const bool isAtFilm = RunUntil(
             [&] {
                 if (!ViewModels::Engine::HasDefault()) {
@@ -2019,7 +2033,7 @@ protected:
                 return reached.contains("a media") || HasFailure();
             },
             WalkthroughSeconds);
-        _isWatchingOwnSaves = false;
+        WatchOwnSaves(false);
         _ownSave.reset();
         _options.ReplayFile.clear();
         if (quit && !HasFailure()) {
@@ -2101,9 +2115,9 @@ protected:
     /// One event of the learner's, and the checks and resumes that come after it.
     void PlayEvent(uint64_t index, uint64_t events) {
         const bool isStillAndFrozen = !IsPlaying() && !IsAnyHandBusy();
-        _isWatchingOwnSaves = true;
+        WatchOwnSaves(true);
         Step(index);
-        _isWatchingOwnSaves = false;
+        WatchOwnSaves(false);
         EXPECT_FALSE(isStillAndFrozen && !IsPlaying() && IsAnyHandBusy())
             << "A hand began to move in a lab that is not playing, at event " << index << Trail();
         if (_ownSave) {
