@@ -24,6 +24,9 @@ using Testing::Looks;
 namespace {
 
 class PictureTest : public Testing::DrawingTest {
+public:
+    Camera& GetCamera() { return _camera; }
+
 protected:
     static Renderer& AddCard(Vector3 position, Color color, std::string_view shader = ShaderNames::UnlitTexture) {
         Renderer& card = *AddShape(PrimitiveType::Quad, position, Vector3::One, color).GetComponent<Renderer>();
@@ -443,6 +446,9 @@ struct ChangeInPart {
     bool IsInPart = true;
     /// Samples to a pixel, as the labs draw with none.
     int Samples = 0;
+    /// Of the frames that can be drawn within a box, how many must be drawn whole, as where the list of draws or the
+    /// view changes.
+    int WholeFrames = 0;
 };
 
 class PartlyChangedPictureTest : public PictureTest, public testing::WithParamInterface<ChangeInPart> {
@@ -494,6 +500,93 @@ const ChangeInPart ChangesInPart[] = {
          };
      }},
     {"OneSlidesUnderTheGlass", [](PictureTest&) { return Slide(false); }},
+    // Its old box and its new one lie apart.
+    {"OneJumpsAcrossTheView",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({-0.8f, 0.5f, 0});
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) {
+             thing.GetTransform().SetPosition(frame % 2 ? Vector3{0.8f, -0.5f, 0} : Vector3{-0.8f, 0.5f, 0});
+         };
+     }},
+    // An outline wider than the one that a highlight has by default.
+    {"AWideOutlinePulses",
+     [](PictureTest&) {
+         GameObject& thing = PartlyChangedPictureTest::AddShape(PrimitiveType::Sphere, {-0.3f, 0.1f, -0.6f},
+                                                                Vector3::One * 0.3f, Color::Red);
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) {
+             const float push = 0.1f + 0.05f * static_cast<float>(frame % 2);
+             thing.GetComponent<Renderer>()->GetPropertyBlock().SetFloat("_Push", push);
+         };
+     }},
+    // Hidden, it leaves its old box to be drawn again; another thing pulses on meanwhile.
+    {"OneIsHiddenAndShownAgain",
+     [](PictureTest&) {
+         GameObject& hidden = AddPulsing({0.5f, 0.4f, 0});
+         GameObject& pulsing = AddPulsing({-0.6f, -0.4f, 0});
+         hidden.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&hidden, &pulsing](int frame) {
+             Pulse(pulsing, frame);
+             hidden.GetComponent<Renderer>()->SetEnabled(frame < 4 || frame > 8);
+         };
+     },
+     true, 0, 4},
+    {"OneShrinksAndGrowsAgain",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({0.5f, 0.4f, 0});
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) { thing.GetTransform().SetLocalScale(Vector3::One * (frame % 2 ? 0.02f : 0.3f)); };
+     }},
+    // A mesh whose vertices reach further at each frame, as a pour's stream does.
+    {"AMeshGrowsInPlace",
+     [](PictureTest&) {
+         const Ref<Mesh> mesh = Primitives::GetMesh(PrimitiveType::Cube).Copy();
+         GameObject& thing = AddPulsing({-0.3f, 0.3f, 0});
+         thing.GetComponent<MeshFilter>()->SetMesh(*mesh);
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         std::vector<Vector3> start = mesh->GetVertices();
+         return [mesh, start](int frame) {
+             std::vector<Vector3> vertices = start;
+             for (Vector3& vertex : vertices) {
+                 vertex.y = vertex.y > 0 ? vertex.y : vertex.y - 0.1f * static_cast<float>(frame);
+             }
+             mesh->SetVertices(vertices);
+         };
+     }},
+    // A shadow placed by its shader, as the batched shadows are, lies where its bounds do not say: it is drawn whole.
+    {"AShadowPlacedByItsShaderMoves",
+     [](PictureTest&) {
+         const Ref<Mesh> mesh = Primitives::GetMesh(PrimitiveType::Quad).Copy();
+         mesh->SetUvs(3, std::vector<Vector2>(static_cast<size_t>(mesh->GetVertexCount()), Vector2::Zero));
+         GameObject& shadow = AddPulsing({});
+         shadow.GetComponent<MeshFilter>()->SetMesh(*mesh);
+         Renderer& renderer = *shadow.GetComponent<Renderer>();
+         renderer.ShadowCasting = ShadowCastingMode::Off;
+         renderer.GetMaterial().SetShader(Shader::Get("Quintor/QuintorStandardBatchedShadow"));
+         renderer.GetMaterial().SetColor(Color{0.1f, 0.1f, 0.1f, 0.8f});
+         return [&renderer](int frame) {
+             Matrix4x4 placement = Matrix4x4::TRS({-0.9f + 0.05f * static_cast<float>(frame), -0.5f, -0.6f},
+                                                  Quaternion::Identity, Vector3::One * 0.3f);
+             placement(3, 0) = 1;
+             renderer.GetPropertyBlock().SetMatrixArray(ShaderProperty("_BATCHED_TRANSFORMS"),
+                                                        std::span<const Matrix4x4>(&placement, 1));
+         };
+     },
+     false},
+    // The frame after a whole one, drawn for a view that moved, is drawn in part again.
+    {"OnePulsesWhileTheViewMovesOnce",
+     [](PictureTest& test) {
+         GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         return [&thing, &test](int frame) {
+             Pulse(thing, frame);
+             if (frame == 5) {
+                 Transform& view = test.GetCamera().GetTransform();
+                 view.SetPosition(view.GetPosition() + Vector3{0.05f, 0, 0});
+             }
+         };
+     },
+     true, 0, 2},
     // Its shadow may fall anywhere.
     {"OneThatCastsAShadowSlides", [](PictureTest&) { return Slide(true); }, false},
     // A screen of several samples to a pixel is drawn whole.
@@ -526,7 +619,7 @@ TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePi
     const int64_t screen = int64_t{Screen::GetWidth()} * Screen::GetHeight();
     EXPECT_EQ(after.Drawn - before.Drawn, Frames);
     if (GetParam().IsInPart) {
-        EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, Frames);
+        EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, Frames - GetParam().WholeFrames);
         EXPECT_LT(after.PixelsDrawn - before.PixelsDrawn, screen * Frames / 2);
     } else {
         EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, 0);

@@ -29,10 +29,9 @@ private:
     std::array<Vector4, 6> _planes;
 };
 
-/// The vertices of a batch are placed by its shader, so its bounds say nothing.
 bool IsPlacedByShader(const Renderer& renderer) {
     const Ptr<Material> material = renderer.GetSharedMaterial();
-    return material && material->GetShader().GetProgram() == ShaderProgram::BatchedUnlit;
+    return material && IsPlacedByShader(*material);
 }
 
 bool IsFaded(const Draw& draw) {
@@ -52,6 +51,10 @@ uint32_t Ordered(float value) {
 }
 
 } // namespace
+
+bool IsPlacedByShader(const Material& look) {
+    return look.GetShader().GetProgram() == ShaderProgram::BatchedUnlit;
+}
 
 void DrawList::CollectVisible(const Camera& camera) {
     Begin(camera, false);

@@ -23,6 +23,10 @@ struct Draw {
     float DistanceBias = 0;
 };
 
+/// Whether the look's shader places the vertices itself, as a batch's does, so that the bounds of what it draws say
+/// nothing of where it lies.
+bool IsPlacedByShader(const Material& look);
+
 /// What one camera draws, in order: by render queue, then sorting order, then the distance of the renderer's bounds.
 /// Draws of one renderer that agree in those keep the order of adding, which is how a widget panel lays its batches
 /// over each other. The list keeps its memory from frame to frame.

@@ -18,10 +18,14 @@ constexpr float TimePeriod = 3600;
 /// The share of a spot's cone that is lit in full.
 constexpr float SpotCore = 0.7f;
 
-/// How far past its bounds a draw may reach: an outline swells its mesh by a few millimetres, and the rasterizer may
-/// touch the pixel beside an edge.
+/// How far past its bounds a draw may reach at the least, and the pixels beside an edge that the rasterizer may touch;
+/// an outline reaches as far as it swells its mesh.
 constexpr float OutlineReach = 0.01f;
 constexpr int EdgePixels = 2;
+
+Gl::Pass PassOf(const DrawList::Item& item) {
+    return {item.Look->GetShader().GetProgram(), item.State, item.Look, item.Overrides};
+}
 
 Vector3 ChannelsOf(Color color) {
     return {color.r, color.g, color.b};
@@ -102,10 +106,14 @@ void SceneDrawer::Draw(const Camera& camera, const Gl::Target& target, const Gl:
 }
 
 /// The pixels around the corners of the renderer's bounds as the camera draws them; the whole viewport where a
-/// corner lies behind the eye.
+/// corner lies behind the eye, or where the shader places the vertices wherever it will.
 Gl::Viewport SceneDrawer::PixelsOf(const DrawList::Item& item, const Camera& camera, const Gl::Viewport& viewport) {
+    if (IsPlacedByShader(*item.Look)) {
+        return viewport;
+    }
     const Matrix4x4 toClip = camera.GetViewProjectionMatrix();
-    const Vector3 extents = item.WorldBounds.Extents() + Vector3::One * OutlineReach;
+    const float reach = std::max(OutlineReach, PassOf(item).GetFloat(ShaderProperties::Push, 0));
+    const Vector3 extents = item.WorldBounds.Extents() + Vector3::One * reach;
     Vector2 low{1, 1};
     Vector2 high{-1, -1};
     for (int corner = 0; corner < 8; corner++) {
@@ -178,7 +186,7 @@ void SceneDrawer::SetUpFog(Gl::ViewUniforms& view) {
 }
 
 void SceneDrawer::DrawItem(const DrawList::Item& item) {
-    Gl::Pass pass{item.Look->GetShader().GetProgram(), item.State, item.Look, item.Overrides};
+    Gl::Pass pass = PassOf(item);
     pass.Features = item.State.ReceivesFog ? _fogFeatures : 0;
     if (item.State.IsNearestSurfaceOnly) {
         DrawDepthOnly(item, pass);
