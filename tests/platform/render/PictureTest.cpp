@@ -453,6 +453,8 @@ struct ChangeInPart {
 
 class PartlyChangedPictureTest : public PictureTest, public testing::WithParamInterface<ChangeInPart> {
 public:
+    using PictureTest::AddCamera;
+    using PictureTest::AddCard;
     using PictureTest::AddShape;
 
 protected:
@@ -574,6 +576,41 @@ const ChangeInPart ChangesInPart[] = {
          };
      },
      false},
+    // It fades out under the glass and comes back, drawn among the see-through things while it is faded.
+    {"OneFadesOutAndBack",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) {
+             const float fade = 1 - 0.12f * static_cast<float>(frame % 6);
+             thing.GetComponent<Renderer>()->GetPropertyBlock().SetFloat("_Trans", fade);
+         };
+     },
+     true, 0, 6},
+    {"APictureOnACardChanges",
+     [](PictureTest&) {
+         Renderer& card = PartlyChangedPictureTest::AddCard({0.4f, 0.3f, -0.6f}, Color::White);
+         card.GetTransform().SetLocalScale(Vector3::One * 0.3f);
+         card.ShadowCasting = ShadowCastingMode::Off;
+         const Ref<Texture2D> picture = MakePicture(Color::Red);
+         card.GetMaterial().SetMainTexture(picture);
+         return [picture](int frame) {
+             picture->SetPixels(std::vector<Color>(16, Color{0.08f * static_cast<float>(frame), 0.5f, 0, 1}));
+             picture->Apply();
+         };
+     }},
+    // What a camera draws into a texture may be shown anywhere: the screen is drawn whole.
+    {"AMonitorsPictureChanges",
+     [](PictureTest&) {
+         Camera& monitor = PartlyChangedPictureTest::AddCamera({0, 50, 0}, {0, 50, 1});
+         monitor.TargetTexture = Make<RenderTexture>(32, 32);
+         Renderer& card = PartlyChangedPictureTest::AddCard({0.4f, 0.3f, -0.6f}, Color::White);
+         card.GetTransform().SetLocalScale(Vector3::One * 0.3f);
+         card.ShadowCasting = ShadowCastingMode::Off;
+         card.GetMaterial().SetMainTexture(monitor.TargetTexture);
+         return [&monitor](int frame) { monitor.BackgroundColor = Color{0.08f * static_cast<float>(frame), 0, 1, 1}; };
+     },
+     false},
     // The frame after a whole one, drawn for a view that moved, is drawn in part again.
     {"OnePulsesWhileTheViewMovesOnce",
      [](PictureTest& test) {
@@ -620,7 +657,8 @@ TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePi
     EXPECT_EQ(after.Drawn - before.Drawn, Frames);
     if (GetParam().IsInPart) {
         EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, Frames - GetParam().WholeFrames);
-        EXPECT_LT(after.PixelsDrawn - before.PixelsDrawn, screen * Frames / 2);
+        const int whole = GetParam().WholeFrames;
+        EXPECT_LT(after.PixelsDrawn - before.PixelsDrawn, screen * whole + screen * (Frames - whole) / 2);
     } else {
         EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, 0);
     }
