@@ -449,6 +449,8 @@ struct ChangeInPart {
     /// Of the frames that can be drawn within a box, how many must be drawn whole, as where the list of draws or the
     /// view changes.
     int WholeFrames = 0;
+    /// Whether it draws every frame of itself, as particles do, and not only when changed.
+    bool AnimatesOfItself = false;
 };
 
 class PartlyChangedPictureTest : public PictureTest, public testing::WithParamInterface<ChangeInPart> {
@@ -611,6 +613,25 @@ const ChangeInPart ChangesInPart[] = {
          return [&monitor](int frame) { monitor.BackgroundColor = Color{0.08f * static_cast<float>(frame), 0, 1, 1}; };
      },
      false},
+    // Turned particles reach past a box of their size.
+    {"TurnedParticlesMove",
+     [](PictureTest&) {
+         auto& particles = GameObject::Create().AddComponent<ParticleSystem>();
+         particles.GetTransform().SetPosition({-0.4f, 0, -0.6f});
+         particles.FollowsObject = true;
+         particles.IsEmissionEnabled = false;
+         particles.ShapeRadius = 0.3f;
+         particles.StartSpeed = 0;
+         particles.StartSize = 0.3f;
+         particles.StartLifetime = 100;
+         particles.Variation = 1;
+         particles.StartColor = Color::Green;
+         particles.Emit(6);
+         return [&particles](int frame) {
+             particles.GetTransform().SetPosition({-0.4f + 0.03f * static_cast<float>(frame), 0, -0.6f});
+         };
+     },
+     true, 0, 0, true},
     // The frame after a whole one, drawn for a view that moved, is drawn in part again.
     {"OnePulsesWhileTheViewMovesOnce",
      [](PictureTest& test) {
@@ -645,7 +666,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, PartlyChangedPictureTest, testing::ValuesIn(Ch
 TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePictureIsWhole) {
     const std::function<void(int)> change = GetParam().Build(*this);
     RunIdle(0.3);
-    ASSERT_EQ(RunIdle(0.3).Drawn, 0) << "the scene does not stand still";
+    ASSERT_TRUE(GetParam().AnimatesOfItself || RunIdle(0.3).Drawn == 0) << "the scene does not stand still";
     const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
     constexpr int Frames = 12;
     for (int frame = 1; frame <= Frames; ++frame) {
@@ -654,7 +675,8 @@ TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePi
     }
     const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
     const int64_t screen = int64_t{Screen::GetWidth()} * Screen::GetHeight();
-    EXPECT_EQ(after.Drawn - before.Drawn, Frames);
+    EXPECT_GE(after.Drawn - before.Drawn, Frames);
+    EXPECT_TRUE(GetParam().AnimatesOfItself || after.Drawn - before.Drawn == Frames);
     if (GetParam().IsInPart) {
         EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, Frames - GetParam().WholeFrames);
         const int whole = GetParam().WholeFrames;
