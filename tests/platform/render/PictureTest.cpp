@@ -26,6 +26,7 @@ namespace {
 class PictureTest : public Testing::DrawingTest {
 public:
     Camera& GetCamera() { return _camera; }
+    using DrawingTest::GetWindow;
 
 protected:
     static Renderer& AddCard(Vector3 position, Color color, std::string_view shader = ShaderNames::UnlitTexture) {
@@ -632,6 +633,20 @@ const ChangeInPart ChangesInPart[] = {
          };
      },
      true, 0, 0, true},
+    // A window made wider and back has a new screen, which keeps no picture of the old one.
+    {"OnePulsesWhileTheWindowIsResized",
+     [](PictureTest& test) {
+         GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         const int width = Screen::GetWidth();
+         const int height = Screen::GetHeight();
+         return [&thing, &test, width, height](int frame) {
+             Pulse(thing, frame);
+             if (frame == 5 || frame == 9) {
+                 test.GetWindow().Resize(frame == 5 ? width + 64 : width, height);
+             }
+         };
+     },
+     true, 0, 4},
     // The frame after a whole one, drawn for a view that moved, is drawn in part again.
     {"OnePulsesWhileTheViewMovesOnce",
      [](PictureTest& test) {
