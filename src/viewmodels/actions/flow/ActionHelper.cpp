@@ -102,7 +102,7 @@ void AddActionModelToActionsModel(CompositeActionModel& actionsModel, Ptr<Action
     nested->Actions->Add(actionModel);
 }
 
-bool CanWaitForFirstUse(const CompositeActionModel& list) {
+bool CanWaitForFirstUse(const CompositeActionModel& list, bool isResumed) {
     if (!Global<ListsMadeWhenNeeded>().AreAllowed || list.RuntimeType() != TypeOf<CompositeActionModel>() ||
         !HasNothingOfItsOwn(list) || list.ExecutionIndex != -1 || list.CurrentActionInvoked) {
         return false;
@@ -113,11 +113,13 @@ bool CanWaitForFirstUse(const CompositeActionModel& list) {
         })) {
         return false;
     }
-    // Ids all to be made up now, or all made up by the run that saved them: an id of the author's may be looked for.
+    // Ids all to be made up now, or all made up by the run that saved them: an id of the author's may be looked for,
+    // also one written as a made-up id is, which only a save may hold in the place of ids that were made up.
     const auto all = [&](bool (*test)(const ActionModel&)) {
         return test(list) && std::ranges::all_of(actions, [&](const Ptr<ActionModel> action) { return test(*action); });
     };
-    return all([](const ActionModel& model) { return model.GetId().empty(); }) || all(&HasIdMadeUpBefore);
+    return all([](const ActionModel& model) { return model.GetId().empty(); }) ||
+           (isResumed && all(&HasIdMadeUpBefore));
 }
 
 bool DrawIdsAhead(CompositeActionModel& list) {

@@ -219,5 +219,36 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
     }
 }
 
+/// An id that an author gave in the form of a made-up one is still the author's: the list that holds it is made
+/// with its trigger, so that what looks for it finds it and two lists that share it are told apart at the start.
+TEST_F(ListsThatWaitTest, AListWhoseIdAnAuthorGaveInTheFormOfAMadeUpOneIsMadeWithItsTrigger) {
+    constexpr std::string_view ListId = "5d1c2a4e-0b7f-4c3e-9a61-2f8e7d6c5b4a";
+    constexpr std::string_view ChangeId = "9e8d7c6b-5a4f-4e3d-8c2b-1a0f9e8d7c6b";
+    const std::string list =
+        Format(R"(<Actions Id="{0}">{1}</Actions>)", ListId, GotoState(Self, "Open", Format(R"(Id="{0}")", ChangeId)));
+    const std::string click = R"(<EventTrigger Event="Click">)" + list + "</EventTrigger>";
+    for (const bool areListsMadeWhenNeeded : {false, true}) {
+        SCOPED_TRACE(areListsMadeWhenNeeded ? "made when needed" : "made with its trigger");
+        Helpers::ActionHelper::SetListsMadeWhenNeeded(areListsMadeWhenNeeded);
+        // Read by another element through a binding that names the list.
+        StartScene(Text::Replace(LabOf(click), R"(<Element Id="Stand">)",
+                                 Format(R"(<Element Id="Stand" Title="{{Binding Id, ElementId={0}}}">)", ChangeId)));
+        EXPECT_EQ(Find<Element>("Stand").GetTitle(), ChangeId);
+        Stop();
+        // Two triggers that share the id.
+        Log.Clear();
+        std::string failure;
+        try {
+            StartScene(LabOf(click, click));
+        } catch (const std::exception& thrown) {
+            failure = thrown.what();
+        }
+        EXPECT_TRUE(Text::Contains(failure + Text::Join("\n", Log.Messages()), "same Id already exists"))
+            << failure << "\n"
+            << Text::Join("\n", Log.Messages());
+        Stop();
+    }
+}
+
 } // namespace
 } // namespace Zemra::Zarar::ViewModels::Triggers
