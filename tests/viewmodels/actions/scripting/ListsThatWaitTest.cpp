@@ -94,6 +94,15 @@ protected:
         Click(run, "Flask");
         Fire("go");
         Note(run, "clicked after the resume");
+        // A list first fired in the resumed lab, saved in the frame that fired it, and resumed again.
+        Fire("late");
+        run.Trace.push_back(Save());
+        Step();
+        Note(run, "fired late");
+        Resume();
+        Note(run, "resumed again");
+        Fire("late");
+        Note(run, "fired late again");
         for (const std::string& message : Log.Messages()) {
             run.Trace.push_back("log: " + message);
         }
@@ -189,6 +198,9 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
                OnClick(GotoState(Self, "Open"))),
          2, 1},
         {"a notification", LabOf(On("go", GotoState(Self, "Half")) + OnClick(GotoState(Self, "Open"))), 2},
+        {"a notification first heard after the resume",
+         LabOf(On("late", GotoState(Self, "Half") + GotoState(ToStand, "High")) + OnClick(GotoState(Self, "Open"))), 2,
+         1},
         {"an automatic trigger", LabOf(R"(<Trigger><Actions>)" + GotoState(ToStand, "High") + "</Actions></Trigger>"),
          0},
         {"the stand's own", LabOf(OnClick(GotoState(Self, "Open")), OnClick(GotoState(Self, "Closed"))), 2},
