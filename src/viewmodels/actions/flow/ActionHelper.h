@@ -31,10 +31,9 @@ void AddActionModelToActionsModel(Model::Actions::CompositeActionModel& actionsM
 /// Whether the view model of a list may be made when it is first needed rather than with its owner: the list and
 /// its actions have no conditions, data context or attached values of their own, none is running or has run, each
 /// action is of a kind whose view model makes nothing but itself and reads nothing outside its own values before it
-/// is loaded, and their ids are either all still to be made up or, in a lab `isResumed` from its save, all made up
-/// by the run that saved them. Made later, such a list is what it would have been, given the ids that
+/// is loaded, and none of them has an id yet. Made later, such a list is what it would have been, given the ids that
 /// `DrawIdsAhead` drew.
-bool CanWaitForFirstUse(const Model::Actions::CompositeActionModel& list, bool isResumed);
+bool CanWaitForFirstUse(const Model::Actions::CompositeActionModel& list);
 /// Makes up the ids that making the list's view model now would make up, in the same order: the list's own, then
 /// each action's. Says whether it made them up; a list that a save gave its ids keeps them.
 bool DrawIdsAhead(Model::Actions::CompositeActionModel& list);

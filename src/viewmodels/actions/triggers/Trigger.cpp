@@ -41,13 +41,12 @@ void Trigger::Init(Model::Triggers::TriggerModel& model, Ptr<IViewModel> parent)
     // would have drawn now.
     const Ptr<Interfaces::ISetup> setup = GetEngineRoot()->GetSetup();
     const bool mayWait = !setup || !setup->IsBuilderMode();
-    const bool isResumed = setup && setup->IsResume();
     for (const auto& [property, list] :
          {std::pair{&ActionsProperty, model.Actions.Get()}, std::pair{&FailActionsProperty, model.FailActions.Get()}}) {
         if (!list) {
             continue;
         }
-        if (mayWait && Helpers::ActionHelper::CanWaitForFirstUse(*list, isResumed)) {
+        if (mayWait && Helpers::ActionHelper::CanWaitForFirstUse(*list)) {
             if (Helpers::ActionHelper::DrawIdsAhead(*list)) {
                 _listsWithIdsDrawnAhead |= ListBit(*property);
             }

@@ -157,10 +157,9 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
     const struct {
         std::string Name;
         std::string Lab;
-        /// The lists that wait in it, and those that wait again in the lab resumed from its save: a list that ran
-        /// before the save is made with its trigger.
+        /// The lists that wait in it. None waits in the lab resumed from its save: the ids that the save gave them
+        /// may be named by what looks for them.
         int Waiting;
-        int WaitingAfterResume = 0;
     } labs[] = {
         {"the sample's click", LabOf(OnClick(GotoState(Self, "Open"))), 1},
         {"an empty list", LabOf(OnClick("")), 1},
@@ -178,7 +177,7 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
                            <FailActions>{2}</FailActions></EventTrigger>)",
              R"(<DataCondition Target="{Binding ClickCount, ElementId=Flask}" Comparison="GreaterThan" Value="1"/>)",
              GotoState(Self, "Open"), GotoState(Self, "Half"))),
-         1, 1},
+         1},
         {"a list with an id",
          LabOf(R"(<EventTrigger Event="Click"><Actions Id="Opening">)" + GotoState(Self, "Open") +
                "</Actions></EventTrigger>"),
@@ -196,11 +195,10 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
          LabOf(Format(R"(<EventTrigger Event="MouseEnter"><Actions>{0}</Actions></EventTrigger>)",
                       GotoState(Self, "Half")) +
                OnClick(GotoState(Self, "Open"))),
-         2, 1},
+         2},
         {"a notification", LabOf(On("go", GotoState(Self, "Half")) + OnClick(GotoState(Self, "Open"))), 2},
         {"a notification first heard after the resume",
-         LabOf(On("late", GotoState(Self, "Half") + GotoState(ToStand, "High")) + OnClick(GotoState(Self, "Open"))), 2,
-         1},
+         LabOf(On("late", GotoState(Self, "Half") + GotoState(ToStand, "High")) + OnClick(GotoState(Self, "Open"))), 2},
         {"an automatic trigger", LabOf(R"(<Trigger><Actions>)" + GotoState(ToStand, "High") + "</Actions></Trigger>"),
          0},
         {"the stand's own", LabOf(OnClick(GotoState(Self, "Open")), OnClick(GotoState(Self, "Closed"))), 2},
@@ -220,7 +218,7 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
             EXPECT_EQ(madeWithTrigger.Waiting, 0);
             EXPECT_EQ(madeWhenNeeded.Waiting, lab.Waiting);
             EXPECT_EQ(madeWithTrigger.WaitingAfterResume, 0);
-            EXPECT_EQ(madeWhenNeeded.WaitingAfterResume, lab.WaitingAfterResume);
+            EXPECT_EQ(madeWhenNeeded.WaitingAfterResume, 0);
             ASSERT_EQ(madeWithTrigger.Trace.size(), madeWhenNeeded.Trace.size())
                 << Text::Join("\n", madeWithTrigger.Trace) << "\n\n"
                 << Text::Join("\n", madeWhenNeeded.Trace);
@@ -245,6 +243,9 @@ TEST_F(ListsThatWaitTest, AListWhoseIdAnAuthorGaveInTheFormOfAMadeUpOneIsMadeWit
         // Read by another element through a binding that names the list.
         StartScene(Text::Replace(LabOf(click), R"(<Element Id="Stand">)",
                                  Format(R"(<Element Id="Stand" Title="{{Binding Id, ElementId={0}}}">)", ChangeId)));
+        EXPECT_EQ(Find<Element>("Stand").GetTitle(), ChangeId);
+        // And so in the lab resumed from its save, which cannot tell the author's id from one made up.
+        Resume();
         EXPECT_EQ(Find<Element>("Stand").GetTitle(), ChangeId);
         Stop();
         // Two triggers that share the id.
