@@ -1708,6 +1708,10 @@ class FirstLabFocusTest : public FirstLabWindowTest {
 protected:
     void SetUp() override {
         FirstLabWindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PlayToTheJug());
+    }
+    /// Opens the lab anew and plays it up to taking the jug.
+    void PlayToTheJug() {
         ASSERT_TRUE(OpenTheLab());
         RunSeconds(0.5);
         ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
@@ -1813,6 +1817,107 @@ TEST_P(FirstLabFocusTest, APressThatTheWindowEndsClicksNothing) {
         EXPECT_EQ(Poured(), 0) << order.Name << ": a press that the window ended poured";
         ASSERT_TRUE(IsAtRest()) << order.Name << ": a press that the window ended set the hand going";
     }
+}
+
+/// The learner turns the view by dragging across the bench, lets go and clicks the jug: the click takes the jug, in
+/// whatever frame after the drag the press comes, whether the pointer was then moved onto the jug or rests where the
+/// drag let go of it on the jug. What a press finds is what is drawn under the pointer in the view as it now stands.
+class FirstLabDragThenClickTest : public FirstLabFocusTest {
+protected:
+    void DragTheViewThenClickTheJug(int framesBetween, bool isMovedOntoTheJug) {
+        // A drag of the view that goes out across the bench and comes back: the view stands as it stood, and the
+        // pointer where the drag let go of it lies on the jug, or below it and is then moved onto it.
+        const Vector2 jug = OnTheDesktop("Jug");
+        const Vector2 from = isMovedOntoTheJug ? jug + Vector2{0, 40} : jug;
+        PointOnDesktop(from + Vector2{3, 0});
+        PointOnDesktop(from);
+        RunFrames(2);
+        HoldOnDesktop(true);
+        const Vector2 far = from + Vector2{-GetParam().x / 4, 0};
+        for (int step = 1; step <= 8; ++step) {
+            PointOnDesktop(Vector2::Lerp(from, far, static_cast<float>(step) / 8));
+        }
+        EXPECT_GT((OnTheDesktop("Jug") - jug).Magnitude(), 20) << "the drag did not turn the view";
+        for (int step = 1; step <= 8; ++step) {
+            PointOnDesktop(Vector2::Lerp(far, from, static_cast<float>(step) / 8));
+        }
+        HoldOnDesktop(false);
+        RunFrames(framesBetween);
+        if (isMovedOntoTheJug) {
+            PointOnDesktop(OnTheDesktop("Jug") + Vector2{3, 0});
+            PointOnDesktop(OnTheDesktop("Jug"));
+        }
+        EXPECT_LT((OnTheDesktop("Jug") - jug).Magnitude(), 40) << "the view did not come back";
+        EXPECT_EQ(Clicks, 0) << "the drag clicked";
+        HoldOnDesktop(true);
+        HoldOnDesktop(false);
+        RunSeconds(0.5);
+        EXPECT_EQ(Clicks, 1) << "the press after the drag sent no click";
+        EXPECT_TRUE(RunUntil([&] { return OpenTask() == "Pour" && IsAtRest(); }, 5))
+            << "the click after the drag did not take the jug: " << OpenTask();
+    }
+    /// With the jug in the hand, a drag of the view from the beaker across the bench to the jug's place and back, let
+    /// go of by the learner or ended by the window losing the focus; then a click on the beaker pours.
+    void DragFromTheBeakerThenClickIt(bool isEndedByTheFocus) {
+        ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() == "Pour" && IsAtRest(); }, 5)) << OpenTask();
+        RunSeconds(1);
+        PointAt("Beaker");
+        const Vector2 from = OnTheDesktop("Beaker");
+        const Vector2 to = OnTheDesktop("JugSpot");
+        HoldOnDesktop(true);
+        for (int step = 1; step <= 16; ++step) {
+            PointOnDesktop(Vector2::Lerp(from, to, 1 - std::abs(static_cast<float>(step) / 8 - 1)));
+            if (step == 8) {
+                EXPECT_GT((OnTheDesktop("Beaker") - from).Magnitude(), 20) << "the drag did not turn the view";
+            }
+        }
+        if (isEndedByTheFocus) {
+            FocusWindowOnDesktop(false);
+            HoldOnDesktop(false);
+            FocusWindowOnDesktop(true);
+        } else {
+            HoldOnDesktop(false);
+        }
+        RunSeconds(1);
+        ASSERT_LT((OnTheDesktop("Beaker") - from).Magnitude(), 40) << "the view did not come back";
+        ASSERT_EQ(Poured(), 0);
+        const int before = Clicks;
+        PointAt("Beaker");
+        HoldOnDesktop(true);
+        HoldOnDesktop(false);
+        RunSeconds(0.5);
+        EXPECT_EQ(Clicks, before + 1) << "the press on the beaker after the drag sent no click";
+        EXPECT_TRUE(RunUntil([&] { return Poured() > 0; }, 8))
+            << "the click on the beaker after the drag poured nothing";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabDragThenClickTest, ThreeWindowShapes(), NameOfWindowSize);
+
+TEST_P(FirstLabDragThenClickTest, ThePointerMovedOntoTheJugAtOnceTakesIt) {
+    DragTheViewThenClickTheJug(0, true);
+}
+TEST_P(FirstLabDragThenClickTest, ThePointerMovedOntoTheJugAFrameLaterTakesIt) {
+    DragTheViewThenClickTheJug(1, true);
+}
+TEST_P(FirstLabDragThenClickTest, ThePointerMovedOntoTheJugFramesLaterTakesIt) {
+    DragTheViewThenClickTheJug(5, true);
+}
+TEST_P(FirstLabDragThenClickTest, ThePointerLetGoOnTheJugTakesItAtOnce) {
+    DragTheViewThenClickTheJug(0, false);
+}
+TEST_P(FirstLabDragThenClickTest, ThePointerLetGoOnTheJugTakesItAFrameLater) {
+    DragTheViewThenClickTheJug(1, false);
+}
+TEST_P(FirstLabDragThenClickTest, ThePointerLetGoOnTheJugTakesItFramesLater) {
+    DragTheViewThenClickTheJug(5, false);
+}
+TEST_P(FirstLabDragThenClickTest, TheBeakerTakesAClickAfterADragLetGoOf) {
+    DragFromTheBeakerThenClickIt(false);
+}
+TEST_P(FirstLabDragThenClickTest, TheBeakerTakesAClickAfterADragThatTheWindowEnded) {
+    DragFromTheBeakerThenClickIt(true);
 }
 
 /// The window closes with the button held on the jug: the run ends with the jug where it stood.

@@ -1097,6 +1097,62 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest,
                              return Format("{0}x{1}", size.param.x, size.param.y);
                          });
 
+/// At each step of the second bench the learner first turns the view by a drag across the bench that goes out and
+/// comes back, lets go, and then clicks what the card names: the click takes it, whether the press comes at once or
+/// frames later, with the pointer moved onto the thing or resting where the drag let go of it on the thing.
+TEST_P(TitrationPointerSizeTest, AClickAfterTheViewWasDraggedTakesWhatIsDrawnUnderThePointer) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+    RunSeconds(2);
+    struct Step {
+        std::string Task;
+        std::string Id;
+        int FramesBetween;
+        bool IsMovedOntoIt;
+    };
+    const std::vector<Step> steps = {{"TakeSalt", "SaltJar", 0, true},
+                                     {"DissolveSalt", "Brine", 1, false},
+                                     {"SaturateWater", "Brine", 5, true},
+                                     {"ReturnSalt", "SaltSpot", 0, false},
+                                     {"TakeOil", "OilBottle", 5, false}};
+    const float height = GetParam().y;
+    const auto onTheDesktop = [&](const std::string& id) {
+        const Vector2 pixel = ScreenPointOf(id);
+        return Vector2{pixel.x, height - 1 - pixel.y};
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() == step.Task; }, 30)) << OpenTask();
+        RunSeconds(1);
+        const Vector2 thing = onTheDesktop(step.Id);
+        const Vector2 from = step.IsMovedOntoIt ? thing + Vector2{0, 40} : thing;
+        PointOnDesktop(from + Vector2{3, 0});
+        PointOnDesktop(from);
+        RunFrames(2);
+        HoldOnDesktop(true);
+        const Vector2 far = from + Vector2{-GetParam().x / 4, 0};
+        Vector2 turnedTo = thing;
+        for (int move = 1; move <= 16; ++move) {
+            PointOnDesktop(Vector2::Lerp(from, far, 1 - std::abs(static_cast<float>(move) / 8 - 1)));
+            if (move == 8) {
+                turnedTo = onTheDesktop(step.Id);
+            }
+        }
+        HoldOnDesktop(false);
+        RunFrames(step.FramesBetween);
+        EXPECT_GT((turnedTo - thing).Magnitude(), 20) << step.Task << ": the drag did not turn the view";
+        if (step.IsMovedOntoIt) {
+            PointOnDesktop(onTheDesktop(step.Id) + Vector2{3, 0});
+            PointOnDesktop(onTheDesktop(step.Id));
+        }
+        ASSERT_LT((onTheDesktop(step.Id) - thing).Magnitude(), 40) << step.Task << ": the view did not come back";
+        EXPECT_EQ(OpenTask(), step.Task) << "the drag did the task";
+        HoldOnDesktop(true);
+        HoldOnDesktop(false);
+        // Dissolving takes its time once the salt is in.
+        EXPECT_TRUE(RunUntil([&] { return OpenTask() != step.Task; }, 30))
+            << step.Task << ": the click on " << step.Id << " after the drag was not taken";
+    }
+}
+
 TEST_P(TitrationPointerSizeTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
     // At 4:3 the question rises over the tap.
