@@ -2363,7 +2363,9 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
     for (const QuestionOnTheBench& road : roads) {
         for (const Vector2 size :
              {Vector2{480, 800}, Vector2{540, 960}, Vector2{600, 800}, Vector2{800, 600}, Vector2{1024, 768},
-              Vector2{768, 1024}, Vector2{1080, 1920}, Vector2{1280, 720}, Vector2{1440, 900}, Vector2{1920, 1080}}) {
+              Vector2{768, 1024}, Vector2{1080, 1920}, Vector2{1280, 720}, Vector2{1440, 900}, Vector2{1920, 1080},
+              // The shapes between, at the sizes that screens have: 4:3, 16:10 and 16:9.
+              Vector2{900, 675}, Vector2{1152, 864}, Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1680, 1050}}) {
             cases.push_back(road);
             cases.back().Size = size;
         }
@@ -2371,12 +2373,12 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
     return cases;
 }
 
-/// The windows of 4:3 and 16:10 in which the question's tablet, raised at the titration, takes too much of the width to
-/// leave the meter, the flask and the pH plot whole beside it, and too much of the height to leave them above or below
-/// it. The README tells what it covers or cuts there.
+/// The windows from 4:3 to 16:10, of any size, in which the question's tablet, raised at the titration, takes too much
+/// of the width to leave the meter, the flask and the pH plot whole beside it, and too much of the height to leave them
+/// above or below it. The README tells what it covers or cuts there.
 bool IsCrowdedByTheRaisedQuestion(const QuestionOnTheBench& road) {
-    return road.Lab == "Titration" && std::ranges::any_of(std::vector<Vector2>{{800, 600}, {1024, 768}, {1440, 900}},
-                                                          [&road](Vector2 shape) { return shape == road.Size; });
+    const float aspect = road.Size.x / road.Size.y;
+    return road.Lab == "Titration" && aspect > 4.0f / 3 - 0.01f && aspect < 16.0f / 10 + 0.01f;
 }
 
 class ReadingsInEveryShapeTest : public TabletBesideTheBenchTest {
