@@ -1120,6 +1120,12 @@ protected:
         }
         const Unwatched unwatched{*this};
         const int64_t steps = _labSteps;
+        // Nothing of pouring mode is saved: a lab that saved itself amid a pour opens with it ended, and the lab that
+        // went on ends it there too, as it does at a save of the soak's own.
+        if (GetEngine().GetPouringManager()->IsPouringModeActive()) {
+            ++_ownSavesAmidAPour;
+            EndThePourAsAResumeEndsIt();
+        }
         std::string atTheStepsEnd = Save();
         _ownSave = OwnSave{kept->Contents, steps, std::move(atTheStepsEnd), InputNow()};
     }
@@ -2485,6 +2491,7 @@ protected:
         _trail.clear();
         _saves = _resumes = _returns = _inStep = _picturedInFilm = 0;
         _ownSaves = _ownSavesCompared = _ownSavesInStep = _ownSavesWithin = _ownSavesAsTheViewMoved = 0;
+        _ownSavesAmidAPour = 0;
         _wasLastInStep = false;
         _forced.clear();
         _forcedInStep.clear();
@@ -2555,6 +2562,7 @@ protected:
     int _ownSavesInStep = 0;
     int _ownSavesWithin = 0;
     int _ownSavesAsTheViewMoved = 0;
+    int _ownSavesAmidAPour = 0;
 };
 
 /// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
@@ -2970,8 +2978,8 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     std::cout << " pictures compared while a film or a fade of the camera showed: " << _picturedInFilm << ";";
     std::cout << " saves of the lab's own: " << _ownSaves << " (" << _ownSavesCompared << " resumed and compared, "
               << _ownSavesInStep << " in step with the lab that went on alone, " << _ownSavesWithin
-              << " within the step of an earlier one, " << _ownSavesAsTheViewMoved
-              << " taken as the view moved, resumed and not compared);";
+              << " within the step of an earlier one, " << _ownSavesAmidAPour << " amid a pour, "
+              << _ownSavesAsTheViewMoved << " taken as the view moved, resumed and not compared);";
     std::cout << " quits amid";
     for (const char* running :
          {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
