@@ -43,13 +43,24 @@ protected:
         collider.SetTrigger(isTrigger);
         return box;
     }
+
+    struct Cup {
+        GameObject& Object;
+        DragDropObject& Drag;
+    };
+
+    /// A cup on the floor's middle that drags itself at its own scale.
+    static Cup AddCup() {
+        GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
+        auto& drag = cup.AddComponent<DragDropObject>();
+        drag.Target = cup.GetTransform();
+        drag.Scale = {1, 1, 1};
+        return {cup, drag};
+    }
 };
 
 TEST_F(DraggingTest, TheHologramUnderTheObjectIsTheOneItWasLastPushedInto) {
-    GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
-    auto& drag = cup.AddComponent<DragDropObject>();
-    drag.Target = cup.GetTransform();
-    drag.Scale = {1, 1, 1};
+    auto [cup, drag] = AddCup();
     GameObject& left = AddBox("Hologram", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
     GameObject& right = AddBox("Hologram", {1.3f, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
     int starts = 0;
@@ -85,10 +96,7 @@ TEST_F(DraggingTest, TheHologramUnderTheObjectIsTheOneItWasLastPushedInto) {
 /// A drag that the window ends, losing the focus with the button held over a hologram, ends as one let go of over
 /// nothing: no hologram takes the object.
 TEST_F(DraggingTest, ADragThatTheWindowEndsDropsNothing) {
-    GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
-    auto& drag = cup.AddComponent<DragDropObject>();
-    drag.Target = cup.GetTransform();
-    drag.Scale = {1, 1, 1};
+    auto [cup, drag] = AddCup();
     GameObject& hologram = AddBox("Hologram", {1, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
     std::vector<Ptr<Collider>> releasedOver;
     drag.OnDragEndEventHandler += {Testing::Owner(), [&] { releasedOver.emplace_back(drag.TouchedCollider); }};
@@ -112,14 +120,11 @@ TEST_F(DraggingTest, ADragThatTheWindowEndsDropsNothing) {
     }
     ASSERT_EQ(releasedOver.size(), 2U);
     EXPECT_EQ(releasedOver[0], hologram.GetComponent<BoxCollider>()) << "let go of, the drag ends over the hologram";
-    EXPECT_EQ(releasedOver[1], nullptr) << "ended by the window, the drag ends over a hologram";
+    EXPECT_EQ(releasedOver[1], nullptr) << "ended by the window, the drag ends over nothing";
 }
 
 TEST_F(DraggingTest, APointerThatMovesLessThanTheThresholdLeavesTheObject) {
-    GameObject& cup = AddBox("Cup", {0, 0, 0}, {0.2f, 0.2f, 0.2f}, true);
-    auto& drag = cup.AddComponent<DragDropObject>();
-    drag.Target = cup.GetTransform();
-    drag.Scale = {1, 1, 1};
+    auto [cup, drag] = AddCup();
     drag.DragThreshold = 0.3f;
     RunFrames();
     Testing::Pointer::MoveTo(OnScreen(0));
