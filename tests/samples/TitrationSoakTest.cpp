@@ -1040,6 +1040,7 @@ protected:
         std::string AStepLater;
     };
     std::optional<OwnSave> _ownSave;
+    std::string _inputAsTheLastFrameEnded;
     /// Whether the lab's own saves are watched for: while the learner's events play, and not while the soak plays the
     /// labs for a comparison of its own.
     bool _isWatchingOwnSaves = false;
@@ -1093,6 +1094,9 @@ protected:
     /// it, and saves the lab that goes on as the step that saved has ended: the comparison of the two labs comes once
     /// the learner's event is over. While one waits, it notes whether the learner's input went on.
     void NoteTheLabsOwnSave() {
+        // The input of a frame comes in as the frame begins, before its steps, and the lab acts on it only after them:
+        // what came in with the frame that saved is the learner's act after the save, which the resumed lab never saw.
+        const std::string before = std::exchange(_inputAsTheLastFrameEnded, InputNow());
         if (!_isWatchingOwnSaves || !ViewModels::Engine::HasDefault()) {
             return;
         }
@@ -1127,7 +1131,7 @@ protected:
             EndThePourAsAResumeEndsIt();
         }
         std::string atTheStepsEnd = Save();
-        _ownSave = OwnSave{kept->Contents, steps, std::move(atTheStepsEnd), InputNow()};
+        _ownSave = OwnSave{kept->Contents, steps, std::move(atTheStepsEnd), InputNow(), InputNow() == before};
     }
 
     /// Notes how many steps of its own a resumed lab whose view makes again the moves that its save broke into has
@@ -3999,6 +4003,82 @@ std::string NameOfThePour(const testing::TestParamInfo<uint64_t>& pour) {
 /// By mouse: keys pour a vessel out as a move of the hand.
 INSTANTIATE_TEST_SUITE_P(Pours, TitrationPourCutShortTest, testing::ValuesIn(PoursWhere([](const PourCase& pour) {
                              return !pour.IsByKeys && pour.Turn == 0;
+                         })),
+                         NameOfThePour);
+
+/// What the learner's input does in the frame in which the lab saves itself: nothing yet. The input of a frame comes in
+/// as the frame begins and the lab acts on it only after the frame's steps, in one of which the lab saved, so the lab
+/// that went on is a lab that the learner acted in after the save, which the lab resumed from it never saw. Seeds 2027
+/// (event 90,142 of 100,000, in the sanitizer build), 31 (event 376,615 of 1,000,000) and 65537 (event 324,687 of
+/// 600,000) let go of a click in the frame that saved as a task completed, and the lab that went on counted the click
+/// or turned its view from the pour that the click ended, where the resumed lab did neither. Saved as the hand takes
+/// hold of the bottle of oil, with each kind of input coming in with that frame, the lab is compared with the lab
+/// that went on only as it opens; with none, it is compared in step.
+using TitrationOwnSaveInputTest = TitrationPourEndTest;
+
+TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItselfInIsNotTakenForTheLabLeftAlone) {
+    const std::string checkpoint = CheckpointBeforeThePour();
+    ASSERT_FALSE(HasFailure());
+    const auto beaker = [] { return PointOf("Brine").value_or(Vector2{640, 360}); };
+    struct Input {
+        const char* Name;
+        /// Fed for the frame before the one that saves, and for that frame.
+        std::function<void()> Before;
+        std::function<void()> With;
+    };
+    const auto none = [] {};
+    const std::vector<Input> inputs = {{"no input", none, none},
+                                       {"a click let go on the beaker",
+                                        [&] {
+                                            InputFeed::MoveMouse(beaker());
+                                            InputFeed::SetMouseButton(0, true);
+                                        },
+                                        [] { InputFeed::SetMouseButton(0, false); }},
+                                       {"the button pressed", none, [] { InputFeed::SetMouseButton(0, true); }},
+                                       {"a key pressed", none, [] { InputFeed::SetKey(KeyCode::Tab, true); }},
+                                       {"the pointer moved", none, [&] { InputFeed::MoveMouse(beaker()); }},
+                                       {"a scroll", none, [] { InputFeed::Scroll({0, 1}); }}};
+    // The frames from the click on the bottle to the one in which the lab saves, counted with no other input.
+    std::optional<int> savesAt;
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.Name);
+        WriteCheckpoint(checkpoint);
+        Open(true);
+        const std::optional<Vector2> bottle = PointOf("OilBottle");
+        ASSERT_TRUE(bottle) << Trail();
+        WatchOwnSaves(true);
+        AimedClick(*bottle);
+        int frame = 0;
+        for (; !_ownSave && frame < 200 && (!savesAt || frame < *savesAt); ++frame) {
+            if (savesAt && frame == *savesAt - 2) {
+                input.Before();
+            }
+            if (savesAt && frame == *savesAt - 1) {
+                input.With();
+            }
+            RunFrames(1);
+        }
+        WatchOwnSaves(false);
+        ASSERT_TRUE(_ownSave) << "The lab did not save itself as the hand took the bottle" << Trail();
+        ASSERT_EQ(frame, savesAt.value_or(frame)) << "The input moved the frame that saved" << Trail();
+        ASSERT_GE(frame, 2) << "The save came too soon after the click to feed a frame before it" << Trail();
+        savesAt = frame;
+        Note(frame, "resume from the lab's own save with " + std::string(input.Name) + " in the frame that saved");
+        const int compared = _ownSavesCompared;
+        const int inStep = _ownSavesInStep;
+        ResumeFromTheLabsOwnSave(static_cast<uint64_t>(frame));
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(_ownSavesCompared, compared + 1) << Trail();
+        EXPECT_EQ(_ownSavesInStep, inStep + (input.Name == std::string_view("no input") ? 1 : 0))
+            << "The lab that went on was taken for one left alone, or the one left alone was not played in step"
+            << Trail();
+        InputFeed::ReleaseAll();
+    }
+}
+
+/// Played by mouse, which picks the bottle up by a hand's move.
+INSTANTIATE_TEST_SUITE_P(Pours, TitrationOwnSaveInputTest, testing::ValuesIn(PoursWhere([](const PourCase& pour) {
+                             return pour.Name == std::string_view("OilByMouse");
                          })),
                          NameOfThePour);
 
