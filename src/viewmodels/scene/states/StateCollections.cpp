@@ -24,6 +24,15 @@ void StateCollection::Init(Ptr<List<Model::StateModel>> models, StateGroup& grou
     }
 }
 
+void StateCollection::Init(std::vector<Ref<State>> states, StateGroup& group) {
+    Super::Init(group, false);
+    _parentModel = group.GetModel<Model::StateGroupModel>();
+    Reserve(static_cast<int>(states.size()));
+    for (const Ref<State>& state : states) {
+        Super::Insert(GetCount(), state);
+    }
+}
+
 void StateCollection::Insert(int position, Ptr<State> state) {
     InsertUnique(position, state);
     PlaceModel(*state);
@@ -151,7 +160,9 @@ std::vector<Ptr<Placeholder>> StateGroupCollection::GetChildPlaceholder() const 
 std::vector<Ptr<State>> StateGroupCollection::GetAllStates() const {
     std::vector<Ptr<State>> states;
     for (const Ptr<StateGroup> group : *this) {
-        states.insert(states.end(), group->GetStates()->begin(), group->GetStates()->end());
+        for (int index = 0; index < group->GetStateCount(); ++index) {
+            states.push_back(group->GetStateAt(index));
+        }
     }
     return states;
 }

@@ -12,6 +12,8 @@ class StateCollection : public BaseCollection<State> {
 
 public:
     void Init(Ptr<List<Model::StateModel>> models, StateGroup& group);
+    /// Over states that the group made from its model's list and checked already, when something first reads them.
+    void Init(std::vector<Ref<State>> states, StateGroup& group);
     /// The group's model lists the states as the collection holds them, so that what is saved is what is shown.
     void Insert(int position, Ptr<State> state) override;
     void RemoveAt(int index) override;

@@ -6,7 +6,17 @@
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/states/StateCollections.h"
 
+#include <unordered_set>
+
 namespace Zemra::Zarar::ViewModels {
+
+namespace {
+
+struct StatesCollectedWhenNeeded {
+    bool AreAllowed = true;
+};
+
+} // namespace
 
 const Property<Ref<Collections::StateCollection>> StateGroup::StatesProperty{
     {.Flags = Flag::WriteProtected | Flag::NonPersistentOnPurpose}};
@@ -30,7 +40,76 @@ void StateGroup::Describe(TypeBuilder<StateGroup>& type) {
 
 void StateGroup::Init(Model::StateGroupModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    InitializeProperty(StatesProperty, Make<Collections::StateCollection>(model.States, *this));
+    if (!MayCollectStatesWhenNeeded(model)) {
+        InitializeProperty(StatesProperty, Make<Collections::StateCollection>(model.States, *this));
+        return;
+    }
+    // Most groups are only ever read by themselves and their element: the states are made now, in their order, as
+    // the collection would have made them, and the collection that holds them for other readers waits for its first.
+    _states.reserve(model.States->GetCount());
+    for (const auto& state : *model.States) {
+        _states.push_back(Make<State>(*state, *this));
+    }
+    MakeValueWhenNeeded(StatesProperty, false);
+}
+
+// A group whose collection would report something as it is made makes it at once: an empty group is logged, a
+// duplicate id refused. So does one being edited, whose collection the authoring link changes.
+bool StateGroup::MayCollectStatesWhenNeeded(const Model::StateGroupModel& model) const {
+    if (!Global<StatesCollectedWhenNeeded>().AreAllowed || IsNullOrEmpty(model.States)) {
+        return false;
+    }
+    if (const Ptr<IEngine> engine = GetEngineRoot()) {
+        if (const Ptr<Interfaces::ISetup> setup = engine->GetSetup(); setup && setup->IsBuilderMode()) {
+            return false;
+        }
+    }
+    // An id that an expression gives is known only once its state is made; an empty one is made up, and unique.
+    std::unordered_set<std::string_view> ids;
+    for (const auto& state : *model.States) {
+        if (const OptionalText& id = state->Id;
+            id && !id->empty() && (id->starts_with('{') || !ids.insert(*id).second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void StateGroup::MakeValue(const DependencyProperty& property) {
+    if (&property != &StatesProperty) {
+        Super::MakeValue(property);
+        return;
+    }
+    InitializeProperty(StatesProperty, Make<Collections::StateCollection>(std::exchange(_states, {}), *this));
+}
+
+void StateGroup::ReleaseReferences() {
+    _states.clear();
+    Super::ReleaseReferences();
+}
+
+void StateGroup::SetStatesCollectedWhenNeeded(bool areAllowed) {
+    Global<StatesCollectedWhenNeeded>().AreAllowed = areAllowed;
+}
+
+int StateGroup::GetStateCount() const {
+    const Ptr<Collections::StateCollection> states = GetIfMade(StatesProperty);
+    return states ? states->GetCount() : static_cast<int>(_states.size());
+}
+
+Ptr<State> StateGroup::GetStateAt(int index) const {
+    if (const Ptr<Collections::StateCollection> states = GetIfMade(StatesProperty)) {
+        return states->GetItem(index);
+    }
+    return index >= 0 && index < static_cast<int>(_states.size()) ? Ptr<State>(_states[index]) : nullptr;
+}
+
+int StateGroup::IndexOfState(Ptr<const State> state) const {
+    if (const Ptr<Collections::StateCollection> states = GetIfMade(StatesProperty)) {
+        return states->IndexOf(state);
+    }
+    const auto found = std::ranges::find(_states, state.Get(), [](const Ref<State>& held) { return held.Get(); });
+    return found == _states.end() ? -1 : static_cast<int>(found - _states.begin());
 }
 
 void StateGroup::GotoState(Ptr<State> state) {
@@ -43,21 +122,21 @@ void StateGroup::GotoState(Ptr<State> state) {
 }
 
 void StateGroup::ToggleCurrentState() {
-    const Collections::StateCollection& states = *GetStates();
-    if (states.IsEmpty()) {
+    const int count = GetStateCount();
+    if (count == 0) {
         throw ElementException(this, "Tried to toggle state group '{0}' which has no sub states.", GetId());
     }
-    SetCurrentState(states[(states.IndexOf(GetCurrentState()) + 1) % states.GetCount()]);
+    SetCurrentState(GetStateAt((IndexOfState(GetCurrentState()) + 1) % count));
 }
 
 void StateGroup::OnLoad() {
     Super::OnLoad();
-    if (GetStates()->IsEmpty()) {
+    if (GetStateCount() == 0) {
         return;
     }
     if (!GetCurrentState()) {
         SetCurrentState(FindInitialState());
-    } else if (GetStates()->Contains(GetCurrentState())) {
+    } else if (IndexOfState(GetCurrentState()) >= 0) {
         _skipStateAnimation = true;
     } else {
         SetCurrentState(nullptr);
@@ -66,8 +145,9 @@ void StateGroup::OnLoad() {
 
 Ptr<State> StateGroup::FindInitialState() const {
     const std::string savedId = GetCurrentStateId();
-    for (const Ptr<State> state : *GetStates()) {
-        if (savedId.empty() ? state->IsDefault() : state->GetId() == savedId) {
+    for (int index = 0, count = GetStateCount(); index < count; ++index) {
+        if (const Ptr<State> state = GetStateAt(index);
+            savedId.empty() ? state->IsDefault() : state->GetId() == savedId) {
             return state;
         }
     }
@@ -76,8 +156,8 @@ Ptr<State> StateGroup::FindInitialState() const {
 
 void StateGroup::Activate() {
     Super::Activate();
-    for (const Ptr<State> state : *GetStates()) {
-        if (state != GetCurrentState()) {
+    for (int index = 0; index < GetStateCount(); ++index) {
+        if (const Ptr<State> state = GetStateAt(index); state != GetCurrentState()) {
             state->CheckElementsActivated();
         }
     }
@@ -96,8 +176,8 @@ void StateGroup::Deactivate() {
     if (const Ptr<State> current = GetCurrentState(); current && current->IsActive()) {
         current->Deactivate();
     }
-    for (const Ptr<State> state : *GetStates()) {
-        state->SetIsElementActivated(false);
+    for (int index = 0; index < GetStateCount(); ++index) {
+        GetStateAt(index)->SetIsElementActivated(false);
     }
 }
 

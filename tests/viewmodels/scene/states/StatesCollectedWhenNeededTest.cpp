@@ -1,0 +1,268 @@
+#include "core/Deserializer.h"
+#include "engine/services/IPlayHistoryReplayer.h"
+#include "kit/Guid.h"
+#include "model/playhistory/ActionBasedPlayHistoryModel.h"
+#include "support/ScriptFixture.h"
+#include "viewmodels/scene/states/StateCollections.h"
+#include "viewmodels/scene/states/StateGroup.h"
+
+namespace Zemra::Zarar::ViewModels {
+namespace {
+
+using Model::HandType;
+
+/// The groups of an element, none where it has no collection of them.
+std::vector<Ptr<StateGroup>> GroupsOf(Ptr<Element> element) {
+    const auto groups = element ? element->GetStateGroups() : nullptr;
+    return groups ? groups->ToVector() : std::vector<Ptr<StateGroup>>{};
+}
+
+/// The sample's scripted element, "Flask", with the groups given, and "Stand" beside it with a group of its own and
+/// whatever else is given. A click on the flask runs `clickActions`; the notification "go" runs `goActions`.
+std::string LabOf(std::string_view flaskGroups, std::string_view clickActions, std::string_view goActions = {},
+                  std::string_view standAttributes = {}) {
+    return Format(R"(
+      <Element Id="Flask" Title="Flask" IsClickable="{{Binding IsVisible, ElementId=Stand}}">
+        <Triggers>
+          <EventTrigger Event="Click"><Actions>{1}</Actions></EventTrigger>
+          <NotificationTrigger Notification="PhaseCompleted" Parameter="go"><Actions>{2}</Actions></NotificationTrigger>
+        </Triggers>
+        <StateGroups>{0}</StateGroups>
+      </Element>
+      <Element Id="Stand" {3}>
+        <StateGroups><StateGroup Id="Height"><States>
+          <State Id="Low" IsDefault="true"/><State Id="High"/>
+        </States></StateGroup></StateGroups>
+      </Element>)",
+                  flaskGroups, clickActions, goActions, standAttributes);
+}
+
+std::string Group(std::string_view id, std::string_view states, std::string_view attributes = {}) {
+    return Format(R"(<StateGroup Id="{0}" {2}><States>{1}</States></StateGroup>)", id, states, attributes);
+}
+
+/// Each with a path of its own, which a recorded history names it by.
+std::string GotoState(std::string_view state,
+                      std::string_view target = R"(TargetElement="{Binding ElementId=Flask}")") {
+    static int made = 0;
+    return Format(R"(<GotoState {0} StateId="{1}" HashedPath="Goto{2}" Id="Goto{2}"/>)", target, state, ++made);
+}
+
+constexpr std::string_view TwoStates = R"(<State Id="Closed" IsDefault="true"/><State Id="Open" AnimationId="Open"/>)";
+
+/// Runs a lab one way and the other, each group's `States` made with the group or when it is first read, and writes
+/// down whatever the lab shows: each save, the states that the elements report, what the lab logged and a recorded
+/// history.
+class StatesCollectedWhenNeededTest : public Testing::ScriptFixture {
+protected:
+    ~StatesCollectedWhenNeededTest() override { StateGroup::SetStatesCollectedWhenNeeded(true); }
+
+    struct Run {
+        std::vector<std::string> Trace;
+        /// Groups whose `States` was still to be made once the lab had started.
+        int Waiting = 0;
+    };
+
+    Run Play(const std::string& lab, bool areCollectedWhenNeeded, bool isRecorded) {
+        StateGroup::SetStatesCollectedWhenNeeded(areCollectedWhenNeeded);
+        const GuidSequence ids{11};
+        Log.Clear();
+        SettingsAttributes = isRecorded ? R"(IsPlayHistoryRecordMode="true")" : "";
+        Run run;
+        if (!Attempt(run, "start", [&] { StartScene(lab); })) {
+            AddLog(run);
+            Stop();
+            return run;
+        }
+        run.Waiting = CountWaiting();
+        Note(run, "started");
+        Attempt(run, "click", [&] {
+            Find<Element>("Flask").OnGameObjectClick(HandType::Primary, true);
+            RunFor(0.5);
+        });
+        Note(run, "clicked");
+        Fire("go");
+        RunFor(0.5);
+        Note(run, "notified");
+        Attempt(run, "toggle", [&] {
+            Find<Element>("Flask").ToggleState("Lid");
+            Step();
+        });
+        Note(run, "toggled");
+        // Inactive and active again: the current state is left and entered again, the others told so.
+        Element& flask = Find<Element>("Flask");
+        flask.SetValueAnyType(flask.GetProperty("IsActive"), false);
+        Step();
+        Note(run, "deactivated");
+        flask.SetValueAnyType(flask.GetProperty("IsActive"), true);
+        Step();
+        Note(run, "reactivated");
+        if (isRecorded) {
+            const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
+            run.Trace.push_back(WithoutTimes(
+                Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
+        }
+        Attempt(run, "resume", [&] { Resume(); });
+        Note(run, "resumed");
+        Attempt(run, "click after the resume", [&] {
+            Find<Element>("Flask").OnGameObjectClick(HandType::Primary, true);
+            RunFor(0.5);
+        });
+        Note(run, "clicked after the resume");
+        // Read at last by a reader of the collection itself, in its order.
+        run.Trace.push_back("states: " + StatesAsTheCollectionHoldsThem());
+        Attempt(run, "toggle after the read", [&] {
+            Find<Element>("Flask").ToggleState("Lid");
+            Step();
+        });
+        Note(run, "toggled after the read");
+        AddLog(run);
+        Stop();
+        return run;
+    }
+
+private:
+    /// What a step throws, as a broken document makes it, is noted with the rest.
+    template <class Work>
+    bool Attempt(Run& run, const std::string& what, Work work) {
+        try {
+            work();
+            return true;
+        } catch (const std::exception& failure) {
+            run.Trace.push_back(Format("the {0} threw: {1}", what, Causes(failure)));
+            return false;
+        }
+    }
+
+    /// The message of a failure and those of the failures that it wraps, outermost first.
+    static std::string Causes(const std::exception& failure) {
+        std::string causes = failure.what();
+        try {
+            std::rethrow_if_nested(failure);
+        } catch (const std::exception& cause) {
+            causes += " <- " + Causes(cause);
+        }
+        return causes;
+    }
+
+    void AddLog(Run& run) {
+        for (const std::string& message : Log.Messages()) {
+            run.Trace.push_back("log: " + message);
+        }
+    }
+
+    /// A history with the times of its records left out: each run starts where the clock of the last one ended.
+    static std::string WithoutTimes(std::string history) {
+        for (std::size_t at = history.find(" Time=\""); at != std::string::npos; at = history.find(" Time=\"", at)) {
+            history.erase(at, history.find('"', at + 7) + 1 - at);
+        }
+        return history;
+    }
+
+    void Note(Run& run, const std::string& moment) {
+        std::string states;
+        for (const std::string id : {"Flask", "Stand"}) {
+            states += " " + id + ": " + Text::Join(",", Find<Element>(id).GetActiveStates());
+        }
+        run.Trace.push_back(moment + ": completed " + Completed() + ";" + states);
+        run.Trace.push_back(Save());
+    }
+
+    std::string StatesAsTheCollectionHoldsThem() const {
+        std::vector<std::string> found;
+        for (const Ptr<StateGroup> group : GroupsOf(&Find<Element>("Flask"))) {
+            for (const Ptr<State> state : *group->GetStates()) {
+                found.push_back(group->GetId() + "." + state->GetId() + (state->IsActive() ? "*" : ""));
+            }
+        }
+        return Text::Join(" ", found);
+    }
+
+    int CountWaiting() const {
+        int waiting = 0;
+        for (const std::string id : {"Flask", "Stand", "Cork"}) {
+            const auto element = Cast<Element>(FindOrNull(id));
+            for (const Ptr<StateGroup> group : GroupsOf(element)) {
+                waiting += group->AreStatesStillToBeCollected();
+            }
+        }
+        return waiting;
+    }
+};
+
+/// A table of labs, each played through a click, a notification, a toggle, a deactivation, a save and its resume,
+/// with its groups' states collected as the group is made and when first read, unrecorded and recorded: the saves,
+/// the made-up ids in them, the states reported, the log and the history are the same either way. The labs cover
+/// every shape of group (one state, two, three, no default, a saved current state, states without ids, with
+/// elements or triggers of their own, two groups), beside those whose collection is made at once (empty, a duplicate
+/// id, read by a binding by name).
+TEST_F(StatesCollectedWhenNeededTest, AGroupWhoseStatesAreCollectedWhenFirstReadActsAsOneThatCollectsThemAtOnce) {
+    const std::string child = R"(<Elements><Element Id="Cork"><StateGroups><StateGroup Id="Seat"><States>
+          <State Id="In" IsDefault="true"/><State Id="Out"/></States></StateGroup></StateGroups></Element></Elements>)";
+    const struct {
+        std::string Name;
+        std::string Lab;
+        /// The groups, of both elements and the cork, whose collection waits in it.
+        int Waiting;
+    } labs[] = {
+        {"the sample's group", LabOf(Group("Lid", TwoStates), GotoState("Open")), 2},
+        {"one state", LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/>)"), GotoState("Closed")), 2},
+        {"three states, none the default",
+         LabOf(Group("Lid", R"(<State Id="Closed"/><State Id="Open"/><State Id="Half"/>)"), GotoState("Half"),
+               GotoState("Closed")),
+         2},
+        {"a saved current state", LabOf(Group("Lid", TwoStates, R"(CurrentStateId="Open")"), GotoState("Closed")), 2},
+        {"a saved current state that is not there",
+         LabOf(Group("Lid", TwoStates, R"(CurrentStateId="Ajar")"), GotoState("Open")), 2},
+        {"states without ids, whose ids are made up",
+         LabOf(Group("Lid", R"(<State IsDefault="true"/><State/>)"), GotoState("Open")), 2},
+        {"a change to a state that is not there", LabOf(Group("Lid", TwoStates), GotoState("Ajar")), 2},
+        {"a change of the other element",
+         LabOf(Group("Lid", TwoStates), GotoState("High", R"(TargetElement="{Binding ElementId=Stand}")")), 2},
+        {"states with elements of their own",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Open">)" + child + "</State>"),
+               GotoState("Open"), GotoState("Closed")),
+         3},
+        {"a state with triggers of its own",
+         LabOf(Group("Lid", Format(R"(<State Id="Closed" IsDefault="true"/><State Id="Open"><Triggers>{0}</Triggers>
+                                        </State>)",
+                                   On("go", GotoState("High", R"(TargetElement="{Binding ElementId=Stand}")")))),
+               GotoState("Open")),
+         2},
+        {"two groups",
+         LabOf(Group("Lid", TwoStates) + Group("Label", R"(<State Id="Blank"/><State Id="Named"/>)"),
+               GotoState("Open") + GotoState("Named")),
+         3},
+        {"an empty group", LabOf(Group("Lid", ""), GotoState("Open")), 1},
+        {"a duplicate id", LabOf(Group("Lid", R"(<State Id="Closed"/><State Id="Closed"/>)"), GotoState("Open")), 0},
+        {"a group read by name through a binding",
+         LabOf(Group("Lid", TwoStates), GotoState("Open"), "",
+               R"(Title="{Binding StateGroups.Lid.States.1.Id, ElementId=Flask}")"),
+         1},
+        {"the current state read through a binding",
+         LabOf(Group("Lid", TwoStates), GotoState("Open"), "",
+               R"(Title="{Binding StateGroups.Lid.CurrentState.Id, ElementId=Flask}")"),
+         2},
+    };
+    Testing::ExpectLogged("Can't find state with Id");
+    Testing::ExpectLogged("is empty");
+    // What the first lab of the process logs once is no lab's.
+    Play(labs[0].Lab, false, false);
+    for (const auto& lab : labs) {
+        for (const bool isRecorded : {false, true}) {
+            SCOPED_TRACE(lab.Name + (isRecorded ? ", recorded" : ""));
+            const Run atOnce = Play(lab.Lab, false, isRecorded);
+            const Run whenNeeded = Play(lab.Lab, true, isRecorded);
+            EXPECT_EQ(atOnce.Waiting, 0);
+            EXPECT_EQ(whenNeeded.Waiting, lab.Waiting);
+            ASSERT_EQ(atOnce.Trace.size(), whenNeeded.Trace.size()) << Text::Join("\n", atOnce.Trace) << "\n\n"
+                                                                    << Text::Join("\n", whenNeeded.Trace);
+            for (std::size_t at = 0; at < atOnce.Trace.size(); ++at) {
+                EXPECT_EQ(atOnce.Trace[at], whenNeeded.Trace[at]) << "entry " << at;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace Zemra::Zarar::ViewModels
