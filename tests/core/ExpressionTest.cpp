@@ -240,6 +240,74 @@ TEST_F(BindingTest, ManyTextsOfExpressionsEachKeepTheirOwnParametersAndShareThem
     }
 }
 
+// Texts of every shape of parameter (a plain text, an empty one, one quoted with '$', a nested expression), made and
+// read resolved and unresolved, once with each parameter's value kept by its expression and once with a plain text read
+// where the parsed text keeps it: what every expression tells of each parameter, its value and its failure are the same
+// either way.
+TEST_F(BindingTest, AParameterReadWhereItsTextIsKeptReadsAsOneThatItsExpressionKeeps) {
+    AddItem(*engine, "First", 2);
+    struct Switch {
+        ~Switch() { MarkupExtension::SetWrittenTextsShared(true); }
+    } restore;
+    const std::vector<std::string_view> names{"Path",         "ElementId",          "Tag", "Source",
+                                              "StringFormat", "ConverterParameter", "Mode"};
+    // What a text gives, read from a fresh expression of it: each parameter, the value and any failure.
+    const auto readAll = [&](const std::string& text, bool doNotResolve) {
+        std::vector<std::string> read;
+        try {
+            const Ref<MarkupExtension> made = engine->Factory->Create(engine, text, doNotResolve);
+            for (const std::string_view name : names) {
+                const Value value = made->GetNonMarkupExtensionParameterValue(name);
+                read.push_back(Format("{0}: {1} {2} [{3}] {4}", name, made->HasParameter(name),
+                                      value.IsNull() ? "null" : value.GetType()->GetName(), value,
+                                      made->GetMarkupExtensionForParameter(name) != nullptr));
+            }
+            read.push_back(Format("value [{0}] of {1}", made->GetValue(), made->GetText()));
+            made->TearDown();
+        } catch (const std::exception& failure) {
+            read.push_back(std::string("failed: ") + failure.what());
+        }
+        return read;
+    };
+    int compared = 0;
+    int shared = 0;
+    for (const unsigned seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&](std::size_t count) {
+            return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        };
+        for (int number = 0; number < 200; ++number) {
+            std::vector<std::string_view> chosen = names;
+            std::ranges::shuffle(chosen, random);
+            chosen.resize(1 + below(4));
+            std::vector<std::string> pieces;
+            for (const std::string_view name : chosen) {
+                const std::vector<std::string> values =
+                    name == "Mode"
+                        ? std::vector<std::string>{"OneTime", "Default", ""}
+                        : std::vector<std::string>{
+                              Format("W{0}", below(3)), name == "ElementId" ? "First" : "Items.0.Id", "", "$quoted",
+                              "{Binding Id}",           "{Binding Volume, ElementId=First}"};
+                const std::string& value = values[below(values.size())];
+                pieces.push_back(Format("{0}={1}", name, value));
+                shared += name != "Mode" && !value.empty() && !value.starts_with('{') && !value.starts_with('$');
+            }
+            const std::string text = "{Binding " + Text::Join(", ", pieces) + "}";
+            SCOPED_TRACE(text);
+            for (const bool doNotResolve : {false, true}) {
+                MarkupExtension::SetWrittenTextsShared(false);
+                const std::vector<std::string> kept = readAll(text, doNotResolve);
+                MarkupExtension::SetWrittenTextsShared(true);
+                EXPECT_EQ(readAll(text, doNotResolve), kept) << (doNotResolve ? "unresolved" : "resolved");
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 1200);
+    EXPECT_GT(shared, 300);
+}
+
 TEST_F(BindingTest, AnEarlierStepOnTheLastObjectIsResolvedAgain) {
     Thing& owner = Add();
     Thing& other = Add();

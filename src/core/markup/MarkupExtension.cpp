@@ -34,6 +34,24 @@ void CheckNestingDepth(std::string_view text) {
     }
 }
 
+struct WrittenTextsShared {
+    bool AreShared = true;
+};
+
+/// Whether a parameter's value is its written text itself, which every expression of the text can read where the
+/// parsed text keeps it: a path or an id, neither empty, quoted with '$' nor an expression of its own.
+bool TakesTextAsItStands(const ParameterDeclaration& declaration, const Value& written) {
+    const std::string& text = written.GetText();
+    return Global<WrittenTextsShared>().AreShared &&
+           (declaration.Kind == ParameterType::Any || declaration.Kind == ParameterType::Text) && !text.empty() &&
+           !text.starts_with('$') && !MarkupExtensionParser::IsExtension(text);
+}
+
+const ParameterDeclaration* FindDeclaration(const ExtensionType& type, std::string_view name) {
+    const auto declaration = std::ranges::find(type.Parameters, name, &ParameterDeclaration::Name);
+    return declaration == type.Parameters.end() ? nullptr : &*declaration;
+}
+
 } // namespace
 
 /// Shared by all expressions with the same text, in one block: the parameters lie after it in the order of the text,
@@ -94,6 +112,10 @@ struct MarkupExtension::ParsedText {
     }
 };
 
+void MarkupExtension::SetWrittenTextsShared(bool areShared) {
+    Global<WrittenTextsShared>().AreShared = areShared;
+}
+
 MarkupExtension::ParsedTextShare::ParsedTextShare(ParsedText* text) : _text(text) {
     if (_text) {
         ++_text->Shares;
@@ -110,7 +132,13 @@ void MarkupExtension::Init(const MarkupExtensionContext& context, std::string_vi
                            const ReadyParameters& parameters) {
     _context = context;
     _parsed = ParseOnce(GetExtensionType(), text);
-    _parameters.reserve(_parsed->ParameterCount + parameters.size());
+    // Room for the parameters that the expression keeps a value of its own for.
+    std::size_t kept = parameters.size();
+    for (const auto& [name, written] : _parsed->GetParameters()) {
+        const ParameterDeclaration* declaration = FindDeclaration(GetExtensionType(), name);
+        kept += !declaration || !TakesTextAsItStands(*declaration, written);
+    }
+    _parameters.reserve(kept);
     for (const auto& [name, value] : parameters) {
         GetOrAddParameter(GetExtensionType().GetParameter(name)).Current = value;
     }
@@ -188,12 +216,29 @@ const Culture& MarkupExtension::GetEngineCulture() const {
 }
 
 bool MarkupExtension::HasParameter(std::string_view name) const {
-    return FindParameter(name) != nullptr;
+    return FindParameter(name) != nullptr || FindTextAsItStands(name) != nullptr;
 }
 
 Value MarkupExtension::GetParameter(std::string_view name) const {
-    const Parameter* parameter = FindParameter(name);
-    return parameter ? parameter->Current.Get() : Value();
+    if (const Parameter* parameter = FindParameter(name)) {
+        return parameter->Current.Get();
+    }
+    const Value* written = FindTextAsItStands(name);
+    return written ? *written : Value();
+}
+
+// The last of the text's parameters of that name is the one loaded last, whose value counts.
+const Value* MarkupExtension::FindTextAsItStands(std::string_view name) const {
+    if (_context.DoNotResolve()) {
+        return nullptr;
+    }
+    const auto parameters = _parsed->GetParameters();
+    const auto last = std::ranges::find(parameters.rbegin(), parameters.rend(), name, &ParsedText::Parameter::Name);
+    if (last == parameters.rend()) {
+        return nullptr;
+    }
+    const ParameterDeclaration* declaration = FindDeclaration(GetExtensionType(), name);
+    return declaration && TakesTextAsItStands(*declaration, last->Written) ? &last->Written : nullptr;
 }
 
 Ptr<MarkupExtension> MarkupExtension::GetMarkupExtensionForParameter(std::string_view name) const {
@@ -239,9 +284,10 @@ void MarkupExtension::LoadParameter(const ParameterDeclaration& declaration, con
         GetOrAddParameter(declaration).Current = Value(text.substr(1));
     } else if (MarkupExtensionParser::IsExtension(text)) {
         LoadNestedParameter(declaration, text);
-    } else {
+    } else if (!TakesTextAsItStands(declaration, written) || FindParameter(declaration.Name)) {
         GetOrAddParameter(declaration).Current = declaration.Parse(written, _debugNode);
     }
+    // Otherwise the value is the written text, which the parsed text keeps for every expression of it.
 }
 
 void MarkupExtension::LoadNestedParameter(const ParameterDeclaration& declaration, const std::string& text) {

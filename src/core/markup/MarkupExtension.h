@@ -55,6 +55,10 @@ public:
     /// Drops the subscriptions to the expression's sources.
     virtual void TearDown() {}
 
+    /// Off, every expression keeps a value of its own for each parameter, as it did before a parameter that takes
+    /// its text as it stands was read from the text that all expressions of it share.
+    static void SetWrittenTextsShared(bool areShared);
+
     bool HasParameter(std::string_view name) const;
     Ptr<MarkupExtension> GetMarkupExtensionForParameter(std::string_view name) const;
     Value GetNonMarkupExtensionParameterValue(std::string_view name) const { return GetParameter(name); }
@@ -133,7 +137,11 @@ private:
     void LoadParameter(const ParameterDeclaration& declaration, const Value& written);
     void LoadNestedParameter(const ParameterDeclaration& declaration, const std::string& text);
     void ParameterMarkupExtensionChangedHandler(MarkupExtension& nested);
+    /// What the expression keeps of a parameter itself: a nested expression's, one handed to it, or a value made
+    /// of its text.
     const Parameter* FindParameter(std::string_view name) const;
+    /// The written text of a parameter that takes it as it stands, which the expression keeps no copy of.
+    const Value* FindTextAsItStands(std::string_view name) const;
     Parameter& GetOrAddParameter(const ParameterDeclaration& declaration);
 
     MarkupExtensionContext _context;
