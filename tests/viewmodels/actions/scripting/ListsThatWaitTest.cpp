@@ -85,7 +85,7 @@ protected:
         Note(run, "clicked again");
         if (isRecorded) {
             const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
-            run.Trace.push_back(WithoutTimes(
+            run.Trace.push_back(WithoutRecordTimes(
                 Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
         }
         Resume();
@@ -119,14 +119,6 @@ private:
         } catch (const std::exception& failure) {
             run.Trace.push_back(Format("the click on {0} threw: {1}", id, failure.what()));
         }
-    }
-
-    /// A history with the times of its records left out: each run starts where the clock of the last one ended.
-    static std::string WithoutTimes(std::string history) {
-        for (std::size_t at = history.find(" Time=\""); at != std::string::npos; at = history.find(" Time=\"", at)) {
-            history.erase(at, history.find('"', at + 7) + 1 - at);
-        }
-        return history;
     }
 
     void Note(Run& run, const std::string& moment) {
@@ -219,12 +211,7 @@ TEST_F(ListsThatWaitTest, AListMadeWhenFirstNeededActsAsOneMadeWithItsTrigger) {
             EXPECT_EQ(madeWhenNeeded.Waiting, lab.Waiting);
             EXPECT_EQ(madeWithTrigger.WaitingAfterResume, 0);
             EXPECT_EQ(madeWhenNeeded.WaitingAfterResume, 0);
-            ASSERT_EQ(madeWithTrigger.Trace.size(), madeWhenNeeded.Trace.size())
-                << Text::Join("\n", madeWithTrigger.Trace) << "\n\n"
-                << Text::Join("\n", madeWhenNeeded.Trace);
-            for (std::size_t at = 0; at < madeWithTrigger.Trace.size(); ++at) {
-                EXPECT_EQ(madeWithTrigger.Trace[at], madeWhenNeeded.Trace[at]) << "entry " << at;
-            }
+            ExpectSameTrace(madeWithTrigger.Trace, madeWhenNeeded.Trace);
         }
     }
 }

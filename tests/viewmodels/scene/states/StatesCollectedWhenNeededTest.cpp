@@ -99,7 +99,7 @@ protected:
         Note(run, "reactivated");
         if (isRecorded) {
             const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
-            run.Trace.push_back(WithoutTimes(
+            run.Trace.push_back(WithoutRecordTimes(
                 Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
         }
         Attempt(run, "resume", [&] { Resume(); });
@@ -149,14 +149,6 @@ private:
         for (const std::string& message : Log.Messages()) {
             run.Trace.push_back("log: " + message);
         }
-    }
-
-    /// A history with the times of its records left out: each run starts where the clock of the last one ended.
-    static std::string WithoutTimes(std::string history) {
-        for (std::size_t at = history.find(" Time=\""); at != std::string::npos; at = history.find(" Time=\"", at)) {
-            history.erase(at, history.find('"', at + 7) + 1 - at);
-        }
-        return history;
     }
 
     void Note(Run& run, const std::string& moment) {
@@ -255,11 +247,7 @@ TEST_F(StatesCollectedWhenNeededTest, AGroupWhoseStatesAreCollectedWhenFirstRead
             const Run whenNeeded = Play(lab.Lab, true, isRecorded);
             EXPECT_EQ(atOnce.Waiting, 0);
             EXPECT_EQ(whenNeeded.Waiting, lab.Waiting);
-            ASSERT_EQ(atOnce.Trace.size(), whenNeeded.Trace.size()) << Text::Join("\n", atOnce.Trace) << "\n\n"
-                                                                    << Text::Join("\n", whenNeeded.Trace);
-            for (std::size_t at = 0; at < atOnce.Trace.size(); ++at) {
-                EXPECT_EQ(atOnce.Trace[at], whenNeeded.Trace[at]) << "entry " << at;
-            }
+            ExpectSameTrace(atOnce.Trace, whenNeeded.Trace);
         }
     }
 }
