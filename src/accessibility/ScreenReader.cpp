@@ -2,6 +2,7 @@
 
 #include "accessibility/ScreenReaderVoiceManager.h"
 #include "audio/voiceovers/VoiceManager.h"
+#include "audio/voiceovers/VoicedPhrase.h"
 #include "core/collections/ObservableCollection.h"
 #include "engine/IEngine.h"
 #include "foundation/environment/IAudioSource.h"
@@ -92,6 +93,7 @@ void ScreenReader::Init(Interfaces::IEngine& engine, Interfaces::IKeyboardNaviga
     _voiceManager = &voiceManager;
     _voiceManagerOwner = Cast<Object>(&voiceManager);
     Subscribe(true);
+    voiceManager.SubscribeToPhraseArrived({this, &ScreenReader::OnPhraseArrived});
     AudioPlaying += {this, &ScreenReader::OnAudioPlaying};
     _audioSource = &audioSource;
     _audioSourceOwner = Cast<Object>(&audioSource);
@@ -175,6 +177,7 @@ void ScreenReader::TearDown() {
     }
     _isDestroyed = true;
     if (_voiceManager) {
+        _voiceManager->UnsubscribeToPhraseArrived({this, &ScreenReader::OnPhraseArrived});
         _voiceManager->Destroy();
     }
     if (_audioSource) {
@@ -195,6 +198,7 @@ void ScreenReader::Play(Clip clip) {
         return;
     }
     _audioSource->Play(clip);
+    ++_startedClips;
     _lastStartedClip = clip.Get();
     _lastStartedClipRef = clip;
     if (AudioPlaying.HasHandlers()) {
@@ -243,12 +247,30 @@ void ScreenReader::StopIfPlaying() {
 
 // What each event speaks
 
+// What the keys choose or press may have words whose audio is still on its way: they asked for it a moment before,
+// or never. Silence would leave the learner not knowing what was chosen, so the words are said when their audio comes,
+// unless the reader has started anything since (a newer choice among them), which stays the last thing heard.
+void ScreenReader::AwaitTheWords(const std::string& words) {
+    _awaitedWords = IsPlaying() ? std::string() : words;
+    _awaitedAfter = _startedClips;
+}
+
+void ScreenReader::OnPhraseArrived(Core::VoiceOvers::VoicedPhrase& phrase) {
+    if (_awaitedWords.empty() || phrase.Phrase != _awaitedWords || _startedClips != _awaitedAfter || _isDestroyed) {
+        return;
+    }
+    const Clip clip = _voiceManager->GetPhraseAudioClip(std::exchange(_awaitedWords, {}), "");
+    StopIfPlaying();
+    Play(clip);
+}
+
 void ScreenReader::OnSelected(ViewModels::Viewable& viewable) {
     _chosen = &viewable;
     _chosenClickWords =
         ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable)).value_or("");
     StopIfPlaying();
     Play(viewable);
+    AwaitTheWords(WordsOf(viewable));
 }
 
 void ScreenReader::OnClicked(ViewModels::Viewable& viewable) {
@@ -260,6 +282,10 @@ void ScreenReader::OnClicked(ViewModels::Viewable& viewable) {
         _isImageTextsPlaying = false;
     }
     Play(clip);
+    AwaitTheWords(isPressedAsNamed ? _chosenClickWords
+                                   : ScreenReaderVoiceManager::PreProcessPhrase(
+                                         ScreenReaderVoiceManager::ExtractClickText(viewable))
+                                         .value_or(""));
 }
 
 void ScreenReader::OnOtherButtonSelected(const std::string& text) {
@@ -270,6 +296,7 @@ void ScreenReader::OnOtherButtonSelected(const std::string& text) {
         _audioSource->Stop();
     }
     Play(_voiceManager->GetOtherButtonPhraseAudioClip(text));
+    AwaitTheWords(ScreenReaderVoiceManager::PreProcessPhrase(text).value_or(""));
 }
 
 void ScreenReader::OnNavigatablesChanged(const Controller::Viewables& items) {

@@ -72,6 +72,8 @@ private:
     void OnAudioPlaying(Interfaces::IAudioClip& clip);
     void StopIfPlaying();
 
+    void AwaitTheWords(const std::string& words);
+    void OnPhraseArrived(Core::VoiceOvers::VoicedPhrase& phrase);
     void OnSelected(ViewModels::Viewable& viewable);
     void OnClicked(ViewModels::Viewable& viewable);
     void OnOtherButtonSelected(const std::string& text);
@@ -128,6 +130,12 @@ private:
     /// it was named.
     Weak<ViewModels::Viewable> _chosen;
     std::string _chosenClickWords;
+    /// The words of the learner's last choice or press, said when their audio comes if it had not come yet: kept until
+    /// the reader starts anything else, so that words of an earlier choice never follow what the learner chose since.
+    std::string _awaitedWords;
+    /// Counts the clips started, to tell whether another was started since the words were awaited.
+    uint64_t _startedClips = 0;
+    uint64_t _awaitedAfter = 0;
     std::vector<Clip> _playedTheoryAudios;
     Ptr<Interfaces::IAudioClip> _lastStartedClip;
     Clip _lastStartedClipRef;

@@ -471,6 +471,18 @@ Interfaces::IScreenReaderVoiceManager::Clip ScreenReaderVoiceManager::GetEndOfRe
     return GetPhraseAudioClip(Cleaned(Phrase::EndOfRelatedLinks), "No phrase to read out for `End of Related Links`.");
 }
 
+void ScreenReaderVoiceManager::SubscribeToPhraseArrived(const ArrivalHandler& handler) {
+    if (const Ptr<ScreenReaderVoiceDownloader> downloader = _downloader) {
+        downloader->VoiceDownloadCompleted += handler;
+    }
+}
+
+void ScreenReaderVoiceManager::UnsubscribeToPhraseArrived(const ArrivalHandler& handler) {
+    if (const Ptr<ScreenReaderVoiceDownloader> downloader = _downloader) {
+        downloader->VoiceDownloadCompleted -= handler;
+    }
+}
+
 void ScreenReaderVoiceManager::Destroy() {
     const Ptr<ScreenReaderVoiceDownloader> downloader = _downloader;
     if (downloader) {

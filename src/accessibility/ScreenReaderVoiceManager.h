@@ -69,6 +69,11 @@ public:
     virtual Clip GetEndOfRelatedLinksAudioClip() = 0;
     virtual std::string GetGuiButtonText(const ViewModels::GUI::GUIButton& button) = 0;
     virtual void Destroy() = 0;
+
+    using ArrivalHandler = Delegate<void(Core::VoiceOvers::VoicedPhrase&)>;
+    /// Told of each phrase whose audio has just arrived, once.
+    virtual void SubscribeToPhraseArrived(const ArrivalHandler& handler) = 0;
+    virtual void UnsubscribeToPhraseArrived(const ArrivalHandler& handler) = 0;
 };
 
 } // namespace Zemra::Zarar::Interfaces
@@ -134,6 +139,8 @@ public:
     Clip GetEndOfRelatedLinksAudioClip() override;
     std::string GetGuiButtonText(const ViewModels::GUI::GUIButton& button) override;
     void Destroy() override;
+    void SubscribeToPhraseArrived(const ArrivalHandler& handler) override;
+    void UnsubscribeToPhraseArrived(const ArrivalHandler& handler) override;
 
     /// The texts registered so far, in order.
     std::vector<std::string> GetKnownTexts() const;
