@@ -63,6 +63,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <unordered_set>
 
 #include <gmock/gmock.h>
 
@@ -128,7 +129,7 @@ protected:
                                               const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
                                                   ScreenReaderVoiceManager::ExtractText(viewable));
                                               ToBeSpoken.push_back(phrase.value_or(""));
-                                              IsKnown.push_back(Testing::SpeechService::HasAudio(phrase.value_or("")));
+                                              IsKnown.push_back(AskedBeforeThePress.contains(phrase.value_or("")));
                                               // A press is said as what was pressed was named.
                                               WordsOfAPress = ScreenReaderVoiceManager::PreProcessPhrase(
                                                                   ScreenReaderVoiceManager::ExtractClickText(viewable))
@@ -214,8 +215,14 @@ protected:
     }
 
     /// A key pressed for one frame; the lab runs on until what it selected has been spoken and the camera stands.
+    /// A learner who does not wait for the voice presses at once, and the service's replies are held through the
+    /// key's frame, so that what it selects comes before the words that are on their way.
     void Press(KeyCode key) {
-        Speech.AwaitFetches();
+        if (IsImpatient) {
+            Speech.Hold();
+        } else {
+            Speech.AwaitFetches();
+        }
         NoteWhatIsRead();
         if (const std::string card = ShownCard(); !card.empty() && std::ranges::count(CardsPressedUnder, card) == 0) {
             CardsPressedUnder.push_back(card);
@@ -223,6 +230,8 @@ protected:
         const size_t selections = Selected.size();
         const size_t clicks = Clicked.size();
         const size_t spoken = Speech.GetSpoken().size();
+        const std::vector<std::string> asked = Testing::SpeechService::AskedByTheReader();
+        AskedBeforeThePress = {asked.begin(), asked.end()};
         const bool isArrow = key == KeyCode::LeftArrow || key == KeyCode::RightArrow;
         if (isArrow && !Navigation().IsCameraAnimating() && !LeftHand().IsKivtabEnlarged()) {
             NoteTheOrderAcrossTheView();
@@ -230,17 +239,16 @@ protected:
         Kelvo::InputFeed::SetKey(key, true);
         RunFrames(1);
         Speech.Listen();
+        Speech.LetGo();
         Kelvo::InputFeed::SetKey(key, false);
         Run(0.1);
         if (Selected.size() > selections) {
             const std::string phrase = ToBeSpoken.back();
             const bool isSpoken = Speech.AwaitSpoken(phrase, spoken);
-            if (!isSpoken) {
-                if (IsKnown.back()) {
-                    Unspoken.push_back(Selected.back() + ": " + phrase);
-                } else {
-                    NewWords.push_back(phrase);
-                }
+            if (!IsKnown.back()) {
+                NewWords.push_back(phrase);
+            } else if (!isSpoken) {
+                Unspoken.push_back(Selected.back() + ": " + phrase);
             }
         }
         if (Clicked.size() > clicks && !Speech.AwaitSpoken(ToBeSaidPressed.back(), spoken)) {
@@ -714,6 +722,7 @@ protected:
     std::vector<std::string> DoingNothing;
     int StepsVisited = 0;
     Testing::SpeechService Speech;
+    bool IsImpatient = false;
     static constexpr double CueLook = 0.25;
     /// The words of the cue to watch while it shows, what could be seen before it came, the cues that named nothing
     /// that changed meanwhile or asked to watch where nothing did, and how many cues came and went.
@@ -735,7 +744,9 @@ protected:
     std::vector<std::string> Selected;
     std::vector<std::string> ToBeSpoken;
     std::vector<std::string> Clicked;
+    /// Whether the screen reader had asked for the words of each selection before the key that made it.
     std::vector<bool> IsKnown;
+    std::unordered_set<std::string> AskedBeforeThePress;
     /// What the arrows selected away from the bench in front of the learner, across the room.
     std::vector<std::string> ElsewhereInTheRoom;
     /// Things listed out of their order across the view, and things chosen whose turn left them or the bench out of
@@ -756,7 +767,7 @@ protected:
     /// from the press before.
     int QuickArrows = 0;
     std::vector<std::string> LostArrows;
-    /// Selections that were not spoken although the audio of their words had arrived before.
+    /// Selections that were not spoken although their words had been asked for before; and those whose words had not.
     std::vector<std::string> Unspoken;
     std::vector<std::string> NewWords;
     /// What pressing the last choice says, as it was named; what each press is to say, and the presses not said.
@@ -817,6 +828,8 @@ protected:
     size_t ShareIndex() const { return GetParam() % WalkShares.size(); }
     bool IsShare(Share share) const { return ShareIndex() == share; }
     /// Starts the share, and runs the lab until the first thing that it asks of the learner at the share's bench.
+    /// Plays the share by keys to its end, checking what each key chose and said on the way.
+    void FinishTheLabByKeys();
     void StartTheShare() {
         ASSERT_NO_FATAL_FAILURE(StartLabAt(WalkShares[ShareIndex()].Mission));
         if (IsShare(FromTheSecondBench)) {
@@ -829,6 +842,22 @@ INSTANTIATE_TEST_SUITE_P(Shares, TitrationKeyboardWalkTest, testing::Range<size_
                          [](const testing::TestParamInfo<size_t>& share) { return WalkShares[share.param].Name; });
 
 TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpoken) {
+    FinishTheLabByKeys();
+}
+
+/// The same walk by a learner who presses each key without waiting for the voice: the words of what the keys choose
+/// are often still on their way, the service's replies held through the key's frame, and are said when they come.
+using TitrationImpatientWalkTest = TitrationKeyboardWalkTest;
+
+INSTANTIATE_TEST_SUITE_P(Shares, TitrationImpatientWalkTest, testing::Range<size_t>(0, WalkShares.size()),
+                         [](const testing::TestParamInfo<size_t>& share) { return WalkShares[share.param].Name; });
+
+TEST_P(TitrationImpatientWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsSpokenWhenItsWordsCome) {
+    IsImpatient = true;
+    FinishTheLabByKeys();
+}
+
+void TitrationKeyboardWalkTest::FinishTheLabByKeys() {
     ASSERT_NO_FATAL_FAILURE(StartTheShare());
 
     if (IsShare(FromTheStart)) {
@@ -987,12 +1016,9 @@ TEST_P(TitrationKeyboardWalkTest, TheLabIsFinishedByKeysAloneAndEachSelectionIsS
     EXPECT_THAT(Log.WarningsSaying("to read out"), IsEmpty());
     // Whatever the keys reach had its words asked for before the learner got there: when it joined the list, when
     // its words changed while listed (a vessel being filled), when a place began to show where the held thing goes,
-    // when a popup showed its buttons. A selection whose audio had not arrived would be silent.
-    EXPECT_GT(Selected.size(), WalkShares[GetParam()].FewestChoices);
+    // when a popup showed its buttons. Words asked for only as the thing is chosen come a while after the choice.
+    EXPECT_GT(Selected.size(), WalkShares[ShareIndex()].FewestChoices);
     EXPECT_THAT(NewWords, IsEmpty());
-    for (const std::string& phrase : NewWords) {
-        EXPECT_TRUE(Speech.WasAsked(phrase)) << phrase;
-    }
     // Each step of the lab's own scripts on the way did what it was written for.
     EXPECT_THAT(Failed.Get(), IsEmpty());
     if (IsShare(FromTheSecondBench)) {
@@ -1206,7 +1232,7 @@ TEST_P(TitrationKeyboardWalkTest, InGermanEachChoiceAndPressIsSpokenInGerman) {
         }
     }
     EXPECT_GT(shown, 0) << "no vessel shows what it holds";
-    EXPECT_GT(Selected.size(), WalkShares[GetParam()].FewestChoices);
+    EXPECT_GT(Selected.size(), WalkShares[ShareIndex()].FewestChoices);
     EXPECT_THAT(Failed.Get(), IsEmpty());
 }
 

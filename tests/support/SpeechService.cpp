@@ -15,6 +15,7 @@
 #include "support/SceneTest.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Testing {
 
@@ -30,7 +31,9 @@ Accessibility::ScreenReaderVoiceManager& Voice() {
 } // namespace
 
 SpeechService::SpeechService() {
-    _server.Serve("/audio.mp3", SpokenClip());
+    _server.Respond("/audio.mp3", [clip = SpokenClip(), isHolding = _isHolding](const LoopbackServer::Request&) {
+        return LoopbackServer::Reply{.Body = clip, .IsLet = [isHolding] { return !isHolding->load(); }};
+    });
     _server.Respond("/tts", [this](const LoopbackServer::Request& request) {
         std::vector<std::string> urls;
         const Json body = ParseJson(request.Body);
@@ -38,7 +41,8 @@ SpeechService::SpeechService() {
             const std::string query = Kit::Text::Replace(text.get<std::string>(), " ", "_");
             urls.push_back(Format(R"({{"url": "{0}?{1}"}})", _server.UrlOf("/audio.mp3"), query));
         }
-        return LoopbackServer::Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}"};
+        return LoopbackServer::Reply{.Body = R"({"urls": [)" + Kit::Text::Join(", ", urls) + "]}",
+                                     .IsLet = [isHolding = _isHolding] { return !isHolding->load(); }};
     });
     // The lab plays offline; only the screen reader asks the service here for its words.
     Settings::Setup::Default().OnLoadSettings += {Owner(), [this](Settings::SetupModel& model) {
@@ -72,43 +76,37 @@ void SpeechService::Run(double seconds) {
 }
 
 bool SpeechService::AwaitSpoken(const std::string& words, size_t since, double seconds) {
-    return SceneTest::RunUntil(
-        [&] {
-            Listen();
-            const bool isHeard =
-                std::find(_spoken.begin() + static_cast<std::ptrdiff_t>(std::min(since, _spoken.size())), _spoken.end(),
-                          words) != _spoken.end();
-            if (!isHeard && !HasAudio(words)) {
-                AwaitReply();
-            }
-            return isHeard;
-        },
-        seconds);
+    const auto isHeard = [&] {
+        Listen();
+        return std::find(_spoken.begin() + static_cast<std::ptrdiff_t>(std::min(since, _spoken.size())), _spoken.end(),
+                         words) != _spoken.end();
+    };
+    // Words that the reader asked for and that have not come are said when they come: that is waited for, however
+    // long the service takes in real time, and the lab's seconds count only from there.
+    AwaitReplies([&] { return !isHeard() && IsOwed(words); });
+    return SceneTest::RunUntil(isHeard, seconds);
 }
 
 void SpeechService::AwaitFetches() {
-    SceneTest::RunUntil(
-        [this] {
-            Listen();
-            const bool isDone = std::ranges::all_of(Voice().GetKnownTexts(), &HasAudio);
-            if (!isDone) {
-                AwaitReply();
-            }
-            return isDone;
-        },
-        10);
+    AwaitReplies([] { return !std::ranges::all_of(Voice().GetKnownTexts(), &HasAudio); });
 }
 
-bool SpeechService::WasAsked(const std::string& words) const {
-    for (const auto& request : _server.RequestsTo("/tts")) {
-        const Json body = ParseJson(request.Body);
-        for (const auto& text : body["text"]) {
-            if (text.get<std::string>() == words) {
-                return true;
-            }
-        }
+void SpeechService::AwaitReplies(const std::function<bool()>& isOwed) {
+    const auto deadline = std::chrono::steady_clock::now() + ReplyLimit;
+    for (int frames = 0; isOwed() && frames < MostFramesForAReply && std::chrono::steady_clock::now() < deadline;
+         ++frames) {
+        Kelvo::WebRequest::WaitForActivity(Kit::TimeSpan::FromMilliseconds(100));
+        SceneTest::RunFrames(1);
+        Listen();
     }
-    return false;
+}
+
+std::vector<std::string> SpeechService::AskedByTheReader() {
+    return Voice().GetKnownTexts();
+}
+
+bool SpeechService::IsOwed(const std::string& words) {
+    return !words.empty() && std::ranges::count(Voice().GetKnownTexts(), words) > 0 && !HasAudio(words);
 }
 
 bool SpeechService::HasAudio(const std::string& words) {
@@ -117,10 +115,6 @@ bool SpeechService::HasAudio(const std::string& words) {
     }
     const auto clip = Cast<Helpers::KelvoAudioClip>(Voice().GetPhraseAudioClip(words, ""));
     return clip && clip->GetClip();
-}
-
-void SpeechService::AwaitReply() {
-    Kelvo::WebRequest::WaitForActivity(Kit::TimeSpan::FromMilliseconds(20));
 }
 
 } // namespace Testing

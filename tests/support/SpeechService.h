@@ -2,6 +2,10 @@
 
 #include "support/LoopbackServer.h"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,20 +29,31 @@ public:
     /// Runs the lab for that long, listening.
     void Run(double seconds);
     /// Runs the lab, listening, until the words have been spoken among those begun after the first `since`, for up to
-    /// `seconds` of the lab's time. Words whose audio has not arrived are waited for from the service.
+    /// `seconds` of the lab's time once their audio has come. Words that the screen reader asked for and whose audio
+    /// has not come are waited for from the service first, as the reader says them when they come.
     bool AwaitSpoken(const std::string& words, size_t since, double seconds = 3);
     /// Lets the service deliver all that the screen reader asked for, as a learner waits for the voice.
     void AwaitFetches();
 
-    /// Whether the screen reader asked the service for the words.
-    bool WasAsked(const std::string& words) const;
+    /// From now on the service sends no reply until `LetGo`: what is asked meanwhile is held.
+    void Hold() { _isHolding->store(true); }
+    void LetGo() { _isHolding->store(false); }
     /// Whether the audio of the words has arrived from the service.
     static bool HasAudio(const std::string& words);
-    /// The service answers in real time, however fast the lab's clock runs: on a busy machine a frame waits until a
-    /// reply has come, up to a moment, so that the lab's seconds are not spent before the service could answer.
-    static void AwaitReply();
+    /// The words that the screen reader has asked the service for so far, come or not.
+    static std::vector<std::string> AskedByTheReader();
 
 private:
+    /// The service answers in real time, however fast the lab's clock runs: while it owes a reply, each frame first
+    /// waits for the network's news, so that a busy machine costs the lab a few frames and not its seconds. Bounded in
+    /// real time, and in frames for a reply that nothing is fetching any more.
+    void AwaitReplies(const std::function<bool()>& isOwed);
+    static bool IsOwed(const std::string& words);
+    static constexpr std::chrono::seconds ReplyLimit{60};
+    static constexpr int MostFramesForAReply = 1000;
+
+    /// Asked on the server's threads.
+    std::shared_ptr<std::atomic<bool>> _isHolding = std::make_shared<std::atomic<bool>>(false);
     LoopbackServer _server;
     std::vector<std::string> _spoken;
     /// The clip that played at the last call, compared by address only: it may be gone since.
