@@ -2366,6 +2366,78 @@ std::vector<NoticeOrder> NoticeOrders() {
 
 INSTANTIATE_TEST_SUITE_P(Orders, TitrationFailedSaveOrderTest, testing::ValuesIn(NoticeOrders()));
 
+/// The moments, in frames after a failed save was told, at which the learner's pointer comes to where the notice's OK
+/// is drawn and its button goes down; -1 is before the save was given. The button goes up a frame after it went down.
+struct NoticeMoment {
+    const char* Name;
+    int MoveAt;
+    int PressAt;
+    /// Whether that click answers the notice.
+    bool IsAnswered;
+};
+
+void PrintTo(const NoticeMoment& moment, std::ostream* stream) {
+    *stream << moment.Name;
+}
+
+class TitrationNoticeMomentTest : public TitrationFailedSaveTest, public testing::WithParamInterface<NoticeMoment> {};
+
+/// A click on the notice's OK answers it however soon after it came up the pointer moved there and pressed, in the
+/// frame that lays it out among them; a press begun before it showed, or made where the pointer rested as it came up,
+/// answers nothing, and the next click aimed at it does.
+TEST_P(TitrationNoticeMomentTest, AClickAimedAtTheNoticeAnswersItFromTheFrameItAppears) {
+    const NoticeMoment& moment = GetParam();
+    ASSERT_NO_FATAL_FAILURE(FailTheFirstSave());
+    const Vector2 ok = OkPixel();
+    ClickOk();
+    ASSERT_FALSE(Dialog().IsVisible());
+    // The pointer waits away from the notice, on the lab.
+    Testing::AimAt({40, 40});
+    RunSeconds(1);
+    const auto at = [&](int frame) {
+        if (moment.MoveAt == frame) {
+            Kelvo::InputFeed::MoveMouse(ok);
+        }
+        if (moment.PressAt == frame) {
+            Kelvo::InputFeed::SetMouseButton(0, true);
+        }
+        if (moment.PressAt + 1 == frame) {
+            Kelvo::InputFeed::SetMouseButton(0, false);
+        }
+    };
+    at(-1);
+    RunFrames(1);
+    {
+        const Testing::FullDisk full(4 * 1024);
+        GetEngine().SaveGame("");
+        Helpers::Serialization::SaveWriter::Settle();
+    }
+    ASSERT_TRUE(Dialog().IsVisible()) << "the failure is told as the save is settled";
+    for (int frame = 0; frame < 10; ++frame) {
+        at(frame);
+        RunFrames(1);
+    }
+    Kelvo::InputFeed::SetMouseButton(0, false);
+    RunSeconds(1);
+    EXPECT_EQ(Dialog().IsVisible(), !moment.IsAnswered);
+    if (Dialog().IsVisible()) {
+        ClickOk();
+        EXPECT_FALSE(Dialog().IsVisible()) << "the next click aimed at the notice answers it";
+    }
+    TakeErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TitrationNoticeMomentTest,
+                         testing::Values(NoticeMoment{"PressBegunBeforeItShowed", -1, -1, false},
+                                         NoticeMoment{"RestingWhereItShows", -1, 2, false},
+                                         NoticeMoment{"MovedAndPressedInTheFrameThatLaysItOut", 0, 0, true},
+                                         NoticeMoment{"MovedInTheFrameThatLaysItOut", 0, 1, true},
+                                         NoticeMoment{"MovedAFrameAfter", 1, 2, true},
+                                         NoticeMoment{"MovedAndPressedAFrameAfter", 1, 1, true},
+                                         NoticeMoment{"PressedAtOnceAfterTheMove", 3, 3, true},
+                                         NoticeMoment{"MovedLater", 3, 6, true}),
+                         [](const testing::TestParamInfo<NoticeMoment>& moment) { return moment.param.Name; });
+
 /// The learner pours in a window of each shape: the box that tells what the vessel poured into contains stands beside
 /// that vessel, whole in the picture, off the vessel poured from and over none of the things around, whatever the
 /// contents make of its text.
