@@ -8,6 +8,7 @@
 #include "support/HeldRun.h"
 #include "support/LoopbackServer.h"
 #include "support/Testing.h"
+#include "support/VirtualScreen.h"
 
 #include <chrono>
 #include <csignal>
@@ -1648,48 +1649,7 @@ TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
         [](int) { return false; });
 }
 
-/// A virtual screen for the runs of one test, which take it through DISPLAY and XAUTHORITY; it ends with the test.
-class VirtualScreen {
-public:
-    VirtualScreen() {
-        const std::string named = (Testing::TempFolder() / "screen").string();
-        std::vector<std::string> command = {
-            OnAScreen,
-            "800x600",
-            "sh",
-            "-c",
-            "echo \"$$ $DISPLAY $XAUTHORITY\" > \"$0.part\" && mv \"$0.part\" \"$0\" && "
-            "exec sleep 600",
-            named};
-        std::vector<char*> argv;
-        for (std::string& argument : command) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&_wrapper, OnAScreen.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-        EXPECT_TRUE(StalledRun::Within([&] { return std::filesystem::exists(named); })) << "no virtual screen";
-        std::ifstream said(named);
-        std::string display;
-        std::string keys;
-        said >> _holder >> display >> keys;
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("XAUTHORITY", keys.c_str(), 1);
-    }
-
-    ~VirtualScreen() {
-        // The screen's script closes the screen once what it runs has ended.
-        if (_holder > 0) {
-            kill(_holder, SIGTERM);
-        }
-        waitpid(_wrapper, nullptr, 0);
-        unsetenv("DISPLAY");
-        unsetenv("XAUTHORITY");
-    }
-
-private:
-    pid_t _wrapper = 0;
-    pid_t _holder = 0;
-};
+using Testing::VirtualScreen;
 
 /// A run in a window takes a request to stop, at any step of its start, as the request that closing its window makes,
 /// and loses no line to it, not even the one whose write the signal came amid: the window library's own handlers did

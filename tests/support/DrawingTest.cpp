@@ -21,8 +21,8 @@ namespace Testing {
 
 using namespace Kelvo;
 
-DrawingTest::DrawingTest(int width, int height)
-    : _window(Make<Window>(WindowOptions{.Width = width, .Height = height, .IsOffscreen = true})) {}
+DrawingTest::DrawingTest(int width, int height, bool isOffscreen)
+    : _window(Make<Window>(WindowOptions{.Width = width, .Height = height, .IsOffscreen = isOffscreen})) {}
 
 Camera& DrawingTest::AddCamera(Vector3 position, Vector3 target) {
     GameObject& object = GameObject::Create("Camera");

@@ -19,7 +19,8 @@ namespace Testing {
 /// each picture is also saved there under the test's name.
 class DrawingTest : public SceneTest {
 protected:
-    explicit DrawingTest(int width = 256, int height = 256);
+    /// Not offscreen, the window lies on the display that DISPLAY names, as the program's does.
+    explicit DrawingTest(int width = 256, int height = 256, bool isOffscreen = true);
 
     /// A camera on a black background.
     static Kelvo::Camera& AddCamera(Kelvo::Vector3 position, Kelvo::Vector3 target);

@@ -8,6 +8,7 @@
 #include "platform/system/QuitSignals.h"
 #include "platform/system/Screen.h"
 #include "platform/system/SystemInfo.h"
+#include "platform/window/BoxPresenter.h"
 #include "platform/window/WindowEvents.h"
 #include "platform/window/WindowLibrary.h"
 
@@ -53,6 +54,24 @@ std::pair<int, int> FitToDisplay(int width, int height) {
     return {std::max(MinimumWidth, usable.w), std::max(MinimumHeight, usable.h)};
 }
 
+/// Whether the window may no longer show what it was last shown, as when it was uncovered, grew or came back from a
+/// minimized state: the window system tells of it, and the next frame is shown whole. Moves, the pointer coming or
+/// going and the focus leave its pixels as they were.
+bool MaySpoilThePicture(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_TAKE_FOCUS:
+    case SDL_WINDOWEVENT_HIT_TEST:
+        return false;
+    default:
+        return true;
+    }
+}
+
 int RefreshRateOf(SDL_Window* window) {
     SDL_DisplayMode mode{};
     Sdl().SDL_GetCurrentDisplayMode(Sdl().SDL_GetWindowDisplayIndex(window), &mode);
@@ -64,6 +83,7 @@ int RefreshRateOf(SDL_Window* window) {
 Window::Window() = default;
 
 Window::~Window() {
+    _boxPresenter.reset();
     _renderer.reset();
     if (_context) {
         Sdl().SDL_GL_DeleteContext(_context);
@@ -83,6 +103,9 @@ void Window::Init(const WindowOptions& options) {
     _isOffscreen = options.IsOffscreen;
     Open(options);
     _renderer = std::make_unique<FrameRenderer>();
+    if (!options.IsOffscreen) {
+        _boxPresenter = BoxPresenter::OfCurrentContext();
+    }
     // Multisampling more than doubles a software driver's work.
     if (!options.IsOffscreen && SystemInfo::Current().GraphicsDeviceName.starts_with("llvmpipe")) {
         QualitySettings::Current().AntiAliasing = 0;
@@ -148,7 +171,7 @@ void Window::PumpEvents() {
     Sdl().SDL_PumpEvents();
     FollowSize();
     for (SDL_Event event; Sdl().SDL_PollEvent(&event) != 0;) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_MOVED) {
+        if (event.type == SDL_WINDOWEVENT && MaySpoilThePicture(event.window)) {
             _renderer->ShowAgain();
         }
         DeliverWindowEvent(event, *_window, _desktopPlace);
@@ -156,8 +179,14 @@ void Window::PumpEvents() {
 }
 
 void Window::Present() {
-    // The window keeps what it was last shown until something on it changes.
-    if (_renderer->CopyToWindow()) {
+    // The window keeps what it was last shown until something on it changes, and then all but the box that changed.
+    const std::optional<Gl::Viewport> shown = _renderer->CopyToWindow(_boxPresenter != nullptr);
+    if (!shown) {
+        return;
+    }
+    if (_boxPresenter && (shown->Width < Screen::GetWidth() || shown->Height < Screen::GetHeight())) {
+        _boxPresenter->Show(*shown);
+    } else {
         Sdl().SDL_GL_SwapWindow(_window);
     }
 }

@@ -9,6 +9,7 @@ struct SDL_Window;
 
 namespace Kelvo {
 
+class BoxPresenter;
 class FrameRenderer;
 
 struct WindowOptions {
@@ -60,6 +61,8 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::unique_ptr<FrameRenderer> _renderer;
+    /// None where the window system shows only whole frames.
+    std::unique_ptr<BoxPresenter> _boxPresenter;
     Clock::time_point _frameStart = Clock::now();
     bool _isFullScreen = false;
     int _swapInterval = -1;

@@ -1,5 +1,6 @@
 #include <array>
 #include <functional>
+#include <random>
 
 #include "platform/headset/SimulatedHeadset.h"
 #include "platform/render/RenderSettings.h"
@@ -14,9 +15,12 @@
 #include "platform/render/meshes/Mesh.h"
 #include "platform/render/pipeline/FrameRenderer.h"
 #include "platform/render/pipeline/Graphics.h"
+#include "platform/render/pipeline/Overlay.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
+#include "support/DisplayedWindow.h"
 #include "support/DrawingTest.h"
+#include "support/VirtualScreen.h"
 
 using namespace Kelvo;
 using Testing::Looks;
@@ -25,6 +29,8 @@ namespace {
 
 class PictureTest : public Testing::DrawingTest {
 public:
+    explicit PictureTest(bool isOffscreen = true, int width = 256) : DrawingTest(width, 256, isOffscreen) {}
+
     Camera& GetCamera() { return _camera; }
     using DrawingTest::GetWindow;
 
@@ -461,7 +467,7 @@ public:
     using PictureTest::AddShape;
 
 protected:
-    PartlyChangedPictureTest() {
+    explicit PartlyChangedPictureTest(bool isOffscreen = true, int width = 256) : PictureTest(isOffscreen, width) {
         QualitySettings::Current().AntiAliasing = GetParam().Samples;
         AddSun({0.3f, -1, 0.5f});
         AddShape(PrimitiveType::Cube, {0, 0, 2}, {6, 6, 0.2f}, Color{0.3f, 0.5f, 0.7f, 1});
@@ -481,6 +487,17 @@ void Pulse(GameObject& thing, int frame) {
     renderer.GetPropertyBlock().SetColor("_Color", Color{1, 0.1f * static_cast<float>(frame % 7), 0, 1});
 }
 
+/// A see-through box drawn over the screen after the cameras, as a label of the overlay is.
+class Veil : public Component {
+    PLAIN_OBJECT(Veil, Component)
+
+public:
+    Rect Place;
+
+private:
+    void OnOverlay() override { Overlay::Fill(Place, Color{0.9f, 0.9f, 0.2f, 0.5f}); }
+};
+
 /// A thing that slides across the view under the glass, with its shadow or without.
 std::function<void(int frame)> Slide(bool castsAShadow) {
     GameObject& thing = AddPulsing({-0.6f, 0, 0});
@@ -492,6 +509,26 @@ const ChangeInPart ChangesInPart[] = {
     {"OnePulses",
      [](PictureTest&) {
          GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         return [&thing](int frame) { Pulse(thing, frame); };
+     }},
+    // Its box ends at the window's edges, where its pixels change up to the last row and column.
+    {"OneCutByTheTopRightCornerPulses",
+     [](PictureTest& test) {
+         GameObject& thing = AddPulsing(test.GetCamera().ViewportToWorldPoint({1, 1, 3}));
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) { Pulse(thing, frame); };
+     }},
+    {"OneCutByTheBottomLeftCornerPulses",
+     [](PictureTest& test) {
+         GameObject& thing = AddPulsing(test.GetCamera().ViewportToWorldPoint({0, 0, 3}));
+         thing.GetComponent<Renderer>()->ShadowCasting = ShadowCastingMode::Off;
+         return [&thing](int frame) { Pulse(thing, frame); };
+     }},
+    // The overlay over it is drawn again within its box.
+    {"OnePulsesUnderTheOverlay",
+     [](PictureTest&) {
+         GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         GameObject::Create("Veil").AddComponent<Veil>().Place = {60, 90, 120, 60};
          return [&thing](int frame) { Pulse(thing, frame); };
      }},
     {"TwoApartPulseAndTurn",
@@ -536,7 +573,7 @@ const ChangeInPart ChangesInPart[] = {
              hidden.GetComponent<Renderer>()->SetEnabled(frame < 4 || frame > 8);
          };
      },
-     true, 0, 4},
+     true, 0, 2},
     {"OneShrinksAndGrowsAgain",
      [](PictureTest&) {
          GameObject& thing = AddPulsing({0.5f, 0.4f, 0});
@@ -646,7 +683,7 @@ const ChangeInPart ChangesInPart[] = {
              }
          };
      },
-     true, 0, 4},
+     true, 0, 2},
     // The frame after a whole one, drawn for a view that moved, is drawn in part again.
     {"OnePulsesWhileTheViewMovesOnce",
      [](PictureTest& test) {
@@ -659,7 +696,7 @@ const ChangeInPart ChangesInPart[] = {
              }
          };
      },
-     true, 0, 2},
+     true, 0, 1},
     // Its shadow may fall anywhere.
     {"OneThatCastsAShadowSlides", [](PictureTest&) { return Slide(true); }, false},
     // A screen of several samples to a pixel is drawn whole.
@@ -718,6 +755,134 @@ TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePi
     }
     EXPECT_EQ(differing, 0) << "pixels that the drawings in part left otherwise than a whole drawing";
 }
+
+/// The window library draws on the display of a virtual screen of the test's own. The screen outlives the test's
+/// window, which is freed only after the test.
+class OnAScreenOfItsOwn {
+protected:
+    OnAScreenOfItsOwn() {
+        static const Testing::VirtualScreen screen("640x480");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~OnAScreenOfItsOwn() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+};
+
+/// The same scenes in a window that the display shows, as the program's is.
+class DisplayedPictureTest : private OnAScreenOfItsOwn, public PartlyChangedPictureTest {
+protected:
+    /// As wide as a window of the desktop may be at the least.
+    DisplayedPictureTest() : PartlyChangedPictureTest(false, 320) {}
+};
+
+/// Pixels in which two pictures differ, or all of the larger where their sizes differ.
+int CountDiffering(const Image& first, const Image& second) {
+    if (first.Width != second.Width || first.Height != second.Height) {
+        return static_cast<int>(std::max(first.Pixels.size(), second.Pixels.size()));
+    }
+    int differing = 0;
+    for (size_t pixel = 0; pixel < first.Pixels.size(); ++pixel) {
+        const Color32 a = first.Pixels[pixel];
+        const Color32 b = second.Pixels[pixel];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+    }
+    return differing;
+}
+
+/// While only a box of each frame is shown to the window, what the display shows of it is at every frame the picture
+/// drawn, pixel for pixel, through a stream of what the desktop does to the window meanwhile, in an order that a seed
+/// chooses: another window comes over a part of it and goes, something draws over a part and the window system asks
+/// for it again, the focus goes and comes back, the user gives the window another size. In the end the display shows
+/// what a whole drawing shows.
+TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResizesCoversAndFocus) {
+    const std::function<void(int)> change = GetParam().Build(*this);
+    Testing::DisplayedWindow display;
+    RunIdle(0.3);
+    const int width = Screen::GetWidth();
+    const int height = Screen::GetHeight();
+    std::mt19937 seeded(static_cast<unsigned>(std::hash<std::string_view>{}(GetParam().Name)));
+    const auto below = [&seeded](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(seeded); };
+    bool isCovered = false;
+    bool isFocused = true;
+    int compared = 0;
+    const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
+    constexpr int Frames = 60;
+    for (int frame = 1; frame <= Frames; ++frame) {
+        change(frame);
+        std::string done = "nothing";
+        if (isCovered && below(3) == 0) {
+            display.Uncover();
+            isCovered = false;
+            done = "uncovered";
+        } else {
+            switch (below(8)) {
+            case 0:
+                if (!isCovered) {
+                    display.Cover(below(Screen::GetWidth() / 2), below(Screen::GetHeight() / 2), 20 + below(100),
+                                  20 + below(100));
+                    isCovered = true;
+                    done = "covered";
+                }
+                break;
+            case 1:
+                display.Spoil(below(Screen::GetWidth() / 2), below(Screen::GetHeight() / 2), 10 + below(80),
+                              10 + below(80));
+                done = "spoiled";
+                break;
+            case 2:
+                isFocused = !isFocused;
+                display.MoveFocus(!isFocused);
+                done = isFocused ? "focused" : "unfocused";
+                break;
+            case 3:
+                if (below(3) == 0) {
+                    display.Resize(width - 32 + below(64), height - 32 + below(64));
+                    done = "resized";
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        RunIdle(FrameLength);
+        // The window system's buffer of the window takes its new size at the swap after the first whole frame.
+        if (!isCovered && done != "resized") {
+            ++compared;
+            const Image shown = display.ReadShown();
+            ASSERT_EQ(CountDiffering(shown, Graphics::CaptureScreen().value()), 0)
+                << "pixels that the display shows otherwise than the picture, at frame " << frame << " after the "
+                << "desktop " << done;
+        }
+    }
+    if (isCovered) {
+        display.Uncover();
+    }
+    RunIdle(FrameLength);
+    const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
+    EXPECT_GT(compared, Frames / 2);
+    // Where frames are drawn in part, most are shown in part too.
+    if (GetParam().IsInPart && GetParam().Samples == 0) {
+        EXPECT_GT(after.ShownInPart - before.ShownInPart, Frames / 3);
+    } else {
+        EXPECT_EQ(after.ShownInPart - before.ShownInPart, 0);
+    }
+    const Image inPart = display.ReadShown();
+
+    // The camera moves away and back, which draws the scene whole as it stands and shows it whole.
+    const Vector3 place = _camera.GetTransform().GetPosition();
+    _camera.GetTransform().SetPosition(place + Vector3{0.5f, 0, 0});
+    RunIdle(FrameLength);
+    _camera.GetTransform().SetPosition(place);
+    const int shownInPart = FrameRenderer::Find()->GetFrameCounts().ShownInPart;
+    RunIdle(FrameLength);
+    ASSERT_EQ(FrameRenderer::Find()->GetFrameCounts().ShownInPart, shownInPart);
+    const Image whole = display.ReadShown();
+    EXPECT_EQ(CountDiffering(whole, Graphics::CaptureScreen().value()), 0) << "the display does not show the picture";
+    EXPECT_EQ(CountDiffering(inPart, whole), 0) << "pixels that the frames shown in part left otherwise than a whole "
+                                                   "drawing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DisplayedPictureTest, testing::ValuesIn(ChangesInPart),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_P(StillPictureTest, IsDrawnAgainWhenWhatItShowsChanges) {
     const std::function<void()> change = GetParam().Build();

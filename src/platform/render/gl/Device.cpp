@@ -237,6 +237,11 @@ void Device::LimitTo(const Target& target, const Viewport& box) {
     ApplyLimit();
 }
 
+void Device::EndLimit() {
+    _limit.reset();
+    ApplyLimit();
+}
+
 Viewport Device::Limited(const Viewport& viewport) const {
     if (!_limit || _limit->first != _drawnTarget) {
         return viewport;
@@ -409,12 +414,12 @@ void Device::CopyFrom(const Target& source, const Viewport& part) {
                       _viewport.X + _viewport.Width, _viewport.Y + _viewport.Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-void Device::CopyToWindow(const Target& source) const {
-    const int width = source.GetWidth();
-    const int height = source.GetHeight();
+void Device::CopyToWindow(const Target& source, const Viewport& box) const {
     source.BindForReading();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const int right = box.X + box.Width;
+    const int top = box.Y + box.Height;
+    glBlitFramebuffer(box.X, box.Y, right, top, box.X, box.Y, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 const Program& Device::Prepare(const Pass& pass, uint32_t features) {

@@ -107,6 +107,8 @@ public:
     /// Until the frame ends, draws and clears into `target` touch only the pixels of `box`: the others keep what the
     /// frame before left there.
     void LimitTo(const Target& target, const Viewport& box);
+    /// Draws and clears touch the whole viewport again.
+    void EndLimit();
     bool IsDry() const { return _isDry; }
     /// For what a frame draws only when it has changed, as a shadow map: that goes into the fingerprint by what it
     /// shows, and its draws do not.
@@ -127,7 +129,8 @@ public:
 
     /// Stretches a part of `source` over the viewport.
     void CopyFrom(const Target& source, const Viewport& part);
-    void CopyToWindow(const Target& source) const;
+    /// Copies the pixels of `box` of `source` to the same pixels of the window.
+    void CopyToWindow(const Target& source, const Viewport& box) const;
 
 private:
     void SetViewport(const Viewport& viewport);

@@ -26,6 +26,20 @@ Gl::Viewport ViewportOf(const Camera& camera) {
             Mathf::RoundToInt(rect.height)};
 }
 
+/// Makes `box` hold `pixels` too.
+void Unite(std::optional<Gl::Viewport>& box, const Gl::Viewport& pixels) {
+    if (!box) {
+        box = pixels;
+        return;
+    }
+    const int right = std::max(box->X + box->Width, pixels.X + pixels.Width);
+    const int top = std::max(box->Y + box->Height, pixels.Y + pixels.Height);
+    box->X = std::min(box->X, pixels.X);
+    box->Y = std::min(box->Y, pixels.Y);
+    box->Width = right - box->X;
+    box->Height = top - box->Y;
+}
+
 } // namespace
 
 FrameRenderer::FrameRenderer() {
@@ -47,11 +61,11 @@ FrameRenderer* FrameRenderer::Find() {
 }
 
 void FrameRenderer::DrawCameras() {
-    _isFrameOwed = false;
+    // A scene that stood still, or changed in a part, or changed as a whole only in the frame before, is looked at
+    // before it is drawn; one that goes on moving as a whole is drawn at once, and so is a frame owed to a capture.
+    const bool isOwed = std::exchange(_isFrameOwed, false);
     std::optional<Gl::Viewport> box;
-    // A scene that stood still, or changed in a part, is looked at before it is drawn; one that moves as a whole is
-    // drawn at once.
-    if (_isSceneStill || _hasChangedInPart) {
+    if (!isOwed && (_isSceneStill || _hasChangedInPart || _wholeFramesInRow == 1)) {
         _device.BeginFrame(true);
         DrawAllCameras();
         const bool isUnchanged = _device.EndFrame() == _drawnFingerprint;
@@ -78,6 +92,12 @@ void FrameRenderer::DrawCameras() {
     _sceneDrawer.HandOverParts(_drawnParts);
     _drawnScreen = GetScreen().GetId();
     _hasChangedInPart = hasChangedInPart;
+    _wholeFramesInRow = box ? 0 : _wholeFramesInRow + 1;
+    if (box && (!_isDrawnSinceShown || _unshownBox)) {
+        Unite(_unshownBox, *box);
+    } else {
+        _unshownBox.reset();
+    }
     _isDrawnSinceShown = true;
     _counts.Drawn++;
     _counts.DrawnInPart += box ? 1 : 0;
@@ -96,18 +116,6 @@ std::optional<Gl::Viewport> FrameRenderer::FindChangedBox(uint64_t layout,
         return std::nullopt;
     }
     std::optional<Gl::Viewport> box;
-    const auto add = [&box](const Gl::Viewport& pixels) {
-        if (!box) {
-            box = pixels;
-            return;
-        }
-        const int right = std::max(box->X + box->Width, pixels.X + pixels.Width);
-        const int top = std::max(box->Y + box->Height, pixels.Y + pixels.Height);
-        box->X = std::min(box->X, pixels.X);
-        box->Y = std::min(box->Y, pixels.Y);
-        box->Width = right - box->X;
-        box->Height = top - box->Y;
-    };
     for (size_t part = 0; part < parts.size(); part++) {
         if (parts[part].Fingerprint == _drawnParts[part].Fingerprint) {
             continue;
@@ -115,8 +123,8 @@ std::optional<Gl::Viewport> FrameRenderer::FindChangedBox(uint64_t layout,
         if (parts[part].Target != screen || _drawnParts[part].Target != screen) {
             return std::nullopt;
         }
-        add(parts[part].Pixels);
-        add(_drawnParts[part].Pixels);
+        Unite(box, parts[part].Pixels);
+        Unite(box, _drawnParts[part].Pixels);
     }
     // A box of most of the screen saves too little for the look that it takes.
     const int64_t whole = int64_t{GetScreen().GetWidth()} * GetScreen().GetHeight();
@@ -143,17 +151,28 @@ void FrameRenderer::DrawAllCameras() {
     _cameras.clear();
 }
 
-bool FrameRenderer::CopyToWindow() {
+std::optional<Gl::Viewport> FrameRenderer::CopyToWindow(bool canShowPart) {
     const uint64_t overlay = FingerprintOverlay();
-    if (_isFrameOwed || (!_isDrawnSinceShown && !_mustShow && overlay == _shownOverlay)) {
-        return false;
+    const bool isOverlayShown = overlay == _shownOverlay;
+    if (_isFrameOwed || (!_isDrawnSinceShown && _wholeShowsOwed == 0 && isOverlayShown)) {
+        return std::nullopt;
     }
-    _device.CopyToWindow(_overlay.empty() ? GetScreen() : ComposePicture());
+    const Gl::Target& screen = GetScreen();
+    // The window holds the frame shown last, but for the box that the cameras drew again since: only that need go to
+    // it, where the window keeps what it is shown and can be shown a part.
+    std::optional<Gl::Viewport> box;
+    if (canShowPart && _wholeShowsOwed == 0 && isOverlayShown && _isDrawnSinceShown && _unshownBox) {
+        box = _unshownBox;
+    }
+    _device.CopyToWindow(_overlay.empty() ? screen : ComposePicture(box),
+                         box.value_or(Gl::Viewport{0, 0, screen.GetWidth(), screen.GetHeight()}));
     _isDrawnSinceShown = false;
-    _mustShow = false;
+    _unshownBox.reset();
+    _wholeShowsOwed = std::max(_wholeShowsOwed - 1, 0);
     _shownOverlay = overlay;
     _counts.Shown++;
-    return true;
+    _counts.ShownInPart += box ? 1 : 0;
+    return box.value_or(Gl::Viewport{0, 0, screen.GetWidth(), screen.GetHeight()});
 }
 
 void FrameRenderer::AddOverlayQuad(const Rect& rect, Texture& texture, const Color& tint, const Vector4& placement) {
@@ -171,18 +190,24 @@ uint64_t FrameRenderer::FingerprintOverlay() const {
     return fingerprint.GetValue();
 }
 
-const Gl::Target& FrameRenderer::ComposePicture() {
+const Gl::Target& FrameRenderer::ComposePicture(std::optional<Gl::Viewport> box) {
     const Gl::Target& screen = GetScreen();
     const int width = screen.GetWidth();
     const int height = screen.GetHeight();
     if (!_picture || _picture->GetWidth() != width || _picture->GetHeight() != height) {
         _picture.emplace(width, height, 0);
+        box.reset();
     }
     if (!_overlayLook) {
         _overlayLook = Make<Material>(ShaderNames::Hud);
     }
+    const Gl::Viewport part = box.value_or(Gl::Viewport{0, 0, width, height});
+    _device.SetTarget(*_picture, part);
+    _device.CopyFrom(screen, part);
     _device.SetTarget(*_picture);
-    _device.CopyFrom(screen, {0, 0, width, height});
+    if (box) {
+        _device.LimitTo(*_picture, *box);
+    }
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     for (const OverlayQuad& quad : _overlay) {
@@ -192,6 +217,7 @@ const Gl::Target& FrameRenderer::ComposePicture() {
         const Rect& rect = quad.Place;
         DrawQuad({rect.x / w, 1 - rect.Max().y / h, rect.width / w, rect.height / h}, *_overlayLook);
     }
+    _device.EndLimit();
     return *_picture;
 }
 

@@ -20,8 +20,9 @@ public:
     struct FrameCounts {
         /// Frames whose cameras were drawn.
         int Drawn = 0;
-        /// Frames that were copied to the window.
+        /// Frames that were copied to the window, and of those the ones of which only a box was copied.
         int Shown = 0;
+        int ShownInPart = 0;
         /// Of the frames drawn, those drawn within a box of the screen, and the pixels that all frames drawn drew.
         int DrawnInPart = 0;
         int64_t PixelsDrawn = 0;
@@ -40,11 +41,13 @@ public:
     /// its pictures.
     void SkipFrame() { _isFrameOwed = true; }
     bool IsFrameOwed() const { return _isFrameOwed; }
-    /// Copies the picture and its overlay to the window, where they differ from what it shows; false when nothing
-    /// had to be copied.
-    bool CopyToWindow();
-    /// The window's content was lost, as when it was covered: the next frame is shown however little it changed.
-    void ShowAgain() { _mustShow = true; }
+    /// Copies the picture and its overlay to the window, where they differ from what it shows, and gives the box of
+    /// the window that it copied: the whole window unless `canShowPart`, none when nothing had to be copied.
+    std::optional<Gl::Viewport> CopyToWindow(bool canShowPart);
+    /// The window's content was lost, as when it was covered or took a new size: the next frames are shown whole
+    /// however little they changed. Two of them, as a window that took a new size may show the first still from its
+    /// buffer of the old size: a software driver learns of the size only at the swap that shows it.
+    void ShowAgain() { _wholeShowsOwed = 2; }
     const FrameCounts& GetFrameCounts() const { return _counts; }
 
     void Blit(Texture& source, RenderTexture& destination, const Material& material, int pass);
@@ -70,8 +73,8 @@ private:
     /// and it is worth drawing alone.
     std::optional<Gl::Viewport> FindChangedBox(uint64_t layout, const std::vector<SceneDrawer::DrawnPart>& parts);
     uint64_t FingerprintOverlay() const;
-    /// The cameras' picture with the overlay over it.
-    const Gl::Target& ComposePicture();
+    /// The cameras' picture with the overlay over it, composed again within `box` where the rest stands as it was.
+    const Gl::Target& ComposePicture(std::optional<Gl::Viewport> box = std::nullopt);
     const Gl::Target& GetScreen();
     const Gl::Target& GetTargetOf(const Camera& camera);
     void DrawEyes(Camera& camera);
@@ -97,12 +100,16 @@ private:
     std::vector<SceneDrawer::DrawnPart> _drawnParts;
     GLuint _drawnScreen = 0;
     bool _hasChangedInPart = false;
+    /// Whole frames drawn in a row: after one, the next is looked at, as a view that moved once may stand still again.
+    int _wholeFramesInRow = 0;
     /// A camera of this frame changed its picture as a whole, as an image effect does.
     bool _hasWholeEffects = false;
-    /// The cameras have drawn since the window was last shown a frame.
+    /// The cameras have drawn since the window was last shown a frame, and the box around what they drew, none when
+    /// they drew the whole.
     bool _isDrawnSinceShown = false;
+    std::optional<Gl::Viewport> _unshownBox;
     uint64_t _shownOverlay = 0;
-    bool _mustShow = true;
+    int _wholeShowsOwed = 2;
     FrameCounts _counts;
 };
 

@@ -1,0 +1,192 @@
+#include "support/DisplayedWindow.h"
+
+#include <stdexcept>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+
+namespace Testing {
+
+namespace {
+
+/// The window system's client library, loaded as the window library loads it: only its headers are used here.
+struct Xlib {
+    // clang-format off
+#define TESTING_X_FUNCTIONS(X) \
+    X(XOpenDisplay) \
+    X(XCloseDisplay) \
+    X(XDefaultRootWindow) \
+    X(XQueryTree) \
+    X(XFree) \
+    X(XGetWindowAttributes) \
+    X(XGetImage) \
+    X(XCreateSimpleWindow) \
+    X(XMapRaised) \
+    X(XUnmapWindow) \
+    X(XDestroyWindow) \
+    X(XSync) \
+    X(XSetInputFocus) \
+    X(XResizeWindow) \
+    X(XMoveResizeWindow) \
+    X(XCreateGC) \
+    X(XFreeGC) \
+    X(XSetForeground) \
+    X(XFillRectangle) \
+    X(XClearArea)
+// clang-format on
+#define TESTING_X_POINTER(name) decltype(&::name) name = nullptr;
+    TESTING_X_FUNCTIONS(TESTING_X_POINTER)
+#undef TESTING_X_POINTER
+
+    Xlib() {
+        void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
+        if (!library) {
+            throw std::runtime_error("The window system's client library cannot be loaded");
+        }
+#define TESTING_X_LOAD(name) name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));
+        TESTING_X_FUNCTIONS(TESTING_X_LOAD)
+#undef TESTING_X_LOAD
+    }
+};
+
+const Xlib& X() {
+    static const Xlib library;
+    return library;
+}
+
+/// The program's drawing goes to the display through a connection of its own, whose requests this one must follow.
+Display* ConnectionOfTheDrawing() {
+    void* glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!glx) {
+        return nullptr;
+    }
+    const auto current = reinterpret_cast<Display* (*)()>(dlsym(glx, "glXGetCurrentDisplay"));
+    dlclose(glx);
+    return current ? current() : nullptr;
+}
+
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+} // namespace
+
+struct DisplayedWindow::Connection {
+    Display* Server = nullptr;
+    Window Program = 0;
+    /// One that comes over the program's, and one beside it that takes the focus.
+    Window Other = 0;
+    Window Beside = 0;
+};
+
+DisplayedWindow::DisplayedWindow() : _connection(std::make_unique<Connection>()) {
+    Connection& connection = *_connection;
+    connection.Server = X().XOpenDisplay(nullptr);
+    if (!connection.Server) {
+        throw std::runtime_error("There is no display to read the window from");
+    }
+    Window root = X().XDefaultRootWindow(connection.Server);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    X().XQueryTree(connection.Server, root, &root, &parent, &children, &count);
+    for (unsigned int child = 0; child < count; ++child) {
+        XWindowAttributes attributes{};
+        X().XGetWindowAttributes(connection.Server, children[child], &attributes);
+        if (attributes.map_state == IsViewable) {
+            connection.Program = children[child];
+        }
+    }
+    X().XFree(children);
+    if (connection.Program == 0) {
+        throw std::runtime_error("The display shows no window");
+    }
+    connection.Other = X().XCreateSimpleWindow(connection.Server, root, 0, 0, 1, 1, 0, 0, 0x00FF00FF);
+    connection.Beside = X().XCreateSimpleWindow(connection.Server, root, 0, 0, 4, 4, 0, 0, 0x0000FFFF);
+    X().XMapRaised(connection.Server, connection.Beside);
+    X().XSync(connection.Server, False);
+}
+
+DisplayedWindow::~DisplayedWindow() {
+    X().XDestroyWindow(_connection->Server, _connection->Other);
+    X().XDestroyWindow(_connection->Server, _connection->Beside);
+    X().XCloseDisplay(_connection->Server);
+}
+
+Kelvo::Image DisplayedWindow::ReadShown() {
+    Connection& connection = *_connection;
+    if (Display* drawing = ConnectionOfTheDrawing()) {
+        X().XSync(drawing, False);
+    }
+    X().XSync(connection.Server, False);
+    XWindowAttributes attributes{};
+    X().XGetWindowAttributes(connection.Server, connection.Program, &attributes);
+    XImage* shown = X().XGetImage(connection.Server, connection.Program, 0, 0, attributes.width, attributes.height,
+                                  AllPlanes, ZPixmap);
+    if (!shown) {
+        throw std::runtime_error("The window's pixels cannot be read");
+    }
+    Kelvo::Image image(attributes.width, attributes.height);
+    const int red = ShiftOf(shown->red_mask);
+    const int green = ShiftOf(shown->green_mask);
+    const int blue = ShiftOf(shown->blue_mask);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(shown, x, y);
+            image.Pixels[static_cast<size_t>((attributes.height - 1 - y) * attributes.width + x)] = {
+                static_cast<uint8_t>((pixel & shown->red_mask) >> red),
+                static_cast<uint8_t>((pixel & shown->green_mask) >> green),
+                static_cast<uint8_t>((pixel & shown->blue_mask) >> blue), UINT8_MAX};
+        }
+    }
+    XDestroyImage(shown);
+    return image;
+}
+
+void DisplayedWindow::Cover(int x, int y, int width, int height) {
+    Connection& connection = *_connection;
+    XWindowAttributes program{};
+    X().XGetWindowAttributes(connection.Server, connection.Program, &program);
+    X().XMoveResizeWindow(connection.Server, connection.Other, program.x + x, program.y + y,
+                          static_cast<unsigned>(width), static_cast<unsigned>(height));
+    X().XMapRaised(connection.Server, connection.Other);
+    X().XSync(connection.Server, False);
+}
+
+void DisplayedWindow::Uncover() {
+    X().XUnmapWindow(_connection->Server, _connection->Other);
+    X().XSync(_connection->Server, False);
+}
+
+void DisplayedWindow::Spoil(int x, int y, int width, int height) {
+    Connection& connection = *_connection;
+    GC pen = X().XCreateGC(connection.Server, connection.Program, 0, nullptr);
+    X().XSetForeground(connection.Server, pen, 0x00FF00FF);
+    X().XFillRectangle(connection.Server, connection.Program, pen, x, y, static_cast<unsigned>(width),
+                       static_cast<unsigned>(height));
+    X().XFreeGC(connection.Server, pen);
+    X().XClearArea(connection.Server, connection.Program, x, y, static_cast<unsigned>(width),
+                   static_cast<unsigned>(height), True);
+    X().XSync(connection.Server, False);
+}
+
+void DisplayedWindow::MoveFocus(bool toTheOther) {
+    Connection& connection = *_connection;
+    X().XSetInputFocus(connection.Server, toTheOther ? connection.Beside : connection.Program, RevertToParent,
+                       CurrentTime);
+    X().XSync(connection.Server, False);
+}
+
+void DisplayedWindow::Resize(int width, int height) {
+    X().XResizeWindow(_connection->Server, _connection->Program, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    X().XSync(_connection->Server, False);
+}
+
+} // namespace Testing

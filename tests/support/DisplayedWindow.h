@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/render/textures/Image.h"
+
+namespace Testing {
+
+/// The program's window as the display shows it, read back from the window system, and what other windows and the
+/// user do to it there. For a window of this process on a `VirtualScreen`, the one window of the screen.
+class DisplayedWindow {
+public:
+    DisplayedWindow();
+    ~DisplayedWindow();
+    DisplayedWindow(const DisplayedWindow&) = delete;
+    DisplayedWindow& operator=(const DisplayedWindow&) = delete;
+
+    /// What the display shows of the window now, whole, with its rows from the bottom as a picture of the frame
+    /// buffer has them. All that the window was shown before is on the display by then.
+    Kelvo::Image ReadShown();
+
+    /// Another window comes over the part of the window given in pixels from its top left, or goes away again,
+    /// which leaves that part to be drawn again.
+    void Cover(int x, int y, int width, int height);
+    void Uncover();
+    /// Something else draws over a part of the window, and the window system tells the window that the part must be
+    /// drawn again.
+    void Spoil(int x, int y, int width, int height);
+    /// The focus goes to another window, beside the program's, or comes back to the program's.
+    void MoveFocus(bool toTheOther);
+    /// The user gives the window a new size on the desktop, as by dragging its border.
+    void Resize(int width, int height);
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> _connection;
+};
+
+} // namespace Testing

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+namespace Testing {
+
+/// A virtual screen of its own for the windows that this process and the programs it runs open from now on, which
+/// take it through DISPLAY and XAUTHORITY. The screen ends with the object.
+class VirtualScreen {
+public:
+    /// A size in pixels, WIDTHxHEIGHT.
+    explicit VirtualScreen(const std::string& size = "800x600");
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+private:
+    pid_t _wrapper = 0;
+    pid_t _holder = 0;
+};
+
+} // namespace Testing
