@@ -221,11 +221,17 @@ void Device::CloseOutsidePart() {
     _fingerprint = {};
 }
 
-void Device::BeginPart() {
+void Device::BeginPart(const Viewport& pixels) {
     CloseOutsidePart();
+    if (_limit && _limit->first == _drawnTarget && !_isDry) {
+        const Viewport& box = _limit->second;
+        _isPartAside = pixels.X >= box.X + box.Width || box.X >= pixels.X + pixels.Width ||
+                       pixels.Y >= box.Y + box.Height || box.Y >= pixels.Y + pixels.Height;
+    }
 }
 
 uint64_t Device::EndPart() {
+    _isPartAside = false;
     const uint64_t part = _fingerprint.GetValue();
     _total.Mix(part);
     _fingerprint = {};
@@ -360,7 +366,7 @@ void Device::DrawMesh(const Pass& pass, const Mesh& mesh, int subMesh, const Mat
     if (lighting.Lightmap) {
         _fingerprint.Mix(*lighting.Lightmap);
     }
-    if (_isDry) {
+    if (_isDry || _isPartAside) {
         return;
     }
     const Program& program =
@@ -393,7 +399,7 @@ void Device::DrawMesh(const Pass& pass, const Mesh& mesh, int subMesh, const Mat
 
 void Device::CoverViewport(const Pass& pass) {
     MixPass(pass);
-    if (_isDry) {
+    if (_isDry || _isPartAside) {
         return;
     }
     Prepare(pass, 0);

@@ -96,8 +96,9 @@ public:
     /// The fingerprint of what the frame's draws were given. It also ends a limit to a box.
     uint64_t EndFrame();
     /// The draws of one part of the frame, as one thing of a scene, whose own fingerprint tells whether that part
-    /// changed while the rest of the frame stood still.
-    void BeginPart();
+    /// changed while the rest of the frame stood still. They touch only `pixels` of the target: where the frame is
+    /// limited to a box that those do not reach, they are taken into the fingerprint and not issued.
+    void BeginPart(const Viewport& pixels);
     /// Gives the fingerprint of the part.
     uint64_t EndPart();
     /// The fingerprint of the frame but for what its parts were given: its targets, views and clears, what it drew
@@ -151,6 +152,8 @@ private:
     Fingerprint _total;
     Fingerprint _layout;
     bool _isDry = false;
+    /// The part being drawn lies outside the box that the frame is limited to.
+    bool _isPartAside = false;
     GLuint _drawnTarget = 0;
     std::optional<std::pair<GLuint, Viewport>> _limit;
     /// The view's time, which only the draws of programs that read it depend on.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string_view>
 
@@ -599,11 +600,19 @@ bool CoversViewport(ShaderProgram program) {
 }
 
 bool ReadsTime(ShaderProgram program) {
-    const Recipe recipe = RecipeOf(program);
-    const std::string_view pieces[] = {recipe.CoversScreen ? ScreenVertex : SurfaceVertex,
-                                       recipe.CoversScreen ? ScreenInputs : SurfaceInputs, recipe.IsLit ? Lighting : "",
-                                       recipe.Main};
-    return std::ranges::any_of(pieces, NamesTime);
+    // Asked of every draw of every frame, where the sources are long: each program's answer is found once.
+    static const auto answers = [] {
+        std::array<bool, static_cast<size_t>(ShaderProgram::Distortion) + 1> found{};
+        for (size_t index = 0; index < found.size(); index++) {
+            const Recipe recipe = RecipeOf(static_cast<ShaderProgram>(index));
+            const std::string_view pieces[] = {recipe.CoversScreen ? ScreenVertex : SurfaceVertex,
+                                               recipe.CoversScreen ? ScreenInputs : SurfaceInputs,
+                                               recipe.IsLit ? Lighting : "", recipe.Main};
+            found[index] = std::ranges::any_of(pieces, NamesTime);
+        }
+        return found;
+    }();
+    return answers.at(static_cast<size_t>(program));
 }
 
 std::span<const TimeSpeed> TimeSpeedsOf(ShaderProgram program) {

@@ -84,13 +84,15 @@ void SceneDrawer::Draw(const Camera& camera, const Gl::Target& target, const Gl:
                                                                    : std::optional(camera.BackgroundColor));
     }
     // Each renderer's draw is a part of the frame, so that the frame can tell which of its things changed.
+    // Drawn within a box, a thing whose pixels lie outside it is not drawn at all.
     const auto drawPart = [&](const DrawList::Item& item) {
-        _device.BeginPart();
+        const Gl::Viewport pixels = PixelsOf(item, camera, viewport);
+        _device.BeginPart(pixels);
         DrawItem(item);
         const uint64_t fingerprint = _device.EndPart();
         _device.MixIntoLayout(item.Source ? item.Source->GetSerial() : 0);
         _device.MixIntoLayout(static_cast<uint64_t>(item.SubMesh));
-        _parts.push_back({target.GetId(), fingerprint, PixelsOf(item, camera, viewport)});
+        _parts.push_back({target.GetId(), fingerprint, pixels});
     };
     int place = 0;
     for (; place < _list.GetCount() && _list[place].Queue <= RenderQueue::LastOpaque; place++) {
