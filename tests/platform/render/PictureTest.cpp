@@ -460,6 +460,20 @@ struct ChangeInPart {
     bool AnimatesOfItself = false;
 };
 
+/// Pixels in which two pictures differ, or all of the larger where their sizes differ.
+int CountDiffering(const Image& first, const Image& second) {
+    if (first.Width != second.Width || first.Height != second.Height) {
+        return static_cast<int>(std::max(first.Pixels.size(), second.Pixels.size()));
+    }
+    int differing = 0;
+    for (size_t pixel = 0; pixel < first.Pixels.size(); ++pixel) {
+        const Color32 a = first.Pixels[pixel];
+        const Color32 b = second.Pixels[pixel];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+    }
+    return differing;
+}
+
 class PartlyChangedPictureTest : public PictureTest, public testing::WithParamInterface<ChangeInPart> {
 public:
     using PictureTest::AddCamera;
@@ -473,6 +487,19 @@ protected:
         AddShape(PrimitiveType::Cube, {0, 0, 2}, {6, 6, 0.2f}, Color{0.3f, 0.5f, 0.7f, 1});
         AddShape(PrimitiveType::Cube, {0.6f, -0.4f, 0}, Vector3::One * 0.5f, Color{0.8f, 0.6f, 0.2f, 1});
         AddShape(PrimitiveType::Sphere, {-0.2f, 0.1f, -0.5f}, Vector3::One * 0.7f, Color{1, 1, 1, 0.4f});
+    }
+
+    /// The camera moves away and back, which draws the scene whole as it stands and shows it whole.
+    void DrawWholeAgain() {
+        const Vector3 place = _camera.GetTransform().GetPosition();
+        _camera.GetTransform().SetPosition(place + Vector3{0.5f, 0, 0});
+        RunIdle(FrameLength);
+        _camera.GetTransform().SetPosition(place);
+        const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
+        RunIdle(FrameLength);
+        const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
+        ASSERT_EQ(after.DrawnInPart, before.DrawnInPart);
+        ASSERT_EQ(after.ShownInPart, before.ShownInPart);
     }
 };
 
@@ -737,23 +764,9 @@ TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePi
         EXPECT_EQ(after.DrawnInPart - before.DrawnInPart, 0);
     }
     const Image inPart = Graphics::CaptureScreen().value();
-
-    // The camera moves away and back, which draws the scene whole as it stands.
-    const Vector3 place = _camera.GetTransform().GetPosition();
-    _camera.GetTransform().SetPosition(place + Vector3{0.5f, 0, 0});
-    RunIdle(FrameLength);
-    _camera.GetTransform().SetPosition(place);
-    const int wholeBefore = FrameRenderer::Find()->GetFrameCounts().DrawnInPart;
-    RunIdle(FrameLength);
-    ASSERT_EQ(FrameRenderer::Find()->GetFrameCounts().DrawnInPart, wholeBefore);
-    const Image whole = Graphics::CaptureScreen().value();
-    int differing = 0;
-    for (size_t pixel = 0; pixel < whole.Pixels.size(); ++pixel) {
-        const Color32 a = inPart.Pixels[pixel];
-        const Color32 b = whole.Pixels[pixel];
-        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
-    }
-    EXPECT_EQ(differing, 0) << "pixels that the drawings in part left otherwise than a whole drawing";
+    DrawWholeAgain();
+    EXPECT_EQ(CountDiffering(inPart, Graphics::CaptureScreen().value()), 0)
+        << "pixels that the drawings in part left otherwise than a whole drawing";
 }
 
 /// The window library draws on the display of a virtual screen of the test's own. The screen outlives the test's
@@ -773,20 +786,6 @@ protected:
     /// As wide as a window of the desktop may be at the least.
     DisplayedPictureTest() : PartlyChangedPictureTest(false, 320) {}
 };
-
-/// Pixels in which two pictures differ, or all of the larger where their sizes differ.
-int CountDiffering(const Image& first, const Image& second) {
-    if (first.Width != second.Width || first.Height != second.Height) {
-        return static_cast<int>(std::max(first.Pixels.size(), second.Pixels.size()));
-    }
-    int differing = 0;
-    for (size_t pixel = 0; pixel < first.Pixels.size(); ++pixel) {
-        const Color32 a = first.Pixels[pixel];
-        const Color32 b = second.Pixels[pixel];
-        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
-    }
-    return differing;
-}
 
 /// While only a box of each frame is shown to the window, what the display shows of it is at every frame the picture
 /// drawn, pixel for pixel, through a stream of what the desktop does to the window meanwhile, in an order that a seed
@@ -866,15 +865,7 @@ TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResize
         EXPECT_EQ(after.ShownInPart - before.ShownInPart, 0);
     }
     const Image inPart = display.ReadShown();
-
-    // The camera moves away and back, which draws the scene whole as it stands and shows it whole.
-    const Vector3 place = _camera.GetTransform().GetPosition();
-    _camera.GetTransform().SetPosition(place + Vector3{0.5f, 0, 0});
-    RunIdle(FrameLength);
-    _camera.GetTransform().SetPosition(place);
-    const int shownInPart = FrameRenderer::Find()->GetFrameCounts().ShownInPart;
-    RunIdle(FrameLength);
-    ASSERT_EQ(FrameRenderer::Find()->GetFrameCounts().ShownInPart, shownInPart);
+    DrawWholeAgain();
     const Image whole = display.ReadShown();
     EXPECT_EQ(CountDiffering(whole, Graphics::CaptureScreen().value()), 0) << "the display does not show the picture";
     EXPECT_EQ(CountDiffering(inPart, whole), 0) << "pixels that the frames shown in part left otherwise than a whole "
