@@ -679,6 +679,22 @@ const ChangeInPart ChangesInPart[] = {
      },
      false},
     // Turned particles reach past a box of their size.
+    // Particles that neither move, grow nor fade stand still as any other thing does, and draw no frame of themselves.
+    {"OnePulsesBesideParticlesThatStandStill",
+     [](PictureTest&) {
+         auto& particles = GameObject::Create().AddComponent<ParticleSystem>();
+         particles.GetTransform().SetPosition({0.5f, 0.4f, -0.6f});
+         particles.FollowsObject = true;
+         particles.IsEmissionEnabled = false;
+         particles.ShapeRadius = 0.2f;
+         particles.StartSpeed = 0;
+         particles.StartSize = 0.2f;
+         particles.StartLifetime = 100;
+         particles.StartColor = Color::Green;
+         particles.Emit(6);
+         GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         return [&thing](int frame) { Pulse(thing, frame); };
+     }},
     {"TurnedParticlesMove",
      [](PictureTest&) {
          auto& particles = GameObject::Create().AddComponent<ParticleSystem>();

@@ -6,11 +6,20 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 
+#include <cstring>
+
 namespace Kelvo {
 namespace {
 
 constexpr float Gravity = 9.81f;
 constexpr int ParticleLimit = 100'000;
+
+/// Bit for bit: the vectors' own comparison forgives a little, which a particle that creeps would never get past.
+template <typename T>
+bool IsSameArray(const std::vector<T>& first, const std::vector<T>& second) {
+    return first.size() == second.size() &&
+           (first.empty() || std::memcmp(first.data(), second.data(), first.size() * sizeof(T)) == 0);
+}
 
 struct SoftDots {
     Ref<Material> Look = Make<Material>(ShaderNames::Particles);
@@ -200,7 +209,7 @@ void ParticleSystem::BuildQuads(const DrawList& list) {
     const Vector3 eyeRight = eye.GetRight();
     const Vector3 eyeUp = eye.GetUp();
     const Matrix4x4 toWorld = GetParticlesToWorld();
-    MeshData& quads = _quads->Edit();
+    MeshData& quads = _building;
     quads.Reset();
     for (const Particle& particle : _particles) {
         const float life = particle.Age / particle.Lifetime;
@@ -216,6 +225,12 @@ void ParticleSystem::BuildQuads(const DrawList& list) {
             quads.Uvs[0].push_back(uv);
         }
         quads.CloseQuad();
+    }
+    // Particles that stand still give the same quads again, and the mesh stays as it was, so that the frame does too.
+    const MeshData& shown = _quads->GetData();
+    if (!IsSameArray(quads.Vertices, shown.Vertices) || !IsSameArray(quads.Colors, shown.Colors) ||
+        !IsSameArray(quads.Uvs[0], shown.Uvs[0]) || quads.SubMeshes != shown.SubMeshes) {
+        std::swap(_quads->Edit(), _building);
     }
 }
 

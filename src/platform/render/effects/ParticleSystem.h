@@ -100,6 +100,8 @@ private:
     /// Its own generator, so that effects do not disturb the numbers that a simulation draws.
     std::minstd_rand _random{static_cast<unsigned>(GetSerial()) * 7919U + 1};
     Ref<Mesh> _quads = Make<Mesh>();
+    /// The quads of the frame being drawn, before they replace those of the mesh.
+    MeshData _building;
 };
 
 } // namespace Kelvo
