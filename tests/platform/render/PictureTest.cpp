@@ -525,6 +525,23 @@ private:
     void OnOverlay() override { Overlay::Fill(Place, Color{0.9f, 0.9f, 0.2f, 0.5f}); }
 };
 
+/// Six green particles about a place, which neither move nor age for as long as a test runs; turned each its own way
+/// where `isTurned`.
+ParticleSystem& AddParticles(Vector3 place, float size, bool isTurned) {
+    auto& particles = GameObject::Create().AddComponent<ParticleSystem>();
+    particles.GetTransform().SetPosition(place);
+    particles.FollowsObject = true;
+    particles.IsEmissionEnabled = false;
+    particles.ShapeRadius = size;
+    particles.StartSpeed = 0;
+    particles.StartSize = size;
+    particles.StartLifetime = 100;
+    particles.Variation = isTurned ? 1 : 0;
+    particles.StartColor = Color::Green;
+    particles.Emit(6);
+    return particles;
+}
+
 /// A thing that slides across the view under the glass, with its shadow or without.
 std::function<void(int frame)> Slide(bool castsAShadow) {
     GameObject& thing = AddPulsing({-0.6f, 0, 0});
@@ -678,36 +695,17 @@ const ChangeInPart ChangesInPart[] = {
          return [&monitor](int frame) { monitor.BackgroundColor = Color{0.08f * static_cast<float>(frame), 0, 1, 1}; };
      },
      false},
-    // Turned particles reach past a box of their size.
     // Particles that neither move, grow nor fade stand still as any other thing does, and draw no frame of themselves.
     {"OnePulsesBesideParticlesThatStandStill",
      [](PictureTest&) {
-         auto& particles = GameObject::Create().AddComponent<ParticleSystem>();
-         particles.GetTransform().SetPosition({0.5f, 0.4f, -0.6f});
-         particles.FollowsObject = true;
-         particles.IsEmissionEnabled = false;
-         particles.ShapeRadius = 0.2f;
-         particles.StartSpeed = 0;
-         particles.StartSize = 0.2f;
-         particles.StartLifetime = 100;
-         particles.StartColor = Color::Green;
-         particles.Emit(6);
+         AddParticles({0.5f, 0.4f, -0.6f}, 0.2f, false);
          GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
          return [&thing](int frame) { Pulse(thing, frame); };
      }},
+    // Turned particles reach past a box of their size.
     {"TurnedParticlesMove",
      [](PictureTest&) {
-         auto& particles = GameObject::Create().AddComponent<ParticleSystem>();
-         particles.GetTransform().SetPosition({-0.4f, 0, -0.6f});
-         particles.FollowsObject = true;
-         particles.IsEmissionEnabled = false;
-         particles.ShapeRadius = 0.3f;
-         particles.StartSpeed = 0;
-         particles.StartSize = 0.3f;
-         particles.StartLifetime = 100;
-         particles.Variation = 1;
-         particles.StartColor = Color::Green;
-         particles.Emit(6);
+         ParticleSystem& particles = AddParticles({-0.4f, 0, -0.6f}, 0.3f, true);
          return [&particles](int frame) {
              particles.GetTransform().SetPosition({-0.4f + 0.03f * static_cast<float>(frame), 0, -0.6f});
          };
