@@ -282,10 +282,10 @@ void ScreenReader::OnClicked(ViewModels::Viewable& viewable) {
         _isImageTextsPlaying = false;
     }
     Play(clip);
-    AwaitTheWords(isPressedAsNamed ? _chosenClickWords
-                                   : ScreenReaderVoiceManager::PreProcessPhrase(
-                                         ScreenReaderVoiceManager::ExtractClickText(viewable))
-                                         .value_or(""));
+    AwaitTheWords(isPressedAsNamed
+                      ? _chosenClickWords
+                      : ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable))
+                            .value_or(""));
 }
 
 void ScreenReader::OnOtherButtonSelected(const std::string& text) {
