@@ -250,13 +250,24 @@ void ScreenReader::StopIfPlaying() {
 // What the keys choose or press may have words whose audio is still on its way: they asked for it a moment before,
 // or never. Silence would leave the learner not knowing what was chosen, so the words are said when their audio comes,
 // unless the reader has started anything since (a newer choice among them), which stays the last thing heard.
-void ScreenReader::AwaitTheWords(const std::string& words) {
+void ScreenReader::AwaitTheWords(const std::string& words, Ptr<ViewModels::Viewable> of, WordsReader wordsOf) {
     _awaitedWords = IsPlaying() ? std::string() : words;
+    _awaitedOf = of;
+    _awaitedWordsOf = wordsOf;
     _awaitedAfter = _startedClips;
 }
 
 void ScreenReader::OnPhraseArrived(Core::VoiceOvers::VoicedPhrase& phrase) {
-    if (_awaitedWords.empty() || phrase.Phrase != _awaitedWords || _startedClips != _awaitedAfter || _isDestroyed) {
+    if (_awaitedWords.empty() || _startedClips != _awaitedAfter || _isDestroyed) {
+        return;
+    }
+    // The thing's words may have changed again while those asked for at the choice were on their way: only the
+    // words it has now are its own, and they are the ones awaited from here on.
+    if (_awaitedWordsOf) {
+        const Ptr<ViewModels::Viewable> of = _awaitedOf;
+        _awaitedWords = of ? _awaitedWordsOf(*of) : std::string();
+    }
+    if (_awaitedWords.empty() || phrase.Phrase != _awaitedWords) {
         return;
     }
     const Clip clip = _voiceManager->GetPhraseAudioClip(std::exchange(_awaitedWords, {}), "");
@@ -266,11 +277,10 @@ void ScreenReader::OnPhraseArrived(Core::VoiceOvers::VoicedPhrase& phrase) {
 
 void ScreenReader::OnSelected(ViewModels::Viewable& viewable) {
     _chosen = &viewable;
-    _chosenClickWords =
-        ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable)).value_or("");
+    _chosenClickWords = ClickWordsOf(viewable);
     StopIfPlaying();
     Play(viewable);
-    AwaitTheWords(WordsOf(viewable));
+    AwaitTheWords(WordsOf(viewable), &viewable, &ScreenReader::WordsOf);
 }
 
 void ScreenReader::OnClicked(ViewModels::Viewable& viewable) {
@@ -282,10 +292,11 @@ void ScreenReader::OnClicked(ViewModels::Viewable& viewable) {
         _isImageTextsPlaying = false;
     }
     Play(clip);
-    AwaitTheWords(isPressedAsNamed
-                      ? _chosenClickWords
-                      : ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable))
-                            .value_or(""));
+    if (isPressedAsNamed) {
+        AwaitTheWords(_chosenClickWords);
+    } else {
+        AwaitTheWords(ClickWordsOf(viewable), &viewable, &ScreenReader::ClickWordsOf);
+    }
 }
 
 void ScreenReader::OnOtherButtonSelected(const std::string& text) {
@@ -373,6 +384,11 @@ bool IsReachable(const Placeholder& placeholder) {
 
 std::string ScreenReader::WordsOf(const ViewModels::Viewable& viewable) {
     return ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(viewable)).value_or("");
+}
+
+std::string ScreenReader::ClickWordsOf(const ViewModels::Viewable& viewable) {
+    return ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable))
+        .value_or("");
 }
 
 void ScreenReader::WatchWords(ViewModels::Viewable& viewable, bool isWatching) {

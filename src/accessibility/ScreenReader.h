@@ -72,13 +72,15 @@ private:
     void OnAudioPlaying(Interfaces::IAudioClip& clip);
     void StopIfPlaying();
 
-    void AwaitTheWords(const std::string& words);
+    using WordsReader = std::string (*)(const ViewModels::Viewable&);
+    void AwaitTheWords(const std::string& words, Ptr<ViewModels::Viewable> of = nullptr, WordsReader wordsOf = nullptr);
     void OnPhraseArrived(Core::VoiceOvers::VoicedPhrase& phrase);
     void OnSelected(ViewModels::Viewable& viewable);
     void OnClicked(ViewModels::Viewable& viewable);
     void OnOtherButtonSelected(const std::string& text);
     void OnNavigatablesChanged(const Interfaces::IKeyboardNavigationController::Viewables& items);
     static std::string WordsOf(const ViewModels::Viewable& viewable);
+    static std::string ClickWordsOf(const ViewModels::Viewable& viewable);
     void WatchWords(ViewModels::Viewable& viewable, bool isWatching);
     struct Listed;
     void Watch(Listed& listed);
@@ -133,6 +135,10 @@ private:
     /// The words of the learner's last choice or press, said when their audio comes if it had not come yet: kept until
     /// the reader starts anything else, so that words of an earlier choice never follow what the learner chose since.
     std::string _awaitedWords;
+    /// The thing whose words are awaited, read again as its audio comes: words that it no longer has are not said as
+    /// if they were its own. Null where the words do not follow a thing's text.
+    Weak<ViewModels::Viewable> _awaitedOf;
+    WordsReader _awaitedWordsOf = nullptr;
     /// Counts the clips started, to tell whether another was started since the words were awaited.
     uint64_t _startedClips = 0;
     uint64_t _awaitedAfter = 0;

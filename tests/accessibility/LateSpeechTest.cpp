@@ -9,6 +9,7 @@
 #include "net/http/WebRequest.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/input/KeyCode.h"
+#include "settings/ISetup.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 
@@ -39,6 +40,15 @@ enum class Move {
     CutTheLampOff,
     RaiseTheTablet,
     RunOn,
+    /// The lamp's words change a second time; these are answered at once, after whatever was asked before them.
+    ChangeTheLampAgain,
+    /// The lamp's audio comes as an empty file.
+    BreakTheLamp,
+    LetTheBrokenLampGo,
+    SwitchTheModeOffAndOn,
+    /// The second change of the lamp's words is held as well, and let go after.
+    HoldTheLampAgain,
+    LetTheLampAgainGo,
 };
 
 struct LateOrder {
@@ -54,6 +64,7 @@ void PrintTo(const LateOrder& order, std::ostream* stream) {
 
 constexpr const char* LampWords = "Lamp lit";
 constexpr const char* StoolWords = "Stool moved";
+constexpr const char* LampWordsAgain = "Lamp dim";
 
 class LateSpeechTest : public Testing::AccessibleLabTest, public testing::WithParamInterface<LateOrder> {
 protected:
@@ -80,12 +91,16 @@ protected:
             });
         // The audio of the lamp's words is cut off halfway the first time, where the test asks for it.
         Server.Respond("/audio.mp3", [this](const Testing::LoopbackServer::Request& request) {
-            const bool isCut = request.Target == "/audio.mp3?Lamp_lit" && IsLampCut->exchange(false);
-            return Testing::LoopbackServer::Reply{.Body = Testing::SpokenClip(), .IsCutOff = isCut};
+            const bool isLamp = request.Target == "/audio.mp3?Lamp_lit";
+            const bool isCut = isLamp && IsLampCut->exchange(false);
+            const bool isBroken = isLamp && IsLampBroken->load();
+            return Testing::LoopbackServer::Reply{.Body = isBroken ? std::string() : Testing::SpokenClip(),
+                                                  .IsCutOff = isCut};
         });
         for (const char* words : {LampWords, StoolWords}) {
             Gates[words] = std::make_shared<std::atomic<bool>>(false);
         }
+        Gates[LampWordsAgain] = std::make_shared<std::atomic<bool>>(true);
     }
 
     void StartTheLab() {
@@ -102,6 +117,11 @@ protected:
             Press(KeyCode::RightArrow, 0.5);
         }
         ASSERT_EQ(Selected.back(), "Shelf");
+        Listen();
+    }
+
+    /// Records the words that the reader begins to say.
+    void Listen() {
         Accessibility::ScreenReader::GetInstance()->AudioPlaying +=
             {Testing::Owner(), [this](Interfaces::IAudioClip& clip) {
                  const auto wrapper = Cast<Helpers::KelvoAudioClip>(&clip);
@@ -191,11 +211,51 @@ protected:
         case Move::RunOn:
             RunFor(3);
             break;
+        case Move::ChangeTheLampAgain:
+            Change("Lamp", "dim");
+            break;
+        case Move::BreakTheLamp:
+            IsLampBroken->store(true);
+            break;
+        case Move::LetTheBrokenLampGo: {
+            Gates[LampWords]->store(true);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            const auto isAsked = [this] {
+                return std::ranges::any_of(Server.RequestsTo("/audio.mp3"),
+                                           [](const auto& request) { return request.Target == "/audio.mp3?Lamp_lit"; });
+            };
+            while (!isAsked() && std::chrono::steady_clock::now() < deadline) {
+                Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(50));
+                Step();
+            }
+            ASSERT_TRUE(isAsked());
+            RunFor(1);
+            EXPECT_FALSE(HasAudio(LampWords));
+            break;
+        }
+        case Move::SwitchTheModeOffAndOn:
+            GetEngine().GetSetup()->SetIsAccessibilityMode(false);
+            RunFor(0.2);
+            ASSERT_FALSE(Accessibility::ScreenReader::GetInstance());
+            GetEngine().GetSetup()->SetIsAccessibilityMode(true);
+            RunFor(0.2);
+            ASSERT_TRUE(Accessibility::ScreenReader::GetInstance());
+            Listen();
+            break;
+        case Move::HoldTheLampAgain:
+            Gates[LampWordsAgain]->store(false);
+            Change("Lamp", "dim");
+            break;
+        case Move::LetTheLampAgainGo:
+            Gates[LampWordsAgain]->store(true);
+            ASSERT_TRUE(AwaitArrival(LampWordsAgain));
+            break;
         }
     }
 
     std::map<std::string, std::shared_ptr<std::atomic<bool>>> Gates;
     std::shared_ptr<std::atomic<bool>> IsLampCut = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> IsLampBroken = std::make_shared<std::atomic<bool>>(false);
     bool IsCutAsked = false;
     std::vector<std::string> Heard;
 };
@@ -242,6 +302,20 @@ std::vector<LateOrder> LateOrders() {
         {"CutOffHalfway",
          {ChangeTheLamp, CutTheLampOff, ChooseTheLamp, LetTheLampGo, ChooseTheShelf},
          {std::string(LampWords), std::string("Shelf")}},
+        // Both changes on their way, the old text's words coming first: they are not said, and the words it has now
+        // are, once they come.
+        {"ChangedAgainTheOldRepliedFirst",
+         {ChangeTheLamp, ChooseTheLamp, HoldTheLampAgain, LetTheLampGo, LetTheLampAgainGo},
+         {LampWordsAgain}},
+        // Said once its words came, the lamp says nothing more when it changes again while still chosen.
+        {"ChangedAfterItWasSaid",
+         {ChangeTheLamp, ChooseTheLamp, LetTheLampGo, ChangeTheLampAgain, LetTheLampAgainGo},
+         {LampWords}},
+        // The audio comes as an empty file: nothing is said for it, and the lab goes on saying what has its words.
+        {"AnEmptyFile", {ChangeTheLamp, BreakTheLamp, ChooseTheLamp, LetTheBrokenLampGo, ChooseTheShelf}, {"Shelf"}},
+        // The mode is switched off and on while the words are on their way: the reader that comes back has chosen
+        // nothing, and says nothing of the lamp when they come.
+        {"TheModeSwitchedOffAndOn", {ChangeTheLamp, ChooseTheLamp, SwitchTheModeOffAndOn, LetTheLampGo, RunOn}, {}},
     };
 }
 
