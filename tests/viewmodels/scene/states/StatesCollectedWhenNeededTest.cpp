@@ -19,13 +19,16 @@ std::vector<Ptr<StateGroup>> GroupsOf(Ptr<Element> element) {
 
 /// The sample's scripted element, "Flask", with the groups given, and "Stand" beside it with a group of its own and
 /// whatever else is given. A click on the flask runs `clickActions`; the notification "go" runs `goActions`.
+/// `flaskTriggers` go beside the flask's two, and `others` after the stand.
 std::string LabOf(std::string_view flaskGroups, std::string_view clickActions, std::string_view goActions = {},
-                  std::string_view standAttributes = {}) {
+                  std::string_view standAttributes = {}, std::string_view flaskTriggers = {},
+                  std::string_view others = {}) {
     return Format(R"(
       <Element Id="Flask" Title="Flask" IsClickable="{{Binding IsVisible, ElementId=Stand}}">
         <Triggers>
           <EventTrigger Event="Click"><Actions>{1}</Actions></EventTrigger>
           <NotificationTrigger Notification="PhaseCompleted" Parameter="go"><Actions>{2}</Actions></NotificationTrigger>
+          {4}
         </Triggers>
         <StateGroups>{0}</StateGroups>
       </Element>
@@ -33,8 +36,8 @@ std::string LabOf(std::string_view flaskGroups, std::string_view clickActions, s
         <StateGroups><StateGroup Id="Height"><States>
           <State Id="Low" IsDefault="true"/><State Id="High"/>
         </States></StateGroup></StateGroups>
-      </Element>)",
-                  flaskGroups, clickActions, goActions, standAttributes);
+      </Element>{5})",
+                  flaskGroups, clickActions, goActions, standAttributes, flaskTriggers, others);
 }
 
 std::string Group(std::string_view id, std::string_view states, std::string_view attributes = {}) {
@@ -63,13 +66,13 @@ protected:
         int Waiting = 0;
     };
 
-    Run Play(const std::string& lab, bool areCollectedWhenNeeded, bool isRecorded) {
+    Run Play(const std::string& lab, bool areCollectedWhenNeeded, bool isRecorded, std::string_view rest = {}) {
         StateGroup::SetStatesCollectedWhenNeeded(areCollectedWhenNeeded);
         const GuidSequence ids{11};
         Log.Clear();
         SettingsAttributes = isRecorded ? R"(IsPlayHistoryRecordMode="true")" : "";
         Run run;
-        if (!Attempt(run, "start", [&] { StartScene(lab); })) {
+        if (!Attempt(run, "start", [&] { StartScene(lab, rest); })) {
             AddLog(run);
             Stop();
             return run;
@@ -81,8 +84,10 @@ protected:
             RunFor(0.5);
         });
         Note(run, "clicked");
-        Fire("go");
-        RunFor(0.5);
+        Attempt(run, "notification", [&] {
+            Fire("go");
+            RunFor(0.5);
+        });
         Note(run, "notified");
         Attempt(run, "toggle", [&] {
             Find<Element>("Flask").ToggleState("Lid");
@@ -119,6 +124,32 @@ protected:
         AddLog(run);
         Stop();
         return run;
+    }
+
+    struct LabCase {
+        std::string Name;
+        std::string Lab;
+        /// The groups, of the elements, the cork and the jar, whose collection waits in it.
+        int Waiting;
+        /// Further children of the engine, such as its items.
+        std::string Rest;
+    };
+
+    /// Plays each lab both ways, unrecorded and recorded, and compares what each shows.
+    template <std::size_t Count>
+    void ExpectSameEitherWay(const LabCase (&labs)[Count]) {
+        // What the first lab of the process logs once is no lab's.
+        Play(labs[0].Lab, false, false, labs[0].Rest);
+        for (const LabCase& lab : labs) {
+            for (const bool isRecorded : {false, true}) {
+                SCOPED_TRACE(lab.Name + (isRecorded ? ", recorded" : ""));
+                const Run atOnce = Play(lab.Lab, false, isRecorded, lab.Rest);
+                const Run whenNeeded = Play(lab.Lab, true, isRecorded, lab.Rest);
+                EXPECT_EQ(atOnce.Waiting, 0);
+                EXPECT_EQ(whenNeeded.Waiting, lab.Waiting);
+                ExpectSameTrace(atOnce.Trace, whenNeeded.Trace);
+            }
+        }
     }
 
 private:
@@ -172,7 +203,7 @@ private:
 
     int CountWaiting() const {
         int waiting = 0;
-        for (const std::string id : {"Flask", "Stand", "Cork"}) {
+        for (const std::string id : {"Flask", "Stand", "Cork", "Jar"}) {
             const auto element = Cast<Element>(FindOrNull(id));
             for (const Ptr<StateGroup> group : GroupsOf(element)) {
                 waiting += group->AreStatesStillToBeCollected();
@@ -191,12 +222,7 @@ private:
 TEST_F(StatesCollectedWhenNeededTest, AGroupWhoseStatesAreCollectedWhenFirstReadActsAsOneThatCollectsThemAtOnce) {
     const std::string child = R"(<Elements><Element Id="Cork"><StateGroups><StateGroup Id="Seat"><States>
           <State Id="In" IsDefault="true"/><State Id="Out"/></States></StateGroup></StateGroups></Element></Elements>)";
-    const struct {
-        std::string Name;
-        std::string Lab;
-        /// The groups, of both elements and the cork, whose collection waits in it.
-        int Waiting;
-    } labs[] = {
+    const LabCase labs[] = {
         {"the sample's group", LabOf(Group("Lid", TwoStates), GotoState("Open")), 2},
         {"one state", LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/>)"), GotoState("Closed")), 2},
         {"three states, none the default",
@@ -238,18 +264,81 @@ TEST_F(StatesCollectedWhenNeededTest, AGroupWhoseStatesAreCollectedWhenFirstRead
     };
     Testing::ExpectLogged("Can't find state with Id");
     Testing::ExpectLogged("is empty");
-    // What the first lab of the process logs once is no lab's.
-    Play(labs[0].Lab, false, false);
-    for (const auto& lab : labs) {
-        for (const bool isRecorded : {false, true}) {
-            SCOPED_TRACE(lab.Name + (isRecorded ? ", recorded" : ""));
-            const Run atOnce = Play(lab.Lab, false, isRecorded);
-            const Run whenNeeded = Play(lab.Lab, true, isRecorded);
-            EXPECT_EQ(atOnce.Waiting, 0);
-            EXPECT_EQ(whenNeeded.Waiting, lab.Waiting);
-            ExpectSameTrace(atOnce.Trace, whenNeeded.Trace);
-        }
-    }
+    ExpectSameEitherWay(labs);
+}
+
+/// What reaches a group's states other than through their collection, or before it is made: a condition and a
+/// setter that read a state by the group's name, a state's own binding, a state that shares an element's id or its
+/// group's, a placeholder within a state and an item made from a template into it, an element destroyed before or
+/// after its state changed, and a collection first read only after a state changed.
+TEST_F(StatesCollectedWhenNeededTest, WhatReachesAGroupsStatesBesideTheirCollectionFindsThemAsBefore) {
+    const std::string toHigh = GotoState("High", R"(TargetElement="{Binding ElementId=Stand}")");
+    const std::string jar = R"(<Element Id="Jar"><StateGroups><StateGroup Id="Cap"><States>
+          <State Id="On" IsDefault="true"/><State Id="Off"/></States></StateGroup></StateGroups></Element>)";
+    const auto when = [](std::string_view target, std::string_view value, std::string_view actions) {
+        return Format(R"(<Trigger><Conditions><DataCondition Target="{0}" Value="{1}"/></Conditions>
+                           <Actions>{2}</Actions></Trigger>)",
+                      target, value, actions);
+    };
+    const LabCase labs[] = {
+        {"a condition on the current state's id",
+         LabOf(Group("Lid", TwoStates), GotoState("Open"), "", "",
+               when("{Binding StateGroups.Lid.CurrentState.Id, ElementId=Flask}", "Open", toHigh)),
+         2},
+        {"a condition on a state read by its place",
+         LabOf(Group("Lid", TwoStates), GotoState("Open"), "", "",
+               when("{Binding StateGroups.Lid.States.1.IsActive, ElementId=Flask}", "true", toHigh)),
+         1},
+        {"a setter that reads a state only after the state changed",
+         LabOf(Group("Lid", TwoStates), GotoState("Open"),
+               R"(<Setter HashedPath="Read" Target="{Binding Tooltip, ElementId=Stand}"
+                          Value="{Binding StateGroups.Lid.States.1.IsActive, ElementId=Flask}"/>)"),
+         2},
+        {"a state's own binding to what changes",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/>
+                               <State Id="Open" AnimationId="{Binding Title, ElementId=Stand}"/>)"),
+               GotoState("Open"),
+               R"(<Setter HashedPath="Ajar" Target="{Binding Title, ElementId=Stand}" Value="Ajar"/>)",
+               R"(Title="Wide")"),
+         2},
+        {"a state whose id is an element's",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Jar"/>)"), GotoState("Jar"),
+               GotoState("Off", R"(TargetElement="{Binding ElementId=Jar}")"), "", "", jar),
+         3},
+        {"two states whose ids differ by case",
+         LabOf(Group("Lid", R"(<State Id="Open"/><State Id="open"/>)"), GotoState("open")), 2},
+        {"two states whose ids differ by a blank",
+         LabOf(Group("Lid", R"(<State Id="Open"/><State Id="Open "/>)"), GotoState("Open")), 2},
+        {"a group and its state of one id",
+         LabOf(Group("Lid", R"(<State Id="Lid" IsDefault="true"/><State Id="Open"/>)"), GotoState("Open"),
+               GotoState("Lid")),
+         2},
+        {"a placeholder within a state",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Open"><Elements>
+                               <Placeholder Id="Spot"/></Elements></State>)"),
+               GotoState("Open"), GotoState("Closed")),
+         2},
+        {"an element destroyed before its group is read",
+         LabOf(Group("Lid", TwoStates), GotoState("Open"),
+               R"(<DestroyItem HashedPath="Gone" TargetElement="{Binding ElementId=Jar}"/>)", "", "", jar),
+         3},
+        {"an element destroyed after its state changed",
+         LabOf(Group("Lid", TwoStates),
+               GotoState("Open") + GotoState("Off", R"(TargetElement="{Binding ElementId=Jar}")"),
+               R"(<DestroyItem HashedPath="Gone" TargetElement="{Binding ElementId=Jar}"/>)", "", "", jar),
+         3},
+        {"an item with a group of its own made into a placeholder within a state",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Open"><Elements>
+                               <Placeholder Id="Spot"/></Elements></State>)"),
+               R"(<CreateItem HashedPath="Make" TargetElement="{Binding ElementId=Flask}" IncludeChildren="true"
+                              ItemId="Tube" NewId="Tube1"/>)" +
+                   GotoState("Open"),
+               GotoState("Full", R"(TargetElement="{Binding ElementId=Tube1}")")),
+         2,
+         R"(<Items><Element Id="Tube"><StateGroups><StateGroup Id="Fill"><States>
+              <State Id="Empty" IsDefault="true"/><State Id="Full"/></States></StateGroup></StateGroups></Element></Items>)"},
+    };
+    ExpectSameEitherWay(labs);
 }
 
 } // namespace
