@@ -260,7 +260,7 @@ void EngineBase::Describe(TypeBuilder<EngineBase>& type) {
         .Member("MessageDialog", &EngineBase::GetMessageDialog)
         .Member("Navigation", &EngineBase::GetNavigation)
         .Member("TooltipController", &EngineBase::GetTooltipController)
-        .Member("ContentCollections", &EngineBase::GetContentCollections)
+        .Member("ContentCollections", &EngineBase::GetEveryContentCollection)
         .Member("Containers", &EngineBase::GetContainers)
         .Member("Placeholders", &EngineBase::GetPlaceholders)
         .Member("Mixtures", &EngineBase::GetMixtures)
@@ -463,6 +463,14 @@ Ptr<Interfaces::IScoreManager> EngineBase::GetScoreManager() const {
 
 Ptr<Model::EngineModel> EngineBase::GetModel() const {
     return Super::GetModel<Model::EngineModel>();
+}
+
+Ptr<ObservableCollection<ViewModels::Collections::ContentCollection>> EngineBase::GetEveryContentCollection() const {
+    _isEveryContentCollectionListed = true;
+    for (const Ptr<ViewModels::Container> container : _containers->ToVector()) {
+        container->GetContents();
+    }
+    return _contentCollections;
 }
 
 bool EngineBase::GetReplayMode() const {

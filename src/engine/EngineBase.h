@@ -283,6 +283,10 @@ public:
     Ptr<ObservableCollection<ViewModels::Collections::ContentCollection>> GetContentCollections() const override {
         return _contentCollections;
     }
+    /// The list as a reader by name finds it: with the contents of every container, made where they were still to
+    /// be made, and made with each container from then on.
+    Ptr<ObservableCollection<ViewModels::Collections::ContentCollection>> GetEveryContentCollection() const;
+    bool IsEveryContentCollectionListed() const override { return _isEveryContentCollectionListed; }
     Ptr<ObservableCollection<ViewModels::Container>> GetContainers() const override { return _containers; }
     Ptr<ObservableCollection<ViewModels::Placeholder>> GetPlaceholders() const override { return _placeholders; }
     Ptr<ObservableCollection<ViewModels::Substances::Mixture>> GetMixtures() const override { return _mixtures; }
@@ -416,6 +420,7 @@ private:
     bool CanZoomOut() const;
 
     Ref<ObservableCollection<ViewModels::Collections::ContentCollection>> _contentCollections;
+    mutable bool _isEveryContentCollectionListed = false;
     Ref<ObservableCollection<ViewModels::Container>> _containers;
     Ref<ObservableCollection<ViewModels::Placeholder>> _placeholders;
     Ref<ObservableCollection<ViewModels::Substances::Mixture>> _mixtures;

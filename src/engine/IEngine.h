@@ -123,6 +123,8 @@ public:
     // The content of the simulation.
     virtual Ptr<BaseCollection<ViewModels::Base>> GetResources() const = 0;
     virtual Ptr<ObservableCollection<ViewModels::Collections::ContentCollection>> GetContentCollections() const = 0;
+    /// Once the list of contents has been read by name, every container's contents are in it, made with it.
+    virtual bool IsEveryContentCollectionListed() const = 0;
     virtual Ptr<ObservableCollection<ViewModels::Container>> GetContainers() const = 0;
     virtual Ptr<ObservableCollection<ViewModels::Placeholder>> GetPlaceholders() const = 0;
     virtual Ptr<ObservableCollection<ViewModels::Substances::Mixture>> GetMixtures() const = 0;

@@ -97,6 +97,8 @@ public:
     double GetDropAmount() const { return Get(DropAmountProperty); }
     void SetDropAmount(double value) { Set(DropAmountProperty, value); }
     Ptr<Collections::ContentCollection> GetContents() const { return Get(ContentsProperty); }
+    /// Null while an empty container's contents are still to be made, which they are when first read.
+    Ptr<Collections::ContentCollection> GetContentsIfMade() const { return GetIfMade(ContentsProperty); }
     void SetContents(Ptr<Collections::ContentCollection> value) { Set(ContentsProperty, value); }
     std::vector<std::string> GetImpacts() const { return Get(ImpactsProperty); }
     void SetImpacts(const std::vector<std::string>& value) { Set(ImpactsProperty, value); }
@@ -194,8 +196,13 @@ public:
     /// Other types are about to enter than those that it last held. A handler can stop that.
     DropEvent Contaminated;
 
+    /// Whether an empty container's contents wait until they are first read (for tests, which compare both ways).
+    static bool AreContentsMadeWhenNeeded();
+    static void SetContentsMadeWhenNeeded(bool areAllowed);
+
 protected:
     void OnLoad() override;
+    void MakeValue(const DependencyProperty& property) override;
 
 private:
     void WarnOfSlipsInTheDocument();
@@ -240,12 +247,22 @@ private:
 
     Occasional& GetOccasionalOfContainer();
     void StopWatchingLayers();
+    bool MayContentsWait(const Model::ContainerModel& model) const;
+    void FollowContents(Collections::ContentCollection& contents);
+    /// The amount of the contents, 0 while they are still to be made.
+    double GetContentsAmount() const;
+    /// Where its contents go among the engine's: after those of the containers before it, as they are activated.
+    int GetPlaceAmongContentCollections() const;
 
     CanTransferContentToChecker _transferChecker;
     std::unique_ptr<Occasional> _occasionalOfContainer;
     /// Its own watch of its layers, from its load until it is destroyed.
     Ref<Object> _layersWatch;
+    /// What contents still to be made take when they are made: the capacity that they would have read as the
+    /// container loaded, and whether it gave them its test of acceptable types then.
+    double _capacityOfContents = 0;
     bool _isFollowingOwnChanges = false;
+    bool _givesContentsItsAcceptance = false;
 };
 
 } // namespace Zemra::Zarar::ViewModels

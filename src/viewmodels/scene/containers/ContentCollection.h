@@ -43,6 +43,8 @@ public:
     Ptr<Container> GetContainer() const;
     /// The holder's capacity as it was at the first read; -1 for no limit.
     double GetMaxAmount() const;
+    /// For contents made after their holder first read their capacity: what that read gave.
+    void TakeMaxAmountReadBefore(double capacity) { _maxAmount = capacity; }
     bool HasNonTransparentContent() const { return _hasNonTransparentContent; }
     /// The id of every type that it has ever held.
     const std::vector<std::string>& GetPastContentTypes() const { return _pastContentTypes; }
