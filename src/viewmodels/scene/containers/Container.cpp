@@ -320,8 +320,10 @@ void Container::Activate() {
         return;
     }
     Super::Activate();
-    // A trigger may have deactivated it meanwhile, and even activated it again.
-    const Ptr<ContentCollection> contents = GetContentsIfMade();
+    // A trigger may have deactivated it meanwhile, and even activated it again. Once the engine's list of contents
+    // has been read by name, it holds those of every active container.
+    const Ptr<ContentCollection> contents =
+        GetEngineRoot()->IsEveryContentCollectionListed() ? GetContents() : GetContentsIfMade();
     if (!IsActive() || (contents ? contents->IsActive() : GetMixtures()->IsActive())) {
         return;
     }

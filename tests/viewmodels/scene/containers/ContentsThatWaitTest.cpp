@@ -25,8 +25,8 @@ protected:
         std::string Held;
         /// Each a word: "pour" clicks the cup with what the hand holds, "click:Id" clicks that element, "fire:Signal"
         /// fires a trigger, "capacity:N" and "accept:Types" set the cup's, "toggle" deactivates and activates it,
-        /// "destroy" takes it away, "read" reads its contents by name, "resume" saves and resumes, "list" reads the
-        /// engine's contents by name.
+        /// "deactivate" and "activate" do one of the two, "destroy" takes it away, "read" reads its contents by name,
+        /// "resume" saves and resumes, "list" reads the engine's contents by name.
         std::vector<std::string> Steps;
         /// Containers whose contents are still to be made once the lab has started, where they may wait.
         int Waiting;
@@ -99,6 +99,9 @@ private:
             cup.SetValueAnyType(cup.GetProperty("IsActive"), false);
             Step();
             cup.SetValueAnyType(cup.GetProperty("IsActive"), true);
+        } else if (verb == "deactivate" || verb == "activate") {
+            Container& cup = Find<Container>("Cup");
+            cup.SetValueAnyType(cup.GetProperty("IsActive"), verb == "activate");
         } else if (verb == "destroy") {
             Container& cup = Find<Container>("Cup");
             cup.Deactivate();
@@ -109,11 +112,6 @@ private:
             Resume();
         } else if (verb == "list") {
             run.Trace.push_back(Format("listed: {0}", Read("Engine", "ContentCollections.Count").As<int>()));
-            std::string order;
-            for (const auto contents : *GetEngine().GetContentCollections()) {
-                order += contents->GetContainer()->GetId() + " ";
-            }
-            run.Trace.push_back("in order: " + order);
         } else {
             throw std::invalid_argument("no such step: " + step);
         }
@@ -137,6 +135,14 @@ private:
             run.Trace.push_back(Format("{0}: active {1}, tooltip \"{2}\", fill {3}, overflow {4}", id,
                                        container->IsActive(), container->GetTooltip(), container->GetContentHeight(),
                                        container->GetOverflowAmount()));
+        }
+        // Once a reader by name has found the engine's contents, what follows them finds them as they were.
+        if (GetEngine().IsEveryContentCollectionListed()) {
+            std::string order;
+            for (const auto contents : *GetEngine().GetContentCollections()) {
+                order += contents->GetContainer()->GetId() + " ";
+            }
+            run.Trace.push_back("the engine's contents: " + order);
         }
         run.Trace.push_back(Save());
     }
@@ -179,6 +185,11 @@ TEST_F(ContentsThatWaitTest, AContainersContentsMadeWhenFirstReadActAsOnesMadeWi
         {"an overflow", Cup("", R"(MaxAmount="10")"), "", {"fire:fill", "fire:fill"}, 1},
         {"an infinite cup", Cup("", R"(MaxAmount="infinite")"), Jug(acid), {"pour", "fire:fill"}, 1},
         {"a cup made inactive before its first fill", Cup(""), "", {"toggle", "fire:fill", "toggle", "list"}, 1},
+        {"a cup inactive as the engine's contents are read by name",
+         Cup(""),
+         "",
+         {"deactivate", "list", "activate", "list", "fire:fill"},
+         1},
         {"a cup destroyed before anything read it", Cup(""), "", {"destroy", "list"}, 1},
         {"a cup read by name", Cup(""), "", {"read", "list", "fire:fill"}, 1},
         {"a cup whose contents a trigger follows", Cup(followed), Jug(acid), {"pour", "fire:base", "resume"}, 0},
