@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/text/Text.h"
 #include "support/LogCapture.h"
 #include "support/Testing.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -108,6 +109,23 @@ protected:
     LogCapture Log;
     /// What the audio and the media manager were asked to do, such as "PlaySound Click".
     std::vector<std::string> Playback;
+
+    /// Compares what a lab showed when played two ways, entry by entry; traces of different lengths are shown whole.
+    static void ExpectSameTrace(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+        ASSERT_EQ(expected.size(), actual.size()) << Text::Join("\n", expected) << "\n\n" << Text::Join("\n", actual);
+        for (std::size_t at = 0; at < expected.size(); ++at) {
+            EXPECT_EQ(expected[at], actual[at]) << "entry " << at;
+        }
+    }
+
+    /// A written history with the times of its records left out, for a run that starts where the clock of the last
+    /// one ended.
+    static std::string WithoutRecordTimes(std::string history) {
+        for (std::size_t at = history.find(" Time=\""); at != std::string::npos; at = history.find(" Time=\"", at)) {
+            history.erase(at, history.find('"', at + 7) + 1 - at);
+        }
+        return history;
+    }
 
 private:
     void PrepareProcess();

@@ -46,23 +46,6 @@ protected:
     }
     void SetVisit(int value) { Find<Element>("Box").SetVisit(value); }
 
-    /// Compares what a lab showed when played two ways, entry by entry; traces of different lengths are shown whole.
-    static void ExpectSameTrace(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-        ASSERT_EQ(expected.size(), actual.size()) << Text::Join("\n", expected) << "\n\n" << Text::Join("\n", actual);
-        for (std::size_t at = 0; at < expected.size(); ++at) {
-            EXPECT_EQ(expected[at], actual[at]) << "entry " << at;
-        }
-    }
-
-    /// A written history with the times of its records left out, for a run that starts where the clock of the last
-    /// one ended.
-    static std::string WithoutRecordTimes(std::string history) {
-        for (std::size_t at = history.find(" Time=\""); at != std::string::npos; at = history.find(" Time=\"", at)) {
-            history.erase(at, history.find('"', at + 7) + 1 - at);
-        }
-        return history;
-    }
-
 private:
     std::vector<std::string> _completed;
 };

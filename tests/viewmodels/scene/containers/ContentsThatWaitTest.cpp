@@ -56,7 +56,7 @@ protected:
         }
         if (isRecorded) {
             const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
-            run.Trace.push_back(WithoutTimes(
+            run.Trace.push_back(WithoutRecordTimes(
                 Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
         }
         for (const std::string& message : Log.Messages()) {
@@ -156,13 +156,6 @@ private:
         }
         return waiting;
     }
-
-    static std::string WithoutTimes(std::string history) {
-        for (std::size_t at = history.find(" Time=\""); at != std::string::npos; at = history.find(" Time=\"", at)) {
-            history.erase(at, history.find('"', at + 7) + 1 - at);
-        }
-        return history;
-    }
 };
 
 TEST_F(ContentsThatWaitTest, AContainersContentsMadeWhenFirstReadActAsOnesMadeWithIt) {
@@ -232,10 +225,7 @@ TEST_F(ContentsThatWaitTest, AContainersContentsMadeWhenFirstReadActAsOnesMadeWi
             }
             EXPECT_EQ(made.Waiting, 0);
             EXPECT_EQ(waiting.Waiting, lab.Waiting);
-            for (std::size_t line = 0; line < std::min(made.Trace.size(), waiting.Trace.size()); ++line) {
-                ASSERT_EQ(made.Trace[line], waiting.Trace[line]) << "at line " << line;
-            }
-            ASSERT_EQ(made.Trace.size(), waiting.Trace.size());
+            ExpectSameTrace(made.Trace, waiting.Trace);
         }
     }
 }
