@@ -28,6 +28,8 @@ struct Xlib {
     X(XSync) \
     X(XSetInputFocus) \
     X(XResizeWindow) \
+    X(XMapWindow) \
+    X(XMoveWindow) \
     X(XMoveResizeWindow) \
     X(XCreateGC) \
     X(XFreeGC) \
@@ -83,6 +85,9 @@ struct DisplayedWindow::Connection {
     /// One that comes over the program's, and one beside it that takes the focus.
     Window Other = 0;
     Window Beside = 0;
+    /// Where the program's window stood before it was put partly off the screen.
+    int PlaceX = 0;
+    int PlaceY = 0;
 };
 
 DisplayedWindow::DisplayedWindow() : _connection(std::make_unique<Connection>()) {
@@ -187,6 +192,45 @@ void DisplayedWindow::Resize(int width, int height) {
     X().XResizeWindow(_connection->Server, _connection->Program, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
     X().XSync(_connection->Server, False);
+}
+
+void DisplayedWindow::ResizeAndBack(int width, int height) {
+    Connection& connection = *_connection;
+    XWindowAttributes program{};
+    X().XGetWindowAttributes(connection.Server, connection.Program, &program);
+    X().XResizeWindow(connection.Server, connection.Program, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    X().XSync(connection.Server, False);
+    Resize(program.width, program.height);
+}
+
+void DisplayedWindow::Hide() {
+    X().XUnmapWindow(_connection->Server, _connection->Program);
+    X().XSync(_connection->Server, False);
+}
+
+void DisplayedWindow::ShowAgain() {
+    X().XMapWindow(_connection->Server, _connection->Program);
+    X().XSync(_connection->Server, False);
+}
+
+void DisplayedWindow::PutPartlyOff() {
+    Connection& connection = *_connection;
+    XWindowAttributes program{};
+    X().XGetWindowAttributes(connection.Server, connection.Program, &program);
+    XWindowAttributes screen{};
+    X().XGetWindowAttributes(connection.Server, X().XDefaultRootWindow(connection.Server), &screen);
+    connection.PlaceX = program.x;
+    connection.PlaceY = program.y;
+    X().XMoveWindow(connection.Server, connection.Program, screen.width - program.width / 2,
+                    screen.height - program.height / 2);
+    X().XSync(connection.Server, False);
+}
+
+void DisplayedWindow::PutBack() {
+    Connection& connection = *_connection;
+    X().XMoveWindow(connection.Server, connection.Program, connection.PlaceX, connection.PlaceY);
+    X().XSync(connection.Server, False);
 }
 
 } // namespace Testing

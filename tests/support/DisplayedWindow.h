@@ -30,6 +30,16 @@ public:
     void MoveFocus(bool toTheOther);
     /// The user gives the window a new size on the desktop, as by dragging its border.
     void Resize(int width, int height);
+    /// The window takes a new size and its own again before the program hears of either.
+    void ResizeAndBack(int width, int height);
+    /// The window goes from the screen, as when minimized, and comes back, as when restored. It cannot be read
+    /// meanwhile.
+    void Hide();
+    void ShowAgain();
+    /// The window is moved until half of it lies beyond the screen's bottom right corner, and back to its place. It
+    /// cannot be read meanwhile.
+    void PutPartlyOff();
+    void PutBack();
 
 private:
     struct Connection;

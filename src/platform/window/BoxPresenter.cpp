@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include <dlfcn.h>
 
@@ -10,6 +11,9 @@ namespace {
 
 /// GLX's name of the screen attribute of a context.
 constexpr int ScreenOfContext = 0x800C;
+/// GLX's names of the size of a drawable.
+constexpr int WidthOfDrawable = 0x801D;
+constexpr int HeightOfDrawable = 0x801E;
 
 /// The word `name` in a list of words parted by spaces.
 bool HasWord(std::string_view words, std::string_view name) {
@@ -42,10 +46,11 @@ std::unique_ptr<BoxPresenter> BoxPresenter::OfCurrentContext() {
     presenter->_getDisplay = reinterpret_cast<GetDisplay>(dlsym(glx, "glXGetCurrentDisplay"));
     presenter->_getDrawable = reinterpret_cast<GetDrawable>(dlsym(glx, "glXGetCurrentDrawable"));
     presenter->_copyPart = reinterpret_cast<CopyPart>(dlsym(glx, "glXCopySubBufferMESA"));
+    presenter->_queryDrawable = reinterpret_cast<QueryDrawable>(dlsym(glx, "glXQueryDrawable"));
     // The library stays loaded as long as the window library that loaded it.
     dlclose(glx);
     if (!getContext || !queryContext || !queryExtensions || !presenter->_getDisplay || !presenter->_getDrawable ||
-        !presenter->_copyPart) {
+        !presenter->_copyPart || !presenter->_queryDrawable) {
         return nullptr;
     }
     void* const context = getContext();
@@ -61,9 +66,21 @@ std::unique_ptr<BoxPresenter> BoxPresenter::OfCurrentContext() {
     return presenter;
 }
 
-void BoxPresenter::Show(const Gl::Viewport& box) const {
+bool BoxPresenter::Show(const Gl::Viewport& box, int width, int height) const {
+    void* const display = _getDisplay();
+    const unsigned long drawable = _getDrawable();
+    // The driver takes the window's size from the window system as the frame is drawn, which may be one that the
+    // program has not heard of yet.
+    unsigned int shownWidth = 0;
+    unsigned int shownHeight = 0;
+    _queryDrawable(display, drawable, WidthOfDrawable, &shownWidth);
+    _queryDrawable(display, drawable, HeightOfDrawable, &shownHeight);
+    if (std::cmp_not_equal(shownWidth, width) || std::cmp_not_equal(shownHeight, height)) {
+        return false;
+    }
     // It flushes what was drawn before it, as a swap does.
-    _copyPart(_getDisplay(), _getDrawable(), box.X, box.Y, box.Width, box.Height);
+    _copyPart(display, drawable, box.X, box.Y, box.Width, box.Height);
+    return true;
 }
 
 } // namespace Kelvo

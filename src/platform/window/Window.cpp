@@ -184,10 +184,15 @@ void Window::Present() {
     if (!shown) {
         return;
     }
-    if (_boxPresenter && (shown->Width < Screen::GetWidth() || shown->Height < Screen::GetHeight())) {
-        _boxPresenter->Show(*shown);
-    } else {
+    const int width = Screen::GetWidth();
+    const int height = Screen::GetHeight();
+    if (!_boxPresenter || (shown->Width == width && shown->Height == height)) {
         Sdl().SDL_GL_SwapWindow(_window);
+    } else if (!_boxPresenter->Show(*shown, width, height)) {
+        // The window has a size that the frame was not drawn for: it is shown whole, and again when the program
+        // follows the size.
+        Sdl().SDL_GL_SwapWindow(_window);
+        _renderer->ShowAgain();
     }
 }
 

@@ -542,6 +542,21 @@ ParticleSystem& AddParticles(Vector3 place, float size, bool isTurned) {
     return particles;
 }
 
+/// Does what it is given once, as the frame in which it is given is drawn.
+class DuringTheFrame : public Component {
+    PLAIN_OBJECT(DuringTheFrame, Component)
+
+public:
+    std::function<void()> Do;
+
+private:
+    void OnOverlay() override {
+        if (Do) {
+            std::exchange(Do, nullptr)();
+        }
+    }
+};
+
 /// A thing that slides across the view under the glass, with its shadow or without.
 std::function<void(int frame)> Slide(bool castsAShadow) {
     GameObject& thing = AddPulsing({-0.6f, 0, 0});
@@ -738,6 +753,26 @@ const ChangeInPart ChangesInPart[] = {
          };
      },
      true, 0, 1},
+    // The overlay changes as the tablet comes up or goes down, once with a thing pulsing under it and once as the view
+    // moves too: both frames are shown whole.
+    {"TheOverlayChangesWithTheView",
+     [](PictureTest& test) {
+         GameObject& thing = AddPulsing({-0.3f, 0.1f, 0});
+         Veil& veil = GameObject::Create("Veil").AddComponent<Veil>();
+         veil.Place = {200, 10, 40, 30};
+         return [&thing, &test, &veil](int frame) {
+             Pulse(thing, frame);
+             if (frame == 5) {
+                 veil.Place = {60, 90, 120, 60};
+             }
+             if (frame == 9) {
+                 veil.Place = {100, 40, 80, 80};
+                 Transform& view = test.GetCamera().GetTransform();
+                 view.SetPosition(view.GetPosition() + Vector3{0.05f, 0, 0});
+             }
+         };
+     },
+     true, 0, 1},
     // Its shadow may fall anywhere.
     {"OneThatCastsAShadowSlides", [](PictureTest&) { return Slide(true); }, false},
     // A screen of several samples to a pixel is drawn whole.
@@ -804,8 +839,10 @@ protected:
 /// While only a box of each frame is shown to the window, what the display shows of it is at every frame the picture
 /// drawn, pixel for pixel, through a stream of what the desktop does to the window meanwhile, in an order that a seed
 /// chooses: another window comes over a part of it and goes, something draws over a part and the window system asks
-/// for it again, the focus goes and comes back, the user gives the window another size. In the end the display shows
-/// what a whole drawing shows.
+/// for it again (in a frame in which the scene changes or in one in which it stands still), the focus goes and comes
+/// back, the user gives the window another size, as the program waits for a frame or while it draws one, or one and
+/// its own again before the program hears of it, minimizes it and restores it, moves it half off the screen and back.
+/// In the end the display shows what a whole drawing shows.
 TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResizesCoversAndFocus) {
     const std::function<void(int)> change = GetParam().Build(*this);
     Testing::DisplayedWindow display;
@@ -814,34 +851,56 @@ TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResize
     const int height = Screen::GetHeight();
     std::mt19937 seeded(static_cast<unsigned>(std::hash<std::string_view>{}(GetParam().Name)));
     const auto below = [&seeded](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(seeded); };
-    bool isCovered = false;
+    // What keeps the window from being read: another over it, its being minimized or half off the screen.
+    enum class Away { No, Covered, Hidden, PartlyOff };
+    Away away = Away::No;
+    const auto comeBack = [&display, &away] {
+        switch (away) {
+        case Away::Covered:
+            display.Uncover();
+            break;
+        case Away::Hidden:
+            display.ShowAgain();
+            break;
+        case Away::PartlyOff:
+            display.PutBack();
+            break;
+        case Away::No:
+            break;
+        }
+        away = Away::No;
+    };
+    DuringTheFrame& during = GameObject::Create().AddComponent<DuringTheFrame>();
     bool isFocused = true;
     int compared = 0;
     const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
     constexpr int Frames = 60;
     for (int frame = 1; frame <= Frames; ++frame) {
-        change(frame);
         std::string done = "nothing";
-        if (isCovered && below(3) == 0) {
-            display.Uncover();
-            isCovered = false;
-            done = "uncovered";
+        bool standsStill = false;
+        if (away != Away::No && below(3) == 0) {
+            comeBack();
+            done = "brought the window back";
         } else {
-            switch (below(8)) {
+            switch (below(20)) {
             case 0:
-                if (!isCovered) {
+                if (away == Away::No) {
                     display.Cover(below(Screen::GetWidth() / 2), below(Screen::GetHeight() / 2), 20 + below(100),
                                   20 + below(100));
-                    isCovered = true;
+                    away = Away::Covered;
                     done = "covered";
                 }
                 break;
             case 1:
+                standsStill = below(2) == 0;
                 display.Spoil(below(Screen::GetWidth() / 2), below(Screen::GetHeight() / 2), 10 + below(80),
                               10 + below(80));
-                done = "spoiled";
+                done = standsStill ? "spoiled, the scene standing still" : "spoiled";
                 break;
             case 2:
+                if (away == Away::Hidden) {
+                    break;
+                }
                 isFocused = !isFocused;
                 display.MoveFocus(!isFocused);
                 done = isFocused ? "focused" : "unfocused";
@@ -852,29 +911,55 @@ TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResize
                     done = "resized";
                 }
                 break;
+            case 4:
+                display.ResizeAndBack(Screen::GetWidth() + 16 + below(64), Screen::GetHeight() + below(64));
+                done = "resized and back";
+                break;
+            case 7:
+                // The user makes the window smaller after the program heard what the window system had to tell.
+                during.Do = [&display, width, height, smaller = below(32)] {
+                    display.Resize(width - 40 + smaller, height - 80 + smaller);
+                };
+                done = "resized";
+                break;
+            case 5:
+                if (away == Away::No) {
+                    display.Hide();
+                    away = Away::Hidden;
+                    done = "minimized";
+                }
+                break;
+            case 6:
+                if (away == Away::No) {
+                    display.PutPartlyOff();
+                    away = Away::PartlyOff;
+                    done = "moved half off";
+                }
+                break;
             default:
                 break;
             }
         }
+        if (!standsStill) {
+            change(frame);
+        }
         RunIdle(FrameLength);
         // The window system's buffer of the window takes its new size at the swap after the first whole frame.
-        if (!isCovered && done != "resized") {
-            ++compared;
+        if (away == Away::No && done != "resized") {
             const Image shown = display.ReadShown();
+            ++compared;
             ASSERT_EQ(CountDiffering(shown, Graphics::CaptureScreen().value()), 0)
                 << "pixels that the display shows otherwise than the picture, at frame " << frame << " after the "
                 << "desktop " << done;
         }
     }
-    if (isCovered) {
-        display.Uncover();
-    }
+    comeBack();
     RunIdle(FrameLength);
     const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
-    EXPECT_GT(compared, Frames / 2);
-    // Where frames are drawn in part, most are shown in part too.
+    EXPECT_GT(compared, Frames / 3);
+    // Where frames are drawn in part, many are shown in part too, but for those that the desktop spoiled.
     if (GetParam().IsInPart && GetParam().Samples == 0) {
-        EXPECT_GT(after.ShownInPart - before.ShownInPart, Frames / 3);
+        EXPECT_GT(after.ShownInPart - before.ShownInPart, Frames * (12 - GetParam().WholeFrames) / 12 / 4);
     } else {
         EXPECT_EQ(after.ShownInPart - before.ShownInPart, 0);
     }
