@@ -1040,7 +1040,9 @@ protected:
         std::string AStepLater;
     };
     std::optional<OwnSave> _ownSave;
-    std::string _inputAsTheLastFrameEnded;
+    std::string _inputHeldAsTheLastFrameEnded;
+    /// Whether the lab was in pouring mode as it last began to save.
+    bool _wasPouringAtTheLastSave = false;
     /// Whether the lab's own saves are watched for: while the learner's events play, and not while the soak plays the
     /// labs for a comparison of its own.
     bool _isWatchingOwnSaves = false;
@@ -1090,13 +1092,37 @@ protected:
         return input;
     }
 
+    /// What of the learner's input stays from frame to frame: where the pointer is, whether a key or a button is held,
+    /// where the fingers are and the window's shape.
+    static std::string InputHeld() {
+        const Vector2 at = Kelvo::Input::GetMousePosition();
+        std::string held = Format("{0} {1} {2} {3}x{4}", at.x, at.y, Kelvo::Input::IsAnyKeyHeld(),
+                                  Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        for (const Kelvo::Touch& touch : Kelvo::Input::GetTouches()) {
+            held += Format("; finger {0} at {1} {2}", touch.FingerId, touch.Position.x, touch.Position.y);
+        }
+        return held;
+    }
+
+    /// Whether any of the learner's input came in with this frame, after `held` as the frame before ended: a press or
+    /// a let-go, a scroll, a finger that touched, moved or lifted, or what is held or where otherwise.
+    static bool CameInWithTheFrame(const std::string& held) {
+        bool isLetGo = false;
+        for (int button = 0; button < 3; ++button) {
+            isLetGo = isLetGo || Kelvo::Input::GetMouseButtonUp(button);
+        }
+        const auto isMoving = [](const Kelvo::Touch& touch) { return touch.Phase != Kelvo::TouchPhase::Stationary; };
+        return isLetGo || Kelvo::Input::IsAnyKeyDown() || Kelvo::Input::GetMouseScrollDelta() != Vector2{0, 0} ||
+               std::ranges::any_of(Kelvo::Input::GetTouches(), isMoving) || InputHeld() != held;
+    }
+
     /// At the end of each frame of the learner's play, notes a save that the lab took itself in it, once the disk has
     /// it, and saves the lab that goes on as the step that saved has ended: the comparison of the two labs comes once
     /// the learner's event is over. While one waits, it notes whether the learner's input went on.
     void NoteTheLabsOwnSave() {
         // The input of a frame comes in as the frame begins, before its steps, and the lab acts on it only after them:
         // what came in with the frame that saved is the learner's act after the save, which the resumed lab never saw.
-        const std::string before = std::exchange(_inputAsTheLastFrameEnded, InputNow());
+        const std::string heldBefore = std::exchange(_inputHeldAsTheLastFrameEnded, InputHeld());
         if (!_isWatchingOwnSaves || !ViewModels::Engine::HasDefault()) {
             return;
         }
@@ -1126,12 +1152,18 @@ protected:
         const int64_t steps = _labSteps;
         // Nothing of pouring mode is saved: a lab that saved itself amid a pour opens with it ended, and the lab that
         // went on ends it there too, as it does at a save of the soak's own.
-        if (GetEngine().GetPouringManager()->IsPouringModeActive()) {
-            ++_ownSavesAmidAPour;
+        const bool isPouring = GetEngine().GetPouringManager()->IsPouringModeActive();
+        const bool wasPouring = _wasPouringAtTheLastSave;
+        if (isPouring) {
             EndThePourAsAResumeEndsIt();
         }
+        _ownSavesAmidAPour += isPouring || wasPouring ? 1 : 0;
         std::string atTheStepsEnd = Save();
-        _ownSave = OwnSave{kept->Contents, steps, std::move(atTheStepsEnd), InputNow(), InputNow() == before};
+        // A pour that the learner ended by a click just before the save ends a frame after the click, after the
+        // save's step, in a turn of the view of its own, where the resumed lab ends it as it opens: the two labs
+        // part there, and only the opening is compared.
+        const bool isLeftAlone = !CameInWithTheFrame(heldBefore) && !(wasPouring && !isPouring);
+        _ownSave = OwnSave{kept->Contents, steps, std::move(atTheStepsEnd), InputNow(), isLeftAlone};
     }
 
     /// Notes how many steps of its own a resumed lab whose view makes again the moves that its save broke into has
@@ -1163,6 +1195,9 @@ protected:
             _countedEngine = &engine;
             _ticks = 0;
             engine.EngineFixedUpdate += {Testing::Owner(), [this](double) { ++_ticks; }};
+            engine.SaveStarting +=
+                {Testing::Owner(),
+                 [this] { _wasPouringAtTheLastSave = GetEngine().GetPouringManager()->IsPouringModeActive(); }};
         }
         if (engine.IsLabGoingOn()) {
             _labSteps += _ticks;
@@ -4022,22 +4057,27 @@ TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItse
     const auto beaker = [] { return PointOf("Brine").value_or(Vector2{640, 360}); };
     struct Input {
         const char* Name;
-        /// Fed for the frame before the one that saves, and for that frame.
+        /// Fed for the second frame before the one that saves, for the frame before, and for that frame.
+        std::function<void()> TwoBefore;
         std::function<void()> Before;
         std::function<void()> With;
+        bool IsLeftAlone;
     };
     const auto none = [] {};
-    const std::vector<Input> inputs = {{"no input", none, none},
-                                       {"a click let go on the beaker",
-                                        [&] {
-                                            InputFeed::MoveMouse(beaker());
-                                            InputFeed::SetMouseButton(0, true);
-                                        },
-                                        [] { InputFeed::SetMouseButton(0, false); }},
-                                       {"the button pressed", none, [] { InputFeed::SetMouseButton(0, true); }},
-                                       {"a key pressed", none, [] { InputFeed::SetKey(KeyCode::Tab, true); }},
-                                       {"the pointer moved", none, [&] { InputFeed::MoveMouse(beaker()); }},
-                                       {"a scroll", none, [] { InputFeed::Scroll({0, 1}); }}};
+    const auto press = [&] {
+        InputFeed::MoveMouse(beaker());
+        InputFeed::SetMouseButton(0, true);
+    };
+    const auto letGo = [] { InputFeed::SetMouseButton(0, false); };
+    const std::vector<Input> inputs = {
+        {"no input", none, none, none, true},
+        {"a click let go on the beaker", none, press, letGo, false},
+        {"the button pressed", none, none, [] { InputFeed::SetMouseButton(0, true); }, false},
+        {"a key pressed", none, none, [] { InputFeed::SetKey(KeyCode::Tab, true); }, false},
+        {"the pointer moved", none, none, [&] { InputFeed::MoveMouse(beaker()); }, false},
+        {"a scroll", none, none, [] { InputFeed::Scroll({0, 1}); }, false},
+        // Acted on in the frame before, as the lab that was saved saw it.
+        {"a click let go on the beaker in the frame before", press, letGo, none, true}};
     // The frames from the click on the bottle to the one in which the lab saves, counted with no other input.
     std::optional<int> savesAt;
     for (const Input& input : inputs) {
@@ -4050,18 +4090,14 @@ TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItse
         AimedClick(*bottle);
         int frame = 0;
         for (; !_ownSave && frame < 200 && (!savesAt || frame < *savesAt); ++frame) {
-            if (savesAt && frame == *savesAt - 2) {
-                input.Before();
-            }
-            if (savesAt && frame == *savesAt - 1) {
-                input.With();
-            }
+            const int before = savesAt ? *savesAt - frame : 0;
+            (before == 3 ? input.TwoBefore : before == 2 ? input.Before : before == 1 ? input.With : none)();
             RunFrames(1);
         }
         WatchOwnSaves(false);
         ASSERT_TRUE(_ownSave) << "The lab did not save itself as the hand took the bottle" << Trail();
         ASSERT_EQ(frame, savesAt.value_or(frame)) << "The input moved the frame that saved" << Trail();
-        ASSERT_GE(frame, 2) << "The save came too soon after the click to feed a frame before it" << Trail();
+        ASSERT_GE(frame, 3) << "The save came too soon after the click to feed the frames before it" << Trail();
         savesAt = frame;
         Note(frame, "resume from the lab's own save with " + std::string(input.Name) + " in the frame that saved");
         const int compared = _ownSavesCompared;
@@ -4069,8 +4105,9 @@ TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItse
         ResumeFromTheLabsOwnSave(static_cast<uint64_t>(frame));
         ASSERT_FALSE(HasFailure());
         EXPECT_EQ(_ownSavesCompared, compared + 1) << Trail();
-        EXPECT_EQ(_ownSavesInStep, inStep + (input.Name == std::string_view("no input") ? 1 : 0))
-            << "The lab that went on was taken for one left alone, or the one left alone was not played in step"
+        EXPECT_EQ(_ownSavesInStep, inStep + (input.IsLeftAlone ? 1 : 0))
+            << (input.IsLeftAlone ? "The lab left alone was not played in step with the resumed lab"
+                                  : "The lab that the learner acted in after the save was taken for one left alone")
             << Trail();
         InputFeed::ReleaseAll();
     }
