@@ -122,19 +122,27 @@ protected:
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
         ASSERT_NE(KeyboardNavigationController::GetInstance(), nullptr);
-        Navigation().SubscribeToSelected({Testing::Owner(), [this](ViewModels::Viewable& viewable) {
-                                              Selected.push_back(viewable.GetId());
-                                              Place.NoteChosen(viewable);
-                                              Testing::NoteWhereReturnDoesNothing(viewable, OpenTask(), DoingNothing);
-                                              const auto phrase = ScreenReaderVoiceManager::PreProcessPhrase(
-                                                  ScreenReaderVoiceManager::ExtractText(viewable));
-                                              ToBeSpoken.push_back(phrase.value_or(""));
-                                              IsKnown.push_back(AskedBeforeThePress.contains(phrase.value_or("")));
-                                              // A press is said as what was pressed was named.
-                                              WordsOfAPress = ScreenReaderVoiceManager::PreProcessPhrase(
-                                                                  ScreenReaderVoiceManager::ExtractClickText(viewable))
-                                                                  .value_or("");
-                                          }});
+        Navigation().SubscribeToSelected(
+            {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
+                 Selected.push_back(viewable.GetId());
+                 Place.NoteChosen(viewable);
+                 Testing::NoteWhereReturnDoesNothing(viewable, OpenTask(), DoingNothing);
+                 const auto phrase =
+                     ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(viewable));
+                 ToBeSpoken.push_back(phrase.value_or(""));
+                 // Words that changed in the key's own frame (a salt dissolving
+                 // reorders what a vessel holds) could not be asked for ahead: the
+                 // words the thing had as the key came down were.
+                 const auto before = WordsBeforeThePress.find(viewable.GetId());
+                 const bool hasChanged = before != WordsBeforeThePress.end() && before->second != phrase.value_or("");
+                 ChangedInTheKeysFrame.push_back(hasChanged);
+                 IsKnown.push_back(AskedBeforeThePress.contains(phrase.value_or("")) ||
+                                   (hasChanged && AskedBeforeThePress.contains(before->second)));
+                 // A press is said as what was pressed was named.
+                 WordsOfAPress =
+                     ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractClickText(viewable))
+                         .value_or("");
+             }});
         Navigation().SubscribeToClicked(
             {Testing::Owner(), [this](ViewModels::Viewable& viewable) {
                  const bool isTheChoice = !Selected.empty() && Selected.back() == viewable.GetId();
@@ -232,6 +240,14 @@ protected:
         const size_t spoken = Speech.GetSpoken().size();
         const std::vector<std::string> asked = Testing::SpeechService::AskedByTheReader();
         AskedBeforeThePress = {asked.begin(), asked.end()};
+        WordsBeforeThePress.clear();
+        for (const auto& listed : Navigation().GetNavigatableElements()) {
+            if (listed) {
+                WordsBeforeThePress[listed->GetId()] =
+                    ScreenReaderVoiceManager::PreProcessPhrase(ScreenReaderVoiceManager::ExtractText(*listed))
+                        .value_or("");
+            }
+        }
         const bool isArrow = key == KeyCode::LeftArrow || key == KeyCode::RightArrow;
         if (isArrow && !Navigation().IsCameraAnimating() && !LeftHand().IsKivtabEnlarged()) {
             NoteTheOrderAcrossTheView();
@@ -244,6 +260,15 @@ protected:
         Run(0.1);
         if (Selected.size() > selections) {
             const std::string phrase = ToBeSpoken.back();
+            if (ChangedInTheKeysFrame.back()) {
+                // The reader asks for changed words at its own pace; what it has asked for is then waited for.
+                RunUntil(
+                    [&] {
+                        const std::vector<std::string> asked = Testing::SpeechService::AskedByTheReader();
+                        return std::ranges::find(asked, phrase) != asked.end();
+                    },
+                    3);
+            }
             const bool isSpoken = Speech.AwaitSpoken(phrase, spoken);
             if (!IsKnown.back()) {
                 NewWords.push_back(phrase);
@@ -747,6 +772,9 @@ protected:
     /// Whether the screen reader had asked for the words of each selection before the key that made it.
     std::vector<bool> IsKnown;
     std::unordered_set<std::string> AskedBeforeThePress;
+    /// The words of each listed thing as the key came down, and whether each selection's words changed in its frame.
+    std::unordered_map<std::string, std::string> WordsBeforeThePress;
+    std::vector<bool> ChangedInTheKeysFrame;
     /// What the arrows selected away from the bench in front of the learner, across the room.
     std::vector<std::string> ElsewhereInTheRoom;
     /// Things listed out of their order across the view, and things chosen whose turn left them or the bench out of
