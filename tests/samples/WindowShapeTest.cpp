@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <ranges>
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "core/bindings/Binding.h"
@@ -80,6 +81,46 @@ std::string NameOf(Vector2 size) {
 bool AreOverlapping(const Rect& a, const Rect& b) {
     // Within half a pixel, two boxes touch rather than overlap.
     return a.x + 0.5f < b.Max().x && b.x + 0.5f < a.Max().x && a.y + 0.5f < b.Max().y && b.y + 0.5f < a.Max().y;
+}
+
+/// The outline within which points are drawn: their hull, counterclockwise.
+std::vector<Vector2> HullOf(std::vector<Vector2> points) {
+    std::ranges::sort(points, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto turn = [](Vector2 a, Vector2 b, Vector2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    std::vector<Vector2> hull;
+    for (int pass = 0; pass < 2 && points.size() > 1; ++pass) {
+        const std::size_t start = hull.size();
+        for (const Vector2 point : points) {
+            while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), point) <= 0) {
+                hull.pop_back();
+            }
+            hull.push_back(point);
+        }
+        hull.pop_back();
+        std::ranges::reverse(points);
+    }
+    return hull;
+}
+
+/// Whether what is drawn within a hull lies over a box by more than half a pixel: no line parts the two.
+bool AreOverlapping(const std::vector<Vector2>& hull, const Rect& box) {
+    std::vector<Vector2> axes{{1, 0}, {0, 1}};
+    for (std::size_t index = 0; index < hull.size(); ++index) {
+        const Vector2 edge = hull[(index + 1) % hull.size()] - hull[index];
+        if (edge.SqrMagnitude() > 0) {
+            axes.push_back(Vector2{-edge.y, edge.x} / edge.Magnitude());
+        }
+    }
+    const std::array<Vector2, 4> corners{box.Min(), Vector2{box.Max().x, box.y}, box.Max(),
+                                         Vector2{box.x, box.Max().y}};
+    return !hull.empty() && std::ranges::none_of(axes, [&](Vector2 axis) {
+        const auto along = [axis](Vector2 point) { return point.x * axis.x + point.y * axis.y; };
+        const auto [hullLow, hullHigh] = std::ranges::minmax(hull | std::views::transform(along));
+        const auto [boxLow, boxHigh] = std::ranges::minmax(corners | std::views::transform(along));
+        return hullHigh <= boxLow + 0.5f || boxHigh <= hullLow + 0.5f;
+    });
 }
 
 bool IsWhollyShown(const Rect& shown) {
@@ -1968,6 +2009,8 @@ struct QuestionOnTheBench {
     /// What the question asks about.
     std::vector<std::string> Things;
     Vector2 Size;
+    /// How far the flask stands from its place on the bench, in the bench's own axes.
+    Vector3 FlaskMovedBy;
 };
 
 void PrintTo(const QuestionOnTheBench& question, std::ostream* stream) {
@@ -1977,6 +2020,8 @@ void PrintTo(const QuestionOnTheBench& question, std::ostream* stream) {
 const std::string PourIntoTheFlask = "(pour the beaker into the flask)";
 /// As by the keys, which cannot drag: the beaker pours out at once at a click on the flask.
 const std::string PourIntoTheFlaskAtOnce = "(pour the beaker into the flask at once)";
+/// A click on the flask with the indicator in the hand, which drops it in at once.
+const std::string DropTheIndicatorIntoTheFlask = "(drop the indicator into the flask)";
 const std::string TapUntilTheQuestion = "(tap until the question)";
 const std::string SkipTheFilm = "(skip the film)";
 
@@ -2046,8 +2091,11 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
             } else if (id == PourIntoTheFlask) {
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle("Flask"));
-            } else if (id == PourIntoTheFlaskAtOnce) {
-                CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find("Beaker")).SetIsPouringMode(false);
+            } else if (id == PourIntoTheFlaskAtOnce || id == DropTheIndicatorIntoTheFlask) {
+                if (id == PourIntoTheFlaskAtOnce) {
+                    CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find("Beaker"))
+                        .SetIsPouringMode(false);
+                }
                 const std::string task = OpenTask();
                 PointAt(PixelOfThing("Flask"));
                 RunFrames(2);
@@ -2059,7 +2107,7 @@ protected:
                         _onTheWay(Format("pouring at once into the Flask, frame {0}", frame + 1));
                     }
                 }
-                ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << "the beaker did not pour at once";
+                ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id << " did not pour at once";
             } else if (id == TapUntilTheQuestion) {
                 for (int tap = 0; tap < 80 && !GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId(); ++tap) {
                     ClickOnce("Tap");
@@ -2085,6 +2133,29 @@ protected:
                 _onTheWay("after " + id);
             }
         }
+    }
+    /// The outline of each sleeve as drawn, in pixels.
+    static std::vector<std::vector<Vector2>> TheSleevesDrawn() {
+        std::vector<std::vector<Vector2>> sleeves;
+        const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+        for (const Ptr<Kelvo::MeshRenderer>& renderer : Kelvo::FindObjectsOfType<Kelvo::MeshRenderer>()) {
+            if (renderer->GetGameObject().GetName() != "Forearm" || !renderer->IsEnabled() ||
+                !renderer->GetGameObject().IsActiveInHierarchy()) {
+                continue;
+            }
+            std::vector<Vector3> outline;
+            renderer->AddOutline(outline);
+            std::vector<Vector2> pixels;
+            for (const Vector3 point : outline) {
+                if (const Vector3 pixel = eye.WorldToScreenPoint(point); pixel.z > eye.NearClipPlane) {
+                    pixels.push_back(pixel.XY());
+                }
+            }
+            if (!pixels.empty()) {
+                sleeves.push_back(HullOf(std::move(pixels)));
+            }
+        }
+        return sleeves;
     }
     /// Where each hand is drawn, without the tablet, in pixels.
     static std::vector<Rect> TheHandsDrawn() {
@@ -2353,8 +2424,8 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
          {}},
         {"TitrationByKeys",
          "Titration",
-         {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlaskAtOnce,
-          "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
+         {"Pipette", "Acid", "Flask", "Bin", "Indicator", DropTheIndicatorIntoTheFlask, "IndicatorSpot", "Beaker",
+          PourIntoTheFlaskAtOnce, "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
          {"Monitor", "Meter"},
          {}},
         {"Solutions", "Solutions", RoadToTheThreeLayers, {"SaltMeter"}, {}},
@@ -2385,12 +2456,10 @@ class ReadingsInEveryShapeTest : public TabletBesideTheBenchTest {
 protected:
     /// Whatever the learner reads lies whole in the window, under nothing else, and its print is large enough to
     /// read: each reading of the bench clear of the tablet, of the hands and of the overlay's cards, the raised tablet
-    /// clear of the cards, and the cards within the window; the arm that pours by a drag, over the vessel poured into,
-    /// as well. The arm that pours at once, as by the keys, rolls the vessel further over and is not counted: the
-    /// README tells where it crosses the pH plot. The print of the plot and of the meters is held to its size in every
-    /// window, 480 pixels wide included.
-    static void ExpectNothingToReadCutOrCovered(const std::string& where, const std::vector<std::string>& readings,
-                                                bool isPouringAtOnce) {
+    /// clear of the cards, and the cards within the window; the arm that pours, by a drag or at once, over the vessel
+    /// poured into, as well. The print of the plot and of the meters is held to its size in every window, 480 pixels
+    /// wide included.
+    static void ExpectNothingToReadCutOrCovered(const std::string& where, const std::vector<std::string>& readings) {
         const Rect window{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
                           static_cast<float>(Kelvo::Screen::GetHeight())};
         std::vector<std::pair<std::string, Rect>> covers;
@@ -2407,7 +2476,7 @@ protected:
             EXPECT_TRUE(IsWhollyShown(*tablet))
                 << where << ": the raised tablet runs off the window at " << tablet->ToString();
         }
-        for (const Rect& hand : isPouringAtOnce ? std::vector<Rect>{} : TheHandsDrawn()) {
+        for (const Rect& hand : TheHandsDrawn()) {
             covers.emplace_back("a hand", hand);
         }
         const std::vector<Rect> panels = Testing::TheOverlaysPanels();
@@ -2453,8 +2522,7 @@ TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnySt
         const bool isQuestionUp = bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId());
         const bool isRead = !isQuestionUp || !IsCrowdedByTheRaisedQuestion(road);
         ExpectNothingToReadCutOrCovered(window + ", " + road.Name + ", " + moment,
-                                        isRead ? road.Things : std::vector<std::string>{},
-                                        moment.starts_with("pouring at once"));
+                                        isRead ? road.Things : std::vector<std::string>{});
     };
     ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(road.Lab, "first-lab-readings"));
     Testing::CapturePicture(Format("readings-{0}-{1}-bench", road.Name, window));
@@ -2468,6 +2536,82 @@ TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnySt
     RunSeconds(3);
     Testing::CapturePicture(Format("readings-{0}-{1}-question", road.Name, window));
     _onTheWay("the question raised");
+}
+
+/// The flask poured into at once, from the beaker or the indicator's bottle, standing at places of the titration's
+/// bench away from its own, in a window of each kind of shape: what the learner reads there is the pH plot and the
+/// meter.
+std::vector<QuestionOnTheBench> EveryPlaceOfAPourAtOnceInFourShapes() {
+    const std::vector<std::pair<std::string, Vector3>> places{
+        {"AtItsPlace", {0, 0, 0}},
+        {"OnTheTile", {0.14f, 0, 0.05f}},
+        {"WhereTheBeakerStood", {-0.105f, 0, 0.15f}},
+        {"NearerTheLearner", {0, 0, -0.08f}},
+        {"FurtherLeft", {-0.2f, 0, -0.08f}},
+    };
+    std::vector<QuestionOnTheBench> cases;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> pours{
+        {"TheBeaker",
+         {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlaskAtOnce}},
+        {"TheIndicator", {"Pipette", "Acid", "Flask", "Bin", "Indicator", DropTheIndicatorIntoTheFlask}},
+    };
+    for (const auto& [pour, road] : pours) {
+        for (const auto& [name, movedBy] : places) {
+            for (const Vector2 size :
+                 {Vector2{800, 600}, Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{720, 1280}}) {
+                cases.push_back({pour + "_" + name, "Titration", road, {"Monitor", "Meter"}, size, movedBy});
+            }
+        }
+    }
+    return cases;
+}
+
+class ThePouringArmTest : public ReadingsInEveryShapeTest {};
+
+INSTANTIATE_TEST_SUITE_P(Places, ThePouringArmTest, testing::ValuesIn(EveryPlaceOfAPourAtOnceInFourShapes()),
+                         [](const testing::TestParamInfo<QuestionOnTheBench>& place) {
+                             return place.param.Name + "_" + NameOf(place.param.Size);
+                         });
+
+/// Wherever on the bench the flask stands, the arm that pours into it at once, as the keys, the replay and a double
+/// click pour, keeps its sleeve clear of the pH plot and the meter at every frame, from the hand's way there to its
+/// way back: the forearm turns at the wrist toward the learner's elbow, where fixed to the hand it swung up with the
+/// hand's roll about what it holds and out over the foot of the plot.
+TEST_P(ThePouringArmTest, TheSleeveLeavesEveryReadingClearAtEveryFrameWhereverTheFlaskStands) {
+    const QuestionOnTheBench& place = GetParam();
+    const std::string window = NameOf(place.Size);
+    ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(place.Lab, "first-lab-pouring-arm"));
+    std::vector<std::string> road = place.Road;
+    const std::string pour = road.back();
+    road.pop_back();
+    ASSERT_NO_FATAL_FAILURE(TakeTheRoad(road));
+    Kelvo::Transform& spot = ObjectOf("FlaskSpot").GetTransform();
+    spot.SetPosition(spot.GetPosition() + spot.GetParent()->TransformVector(place.FlaskMovedBy));
+    RunFrames(2);
+    int frames = 0;
+    _onTheWay = [&](const std::string& moment) {
+        if (!moment.starts_with("pouring")) {
+            return;
+        }
+        ++frames;
+        const std::vector<std::vector<Vector2>> sleeves = TheSleevesDrawn();
+        ASSERT_FALSE(sleeves.empty()) << window << ", " << moment << ": no sleeve is drawn";
+        for (const std::string& id : place.Things) {
+            const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(id));
+            ASSERT_TRUE(drawn) << window << ": the " << id << " is not drawn";
+            for (const std::vector<Vector2>& sleeve : sleeves) {
+                const auto [left, right] = std::ranges::minmax(sleeve | std::views::transform(&Vector2::x));
+                const auto [low, high] = std::ranges::minmax(sleeve | std::views::transform(&Vector2::y));
+                EXPECT_FALSE(AreOverlapping(sleeve, *drawn))
+                    << window << ", the flask " << place.Name << ", " << moment << ": a sleeve drawn within "
+                    << Rect::FromMinMax({left, low}, {right, high}).ToString() << " covers the " << id << " at "
+                    << drawn->ToString();
+            }
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(TakeTheRoad({pour}));
+    Testing::CapturePicture(Format("pouring-arm-{0}-{1}", place.Name, window));
+    EXPECT_GT(frames, 20) << "the pour was not watched as it went";
 }
 
 } // namespace

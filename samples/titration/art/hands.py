@@ -2,7 +2,7 @@
 
 from math import cos, radians, sin
 
-from geometry import add, block, cylinder, joined, lathe, quad, sphere, tube
+from geometry import add, block, cylinder, joined, lathe, quad, rotate, sphere, tube
 from gltf import Clip, Material, Node, box_collider, component, glb
 from materials import FLAT, MATTE, PLASTIC
 
@@ -28,6 +28,20 @@ def finger(height, length, radius, bends):
     return tube(path, [radius * share for share in (1.35, 1.2, 1.02, 0.93, 0.84)])
 
 
+# How the forearm lies behind a right hand: its lathe, about y, squashed across, turned back and moved to the wrist.
+FOREARM = ((0.74, 1, 1), (80, -10, 0), (0.048, -0.003, -0.065))
+
+
+def forearm(mesh):
+    squash, turn, at = FOREARM
+    return mesh.stretched(*squash).turned(*turn).moved(*at)
+
+
+def along_forearm(point):
+    squash, turn, at = FOREARM
+    return add(rotate(tuple(value * share for value, share in zip(point, squash)), turn), at)
+
+
 def hand(pose):
     """A right hand, which closes around the y axis."""
     bends, thumb = pose
@@ -35,23 +49,37 @@ def hand(pose):
     glove += sphere(1, 20).stretched(0.018, 0.041, 0.052).moved(0.047, 0, -0.025)
     glove += tube([(0.044, 0.008, -0.064), *thumb], (0.021, 0.0145, 0.0112, 0.0098), 12)
     wrist = lathe([(0.03, -0.08), (0.026, -0.03, 0.02), (0.033, 0.012, 0.015), (0.02, 0.04)], 20)
-    sleeve = lathe([(0, -0.3), (0.05, -0.3, 0.03), (0.041, -0.07, 0.006), (0.028, -0.066)], 20).painted("#f7f9fb")
+    return {GLOVE: glove + forearm(wrist)}
 
-    def forearm(mesh):
-        return mesh.stretched(0.74, 1, 1).turned(x=80, y=-10).moved(0.048, -0.003, -0.065)
 
-    return {GLOVE: glove + forearm(wrist), MATTE: forearm(sleeve)}
+def sleeve():
+    """The sleeve behind a right hand, with the points it turns about at the wrist and its far end at the elbow."""
+    mesh = lathe([(0, -0.3), (0.05, -0.3, 0.03), (0.041, -0.07, 0.006), (0.028, -0.066)], 20).painted("#f7f9fb")
+    return forearm(mesh), along_forearm((0, -0.066, 0)), along_forearm((0, -0.3, 0))
+
+
+def on_the_tablet(point):
+    """Where a point of a right hand comes to once the hand is mirrored and laid around the tablet's left edge."""
+    return rotate(add((point[2], -point[0], point[1]), (0, 0.027, -0.04)), (0, -38, 0))
 
 
 def holding_tablet(parts):
     """Mirrors a hand and lays it around the tablet's left edge."""
-    def swap(vector):
-        return (vector[2], -vector[0], vector[1])
+    def turned(normal):
+        return rotate((normal[2], -normal[0], normal[1]), (0, -38, 0))
 
-    return {material: mesh.mapped(swap, swap).moved(0, 0.027, -0.04).turned(y=-38) for material, mesh in parts.items()}
+    return {material: mesh.mapped(on_the_tablet, turned) for material, mesh in parts.items()}
 
 
-def rig(name, side, at, parts, morph):
+def sleeve_node(mesh, wrist, elbow):
+    """The hand controller turns the sleeve at the wrist, so that its far end keeps toward where the elbow is while
+    the hand rests: fixed to the hand, the roll of a pour, about the middle of what the hand holds, swung it up over
+    the vessel and out across the view."""
+    back = tuple(-value for value in wrist)
+    return Node("Forearm", {MATTE: mesh.moved(*back)}, at=wrist, children=[Node("Elbow", at=add(elbow, back))])
+
+
+def rig(name, side, at, parts, morph, arm):
     """The hand object, and the clips of its animator."""
     model = Node(f"{name}Glove", parts, morph=morph)
     poses = {"Idle": 0, "Fist": 1, "TabletGrip": 1}
@@ -67,14 +95,19 @@ def rig(name, side, at, parts, morph):
             Node("Palm"),
             Node("PickupCollider", components=[box_collider((0.08, 0.08, 0.08))]),
             Node("JNT_PointerTip", at=(0.02, 0.03, 0.09), components=[box_collider((0.01, 0.01, 0.01))]),
+            arm,
         ]),
         Node("Container", components=[component("FollowTransform", Target=f"#{name}/Hand/Palm")]),
     ]), clips
 
 
 def hands():
-    right, right_clips = rig("RightHand", "Right", (0.29, 0.135, 0.15), hand(OPEN), hand(CLOSED))
-    left, left_clips = rig("LeftHand", "Left", (-0.29, 0.135, 0.15), holding_tablet(hand(OPEN)), holding_tablet(hand(PINCHING)))
+    mesh, wrist, elbow = sleeve()
+    right, right_clips = rig("RightHand", "Right", (0.29, 0.135, 0.15), hand(OPEN), hand(CLOSED),
+                             sleeve_node(mesh, wrist, elbow))
+    left, left_clips = rig("LeftHand", "Left", (-0.29, 0.135, 0.15), holding_tablet(hand(OPEN)),
+                           holding_tablet(hand(PINCHING)),
+                           sleeve_node(holding_tablet({MATTE: mesh})[MATTE], on_the_tablet(wrist), on_the_tablet(elbow)))
     return glb(Node("Hands", children=[left, right]), left_clips + right_clips)
 
 

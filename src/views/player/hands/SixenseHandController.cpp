@@ -316,6 +316,43 @@ Ptr<GameObject> SixenseHandController::GetHandModel() {
     return _handModel;
 }
 
+void SixenseHandController::OnLateUpdate() {
+    BendTheForearm();
+}
+
+void SixenseHandController::BendTheForearm() {
+    if (!_isForearmLookedUp) {
+        _isForearmLookedUp = true;
+        const Ptr<GameObject> model = GetHandModel();
+        const Ptr<GameObject> forearm = model ? DirectChild(*model, "Forearm") : nullptr;
+        const Ptr<GameObject> elbow = forearm ? DirectChild(*forearm, "Elbow") : nullptr;
+        if (forearm && elbow) {
+            _forearm = forearm->GetTransform();
+            _elbow = elbow->GetTransform();
+            _forearmRotation = forearm->GetTransform().GetLocalRotation();
+        }
+    }
+    const Ptr<Kelvo::Transform> forearm = _forearm;
+    const Ptr<Kelvo::Transform> elbow = _elbow;
+    Kelvo::Transform& hand = GetTransform();
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    if (!forearm || !elbow || !parent || !_isInitialPositionAndRotationSet) {
+        return;
+    }
+    forearm->SetLocalRotation(_forearmRotation);
+    // The elbow is held where it stands with the hand at rest, as the model is now drawn (mirrored or turned with a
+    // controller): it goes with the player, not with the hand.
+    const Vector3 inHand = hand.InverseTransformPoint(elbow->GetPosition());
+    const Vector3 atRest = parent->TransformPoint(
+        _initialControllerPosition + _initialControllerRotation * Vector3::Scale(hand.GetLocalScale(), inHand));
+    const Vector3 wrist = forearm->GetPosition();
+    const Vector3 drawn = elbow->GetPosition() - wrist;
+    const Vector3 wanted = atRest - wrist;
+    if (drawn.SqrMagnitude() > 0 && wanted.SqrMagnitude() > 0) {
+        forearm->SetRotation(Quaternion::FromToRotation(drawn, wanted) * forearm->GetRotation());
+    }
+}
+
 Ptr<Zemra::Zarar::Components::HandFollowGvrController> SixenseHandController::FindFollower() const {
     return GetComponentInChildren<Zemra::Zarar::Components::HandFollowGvrController>(true);
 }

@@ -179,6 +179,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -215,6 +216,10 @@ private:
     void SetAsCurrentElement(Kelvo::GameObject& object);
     bool IsMirrored(const Kelvo::GameObject& object) const;
     Ptr<Kelvo::GameObject> GetHandModel();
+    /// Turns the hand model's "Forearm" at the wrist, so that its "Elbow" keeps toward where it stands while the hand
+    /// rests, as an arm's does whatever the hand does: fixed to the hand, which rolls about the middle of what it
+    /// holds, the forearm swung with each roll of a pour up over the vessel poured from and out across the view.
+    void BendTheForearm();
     Ptr<Zemra::Zarar::Components::HandFollowGvrController> FindFollower() const;
     /// Where the hand goes home to: the rest pose's position, moved for what the hand holds to stay in view.
     Vector3 GetRestPosition() const;
@@ -254,6 +259,11 @@ private:
     mutable Weak<Kelvo::GameObject> _holdingContainer;
     Weak<Kelvo::GameObject> _handModel;
     bool _isHandModelLookedUp = false;
+    Weak<Kelvo::Transform> _forearm;
+    Weak<Kelvo::Transform> _elbow;
+    /// The forearm's turn in the hand model, as drawn: each frame bends it afresh from there.
+    Quaternion _forearmRotation;
+    bool _isForearmLookedUp = false;
     // Each is set while its routine runs.
     Routine _moveRoutine;
     Routine _pickupRoutine;
