@@ -2017,11 +2017,14 @@ void PrintTo(const QuestionOnTheBench& question, std::ostream* stream) {
     *stream << question.Name << " in " << NameOf(question.Size);
 }
 
+std::string NameOfTheRoad(const testing::TestParamInfo<QuestionOnTheBench>& road) {
+    return road.param.Name + "_" + NameOf(road.param.Size);
+}
+
 const std::string PourIntoTheFlask = "(pour the beaker into the flask)";
-/// As by the keys, which cannot drag: the beaker pours out at once at a click on the flask.
-const std::string PourIntoTheFlaskAtOnce = "(pour the beaker into the flask at once)";
-/// A click on the flask with the indicator in the hand, which drops it in at once.
-const std::string DropTheIndicatorIntoTheFlask = "(drop the indicator into the flask)";
+/// As by the keys, which cannot drag: what the hand holds pours out at once at a click on the vessel named after this.
+const std::string PourAtOnceInto = "(pour at once into) ";
+const std::string PourIntoTheFlaskAtOnce = PourAtOnceInto + "Flask";
 const std::string TapUntilTheQuestion = "(tap until the question)";
 const std::string SkipTheFilm = "(skip the film)";
 
@@ -2091,23 +2094,25 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
             } else if (id == PourIntoTheFlask) {
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle("Flask"));
-            } else if (id == PourIntoTheFlaskAtOnce || id == DropTheIndicatorIntoTheFlask) {
-                if (id == PourIntoTheFlaskAtOnce) {
-                    CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find("Beaker"))
-                        .SetIsPouringMode(false);
+            } else if (id.starts_with(PourAtOnceInto)) {
+                const std::string into = id.substr(PourAtOnceInto.size());
+                const auto& hand = CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("RightHand"));
+                if (const Ptr<ViewModels::Container> held = Cast<ViewModels::Container>(hand.GetCurrentElement())) {
+                    held->SetIsPouringMode(false);
                 }
                 const std::string task = OpenTask();
-                PointAt(PixelOfThing("Flask"));
+                PointAt(PixelOfThing(into));
                 RunFrames(2);
                 ClickOnDesktop();
                 // At every frame of the pour, from the hand's way there to its way back.
                 for (int frame = 0; frame < 600 && (frame < 3 || GetEngine().IsPlayerHandsAnimating()); ++frame) {
                     RunFrames(1);
                     if (_onTheWay) {
-                        _onTheWay(Format("pouring at once into the Flask, frame {0}", frame + 1));
+                        _onTheWay(Format("pouring at once into the {0}, frame {1}", into, frame + 1));
                     }
                 }
-                ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << id << " did not pour at once";
+                ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5))
+                    << "nothing poured at once into the " << into;
             } else if (id == TapUntilTheQuestion) {
                 for (int tap = 0; tap < 80 && !GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId(); ++tap) {
                     ClickOnce("Tap");
@@ -2197,9 +2202,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Questions, TabletBesideTheBenchTest, testing::ValuesIn(EveryQuestionOnTheBenchInEveryShape()),
-                         [](const testing::TestParamInfo<QuestionOnTheBench>& question) {
-                             return question.param.Name + "_" + NameOf(question.param.Size);
-                         });
+                         NameOfTheRoad);
 
 /// A question about what stands on the bench rises on the tablet, by itself or as the card asks the learner to raise
 /// it: once the view has settled, and for as long as the question is up, the things it asks about stay whole on the
@@ -2424,11 +2427,16 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
          {}},
         {"TitrationByKeys",
          "Titration",
-         {"Pipette", "Acid", "Flask", "Bin", "Indicator", DropTheIndicatorIntoTheFlask, "IndicatorSpot", "Beaker",
+         {"Pipette", "Acid", "Flask", "Bin", "Indicator", PourIntoTheFlaskAtOnce, "IndicatorSpot", "Beaker",
           PourIntoTheFlaskAtOnce, "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
          {"Monitor", "Meter"},
          {}},
         {"Solutions", "Solutions", RoadToTheThreeLayers, {"SaltMeter"}, {}},
+        {"SolutionsByKeys",
+         "Solutions",
+         {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", PourAtOnceInto + "Brine", "OilSpot"},
+         {"SaltMeter"},
+         {}},
     };
     std::vector<QuestionOnTheBench> cases;
     for (const QuestionOnTheBench& road : roads) {
@@ -2504,9 +2512,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, ReadingsInEveryShapeTest, testing::ValuesIn(EveryRoadWithItsReadingsInEveryWindow()),
-                         [](const testing::TestParamInfo<QuestionOnTheBench>& road) {
-                             return road.param.Name + "_" + NameOf(road.param.Size);
-                         });
+                         NameOfTheRoad);
 
 /// From the bench to its question, at rest after each thing the learner does, amid each pour and among the taps of
 /// the burette, and with the question's tablet raised: nothing that the learner reads is cut by the window's edge or
@@ -2553,7 +2559,7 @@ std::vector<QuestionOnTheBench> EveryPlaceOfAPourAtOnceInFourShapes() {
     const std::vector<std::pair<std::string, std::vector<std::string>>> pours{
         {"TheBeaker",
          {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlaskAtOnce}},
-        {"TheIndicator", {"Pipette", "Acid", "Flask", "Bin", "Indicator", DropTheIndicatorIntoTheFlask}},
+        {"TheIndicator", {"Pipette", "Acid", "Flask", "Bin", "Indicator", PourIntoTheFlaskAtOnce}},
     };
     for (const auto& [pour, road] : pours) {
         for (const auto& [name, movedBy] : places) {
@@ -2569,14 +2575,12 @@ std::vector<QuestionOnTheBench> EveryPlaceOfAPourAtOnceInFourShapes() {
 class ThePouringArmTest : public ReadingsInEveryShapeTest {};
 
 INSTANTIATE_TEST_SUITE_P(Places, ThePouringArmTest, testing::ValuesIn(EveryPlaceOfAPourAtOnceInFourShapes()),
-                         [](const testing::TestParamInfo<QuestionOnTheBench>& place) {
-                             return place.param.Name + "_" + NameOf(place.param.Size);
-                         });
+                         NameOfTheRoad);
 
-/// Wherever on the bench the flask stands, the arm that pours into it at once, as the keys, the replay and a double
-/// click pour, keeps its sleeve clear of the pH plot and the meter at every frame, from the hand's way there to its
-/// way back: the forearm turns at the wrist toward the learner's elbow, where fixed to the hand it swung up with the
-/// hand's roll about what it holds and out over the foot of the plot.
+/// Wherever on the bench the flask stands, the arm that pours into it at once, as the keys and the replay pour, keeps
+/// its sleeve clear of the pH plot and the meter at every frame, from the hand's way there to its way back: the forearm
+/// turns at the wrist toward the learner's elbow, where fixed to the hand it swung up with the hand's roll about what
+/// it holds and out over the foot of the plot.
 TEST_P(ThePouringArmTest, TheSleeveLeavesEveryReadingClearAtEveryFrameWhereverTheFlaskStands) {
     const QuestionOnTheBench& place = GetParam();
     const std::string window = NameOf(place.Size);
