@@ -217,7 +217,7 @@ private:
     bool IsMirrored(const Kelvo::GameObject& object) const;
     Ptr<Kelvo::GameObject> GetHandModel();
     /// Turns the hand model's "Forearm" at the wrist, so that its "Elbow" keeps toward where it stands while the hand
-    /// rests, as an arm's does whatever the hand does: fixed to the hand, which rolls about the middle of what it
+    /// is at home, as an arm's does whatever the hand does: fixed to the hand, which rolls about the middle of what it
     /// holds, the forearm swung with each roll of a pour up over the vessel poured from and out across the view.
     void BendTheForearm();
     Ptr<Zemra::Zarar::Components::HandFollowGvrController> FindFollower() const;
