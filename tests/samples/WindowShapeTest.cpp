@@ -1031,11 +1031,14 @@ struct Carried {
     std::string Bench;
     bool IsByKeys = false;
     Vector2 Window{1280, 720};
+    /// Where the hand that carries it is held from its rest, along the eye's right, up and forward, and a name for it.
+    Vector3 HandMovedBy;
+    std::string Place;
 };
 
 void PrintTo(const Carried& carried, std::ostream* stream) {
     *stream << carried.Lab << "'s " << carried.Thing << (carried.IsByKeys ? " by keys" : " by mouse") << " in "
-            << NameOf(carried.Window);
+            << NameOf(carried.Window) << (carried.Place.empty() ? "" : " held " + carried.Place);
 }
 
 /// Each play by the pointer, and then each by the keys.
@@ -1329,6 +1332,60 @@ TEST_P(LabelInTheHandTest, AHoverBegunAfreshOnTheThingInTheHandShowsItsLabelBesi
         Format("in-the-hand-{0}-{1}-{2}", carried.Thing, _isByKeys ? "keys" : "mouse", NameOf(carried.Window)));
     watch.Watch("");
     EXPECT_TRUE(IsCarried(carried.Thing)) << OpenTask();
+    EXPECT_EQ(shown, 1) << where << ": " << shown << " labels of it show";
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// Each thing that the learner can take, of both samples, held at rest and moved in the hand toward the middle of the
+/// picture, and up and away from the eye, in a window of 4:3, of 16:9 small and full, and in a tall one.
+std::vector<Carried> EveryThingHeldAtSeveralPlacesInFourShapes() {
+    const std::vector<std::pair<std::string, Vector3>> places{
+        {"AtRest", {0, 0, 0}}, {"TowardTheMiddle", {-0.07f, 0.02f, 0}}, {"RaisedAndFarther", {0.02f, 0.04f, 0.04f}}};
+    std::vector<Carried> held;
+    for (const Vector2 window : {Vector2{800, 600}, Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{720, 1280}}) {
+        for (const auto& [place, movedBy] : places) {
+            for (Carried each : EveryThingCarriedByMouseAndByKeys()) {
+                if (!each.IsByKeys) {
+                    each.Window = window;
+                    each.HandMovedBy = movedBy;
+                    each.Place = place;
+                    held.push_back(each);
+                }
+            }
+        }
+    }
+    return held;
+}
+
+class HeldLabelTest : public CarriedThingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Places, HeldLabelTest, testing::ValuesIn(EveryThingHeldAtSeveralPlacesInFourShapes()),
+                         [](const testing::TestParamInfo<Carried>& held) {
+                             return NameOfCarriedInItsWindow(held) + "_" + held.param.Place;
+                         });
+
+/// Wherever the hand holds the thing in the picture, the label that a hover on it brings up, with the list of what a
+/// vessel holds, stands clear of the hand: of its glove and fingers, and of the sleeve that reaches in from behind the
+/// eye, at every frame as it comes up and while it stays, neither covering them nor under them.
+TEST_P(HeldLabelTest, TheLabelOfAThingInTheHandKeepsOffTheGloveAndTheSleeveWhereverItIsHeld) {
+    const Carried& held = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
+    Testing::EveryLabelAtEveryFrame watch;
+    ASSERT_NO_FATAL_FAILURE(TakeWhileWatched(watch));
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
+    const auto& hand = CastOrThrow<ViewModels::Hand>(
+        *CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(held.Thing)).GetParent());
+    Kelvo::Transform& carrying = ObjectOf(hand.GetId()).GetTransform();
+    const Kelvo::Transform& eye = Kelvo::Camera::GetMain()->GetTransform();
+    carrying.SetPosition(carrying.GetPosition() + eye.TransformDirection(held.HandMovedBy));
+    RunFrames(2);
+    const std::string where = NameOf(held.Window) + ", the " + held.Thing + " held " + held.Place;
+    watch.Watch(where + " pointed at");
+    const int shown = PointAtAfresh(held.Thing);
+    Testing::CapturePicture(Format("held-{0}-{1}-{2}", held.Thing, held.Place, NameOf(held.Window)));
+    watch.Watch("");
+    EXPECT_TRUE(IsCarried(held.Thing)) << OpenTask();
     EXPECT_EQ(shown, 1) << where << ": " << shown << " labels of it show";
     EXPECT_GT(watch.Looked(), 0);
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());

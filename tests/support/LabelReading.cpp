@@ -30,6 +30,7 @@
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "views/common/DrawnRects.h"
 #include "views/gui/bindings/WexaDataContext.h"
 
 namespace Testing {
@@ -165,8 +166,9 @@ std::optional<Kelvo::Rect> DrawnRectAsSeen(const Kelvo::GameObject& object, Outl
 std::vector<ThingDrawn> PiecesDrawnUnder(const Kelvo::GameObject& thing, const Kelvo::Rect& drawn) {
     const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
     const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
-    const float most =
-        static_cast<float>(Kelvo::Screen::GetWidth()) * static_cast<float>(Kelvo::Screen::GetHeight()) / 4;
+    const Kelvo::Rect screen{0, 0, static_cast<float>(Kelvo::Screen::GetWidth()),
+                             static_cast<float>(Kelvo::Screen::GetHeight())};
+    const float most = screen.width * screen.height / 4;
     std::vector<ThingDrawn> pieces;
     for (Ptr<Kelvo::Transform> up = thing.GetTransform().GetParent(); up; up = up->GetParent()) {
         const Ptr<Helpers::Ploma::WexaRootContext> holder =
@@ -174,6 +176,7 @@ std::vector<ThingDrawn> PiecesDrawnUnder(const Kelvo::GameObject& thing, const K
         if (!holder || !Cast<ViewModels::Element>(holder->GetDataContext())) {
             continue;
         }
+        const bool isAHand = Cast<ViewModels::Hand>(holder->GetDataContext()) != nullptr;
         for (const Ptr<Kelvo::Renderer>& renderer : up->GetGameObject().GetComponentsInChildren<Kelvo::Renderer>()) {
             if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy() ||
                 renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() != holder.Get()) {
@@ -183,6 +186,20 @@ std::vector<ThingDrawn> PiecesDrawnUnder(const Kelvo::GameObject& thing, const K
             std::vector<std::vector<Kelvo::Vector3>> parts;
             renderer->AddOutlinesOfItsParts(parts);
             for (const std::vector<Kelvo::Vector3>& outline : parts) {
+                if (isAHand) {
+                    // What the learner sees of each piece of the hand that carries the thing, the sleeve that reaches
+                    // from behind the eye too: the label keeps off all of them, wherever they are drawn.
+                    const std::optional<Kelvo::Rect> drawnOfIt = Views::ScreenRectBeforeTheEye(outline, camera);
+                    const Kelvo::Rect seen =
+                        drawnOfIt ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawnOfIt->Min(), Kelvo::Vector2::Zero),
+                                                            Kelvo::Vector2::Min(drawnOfIt->Max(), screen.Max()))
+                                  : Kelvo::Rect{};
+                    if (seen.width >= 1 && seen.height >= 1) {
+                        pieces.push_back(
+                            {up->GetGameObject().GetName() + "'s " + renderer->GetGameObject().GetName(), seen});
+                    }
+                    continue;
+                }
                 std::optional<Kelvo::Rect> piece;
                 for (const Kelvo::Vector3 point : outline) {
                     const Kelvo::Vector3 pixel = toScreen(point);

@@ -32,6 +32,57 @@ std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& point
     return Kelvo::Rect::FromMinMax(low, high);
 }
 
+std::optional<Kelvo::Rect> ScreenRectBeforeTheEye(const std::vector<Kelvo::Vector3>& points,
+                                                  const Kelvo::Camera& camera) {
+    const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
+    std::vector<std::pair<Kelvo::Vector3, float>> before;
+    std::vector<std::pair<Kelvo::Vector3, float>> behind;
+    std::optional<Kelvo::Rect> drawn;
+    const auto add = [&](Kelvo::Vector2 pixel) {
+        drawn = drawn ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(drawn->Min(), pixel),
+                                                Kelvo::Vector2::Max(drawn->Max(), pixel))
+                      : Kelvo::Rect{pixel.x, pixel.y, 0, 0};
+    };
+    // A hair before the near plane, where the solid is cut: there it is drawn at the picture's edge or beyond.
+    const float cut = camera.NearClipPlane * 1.001f + 1e-5f;
+    for (const Kelvo::Vector3 point : points) {
+        const Kelvo::Vector3 pixel = toScreen(point);
+        if (pixel.z > cut) {
+            before.emplace_back(point, pixel.z);
+            add(pixel.XY());
+        } else {
+            behind.emplace_back(point, pixel.z);
+        }
+    }
+    if (before.empty() || behind.empty()) {
+        return drawn;
+    }
+    // Where the solid is cut, each of its edges that cross the plane runs from a point before it to one behind: the
+    // box of all such crossings is that of the cut. Of a solid with too many points for each pair, its box's corners.
+    constexpr size_t MostPairs = 1 << 16;
+    if (before.size() * behind.size() > MostPairs) {
+        Kelvo::Bounds box{points.front(), Kelvo::Vector3::Zero};
+        for (const Kelvo::Vector3 point : points) {
+            box.Encapsulate(point);
+        }
+        std::vector<Kelvo::Vector3> corners;
+        const Kelvo::Vector3 extents = box.Extents();
+        for (int corner = 0; corner < 8; ++corner) {
+            corners.push_back(box.Center + Kelvo::Vector3{corner & 1 ? extents.x : -extents.x,
+                                                          corner & 2 ? extents.y : -extents.y,
+                                                          corner & 4 ? extents.z : -extents.z});
+        }
+        return ScreenRectBeforeTheEye(corners, camera);
+    }
+    for (const auto& [front, frontDepth] : before) {
+        for (const auto& [back, backDepth] : behind) {
+            const float share = (frontDepth - cut) / (frontDepth - backDepth);
+            add(toScreen(front + (back - front) * share).XY());
+        }
+    }
+    return drawn;
+}
+
 std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::GameObject& object, const Kelvo::Camera& camera,
                                         const Kelvo::GameObject* without) {
     std::vector<Kelvo::Vector3> outline;

@@ -15,6 +15,11 @@ namespace Zemra::Zarar::Views {
 /// Where the camera draws the points, in pixels: the rectangle around them, or none where one lies behind the camera.
 std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera);
 
+/// Where the camera draws the solid that the points span, in pixels: what of it lies before the camera, as of an arm
+/// that reaches from behind the eye, whose part before it runs out to the picture's edge; none where nothing does.
+std::optional<Kelvo::Rect> ScreenRectBeforeTheEye(const std::vector<Kelvo::Vector3>& points,
+                                                  const Kelvo::Camera& camera);
+
 /// Where the camera draws what the renderers under an object show, in pixels, leaving out what hangs under `without`
 /// and what lies behind the camera: none where nothing of it is left.
 std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::GameObject& object, const Kelvo::Camera& camera,

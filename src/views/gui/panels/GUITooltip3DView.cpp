@@ -268,6 +268,32 @@ void AddItsPieces(const Helpers::Ploma::WexaRootContext& underneath, const Kelvo
     }
 }
 
+/// What is drawn of the hand that carries a thing, piece by piece, as its glove, its fingers and its sleeve, each as
+/// much of it as lies before the eye and in the picture: the sleeve reaches from behind the eye, and the box of the
+/// whole hand, or of a piece with a point behind the eye, is none. A label of what it carries stands off each.
+void AddTheCarryingHand(const Helpers::Ploma::WexaRootContext& hand, const Kelvo::Camera& camera,
+                        TooltipPlacement& placement) {
+    for (const Ptr<Kelvo::Renderer>& renderer : hand.GetGameObject().GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy() ||
+            renderer->GetGameObject().GetLayer() == IgnoredLayer ||
+            renderer->GetComponentInParent<Helpers::Ploma::WexaRootContext>().Get() != &hand) {
+            continue;
+        }
+        std::vector<std::vector<Kelvo::Vector3>> parts;
+        renderer->AddOutlinesOfItsParts(parts);
+        for (const std::vector<Kelvo::Vector3>& outline : parts) {
+            if (const std::optional<Kelvo::Rect> drawn = Views::ScreenRectBeforeTheEye(outline, camera)) {
+                const Kelvo::Rect seen =
+                    Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawn->Min(), placement.Picture.Min()),
+                                            Kelvo::Vector2::Min(drawn->Max(), placement.Picture.Max()));
+                if (seen.width > 0 && seen.height > 0) {
+                    placement.Pieces.push_back(seen);
+                }
+            }
+        }
+    }
+}
+
 /// How far around the pointer the part of a large thing that a label names it by reaches, and how far from that part
 /// the label stands at most, each a share of the screen's height: together, no more than a finger's breadth from the
 /// pointer.
@@ -906,6 +932,13 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
          element ? Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()
                  : std::vector<Ptr<Helpers::Ploma::WexaRootContext>>{}) {
         if (&other->GetGameObject() == element.Get()) {
+            continue;
+        }
+        if (Cast<ViewModels::Hand>(other->GetDataContext()) &&
+            element->GetTransform().IsChildOf(other->GetTransform())) {
+            AddTheCarryingHand(*other, camera, placement);
+            around.push_back(CastOrThrow<ViewModels::Element>(other->GetDataContext()));
+            placedAmong.emplace_back(&other->GetTransform());
             continue;
         }
         const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera, picture);
