@@ -56,6 +56,7 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/common/DrawnRects.h"
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/scene/base/ViewableView.h"
 
@@ -321,8 +322,9 @@ protected:
         }
     }
     /// Pours what the hand holds into a vessel as the card at the pour says: a click on the vessel, then drags to the
-    /// left until the card moves on; a plain click ends the pour.
-    void PourTheHeldBottle(const std::string& into = "Brine") {
+    /// left until the card moves on; a plain click ends the pour. Each drag goes 300 pixels to the left, and where
+    /// `isAllTheWay`, 150 more down, which rolls the vessel over as far as a drag can.
+    void PourTheHeldBottle(const std::string& into = "Brine", bool isAllTheWay = false) {
         const std::string task = OpenTask();
         ClickOnce(into);
         const Vector2 start{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
@@ -331,11 +333,13 @@ protected:
             PointAt(start);
             RunFrames(2);
             HoldOnDesktop(true);
-            for (int step = 1; step <= 20; ++step) {
-                PointAt(start - Vector2{15.0f * static_cast<float>(step), 0});
+            for (int step = 1; step <= (isAllTheWay ? 30 : 20); ++step) {
+                PointAt(start - Vector2{15.0f * static_cast<float>(std::min(step, 20)),
+                                        15.0f * static_cast<float>(std::max(step - 20, 0))});
                 RunSeconds(0.05);
-                if (step == 10 && _onTheWay) {
-                    _onTheWay(Format("pouring into the {0}, drag {1}", into, drag + 1));
+                // At every step of the drag, as the vessel rolls over further and further.
+                if (_onTheWay) {
+                    _onTheWay(Format("pouring into the {0}, drag {1}, step {2}", into, drag + 1, step));
                 }
             }
             HoldOnDesktop(false);
@@ -2150,7 +2154,7 @@ protected:
             if (id == PourByDragging) {
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
             } else if (id == PourIntoTheFlask) {
-                ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle("Flask"));
+                ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle("Flask", true));
             } else if (id.starts_with(PourAtOnceInto)) {
                 const std::string into = id.substr(PourAtOnceInto.size());
                 const auto& hand = CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("RightHand"));
@@ -2196,28 +2200,41 @@ protected:
             }
         }
     }
-    /// The outline of each sleeve as drawn, in pixels.
-    static std::vector<std::vector<Vector2>> TheSleevesDrawn() {
-        std::vector<std::vector<Vector2>> sleeves;
+    /// The outline of each piece of the hands as drawn, in pixels, without the tablet: of each part of each renderer,
+    /// what is drawn of it before the eye, the arm that reaches from behind it too. Only the sleeves, where
+    /// `isSleeveOnly`.
+    static std::vector<std::pair<std::string, std::vector<Vector2>>> TheHandsOutlined(bool isSleeveOnly) {
+        std::vector<std::pair<std::string, std::vector<Vector2>>> outlines;
+        const Kelvo::GameObject& tablet = ObjectOf("Tablet");
         const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
-        for (const Ptr<Kelvo::MeshRenderer>& renderer : Kelvo::FindObjectsOfType<Kelvo::MeshRenderer>()) {
-            if (renderer->GetGameObject().GetName() != "Forearm" || !renderer->IsEnabled() ||
-                !renderer->GetGameObject().IsActiveInHierarchy()) {
-                continue;
-            }
-            std::vector<Vector3> outline;
-            renderer->AddOutline(outline);
-            std::vector<Vector2> pixels;
-            for (const Vector3 point : outline) {
-                if (const Vector3 pixel = eye.WorldToScreenPoint(point); pixel.z > eye.NearClipPlane) {
-                    pixels.push_back(pixel.XY());
+        for (const char* id : {"LeftHand", "RightHand"}) {
+            const auto& hand = CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find(id));
+            const auto view = Cast<Views::ViewableView>(hand.GetView());
+            const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+            for (const Ptr<Kelvo::Renderer>& renderer :
+                 object ? object->GetComponentsInChildren<Kelvo::Renderer>() : std::vector<Ptr<Kelvo::Renderer>>{}) {
+                const Kelvo::GameObject& drawing = renderer->GetGameObject();
+                if (!renderer->IsEnabled() || !drawing.IsActiveInHierarchy() || &drawing == &tablet ||
+                    drawing.GetTransform().IsChildOf(tablet.GetTransform()) ||
+                    (isSleeveOnly && drawing.GetName() != "Forearm")) {
+                    continue;
+                }
+                std::vector<std::vector<Vector3>> parts;
+                renderer->AddOutlinesOfItsParts(parts);
+                for (const std::vector<Vector3>& part : parts) {
+                    if (std::vector<Vector2> pixels = Views::PixelsBeforeTheEye(part, eye); pixels.size() > 1) {
+                        outlines.emplace_back(drawing.GetName(), HullOf(std::move(pixels)));
+                    }
                 }
             }
-            if (!pixels.empty()) {
-                sleeves.push_back(HullOf(std::move(pixels)));
-            }
         }
-        return sleeves;
+        return outlines;
+    }
+    /// The box around an outline.
+    static Rect BoxOf(const std::vector<Vector2>& outline) {
+        const auto [left, right] = std::ranges::minmax(outline | std::views::transform(&Vector2::x));
+        const auto [low, high] = std::ranges::minmax(outline | std::views::transform(&Vector2::y));
+        return Rect::FromMinMax({left, low}, {right, high});
     }
     /// Where each hand is drawn, without the tablet, in pixels.
     static std::vector<Rect> TheHandsDrawn() {
@@ -2541,9 +2558,9 @@ protected:
             EXPECT_TRUE(IsWhollyShown(*tablet))
                 << where << ": the raised tablet runs off the window at " << tablet->ToString();
         }
-        for (const Rect& hand : TheHandsDrawn()) {
-            covers.emplace_back("a hand", hand);
-        }
+        // Each piece of the hands as drawn, the glove, what it holds and the sleeve: the box of them all, of an arm
+        // across the view, would cover much that nothing of them is drawn over.
+        const std::vector<std::pair<std::string, std::vector<Vector2>>> hands = TheHandsOutlined(false);
         const std::vector<Rect> panels = Testing::TheOverlaysPanels();
         for (const Rect& panel : panels) {
             EXPECT_TRUE(IsWhollyShown(panel))
@@ -2563,6 +2580,11 @@ protected:
                 EXPECT_FALSE(AreOverlapping(*drawn, cover)) << where << ": " << what << " at " << cover.ToString()
                                                             << " covers the " << id << " at " << drawn->ToString();
             }
+            for (const auto& [piece, hand] : hands) {
+                EXPECT_FALSE(AreOverlapping(hand, *drawn))
+                    << where << ": the " << piece << " of a hand, drawn within " << BoxOf(hand).ToString()
+                    << ", covers the " << id << " at " << drawn->ToString();
+            }
         }
         ExpectReadable(where, readings);
     }
@@ -2579,7 +2601,7 @@ TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnySt
     const QuestionOnTheBench& road = GetParam();
     const std::string window = NameOf(road.Size);
     _onTheWay = [&](const std::string& moment) {
-        if (moment.ends_with("drag 1")) {
+        if (moment.ends_with("drag 1, step 10")) {
             Testing::CapturePicture(Format("readings-{0}-{1}-pouring", road.Name, window));
         }
         const bool isQuestionUp = bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId());
@@ -2655,18 +2677,15 @@ TEST_P(ThePouringArmTest, TheSleeveLeavesEveryReadingClearAtEveryFrameWhereverTh
             return;
         }
         ++frames;
-        const std::vector<std::vector<Vector2>> sleeves = TheSleevesDrawn();
+        const std::vector<std::pair<std::string, std::vector<Vector2>>> sleeves = TheHandsOutlined(true);
         ASSERT_FALSE(sleeves.empty()) << window << ", " << moment << ": no sleeve is drawn";
         for (const std::string& id : place.Things) {
             const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(id));
             ASSERT_TRUE(drawn) << window << ": the " << id << " is not drawn";
-            for (const std::vector<Vector2>& sleeve : sleeves) {
-                const auto [left, right] = std::ranges::minmax(sleeve | std::views::transform(&Vector2::x));
-                const auto [low, high] = std::ranges::minmax(sleeve | std::views::transform(&Vector2::y));
+            for (const auto& [piece, sleeve] : sleeves) {
                 EXPECT_FALSE(AreOverlapping(sleeve, *drawn))
                     << window << ", the flask " << place.Name << ", " << moment << ": a sleeve drawn within "
-                    << Rect::FromMinMax({left, low}, {right, high}).ToString() << " covers the " << id << " at "
-                    << drawn->ToString();
+                    << BoxOf(sleeve).ToString() << " covers the " << id << " at " << drawn->ToString();
             }
         }
     };

@@ -32,33 +32,27 @@ std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& point
     return Kelvo::Rect::FromMinMax(low, high);
 }
 
-std::optional<Kelvo::Rect> ScreenRectBeforeTheEye(const std::vector<Kelvo::Vector3>& points,
-                                                  const Kelvo::Camera& camera) {
+std::vector<Kelvo::Vector2> PixelsBeforeTheEye(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera) {
     const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
     std::vector<std::pair<Kelvo::Vector3, float>> before;
     std::vector<std::pair<Kelvo::Vector3, float>> behind;
-    std::optional<Kelvo::Rect> drawn;
-    const auto add = [&](Kelvo::Vector2 pixel) {
-        drawn = drawn ? Kelvo::Rect::FromMinMax(Kelvo::Vector2::Min(drawn->Min(), pixel),
-                                                Kelvo::Vector2::Max(drawn->Max(), pixel))
-                      : Kelvo::Rect{pixel.x, pixel.y, 0, 0};
-    };
+    std::vector<Kelvo::Vector2> pixels;
     // A hair before the near plane, where the solid is cut: there it is drawn at the picture's edge or beyond.
     const float cut = camera.NearClipPlane * 1.001f + 1e-5f;
     for (const Kelvo::Vector3 point : points) {
         const Kelvo::Vector3 pixel = toScreen(point);
         if (pixel.z > cut) {
             before.emplace_back(point, pixel.z);
-            add(pixel.XY());
+            pixels.push_back(pixel.XY());
         } else {
             behind.emplace_back(point, pixel.z);
         }
     }
     if (before.empty() || behind.empty()) {
-        return drawn;
+        return pixels;
     }
-    // Where the solid is cut, each of its edges that cross the plane runs from a point before it to one behind: the
-    // box of all such crossings is that of the cut. Of a solid with too many points for each pair, its box's corners.
+    // Where the solid is cut, each of its edges that cross the plane runs from a point before it to one behind: all
+    // such crossings span the cut. Of a solid with too many points for each pair, its box's corners.
     constexpr size_t MostPairs = 1 << 16;
     if (before.size() * behind.size() > MostPairs) {
         Kelvo::Bounds box{points.front(), Kelvo::Vector3::Zero};
@@ -72,15 +66,30 @@ std::optional<Kelvo::Rect> ScreenRectBeforeTheEye(const std::vector<Kelvo::Vecto
                                                           corner & 2 ? extents.y : -extents.y,
                                                           corner & 4 ? extents.z : -extents.z});
         }
-        return ScreenRectBeforeTheEye(corners, camera);
+        return PixelsBeforeTheEye(corners, camera);
     }
     for (const auto& [front, frontDepth] : before) {
         for (const auto& [back, backDepth] : behind) {
             const float share = (frontDepth - cut) / (frontDepth - backDepth);
-            add(toScreen(front + (back - front) * share).XY());
+            pixels.push_back(toScreen(front + (back - front) * share).XY());
         }
     }
-    return drawn;
+    return pixels;
+}
+
+std::optional<Kelvo::Rect> ScreenRectBeforeTheEye(const std::vector<Kelvo::Vector3>& points,
+                                                  const Kelvo::Camera& camera) {
+    const std::vector<Kelvo::Vector2> pixels = PixelsBeforeTheEye(points, camera);
+    if (pixels.empty()) {
+        return std::nullopt;
+    }
+    Kelvo::Vector2 low = pixels.front();
+    Kelvo::Vector2 high = low;
+    for (const Kelvo::Vector2 pixel : pixels) {
+        low = Kelvo::Vector2::Min(low, pixel);
+        high = Kelvo::Vector2::Max(high, pixel);
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
 }
 
 std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::GameObject& object, const Kelvo::Camera& camera,

@@ -15,6 +15,10 @@ namespace Zemra::Zarar::Views {
 /// Where the camera draws the points, in pixels: the rectangle around them, or none where one lies behind the camera.
 std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera);
 
+/// Where the camera draws the solid that the points span, as pixels whose hull is what is drawn of it: the points
+/// before the camera, and where its edges from those to the points behind it are cut by the near plane.
+std::vector<Kelvo::Vector2> PixelsBeforeTheEye(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera);
+
 /// Where the camera draws the solid that the points span, in pixels: what of it lies before the camera, as of an arm
 /// that reaches from behind the eye, whose part before it runs out to the picture's edge; none where nothing does.
 std::optional<Kelvo::Rect> ScreenRectBeforeTheEye(const std::vector<Kelvo::Vector3>& points,
