@@ -1319,21 +1319,28 @@ INSTANTIATE_TEST_SUITE_P(Things, LabelInTheHandTest, testing::ValuesIn(EveryThin
                          NameOfCarriedInItsWindow);
 
 /// Each thing that the learner takes, by the pointer or by the keys, in a window of each shape: once the hand has it
-/// at rest, a hover begun afresh on it there, by the pointer coming to rest on it, shows its label, and at every frame
-/// from the take on the label stands beside the thing in the hand, read as its, whole in the picture, over no other
-/// thing and under no card: what a vessel holds is read there.
+/// at rest, or holds it elsewhere in the picture, a hover begun afresh on it there, by the pointer coming to rest on
+/// it, shows its label, and at every frame from the take on the label stands beside the thing in the hand, read as its,
+/// whole in the picture, over no other thing, under no card, and clear of the hand: of its glove and fingers, and of
+/// the sleeve that reaches in from behind the eye. What a vessel holds is read there.
 TEST_P(LabelInTheHandTest, AHoverBegunAfreshOnTheThingInTheHandShowsItsLabelBesideIt) {
     const Carried& carried = GetParam();
     ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
     Testing::EveryLabelAtEveryFrame watch;
     ASSERT_NO_FATAL_FAILURE(TakeWhileWatched(watch));
     ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
+    const auto& hand = CastOrThrow<ViewModels::Hand>(
+        *CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(carried.Thing)).GetParent());
+    Kelvo::Transform& carrying = ObjectOf(hand.GetId()).GetTransform();
+    carrying.SetPosition(carrying.GetPosition() +
+                         Kelvo::Camera::GetMain()->GetTransform().TransformDirection(carried.HandMovedBy));
+    RunFrames(2);
     // The keys list no thing in a hand in either lab: taken by the keys, it is pointed at.
-    const std::string where = NameOf(carried.Window) + ", the " + carried.Thing + " in the hand";
+    const std::string where = NameOf(carried.Window) + ", the " + carried.Thing + " in the hand " + carried.Place;
     watch.Watch(where + " pointed at");
     const int shown = PointAtAfresh(carried.Thing);
-    Testing::CapturePicture(
-        Format("in-the-hand-{0}-{1}-{2}", carried.Thing, _isByKeys ? "keys" : "mouse", NameOf(carried.Window)));
+    Testing::CapturePicture(Format("in-the-hand-{0}-{1}-{2}{3}", carried.Thing, _isByKeys ? "keys" : "mouse",
+                                   NameOf(carried.Window), carried.Place));
     watch.Watch("");
     EXPECT_TRUE(IsCarried(carried.Thing)) << OpenTask();
     EXPECT_EQ(shown, 1) << where << ": " << shown << " labels of it show";
@@ -1362,38 +1369,10 @@ std::vector<Carried> EveryThingHeldAtSeveralPlacesInFourShapes() {
     return held;
 }
 
-class HeldLabelTest : public CarriedThingTest {};
-
-INSTANTIATE_TEST_SUITE_P(Places, HeldLabelTest, testing::ValuesIn(EveryThingHeldAtSeveralPlacesInFourShapes()),
+INSTANTIATE_TEST_SUITE_P(Places, LabelInTheHandTest, testing::ValuesIn(EveryThingHeldAtSeveralPlacesInFourShapes()),
                          [](const testing::TestParamInfo<Carried>& held) {
                              return NameOfCarriedInItsWindow(held) + "_" + held.param.Place;
                          });
-
-/// Wherever the hand holds the thing in the picture, the label that a hover on it brings up, with the list of what a
-/// vessel holds, stands clear of the hand: of its glove and fingers, and of the sleeve that reaches in from behind the
-/// eye, at every frame as it comes up and while it stays, neither covering them nor under them.
-TEST_P(HeldLabelTest, TheLabelOfAThingInTheHandKeepsOffTheGloveAndTheSleeveWhereverItIsHeld) {
-    const Carried& held = GetParam();
-    ASSERT_NO_FATAL_FAILURE(ComeToTheTask());
-    Testing::EveryLabelAtEveryFrame watch;
-    ASSERT_NO_FATAL_FAILURE(TakeWhileWatched(watch));
-    ASSERT_TRUE(RunUntil([] { return !GetEngine().IsPlayerHandsAnimating(); }, 5));
-    const auto& hand = CastOrThrow<ViewModels::Hand>(
-        *CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(held.Thing)).GetParent());
-    Kelvo::Transform& carrying = ObjectOf(hand.GetId()).GetTransform();
-    const Kelvo::Transform& eye = Kelvo::Camera::GetMain()->GetTransform();
-    carrying.SetPosition(carrying.GetPosition() + eye.TransformDirection(held.HandMovedBy));
-    RunFrames(2);
-    const std::string where = NameOf(held.Window) + ", the " + held.Thing + " held " + held.Place;
-    watch.Watch(where + " pointed at");
-    const int shown = PointAtAfresh(held.Thing);
-    Testing::CapturePicture(Format("held-{0}-{1}-{2}", held.Thing, held.Place, NameOf(held.Window)));
-    watch.Watch("");
-    EXPECT_TRUE(IsCarried(held.Thing)) << OpenTask();
-    EXPECT_EQ(shown, 1) << where << ": " << shown << " labels of it show";
-    EXPECT_GT(watch.Looked(), 0);
-    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
-}
 
 /// Each vessel that the learner takes, pours from and puts back, by the pointer or by the keys, where the lab goes on
 /// at its bench after: the first lab's jug put back brings up the last question.
@@ -2200,30 +2179,40 @@ protected:
             }
         }
     }
+    /// What a hand draws, without the tablet.
+    static std::vector<Ptr<Kelvo::Renderer>> WhatTheHandDraws(const std::string& id) {
+        const Kelvo::GameObject& tablet = ObjectOf("Tablet");
+        const auto& hand = CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find(id));
+        const auto view = Cast<Views::ViewableView>(hand.GetView());
+        const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+        std::vector<Ptr<Kelvo::Renderer>> drawn;
+        for (const Ptr<Kelvo::Renderer>& renderer :
+             object ? object->GetComponentsInChildren<Kelvo::Renderer>() : std::vector<Ptr<Kelvo::Renderer>>{}) {
+            const Kelvo::GameObject& drawing = renderer->GetGameObject();
+            if (renderer->IsEnabled() && drawing.IsActiveInHierarchy() && &drawing != &tablet &&
+                !drawing.GetTransform().IsChildOf(tablet.GetTransform())) {
+                drawn.push_back(renderer);
+            }
+        }
+        return drawn;
+    }
     /// The outline of each piece of the hands as drawn, in pixels, without the tablet: of each part of each renderer,
     /// what is drawn of it before the eye, the arm that reaches from behind it too. Only the sleeves, where
     /// `isSleeveOnly`.
     static std::vector<std::pair<std::string, std::vector<Vector2>>> TheHandsOutlined(bool isSleeveOnly) {
         std::vector<std::pair<std::string, std::vector<Vector2>>> outlines;
-        const Kelvo::GameObject& tablet = ObjectOf("Tablet");
         const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
         for (const char* id : {"LeftHand", "RightHand"}) {
-            const auto& hand = CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find(id));
-            const auto view = Cast<Views::ViewableView>(hand.GetView());
-            const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
-            for (const Ptr<Kelvo::Renderer>& renderer :
-                 object ? object->GetComponentsInChildren<Kelvo::Renderer>() : std::vector<Ptr<Kelvo::Renderer>>{}) {
-                const Kelvo::GameObject& drawing = renderer->GetGameObject();
-                if (!renderer->IsEnabled() || !drawing.IsActiveInHierarchy() || &drawing == &tablet ||
-                    drawing.GetTransform().IsChildOf(tablet.GetTransform()) ||
-                    (isSleeveOnly && drawing.GetName() != "Forearm")) {
+            for (const Ptr<Kelvo::Renderer>& renderer : WhatTheHandDraws(id)) {
+                const std::string& name = renderer->GetGameObject().GetName();
+                if (isSleeveOnly && name != "Forearm") {
                     continue;
                 }
                 std::vector<std::vector<Vector3>> parts;
                 renderer->AddOutlinesOfItsParts(parts);
                 for (const std::vector<Vector3>& part : parts) {
                     if (std::vector<Vector2> pixels = Views::PixelsBeforeTheEye(part, eye); pixels.size() > 1) {
-                        outlines.emplace_back(drawing.GetName(), HullOf(std::move(pixels)));
+                        outlines.emplace_back(name, HullOf(std::move(pixels)));
                     }
                 }
             }
@@ -2239,20 +2228,11 @@ protected:
     /// Where each hand is drawn, without the tablet, in pixels.
     static std::vector<Rect> TheHandsDrawn() {
         std::vector<Rect> hands;
-        const Kelvo::GameObject& tablet = ObjectOf("Tablet");
         const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
         for (const char* id : {"LeftHand", "RightHand"}) {
-            const auto& hand = CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find(id));
-            const auto view = Cast<Views::ViewableView>(hand.GetView());
-            const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
             std::vector<Vector3> outline;
-            for (const Ptr<Kelvo::Renderer>& renderer :
-                 object ? object->GetComponentsInChildren<Kelvo::Renderer>() : std::vector<Ptr<Kelvo::Renderer>>{}) {
-                const Kelvo::Transform& drawing = renderer->GetGameObject().GetTransform();
-                if (renderer->IsEnabled() && renderer->GetGameObject().IsActiveInHierarchy() &&
-                    &drawing != &tablet.GetTransform() && !drawing.IsChildOf(tablet.GetTransform())) {
-                    renderer->AddOutline(outline);
-                }
+            for (const Ptr<Kelvo::Renderer>& renderer : WhatTheHandDraws(id)) {
+                renderer->AddOutline(outline);
             }
             if (outline.empty()) {
                 continue;

@@ -32,6 +32,17 @@ std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& point
     return Kelvo::Rect::FromMinMax(low, high);
 }
 
+std::vector<Kelvo::Vector3> CornersOf(const Kelvo::Bounds& box) {
+    std::vector<Kelvo::Vector3> corners;
+    const Kelvo::Vector3 extents = box.Extents();
+    for (int corner = 0; corner < 8; ++corner) {
+        corners.push_back(box.Center + Kelvo::Vector3{corner & 1 ? extents.x : -extents.x,
+                                                      corner & 2 ? extents.y : -extents.y,
+                                                      corner & 4 ? extents.z : -extents.z});
+    }
+    return corners;
+}
+
 std::vector<Kelvo::Vector2> PixelsBeforeTheEye(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera) {
     const Kelvo::Camera::Projector toScreen = camera.GetScreenProjector();
     std::vector<std::pair<Kelvo::Vector3, float>> before;
@@ -59,14 +70,7 @@ std::vector<Kelvo::Vector2> PixelsBeforeTheEye(const std::vector<Kelvo::Vector3>
         for (const Kelvo::Vector3 point : points) {
             box.Encapsulate(point);
         }
-        std::vector<Kelvo::Vector3> corners;
-        const Kelvo::Vector3 extents = box.Extents();
-        for (int corner = 0; corner < 8; ++corner) {
-            corners.push_back(box.Center + Kelvo::Vector3{corner & 1 ? extents.x : -extents.x,
-                                                          corner & 2 ? extents.y : -extents.y,
-                                                          corner & 4 ? extents.z : -extents.z});
-        }
-        return PixelsBeforeTheEye(corners, camera);
+        return PixelsBeforeTheEye(CornersOf(box), camera);
     }
     for (const auto& [front, frontDepth] : before) {
         for (const auto& [back, backDepth] : behind) {

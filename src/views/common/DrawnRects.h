@@ -15,6 +15,9 @@ namespace Zemra::Zarar::Views {
 /// Where the camera draws the points, in pixels: the rectangle around them, or none where one lies behind the camera.
 std::optional<Kelvo::Rect> ScreenRectOf(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera);
 
+/// The eight corners of a box.
+std::vector<Kelvo::Vector3> CornersOf(const Kelvo::Bounds& box);
+
 /// Where the camera draws the solid that the points span, as pixels whose hull is what is drawn of it: the points
 /// before the camera, and where its edges from those to the points behind it are cut by the near plane.
 std::vector<Kelvo::Vector2> PixelsBeforeTheEye(const std::vector<Kelvo::Vector3>& points, const Kelvo::Camera& camera);

@@ -141,14 +141,7 @@ std::optional<Kelvo::Bounds> ColliderBox(const Kelvo::GameObject& object) {
 
 /// Where the camera draws a box.
 std::optional<Kelvo::Rect> ScreenRectOf(const Kelvo::Bounds& box, const Kelvo::Camera& camera) {
-    std::vector<Kelvo::Vector3> corners;
-    const Kelvo::Vector3 extents = box.Extents();
-    for (int corner = 0; corner < 8; ++corner) {
-        corners.push_back(box.Center + Kelvo::Vector3{corner & 1 ? extents.x : -extents.x,
-                                                      corner & 2 ? extents.y : -extents.y,
-                                                      corner & 4 ? extents.z : -extents.z});
-    }
-    return ScreenRectOf(corners, camera);
+    return ScreenRectOf(Views::CornersOf(box), camera);
 }
 
 /// Whether a rectangle of the screen shows in the picture, however little of it.
