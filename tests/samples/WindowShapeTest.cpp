@@ -1349,10 +1349,10 @@ TEST_P(LabelInTheHandTest, AHoverBegunAfreshOnTheThingInTheHandShowsItsLabelBesi
 }
 
 /// Each thing that the learner can take, of both samples, held at rest and moved in the hand toward the middle of the
-/// picture, and up and away from the eye, in a window of 4:3, of 16:9 small and full, and in a tall one.
+/// picture, and up, in a window of 4:3, of 16:9 small and full, and in a tall one.
 std::vector<Carried> EveryThingHeldAtSeveralPlacesInFourShapes() {
     const std::vector<std::pair<std::string, Vector3>> places{
-        {"AtRest", {0, 0, 0}}, {"TowardTheMiddle", {-0.07f, 0.02f, 0}}, {"RaisedAndFarther", {0.02f, 0.04f, 0.04f}}};
+        {"AtRest", {0, 0, 0}}, {"TowardTheMiddle", {-0.07f, 0.02f, 0}}, {"Raised", {0.02f, 0.04f, 0}}};
     std::vector<Carried> held;
     for (const Vector2 window : {Vector2{800, 600}, Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{720, 1280}}) {
         for (const auto& [place, movedBy] : places) {

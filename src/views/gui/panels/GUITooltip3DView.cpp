@@ -263,7 +263,8 @@ void AddItsPieces(const Helpers::Ploma::WexaRootContext& underneath, const Kelvo
 
 /// What is drawn of the hand that carries a thing, piece by piece, as its glove, its fingers and its sleeve, each as
 /// much of it as lies before the eye and in the picture: the sleeve reaches from behind the eye, and the box of the
-/// whole hand, or of a piece with a point behind the eye, is none. A label of what it carries stands off each.
+/// whole hand, or of a piece with a point behind the eye, is none. A label of what it carries stands off each, as off
+/// what the hands carry: over the glove, it hides the hand that holds the thing, and what the hand does with it.
 void AddTheCarryingHand(const Helpers::Ploma::WexaRootContext& hand, const Kelvo::Camera& camera,
                         TooltipPlacement& placement) {
     for (const Ptr<Kelvo::Renderer>& renderer : hand.GetGameObject().GetComponentsInChildren<Kelvo::Renderer>()) {
@@ -280,7 +281,7 @@ void AddTheCarryingHand(const Helpers::Ploma::WexaRootContext& hand, const Kelvo
                     Kelvo::Rect::FromMinMax(Kelvo::Vector2::Max(drawn->Min(), placement.Picture.Min()),
                                             Kelvo::Vector2::Min(drawn->Max(), placement.Picture.Max()));
                 if (seen.width > 0 && seen.height > 0) {
-                    placement.Pieces.push_back(seen);
+                    placement.Held.push_back(seen);
                 }
             }
         }
