@@ -343,8 +343,8 @@ void SixenseHandController::BendTheForearm() {
     // The elbow is held where it stands with the hand at home, as the model is now drawn (mirrored or turned with a
     // controller): it goes with the player, not with the hand, and at home the forearm is drawn as it is made.
     const Vector3 inHand = hand.InverseTransformPoint(elbow->GetPosition());
-    const Vector3 atRest = parent->TransformPoint(
-        GetRestPosition() + _initialControllerRotation * Vector3::Scale(hand.GetLocalScale(), inHand));
+    const Vector3 atRest = parent->TransformPoint(GetRestPosition() + _initialControllerRotation *
+                                                                          Vector3::Scale(hand.GetLocalScale(), inHand));
     const Vector3 wrist = forearm->GetPosition();
     const Vector3 drawn = elbow->GetPosition() - wrist;
     const Vector3 wanted = atRest - wrist;
