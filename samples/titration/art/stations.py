@@ -118,13 +118,25 @@ def burette(x, z):
     return node, drip
 
 
-def burette_stand(x, z):
-    """The burette hangs at (x, z), over a white tile that shows the faintest colour."""
-    rod = (0.075, 0.15)
-    steel = cylinder(0.005, 0.01, 0.56, 14).moved(rod[0], 0, rod[1])
-    steel += tube([(rod[0], 0.4, rod[1]), (0.005, 0.4, 0.01)], 0.004, smoothing=0)
-    fittings = block(0.026, 0.028, 0.026).moved(rod[0], 0.4, rod[1]) + cylinder(0.0125, 0.392, 0.408)
-    fittings += block(0.12, 0.016, 0.09).moved(rod[0] - 0.01, 0.008, rod[1] + 0.03)
+def burette_stand(x, z, eye):
+    """The burette hangs at (x, z), over a white tile that shows the faintest colour. Its rod, its clamp's arm and its
+    foot stand straight behind the burette as the learner sees it from the bench's eye at `eye` (x, height, z), so that
+    the burette hides them: no label beside the burette or its tap, or beside the flask on the tile, stands over them,
+    and nothing of the stand stands between the burette and what hangs on the wall beside it. The view turns about the
+    eye, so it keeps them hidden however it turns. The rod reaches a hair above the line of sight to the burette's rim,
+    so that what the bench draws of its own stands around the burette in the picture, and a label beside the burette
+    points at the burette rather than at the bench."""
+    depth = 0.15
+    along = (x - eye[0]) / (z - eye[2])
+    rod = (depth * along, depth)
+    rim_height, rim_reach = 0.53 + 0.0013, 0.013 + 0.0013
+    to_rim = math.hypot(x - eye[0], z - eye[2]) - rim_reach
+    to_rod = math.hypot(x + rod[0] - eye[0], z + rod[1] - eye[2])
+    top = eye[1] - BENCH_TOP + (BENCH_TOP + rim_height - eye[1]) * to_rod / to_rim + 0.002
+    steel = cylinder(0.005, 0.01, top, 14).moved(rod[0], 0, rod[1])
+    steel += tube([(rod[0], 0.4, rod[1]), (0.01 * along, 0.4, 0.01)], 0.004, smoothing=0)
+    fittings = block(0.016, 0.028, 0.026).moved(rod[0], 0.4, rod[1]) + cylinder(0.0125, 0.392, 0.408)
+    fittings += block(0.05, 0.016, 0.1).moved(rod[0] + 0.03 * along, 0.008, rod[1] + 0.03)
     return Node("Stand", at=(x, BENCH_TOP, z), parts={
         STEEL: steel,
         PLASTIC: fittings.painted(TEAL),
@@ -168,7 +180,7 @@ def titration_bench():
         spot("BeakerSpot", -0.145, 0.08),
         spot("FlaskSpot", *flask_spot),
         spot("TileSpot", 0.1, -0.02, lift=0.004),
-        burette_stand(0.1, -0.02),
+        burette_stand(0.1, -0.02, (flask_spot[0], *eye)),
         burette_node,
         # A little left of the burette, so that it stays clear of the card when the keys turn the view to the far end.
         wall_meter("Meter", -0.056, 1.43),
