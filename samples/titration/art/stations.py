@@ -182,11 +182,16 @@ def titration_bench():
         spot("TileSpot", 0.1, -0.02, lift=0.004),
         burette_stand(0.1, -0.02, (flask_spot[0], *eye)),
         burette_node,
-        # A little left of the burette, so that it stays clear of the card when the keys turn the view to the far end.
-        wall_meter("Meter", -0.056, 1.43),
+        # Left of the burette, so that it stays clear of the card when the keys turn the view to the far end, and far
+        # enough left to stand above the raised question's tablet in a 4:3 window, where the tablet moves down to leave
+        # the flask and the plot beside it, with the room of a margin between the meter's right and the flask's left
+        # that the tablet's edge below and the card's above take up; no higher than that, so that in an upright window
+        # the meter, the plot and the flask stand together below the raised tablet with a margin to spare.
+        wall_meter("Meter", -0.112, 1.42),
         # Low on the wall, so that its title stands below the card in the upper right in a window of any shape, and
-        # no taller than its graph needs, so that its foot stands above the sleeve of the arm that pours into the flask.
-        monitor(0.48, 1.221, 0.52, 0.25),
+        # no taller than its graph needs, so that its foot stands above the sleeve of the arm that pours into the flask;
+        # right beside the burette, and no wider than the room that the raised tablet leaves beside the flask at 4:3.
+        monitor(0.305, 1.221, 0.28, 0.25),
     ]), drip
 
 
