@@ -41,14 +41,22 @@ constexpr float AssistantEyeHeight = 1.5f;
 /// How much a thing of the bench that holds no vessel counts beside one as large, in the turn aside for a question.
 constexpr float OtherThanAVessel = 0.1f;
 /// In a window narrower than 3:2 the raised tablet takes two thirds of its width and more, wherever it goes, and a move
-/// to the window's side leaves no more room beside it; in an upright one it leaves room above or below it, and moves
-/// only along the window's height. Between the two it stays, and the view turns alone, to what the question asks about
-/// and then to what is read beside it, as in any window.
+/// to the window's side leaves no more room beside it: there it moves only along the window's height. In an upright one
+/// that leaves room above or below it.
 constexpr float WideEnoughToReadBeside = 1.5f;
 constexpr float TallEnoughToReadAbove = 1.0f;
+constexpr float WideEnoughForAllTheBench = 1.7f;
 
-bool IsRoomToMoveTheTablet(float aspect) {
-    return aspect >= WideEnoughToReadBeside || aspect < TallEnoughToReadAbove;
+bool IsRoomToMoveTheTabletAcross(float aspect) {
+    return aspect >= WideEnoughToReadBeside;
+}
+
+/// Between the two, as at 4:3 and 16:10, the tablet leaves a column beside it and a strip above or below it, too little
+/// for all the bench: what is read there, as a meter or a plot, counts as much as a vessel of the same size, so that
+/// the view keeps the readings with what the question asks about rather than the bottles further along the bench, and
+/// the tablet moves up or down only to make room for readings.
+bool IsCrowdedBesideTheTablet(float aspect) {
+    return aspect >= TallEnoughToReadAbove && aspect < WideEnoughForAllTheBench;
 }
 
 bool AreOverlapping(const Kelvo::Rect& a, const Kelvo::Rect& b) {
@@ -403,8 +411,7 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
             const bool isInSight = AreOverlapping(thing.Drawn, {0, 0, 1, 1});
             const bool isCovered = !isShown && isInSight;
             const float size = thing.Drawn.width * aspect * thing.Drawn.height;
-            thing.Weight =
-                size * (isCovered ? 1.0f : (isShown ? 0.1f : 0.0f)) * (thing.IsVessel ? 1.0f : OtherThanAVessel);
+            thing.Weight = size * (isCovered ? 1.0f : (isShown ? 0.1f : 0.0f)) * AsWhatIsAskedAbout(thing, aspect);
             thing.ReadWeight = thing.IsReading && isInSight ? size : 0.0f;
             isAnyCovered = isAnyCovered || isCovered;
         }
@@ -417,7 +424,7 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
                 _keptForTheQuestion,
                 [&thing](const Weak<ViewModels::Element>& kept) { return kept.Get() == thing.Element.Get(); });
             const float size = thing.Drawn.width * aspect * thing.Drawn.height;
-            thing.Weight = isKept ? size * (thing.IsVessel ? 1.0f : OtherThanAVessel) : 0.0f;
+            thing.Weight = isKept ? size * AsWhatIsAskedAbout(thing, aspect) : 0.0f;
             thing.ReadWeight = isKept && thing.IsReading ? size : 0.0f;
         }
     }
@@ -463,6 +470,13 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
     return TurnAside::Turned;
 }
 
+float FreeLookCameraController::AsWhatIsAskedAbout(const ThingDrawn& thing, float aspect) {
+    if (!IsCrowdedBesideTheTablet(aspect)) {
+        return thing.IsVessel ? 1.0f : OtherThanAVessel;
+    }
+    return thing.IsReading || (thing.IsVessel && !thing.IsFixed) ? 1.0f : OtherThanAVessel;
+}
+
 bool FreeLookCameraController::IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift,
                                        const std::vector<Kelvo::Rect>& covers) {
     // A margin of a hundredth of the view keeps what is shown off the frames of what covers it and the window's edge.
@@ -503,19 +517,26 @@ std::vector<Kelvo::Rect> FreeLookCameraController::CoversWithTheKivtabMoved(cons
 std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseShift(
     const std::vector<ThingDrawn>& things, const std::vector<Kelvo::Rect>& covers, int moving,
     const std::vector<Kelvo::Rect>& panels, float aspect) {
-    // The tablet stays where it is, or goes as far as the window's margin towards a side or a corner, in an upright
-    // window towards its top or its foot, making room on the other, where the room beside it at its own place is too
-    // narrow for what is read there; but never under a card or a button of the overlay.
+    // The tablet stays where it is, or goes as far as the window's margin towards a side or a corner, in a window
+    // narrower than 3:2 towards its top or its foot, making room on the other, where the room beside it at its own
+    // place is too narrow for what is read there; but never under a card or a button of the overlay.
     constexpr float Margin = 0.01f;
+    float total = 0;
+    float totalRead = 0;
+    for (const ThingDrawn& thing : things) {
+        total += thing.Weight;
+        totalRead += thing.ReadWeight;
+    }
     const Kelvo::Rect& kivtab = covers.front();
-    const bool isRoomToMove = IsRoomToMoveTheTablet(aspect);
-    const bool isUpright = aspect < TallEnoughToReadAbove;
-    const std::array<float, 3> across =
-        isUpright ? std::array<float, 3>{} : std::array<float, 3>{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x};
-    const std::array<float, 3> up{0, Margin - kivtab.y, 1 - Margin - kivtab.Max().y};
+    const std::array<float, 3> across = IsRoomToMoveTheTabletAcross(aspect)
+                                            ? std::array<float, 3>{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x}
+                                            : std::array<float, 3>{};
+    const bool isToMoveUp = !IsCrowdedBesideTheTablet(aspect) || totalRead > 0;
+    const std::array<float, 3> up =
+        isToMoveUp ? std::array<float, 3>{0, Margin - kivtab.y, 1 - Margin - kivtab.Max().y} : std::array<float, 3>{};
     std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>> kivtabMoves{{{}, covers}};
-    for (const float kivtabAcross : isRoomToMove ? across : std::array<float, 3>{}) {
-        for (const float kivtabUp : isRoomToMove ? up : std::array<float, 3>{}) {
+    for (const float kivtabAcross : across) {
+        for (const float kivtabUp : up) {
             // Where a card or a button stands in the way, the tablet goes as far as it can short of it.
             const auto isUnderACard = [&](Kelvo::Vector2 by) {
                 Kelvo::Rect moved = kivtab;
@@ -535,12 +556,6 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
                 kivtabMoves.emplace_back(by, CoversWithTheKivtabMoved(covers, moving, by));
             }
         }
-    }
-    float total = 0;
-    float totalRead = 0;
-    for (const ThingDrawn& thing : things) {
-        total += thing.Weight;
-        totalRead += thing.ReadWeight;
     }
     std::optional<Shift> best;
     float bestShown = 0;
@@ -671,7 +686,8 @@ std::vector<FreeLookCameraController::ThingDrawn> FreeLookCameraController::Draw
         isReading = false;
         if (const std::optional<Kelvo::Rect> seen =
                 child && child->IsVisibleInHierarchy() ? drawnWithAllIn(*child) : std::nullopt) {
-            drawn.push_back({child, InShares(*seen, pixels), isVessel, isReading, 0, 0});
+            drawn.push_back({child, InShares(*seen, pixels), isVessel, isReading,
+                             Cast<ViewModels::Container>(child.Get()) != nullptr, 0, 0});
         }
     }
     return drawn;

@@ -63,11 +63,15 @@ private:
         bool IsVessel = false;
         /// It shows something to read on a screen of its own, as a meter or a plot.
         bool IsReading = false;
+        /// It is a vessel fixed to the place, not one set down in a place of it.
+        bool IsFixed = false;
         /// How much it counts as what the question asks about, and as what is read beside it.
         float Weight = 0;
         float ReadWeight = 0;
     };
     static std::vector<ThingDrawn> DrawnThingsOf(const ViewModels::Element& place, const Kelvo::Camera& camera);
+    /// How much a thing counts as what the question asks about, beside a vessel as large, in a window of that shape.
+    static float AsWhatIsAskedAbout(const ThingDrawn& thing, float aspect);
     /// Whether the thing, shifted that far across the view, lies whole in it and clear of all that `covers`.
     static bool IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift, const std::vector<Kelvo::Rect>& covers);
     /// How much of the thing, shifted that far across the view, stays in sight cut off by the window's edge.
