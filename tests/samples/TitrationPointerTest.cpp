@@ -676,10 +676,15 @@ protected:
     /// How many pixels around the flask are pink: much red and blue, less green.
     int PinkPixelsAtTheFlask() { return PinkPixelsNear(ScreenPointOf("Flask"), 60); }
     int PinkPixelsNear(Vector2 middle, int reach) {
+        const auto side = static_cast<float>(2 * reach);
+        return PinkPixelsIn({middle.x - static_cast<float>(reach), middle.y - static_cast<float>(reach), side, side});
+    }
+    /// How many pixels of the picture within `area` are pink.
+    int PinkPixelsIn(const Kelvo::Rect& area) {
         const Kelvo::Image& picture = Draw();
         int pink = 0;
-        for (int y = std::max(0, int(middle.y) - reach); y < std::min(picture.Height, int(middle.y) + reach); ++y) {
-            for (int x = std::max(0, int(middle.x) - reach); x < std::min(picture.Width, int(middle.x) + reach); ++x) {
+        for (int y = std::max(0, int(area.y)); y < std::min(picture.Height, int(area.Max().y)); ++y) {
+            for (int x = std::max(0, int(area.x)); x < std::min(picture.Width, int(area.Max().x)); ++x) {
                 const Kelvo::Color32 p = picture.At(x, y);
                 pink += p.r > 180 && p.b > 120 && p.g < p.r - 60 ? 1 : 0;
             }
@@ -2148,8 +2153,11 @@ TEST_F(TitrationPointerTest, AResumedLabDrawsTheCurvePlottedBeforeTheSaveOnTheMo
     GetEngine().GetFocusManager()->Focus(
         &CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("TitrationBench")), true);
     RunSeconds(3);
-    // The thin pink line with its dots, where an empty plot has none.
-    EXPECT_GT(PinkPixelsNear(ScreenPointOf("Monitor"), 100), 25);
+    // The pink line with its dots, where an empty plot has none: the curve runs across the plot from its first volume
+    // to its last, so that it shows pink in about a pixel of every few columns of the plot as it is drawn, however
+    // large the window draws the plot.
+    const Kelvo::Rect plot = ScreenRectOf("Monitor");
+    EXPECT_GT(static_cast<float>(PinkPixelsIn(plot)), plot.width / 8) << "on the plot drawn at " << plot.ToString();
 }
 
 /// A save that fails on a full disk is told on the screen, where the learner sees it, and goes away with its button.

@@ -1681,8 +1681,8 @@ TEST_P(ChosenOrPointedAtTest, ALabelStandsAlikeChosenByKeysOrPointedAt) {
 
 namespace {
 
-/// The titration's second bench, played by mouse: in a wide window the first bench shows at its side, cut by the
-/// picture's edge. At the first lab's bench and the titration's first, the edge cuts no thing that takes a click in
+/// The titration's second bench, played by mouse: in a window wider than 21:9 the first bench shows at its side, cut by
+/// the picture's edge. At the first lab's bench and the titration's first, the edge cuts no thing that takes a click in
 /// any shape.
 class PartlySeenTest : public WindowShapeTest {
 protected:
@@ -1741,12 +1741,12 @@ protected:
         return cut;
     }
 
-    /// Wider than 16:9 and narrower than 21:9, at two heights: the edge cuts the first bench at every width, from a
-    /// sliver of the meter to the meter whole with the bottles on it.
+    /// Wider than 21:9, to 32:9, at two heights: the edge cuts the first bench at every width, from a sliver of its pH
+    /// plot to the plot whole with the meter beside it.
     static std::vector<Vector2> EveryWidthThatCutsTheFirstBench() {
         std::vector<Vector2> sizes;
         for (const float height : {720.0f, 1080.0f}) {
-            for (float aspect = 1.8f; aspect < 2.39f; aspect += 0.05f) {
+            for (float aspect = 2.4f; aspect < 3.6f; aspect += 0.1f) {
                 sizes.push_back({std::round(height * aspect), height});
             }
         }
@@ -1797,7 +1797,9 @@ protected:
 
 TEST_F(PartlySeenTest, TheLabelOfAThingThatTheEdgeCutsStandsAtWhatShowsOfIt) {
     ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
-    ExpectEachCutThingLabelledAtWhatShows(EveryShape, 1);
+    std::vector<Vector2> shapes = EveryShape;
+    shapes.emplace_back(3840, 1080);
+    ExpectEachCutThingLabelledAtWhatShows(shapes, 1);
 }
 
 /// However little of the first bench shows at the edge, its label stands at that.
@@ -2506,14 +2508,6 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
     return cases;
 }
 
-/// The windows from 4:3 to 16:10, of any size, in which the question's tablet, raised at the titration, takes too much
-/// of the width to leave the meter, the flask and the pH plot whole beside it, and too much of the height to leave them
-/// above or below it. The README tells what it covers or cuts there.
-bool IsCrowdedByTheRaisedQuestion(const QuestionOnTheBench& road) {
-    const float aspect = road.Size.x / road.Size.y;
-    return road.Lab == "Titration" && aspect > 4.0f / 3 - 0.01f && aspect < 16.0f / 10 + 0.01f;
-}
-
 class ReadingsInEveryShapeTest : public TabletBesideTheBenchTest {
 protected:
     /// Whatever the learner reads lies whole in the window, under nothing else, and its print is large enough to
@@ -2575,8 +2569,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, ReadingsInEveryShapeTest, testing::ValuesIn(Ever
 
 /// From the bench to its question, at rest after each thing the learner does, amid each pour and among the taps of
 /// the burette, and with the question's tablet raised: nothing that the learner reads is cut by the window's edge or
-/// covered by another thing. With the question up the tablet and the cards are held to that in every window, and the
-/// bench's readings in every window that leaves room for them beside, above or below the tablet.
+/// covered by another thing, in every window: with the question up the tablet, the cards and the bench's readings too.
 TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnyStep) {
     const QuestionOnTheBench& road = GetParam();
     const std::string window = NameOf(road.Size);
@@ -2584,10 +2577,7 @@ TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnySt
         if (moment.ends_with("drag 1, step 10")) {
             Testing::CapturePicture(Format("readings-{0}-{1}-pouring", road.Name, window));
         }
-        const bool isQuestionUp = bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId());
-        const bool isRead = !isQuestionUp || !IsCrowdedByTheRaisedQuestion(road);
-        ExpectNothingToReadCutOrCovered(window + ", " + road.Name + ", " + moment,
-                                        isRead ? road.Things : std::vector<std::string>{});
+        ExpectNothingToReadCutOrCovered(window + ", " + road.Name + ", " + moment, road.Things);
     };
     ASSERT_NO_FATAL_FAILURE(ComeToTheBenchOf(road.Lab, "first-lab-readings"));
     Testing::CapturePicture(Format("readings-{0}-{1}-bench", road.Name, window));
