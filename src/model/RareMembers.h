@@ -22,6 +22,8 @@ public:
 
     /// The members, or those that every model starts with while none is given.
     const Members& Get() const { return _members ? *_members : Starting(); }
+    /// Whether every member still has the value that it starts with, as none was ever given another.
+    bool AreAllStarting() const { return !_members; }
 
     /// Gives the member a value; a value that the member starts with makes no block. A number is compared bit for
     /// bit, so that -0 and a NaN are kept as they came.

@@ -52,6 +52,8 @@ public:
     void SetAnimatorState(OptionalText value) { _look.Set(&Look::AnimatorState, std::move(value)); }
 
     ChildModels GetChildModels() const override;
+    /// Whether every member of how the clip plays and of what else the state changes is as a state starts.
+    bool LeavesItsLookAsItStarts() const { return _look.AreAllStarting(); }
 
 private:
     /// What most states leave as it starts: how the clip plays and what else the state changes.

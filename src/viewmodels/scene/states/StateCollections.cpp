@@ -95,8 +95,8 @@ void StateGroupCollection::Hide() {
 }
 
 Ptr<State> StateGroupCollection::GetState(std::string_view stateId) const {
-    for (const Ptr<State> state : GetAllStates()) {
-        if (state->GetId() == stateId) {
+    for (const Ptr<StateGroup> group : *this) {
+        if (const Ptr<State> state = group->FindState(stateId)) {
             return state;
         }
     }
@@ -133,7 +133,7 @@ std::vector<std::string> StateGroupCollection::GetActiveStates() const {
 
 std::vector<Ptr<Element>> StateGroupCollection::GetChildElements() const {
     std::vector<Ptr<Element>> descendants;
-    for (const Ptr<State> state : GetAllStates()) {
+    for (const Ptr<State> state : GetMadeStates()) {
         descendants.insert(descendants.end(), state->GetElements()->begin(), state->GetElements()->end());
         for (const Ptr<Element> element : *state->GetElements()) {
             std::ranges::copy(element->GetChildElements(), std::back_inserter(descendants));
@@ -144,7 +144,7 @@ std::vector<Ptr<Element>> StateGroupCollection::GetChildElements() const {
 
 std::vector<Ptr<Placeholder>> StateGroupCollection::GetChildPlaceholder() const {
     std::vector<Ptr<Placeholder>> placeholders;
-    for (const Ptr<State> state : GetAllStates()) {
+    for (const Ptr<State> state : GetMadeStates()) {
         for (const Ptr<Element> element : *state->GetElements()) {
             if (const Ptr<Placeholder> placeholder = Cast<Placeholder>(element)) {
                 placeholders.push_back(placeholder);
@@ -157,11 +157,14 @@ std::vector<Ptr<Placeholder>> StateGroupCollection::GetChildPlaceholder() const 
     return placeholders;
 }
 
-std::vector<Ptr<State>> StateGroupCollection::GetAllStates() const {
+// A state still held as its model holds no element.
+std::vector<Ptr<State>> StateGroupCollection::GetMadeStates() const {
     std::vector<Ptr<State>> states;
     for (const Ptr<StateGroup> group : *this) {
         for (int index = 0; index < group->GetStateCount(); ++index) {
-            states.push_back(group->GetStateAt(index));
+            if (const Ptr<State> state = group->GetStateIfMade(index)) {
+                states.push_back(state);
+            }
         }
     }
     return states;

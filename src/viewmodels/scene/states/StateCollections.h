@@ -46,7 +46,7 @@ public:
     std::vector<Ptr<Placeholder>> GetChildPlaceholder() const;
 
 private:
-    std::vector<Ptr<State>> GetAllStates() const;
+    std::vector<Ptr<State>> GetMadeStates() const;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Collections

@@ -53,21 +53,36 @@ std::string GotoState(std::string_view state,
 
 constexpr std::string_view TwoStates = R"(<State Id="Closed" IsDefault="true"/><State Id="Open" AnimationId="Open"/>)";
 
-/// Runs a lab one way and the other, each group's `States` made with the group or when it is first read, and writes
-/// down whatever the lab shows: each save, the states that the elements report, what the lab logged and a recorded
-/// history.
+/// How a lab's groups hold their states.
+enum class Holding {
+    /// Every group makes its states and their collection as it is made.
+    AtOnce,
+    /// The collection waits for its first reader; every state is made with its group.
+    Collected,
+    /// The collection waits, and so does each state that may, held as its model.
+    HeldAsModels,
+};
+
+/// Runs a lab each way that its groups may hold their states, and writes down whatever the lab shows: each save, the
+/// states that the elements report, what the lab logged and a recorded history.
 class StatesCollectedWhenNeededTest : public Testing::ScriptFixture {
 protected:
-    ~StatesCollectedWhenNeededTest() override { StateGroup::SetStatesCollectedWhenNeeded(true); }
+    ~StatesCollectedWhenNeededTest() override {
+        StateGroup::SetStatesCollectedWhenNeeded(true);
+        StateGroup::SetStatesHeldAsModelsWhenNeeded(true);
+    }
 
     struct Run {
         std::vector<std::string> Trace;
         /// Groups whose `States` was still to be made once the lab had started.
         int Waiting = 0;
+        /// States held as their models once the lab had started.
+        int Held = 0;
     };
 
-    Run Play(const std::string& lab, bool areCollectedWhenNeeded, bool isRecorded, std::string_view rest = {}) {
-        StateGroup::SetStatesCollectedWhenNeeded(areCollectedWhenNeeded);
+    Run Play(const std::string& lab, Holding holding, bool isRecorded, std::string_view rest = {}) {
+        StateGroup::SetStatesCollectedWhenNeeded(holding != Holding::AtOnce);
+        StateGroup::SetStatesHeldAsModelsWhenNeeded(holding == Holding::HeldAsModels);
         const GuidSequence ids{11};
         Log.Clear();
         SettingsAttributes = isRecorded ? R"(IsPlayHistoryRecordMode="true")" : "";
@@ -77,7 +92,8 @@ protected:
             Stop();
             return run;
         }
-        run.Waiting = CountWaiting();
+        run.Waiting = CountWaiting(&StateGroup::AreStatesStillToBeCollected);
+        run.Held = CountWaiting(&StateGroup::CountStatesHeldAsModels);
         Note(run, "started");
         Attempt(run, "click", [&] {
             Find<Element>("Flask").OnGameObjectClick(HandType::Primary, true);
@@ -131,23 +147,31 @@ protected:
         std::string Lab;
         /// The groups, of the elements, the cork and the jar, whose collection waits in it.
         int Waiting;
+        /// The states of those groups that are held as their models in it.
+        int Held;
         /// Further children of the engine, such as its items.
         std::string Rest;
     };
 
-    /// Plays each lab both ways, unrecorded and recorded, and compares what each shows.
+    /// Plays each lab each way, unrecorded and recorded, and compares what each shows with what the lab whose groups
+    /// make everything at once shows.
     template <std::size_t Count>
     void ExpectSameEitherWay(const LabCase (&labs)[Count]) {
         // What the first lab of the process logs once is no lab's.
-        Play(labs[0].Lab, false, false, labs[0].Rest);
+        Play(labs[0].Lab, Holding::AtOnce, false, labs[0].Rest);
         for (const LabCase& lab : labs) {
             for (const bool isRecorded : {false, true}) {
                 SCOPED_TRACE(lab.Name + (isRecorded ? ", recorded" : ""));
-                const Run atOnce = Play(lab.Lab, false, isRecorded, lab.Rest);
-                const Run whenNeeded = Play(lab.Lab, true, isRecorded, lab.Rest);
+                const Run atOnce = Play(lab.Lab, Holding::AtOnce, isRecorded, lab.Rest);
                 EXPECT_EQ(atOnce.Waiting, 0);
-                EXPECT_EQ(whenNeeded.Waiting, lab.Waiting);
-                ExpectSameTrace(atOnce.Trace, whenNeeded.Trace);
+                EXPECT_EQ(atOnce.Held, 0);
+                for (const Holding holding : {Holding::Collected, Holding::HeldAsModels}) {
+                    SCOPED_TRACE(holding == Holding::Collected ? "collected when first read" : "held as models");
+                    const Run whenNeeded = Play(lab.Lab, holding, isRecorded, lab.Rest);
+                    EXPECT_EQ(whenNeeded.Waiting, lab.Waiting);
+                    EXPECT_EQ(whenNeeded.Held, holding == Holding::HeldAsModels ? lab.Held : 0);
+                    ExpectSameTrace(atOnce.Trace, whenNeeded.Trace);
+                }
             }
         }
     }
@@ -201,12 +225,14 @@ private:
         return Text::Join(" ", found);
     }
 
-    int CountWaiting() const {
+    /// `count` summed over the groups of the elements, the cork and the jar.
+    template <class Count>
+    int CountWaiting(Count count) const {
         int waiting = 0;
         for (const std::string id : {"Flask", "Stand", "Cork", "Jar"}) {
             const auto element = Cast<Element>(FindOrNull(id));
             for (const Ptr<StateGroup> group : GroupsOf(element)) {
-                waiting += group->AreStatesStillToBeCollected();
+                waiting += static_cast<int>(std::invoke(count, *group));
             }
         }
         return waiting;
@@ -223,44 +249,45 @@ TEST_F(StatesCollectedWhenNeededTest, AGroupWhoseStatesAreCollectedWhenFirstRead
     const std::string child = R"(<Elements><Element Id="Cork"><StateGroups><StateGroup Id="Seat"><States>
           <State Id="In" IsDefault="true"/><State Id="Out"/></States></StateGroup></StateGroups></Element></Elements>)";
     const LabCase labs[] = {
-        {"the sample's group", LabOf(Group("Lid", TwoStates), GotoState("Open")), 2},
-        {"one state", LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/>)"), GotoState("Closed")), 2},
+        {"the sample's group", LabOf(Group("Lid", TwoStates), GotoState("Open")), 2, 2},
+        {"one state", LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/>)"), GotoState("Closed")), 2, 1},
         {"three states, none the default",
          LabOf(Group("Lid", R"(<State Id="Closed"/><State Id="Open"/><State Id="Half"/>)"), GotoState("Half"),
                GotoState("Closed")),
-         2},
-        {"a saved current state", LabOf(Group("Lid", TwoStates, R"(CurrentStateId="Open")"), GotoState("Closed")), 2},
+         2, 4},
+        {"a saved current state", LabOf(Group("Lid", TwoStates, R"(CurrentStateId="Open")"), GotoState("Closed")), 2,
+         1},
         {"a saved current state that is not there",
-         LabOf(Group("Lid", TwoStates, R"(CurrentStateId="Ajar")"), GotoState("Open")), 2},
+         LabOf(Group("Lid", TwoStates, R"(CurrentStateId="Ajar")"), GotoState("Open")), 2, 2},
         {"states without ids, whose ids are made up",
-         LabOf(Group("Lid", R"(<State IsDefault="true"/><State/>)"), GotoState("Open")), 2},
-        {"a change to a state that is not there", LabOf(Group("Lid", TwoStates), GotoState("Ajar")), 2},
+         LabOf(Group("Lid", R"(<State IsDefault="true"/><State/>)"), GotoState("Open")), 2, 1},
+        {"a change to a state that is not there", LabOf(Group("Lid", TwoStates), GotoState("Ajar")), 2, 2},
         {"a change of the other element",
-         LabOf(Group("Lid", TwoStates), GotoState("High", R"(TargetElement="{Binding ElementId=Stand}")")), 2},
+         LabOf(Group("Lid", TwoStates), GotoState("High", R"(TargetElement="{Binding ElementId=Stand}")")), 2, 2},
         {"states with elements of their own",
          LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Open">)" + child + "</State>"),
                GotoState("Open"), GotoState("Closed")),
-         3},
+         3, 2},
         {"a state with triggers of its own",
          LabOf(Group("Lid", Format(R"(<State Id="Closed" IsDefault="true"/><State Id="Open"><Triggers>{0}</Triggers>
                                         </State>)",
                                    On("go", GotoState("High", R"(TargetElement="{Binding ElementId=Stand}")")))),
                GotoState("Open")),
-         2},
+         2, 1},
         {"two groups",
          LabOf(Group("Lid", TwoStates) + Group("Label", R"(<State Id="Blank"/><State Id="Named"/>)"),
                GotoState("Open") + GotoState("Named")),
-         3},
-        {"an empty group", LabOf(Group("Lid", ""), GotoState("Open")), 1},
-        {"a duplicate id", LabOf(Group("Lid", R"(<State Id="Closed"/><State Id="Closed"/>)"), GotoState("Open")), 0},
+         3, 4},
+        {"an empty group", LabOf(Group("Lid", ""), GotoState("Open")), 1, 1},
+        {"a duplicate id", LabOf(Group("Lid", R"(<State Id="Closed"/><State Id="Closed"/>)"), GotoState("Open")), 0, 0},
         {"a group read by name through a binding",
          LabOf(Group("Lid", TwoStates), GotoState("Open"), "",
                R"(Title="{Binding StateGroups.Lid.States.1.Id, ElementId=Flask}")"),
-         1},
+         1, 1},
         {"the current state read through a binding",
          LabOf(Group("Lid", TwoStates), GotoState("Open"), "",
                R"(Title="{Binding StateGroups.Lid.CurrentState.Id, ElementId=Flask}")"),
-         2},
+         2, 2},
     };
     Testing::ExpectLogged("Can't find state with Id");
     Testing::ExpectLogged("is empty");
@@ -284,49 +311,49 @@ TEST_F(StatesCollectedWhenNeededTest, WhatReachesAGroupsStatesBesideTheirCollect
         {"a condition on the current state's id",
          LabOf(Group("Lid", TwoStates), GotoState("Open"), "", "",
                when("{Binding StateGroups.Lid.CurrentState.Id, ElementId=Flask}", "Open", toHigh)),
-         2},
+         2, 2},
         {"a condition on a state read by its place",
          LabOf(Group("Lid", TwoStates), GotoState("Open"), "", "",
                when("{Binding StateGroups.Lid.States.1.IsActive, ElementId=Flask}", "true", toHigh)),
-         1},
+         1, 1},
         {"a setter that reads a state only after the state changed",
          LabOf(Group("Lid", TwoStates), GotoState("Open"),
                R"(<Setter HashedPath="Read" Target="{Binding Tooltip, ElementId=Stand}"
                           Value="{Binding StateGroups.Lid.States.1.IsActive, ElementId=Flask}"/>)"),
-         2},
+         2, 2},
         {"a state's own binding to what changes",
          LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/>
                                <State Id="Open" AnimationId="{Binding Title, ElementId=Stand}"/>)"),
                GotoState("Open"),
                R"(<Setter HashedPath="Ajar" Target="{Binding Title, ElementId=Stand}" Value="Ajar"/>)",
                R"(Title="Wide")"),
-         2},
+         2, 1},
         {"a state whose id is an element's",
          LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Jar"/>)"), GotoState("Jar"),
                GotoState("Off", R"(TargetElement="{Binding ElementId=Jar}")"), "", "", jar),
-         3},
+         3, 3},
         {"two states whose ids differ by case",
-         LabOf(Group("Lid", R"(<State Id="Open"/><State Id="open"/>)"), GotoState("open")), 2},
+         LabOf(Group("Lid", R"(<State Id="Open"/><State Id="open"/>)"), GotoState("open")), 2, 3},
         {"two states whose ids differ by a blank",
-         LabOf(Group("Lid", R"(<State Id="Open"/><State Id="Open "/>)"), GotoState("Open")), 2},
+         LabOf(Group("Lid", R"(<State Id="Open"/><State Id="Open "/>)"), GotoState("Open")), 2, 3},
         {"a group and its state of one id",
          LabOf(Group("Lid", R"(<State Id="Lid" IsDefault="true"/><State Id="Open"/>)"), GotoState("Open"),
                GotoState("Lid")),
-         2},
+         2, 2},
         {"a placeholder within a state",
          LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Open"><Elements>
                                <Placeholder Id="Spot"/></Elements></State>)"),
                GotoState("Open"), GotoState("Closed")),
-         2},
+         2, 1},
         {"an element destroyed before its group is read",
          LabOf(Group("Lid", TwoStates), GotoState("Open"),
                R"(<DestroyItem HashedPath="Gone" TargetElement="{Binding ElementId=Jar}"/>)", "", "", jar),
-         3},
+         3, 3},
         {"an element destroyed after its state changed",
          LabOf(Group("Lid", TwoStates),
                GotoState("Open") + GotoState("Off", R"(TargetElement="{Binding ElementId=Jar}")"),
                R"(<DestroyItem HashedPath="Gone" TargetElement="{Binding ElementId=Jar}"/>)", "", "", jar),
-         3},
+         3, 3},
         {"an item with a group of its own made into a placeholder within a state",
          LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Open"><Elements>
                                <Placeholder Id="Spot"/></Elements></State>)"),
@@ -334,10 +361,60 @@ TEST_F(StatesCollectedWhenNeededTest, WhatReachesAGroupsStatesBesideTheirCollect
                               ItemId="Tube" NewId="Tube1"/>)" +
                    GotoState("Open"),
                GotoState("Full", R"(TargetElement="{Binding ElementId=Tube1}")")),
-         2,
+         2, 1,
          R"(<Items><Element Id="Tube"><StateGroups><StateGroup Id="Fill"><States>
               <State Id="Empty" IsDefault="true"/><State Id="Full"/></States></StateGroup></StateGroups></Element></Items>)"},
     };
+    ExpectSameEitherWay(labs);
+}
+
+/// The states that a group may hold as their models until they are first read, beside those that it must make with
+/// it: a state entered by id, by a toggle, from another element and by a binding of its place; one whose id names no
+/// element to a binding; and one of each kind that is made at once (a text that an expression gives in each of its
+/// texts, a data context, its own scope, a look of its own, a made-up id, the default and the saved current state).
+TEST_F(StatesCollectedWhenNeededTest, AStateHeldAsItsModelUntilFirstReadActsAsOneMadeWithItsGroup) {
+    const std::string toHigh = GotoState("High", R"(TargetElement="{Binding ElementId=Stand}")");
+    const auto withOpen = [](std::string_view attributes) {
+        return Group("Lid", Format(R"(<State Id="Closed" IsDefault="true"/><State Id="Open" {0}/>)", attributes));
+    };
+    const LabCase labs[] = {
+        {"four states entered by id out of their order",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Ajar"/><State Id="Open"/>
+                               <State Id="Gone"/>)"),
+               GotoState("Open"), GotoState("Ajar")),
+         2, 4},
+        {"a held state entered by the other element's click", LabOf(withOpen(""), toHigh, GotoState("Open")), 2, 2},
+        {"a binding that names a held state as an element",
+         LabOf(withOpen(""), GotoState("Open"), "", R"(Title="{Binding Id, ElementId=Open}")"), 2, 2},
+        {"a binding to a held state's place, read after it was entered",
+         LabOf(withOpen(""), GotoState("Open"),
+               R"(<Setter HashedPath="Read" Target="{Binding Tooltip, ElementId=Stand}"
+                          Value="{Binding StateGroups.Lid.States.1.Id, ElementId=Flask}"/>)"),
+         2, 2},
+        {"plain texts of its own",
+         LabOf(withOpen(R"(Title="Wide open" Tags="Lid;Open" IsVisible="false")"), GotoState("Open")), 2, 2},
+        {"a title that a binding gives",
+         LabOf(withOpen(R"(Title="{Binding Title, ElementId=Stand}")"), GotoState("Open"), "", R"(Title="Wide")"), 2,
+         1},
+        {"a visibility that a binding gives",
+         LabOf(withOpen(R"(IsVisible="{Binding IsVisible, ElementId=Stand}")"), GotoState("Open")), 2, 1},
+        {"tags that a binding gives", LabOf(withOpen(R"(Tags="{Binding Title, ElementId=Stand}")"), GotoState("Open")),
+         2, 1},
+        {"a data context", LabOf(withOpen(R"(DataContext="{Binding ElementId=Stand}")"), GotoState("Open")), 2, 1},
+        {"a scope of its own", LabOf(withOpen(R"(IsScope="true")"), GotoState("Open")), 2, 1},
+        {"a look of its own", LabOf(withOpen(R"(AnimationSpeed="2" SoundEffect="Click")"), GotoState("Open")), 2, 1},
+        {"the clip's first frame", LabOf(withOpen(R"(AnimationId="{Reset}")"), GotoState("Open")), 0, 0},
+        {"two defaults", LabOf(withOpen(R"(IsDefault="true")"), GotoState("Closed")), 2, 1},
+        {"a toggle from no state past a made-up id",
+         LabOf(Group("Lid", R"(<State/><State Id="Open"/><State Id="Ajar"/>)"), GotoState("Shut")), 2, 3},
+        {"a made-up id beside a held state",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State/><State Id="Open"/>)"), GotoState("Open")),
+         2, 2},
+    };
+    // A clip's first frame written as `{Reset}` is read as an expression that no lab knows, and the start fails, the
+    // same either way.
+    Testing::ExpectLogged("There is no markup extension named 'Reset'");
+    Testing::ExpectLogged("Can't find state with Id");
     ExpectSameEitherWay(labs);
 }
 
