@@ -249,16 +249,25 @@ void ScreenReader::StopIfPlaying() {
 
 // What the keys choose or press may have words whose audio is still on its way: they asked for it a moment before,
 // or never. Silence would leave the learner not knowing what was chosen, so the words are said when their audio comes,
-// unless the reader has started anything since (a newer choice among them), which stays the last thing heard.
+// unless the reader has started anything since (a newer choice among them), which stays the last thing heard, or the
+// lab has spoken since: the reader says nothing over a voice-over, and words said after one would seem to answer it.
 void ScreenReader::AwaitTheWords(const std::string& words, Ptr<ViewModels::Viewable> of, WordsReader wordsOf) {
     _awaitedWords = IsPlaying() ? std::string() : words;
     _awaitedOf = of;
     _awaitedWordsOf = wordsOf;
     _awaitedAfter = _startedClips;
+    _awaitedAfterVoices = VoicesStarted();
+}
+
+uint64_t ScreenReader::VoicesStarted() const {
+    const Ptr<Interfaces::IEngine> engine = _engine;
+    const auto voices = engine ? engine->GetVoiceManager() : nullptr;
+    return voices ? voices->GetVoicesStarted() : 0;
 }
 
 void ScreenReader::OnPhraseArrived(Core::VoiceOvers::VoicedPhrase& phrase) {
-    if (_awaitedWords.empty() || _startedClips != _awaitedAfter || _isDestroyed) {
+    if (_awaitedWords.empty() || _startedClips != _awaitedAfter || VoicesStarted() != _awaitedAfterVoices ||
+        _isDestroyed) {
         return;
     }
     // The thing's words may have changed again while those asked for at the choice were on their way: only the

@@ -75,6 +75,8 @@ private:
     using WordsReader = std::string (*)(const ViewModels::Viewable&);
     void AwaitTheWords(const std::string& words, Ptr<ViewModels::Viewable> of = nullptr, WordsReader wordsOf = nullptr);
     void OnPhraseArrived(Core::VoiceOvers::VoicedPhrase& phrase);
+    /// The voices that the lab's voice manager has begun so far.
+    uint64_t VoicesStarted() const;
     void OnSelected(ViewModels::Viewable& viewable);
     void OnClicked(ViewModels::Viewable& viewable);
     void OnOtherButtonSelected(const std::string& text);
@@ -142,6 +144,9 @@ private:
     /// Counts the clips started, to tell whether another was started since the words were awaited.
     uint64_t _startedClips = 0;
     uint64_t _awaitedAfter = 0;
+    /// The lab's voices begun as the words were awaited: one heard since speaks after the choice, as another clip of
+    /// the reader's would.
+    uint64_t _awaitedAfterVoices = 0;
     std::vector<Clip> _playedTheoryAudios;
     Ptr<Interfaces::IAudioClip> _lastStartedClip;
     Clip _lastStartedClipRef;

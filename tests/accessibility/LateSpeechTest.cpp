@@ -2,6 +2,9 @@
 #include "accessibility/KeyboardNavigationController.h"
 #include "accessibility/ScreenReader.h"
 #include "audio/voiceovers/SpokenClip.h"
+#include "audio/voiceovers/VoiceManager.h"
+#include "core/IoCContainer.h"
+#include "engine/services/IEngineHost.h"
 #include "foundation/environment/KelvoAudioSource.h"
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
@@ -10,6 +13,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/input/KeyCode.h"
 #include "settings/ISetup.h"
+#include "support/BareEngineHost.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 
@@ -49,6 +53,10 @@ enum class Move {
     /// The second change of the lamp's words is held as well, and let go after.
     HoldTheLampAgain,
     LetTheLampAgainGo,
+    /// A phase of the lab is completed, and the next task's instructions begin to be spoken as a voice-over.
+    StartTheNextTask,
+    /// The voice-over is heard to its end.
+    HearTheVoiceOverOut,
 };
 
 struct LateOrder {
@@ -56,6 +64,7 @@ struct LateOrder {
     std::vector<Move> Moves;
     /// The words that the reader began to say from the first step on, in order.
     std::vector<std::string> Heard;
+    Ref<Testing::BareEngineHost> _host = Make<Testing::BareEngineHost>();
 };
 
 void PrintTo(const LateOrder& order, std::ostream* stream) {
@@ -65,6 +74,7 @@ void PrintTo(const LateOrder& order, std::ostream* stream) {
 constexpr const char* LampWords = "Lamp lit";
 constexpr const char* StoolWords = "Stool moved";
 constexpr const char* LampWordsAgain = "Lamp dim";
+constexpr const char* NextInstructions = "Light the lamp.";
 
 class LateSpeechTest : public Testing::AccessibleLabTest, public testing::WithParamInterface<LateOrder> {
 protected:
@@ -101,14 +111,31 @@ protected:
             Gates[words] = std::make_shared<std::atomic<bool>>(false);
         }
         Gates[LampWordsAgain] = std::make_shared<std::atomic<bool>>(true);
+        // The lab's own voice speaks from the program's root, as the program's does.
+        GetRegistry().RegisterInstanceFor<Interfaces::IVoiceManagerFactory>().To(
+            Make<Core::VoiceOvers::VoiceManagerFactory>());
+        _host->Root = Kelvo::GameObject::Create("AssetRoot");
+        _host->Root->KeepAcrossSceneLoads();
+        Interfaces::IEngineHost::SetDefault(_host);
     }
+    ~LateSpeechTest() override { Interfaces::IEngineHost::SetDefault(nullptr); }
 
     void StartTheLab() {
         StartLab({{"Lamp", -0.4f, 1.5f}, {"Stool", 0, 1.5f}, {"Shelf", 0.4f, 1.5f}},
                  R"(<Element Id="Lamp" GameObjectId="Lamp" Tooltip="Lamp"/>
                     <Element Id="Stool" GameObjectId="Stool" Tooltip="Stool"/>
                     <Element Id="Shelf" GameObjectId="Shelf" Tooltip="Shelf"/>)",
-                 R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"/>)");
+                 R"(<CurrentElement Id="Pad" GameObjectId="Pad" Tags="Tablet"/>)",
+                 // The lab speaks its tasks' instructions; the first has none, and ends with a phase of the lab.
+                 Format(R"(<VoiceManagerData IsEnabled="true" DefaultVoiceId="A"><Voice Id="A" Gender="Male"/>
+                    </VoiceManagerData>
+                    <Quests><Quest Id="Quest"><Missions><Mission Id="Mission"><Tasks>
+                      <Task Id="Look" Instructions=""><CompletedWhen>
+                        <NotificationCondition Notification="PhaseCompleted" Parameter="looked"/></CompletedWhen></Task>
+                      <Task Id="Light" Instructions="{0}" VoiceId="A"><CompletedWhen>
+                        <NotificationCondition Notification="PhaseCompleted" Parameter="lit"/></CompletedWhen></Task>
+                    </Tasks></Mission></Missions></Quest></Quests>)",
+                        NextInstructions));
         ASSERT_EQ(ListedIds(), (std::vector<std::string>{"Lamp", "Stool", "Shelf"}));
         for (const char* words : {"Lamp", "Stool", "Shelf", "Kivtab Up"}) {
             ASSERT_TRUE(AwaitArrival(words)) << words;
@@ -250,6 +277,21 @@ protected:
             Gates[LampWordsAgain]->store(true);
             ASSERT_TRUE(AwaitArrival(LampWordsAgain));
             break;
+        case Move::StartTheNextTask: {
+            GetEngine().BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "looked");
+            const auto& voices = *GetEngine().GetVoiceManager();
+            ASSERT_TRUE(RunUntil([&] { return voices.GetPlayingVoice(); }, 3))
+                << Kit::Text::Join(" | ", AskedTexts()) << " enabled " << voices.IsEnabled() << " last "
+                << (voices.GetLastPlayedPhrase() ? voices.GetLastPlayedPhrase()->Phrase : "none") << " quest "
+                << (GetEngine().GetActiveQuest() != nullptr);
+            const auto phrase = voices.GetLastPlayedPhrase();
+            ASSERT_TRUE(phrase);
+            EXPECT_EQ(phrase->Phrase, NextInstructions);
+            break;
+        }
+        case Move::HearTheVoiceOverOut:
+            ASSERT_TRUE(RunUntil([&] { return !GetEngine().GetVoiceManager()->GetPlayingVoice(); }, 5));
+            break;
         }
     }
 
@@ -258,6 +300,7 @@ protected:
     std::shared_ptr<std::atomic<bool>> IsLampBroken = std::make_shared<std::atomic<bool>>(false);
     bool IsCutAsked = false;
     std::vector<std::string> Heard;
+    Ref<Testing::BareEngineHost> _host = Make<Testing::BareEngineHost>();
 };
 
 /// The learner hears the words of what is chosen now, once they come, and never the words of an earlier choice after
@@ -316,6 +359,24 @@ std::vector<LateOrder> LateOrders() {
         // The mode is switched off and on while the words are on their way: the reader that comes back has chosen
         // nothing, and says nothing of the lamp when they come.
         {"TheModeSwitchedOffAndOn", {ChangeTheLamp, ChooseTheLamp, SwitchTheModeOffAndOn, LetTheLampGo, RunOn}, {}},
+        // The lab's voice-over is heard between the choice and its words, which are not said after it: the learner
+        // heard the lab speak since the choice, and the reader says nothing over or after a voice-over.
+        {"AVoiceOverHeardBetween",
+         {ChangeTheLamp, ChooseTheLamp, StartTheNextTask, HearTheVoiceOverOut, LetTheLampGo, RunOn},
+         {}},
+        // Chosen again after the voice-over, the lamp is named once its words come.
+        {"ChosenAgainAfterAVoiceOver",
+         {ChangeTheLamp, ChooseTheLamp, StartTheNextTask, HearTheVoiceOverOut, ChooseTheShelf, ChooseTheLamp,
+          LetTheLampGo},
+         {std::string("Shelf"), std::string(LampWords)}},
+        // The words come while the voice-over speaks: they are not said, then or after it.
+        {"TheWordsComeAsAVoiceOverSpeaks",
+         {ChangeTheLamp, ChooseTheLamp, StartTheNextTask, LetTheLampGo, HearTheVoiceOverOut, RunOn},
+         {}},
+        // A voice-over heard before the choice takes nothing from it: the lamp is named once its words come.
+        {"AVoiceOverHeardBeforeTheChoice",
+         {StartTheNextTask, HearTheVoiceOverOut, ChangeTheLamp, ChooseTheLamp, LetTheLampGo},
+         {LampWords}},
     };
 }
 

@@ -506,6 +506,7 @@ bool VoiceManager::Play(Ptr<VoicedPhrase> phrase, VoiceType voiceType, const Cal
     }
     _lastPlayedPhrase = phrase;
     _currentPlayingVoiceType = voiceType;
+    ++_voicesStarted;
     return true;
 }
 

@@ -48,6 +48,7 @@ public:
     bool GetWaitForFirstPhraseToBeCached() const override;
     bool IsTtsServerAvailable() const override;
     bool GetPlayingVoice() const override;
+    uint64_t GetVoicesStarted() const override { return _voicesStarted; }
     const std::vector<Ref<ViewModels::Voice>>& GetVoices() const override { return _voices; }
     Ptr<Interfaces::IVoiceMapper> GetVoiceMapper() const override { return _voiceMapper; }
     Ptr<VoicedPhrase> GetLastPlayedPhrase() const override { return _lastPlayedPhrase; }
@@ -126,6 +127,7 @@ private:
     bool _firstPhraseTimerEnabled = false;
     double _noPopupsTimer = 0;
     Ref<VoicedPhrase> _lastPlayedPhrase;
+    uint64_t _voicesStarted = 0;
     VoiceType _currentPlayingVoiceType = VoiceType::Instruction;
     Ref<VoicedPhrase> _storedInstructionPhrase;
     std::string _currentConversationGUIDialogueId;

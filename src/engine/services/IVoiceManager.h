@@ -30,6 +30,9 @@ public:
     virtual bool GetWaitForFirstPhraseToBeCached() const = 0;
     virtual bool IsTtsServerAvailable() const = 0;
     virtual bool GetPlayingVoice() const = 0;
+    /// How many voices have begun to speak since the manager was made: whoever waits to speak tells by it whether the
+    /// learner heard a voice meanwhile, however short.
+    virtual uint64_t GetVoicesStarted() const = 0;
     virtual const std::vector<Ref<ViewModels::Voice>>& GetVoices() const = 0;
     virtual Ptr<IVoiceMapper> GetVoiceMapper() const = 0;
     virtual Ptr<VoicedPhrase> GetLastPlayedPhrase() const = 0;

@@ -22,6 +22,7 @@ public:
     bool GetWaitForFirstPhraseToBeCached() const override { return false; }
     bool IsTtsServerAvailable() const override { return false; }
     bool GetPlayingVoice() const override { return false; }
+    uint64_t GetVoicesStarted() const override { return 0; }
     const std::vector<Ref<ViewModels::Voice>>& GetVoices() const override { return _voices; }
     Ptr<VoiceOvers::Interfaces::IVoiceMapper> GetVoiceMapper() const override { return nullptr; }
     Ptr<VoiceOvers::VoicedPhrase> GetLastPlayedPhrase() const override { return nullptr; }
