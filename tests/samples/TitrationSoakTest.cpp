@@ -78,6 +78,39 @@ using Kelvo::Vector2;
 using Kelvo::Vector3;
 namespace InputFeed = Kelvo::InputFeed;
 
+/// Hears a copy of the messages that the event camera sends of what the learner's input does to what lies under the
+/// pointer, at once or after a delay of the camera's own, as a tooltip 0.3 s after the pointer came to rest.
+class EventCameraMessages : public Kelvo::Component {
+    OBJECT(EventCameraMessages, Kelvo::Component)
+
+public:
+    /// The messages heard since the process began.
+    static uint64_t Heard() { return _heard; }
+
+    /// Has the event camera's copies come here, where nothing hears them, as once the lab's objects were destroyed.
+    static void Listen() {
+        if (!Kelvo::UICamera::GetGenericEventHandler()) {
+            Kelvo::GameObject& listener = Kelvo::GameObject::Create("EventCameraMessages");
+            listener.KeepAcrossSceneLoads();
+            listener.AddComponent<EventCameraMessages>();
+            Kelvo::UICamera::SetGenericEventHandler(&listener);
+        }
+    }
+
+private:
+    static inline uint64_t _heard = 0;
+};
+
+void EventCameraMessages::Describe(TypeBuilder<EventCameraMessages>& type) {
+    // What comes under a resting pointer, as the lab moves things or the view, comes under it in the resumed lab too:
+    // "OnHover" and "OnSelect" are not counted. The rest come of a press, a key or the wheel, or of the tooltip's
+    // timer, which the pointer's last move or change of what it is over set going.
+    for (const char* message : {"OnPress", "OnPress_Hand", "OnClick", "OnDoubleClick", "OnDragStart", "OnDrag",
+                                "OnDragEnd", "OnDragOver", "OnDragOut", "OnDrop", "OnScroll", "OnKey", "OnTooltip"}) {
+        type.Method(message, [](EventCameraMessages&) { ++_heard; });
+    }
+}
+
 /// The words of a value that names numbers, as the concentrations that each reaction last left in a mixture,
 /// "Water:55.5 1E-07 1E-07;Acid:0.1 1.3E-03 1.3E-03", or nothing for a value of one word.
 std::vector<std::string> WordsOf(const std::string& value) {
@@ -1036,6 +1069,8 @@ protected:
         std::string AtTheStepsEnd;
         std::string Input;
         bool IsLeftAlone = true;
+        /// The event camera's messages heard by then: one more is the learner's input acting after the save.
+        uint64_t Messages = 0;
         /// The lab that went on alone, saved once it had taken one step more.
         std::string AStepLater;
     };
@@ -1043,6 +1078,8 @@ protected:
     std::string _inputHeldAsTheLastFrameEnded;
     /// Whether the lab was in pouring mode as it last began to save.
     bool _wasPouringAtTheLastSave = false;
+    /// The event camera's messages heard as the lab last began to save.
+    uint64_t _messagesAtTheLastSave = 0;
     /// Whether the lab's own saves are watched for: while the learner's events play, and not while the soak plays the
     /// labs for a comparison of its own.
     bool _isWatchingOwnSaves = false;
@@ -1104,6 +1141,14 @@ protected:
         return held;
     }
 
+    /// Whether a key, a button or a finger is down: a resumed lab has let go of all, so a lab that went on with one
+    /// held, as a press that turns into a long one after 0.3 s, goes on with other input than the resumed lab.
+    static bool IsAnythingHeld() { return Kelvo::Input::IsAnyKeyHeld() || !Kelvo::Input::GetTouches().empty(); }
+
+    /// Whether the lab that went on after a save has heard from the event camera since `messages`: the learner's input
+    /// acted there, as it came or by what the camera kept of it from before the save, which no save holds.
+    static bool HasInputActedSince(uint64_t messages) { return EventCameraMessages::Heard() != messages; }
+
     /// Whether any of the learner's input came in with this frame, after `held` as the frame before ended: a press or
     /// a let-go, a scroll, a finger that touched, moved or lifted, or what is held or where otherwise.
     static bool CameInWithTheFrame(const std::string& held) {
@@ -1127,7 +1172,8 @@ protected:
             return;
         }
         if (_ownSave) {
-            _ownSave->IsLeftAlone = _ownSave->IsLeftAlone && InputNow() == _ownSave->Input;
+            _ownSave->IsLeftAlone =
+                _ownSave->IsLeftAlone && InputNow() == _ownSave->Input && !HasInputActedSince(_ownSave->Messages);
             if (_ownSave->IsLeftAlone && _ownSave->AStepLater.empty() && _labSteps == _ownSave->Steps + 1) {
                 const Unwatched unwatched{*this};
                 _ownSave->AStepLater = Save();
@@ -1148,6 +1194,8 @@ protected:
             ++_ownSavesWithin;
             return;
         }
+        // What the event camera said from the save on, in the rest of its step and in the frame's update after it.
+        const bool hasInputActed = HasInputActedSince(_messagesAtTheLastSave);
         const Unwatched unwatched{*this};
         const int64_t steps = _labSteps;
         // Nothing of pouring mode is saved: a lab that saved itself amid a pour opens with it ended, and the lab that
@@ -1162,8 +1210,12 @@ protected:
         // A pour that the learner ended by a click just before the save ends a frame after the click, after the
         // save's step, in a turn of the view of its own, where the resumed lab ends it as it opens: the two labs
         // part there, and only the opening is compared.
-        const bool isLeftAlone = !CameInWithTheFrame(heldBefore) && !(wasPouring && !isPouring);
-        _ownSave = OwnSave{kept->Contents, steps, std::move(atTheStepsEnd), InputNow(), isLeftAlone};
+        // Input that came before the save may act after it too, where what the input layer keeps of it is not saved: a
+        // key or a button held, or the pointer come to rest, whose tooltip shows 0.3 s later.
+        const bool isLeftAlone =
+            !CameInWithTheFrame(heldBefore) && !(wasPouring && !isPouring) && !IsAnythingHeld() && !hasInputActed;
+        _ownSave = OwnSave{kept->Contents, steps,       std::move(atTheStepsEnd),
+                           InputNow(),     isLeftAlone, EventCameraMessages::Heard()};
     }
 
     /// Notes how many steps of its own a resumed lab whose view makes again the moves that its save broke into has
@@ -1185,6 +1237,7 @@ protected:
     /// behind its loader, nor while its hands make again the moves that its save broke into, a frozen lab none, and a
     /// frame that is not one fixed step long takes none or several.
     void CountLabSteps() {
+        EventCameraMessages::Listen();
         if (!ViewModels::Engine::HasDefault()) {
             _countedEngine = nullptr;
             _ticks = 0;
@@ -1195,9 +1248,11 @@ protected:
             _countedEngine = &engine;
             _ticks = 0;
             engine.EngineFixedUpdate += {Testing::Owner(), [this](double) { ++_ticks; }};
-            engine.SaveStarting +=
-                {Testing::Owner(),
-                 [this] { _wasPouringAtTheLastSave = GetEngine().GetPouringManager()->IsPouringModeActive(); }};
+            engine.SaveStarting += {Testing::Owner(), [this] {
+                                        _wasPouringAtTheLastSave =
+                                            GetEngine().GetPouringManager()->IsPouringModeActive();
+                                        _messagesAtTheLastSave = EventCameraMessages::Heard();
+                                    }};
         }
         if (engine.IsLabGoingOn()) {
             _labSteps += _ticks;
@@ -2221,19 +2276,19 @@ protected:
             }
             return;
         }
-        const bool isLeftAlone =
-            own.IsLeftAlone && !isDrivenByHistory && !InputFeed::IsPending() && InputNow() == own.Input && IsPlaying();
+        const bool isLeftAlone = own.IsLeftAlone && !isDrivenByHistory && !InputFeed::IsPending() &&
+                                 InputNow() == own.Input && !HasInputActedSince(own.Messages) && IsPlaying();
         Note(index, Format("resume from the lab's own save after its step {0}{1}", own.Steps,
                            isLeftAlone ? ", in step with the lab that went on alone" : ""));
         // Only the lab goes on meanwhile, not the history of a walkthrough.
         HoldHistory(true);
         if (isLeftAlone && own.AStepLater.empty() && _labSteps == own.Steps) {
             RunFrames(1);
-            own.AStepLater = _labSteps == own.Steps + 1 ? Save() : "";
+            own.AStepLater = _labSteps == own.Steps + 1 && !HasInputActedSince(own.Messages) ? Save() : "";
         }
         std::vector<Moment> inStep;
         if (isLeftAlone && !own.AStepLater.empty()) {
-            inStep = PlayOnAloneInPairs(own.Steps);
+            inStep = PlayOnAloneInPairs(own.Steps, own.Messages);
             inStep.insert(inStep.begin(), Moment{.Steps = 0, .Saved = own.AtTheStepsEnd, .Next = own.AStepLater});
         }
         HoldHistory(false);
@@ -2253,8 +2308,9 @@ protected:
     /// a comparison in step, each with the step after it: a resumed lab takes the rest of that step up in a step of its
     /// own, in which it steps on what had already taken the step at the save, as the hands and the waits, and it is
     /// then a step ahead of the lab that went on in those and as far as it in the rest. The moments are counted in
-    /// steps of its own since the step that saved; those that the learner's event has played past are not taken.
-    std::vector<Moment> PlayOnAloneInPairs(int64_t stepsAtSaved) {
+    /// steps of its own since the step that saved; those that the learner's event has played past are not taken, nor
+    /// those from the frame on in which the event camera spoke beyond `messages`, which the learner's input made.
+    std::vector<Moment> PlayOnAloneInPairs(int64_t stepsAtSaved, uint64_t messages) {
         std::set<int64_t> moments = {1, 10, SettledFrames, MostFramesInStep - 1};
         if (const auto wait = LabWait()) {
             const auto ends = static_cast<int64_t>(std::ceil(wait->GetRemainingDuration() / FrameLength - 1e-6)) +
@@ -2270,7 +2326,8 @@ protected:
             }
             RunFrames(1);
             const int64_t now = _labSteps - stepsAtSaved;
-            if (!ViewModels::Engine::HasDefault() || now != steps + 1) {
+            // From a frame in which the learner's input acted on, the lab no longer goes on alone.
+            if (!ViewModels::Engine::HasDefault() || now != steps + 1 || HasInputActedSince(messages)) {
                 break;
             }
             if (moments.contains(now) || moments.contains(now - 1)) {
@@ -4069,6 +4126,7 @@ TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItse
         InputFeed::SetMouseButton(0, true);
     };
     const auto letGo = [] { InputFeed::SetMouseButton(0, false); };
+    std::optional<float> tooltipDelay;
     const std::vector<Input> inputs = {
         {"no input", none, none, none, true},
         {"a click let go on the beaker", none, press, letGo, false},
@@ -4077,7 +4135,22 @@ TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItse
         {"the pointer moved", none, none, [&] { InputFeed::MoveMouse(beaker()); }, false},
         {"a scroll", none, none, [] { InputFeed::Scroll({0, 1}); }, false},
         // Acted on in the frame before, as the lab that was saved saw it.
-        {"a click let go on the beaker in the frame before", press, letGo, none, true}};
+        {"a click let go on the beaker in the frame before", press, letGo, none, true},
+        // Input from before the save that acts after it. A press held on turns into a long one after 0.3 s, and the
+        // resumed lab has let go of it.
+        {"the button pressed in the frames before and held", press, none, none, false},
+        {"a key pressed in the frames before and held", [] { InputFeed::SetKey(KeyCode::Tab, true); }, none, none,
+         false},
+        // The pointer comes to rest on the beaker in the frame before, and its tooltip shows in the frame that saves,
+        // after the save: the lab that went on has a tooltip up that the resumed lab, which the pointer reaches only
+        // as it opens, shows later.
+        {"the pointer come to rest in the frame before, its tooltip shown after the save", none,
+         [&] {
+             Kelvo::UICamera& events = *Kelvo::UICamera::GetEventHandler();
+             tooltipDelay = std::exchange(events.TooltipDelay, static_cast<float>(FrameLength) / 2);
+             InputFeed::MoveMouse(beaker());
+         },
+         none, false}};
     // The frames from the click on the bottle to the one in which the lab saves, counted with no other input.
     std::optional<int> savesAt;
     for (const Input& input : inputs) {
@@ -4110,6 +4183,9 @@ TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItse
                                   : "The lab that the learner acted in after the save was taken for one left alone")
             << Trail();
         InputFeed::ReleaseAll();
+        if (const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::GetEventHandler(); events && tooltipDelay) {
+            events->TooltipDelay = *std::exchange(tooltipDelay, std::nullopt);
+        }
     }
 }
 
