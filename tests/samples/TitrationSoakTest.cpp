@@ -4189,6 +4189,64 @@ TEST_P(TitrationOwnSaveInputTest, WhatTheLearnerDidInTheFrameThatTheLabSavedItse
     }
 }
 
+/// A plain click ends a pour in the frame after it is let go, once that frame's steps are over. Where the vessel runs
+/// out in those steps, the pour's task completes and the lab saves itself amid the pour, and the lab that went on ends
+/// the pour after its save, with a turn of the view of its own, where the resumed lab, which keeps nothing of pouring
+/// mode, ends it as it opens: the two labs part there, and the resume is compared only as it opens. Seed 65537 (event
+/// 324,687 of 600,000) let go of such a click in the frame before the bottle of oil ran out. Tilted by a drag and held
+/// there by the click's press, the bottle pours on and runs out in a frame of its own, found first with the press held.
+TEST_P(TitrationOwnSaveInputTest, APourThatAClickEndsAsTheVesselRunsOutIsComparedOnlyAsItOpens) {
+    const std::string checkpoint = CheckpointBeforeThePour();
+    ASSERT_FALSE(HasFailure());
+    const auto tilt = [&] {
+        WriteCheckpoint(checkpoint);
+        Open(true);
+        ASSERT_NO_FATAL_FAILURE(PlayUntil(Case().Pour));
+        ASSERT_NO_FATAL_FAILURE(ActOn(AskedFor()));
+        ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsReadyToPour(); }, 10)) << Trail();
+        DragLeft(300);
+        ASSERT_EQ(OpenTask(), Case().Pour) << "One drag poured the bottle out" << Trail();
+        ASSERT_TRUE(GetEngine().GetPouringManager()->IsPouringModeActive()) << Trail();
+    };
+    // The frames from the press to the one in which the bottle runs out and the lab saves itself.
+    ASSERT_NO_FATAL_FAILURE(tilt());
+    WatchOwnSaves(true);
+    int runsOut = 0;
+    for (; !_ownSave && runsOut < 1500; ++runsOut) {
+        InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+    }
+    WatchOwnSaves(false);
+    InputFeed::ReleaseAll();
+    ASSERT_TRUE(_ownSave) << "The bottle held tilted did not run out" << Trail();
+    ASSERT_EQ(OpenTask(), Case().PutBack) << "The lab saved itself before the pour's task completed" << Trail();
+    ASSERT_GE(runsOut, 3) << Trail();
+    _ownSave.reset();
+    // Again, the press let go without a move in the frame before the one that saves: a click.
+    ASSERT_NO_FATAL_FAILURE(tilt());
+    const int amidAPour = _ownSavesAmidAPour;
+    WatchOwnSaves(true);
+    int frame = 0;
+    for (; !_ownSave && frame < runsOut; ++frame) {
+        InputFeed::SetMouseButton(0, frame + 2 < runsOut);
+        RunFrames(1);
+    }
+    WatchOwnSaves(false);
+    ASSERT_TRUE(_ownSave) << "The lab did not save itself as the bottle ran out" << Trail();
+    ASSERT_EQ(frame, runsOut) << "The click moved the frame in which the bottle ran out" << Trail();
+    EXPECT_FALSE(GetEngine().GetPouringManager()->IsPouringModeActive())
+        << "The click did not end the pour in the frame that saved" << Trail();
+    Note(frame, "resume from the lab's own save as the bottle ran out, a click let go in the frame before");
+    const int compared = _ownSavesCompared;
+    const int inStep = _ownSavesInStep;
+    EXPECT_EQ(_ownSavesAmidAPour, amidAPour + 1) << "The save was not taken for one amid a pour" << Trail();
+    ResumeFromTheLabsOwnSave(static_cast<uint64_t>(frame));
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(_ownSavesCompared, compared + 1) << Trail();
+    EXPECT_EQ(_ownSavesInStep, inStep) << "The lab that ended the pour after the save was taken for one left alone"
+                                       << Trail();
+}
+
 /// Played by mouse, which picks the bottle up by a hand's move.
 INSTANTIATE_TEST_SUITE_P(Pours, TitrationOwnSaveInputTest, testing::ValuesIn(PoursWhere([](const PourCase& pour) {
                              return pour.Name == std::string_view("OilByMouse");
