@@ -1,7 +1,13 @@
 #include "support/Testing.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Testing {
 namespace {
@@ -11,7 +17,37 @@ struct TestOwner {
 };
 
 std::filesystem::path folder;
+/// The lock that the running test holds on its folder for as long as its process lives.
+int folderLock = -1;
 uint64_t firstSerial = 0;
+
+/// The name of a test's folder says that its test holds a lock on it; folders of other names are left alone, as a
+/// running test of an earlier build holds none on its own.
+constexpr std::string_view HeldFolderPrefix = "quintor-test-held-";
+/// A folder is locked a moment after it is made: one as young as this is taken for its test's.
+constexpr std::time_t SecondsBeforeTheLock = 60;
+
+/// Removes the folders of tests that ended without removing their own: a test killed, or a test run again in a child
+/// process that ends by exit. A test that still runs holds the lock on its folder, however its process ends.
+void RemoveTheFoldersOfEndedTests() {
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error)) {
+        if (!entry.path().filename().string().starts_with(HeldFolderPrefix)) {
+            continue;
+        }
+        const int lock = open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock < 0) {
+            continue;
+        }
+        struct stat made{};
+        const bool isOld = fstat(lock, &made) == 0 && made.st_mtime < std::time(nullptr) - SecondsBeforeTheLock;
+        if (isOld && flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            std::filesystem::remove_all(entry.path(), error);
+        }
+        close(lock);
+    }
+}
 
 std::string ListLiveObjects() {
     std::map<std::string, int> counts;
@@ -47,11 +83,16 @@ const std::filesystem::path& TempFolder() {
 }
 
 void BeginTest() {
-    std::string pattern = std::filesystem::temp_directory_path() / "quintor-test-XXXXXX";
+    RemoveTheFoldersOfEndedTests();
+    std::string pattern = std::filesystem::temp_directory_path() / (std::string(HeldFolderPrefix) + "XXXXXX");
     if (!mkdtemp(pattern.data())) {
         throw IOException("Cannot create " + pattern);
     }
     folder = pattern;
+    folderLock = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderLock < 0 || flock(folderLock, LOCK_SH) != 0) {
+        throw IOException("Cannot lock " + pattern);
+    }
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
@@ -63,6 +104,7 @@ std::string EndTest() {
     ResetGlobals();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    close(std::exchange(folderLock, -1));
     return ListLiveObjects();
 }
 
