@@ -38,6 +38,7 @@
 #include "support/DrawingTest.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
+#include "support/RisenUnderThePointer.h"
 #include "support/RunningLab.h"
 #include "support/WebApiStandIn.h"
 #include "support/WidgetTest.h"
@@ -339,6 +340,48 @@ TEST_F(LauncherPointerTest, WithoutAKeyringTheSignInFormSaysThatTheSignInIsNotKe
 class LauncherWindowTest : public LauncherPointerTest, public testing::WithParamInterface<Kelvo::Vector2> {
 protected:
     LauncherWindowTest() : LauncherPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    /// Signs in with a wrong password, and clicks on at LOG IN without moving the mouse for as long as the server's
+    /// answer is on its way, however long that is in frames, until the warning comes up under the pointer.
+    void ClickAtLogInUntilTheWarningRises() {
+        Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
+        Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
+        ASSERT_TRUE(Controller);
+        ClickOn(*Controller->signIn->emailInput);
+        Testing::Pointer::Type(Email);
+        ClickOn(*Controller->signIn->passwordInput);
+        Testing::Pointer::Type("not the password");
+        ClickOn(*Controller->signIn->signInButton);
+        const auto& warning = Controller->warningWindow->GetGameObject();
+        int frame = 0;
+        ASSERT_TRUE(RunUntil([&] {
+            Kelvo::InputFeed::SetMouseButton(0, frame++ % 6 == 0);
+            return warning.IsActiveSelf();
+        }));
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(1);
+        ASSERT_EQ(Controller->warningWindow->buttonLabel->GetText(), "TRY AGAIN");
+    }
+    /// TRY AGAIN, risen under the resting pointer, is drawn lit, and takes a click, only once the learner aims at it.
+    void ExpectTryAgainToWaitForAnAim(Testing::TakingAim aim) {
+        ASSERT_NO_FATAL_FAILURE(ClickAtLogInUntilTheWarningRises());
+        const auto& warning = Controller->warningWindow->GetGameObject();
+        const Kelvo::Vector2 rested = Kelvo::Input::GetMousePosition();
+        EXPECT_THAT(
+            Testing::WhatDiffersFromWhatTakesAClick({.Nudge =
+                                                         [&] {
+                                                             Kelvo::InputFeed::MoveMouse(rested + Kelvo::Vector2{1, 0});
+                                                             RunFrames(1);
+                                                         },
+                                                     .Hold =
+                                                         [](bool isPressed) {
+                                                             Kelvo::InputFeed::SetMouseButton(0, isPressed);
+                                                             RunFrames(1);
+                                                         },
+                                                     .IsTaken = [&] { return !warning.IsActiveSelf(); }},
+                                                    aim),
+            testing::IsEmpty());
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowTest,
@@ -351,25 +394,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, LauncherWindowTest,
 /// A learner who clicks LOG IN again and again with a wrong password, without moving the mouse, does not press the
 /// TRY AGAIN that comes up under the pointer: the warning stays until the pointer moves onto its button.
 TEST_P(LauncherWindowTest, ClicksGoingOnAtLogInDoNotPressTheTryAgainThatRisesUnderThem) {
-    Testing::ExpectLogged("ERROR on Email login request => HTTP/1.1 400 Bad Request.");
-    Testing::ExpectLogged("ParsingError {\"non_field_errors\":[\"Invalid email or password\"]}");
-    ASSERT_TRUE(Controller);
-    ClickOn(*Controller->signIn->emailInput);
-    Testing::Pointer::Type(Email);
-    ClickOn(*Controller->signIn->passwordInput);
-    Testing::Pointer::Type("not the password");
-    const Kelvo::UIButton& logIn = *Controller->signIn->signInButton;
-    ClickOn(logIn);
+    ASSERT_NO_FATAL_FAILURE(ClickAtLogInUntilTheWarningRises());
     const auto& warning = Controller->warningWindow->GetGameObject();
-    // A click every six frames for as long as the server's answer is on its way, however long that is in frames.
-    int frame = 0;
-    ASSERT_TRUE(RunUntil([&] {
-        Kelvo::InputFeed::SetMouseButton(0, frame++ % 6 == 0);
-        return warning.IsActiveSelf();
-    }));
-    Kelvo::InputFeed::SetMouseButton(0, false);
-    RunFrames(1);
-    ASSERT_EQ(Controller->warningWindow->buttonLabel->GetText(), "TRY AGAIN");
     for (int click = 0; click < 9; ++click) {
         Kelvo::InputFeed::SetMouseButton(0, true);
         RunFrames(1);
@@ -379,6 +405,14 @@ TEST_P(LauncherWindowTest, ClicksGoingOnAtLogInDoNotPressTheTryAgainThatRisesUnd
     EXPECT_TRUE(warning.IsActiveSelf()) << "a click in place pressed the TRY AGAIN that rose under it";
     ClickOn(*Controller->warningWindow->mainButton);
     EXPECT_TRUE(RunUntil([&] { return !warning.IsActiveSelf(); })) << "an aimed click presses TRY AGAIN";
+}
+
+TEST_P(LauncherWindowTest, TheTryAgainRisenUnderTheRestingPointerLightsOnlyOnceAMoveAimsAtIt) {
+    ExpectTryAgainToWaitForAnAim(Testing::TakingAim::MovingByAPixel);
+}
+
+TEST_P(LauncherWindowTest, TheTryAgainRisenUnderTheRestingPointerLightsOnlyOnceAPressInPlaceAfterReadingAimsAtIt) {
+    ExpectTryAgainToWaitForAnAim(Testing::TakingAim::PressingInPlace);
 }
 
 TEST_F(LauncherPointerTest, EveryLabStartedFromTheMenuShowsItsHintArrow) {

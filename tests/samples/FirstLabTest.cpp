@@ -48,6 +48,7 @@
 #include "support/LogCapture.h"
 #include "support/PictureDifference.h"
 #include "support/PointerSweep.h"
+#include "support/RisenUnderThePointer.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "support/SceneTest.h"
@@ -1700,6 +1701,39 @@ TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestion
 
     ClickWidget(ButtonSaying("100 mL"));
     EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
+}
+
+/// The question that rose under the clicks at the jug's place, left to rest under the pointer: nothing is drawn lit,
+/// nor answers, until the learner aims, by moving the pointer a pixel or, having read it, by a press in place; then
+/// what lies under the pointer lights at once and the click answers.
+void ExpectTheQuestionRisenUnderTheClicksToWaitForAnAim(const ViewModels::GUI::Dialogue::Conversation& quiz,
+                                                        Testing::TakingAim aim) {
+    const Vector2 rested = Kelvo::Input::GetMousePosition();
+    EXPECT_THAT(Testing::WhatDiffersFromWhatTakesAClick({.Nudge =
+                                                             [&] {
+                                                                 Kelvo::InputFeed::MoveMouse(rested + Vector2{1, 0});
+                                                                 Testing::SceneTest::RunFrames(1);
+                                                             },
+                                                         .Hold =
+                                                             [](bool isPressed) {
+                                                                 Kelvo::InputFeed::SetMouseButton(0, isPressed);
+                                                                 Testing::SceneTest::RunFrames(1);
+                                                             },
+                                                         .IsTaken = [&] { return quiz.GetAttemptCount() > 0; }},
+                                                        aim),
+                testing::IsEmpty());
+}
+
+TEST_P(FirstLabWindowTest, TheQuestionRisenUnderTheClicksLightsOnlyOnceAMoveAimsAtIt) {
+    ASSERT_NO_FATAL_FAILURE(ClickInPlaceAtTheJugUntilTheQuestionRises());
+    RunSeconds(0.5);
+    ExpectTheQuestionRisenUnderTheClicksToWaitForAnAim(TheQuestion(), Testing::TakingAim::MovingByAPixel);
+}
+
+TEST_P(FirstLabWindowTest, TheQuestionRisenUnderTheClicksLightsOnlyOnceAPressInPlaceAfterReadingAimsAtIt) {
+    ASSERT_NO_FATAL_FAILURE(ClickInPlaceAtTheJugUntilTheQuestionRises());
+    RunSeconds(0.5);
+    ExpectTheQuestionRisenUnderTheClicksToWaitForAnAim(TheQuestion(), Testing::TakingAim::PressingInPlace);
 }
 
 /// Plays the bench up to taking the jug, and counts each click that the player's camera sends into the lab, taken or

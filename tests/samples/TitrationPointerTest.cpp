@@ -56,6 +56,7 @@
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
 #include "support/PointerSweep.h"
+#include "support/RisenUnderThePointer.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -4302,6 +4303,65 @@ TEST_P(TitrationNoticeTest, TheNoticeHidesTheTabletBehindIt) {
     RunSeconds(1);
     const Kelvo::Image behind = Testing::CapturePicture(Format("behind-notice-{0}x{1}", GetParam().x, GetParam().y));
     EXPECT_THAT(Testing::WhatShowsThrough(with, behind, panel), testing::IsEmpty());
+}
+
+/// The lab resumed at its film, in windows of three shapes, with the desktop's pointer resting in the middle of the
+/// window, as the display left it: the film plays to its end and the last question rises on the tablet under the
+/// pointer, which the learner then takes by a move of a pixel or, having read it, by a press in place.
+class TitrationRisenQuestionTest : public TitrationPointerTest,
+                                   public testing::WithParamInterface<std::tuple<Vector2, Testing::TakingAim>> {
+protected:
+    TitrationRisenQuestionTest()
+        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
+                               static_cast<int>(std::get<0>(GetParam()).y)) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsAndAims, TitrationRisenQuestionTest,
+    testing::Combine(testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                     testing::Values(Testing::TakingAim::MovingByAPixel, Testing::TakingAim::PressingInPlace)),
+    [](const testing::TestParamInfo<std::tuple<Vector2, Testing::TakingAim>>& info) {
+        return Format("{0}x{1}_{2}", std::get<0>(info.param).x, std::get<0>(info.param).y,
+                      std::get<1>(info.param) == Testing::TakingAim::MovingByAPixel ? "Moving" : "PressingInPlace");
+    });
+
+TEST_P(TitrationRisenQuestionTest, TheAnswerUnderTheRestingPointerLightsOnlyOnceAimedAtAndThenTakesTheClick) {
+    const auto [size, aim] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
+    PointOnDesktop(size / 2);
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction"; }, 60)) << OpenTask();
+    auto& tablet = CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand"));
+    const auto raise = [&] {
+        ASSERT_TRUE(RunUntil([&] { return tablet.IsKivtabEnlarged(); }, 5));
+        RunSeconds(0.5);
+    };
+    ASSERT_NO_FATAL_FAILURE(raise());
+    Testing::CapturePicture(Format("risen-question-{0}x{1}", size.x, size.y));
+    EXPECT_THAT(Testing::LitWhileThePointerRests(), testing::IsEmpty()) << "in the middle, as the film ends";
+    // Put away and raised again, as a click on the tablet does, with the pointer resting on the place of an answer.
+    Ptr<Kelvo::UILabel> answer;
+    for (const Ptr<Kelvo::UILabel>& label : Kelvo::FindObjectsOfType<Kelvo::UILabel>()) {
+        answer = label->GetGameObject().IsActiveInHierarchy() && label->GetText().starts_with("b)") ? label : answer;
+    }
+    ASSERT_TRUE(answer) << "the question shows no answer b)";
+    const Vector3 pixel = Kelvo::Camera::GetMain()->WorldToScreenPoint(answer->GetTransform().GetPosition());
+    const Vector2 onTheAnswer{std::round(pixel.x), std::round(size.y - 1 - pixel.y)};
+    tablet.SetIsKivtabEnlarged(false);
+    ASSERT_TRUE(RunUntil([&] { return !tablet.IsKivtabEnlarged(); }, 5));
+    PointOnDesktop(onTheAnswer + Vector2{0, 3});
+    PointOnDesktop(onTheAnswer);
+    RunSeconds(1.5);
+    tablet.SetIsKivtabEnlarged(true);
+    ASSERT_NO_FATAL_FAILURE(raise());
+    const auto& quiz =
+        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("ReactionQuiz"));
+    EXPECT_THAT(Testing::WhatDiffersFromWhatTakesAClick({.Nudge = [&] { PointOnDesktop(onTheAnswer + Vector2{1, 0}); },
+                                                         .Hold = [&](bool isPressed) { HoldOnDesktop(isPressed); },
+                                                         .IsTaken = [&] { return quiz.GetAttemptCount() > 0; }},
+                                                        aim),
+                testing::IsEmpty())
+        << "raised again over the answer";
 }
 
 } // namespace

@@ -36,9 +36,9 @@ struct PointerState {
 
     /// What the mouse's last cast hit, before a widget that came under the resting pointer was taken out of it.
     Weak<GameObject> MouseHit;
-    /// A widget that came under the mouse while it rested: the learner did not aim at it, so the mouse reaches it
-    /// only once it has moved, or the view has turned, while the widget was there, or has rested on it unclicked for
-    /// long enough to read it.
+    /// A widget that came under the mouse while it rested: the learner did not aim at it, so the mouse reaches it,
+    /// and it lights up, only once it has moved, or the view has turned, while the widget was there, or a press begins
+    /// on it after the mouse has rested there unclicked for long enough to read it.
     Weak<GameObject> UnaimedWidget;
     /// Since when the pointer has rested on that widget with no button down.
     float UnaimedQuietSince = 0;

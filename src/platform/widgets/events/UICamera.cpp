@@ -470,13 +470,15 @@ Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
         state.UnaimedQuietSince = now;
     } else if (hit && hit == state.UnaimedWidget) {
         // A learner who has stopped clicking and rested the pointer on it for a while has seen it: the next press is
-        // meant for it, as one on the Continue of a page read to its end. Each press of a stream begins the wait anew.
-        const auto isDown = [](int button) {
-            return Input::GetMouseButtonDown(button) || Input::GetMouseButton(button);
-        };
-        if (now - state.UnaimedQuietSince >= ReadingTime) {
+        // meant for it, as one on the Continue of a page read to its end, and aims at it as a move onto it would. The
+        // rest alone aims at nothing, so nothing lights up under the pointer by itself, looking chosen. Each press of
+        // a stream begins the wait anew.
+        const auto isBegun = [](int button) { return Input::GetMouseButtonDown(button); };
+        const auto isHeld = [](int button) { return Input::GetMouseButton(button); };
+        const bool isPressBegun = isBegun(0) || isBegun(1) || isBegun(2);
+        if (isPressBegun && now - state.UnaimedQuietSince >= ReadingTime) {
             state.UnaimedWidget = nullptr;
-        } else if (isDown(0) || isDown(1) || isDown(2)) {
+        } else if (isPressBegun || isHeld(0) || isHeld(1) || isHeld(2)) {
             state.UnaimedQuietSince = now;
         }
     }

@@ -116,8 +116,9 @@ public:
     /// presses, so that one thing shows as chosen.
     static void YieldToKeys();
     /// What `changed` shows has changed in place, as the next page of a dialogue under its Continue button: like a
-    /// widget that came under the resting mouse, what lies there is reached only once the mouse has moved, the view
-    /// has turned or the mouse has rested there unclicked for long enough to read it; a press held on a widget of
+    /// widget that came under the resting mouse, what lies there is reached and lights up only once the mouse has
+    /// moved, the view has turned or a press begins there after the mouse has rested unclicked for long enough to read
+    /// it; a press held on a widget of
     /// `changed` since before clicks nothing when let go, and Return presses nothing there that an earlier click chose.
     /// A mouse aimed at something else keeps its aim.
     static void RenewAim(const GameObject& changed);
