@@ -3369,6 +3369,40 @@ TEST_P(TitrationKeyboardWindowTest, EachTabOnATabletJustRaisedMovesTheChoiceOnce
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// The last question rises at the end of the film under the pointer that the learner moved to the middle of the window
+/// and left there, and the learner goes on by keys: at every frame of a rest longer than the pause after which a press
+/// in place counts, and after each Tab, quick or slow, nothing is drawn lit but what the keys chose, so that one answer
+/// looks chosen.
+TEST_P(TitrationKeyboardWindowTest, OnlyTheKeysChoiceIsLitOnTheQuestionRisenUnderTheRestingPointer) {
+    ASSERT_NO_FATAL_FAILURE(ResumeAtTheFilm());
+    // The learner moved the mouse while the film played, which gives the pointer its say, and let it rest.
+    PointOnDesktop(GetParam() / 2 + Vector2{0, 3});
+    PointOnDesktop(GetParam() / 2);
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && LeftHand().IsKivtabEnlarged(); }, 60))
+        << OpenTask();
+    const auto keysChoice = [] {
+        const auto button = Navigation().GetCurrentKivtabButton();
+        return button ? std::vector<std::string>{Testing::NameWhenLit(*button)} : std::vector<std::string>{};
+    };
+    std::set<std::string> faults;
+    const auto watch = [&](double seconds, const std::string& when) {
+        const float from = Kelvo::Time::GetRealtimeSinceStartup();
+        while (Kelvo::Time::GetRealtimeSinceStartup() - from < seconds) {
+            RunFrames(1);
+            if (const std::vector<std::string> lit = Testing::LitByTheKeys(); lit != keysChoice()) {
+                faults.insert(Format("{0}: lit {1}, the keys chose {2}", when, testing::PrintToString(lit),
+                                     testing::PrintToString(keysChoice())));
+            }
+        }
+    };
+    watch(3, "at rest, as the question rose");
+    for (const double gap : {0.1, 0.5, 2.5, 0.25}) {
+        PressOnKeyboard(Kelvo::KeyCode::Tab);
+        watch(gap, Format("{0} s after a Tab", gap));
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 /// On the raised tablet each button that Tab chooses, pressed on the window's own keyboard, turns another colour than
 /// it had: the tabs, Continue, Put away and Leave the lab, so that a learner who sees the screen knows which one Return
 /// will press.
