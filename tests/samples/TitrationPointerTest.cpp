@@ -90,6 +90,8 @@
 #include "views/gui/widgets/GUILabelView.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/containers/ContainerView.h"
+#include "views/scene/elements/ElementBindings.h"
+#include "views/scene/elements/ElementView.h"
 
 namespace {
 
@@ -1478,6 +1480,54 @@ TEST_P(TitrationResumedFilmSkipTest, TheFirstClickOnSkipSkipsTheFilm) {
     ClickTheWidgetOf(skip);
     EXPECT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
         << "The first click on Skip did not skip the film";
+}
+
+/// While the hands move the lab takes no click, and nothing under the resting pointer is drawn lit as a thing that
+/// would take one: at each step of the first half of the titration bench the learner clicks what the card names and
+/// leaves the pointer where it clicked, and at every frame of the hands' move no thing's hover highlight is on. Once
+/// the hands rest, what the pointer lies on lights again.
+TEST_P(TitrationPointerSizeTest, NothingUnderTheRestingPointerLightsWhileTheHandsMove) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    RunSeconds(1);
+    const ViewModels::Player& player = *GetEngine().GetPlayer();
+    const auto hoverLit = [] {
+        std::vector<std::string> lit;
+        for (const Ptr<BaseHighlightableObject>& highlight : Kelvo::FindObjectsOfType<BaseHighlightableObject>()) {
+            if (highlight->GetGameObject().IsActiveInHierarchy() && highlight->IsHighlighted() &&
+                highlight->IsConstant()) {
+                lit.push_back(highlight->GetGameObject().GetName());
+            }
+        }
+        return lit;
+    };
+    std::set<std::string> faults;
+    int framesMoving = 0;
+    for (const char* id : {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot"}) {
+        const std::string task = OpenTask();
+        Testing::ClickAimedAt(ScreenPointOf(id));
+        for (int frame = 0; frame < 240 && (OpenTask() == task || player.IsHandsAnimating()); ++frame) {
+            RunFrames(1);
+            if (!player.IsHandsAnimating()) {
+                continue;
+            }
+            ++framesMoving;
+            for (const std::string& lit : hoverLit()) {
+                faults.insert(
+                    Format("{0} is lit under the pointer while the hands move after the click on {1}", lit, id));
+            }
+        }
+        ASSERT_NE(OpenTask(), task) << id;
+        RunFrames(2);
+        const auto hovered = Cast<ViewModels::Element>(player.GetHoveredItem());
+        const auto view = hovered ? Cast<Views::ElementView>(hovered->GetView()) : nullptr;
+        const Ptr<BaseHighlightableObject> highlight = view ? view->GetBindings().GetHighlightableObject() : nullptr;
+        if (highlight && highlight->IsEnabled() && !highlight->IsConstant()) {
+            faults.insert(
+                Format("{0} under the pointer stays dark once the hands rest after {1}", hovered->GetId(), id));
+        }
+    }
+    EXPECT_GT(framesMoving, 30);
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 /// Step back looks pressable only while a press on it steps back: pressed at forced moments of the hand's moves on the

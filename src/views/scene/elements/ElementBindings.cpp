@@ -244,12 +244,33 @@ void ElementBindings::TintColorProperty_OnChange() {
 }
 
 void ElementBindings::IsMouseOverChangedHandler(bool /*wasOver*/, bool isOver) {
+    FollowTheHands(isOver);
+    UpdateHoverHighlight();
+}
+
+void ElementBindings::FollowTheHands(bool isOver) {
+    const Ptr<ViewModels::Player> player = isOver ? GetView().GetEngine().GetPlayer() : nullptr;
+    if (const Ptr<ViewModels::Player> followed = std::exchange(_handsFollowed, player); followed != player) {
+        if (followed) {
+            followed->RemoveHandler(ViewModels::Player::IsHandsAnimatingProperty,
+                                    {this, &ElementBindings::UpdateHoverHighlight});
+        }
+        if (player) {
+            player->AddHandler(ViewModels::Player::IsHandsAnimatingProperty,
+                               {this, &ElementBindings::UpdateHoverHighlight});
+        }
+    }
+}
+
+void ElementBindings::UpdateHoverHighlight() {
     const Ptr<BaseHighlightableObject> highlight = _highlightableObject;
     const Ptr<ViewModels::Player> player = GetView().GetEngine().GetPlayer();
     if (!highlight || (player && player->GetDraggingItem())) {
         return;
     }
-    if (isOver) {
+    // While the hands move the lab takes no click, so the thing under the pointer does not light up as one that would
+    // take it; it lights once they rest, the pointer still on it.
+    if (GetView().GetElement().IsMouseOver() && !(player && player->IsHandsAnimating())) {
         const Ptr<Interfaces::ISetup> setup = GetView().GetEngine().GetSetup();
         highlight->ConstantOn(setup ? ToKelvoColor(setup->GetHighlightColor()) : Kelvo::Color::White);
     } else {
@@ -316,6 +337,7 @@ void ElementBindings::RemoveHandlers() {
     element.RemoveHandler(Element::ExplodeActionProperty, {this, &ElementBindings::ExplodeActionChangedHandler});
     element.RemoveHandler(Element::IsMouseOverProperty, {this, &ElementBindings::IsMouseOverChangedHandler});
     element.RemoveHandler(Element::GUITooltipIdProperty, {this, &ElementBindings::GUITooltipIdChangedHandler});
+    FollowTheHands(false);
 }
 
 void ElementBindings::RemoveShadowHandlers() {

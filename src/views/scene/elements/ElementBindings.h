@@ -20,6 +20,10 @@ namespace Zemra::Zarar::Helpers::Ploma {
 class WexaOnClickActionBinding;
 }
 
+namespace Zemra::Zarar::ViewModels {
+class Player;
+}
+
 namespace Zemra::Zarar::Views {
 
 class ElementView;
@@ -72,6 +76,9 @@ private:
     void GUITooltipIdChangedHandler();
     void TintColorProperty_OnChange();
     void IsMouseOverChangedHandler(bool wasOver, bool isOver);
+    /// Whether the hands move is heard of while the pointer is over the element, for its hover highlight.
+    void FollowTheHands(bool isOver);
+    void UpdateHoverHighlight();
     void IsEmphasizedChangedHandler();
 
     Weak<ElementView> _view;
@@ -80,6 +87,7 @@ private:
     Weak<BaseHighlightableObject> _highlightableObject;
     Weak<Components::PositionMarker> _positionMarker;
     Weak<Helpers::Ploma::WexaOnClickActionBinding> _clickBinding;
+    Weak<ViewModels::Player> _handsFollowed;
     bool _hasShadow = false;
 };
 
