@@ -5152,9 +5152,10 @@ protected:
         RunSeconds(3);
         // In a low window the download's bar may lie over what came, until it has said that the download is done:
         // the learner reads what came once the bar has gone.
+        // What a press there would reach, which the rest alone does not light.
         const auto isUnderTheBar = [] {
-            const Ptr<GameObject> hovered = Kelvo::UICamera::GetHoveredObject();
-            return hovered && hovered->GetComponentInParent<Kelvo::UIFooter>();
+            const Ptr<Kelvo::Collider> reached = Kelvo::UICamera::FindReachableAt(Kelvo::Input::GetMousePosition());
+            return reached && reached->GetGameObject().GetComponentInParent<Kelvo::UIFooter>();
         };
         if (isUnderTheBar()) {
             ASSERT_TRUE(RunUntil([&] { return !isUnderTheBar(); }, 5)) << "the download's bar stays over what came";
