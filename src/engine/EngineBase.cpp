@@ -263,7 +263,7 @@ void EngineBase::Describe(TypeBuilder<EngineBase>& type) {
         .Member("ContentCollections", &EngineBase::GetEveryContentCollection)
         .Member("Containers", &EngineBase::GetContainers)
         .Member("Placeholders", &EngineBase::GetPlaceholders)
-        .Member("Mixtures", &EngineBase::GetMixtures)
+        .Member("Mixtures", &EngineBase::GetEveryMixture)
         .Member("Focusables", &EngineBase::GetFocusables)
         .Member("CurrentTaskDetails", &EngineBase::GetCurrentTaskDetails)
         .Member("ItemsRoot", &EngineBase::GetItemsRoot)
@@ -471,6 +471,14 @@ Ptr<ObservableCollection<ViewModels::Collections::ContentCollection>> EngineBase
         container->GetContents();
     }
     return _contentCollections;
+}
+
+Ptr<ObservableCollection<ViewModels::Substances::Mixture>> EngineBase::GetEveryMixture() const {
+    _isEveryMixtureListed = true;
+    for (const Ptr<ViewModels::Container> container : _containers->ToVector()) {
+        container->GetMixtures();
+    }
+    return _mixtures;
 }
 
 bool EngineBase::GetReplayMode() const {

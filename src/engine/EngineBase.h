@@ -290,6 +290,8 @@ public:
     Ptr<ObservableCollection<ViewModels::Container>> GetContainers() const override { return _containers; }
     Ptr<ObservableCollection<ViewModels::Placeholder>> GetPlaceholders() const override { return _placeholders; }
     Ptr<ObservableCollection<ViewModels::Substances::Mixture>> GetMixtures() const override { return _mixtures; }
+    Ptr<ObservableCollection<ViewModels::Substances::Mixture>> GetEveryMixture() const override;
+    bool IsEveryMixtureListed() const override { return _isEveryMixtureListed; }
     Ptr<Tirnel::Collection<ViewModels::Focusable>> GetFocusables() const override { return _focusables; }
     Ptr<Tirnel::Collection<ViewModels::Task>> GetCurrentTaskDetails() const override { return _currentTaskDetails; }
     Ptr<ViewModels::Element> GetItemsRoot() const override { return _itemsRoot; }
@@ -421,6 +423,7 @@ private:
 
     Ref<ObservableCollection<ViewModels::Collections::ContentCollection>> _contentCollections;
     mutable bool _isEveryContentCollectionListed = false;
+    mutable bool _isEveryMixtureListed = false;
     Ref<ObservableCollection<ViewModels::Container>> _containers;
     Ref<ObservableCollection<ViewModels::Placeholder>> _placeholders;
     Ref<ObservableCollection<ViewModels::Substances::Mixture>> _mixtures;

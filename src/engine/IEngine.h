@@ -127,7 +127,12 @@ public:
     virtual bool IsEveryContentCollectionListed() const = 0;
     virtual Ptr<ObservableCollection<ViewModels::Container>> GetContainers() const = 0;
     virtual Ptr<ObservableCollection<ViewModels::Placeholder>> GetPlaceholders() const = 0;
+    /// The active mixtures as they are listed: a container's layers that are still to be made are not among them.
     virtual Ptr<ObservableCollection<ViewModels::Substances::Mixture>> GetMixtures() const = 0;
+    /// The active mixtures as a reader finds them: every active container's layers, made where they were still to be
+    /// made, and made with each container from then on.
+    virtual Ptr<ObservableCollection<ViewModels::Substances::Mixture>> GetEveryMixture() const = 0;
+    virtual bool IsEveryMixtureListed() const = 0;
     virtual Ptr<BaseCollection<ViewModels::Asset>> GetAssets() const = 0;
     virtual Ptr<BaseDictionary<ViewModels::ContentType>> GetContentTypes() const = 0;
     virtual Ptr<BaseDictionary<ViewModels::Substances::SubstanceType>> GetSubstanceTypes() const = 0;
@@ -231,6 +236,9 @@ public:
     Event<double> EngineFixedUpdate;
     NotificationEvent Notification;
     Event<> ScreenSizeUpdate;
+    /// The layers of a container, which were still to be made as it was activated, have been made: whoever follows
+    /// the layers of the engine's containers follows these from now on.
+    Event<ViewModels::Container&> LayersMade;
 };
 
 } // namespace Zemra::Zarar::Interfaces

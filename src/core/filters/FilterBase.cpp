@@ -37,6 +37,20 @@ std::vector<Value> FilterBase::GetInputItems() const {
     return TryGetItems(_input.Get()).value_or(std::vector<Value>());
 }
 
+bool FilterBase::HoldsInputItem(const Value& item) const {
+    Value input;
+    const Ptr<ISequence> items = GetInputSequence(input);
+    if (!items) {
+        return std::ranges::count(GetInputItems(), item) > 0;
+    }
+    for (int index = 0; index < items->GetCount(); ++index) {
+        if (items->GetValueAt(index) == item) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Ptr<ISequence> FilterBase::GetInputSequence(Value& input) const {
     input = _input.Get();
     return Cast<ISequence>(input);

@@ -36,6 +36,8 @@ protected:
     /// with `GetInputItems`, without a copy of them.
     template <class Seen, class Item>
     bool HoldsInput(const Seen& seen, Item item) const;
+    /// Whether `item` is among the input's items, sought without a copy of them.
+    bool HoldsInputItem(const Value& item) const;
 
     /// Removes the output's other items and appends the missing ones; the rest stay where they are.
     void MatchOutputAsSet(const std::vector<Value>& items);

@@ -29,6 +29,14 @@ namespace Filters = Core::MarkupExtensions::Bindings::Filters;
 class LayeredContainersFilter : public Filters::Filter {
     PLAIN_OBJECT(LayeredContainersFilter, Filters::Filter)
 
+public:
+    /// A container whose layers are still to be made holds one, as they are made: it passes nothing until then, and
+    /// is followed once the engine tells that they have been made.
+    void Init(IEngine& engine) {
+        Super::Init();
+        engine.LayersMade += {this, &LayeredContainersFilter::OnLayersMade};
+    }
+
 protected:
     void LoadParameter(const Value& /*parameter*/) override {}
     std::vector<Value> GetFilteredItems(std::vector<Value> input) override;
@@ -46,6 +54,7 @@ private:
     static bool HasSeveralLayers(const Substances::MixtureCollection& layers) { return layers.GetCount() > 1; }
     bool Passes(const Value& item);
     void OnCountChanged(DependencyObject& layers, const DependencyPropertyChangedEventArgs& change);
+    void OnLayersMade(Container& container);
     /// Stops following the layers of containers that are no longer among `items`.
     void FollowOnly(const std::vector<Value>& items);
     Followed* Find(uint64_t serial);
@@ -57,7 +66,15 @@ private:
 
 Ptr<Substances::MixtureCollection> LayeredContainersFilter::LayersOf(const Value& item) {
     const Ptr<Container> container = Cast<Container>(item.GetObject());
-    return container ? container->GetMixtures() : nullptr;
+    return container ? container->GetMixturesIfMade() : nullptr;
+}
+
+void LayeredContainersFilter::OnLayersMade(Container& container) {
+    // Its one layer passes nothing, as the filter had found; from now on its count is followed, as that of a
+    // container whose layers were made with it.
+    if (const Value item{Ptr<Container>(&container)}; HoldsInputItem(item)) {
+        Passes(item);
+    }
 }
 
 std::vector<Value> LayeredContainersFilter::GetFilteredItems(std::vector<Value> input) {
@@ -124,8 +141,8 @@ void LayeredContainersFilter::FollowOnly(const std::vector<Value>& items) {
 }
 
 Ref<SubstanceHelper::MarkupExtension> CreateLayeredContainers(IEngine& engine) {
-    const auto hasSeveralLayers = [](SubstanceHelper::FilterBuilder& builder) {
-        builder.AddAnd(Make<LayeredContainersFilter>());
+    const auto hasSeveralLayers = [&engine](SubstanceHelper::FilterBuilder& builder) {
+        builder.AddAnd(Make<LayeredContainersFilter>(engine));
     };
     return SubstanceHelper::CreateMultiBindingForRuleConditions(engine, engine.GetContainers(), nullptr,
                                                                 hasSeveralLayers, "");

@@ -122,7 +122,7 @@ void PhaseSeparationRule::Activate() {
     IEngine& engine = *GetEngineRoot();
     const auto conditions =
         SubstanceHelper::CreateConditionsFilterBuilder(engine, GetConditions(), SubstanceHelper::ContainerOfMixture);
-    _monitoredMixtures = SubstanceHelper::CreateMultibinding(engine, engine.GetMixtures(), conditions.GetFilter());
+    _monitoredMixtures = SubstanceHelper::CreateMultibinding(engine, engine.GetEveryMixture(), conditions.GetFilter());
     const auto holdsBoth =
         SubstanceHelper::CreateHoldsAllFilter(engine, {GetPhase1()->GetType(), GetPhase2()->GetType()});
     WatchItems(*SubstanceHelper::CreateMultibinding(engine, GetMonitoredMixtures(), holdsBoth));

@@ -539,7 +539,7 @@ void ReactionRule::Activate() {
         builder.AddOr(SubstanceHelper::CreateHoldsAllOfASideFilter(engine, sides));
     };
     WatchItems(*SubstanceHelper::CreateMultiBindingForRuleConditions(
-        engine, engine.GetMixtures(), GetConditions(), holdsOneSide, SubstanceHelper::ContainerOfMixture));
+        engine, engine.GetEveryMixture(), GetConditions(), holdsOneSide, SubstanceHelper::ContainerOfMixture));
     if (const auto action = GetAction()) {
         action->Activate();
     }

@@ -91,7 +91,7 @@ void SolutionRule::Activate() {
                      SubstanceHelper::TypesOf(*GetDissolvedSolute())}));
     };
     WatchItems(*SubstanceHelper::CreateMultiBindingForRuleConditions(
-        engine, engine.GetMixtures(), GetConditions(), holdsOneSide, SubstanceHelper::ContainerOfMixture));
+        engine, engine.GetEveryMixture(), GetConditions(), holdsOneSide, SubstanceHelper::ContainerOfMixture));
 }
 
 void SolutionRule::Destroy() {

@@ -243,15 +243,45 @@ void Mixture::EvenlyGoThruSubstances(const Mixture& fromMixture, double volume,
     }
 }
 
+namespace {
+
+struct Activations {
+    std::uint64_t Count = 0;
+};
+
+} // namespace
+
+std::uint64_t Mixture::NumberNextActivation() {
+    return ++Global<Activations>().Count;
+}
+
 void Mixture::Activate() {
     Super::Activate();
-    GetEngineRoot()->GetMixtures()->Add(this);
+    const auto mixtures = GetEngineRoot()->GetMixtures();
+    if (_activation == 0) {
+        _activation = NumberNextActivation();
+        mixtures->Add(this);
+        return;
+    }
+    // A layer made after its container was activated goes after those activated before that, where it would have
+    // gone had it been activated then.
+    int place = mixtures->GetCount();
+    for (int low = 0; low < place;) {
+        const int middle = low + (place - low) / 2;
+        if (mixtures->At(middle)->_activation < _activation) {
+            low = middle + 1;
+        } else {
+            place = middle;
+        }
+    }
+    mixtures->Insert(place, this);
 }
 
 void Mixture::Deactivate() {
     if (const auto mixtures = GetEngineRoot()->GetMixtures(); mixtures->Contains(this)) {
         mixtures->Remove(this);
     }
+    _activation = 0;
     Super::Deactivate();
 }
 

@@ -89,6 +89,14 @@ public:
     void Destroy() override;
     void Dispose() { Destroy(); }
 
+    /// The number of an activation: the engine lists its active mixtures in the order of the numbers that their
+    /// activations took, each the next one.
+    static std::uint64_t NumberNextActivation();
+    /// Has the next activation of this layer take `number`, which its container took for it when it was activated
+    /// before the layer was made, so that the layer takes the place among the engine's mixtures that it would have
+    /// taken then.
+    void ActivateAsNumbered(std::uint64_t number) { _activation = number; }
+
     /// Raised after a change of several amounts at once in which the mass of a substance changed on the way, also
     /// where the mixture's mass came back to what it was, as a reaction that keeps its mass leaves it, or where the
     /// sum cannot show the change: those who follow the mass to hear of what the mixture holds hear of such a change
@@ -150,6 +158,8 @@ private:
     /// A bit for each watched total, in the order of `WatchTotals`, that `_watcherInPlace` hears of without a handler.
     std::uint8_t _totalsInPlace = 0;
     Handler _watcherInPlace;
+    /// The number of its activation while it is active, or the one that its next activation takes; 0 for the next.
+    std::uint64_t _activation = 0;
 };
 
 template <class Change>

@@ -92,6 +92,8 @@ public:
     void Init(Model::ContainerModel& model, Ptr<IViewModel> parent);
 
     Ptr<Substances::MixtureCollection> GetMixtures() const { return Get(MixturesProperty); }
+    /// Null while the layers of a container that held none are still to be made, which they are when first read.
+    Ptr<Substances::MixtureCollection> GetMixturesIfMade() const { return GetIfMade(MixturesProperty); }
     int GetMaxContentType() const { return Get(MaxContentTypeProperty); }
     void SetMaxContentType(int value) { Set(MaxContentTypeProperty, value); }
     double GetDropAmount() const { return Get(DropAmountProperty); }
@@ -199,6 +201,9 @@ public:
     /// Whether an empty container's contents wait until they are first read (for tests, which compare both ways).
     static bool AreContentsMadeWhenNeeded();
     static void SetContentsMadeWhenNeeded(bool areAllowed);
+    /// The same for the layers of a container that holds none.
+    static bool AreLayersMadeWhenNeeded();
+    static void SetLayersMadeWhenNeeded(bool areAllowed);
 
 protected:
     void OnLoad() override;
@@ -248,6 +253,10 @@ private:
     Occasional& GetOccasionalOfContainer();
     void StopWatchingLayers();
     bool MayContentsWait(const Model::ContainerModel& model) const;
+    bool MayLayersWait(const Model::ContainerModel& model) const;
+    void MakeLayers();
+    /// Whether its layers are active, or would be, were they made.
+    bool AreLayersActive() const;
     void FollowContents(Collections::ContentCollection& contents);
     /// The amount of the contents, 0 while they are still to be made.
     double GetContentsAmount() const;
@@ -261,6 +270,8 @@ private:
     /// What contents still to be made take when they are made: the capacity that they would have read as the
     /// container loaded, and whether it gave them its test of acceptable types then.
     double _capacityOfContents = 0;
+    /// While its layers are still to be made and it is active: the number that their activation took with it.
+    std::uint64_t _activationOfLayers = 0;
     bool _isFollowingOwnChanges = false;
     bool _givesContentsItsAcceptance = false;
 };
