@@ -902,6 +902,12 @@ void DependencyObject::ClearLocalValueProtected(const DependencyProperty& proper
     if (property._isMadeWhenNeeded && IsStillToBeMade(property)) [[unlikely]] {
         MakeValueQuietly(property);
     }
+    // An inherited value in a cell, as an element's scope mostly is, has nothing of its own to clear, and needs no
+    // slot to tell so: an element that changes its parent clears the scope that it registers in.
+    Validate(property);
+    if (const int index = property.GetIndex(); _slots.HoldsCell(index) && _slots.IsCellInherited(index)) {
+        return;
+    }
     Slot* slot = FindSlot(property);
     if (!slot || slot->IsInherited) {
         return;
