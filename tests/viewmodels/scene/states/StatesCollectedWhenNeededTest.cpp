@@ -1,4 +1,6 @@
 #include "core/Deserializer.h"
+#include "core/collections/ObservableCollection.h"
+#include "core/collections/ObservableDictionary.h"
 #include "engine/services/IPlayHistoryReplayer.h"
 #include "kit/Guid.h"
 #include "model/playhistory/ActionBasedPlayHistoryModel.h"
@@ -111,13 +113,14 @@ protected:
         });
         Note(run, "toggled");
         // Inactive and active again: the current state is left and entered again, the others told so.
-        Element& flask = Find<Element>("Flask");
-        flask.SetValueAnyType(flask.GetProperty("IsActive"), false);
-        Step();
-        Note(run, "deactivated");
-        flask.SetValueAnyType(flask.GetProperty("IsActive"), true);
-        Step();
-        Note(run, "reactivated");
+        for (const bool isActive : {false, true}) {
+            Attempt(run, isActive ? "reactivation" : "deactivation", [&] {
+                Element& flask = Find<Element>("Flask");
+                flask.SetValueAnyType(flask.GetProperty("IsActive"), isActive);
+                Step();
+            });
+            Note(run, isActive ? "reactivated" : "deactivated");
+        }
         if (isRecorded) {
             const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
             run.Trace.push_back(WithoutRecordTimes(
@@ -131,7 +134,8 @@ protected:
         });
         Note(run, "clicked after the resume");
         // Read at last by a reader of the collection itself, in its order.
-        run.Trace.push_back("states: " + StatesAsTheCollectionHoldsThem());
+        Attempt(run, "read of the collection",
+                [&] { run.Trace.push_back("states: " + StatesAsTheCollectionHoldsThem()); });
         Attempt(run, "toggle after the read", [&] {
             Find<Element>("Flask").ToggleState("Lid");
             Step();
@@ -211,6 +215,9 @@ private:
         for (const std::string id : {"Flask", "Stand"}) {
             states += " " + id + ": " + Text::Join(",", Find<Element>(id).GetActiveStates());
         }
+        // What a tag finds, as a voice's speaker is found by it.
+        const auto tagged = GetEngine().GetTagLookup();
+        states += " tagged Ajar: " + std::to_string(tagged->ContainsKey("Ajar") ? tagged->At("Ajar")->GetCount() : 0);
         run.Trace.push_back(moment + ": completed " + Completed() + ";" + states);
         run.Trace.push_back(Save());
     }
@@ -391,8 +398,7 @@ TEST_F(StatesCollectedWhenNeededTest, AStateHeldAsItsModelUntilFirstReadActsAsOn
                R"(<Setter HashedPath="Read" Target="{Binding Tooltip, ElementId=Stand}"
                           Value="{Binding StateGroups.Lid.States.1.Id, ElementId=Flask}"/>)"),
          2, 2},
-        {"plain texts of its own",
-         LabOf(withOpen(R"(Title="Wide open" Tags="Lid;Open" IsVisible="false")"), GotoState("Open")), 2, 2},
+        {"plain texts of its own", LabOf(withOpen(R"(Title="Wide open" IsVisible="false")"), GotoState("Open")), 2, 2},
         {"a title that a binding gives",
          LabOf(withOpen(R"(Title="{Binding Title, ElementId=Stand}")"), GotoState("Open"), "", R"(Title="Wide")"), 2,
          1},
@@ -407,6 +413,20 @@ TEST_F(StatesCollectedWhenNeededTest, AStateHeldAsItsModelUntilFirstReadActsAsOn
         {"two defaults", LabOf(withOpen(R"(IsDefault="true")"), GotoState("Closed")), 2, 1},
         {"a toggle from no state past a made-up id",
          LabOf(Group("Lid", R"(<State/><State Id="Open"/><State Id="Ajar"/>)"), GotoState("Shut")), 2, 3},
+        {"tags of its own, which the lab's lookup of tags finds",
+         LabOf(withOpen(R"(Tags="Lid;Ajar")"), GotoState("Open")), 2, 1},
+        {"an id that no state may have",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="Open.Lid"/>)"), GotoState("Open.Lid")),
+         0, 0},
+        {"a visibility that is no truth value", LabOf(withOpen(R"(IsVisible="maybe")"), GotoState("Open")), 0, 0},
+        {"a visibility written otherwise", LabOf(withOpen(R"(IsVisible=" False")"), GotoState("Open")), 2, 1},
+        {"a title that opens with a blank before a binding",
+         LabOf(withOpen(R"(Title=" {Binding Title, ElementId=Stand}")"), GotoState("Open"), "", R"(Title="Wide")"), 2,
+         2},
+        {"a current state that a binding gives",
+         LabOf(Group("Lid", TwoStates, R"(CurrentStateId="{Binding Title, ElementId=Stand}")"), GotoState("Closed"), "",
+               R"(Title="Open")"),
+         2, 1},
         {"a made-up id beside a held state",
          LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State/><State Id="Open"/>)"), GotoState("Open")),
          2, 2},
@@ -414,6 +434,7 @@ TEST_F(StatesCollectedWhenNeededTest, AStateHeldAsItsModelUntilFirstReadActsAsOn
     // A clip's first frame written as `{Reset}` is read as an expression that no lab knows, and the start fails, the
     // same either way.
     Testing::ExpectLogged("There is no markup extension named 'Reset'");
+    Testing::ExpectLogged("Could not parse value [maybe]");
     Testing::ExpectLogged("Can't find state with Id");
     ExpectSameEitherWay(labs);
 }
