@@ -35,7 +35,8 @@ struct Xlib {
     X(XFreeGC) \
     X(XSetForeground) \
     X(XFillRectangle) \
-    X(XClearArea)
+    X(XClearArea) \
+    X(XWarpPointer)
 // clang-format on
 #define TESTING_X_POINTER(name) decltype(&::name) name = nullptr;
     TESTING_X_FUNCTIONS(TESTING_X_POINTER)
@@ -57,15 +58,28 @@ const Xlib& X() {
     return library;
 }
 
-/// The program's drawing goes to the display through a connection of its own, whose requests this one must follow.
-Display* ConnectionOfTheDrawing() {
+/// An entry of the GLX library that the window library loaded, if it loaded it.
+template <class Entry>
+Entry FromTheDrawing(const char* name) {
     void* glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
     if (!glx) {
         return nullptr;
     }
-    const auto current = reinterpret_cast<Display* (*)()>(dlsym(glx, "glXGetCurrentDisplay"));
+    const auto entry = reinterpret_cast<Entry>(dlsym(glx, name));
     dlclose(glx);
+    return entry;
+}
+
+/// The program's drawing goes to the display through a connection of its own, whose requests this one must follow.
+Display* ConnectionOfTheDrawing() {
+    const auto current = FromTheDrawing<Display* (*)()>("glXGetCurrentDisplay");
     return current ? current() : nullptr;
+}
+
+/// The window that the drawing draws on, which a window manager puts in a frame of its own.
+Window WindowOfTheDrawing() {
+    const auto current = FromTheDrawing<XID (*)()>("glXGetCurrentDrawable");
+    return current ? current() : 0;
 }
 
 int ShiftOf(unsigned long mask) {
@@ -101,7 +115,8 @@ DisplayedWindow::DisplayedWindow() : _connection(std::make_unique<Connection>())
     Window* children = nullptr;
     unsigned int count = 0;
     X().XQueryTree(connection.Server, root, &root, &parent, &children, &count);
-    for (unsigned int child = 0; child < count; ++child) {
+    connection.Program = WindowOfTheDrawing();
+    for (unsigned int child = 0; child < count && connection.Program == 0; ++child) {
         XWindowAttributes attributes{};
         X().XGetWindowAttributes(connection.Server, children[child], &attributes);
         if (attributes.map_state == IsViewable) {
@@ -191,6 +206,26 @@ void DisplayedWindow::MoveFocus(bool toTheOther) {
 void DisplayedWindow::Resize(int width, int height) {
     X().XResizeWindow(_connection->Server, _connection->Program, static_cast<unsigned>(width),
                       static_cast<unsigned>(height));
+    X().XSync(_connection->Server, False);
+}
+
+std::pair<int, int> DisplayedWindow::GetSize() {
+    if (Display* drawing = ConnectionOfTheDrawing()) {
+        X().XSync(drawing, False);
+    }
+    XWindowAttributes program{};
+    X().XGetWindowAttributes(_connection->Server, _connection->Program, &program);
+    return {program.width, program.height};
+}
+
+std::pair<int, int> DisplayedWindow::GetScreenSize() {
+    XWindowAttributes screen{};
+    X().XGetWindowAttributes(_connection->Server, X().XDefaultRootWindow(_connection->Server), &screen);
+    return {screen.width, screen.height};
+}
+
+void DisplayedWindow::PointAt(int x, int y) {
+    X().XWarpPointer(_connection->Server, 0, _connection->Program, 0, 0, 0, 0, x, y);
     X().XSync(_connection->Server, False);
 }
 

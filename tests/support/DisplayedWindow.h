@@ -1,13 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/render/textures/Image.h"
 
 namespace Testing {
 
 /// The program's window as the display shows it, read back from the window system, and what other windows and the
-/// user do to it there. For a window of this process on a `VirtualScreen`, the one window of the screen.
+/// user do to it there. For a window of this process on a `VirtualScreen`: the one that the drawing draws on, or else
+/// the one window of the screen.
 class DisplayedWindow {
 public:
     DisplayedWindow();
@@ -30,6 +32,11 @@ public:
     void MoveFocus(bool toTheOther);
     /// The user gives the window a new size on the desktop, as by dragging its border.
     void Resize(int width, int height);
+    /// The size that the window system has the window at, and the screen's, in pixels.
+    std::pair<int, int> GetSize();
+    std::pair<int, int> GetScreenSize();
+    /// The user moves the pointer to a point of the window, in pixels from its top left.
+    void PointAt(int x, int y);
     /// The window takes a new size and its own again before the program hears of either.
     void ResizeAndBack(int width, int height);
     /// The window goes from the screen, as when minimized, and comes back, as when restored. It cannot be read

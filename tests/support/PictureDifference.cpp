@@ -46,6 +46,19 @@ std::string Rgb(Kelvo::Color32 c) {
 
 } // namespace
 
+int CountDiffering(const Kelvo::Image& first, const Kelvo::Image& second) {
+    if (first.Width != second.Width || first.Height != second.Height) {
+        return static_cast<int>(std::max(first.Pixels.size(), second.Pixels.size()));
+    }
+    int differing = 0;
+    for (size_t pixel = 0; pixel < first.Pixels.size(); ++pixel) {
+        const Kelvo::Color32 a = first.Pixels[pixel];
+        const Kelvo::Color32 b = second.Pixels[pixel];
+        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+    }
+    return differing;
+}
+
 Kelvo::Rect BoxWherePicturesDiffer(const Kelvo::Image& with, const Kelvo::Image& without, int threshold) {
     Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     Kelvo::Vector2 high = -low;

@@ -10,6 +10,9 @@
 
 namespace Testing {
 
+/// Pixels in which two pictures differ in red, green or blue, or all of the larger where their sizes differ.
+int CountDiffering(const Kelvo::Image& first, const Kelvo::Image& second);
+
 /// The box around the pixels where two pictures of one view part by more than `threshold`, the sum of the red, green
 /// and blue differences: where what one draws and the other leaves out is drawn, its frame and edges included. An
 /// empty box where they agree.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/gl/Device.h"
+#include "platform/window/GlxDriver.h"
 
 #include <memory>
 
@@ -11,8 +12,10 @@ namespace Kelvo {
 /// at each swap, which costs a frame in which only a flash changed as much as one in which all changed.
 class BoxPresenter {
 public:
-    /// For the context current on this thread; none where its window system has no such call.
-    static std::unique_ptr<BoxPresenter> OfCurrentContext();
+    /// For the context current on this thread, through `driver`; none where the driver has no such call.
+    static std::unique_ptr<BoxPresenter> OfCurrentContext(const GlxDriver& driver);
+
+    explicit BoxPresenter(const GlxDriver& driver) : _driver(driver) {}
 
     /// Shows `box` of the picture drawn for the window at `width` by `height`, in pixels from the bottom left. Shows
     /// nothing where the window system has the window at another size by now, as the user may have given it before the
@@ -20,15 +23,7 @@ public:
     bool Show(const Gl::Viewport& box, int width, int height) const;
 
 private:
-    using GetDisplay = void* (*)();
-    using GetDrawable = unsigned long (*)();
-    using CopyPart = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
-    using QueryDrawable = void (*)(void* display, unsigned long drawable, int attribute, unsigned int* value);
-
-    GetDisplay _getDisplay = nullptr;
-    GetDrawable _getDrawable = nullptr;
-    CopyPart _copyPart = nullptr;
-    QueryDrawable _queryDrawable = nullptr;
+    GlxDriver _driver;
 };
 
 } // namespace Kelvo

@@ -104,7 +104,8 @@ void Window::Init(const WindowOptions& options) {
     Open(options);
     _renderer = std::make_unique<FrameRenderer>();
     if (!options.IsOffscreen) {
-        _boxPresenter = BoxPresenter::OfCurrentContext();
+        _driver = GlxDriver::Current();
+        _boxPresenter = BoxPresenter::OfCurrentContext(_driver);
     }
     // Multisampling more than doubles a software driver's work.
     if (!options.IsOffscreen && SystemInfo::Current().GraphicsDeviceName.starts_with("llvmpipe")) {
@@ -222,11 +223,23 @@ void Window::Resize(int width, int height) {
 }
 
 void Window::FollowSize() {
+    // The window library tells the size that it asked the window system for, which the window system need not give:
+    // without a window manager, a window asked to fill the screen keeps its size, and the library's word for it stays
+    // the screen's after the window is asked back. The driver draws at the size that the window system has.
     int width = 0;
     int height = 0;
-    Sdl().SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (const std::optional<GlxDriver::Size> real = _driver.GetDrawableSize()) {
+        width = real->Width;
+        height = real->Height;
+    } else {
+        Sdl().SDL_GL_GetDrawableSize(_window, &width, &height);
+    }
     if (width == Screen::GetWidth() && height == Screen::GetHeight() && Screen::GetDpi() > 0) {
         return;
+    }
+    // The window may have taken the size with no word of the window system's that would spoil the picture.
+    if (_renderer && (width != Screen::GetWidth() || height != Screen::GetHeight())) {
+        _renderer->ShowAgain();
     }
     // The picture counts rows from the bottom, and the desktop from the top, where the window keeps its corner: a
     // pointer resting over the window lies as many rows higher in the picture as the window grew. The window system

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Kit.h"
+#include "platform/window/GlxDriver.h"
 #include "platform/window/WindowEvents.h"
 
 #include <chrono>
@@ -61,6 +62,8 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     std::unique_ptr<FrameRenderer> _renderer;
+    /// Without calls where the context is not GLX's.
+    GlxDriver _driver;
     /// None where the window system shows only whole frames.
     std::unique_ptr<BoxPresenter> _boxPresenter;
     Clock::time_point _frameStart = Clock::now();

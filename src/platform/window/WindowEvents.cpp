@@ -64,11 +64,14 @@ Vector2 GetScreenSize() {
     return {static_cast<float>(Screen::GetWidth()), static_cast<float>(Screen::GetHeight())};
 }
 
-/// The desktop counts points downwards, and a point may be several pixels.
+/// The desktop counts points downwards, and a point may be several pixels. The window library's two sizes of the window
+/// are the size it last asked for, which the window system need not have given, so only their ratio holds.
 Vector2 ToPixelOffset(float x, float y, SDL_Window& window) {
-    int width = 0;
-    WindowLibrary::Loaded().SDL_GetWindowSize(&window, &width, nullptr);
-    return Vector2{x, -y} * (GetScreenSize().x / static_cast<float>(std::max(width, 1)));
+    int points = 0;
+    int pixels = 0;
+    WindowLibrary::Loaded().SDL_GetWindowSize(&window, &points, nullptr);
+    WindowLibrary::Loaded().SDL_GL_GetDrawableSize(&window, &pixels, nullptr);
+    return Vector2{x, -y} * (static_cast<float>(std::max(pixels, 1)) / static_cast<float>(std::max(points, 1)));
 }
 
 Vector2 ToPixel(float x, float y, SDL_Window& window) {

@@ -18,11 +18,14 @@
 #include "platform/render/pipeline/Overlay.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/system/Screen.h"
+#include "platform/window/GlxDriver.h"
 #include "support/DisplayedWindow.h"
 #include "support/DrawingTest.h"
+#include "support/PictureDifference.h"
 #include "support/VirtualScreen.h"
 
 using namespace Kelvo;
+using Testing::CountDiffering;
 using Testing::Looks;
 
 namespace {
@@ -460,20 +463,6 @@ struct ChangeInPart {
     bool AnimatesOfItself = false;
 };
 
-/// Pixels in which two pictures differ, or all of the larger where their sizes differ.
-int CountDiffering(const Image& first, const Image& second) {
-    if (first.Width != second.Width || first.Height != second.Height) {
-        return static_cast<int>(std::max(first.Pixels.size(), second.Pixels.size()));
-    }
-    int differing = 0;
-    for (size_t pixel = 0; pixel < first.Pixels.size(); ++pixel) {
-        const Color32 a = first.Pixels[pixel];
-        const Color32 b = second.Pixels[pixel];
-        differing += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
-    }
-    return differing;
-}
-
 class PartlyChangedPictureTest : public PictureTest, public testing::WithParamInterface<ChangeInPart> {
 public:
     using PictureTest::AddCamera;
@@ -834,7 +823,47 @@ class DisplayedPictureTest : private OnAScreenOfItsOwn, public PartlyChangedPict
 protected:
     /// As wide as a window of the desktop may be at the least.
     DisplayedPictureTest() : PartlyChangedPictureTest(false, 320) {}
+
+    void ExpectTheDisplayToShowThePictureThroughWhatTheDesktopDoes(bool canShowPart);
 };
+
+/// The words of a list parted by spaces but one.
+std::string WithoutWord(std::string_view words, std::string_view word) {
+    std::string kept;
+    for (size_t start = 0; start < words.size();) {
+        const size_t end = std::min(words.find(' ', start), words.size());
+        if (const std::string_view each = words.substr(start, end - start); !each.empty() && each != word) {
+            kept += kept.empty() ? "" : " ";
+            kept += each;
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
+/// The window opens on a GLX driver that has no call to show a part of a window, as its list of extensions tells,
+/// though the library exports the call: one that asks it to show a part all the same fails the test.
+class OnADriverWithoutPartialCopy {
+protected:
+    OnADriverWithoutPartialCopy() {
+        GlxDriver::Use([](GlxDriver loaded) {
+            static const char* (*listed)(void* display, int screen) = nullptr;
+            listed = loaded.QueryExtensionsString;
+            loaded.QueryExtensionsString = [](void* display, int screen) -> const char* {
+                static std::string without;
+                const char* all = listed(display, screen);
+                without = WithoutWord(all ? all : "", "GLX_MESA_copy_sub_buffer");
+                return without.c_str();
+            };
+            loaded.CopySubBufferMESA = [](void*, unsigned long, int, int, int, int) {
+                ADD_FAILURE() << "a part of the window was shown through a driver that cannot show one";
+            };
+            return loaded;
+        });
+    }
+};
+
+class DisplayedWithoutPartialCopyPictureTest : private OnADriverWithoutPartialCopy, public DisplayedPictureTest {};
 
 /// While only a box of each frame is shown to the window, what the display shows of it is at every frame the picture
 /// drawn, pixel for pixel, through a stream of what the desktop does to the window meanwhile, in an order that a seed
@@ -844,6 +873,16 @@ protected:
 /// its own again before the program hears of it, minimizes it and restores it, moves it half off the screen and back.
 /// In the end the display shows what a whole drawing shows.
 TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResizesCoversAndFocus) {
+    ExpectTheDisplayToShowThePictureThroughWhatTheDesktopDoes(true);
+}
+
+/// Through a driver that cannot show a part of a window, every frame is shown whole, and the display shows the picture
+/// as where frames are shown in part, through the same stream of what the desktop does.
+TEST_P(DisplayedWithoutPartialCopyPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResizesCoversAndFocus) {
+    ExpectTheDisplayToShowThePictureThroughWhatTheDesktopDoes(false);
+}
+
+void DisplayedPictureTest::ExpectTheDisplayToShowThePictureThroughWhatTheDesktopDoes(bool canShowPart) {
     const std::function<void(int)> change = GetParam().Build(*this);
     Testing::DisplayedWindow display;
     RunIdle(0.3);
@@ -958,7 +997,7 @@ TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResize
     const FrameRenderer::FrameCounts after = FrameRenderer::Find()->GetFrameCounts();
     EXPECT_GT(compared, Frames / 3);
     // Where frames are drawn in part, many are shown in part too, but for those that the desktop spoiled.
-    if (GetParam().IsInPart && GetParam().Samples == 0) {
+    if (canShowPart && GetParam().IsInPart && GetParam().Samples == 0) {
         EXPECT_GT(after.ShownInPart - before.ShownInPart, Frames * (12 - GetParam().WholeFrames) / 12 / 4);
     } else {
         EXPECT_EQ(after.ShownInPart - before.ShownInPart, 0);
@@ -972,6 +1011,8 @@ TEST_P(DisplayedPictureTest, WhatTheDisplayShowsIsThePictureThroughExposesResize
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, DisplayedPictureTest, testing::ValuesIn(ChangesInPart),
+                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Changes, DisplayedWithoutPartialCopyPictureTest, testing::ValuesIn(ChangesInPart),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_P(StillPictureTest, IsDrawnAgainWhenWhatItShowsChanges) {

@@ -1,0 +1,81 @@
+#include "platform/window/GlxDriver.h"
+
+#include "kit/Global.h"
+
+#include <limits>
+
+#include <dlfcn.h>
+
+namespace Kelvo {
+namespace {
+
+/// GLX's names of the size of a drawable.
+constexpr int WidthOfDrawable = 0x801D;
+constexpr int HeightOfDrawable = 0x801E;
+
+struct DriverInUse {
+    GlxDriver::Adapter Adapter = nullptr;
+};
+
+template <class Entry>
+void Find(void* library, const char* name, Entry& entry) {
+    entry = reinterpret_cast<Entry>(dlsym(library, name));
+}
+
+} // namespace
+
+GlxDriver GlxDriver::Loaded() {
+    GlxDriver driver;
+    // Only a window library that made its context through GLX has loaded GLX; asked of another, as one that made it
+    // through EGL, the names below could give the entries of other calls.
+    void* glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (!glx) {
+        return driver;
+    }
+    Find(glx, "glXGetCurrentContext", driver.GetCurrentContext);
+    Find(glx, "glXGetCurrentDisplay", driver.GetCurrentDisplay);
+    Find(glx, "glXGetCurrentDrawable", driver.GetCurrentDrawable);
+    Find(glx, "glXQueryContext", driver.QueryContext);
+    Find(glx, "glXQueryExtensionsString", driver.QueryExtensionsString);
+    Find(glx, "glXQueryDrawable", driver.QueryDrawable);
+    Find(glx, "glXCopySubBufferMESA", driver.CopySubBufferMESA);
+    // The library stays loaded as long as the window library that loaded it.
+    dlclose(glx);
+    return driver;
+}
+
+GlxDriver GlxDriver::Current() {
+    const Adapter adapter = Kit::Global<DriverInUse>().Adapter;
+    return adapter ? adapter(Loaded()) : Loaded();
+}
+
+void GlxDriver::Use(Adapter adapter) {
+    Kit::Global<DriverInUse>().Adapter = adapter;
+}
+
+bool GlxDriver::HasContextCalls() const {
+    return GetCurrentContext && GetCurrentDisplay && GetCurrentDrawable && QueryContext && QueryExtensionsString &&
+           QueryDrawable;
+}
+
+std::optional<GlxDriver::Size> GlxDriver::GetDrawableSize() const {
+    if (!HasContextCalls() || !GetCurrentContext()) {
+        return std::nullopt;
+    }
+    void* const display = GetCurrentDisplay();
+    const unsigned long drawable = GetCurrentDrawable();
+    if (!display || drawable == 0) {
+        return std::nullopt;
+    }
+    unsigned int width = 0;
+    unsigned int height = 0;
+    QueryDrawable(display, drawable, WidthOfDrawable, &width);
+    QueryDrawable(display, drawable, HeightOfDrawable, &height);
+    constexpr unsigned int Largest = std::numeric_limits<int>::max();
+    if (width == 0 || height == 0 || width > Largest || height > Largest) {
+        return std::nullopt;
+    }
+    return Size{static_cast<int>(width), static_cast<int>(height)};
+}
+
+} // namespace Kelvo

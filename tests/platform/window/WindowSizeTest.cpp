@@ -1,0 +1,188 @@
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/pipeline/FrameRenderer.h"
+#include "platform/render/pipeline/Graphics.h"
+#include "platform/system/Screen.h"
+#include "support/DisplayedWindow.h"
+#include "support/DrawingTest.h"
+#include "support/PictureDifference.h"
+#include "support/VirtualScreen.h"
+
+using namespace Kelvo;
+
+namespace {
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+
+/// The window library draws on the display of a virtual screen of the test's own, without a window manager. The
+/// screen outlives the test's window, which is freed only after the test.
+class OnAScreenOfItsOwn {
+protected:
+    OnAScreenOfItsOwn() {
+        static const Testing::VirtualScreen screen(Format("{0}x{1}", ScreenWidth, ScreenHeight));
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    ~OnAScreenOfItsOwn() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+};
+
+/// Does what it is given once, as the frame in which it is given is drawn.
+class DuringTheFrame : public Component {
+    PLAIN_OBJECT(DuringTheFrame, Component)
+
+public:
+    std::function<void()> Do;
+
+private:
+    void OnOverlay() override {
+        if (Do) {
+            std::exchange(Do, nullptr)();
+        }
+    }
+};
+
+/// Turns the full screen on and off at F11, as the program's shortcut does.
+class FullScreenKey : public Component {
+    PLAIN_OBJECT(FullScreenKey, Component)
+
+private:
+    void OnUpdate() override {
+        if (Input::GetKeyDown(KeyCode::F11)) {
+            Screen::SetFullScreen(!Screen::IsFullScreen());
+        }
+    }
+};
+
+/// When, as the program runs its frames, the window is given a new size.
+enum class Moment {
+    /// After the window opened and before it drew its first frame.
+    BeforeTheFirstFrame,
+    /// While the program waits for the next frame.
+    BetweenFrames,
+    /// While the program draws a frame, after it heard what the window system had to tell.
+    DuringAFrame,
+};
+
+class WindowSizeTest;
+
+/// One step of a way in which the window's size changes.
+using SizeStep = std::function<void(WindowSizeTest& test)>;
+
+struct SizeChange {
+    const char* Name;
+    std::vector<SizeStep> Steps;
+};
+
+class WindowSizeTest : private OnAScreenOfItsOwn,
+                       public Testing::DrawingTest,
+                       public testing::WithParamInterface<std::tuple<SizeChange, Moment>> {
+public:
+    WindowSizeTest() : DrawingTest(400, 300, false) {
+        AddSun({0.3f, -1, 0.5f});
+        AddCamera({0, 0, -3}, Vector3::Zero);
+        AddShape(PrimitiveType::Cube, {0, 0, 2}, {6, 6, 0.2f}, Color{0.3f, 0.5f, 0.7f, 1});
+        AddShape(PrimitiveType::Sphere, {-0.2f, 0.1f, -0.5f}, Vector3::One * 0.7f, Color{1, 1, 1, 0.4f});
+        GameObject::Create().AddComponent<FullScreenKey>();
+    }
+
+    Testing::DisplayedWindow& Display() { return *_display; }
+    using DrawingTest::GetWindow;
+
+    /// Runs frames as the program does, with the thing in the middle pulsing, so that most are drawn and shown in part.
+    void RunFramesPulsing(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            ++_pulse;
+            _pulsing.GetComponent<Renderer>()->GetPropertyBlock().SetColor(
+                "_Color", Color{1, 0.1f * static_cast<float>(_pulse % 7), 0, 1});
+            RunIdle(FrameLength);
+        }
+    }
+
+    /// Presses and releases a key of the desktop's keyboard, through the window system, as the window hears it.
+    static void PressOnTheScreen(const char* key) { ASSERT_EQ(std::system(Format("xdotool key {0}", key).c_str()), 0); }
+
+    std::optional<Testing::DisplayedWindow> _display;
+
+private:
+    GameObject& _pulsing = AddShape(PrimitiveType::Cube, {0.3f, -0.2f, 0}, Vector3::One * 0.3f, Color::Red);
+    int _pulse = 0;
+};
+
+const std::vector<SizeChange> SizeChanges = {
+    {"ToTheFullScreenAndBackBySetting",
+     {[](WindowSizeTest&) { Screen::SetFullScreen(true); }, [](WindowSizeTest&) { Screen::SetFullScreen(false); }}},
+    {"ToTheFullScreenAndBackByKey",
+     {[](WindowSizeTest&) { WindowSizeTest::PressOnTheScreen("F11"); },
+      [](WindowSizeTest&) { WindowSizeTest::PressOnTheScreen("F11"); }}},
+    {"ToTheFullScreenAndBackTwice",
+     {[](WindowSizeTest&) { Screen::SetFullScreen(true); }, [](WindowSizeTest&) { Screen::SetFullScreen(false); },
+      [](WindowSizeTest&) { Screen::SetFullScreen(true); }, [](WindowSizeTest&) { Screen::SetFullScreen(false); }}},
+    {"ResizedByTheWindowSystem", {[](WindowSizeTest& test) { test.Display().Resize(520, 360); }}},
+    {"ResizedByTheProgram", {[](WindowSizeTest& test) { test.GetWindow().Resize(360, 380); }}},
+    {"ResizedWhileOnTheFullScreen",
+     {[](WindowSizeTest&) { Screen::SetFullScreen(true); },
+      [](WindowSizeTest& test) { test.Display().Resize(500, 380); },
+      [](WindowSizeTest&) { Screen::SetFullScreen(false); }}},
+    {"ResizedAndThenToTheFullScreenAndBack",
+     {[](WindowSizeTest& test) { test.Display().Resize(330, 250); },
+      [](WindowSizeTest&) { Screen::SetFullScreen(true); }, [](WindowSizeTest&) { Screen::SetFullScreen(false); }}},
+};
+
+const char* NameOf(Moment moment) {
+    switch (moment) {
+    case Moment::BeforeTheFirstFrame:
+        return "BeforeTheFirstFrame";
+    case Moment::BetweenFrames:
+        return "BetweenFrames";
+    case Moment::DuringAFrame:
+        return "DuringAFrame";
+    }
+    return "";
+}
+
+/// However the window's size changes (to the full screen and back by setting or by key, by the window system as a
+/// user's drag or a tool's request gives it, by the program) and whenever (before the first frame, between frames or
+/// while one is drawn), the program follows the size that the window system has the window at: each step ends in a
+/// picture drawn at that size, which the display shows pixel for pixel, while frames are shown in part.
+TEST_P(WindowSizeTest, ThePictureIsDrawnAndShownAtTheSizeThatTheWindowSystemHasTheWindowAt) {
+    const auto& [change, moment] = GetParam();
+    _display.emplace();
+    const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
+    DuringTheFrame& during = GameObject::Create().AddComponent<DuringTheFrame>();
+    const bool isBeforeTheFirstFrame = moment == Moment::BeforeTheFirstFrame;
+    if (!isBeforeTheFirstFrame) {
+        RunFramesPulsing(10);
+    }
+    for (size_t step = 0; step < change.Steps.size(); ++step) {
+        const SizeStep& act = change.Steps[step];
+        if (moment == Moment::DuringAFrame) {
+            during.Do = [this, &act] { act(*this); };
+        } else {
+            act(*this);
+        }
+        // A key or a wish is carried out at the next frame, and the window system's buffer of the window takes its new
+        // size at the swap after the first whole frame.
+        RunFramesPulsing(6);
+        const auto [width, height] = Display().GetSize();
+        EXPECT_EQ(std::pair(Screen::GetWidth(), Screen::GetHeight()), std::pair(width, height))
+            << "the size that the program draws at, after step " << step + 1;
+        EXPECT_EQ(Testing::CountDiffering(Display().ReadShown(), Graphics::CaptureScreen().value()), 0)
+            << "pixels that the display shows otherwise than the picture, after step " << step + 1 << ", the window "
+            << width << "x" << height;
+    }
+    EXPECT_GT(FrameRenderer::Find()->GetFrameCounts().ShownInPart - before.ShownInPart, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WindowSizeTest,
+    testing::Combine(testing::ValuesIn(SizeChanges),
+                     testing::Values(Moment::BeforeTheFirstFrame, Moment::BetweenFrames, Moment::DuringAFrame)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).Name) + "_" + NameOf(std::get<1>(info.param)); });
+
+} // namespace
