@@ -36,7 +36,8 @@ struct Xlib {
     X(XSetForeground) \
     X(XFillRectangle) \
     X(XClearArea) \
-    X(XWarpPointer)
+    X(XWarpPointer) \
+    X(XChangeWindowAttributes)
 // clang-format on
 #define TESTING_X_POINTER(name) decltype(&::name) name = nullptr;
     TESTING_X_FUNCTIONS(TESTING_X_POINTER)
@@ -129,6 +130,12 @@ DisplayedWindow::DisplayedWindow() : _connection(std::make_unique<Connection>())
     }
     connection.Other = X().XCreateSimpleWindow(connection.Server, root, 0, 0, 1, 1, 0, 0, 0x00FF00FF);
     connection.Beside = X().XCreateSimpleWindow(connection.Server, root, 0, 0, 4, 4, 0, 0, 0x0000FFFF);
+    // Where a window manager runs, it would frame them and lay them where it likes, over the program's window.
+    XSetWindowAttributes unmanaged{};
+    unmanaged.override_redirect = True;
+    for (const Window window : {connection.Other, connection.Beside}) {
+        X().XChangeWindowAttributes(connection.Server, window, CWOverrideRedirect, &unmanaged);
+    }
     X().XMapRaised(connection.Server, connection.Beside);
     X().XSync(connection.Server, False);
 }

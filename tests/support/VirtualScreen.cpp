@@ -23,14 +23,22 @@ const std::string OnAScreen = QUINTOR_SOURCE_DIR "/tests/app/fixtures/on-a-scree
 
 } // namespace
 
-VirtualScreen::VirtualScreen(const std::string& size) {
+VirtualScreen::VirtualScreen(const std::string& size, bool hasAWindowManager) {
     const std::string named = (TempFolder() / "screen").string();
+    // The manager writes in a font that the server has built in, has taken the screen once it tells of itself on the
+    // screen's root window, and ends with the screen. What it says goes to the test's output where it does not start.
+    const std::string manager =
+        "evilwm -fn fixed > \"$0.manager\" 2>&1 & tries=0; "
+        "until xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; do "
+        "tries=$((tries + 1)); if [ $tries -gt 400 ]; then echo 'The window manager did not start:'; "
+        "cat \"$0.manager\"; exit 1; fi; sleep 0.05; done && ";
     std::vector<std::string> command = {
         OnAScreen,
         size,
         "sh",
         "-c",
-        "echo \"$$ $DISPLAY $XAUTHORITY\" > \"$0.part\" && mv \"$0.part\" \"$0\" && exec sleep 600",
+        (hasAWindowManager ? manager : "") +
+            "echo \"$$ $DISPLAY $XAUTHORITY\" > \"$0.part\" && mv \"$0.part\" \"$0\" && exec sleep 600",
         named};
     std::vector<char*> argv;
     for (std::string& argument : command) {

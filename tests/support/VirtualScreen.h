@@ -10,8 +10,9 @@ namespace Testing {
 /// take it through DISPLAY and XAUTHORITY. The screen ends with the object.
 class VirtualScreen {
 public:
-    /// A size in pixels, WIDTHxHEIGHT.
-    explicit VirtualScreen(const std::string& size = "800x600");
+    /// A size in pixels, WIDTHxHEIGHT. With `hasAWindowManager`, a small window manager runs on the screen from the
+    /// start, which frames each window, gives it the full screen when asked and tells so on the screen.
+    explicit VirtualScreen(const std::string& size = "800x600", bool hasAWindowManager = false);
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;

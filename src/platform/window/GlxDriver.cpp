@@ -17,12 +17,11 @@ struct DriverInUse {
     GlxDriver::Adapter Adapter = nullptr;
 };
 
-template <class Entry>
-void Find(void* library, const char* name, Entry& entry) {
-    entry = reinterpret_cast<Entry>(dlsym(library, name));
-}
-
 } // namespace
+
+void* FindLoadedEntry(void* library, const char* name) {
+    return dlsym(library, name);
+}
 
 GlxDriver GlxDriver::Loaded() {
     GlxDriver driver;
@@ -32,13 +31,13 @@ GlxDriver GlxDriver::Loaded() {
     if (!glx) {
         return driver;
     }
-    Find(glx, "glXGetCurrentContext", driver.GetCurrentContext);
-    Find(glx, "glXGetCurrentDisplay", driver.GetCurrentDisplay);
-    Find(glx, "glXGetCurrentDrawable", driver.GetCurrentDrawable);
-    Find(glx, "glXQueryContext", driver.QueryContext);
-    Find(glx, "glXQueryExtensionsString", driver.QueryExtensionsString);
-    Find(glx, "glXQueryDrawable", driver.QueryDrawable);
-    Find(glx, "glXCopySubBufferMESA", driver.CopySubBufferMESA);
+    FindLoadedEntry(glx, "glXGetCurrentContext", driver.GetCurrentContext);
+    FindLoadedEntry(glx, "glXGetCurrentDisplay", driver.GetCurrentDisplay);
+    FindLoadedEntry(glx, "glXGetCurrentDrawable", driver.GetCurrentDrawable);
+    FindLoadedEntry(glx, "glXQueryContext", driver.QueryContext);
+    FindLoadedEntry(glx, "glXQueryExtensionsString", driver.QueryExtensionsString);
+    FindLoadedEntry(glx, "glXQueryDrawable", driver.QueryDrawable);
+    FindLoadedEntry(glx, "glXCopySubBufferMESA", driver.CopySubBufferMESA);
     // The library stays loaded as long as the window library that loaded it.
     dlclose(glx);
     return driver;

@@ -37,4 +37,12 @@ struct GlxDriver {
     std::optional<Size> GetDrawableSize() const;
 };
 
+/// The entry `name` of a library that the process has loaded, as the type that `entry` has; whether it is there.
+void* FindLoadedEntry(void* library, const char* name);
+template <class Entry>
+bool FindLoadedEntry(void* library, const char* name, Entry& entry) {
+    entry = reinterpret_cast<Entry>(FindLoadedEntry(library, name));
+    return entry != nullptr;
+}
+
 } // namespace Kelvo

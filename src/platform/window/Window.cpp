@@ -9,6 +9,7 @@
 #include "platform/system/Screen.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/window/BoxPresenter.h"
+#include "platform/window/UnmanagedFullScreen.h"
 #include "platform/window/WindowEvents.h"
 #include "platform/window/WindowLibrary.h"
 
@@ -83,6 +84,7 @@ int RefreshRateOf(SDL_Window* window) {
 Window::Window() = default;
 
 Window::~Window() {
+    _unmanagedFullScreen.reset();
     _boxPresenter.reset();
     _renderer.reset();
     if (_context) {
@@ -106,6 +108,7 @@ void Window::Init(const WindowOptions& options) {
     if (!options.IsOffscreen) {
         _driver = GlxDriver::Current();
         _boxPresenter = BoxPresenter::OfCurrentContext(_driver);
+        _unmanagedFullScreen = UnmanagedFullScreen::Of(_driver, *_window);
     }
     // Multisampling more than doubles a software driver's work.
     if (!options.IsOffscreen && SystemInfo::Current().GraphicsDeviceName.starts_with("llvmpipe")) {
@@ -257,6 +260,9 @@ void Window::ApplyWishes() {
     if (_isFullScreen != Screen::IsFullScreen()) {
         _isFullScreen = Screen::IsFullScreen();
         Sdl().SDL_SetWindowFullscreen(_window, _isFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (_unmanagedFullScreen) {
+            _unmanagedFullScreen->Follow(_isFullScreen);
+        }
     }
     if (_swapInterval != QualitySettings::Current().VSyncCount) {
         _swapInterval = QualitySettings::Current().VSyncCount;

@@ -12,6 +12,7 @@ namespace Kelvo {
 
 class BoxPresenter;
 class FrameRenderer;
+class UnmanagedFullScreen;
 
 struct WindowOptions {
     std::string Title = "Quintor";
@@ -66,6 +67,8 @@ private:
     GlxDriver _driver;
     /// None where the window system shows only whole frames.
     std::unique_ptr<BoxPresenter> _boxPresenter;
+    /// None where the window system is not X's.
+    std::unique_ptr<UnmanagedFullScreen> _unmanagedFullScreen;
     Clock::time_point _frameStart = Clock::now();
     bool _isFullScreen = false;
     int _swapInterval = -1;

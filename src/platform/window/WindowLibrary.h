@@ -19,6 +19,7 @@ struct WindowLibrary {
     X(Window, SDL_Quit)                       \
     X(Window, SDL_GetCurrentVideoDriver)      \
     X(Window, SDL_GetDisplayUsableBounds)     \
+    X(Window, SDL_GetDisplayBounds)           \
     X(Window, SDL_GetCurrentDisplayMode)      \
     X(Window, SDL_GetDisplayDPI)              \
     X(Window, SDL_CreateWindow)               \

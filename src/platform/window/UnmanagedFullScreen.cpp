@@ -1,0 +1,148 @@
+#include "platform/window/UnmanagedFullScreen.h"
+
+#include "platform/window/WindowLibrary.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+namespace Kelvo {
+namespace {
+
+/// The window system's names of a property's type of atoms, and of a call that succeeded.
+constexpr unsigned long AtomType = 4;
+constexpr int Succeeded = 0;
+
+} // namespace
+
+/// The calls of the window system's client library, and the window on its server.
+struct UnmanagedFullScreen::Server {
+    using Id = unsigned long;
+
+    Id (*InternAtom)(void* display, const char* name, int onlyIfExists) = nullptr;
+    int (*GetWindowProperty)(void* display, Id window, Id property, long offset, long length, int remove, Id type,
+                             Id* typeGiven, int* format, unsigned long* count, unsigned long* left,
+                             unsigned char** data) = nullptr;
+    int (*Free)(void* data) = nullptr;
+    int (*GetGeometry)(void* display, Id drawable, Id* root, int* x, int* y, unsigned int* width, unsigned int* height,
+                       unsigned int* border, unsigned int* depth) = nullptr;
+    int (*TranslateCoordinates)(void* display, Id from, Id to, int x, int y, int* toX, int* toY, Id* child) = nullptr;
+    int (*MoveResizeWindow)(void* display, Id window, int x, int y, unsigned int width, unsigned int height) = nullptr;
+    int (*RaiseWindow)(void* display, Id window) = nullptr;
+    int (*Flush)(void* display) = nullptr;
+
+    SDL_Window* Sdl = nullptr;
+    void* Connection = nullptr;
+    Id Drawn = 0;
+    /// Where and how large the window stood before it was laid over the screen.
+    std::optional<SDL_Rect> Place;
+
+    Id RootOfTheWindow() const {
+        Id root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        GetGeometry(Connection, Drawn, &root, &x, &y, &width, &height, &border, &depth);
+        return root;
+    }
+
+    /// Whether a window manager runs that gives windows the full screen, as such a manager tells on the root window.
+    bool IsGivenByAManager() const {
+        const Id supported = InternAtom(Connection, "_NET_SUPPORTED", 0);
+        const Id fullScreen = InternAtom(Connection, "_NET_WM_STATE_FULLSCREEN", 0);
+        Id type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        if (GetWindowProperty(Connection, RootOfTheWindow(), supported, 0, 4096, 0, AtomType, &type, &format, &count,
+                              &left, &data) != Succeeded ||
+            !data) {
+            return false;
+        }
+        // The library gives a property of 32-bit items as an array of longs.
+        const std::span<const Id> atoms(reinterpret_cast<const Id*>(data), count);
+        const bool isGiven = format == 32 && std::ranges::find(atoms, fullScreen) != atoms.end();
+        Free(data);
+        return isGiven;
+    }
+
+    SDL_Rect StandsAt() const {
+        Id root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        GetGeometry(Connection, Drawn, &root, &x, &y, &width, &height, &border, &depth);
+        Id child = 0;
+        TranslateCoordinates(Connection, Drawn, root, 0, 0, &x, &y, &child);
+        return {x, y, static_cast<int>(width), static_cast<int>(height)};
+    }
+
+    void PutAt(const SDL_Rect& place) const {
+        MoveResizeWindow(Connection, Drawn, place.x, place.y, static_cast<unsigned int>(place.w),
+                         static_cast<unsigned int>(place.h));
+        RaiseWindow(Connection, Drawn);
+        Flush(Connection);
+    }
+};
+
+UnmanagedFullScreen::UnmanagedFullScreen() : _server(std::make_unique<Server>()) {}
+
+UnmanagedFullScreen::~UnmanagedFullScreen() = default;
+
+std::unique_ptr<UnmanagedFullScreen> UnmanagedFullScreen::Of(const GlxDriver& driver, SDL_Window& window) {
+    if (!driver.HasContextCalls() || !driver.GetCurrentContext()) {
+        return nullptr;
+    }
+    // Loaded by the window library, which made the window through it.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) {
+        return nullptr;
+    }
+    auto fullScreen = std::make_unique<UnmanagedFullScreen>();
+    Server& server = *fullScreen->_server;
+    const bool isFound =
+        FindLoadedEntry(xlib, "XInternAtom", server.InternAtom) &&
+        FindLoadedEntry(xlib, "XGetWindowProperty", server.GetWindowProperty) &&
+        FindLoadedEntry(xlib, "XFree", server.Free) && FindLoadedEntry(xlib, "XGetGeometry", server.GetGeometry) &&
+        FindLoadedEntry(xlib, "XTranslateCoordinates", server.TranslateCoordinates) &&
+        FindLoadedEntry(xlib, "XMoveResizeWindow", server.MoveResizeWindow) &&
+        FindLoadedEntry(xlib, "XRaiseWindow", server.RaiseWindow) && FindLoadedEntry(xlib, "XFlush", server.Flush);
+    // The library stays loaded as long as the window library that loaded it.
+    dlclose(xlib);
+    server.Sdl = &window;
+    server.Connection = driver.GetCurrentDisplay();
+    server.Drawn = driver.GetCurrentDrawable();
+    if (!isFound || !server.Connection || server.Drawn == 0) {
+        return nullptr;
+    }
+    return fullScreen;
+}
+
+void UnmanagedFullScreen::Follow(bool isFullScreen) {
+    Server& server = *_server;
+    if (!isFullScreen) {
+        if (const std::optional<SDL_Rect> place = std::exchange(server.Place, std::nullopt)) {
+            server.PutAt(*place);
+        }
+        return;
+    }
+    const WindowLibrary& sdl = WindowLibrary::Loaded();
+    SDL_Rect screen{};
+    if (server.Place || server.IsGivenByAManager() ||
+        sdl.SDL_GetDisplayBounds(sdl.SDL_GetWindowDisplayIndex(server.Sdl), &screen) != 0) {
+        return;
+    }
+    server.Place = server.StandsAt();
+    server.PutAt(screen);
+}
+
+} // namespace Kelvo
