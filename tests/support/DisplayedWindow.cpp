@@ -1,9 +1,11 @@
 #include "support/DisplayedWindow.h"
 
 #include <stdexcept>
+#include <string>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <dlfcn.h>
 
 namespace Testing {
@@ -229,6 +231,72 @@ std::pair<int, int> DisplayedWindow::GetScreenSize() {
     XWindowAttributes screen{};
     X().XGetWindowAttributes(_connection->Server, X().XDefaultRootWindow(_connection->Server), &screen);
     return {screen.width, screen.height};
+}
+
+namespace {
+
+/// The window system's extension for screens, whose library the window library loads; only its headers are used here.
+struct Xrandr {
+    // clang-format off
+#define TESTING_XRANDR_FUNCTIONS(X) \
+    X(XRRGetScreenResources) \
+    X(XRRFreeScreenResources) \
+    X(XRRGetCrtcInfo) \
+    X(XRRFreeCrtcInfo) \
+    X(XRRCreateMode) \
+    X(XRRAddOutputMode) \
+    X(XRRSetCrtcConfig) \
+    X(XRRSetScreenSize)
+// clang-format on
+#define TESTING_X_POINTER(name) decltype(&::name) name = nullptr;
+    TESTING_XRANDR_FUNCTIONS(TESTING_X_POINTER)
+#undef TESTING_X_POINTER
+
+    Xrandr() {
+        void* library = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!library) {
+            throw std::runtime_error("The window system's library for screens cannot be loaded");
+        }
+#define TESTING_X_LOAD(name) name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));
+        TESTING_XRANDR_FUNCTIONS(TESTING_X_LOAD)
+#undef TESTING_X_LOAD
+    }
+};
+
+const Xrandr& Screens() {
+    static const Xrandr library;
+    return library;
+}
+
+} // namespace
+
+void DisplayedWindow::ResizeScreen(int width, int height) {
+    Display* server = _connection->Server;
+    const Window root = X().XDefaultRootWindow(server);
+    XRRScreenResources* resources = Screens().XRRGetScreenResources(server, root);
+    const RRCrtc monitor = resources->crtcs[0];
+    XRRCrtcInfo* shown = Screens().XRRGetCrtcInfo(server, resources, monitor);
+    // The monitor shows the screen in a mode of its size, which a monitor of the virtual screen must first be given.
+    std::string name = std::to_string(width) + "x" + std::to_string(height);
+    XRRModeInfo wanted{};
+    wanted.width = static_cast<unsigned>(width);
+    wanted.height = static_cast<unsigned>(height);
+    wanted.hTotal = wanted.width;
+    wanted.vTotal = wanted.height;
+    wanted.dotClock = static_cast<unsigned long>(width) * static_cast<unsigned long>(height) * 60;
+    wanted.name = name.data();
+    wanted.nameLength = static_cast<unsigned>(name.size());
+    const RRMode mode = Screens().XRRCreateMode(server, root, &wanted);
+    Screens().XRRAddOutputMode(server, shown->outputs[0], mode);
+    // The screen takes no size smaller than what its monitor shows.
+    Screens().XRRSetCrtcConfig(server, resources, monitor, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
+    // At 96 dots to the inch.
+    Screens().XRRSetScreenSize(server, root, width, height, width * 254 / 960, height * 254 / 960);
+    Screens().XRRSetCrtcConfig(server, resources, monitor, CurrentTime, 0, 0, mode, RR_Rotate_0, shown->outputs,
+                               shown->noutput);
+    Screens().XRRFreeCrtcInfo(shown);
+    Screens().XRRFreeScreenResources(resources);
+    X().XSync(server, False);
 }
 
 void DisplayedWindow::PointAt(int x, int y) {

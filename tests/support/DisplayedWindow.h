@@ -35,6 +35,9 @@ public:
     /// The size that the window system has the window at, and the screen's, in pixels.
     std::pair<int, int> GetSize();
     std::pair<int, int> GetScreenSize();
+    /// The screen takes another size, as when the user chooses another resolution of the monitor. The virtual screen
+    /// can only take one no larger than the one it started with.
+    void ResizeScreen(int width, int height);
     /// The user moves the pointer to a point of the window, in pixels from its top left.
     void PointAt(int x, int y);
     /// The window takes a new size and its own again before the program hears of either.

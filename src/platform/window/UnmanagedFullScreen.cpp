@@ -36,18 +36,29 @@ struct UnmanagedFullScreen::Server {
     SDL_Window* Sdl = nullptr;
     void* Connection = nullptr;
     Id Drawn = 0;
-    /// Where and how large the window stood before it was laid over the screen.
+    /// Where and how large the window stood before it was laid over the screen, and the screen it was laid over.
     std::optional<SDL_Rect> Place;
+    SDL_Rect LaidOver{};
 
-    Id RootOfTheWindow() const {
-        Id root = 0;
+    /// The size of a window of the server, or of the screen for its root window, and the screen's root.
+    SDL_Rect SizeOf(Id window, Id* root = nullptr) const {
+        Id itsRoot = 0;
         int x = 0;
         int y = 0;
         unsigned int width = 0;
         unsigned int height = 0;
         unsigned int border = 0;
         unsigned int depth = 0;
-        GetGeometry(Connection, Drawn, &root, &x, &y, &width, &height, &border, &depth);
+        GetGeometry(Connection, window, &itsRoot, &x, &y, &width, &height, &border, &depth);
+        if (root) {
+            *root = itsRoot;
+        }
+        return {x, y, static_cast<int>(width), static_cast<int>(height)};
+    }
+
+    Id RootOfTheWindow() const {
+        Id root = 0;
+        SizeOf(Drawn, &root);
         return root;
     }
 
@@ -74,16 +85,27 @@ struct UnmanagedFullScreen::Server {
 
     SDL_Rect StandsAt() const {
         Id root = 0;
-        int x = 0;
-        int y = 0;
-        unsigned int width = 0;
-        unsigned int height = 0;
-        unsigned int border = 0;
-        unsigned int depth = 0;
-        GetGeometry(Connection, Drawn, &root, &x, &y, &width, &height, &border, &depth);
+        SDL_Rect place = SizeOf(Drawn, &root);
         Id child = 0;
-        TranslateCoordinates(Connection, Drawn, root, 0, 0, &x, &y, &child);
-        return {x, y, static_cast<int>(width), static_cast<int>(height)};
+        TranslateCoordinates(Connection, Drawn, root, 0, 0, &place.x, &place.y, &child);
+        return place;
+    }
+
+    /// The screen that the window lies on, as the window library knows it, within the screen's size on the server now,
+    /// which the library may not have heard of yet.
+    std::optional<SDL_Rect> ScreenOfTheWindow() const {
+        const WindowLibrary& sdl = WindowLibrary::Loaded();
+        SDL_Rect screen{};
+        if (sdl.SDL_GetDisplayBounds(sdl.SDL_GetWindowDisplayIndex(Sdl), &screen) != 0) {
+            return std::nullopt;
+        }
+        const SDL_Rect all = SizeOf(RootOfTheWindow());
+        screen.w = std::min(screen.w, all.w - screen.x);
+        screen.h = std::min(screen.h, all.h - screen.y);
+        if (screen.w <= 0 || screen.h <= 0) {
+            return std::nullopt;
+        }
+        return screen;
     }
 
     void PutAt(const SDL_Rect& place) const {
@@ -135,14 +157,26 @@ void UnmanagedFullScreen::Follow(bool isFullScreen) {
         }
         return;
     }
-    const WindowLibrary& sdl = WindowLibrary::Loaded();
-    SDL_Rect screen{};
-    if (server.Place || server.IsGivenByAManager() ||
-        sdl.SDL_GetDisplayBounds(sdl.SDL_GetWindowDisplayIndex(server.Sdl), &screen) != 0) {
+    if (server.Place || server.IsGivenByAManager()) {
         return;
     }
-    server.Place = server.StandsAt();
-    server.PutAt(screen);
+    if (const std::optional<SDL_Rect> screen = server.ScreenOfTheWindow()) {
+        server.Place = server.StandsAt();
+        server.LaidOver = *screen;
+        server.PutAt(*screen);
+    }
+}
+
+void UnmanagedFullScreen::FollowScreen() {
+    Server& server = *_server;
+    if (!server.Place) {
+        return;
+    }
+    const std::optional<SDL_Rect> screen = server.ScreenOfTheWindow();
+    if (screen && !SDL_RectEquals(&*screen, &server.LaidOver)) {
+        server.LaidOver = *screen;
+        server.PutAt(*screen);
+    }
 }
 
 } // namespace Kelvo

@@ -23,6 +23,9 @@ public:
     /// After the window library was asked for the full screen or back: does what a window manager would, where none
     /// runs that would.
     void Follow(bool isFullScreen);
+    /// Once a frame: a window laid over a screen that has since taken another size is laid over it again, as a window
+    /// manager does.
+    void FollowScreen();
 
 private:
     struct Server;

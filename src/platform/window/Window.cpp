@@ -264,6 +264,9 @@ void Window::ApplyWishes() {
             _unmanagedFullScreen->Follow(_isFullScreen);
         }
     }
+    if (_unmanagedFullScreen) {
+        _unmanagedFullScreen->FollowScreen();
+    }
     if (_swapInterval != QualitySettings::Current().VSyncCount) {
         _swapInterval = QualitySettings::Current().VSyncCount;
         Sdl().SDL_GL_SetSwapInterval(_swapInterval);

@@ -173,6 +173,12 @@ const std::vector<SizeChange> SizeChanges = {
      {{[](WindowSizeTest& test) { test.GetWindow().Resize(360, 380); }, Expected::TheOneGiven, 360, 380}}},
     {"ResizedWhileOnTheFullScreen",
      {OnTheFullScreen, {[](WindowSizeTest& test) { test.Display().Resize(500, 380); }}, BackAsBefore}},
+    {"OnTheFullScreenWhenTheScreenShrinks",
+     {OnTheFullScreen,
+      {[](WindowSizeTest& test) { test.Display().ResizeScreen(560, 420); }, Expected::TheScreens},
+      BackAsBefore}},
+    {"TheScreenShrinksAndThenToTheFullScreenAndBack",
+     {{[](WindowSizeTest& test) { test.Display().ResizeScreen(600, 440); }}, OnTheFullScreen, BackAsBefore}},
     {"ResizedAndThenToTheFullScreenAndBack",
      {{[](WindowSizeTest& test) { test.Display().Resize(330, 250); }, Expected::TheOneGiven, 330, 250},
       OnTheFullScreen,
@@ -192,11 +198,11 @@ const char* NameOf(Moment moment) {
 }
 
 /// However the window's size changes (to the full screen and back by setting or by key, by the window system as a
-/// user's drag or a tool's request gives it, by the program) and whenever (before the first frame, between frames or
-/// while one is drawn), on a bare screen or under a window manager, the window takes the size asked for where one is,
-/// the full screen included, and the program follows the size that the window system has the window at: each step
-/// ends in a picture drawn at that size, which the display shows pixel for pixel while frames are shown in part, and
-/// in a pointer read where it points.
+/// user's drag or a tool's request gives it, by the program, as the screen takes another size) and whenever (before the
+/// first frame, between frames or while one is drawn), on a bare screen or under a window manager, the window takes the
+/// size asked for where one is, the full screen included, and the program follows the size that the window system has
+/// the window at: each step ends in a picture drawn at that size, which the display shows pixel for pixel while frames
+/// are shown in part, and in a pointer read where it points.
 TEST_P(WindowSizeTest, ThePictureIsDrawnAndShownAtTheSizeThatTheWindowSystemHasTheWindowAt) {
     const auto& [change, moment, desktop] = GetParam();
     _display.emplace();
@@ -213,6 +219,7 @@ TEST_P(WindowSizeTest, ThePictureIsDrawnAndShownAtTheSizeThatTheWindowSystemHasT
         }
         if (moment == Moment::DuringAFrame) {
             during.Do = [this, &act] { act.Do(*this); };
+            RunFramesPulsing(1);
         } else {
             act.Do(*this);
         }
