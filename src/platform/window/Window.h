@@ -42,7 +42,8 @@ public:
     void Present();
 
     void SetTitle(const std::string& title);
-    /// A new size in pixels, as the user gives it by dragging the window's border; `Screen` has it at once.
+    /// A new size in pixels, as the user gives it by dragging the window's border. `Screen` has it once the window
+    /// system gives it: at once where no window manager has a say, as offscreen or on a bare X server.
     void Resize(int width, int height);
 
     /// An offscreen window is seen only through its pictures, so it may draw a frame only when a picture of it is
