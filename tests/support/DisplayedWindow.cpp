@@ -12,7 +12,8 @@ namespace Testing {
 
 namespace {
 
-/// The window system's client library, loaded as the window library loads it: only its headers are used here.
+/// The window system's client library and its extension for screens, loaded as the window library loads them: only
+/// their headers are used here.
 struct Xlib {
     // clang-format off
 #define TESTING_X_FUNCTIONS(X) \
@@ -40,19 +41,38 @@ struct Xlib {
     X(XClearArea) \
     X(XWarpPointer) \
     X(XChangeWindowAttributes)
+#define TESTING_XRANDR_FUNCTIONS(X) \
+    X(XRRGetScreenResources) \
+    X(XRRFreeScreenResources) \
+    X(XRRGetCrtcInfo) \
+    X(XRRFreeCrtcInfo) \
+    X(XRRCreateMode) \
+    X(XRRAddOutputMode) \
+    X(XRRSetCrtcConfig) \
+    X(XRRSetScreenSize)
 // clang-format on
 #define TESTING_X_POINTER(name) decltype(&::name) name = nullptr;
     TESTING_X_FUNCTIONS(TESTING_X_POINTER)
+    TESTING_XRANDR_FUNCTIONS(TESTING_X_POINTER)
 #undef TESTING_X_POINTER
 
     Xlib() {
-        void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-        if (!library) {
-            throw std::runtime_error("The window system's client library cannot be loaded");
-        }
+        void* library = Load("libX11.so.6");
+        void* screens = Load("libXrandr.so.2");
 #define TESTING_X_LOAD(name) name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));
         TESTING_X_FUNCTIONS(TESTING_X_LOAD)
 #undef TESTING_X_LOAD
+#define TESTING_X_LOAD(name) name = reinterpret_cast<decltype(&::name)>(dlsym(screens, #name));
+        TESTING_XRANDR_FUNCTIONS(TESTING_X_LOAD)
+#undef TESTING_X_LOAD
+    }
+
+    static void* Load(const char* name) {
+        void* library = dlopen(name, RTLD_NOW | RTLD_GLOBAL);
+        if (!library) {
+            throw std::runtime_error(std::string("The window system's library cannot be loaded: ") + name);
+        }
+        return library;
     }
 };
 
@@ -233,49 +253,12 @@ std::pair<int, int> DisplayedWindow::GetScreenSize() {
     return {screen.width, screen.height};
 }
 
-namespace {
-
-/// The window system's extension for screens, whose library the window library loads; only its headers are used here.
-struct Xrandr {
-    // clang-format off
-#define TESTING_XRANDR_FUNCTIONS(X) \
-    X(XRRGetScreenResources) \
-    X(XRRFreeScreenResources) \
-    X(XRRGetCrtcInfo) \
-    X(XRRFreeCrtcInfo) \
-    X(XRRCreateMode) \
-    X(XRRAddOutputMode) \
-    X(XRRSetCrtcConfig) \
-    X(XRRSetScreenSize)
-// clang-format on
-#define TESTING_X_POINTER(name) decltype(&::name) name = nullptr;
-    TESTING_XRANDR_FUNCTIONS(TESTING_X_POINTER)
-#undef TESTING_X_POINTER
-
-    Xrandr() {
-        void* library = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_GLOBAL);
-        if (!library) {
-            throw std::runtime_error("The window system's library for screens cannot be loaded");
-        }
-#define TESTING_X_LOAD(name) name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));
-        TESTING_XRANDR_FUNCTIONS(TESTING_X_LOAD)
-#undef TESTING_X_LOAD
-    }
-};
-
-const Xrandr& Screens() {
-    static const Xrandr library;
-    return library;
-}
-
-} // namespace
-
 void DisplayedWindow::ResizeScreen(int width, int height) {
     Display* server = _connection->Server;
     const Window root = X().XDefaultRootWindow(server);
-    XRRScreenResources* resources = Screens().XRRGetScreenResources(server, root);
+    XRRScreenResources* resources = X().XRRGetScreenResources(server, root);
     const RRCrtc monitor = resources->crtcs[0];
-    XRRCrtcInfo* shown = Screens().XRRGetCrtcInfo(server, resources, monitor);
+    XRRCrtcInfo* shown = X().XRRGetCrtcInfo(server, resources, monitor);
     // The monitor shows the screen in a mode of its size, which a monitor of the virtual screen must first be given.
     std::string name = std::to_string(width) + "x" + std::to_string(height);
     XRRModeInfo wanted{};
@@ -286,16 +269,16 @@ void DisplayedWindow::ResizeScreen(int width, int height) {
     wanted.dotClock = static_cast<unsigned long>(width) * static_cast<unsigned long>(height) * 60;
     wanted.name = name.data();
     wanted.nameLength = static_cast<unsigned>(name.size());
-    const RRMode mode = Screens().XRRCreateMode(server, root, &wanted);
-    Screens().XRRAddOutputMode(server, shown->outputs[0], mode);
+    const RRMode mode = X().XRRCreateMode(server, root, &wanted);
+    X().XRRAddOutputMode(server, shown->outputs[0], mode);
     // The screen takes no size smaller than what its monitor shows.
-    Screens().XRRSetCrtcConfig(server, resources, monitor, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
+    X().XRRSetCrtcConfig(server, resources, monitor, CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
     // At 96 dots to the inch.
-    Screens().XRRSetScreenSize(server, root, width, height, width * 254 / 960, height * 254 / 960);
-    Screens().XRRSetCrtcConfig(server, resources, monitor, CurrentTime, 0, 0, mode, RR_Rotate_0, shown->outputs,
-                               shown->noutput);
-    Screens().XRRFreeCrtcInfo(shown);
-    Screens().XRRFreeScreenResources(resources);
+    X().XRRSetScreenSize(server, root, width, height, width * 254 / 960, height * 254 / 960);
+    X().XRRSetCrtcConfig(server, resources, monitor, CurrentTime, 0, 0, mode, RR_Rotate_0, shown->outputs,
+                         shown->noutput);
+    X().XRRFreeCrtcInfo(shown);
+    X().XRRFreeScreenResources(resources);
     X().XSync(server, False);
 }
 

@@ -60,7 +60,8 @@ protected:
     /// Presses and releases the backspace key on the desktop's keyboard, that many times.
     void EraseOnKeyboard(int count);
     /// Presses and releases one key of the desktop's keyboard that walks a lab by keys (the arrows, Return, Tab, Space
-    /// and Backspace), as the window hears it: down in one frame, up in the next.
+    /// and Backspace) or F11, which freezes the lab and goes on with it, as the window hears it: down in one frame, up
+    /// in the next.
     void PressOnKeyboard(Kelvo::KeyCode key);
     /// Moves the desktop's pointer to a point of the window, in points from its top left as the window system counts
     /// them, as the window hears it.
@@ -86,6 +87,22 @@ private:
     Kelvo::Image _picture;
     int _pictureCount = 0;
     Kelvo::Vector2 _desktopPointer;
+};
+
+/// Does what it is given once, as the frame in which it is given is drawn: after the frame's events and before the
+/// picture goes to the window.
+class DuringTheFrame : public Kelvo::Component {
+    PLAIN_OBJECT(DuringTheFrame, Kelvo::Component)
+
+public:
+    std::function<void()> Do;
+
+private:
+    void OnOverlay() override {
+        if (Do) {
+            std::exchange(Do, nullptr)();
+        }
+    }
 };
 
 /// Whether the window system draws the pointer over the window now, as the window last told it.

@@ -69,4 +69,13 @@ VirtualScreen::~VirtualScreen() {
     unsetenv("XAUTHORITY");
 }
 
+OnAVirtualScreen::OnAVirtualScreen(const std::string& size, bool hasAWindowManager) {
+    static const VirtualScreen screen(size, hasAWindowManager);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+}
+
+OnAVirtualScreen::~OnAVirtualScreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
 } // namespace Testing

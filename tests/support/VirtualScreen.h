@@ -22,4 +22,13 @@ private:
     pid_t _holder = 0;
 };
 
+/// The base of a fixture whose window the window library draws on a virtual screen of the process's own, through the
+/// X window system, with a window manager or without. The screen is made for the first such fixture and outlives each
+/// window, which is freed only after its test: a test program runs each test in a process of its own.
+class OnAVirtualScreen {
+protected:
+    explicit OnAVirtualScreen(const std::string& size, bool hasAWindowManager = false);
+    ~OnAVirtualScreen();
+};
+
 } // namespace Testing

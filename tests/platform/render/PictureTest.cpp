@@ -531,21 +531,6 @@ ParticleSystem& AddParticles(Vector3 place, float size, bool isTurned) {
     return particles;
 }
 
-/// Does what it is given once, as the frame in which it is given is drawn.
-class DuringTheFrame : public Component {
-    PLAIN_OBJECT(DuringTheFrame, Component)
-
-public:
-    std::function<void()> Do;
-
-private:
-    void OnOverlay() override {
-        if (Do) {
-            std::exchange(Do, nullptr)();
-        }
-    }
-};
-
 /// A thing that slides across the view under the glass, with its shadow or without.
 std::function<void(int frame)> Slide(bool castsAShadow) {
     GameObject& thing = AddPulsing({-0.6f, 0, 0});
@@ -807,22 +792,11 @@ TEST_P(PartlyChangedPictureTest, OnlyTheBoxAroundWhatChangedIsDrawnAgainAndThePi
         << "pixels that the drawings in part left otherwise than a whole drawing";
 }
 
-/// The window library draws on the display of a virtual screen of the test's own. The screen outlives the test's
-/// window, which is freed only after the test.
-class OnAScreenOfItsOwn {
-protected:
-    OnAScreenOfItsOwn() {
-        static const Testing::VirtualScreen screen("640x480");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    ~OnAScreenOfItsOwn() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
-};
-
 /// The same scenes in a window that the display shows, as the program's is.
-class DisplayedPictureTest : private OnAScreenOfItsOwn, public PartlyChangedPictureTest {
+class DisplayedPictureTest : private Testing::OnAVirtualScreen, public PartlyChangedPictureTest {
 protected:
     /// As wide as a window of the desktop may be at the least.
-    DisplayedPictureTest() : PartlyChangedPictureTest(false, 320) {}
+    DisplayedPictureTest() : OnAVirtualScreen("640x480"), PartlyChangedPictureTest(false, 320) {}
 
     void ExpectTheDisplayToShowThePictureThroughWhatTheDesktopDoes(bool canShowPart);
 };
@@ -909,7 +883,7 @@ void DisplayedPictureTest::ExpectTheDisplayToShowThePictureThroughWhatTheDesktop
         }
         away = Away::No;
     };
-    DuringTheFrame& during = GameObject::Create().AddComponent<DuringTheFrame>();
+    auto& during = GameObject::Create().AddComponent<Testing::DuringTheFrame>();
     bool isFocused = true;
     int compared = 0;
     const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();

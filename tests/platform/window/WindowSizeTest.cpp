@@ -25,32 +25,6 @@ namespace {
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
-/// The window library draws on the display of a virtual screen of the test's own, with a window manager or without.
-/// The screen outlives the test's window, which is freed only after the test. Each test runs in a process of its own.
-class OnAScreenOfItsOwn {
-protected:
-    explicit OnAScreenOfItsOwn(bool hasAWindowManager) {
-        static const Testing::VirtualScreen screen(Format("{0}x{1}", ScreenWidth, ScreenHeight), hasAWindowManager);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-    }
-    ~OnAScreenOfItsOwn() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
-};
-
-/// Does what it is given once, as the frame in which it is given is drawn.
-class DuringTheFrame : public Component {
-    PLAIN_OBJECT(DuringTheFrame, Component)
-
-public:
-    std::function<void()> Do;
-
-private:
-    void OnOverlay() override {
-        if (Do) {
-            std::exchange(Do, nullptr)();
-        }
-    }
-};
-
 /// Turns the full screen on and off at F11, as the program's shortcut does.
 class FullScreenKey : public Component {
     PLAIN_OBJECT(FullScreenKey, Component)
@@ -94,12 +68,14 @@ struct SizeChange {
 /// Without a window manager, or with one.
 enum class Desktop { Bare, Managed };
 
-class WindowSizeTest : private OnAScreenOfItsOwn,
+class WindowSizeTest : private Testing::OnAVirtualScreen,
                        public Testing::DrawingTest,
                        public testing::WithParamInterface<std::tuple<SizeChange, Moment, Desktop>> {
 public:
     WindowSizeTest()
-        : OnAScreenOfItsOwn(std::get<Desktop>(GetParam()) == Desktop::Managed), DrawingTest(400, 300, false) {
+        : OnAVirtualScreen(Format("{0}x{1}", ScreenWidth, ScreenHeight),
+                           std::get<Desktop>(GetParam()) == Desktop::Managed),
+          DrawingTest(400, 300, false) {
         AddSun({0.3f, -1, 0.5f});
         AddCamera({0, 0, -3}, Vector3::Zero);
         AddShape(PrimitiveType::Cube, {0, 0, 2}, {6, 6, 0.2f}, Color{0.3f, 0.5f, 0.7f, 1});
@@ -207,7 +183,7 @@ TEST_P(WindowSizeTest, ThePictureIsDrawnAndShownAtTheSizeThatTheWindowSystemHasT
     const auto& [change, moment, desktop] = GetParam();
     _display.emplace();
     const FrameRenderer::FrameCounts before = FrameRenderer::Find()->GetFrameCounts();
-    DuringTheFrame& during = GameObject::Create().AddComponent<DuringTheFrame>();
+    auto& during = GameObject::Create().AddComponent<Testing::DuringTheFrame>();
     if (moment != Moment::BeforeTheFirstFrame) {
         RunFramesPulsing(10);
     }
