@@ -12,6 +12,7 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
+#include "engine/services/IPauseManager.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "model/EngineModel.h"
@@ -692,6 +693,28 @@ TEST_P(StartViewInEveryShapeTest, NoCardCoversTheRoomsClockWhereTheTitrationBegi
     ASSERT_NO_FATAL_FAILURE(ReadTheTitrationGreetingAndTheory());
     RunSeconds(1);
     ASSERT_NO_FATAL_FAILURE(ExpectTheClockUncoveredInEveryShape("tablet-put-away"));
+}
+
+/// F11 freezes the lab, and leaves the full screen where the lab was on it, so the window takes another size while the
+/// lab's time stands still. The cards over the room followed the window's size only as the lab's time went on: frozen,
+/// the task card stood where a window of the size before had its corner, beyond the edge of a smaller one.
+TEST_P(StartViewInEveryShapeTest, TheCardsFollowTheWindowsSizeWhileTheLabIsFrozen) {
+    PrepareTheProgram(Testing::CopySampleLab());
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(1);
+    const size_t panels = Testing::TheOverlaysPanels().size();
+    ASSERT_GT(panels, 0u);
+    PressOnKeyboard(Kelvo::KeyCode::F11);
+    ASSERT_EQ(GetEngine().GetPauseManager()->GetState(), Helpers::PauseState::Freeze);
+    for (const Vector2 size : EveryShape) {
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        RunFrames(3);
+        const std::vector<Rect> shown = Testing::TheOverlaysPanels();
+        EXPECT_EQ(shown.size(), panels) << NameOf(size) << ": the cards' widgets that the window shows";
+        for (const Rect& panel : shown) {
+            EXPECT_TRUE(IsWhollyShown(panel)) << NameOf(size) << ": a card's widget cut off at " << panel.ToString();
+        }
+    }
 }
 
 /// A lab whose benches the learner points at from the room, in a window of one shape.

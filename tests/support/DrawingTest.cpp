@@ -135,9 +135,9 @@ void DrawingTest::EraseOnKeyboard(int count) {
 
 void DrawingTest::PressOnKeyboard(KeyCode key) {
     static const std::map<KeyCode, SDL_Keycode> keys{
-        {KeyCode::LeftArrow, SDLK_LEFT}, {KeyCode::RightArrow, SDLK_RIGHT},   {KeyCode::UpArrow, SDLK_UP},
-        {KeyCode::DownArrow, SDLK_DOWN}, {KeyCode::Return, SDLK_RETURN},      {KeyCode::Tab, SDLK_TAB},
-        {KeyCode::Space, SDLK_SPACE},    {KeyCode::Backspace, SDLK_BACKSPACE}};
+        {KeyCode::LeftArrow, SDLK_LEFT}, {KeyCode::RightArrow, SDLK_RIGHT},    {KeyCode::UpArrow, SDLK_UP},
+        {KeyCode::DownArrow, SDLK_DOWN}, {KeyCode::Return, SDLK_RETURN},       {KeyCode::Tab, SDLK_TAB},
+        {KeyCode::Space, SDLK_SPACE},    {KeyCode::Backspace, SDLK_BACKSPACE}, {KeyCode::F11, SDLK_F11}};
     const SDL_Keycode sym = keys.at(key);
     PushKey(sym, true);
     _window->PumpEvents();

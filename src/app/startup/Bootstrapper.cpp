@@ -576,20 +576,30 @@ void Bootstrapper::OnFixedUpdate() {
         Ministrapper::SetUpdateCoroutineManager(false);
         Engine& engine = Engine::GetDefault();
         engine.FixedTick(Kelvo::Time::GetFixedDeltaTime());
-        const int width = Kelvo::Screen::GetWidth();
-        const int height = Kelvo::Screen::GetHeight();
-        if (width != _screenWidth || height != _screenHeight) {
-            _screenWidth = width;
-            _screenHeight = height;
-            engine.OnScreenSizeUpdate();
-        }
+        FollowScreenSize(engine);
     }
     AfterFixedUpdate();
 }
 
 void Bootstrapper::OnUpdate() {
     if (Engine::HasDefault()) {
-        Engine::GetDefault().FrameTick(Kelvo::Time::GetDeltaTime());
+        Engine& engine = Engine::GetDefault();
+        engine.FrameTick(Kelvo::Time::GetDeltaTime());
+        // A frozen lab takes no fixed steps, and leaving the full screen freezes it: its GUI follows the window in the
+        // frames too, once the first fixed step has told it of the first size.
+        if (_screenWidth != 0) {
+            FollowScreenSize(engine);
+        }
+    }
+}
+
+void Bootstrapper::FollowScreenSize(Engine& engine) {
+    const int width = Kelvo::Screen::GetWidth();
+    const int height = Kelvo::Screen::GetHeight();
+    if (width != _screenWidth || height != _screenHeight) {
+        _screenWidth = width;
+        _screenHeight = height;
+        engine.OnScreenSizeUpdate();
     }
 }
 

@@ -136,6 +136,8 @@ protected:
     void OnCreate() override;
     void OnFixedUpdate() override;
     void OnUpdate() override;
+    /// Tells the engine of a new size of the screen.
+    void FollowScreenSize(ViewModels::Engine& engine);
     void OnDestroy() override;
     void OnApplicationQuit() override;
     void OnApplicationPause(bool isPaused) override;
