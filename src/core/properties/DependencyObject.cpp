@@ -799,16 +799,23 @@ std::size_t TextBytesOf(const Value& value) {
 
 } // namespace
 
-void DependencyObject::RefuseFeedback(const DependencyProperty& property, std::string_view how) const {
-    std::string place;
+std::string DependencyObject::PlaceForMessage() const {
     if (const Ptr<IEngineContext> engine = GetEngineContext(); engine && IsModelAttached()) {
-        place = engine->PlaceOfModel(*_model);
+        return engine->PlaceOfModel(*_model);
     }
-    const std::string owner =
-        Format("{0}'{1}'", place.empty() ? RuntimeType().GetName() + " " : "", ToText(GetValueAnyType(IdProperty)));
+    return {};
+}
+
+std::string DependencyObject::OwnerForMessage(const std::string& place) const {
+    return Format("{0}'{1}'", place.empty() ? RuntimeType().GetName() + " " : "", ToText(GetValueAnyType(IdProperty)));
+}
+
+void DependencyObject::RefuseFeedback(const DependencyProperty& property, std::string_view how) const {
+    const std::string place = PlaceForMessage();
     throw DependencyPropertyException("{0}{1}the {2} of {3} feeds itself through its bindings: they {4} without "
                                       "settling, and were stopped there.",
-                                      place, place.empty() ? "" : ": ", property.GetName(), owner, how);
+                                      place, place.empty() ? "" : ": ", property.GetName(), OwnerForMessage(place),
+                                      how);
 }
 
 void DependencyObject::RunPublicationLoop(Slot& slot, DependencyPropertyChangedEventArgs& change) {

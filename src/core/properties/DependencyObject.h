@@ -500,6 +500,13 @@ private:
     void RunPublicationLoop(Slot& slot, DependencyPropertyChangedEventArgs& change);
     /// Throws for a publication whose handlers keep storing new values; `how` tells what they did.
     [[noreturn]] void RefuseFeedback(const DependencyProperty& property, std::string_view how) const;
+    /// For a message to the author: where the object was written, "Engine_Lab.xml, line 12: ", and the object,
+    /// "Element 'Flask'", or its class and id where the place is unknown.
+    std::string PlaceForMessage() const;
+    std::string OwnerForMessage(const std::string& place) const;
+    /// Refuses a value of an expression that the property cannot hold, naming where the author wrote what.
+    [[noreturn]] void RefuseValueOfAnotherType(const DependencyProperty& property, Slot& slot,
+                                               const Value& value) const;
     /// After a first pass without a converter, in which a handler stored a value.
     void PublishWhatHandlersStored(Slot& slot, DependencyPropertyChangedEventArgs& change);
     void RunPublicationPass(Slot& slot, const DependencyPropertyChangedEventArgs& change);

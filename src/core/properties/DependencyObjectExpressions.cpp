@@ -160,12 +160,21 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
     bool fits = false;
     Value value = ReadMarkupExtension(property, slot, fits);
     if (!fits && !value.IsNull() && !property.Accepts(value)) {
-        throw DependencyPropertyException(
-            "Setting value of {0} property with incompatible type. Trying to set with type "
-            "{1} when the property's type is {2}.",
-            property.GetName(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
+        RefuseValueOfAnotherType(property, slot, value);
     }
     return StoreChange(property, slot, value, false);
+}
+
+// The failure reaches whatever brought the value, which may be the start of the lab, a setter of another element or
+// the registration of the element that the expression waited for: what it says must lead the author here on its own.
+void DependencyObject::RefuseValueOfAnotherType(const DependencyProperty& property, Slot& slot,
+                                                const Value& value) const {
+    const std::string place = PlaceForMessage();
+    throw DependencyPropertyException(
+        "{0}{1}the {2} of {3} cannot take {4} from {5}. Setting value of {2} property with incompatible type. Trying "
+        "to set with type {6} when the property's type is {7}.",
+        place, place.empty() ? "" : ": ", property.GetName(), OwnerForMessage(place), ToText(value),
+        slot.GetExpression()->GetText(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
 }
 
 void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot) {

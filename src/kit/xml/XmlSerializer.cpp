@@ -98,9 +98,12 @@ private:
             return convert();
         } catch (const Exception& error) {
             const std::string part = attribute.empty() ? "text" : Format("attribute '{0}'", attribute);
-            throw XmlException(
-                Format("The {0} of the element '{1}' cannot be read: {2}", part, element.GetName(), error.GetMessage()),
-                element.GetLine());
+            // Of many elements of one name, the author knows the one meant by its id.
+            const std::string* id = element.FindAttribute("Id");
+            const std::string named = id && !id->empty() ? Format(" with the Id '{0}'", *id) : "";
+            throw XmlException(Format("The {0} of the element '{1}'{2} cannot be read: {3}", part, element.GetName(),
+                                      named, error.GetMessage()),
+                               element.GetLine());
         }
     }
 

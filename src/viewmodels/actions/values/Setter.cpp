@@ -165,7 +165,16 @@ void Setter::DoInvoke() {
         throw ElementException(this, "Setter with TargetId '{0}' could not find a target. Value: '{1}'.",
                                GetTargetString(), GetValue());
     }
-    ExecuteSetter(*binding);
+    try {
+        ExecuteSetter(*binding);
+    } catch (const ElementException&) {
+        throw;
+    } catch (const Exception& failure) {
+        // The binding names the element and the property that refused the value; the author needs the line too.
+        const std::string place = GetEngineRoot()->PlaceOfModel(GetModel());
+        throw ElementException(this, Format("{0}{1}{2}", place, place.empty() ? "" : ": ", failure.GetMessage()),
+                               std::current_exception());
+    }
 }
 
 void Setter::ExecuteSetter(Binding& binding) {
