@@ -73,10 +73,11 @@ TEST(TestFolderTest, AKilledTestsFolderIsGoneOnceAnotherTestHasStarted) {
     startAnother();
     EXPECT_TRUE(std::filesystem::is_directory(childs)) << "the folder of a test that runs was removed";
     EXPECT_TRUE(std::filesystem::is_directory(Testing::TempFolder())) << "this test's folder was removed";
+    // A folder whose test has just made it, before its lock, is its test's. Made young before the kill: any test
+    // that starts meanwhile, of this run or another, would take an old folder without its lock for an ended test's.
+    ASSERT_NO_FATAL_FAILURE(Age(childs, 0));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    // A folder whose test has just made it, before its lock, is its test's.
-    ASSERT_NO_FATAL_FAILURE(Age(childs, 0));
     startAnother();
     EXPECT_TRUE(std::filesystem::is_directory(childs)) << "a folder made a moment ago was removed";
     ASSERT_NO_FATAL_FAILURE(Age(childs, 2));
