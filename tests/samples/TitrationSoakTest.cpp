@@ -1008,6 +1008,10 @@ protected:
     /// restless learner alone seldom comes to the drips, pours and film, which a run of a million events would
     /// otherwise save inside only on its one way through them.
     static constexpr uint64_t WalkthroughEvents = 100000;
+    /// After how many events that a kind of what the lab runs ran after, at the least, the soak must have saved and
+    /// resumed the lab inside it: it saves inside the kind that it has saved inside least often, every few hundred
+    /// events.
+    static constexpr int MissedAfterEvents = 1000;
 
     /// Whether the learner follows the walkthrough at event `index` of a run of `events`.
     static bool IsWalkthroughAt(uint64_t index, uint64_t events) {
@@ -1202,6 +1206,9 @@ protected:
         // went on ends it there too, as it does at a save of the soak's own.
         const bool isPouring = GetEngine().GetPouringManager()->IsPouringModeActive();
         const bool wasPouring = _wasPouringAtTheLastSave;
+        for (const std::string& running : RunningActions()) {
+            ++_ownSavedAmid[running];
+        }
         if (isPouring) {
             EndThePourAsAResumeEndsIt();
         }
@@ -1680,6 +1687,10 @@ protected:
         }
         const std::string saved = SaveWithoutPendingStep();
         const int64_t stepsAtSaved = _stepsAtSave;
+        _runningAtTheSave = LabActionsRunning();
+        for (const std::string& running : RunningActions()) {
+            ++_savedAmid[running];
+        }
         InputFeed::ReleaseAll();
         EndThePourAsAResumeEndsIt();
         // A lab saved while its view moves to a new focus makes that move again as it opens, and opens only once the
@@ -1688,6 +1699,10 @@ protected:
         // Moves of the view may overlap, and the view is at rest only once each has ended.
         // A hand on its way to what the learner clicked makes its move again as the lab opens, and the lab goes on once
         // the hand has come as far: that lab plays in step with the lab that went on.
+        // The history that drives a resumed lab waits behind the view's moves as the lab does, for the lab opens to it
+        // only once the view has arrived; the history of the lab that went on waits as long, or it would have gone on
+        // by what the arrival took, which no save holds: a wait of its own that it set going before the save.
+        HoldHistory(isDrivenByHistory);
         std::string arrived = saved;
         int framesToArrive = 0;
         const auto isMoving = [&] {
@@ -1706,6 +1721,7 @@ protected:
         if (framesToArrive > 0 && ViewModels::Engine::HasDefault()) {
             arrived = SaveWithoutPendingStep(&framesToArrive, true);
         }
+        HoldHistory(false);
         const int64_t stepsArrived = _stepsAtSave - stepsAtSaved;
         // A resumed lab plays in step with the lab that went on: from where it was saved, or, when its view moved,
         // from the arrival, whose step both labs share.
@@ -1823,16 +1839,24 @@ protected:
     }
 
     /// Counts a resume from inside `running` where the save that it was compared with holds it: a wait or a pour that
-    /// ended while the save waited for a step that was due is not one.
+    /// ended while the save waited for a step that was due is not one, nor an action of the lab's that did.
     void CountForced(const std::string& running, const std::string& saved) {
         static const std::map<std::string, std::string> holds = {
             {"a pour", R"(IsPouringMode="true")"},
             {"the fade before a media", "MediaUnderWayFadeSeconds="},
             {"a move of the view", "<FocusMoves>"}};
         const auto held = holds.find(running);
+        const auto isRunningIn = [&](const std::string& id) {
+            const std::size_t at = saved.find(R"( Id=")" + id + '"');
+            const std::size_t running = saved.find(R"( IsRunning="true")", at);
+            return at != std::string::npos && running < saved.find('>', at);
+        };
+        const auto action = _runningAtTheSave.find(running);
         if (!saved.empty() &&
             (running == "a wait" ? HoldsARunningWait(saved)
-                                 : held == holds.end() || saved.find(held->second) != std::string::npos)) {
+             : running.starts_with(ActionKind)
+                 ? action != _runningAtTheSave.end() && std::ranges::any_of(action->second, isRunningIn)
+                 : held == holds.end() || saved.find(held->second) != std::string::npos)) {
             ++_forced[running];
             _forcedInStep[running] += _wasLastInStep ? 1 : 0;
         }
@@ -2045,7 +2069,8 @@ protected:
     /// cannot drag, so the walkthrough empties the beaker by a click; here the beaker pours as the learner pours it, by
     /// real drags, and where the history's click only ends the pour the learner clicks again what the card asks for.
     /// With `isQuitDrawn`, the learner may quit amid a wait or a pour, and goes on from what that quit left on disk.
-    void FollowTheWalkthrough(uint64_t index, bool isQuitDrawn = false) {
+    /// The walkthrough stops at `until`, the film or the fade of the camera before it.
+    void FollowTheWalkthrough(uint64_t index, bool isQuitDrawn = false, const std::string& until = "a media") {
         Note(index, "the walkthrough, up to the film");
         const std::string walkthrough = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
         const std::regex clickPour{R"re(\n *<Setter Id="ReturnBeaker1"[^\n]*)re"};
@@ -2130,7 +2155,7 @@ protected:
                     }
                     stillFrames = 0;
                 }
-                return reached.contains("a media") || HasFailure();
+                return reached.contains(until) || HasFailure();
             },
             WalkthroughSeconds);
         WatchOwnSaves(false);
@@ -2226,6 +2251,11 @@ protected:
         ComeBackIfLeft(index);
         if (HasFatalFailure()) {
             return;
+        }
+        if (ViewModels::Engine::HasDefault()) {
+            for (const std::string& running : RunningActions()) {
+                ++_runningAfter[running];
+            }
         }
         if (index >= _nextForced && ViewModels::Engine::HasDefault()) {
             const std::string running = ChooseWhatToSaveInside(index);
@@ -2472,15 +2502,46 @@ protected:
         if (const auto player = engine.GetPlayer(); player && player->IsHandsAnimating()) {
             running.emplace_back("a hand's move");
         }
+        for (const auto& [kind, ids] : LabActionsRunning()) {
+            running.push_back(kind);
+        }
         return running;
     }
 
-    /// A wait of the lab's own that runs, or none; the replay's own waits are marked, and are not the lab's.
+    /// The lab's own actions that run over time, as its manager of them holds them: each by the name of its type, with
+    /// its id. The replay's are marked, and are not the lab's; those that the manager let go of are not running.
+    static std::vector<std::pair<std::string, std::string>> LabAsyncActions() {
+        const std::string info = GetEngine().GetAsyncManager()->GetDebugInfo();
+        std::vector<std::pair<std::string, std::string>> actions;
+        for (const std::string& line : Text::Split(info.substr(0, info.find("\nSKIPPED ACTIONS")), '\n')) {
+            const std::size_t dot = line.find(". ");
+            const std::size_t colon = dot == std::string::npos ? dot : line.find(": ", dot);
+            if (colon != std::string::npos && !Text::Contains(line.substr(0, dot), "(PH)")) {
+                actions.emplace_back(line.substr(dot + 2, colon - dot - 2), line.substr(colon + 2));
+            }
+        }
+        return actions;
+    }
+
+    /// The kinds of the lab's actions that run over time, beside the waits and the lists that hold what runs, each
+    /// with the ids of those of its kind that run: a kind of its own to save inside, so that the soak comes to every
+    /// kind that the lab runs, whatever a document makes run.
+    static constexpr std::string_view ActionKind = "the action ";
+    static std::map<std::string, std::vector<std::string>> LabActionsRunning() {
+        std::map<std::string, std::vector<std::string>> running;
+        for (auto& [type, id] : LabAsyncActions()) {
+            if (type != "WaitAction" && type != "CompositeAction") {
+                running[std::string(ActionKind) + type].push_back(std::move(id));
+            }
+        }
+        return running;
+    }
+
+    /// A wait of the lab's own that runs, or none.
     static Ptr<ViewModels::Actions::WaitAction> LabWait() {
-        for (const std::string& line : Text::Split(GetEngine().GetAsyncManager()->GetDebugInfo(), '\n')) {
-            if (const auto at = line.find(". WaitAction: "); at != std::string::npos && !Text::Contains(line, "(PH)")) {
-                const auto wait = Cast<ViewModels::Actions::WaitAction>(
-                    GetEngine().GetLookup()->Find(line.substr(at + std::string_view(". WaitAction: ").size())));
+        for (const auto& [type, id] : LabAsyncActions()) {
+            if (type == "WaitAction") {
+                const auto wait = Cast<ViewModels::Actions::WaitAction>(GetEngine().GetLookup()->Find(id));
                 if (wait && wait->IsRunning()) {
                     return wait;
                 }
@@ -2591,6 +2652,10 @@ protected:
         _wasLastInStep = false;
         _forced.clear();
         _forcedInStep.clear();
+        _savedAmid.clear();
+        _runningAfter.clear();
+        _runningAtTheSave.clear();
+        _ownSavedAmid.clear();
         _quitsAmid.clear();
         _quitsCompared.clear();
         _nextForced = 0;
@@ -2646,6 +2711,14 @@ protected:
     std::map<std::string, int> _forcedInStep;
     std::map<std::string, int> _forced;
     uint64_t _nextForced = 0;
+    /// The saves of the soak's own that were resumed and compared, by each kind of what ran at them, and the events
+    /// after which each kind ran: a kind that runs often and that no save came inside is one that the soak missed.
+    std::map<std::string, int> _savedAmid;
+    std::map<std::string, int> _runningAfter;
+    /// The saves that the lab took itself, by each kind of what ran as the step that saved ended.
+    std::map<std::string, int> _ownSavedAmid;
+    /// The lab's actions that ran at the soak's last save, by kind.
+    std::map<std::string, std::vector<std::string>> _runningAtTheSave;
     /// The quits amid what ran, by what ran, and those of them whose resume was compared with the save it came from.
     std::map<std::string, int> _quitsAmid;
     std::map<std::string, int> _quitsCompared;
@@ -3086,6 +3159,21 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
         std::cout << " " << count;
     }
     std::cout << "\n";
+    // Each kind of what the lab ran, the lab's own actions among them by their type, and how often the soak saved amid
+    // it: a kind that ran and that no save came inside is a hole in what the run has shown.
+    std::set<std::string> kinds;
+    for (const auto* counted : {&_runningAfter, &_savedAmid, &_forced, &_ownSavedAmid}) {
+        for (const auto& [running, count] : *counted) {
+            kinds.insert(running);
+        }
+    }
+    std::cout << "What ran, and the saves amid it:";
+    for (const std::string& running : kinds) {
+        std::cout << " " << running << ": after " << _runningAfter[running] << " events, " << _savedAmid[running]
+                  << " saves (" << _forced[running] << " resumed from inside), " << _ownSavedAmid[running]
+                  << " of the lab's own;";
+    }
+    std::cout << "\n";
     // A lab that never opened left nothing to count, and has told why.
     if (!_leftOver.empty()) {
         EXPECT_THAT(_leftOver, testing::Each(testing::Le(_leftOver.front())));
@@ -3101,6 +3189,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
                                                  << " in step with the lab that went on" << Trail();
         }
         EXPECT_GT(_ownSavesCompared, 0) << "The soak never resumed from a save that the lab took itself" << Trail();
+        for (const auto& [running, after] : _runningAfter) {
+            EXPECT_TRUE(after < MissedAfterEvents || _forced[running] > 0)
+                << "The lab ran " << running << " after " << after
+                << " events, and the soak never saved and resumed it inside it" << Trail();
+        }
     }
 }
 
@@ -3170,6 +3263,56 @@ TEST_P(TitrationFilmEndTest, ALabSavedAtEachFrameAroundTheFilmsEndResumesWhereIt
 }
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmEndTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
+/// The restless learner quits amid a wait or a pour on its way through the walkthrough, and comes to the film only at
+/// its end, so that no run of it had quit amid the film or the fade of the camera after it. The lab is quit at moments
+/// of the film, of its fade out and of the fade back to the lab, by the road that a closed window and a signal take,
+/// and resumed from what the quit left on disk, as a learner who closes the window during the film finds it again.
+using TitrationFilmQuitTest = TitrationSoakTest;
+
+TEST_P(TitrationFilmQuitTest, ALabQuitAmidTheFilmOrTheFadesAroundItResumesFromWhatTheQuitLeft) {
+    FollowTheWalkthrough(0, false, "the fade before a media");
+    ASSERT_FALSE(HasFailure());
+    // The walkthrough's last save, from which the lab went on, was taken as the fade had begun.
+    const std::optional<WrittenSaves::Kept> kept = WrittenSaves::At(Checkpoint);
+    ASSERT_TRUE(kept && kept->IsBetweenSteps && Text::Contains(kept->Contents, "MediaUnderWayFadeSeconds="))
+        << "The walkthrough left no save taken in the fade before the film";
+    const std::string checkpoint = kept->Contents;
+    // The lab is taken as it has opened, before the fade has run on.
+    const auto reopen = [&] {
+        WriteCheckpoint(checkpoint);
+        Open(true, true);
+    };
+    reopen();
+    // The frames of the fade and of the film, from the resume on.
+    int shows = 0;
+    int end = 0;
+    for (; end < 60 * 50 && (shows == 0 || GetEngine().GetMediaCenter()->IsShowMedia()); ++end) {
+        shows = shows == 0 && GetEngine().GetMediaCenter()->IsShowMedia() ? end : shows;
+        RunFrames(1);
+    }
+    ASSERT_GT(shows, 0) << "The fade did not come to a film" << Trail();
+    ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia()) << "The film did not end" << Trail();
+    for (const int at : {0, shows / 2, shows - 1, shows, shows + 1, (shows + end) / 2, end - 30, end - 1}) {
+        const std::string why = Format("{0} frames after the resume in the fade before the film", at);
+        SCOPED_TRACE(why);
+        reopen();
+        RunFrames(at);
+        const std::string running = RunningAction();
+        ASSERT_TRUE(running == (at < shows ? "the fade before a media" : "a media"))
+            << "At " << why << " the lab ran " << (running.empty() ? "nothing" : running) << Trail();
+        QuitAmid(0, running);
+        ASSERT_FALSE(HasFailure());
+        // The lab resumed from it plays the film and its task to their end.
+        EXPECT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia() && !IsAnyHandBusy(); }, 60))
+            << "The lab resumed after a quit at " << why << " did not come to the end of the film" << Trail();
+    }
+    EXPECT_GT(_quitsCompared["a media"], 0);
+    EXPECT_GT(_quitsCompared["the fade before a media"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmQuitTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 /// Seed 2027 at event 221,071 of 400,000: a double click whose second press came in the frame of the first release,
