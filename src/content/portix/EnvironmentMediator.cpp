@@ -1,6 +1,7 @@
 #include "content/portix/EnvironmentMediator.h"
 
 #include "content/assets/IAssetBundleManifestHelper.h"
+#include "content/portix/PrivateFolder.h"
 #include "core/Deserializer.h"
 #include "foundation/files/IFileIoHelper.h"
 #include "foundation/files/ILoaderHelper.h"
@@ -19,9 +20,6 @@
 #include "settings/server/IServer.h"
 #include "viewmodels/progression/engine/SavingInfo.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -49,31 +47,6 @@ bool IsAbsoluteAddress(std::string_view name) {
     }
     return false;
 }
-
-/// A folder of this program's own, which no other user can name or write into, for what a download brings before it
-/// is written into the data folder through the held folder; deleted with everything in it when it goes.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quintor-download-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            throw IOException("Could not make a folder for a download in '{0}': {1}.",
-                              std::filesystem::temp_directory_path().string(), std::strerror(errno));
-        }
-        _path = pattern;
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-    ~PrivateFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-
-    const std::string& GetPath() const { return _path; }
-
-private:
-    std::string _path;
-};
 
 /// Completes when the queued request has ended in any way; its error, if any, is the caller's to read.
 Task<> WhenEnded(const Ref<ILoadRequest>& request) {

@@ -73,6 +73,17 @@ protected:
         Object = &DataAndAPI::DataController::Instance().GetSimulationObject("ABC");
     }
 
+    /// Another lab of the server's, in the store beside the first, with the object that the store hands out for it.
+    SimulationObject& AddSimulation(const Testing::WebApiStandIn::Lab& lab) {
+        Api.AddSimulation(lab);
+        const Ref<DataAndAPI::Simulation> record = Make<DataAndAPI::Simulation>();
+        record->id = lab.Id;
+        record->name = lab.Name;
+        record->engine_xml = lab.EngineXml;
+        DataAndAPI::DataController::Instance().AddSimulation(record);
+        return DataAndAPI::DataController::Instance().GetSimulationObject(lab.Name);
+    }
+
     Testing::WebApiStandIn Api{Server};
     Testing::WebApiStandIn::Lab Lab = Testing::WebApiStandIn::SmallLab("ABC");
     Ptr<SimulationObject> Object = MakeObject();
@@ -396,13 +407,7 @@ TEST_F(DownloadTest, AResumeCheckFetchesItsOwnSettingsWithTheAuthorizationItIsGi
     Check();
     // Another simulation's check then leaves the shared server pointed at that one's settings and token.
     const Testing::WebApiStandIn::Lab other = Testing::WebApiStandIn::SmallLab("DEF");
-    Api.AddSimulation(other);
-    const Ref<DataAndAPI::Simulation> record = Make<DataAndAPI::Simulation>();
-    record->id = other.Id;
-    record->name = other.Name;
-    record->engine_xml = other.EngineXml;
-    DataAndAPI::DataController::Instance().AddSimulation(record);
-    SimulationObject& second = DataAndAPI::DataController::Instance().GetSimulationObject("DEF");
+    SimulationObject& second = AddSimulation(other);
     bool checked = false;
     second.CheckNewAssets(Api.SettingsUrl(other), std::nullopt, "Bearer other-token",
                           [&](bool, bool, const std::string&) { checked = true; });
@@ -895,3 +900,176 @@ TEST_F(DownloadTest, ADownloadCutByAKillOrADroppedConnectionIsNeverTakenAsComple
         }
     }
 }
+
+namespace {
+
+/// How a check or a download ends while the engine document comes into the program's own temporary folder.
+enum class EngineDocumentEnd {
+    TheDiskFills,
+    TheServerFails,
+    TheConnectionIsCut,
+    TheDownloadIsCancelled,
+    TheProgramExits,
+    TheProgramIsKilled,
+};
+
+void PrintTo(EngineDocumentEnd end, std::ostream* out) {
+    static const std::map<EngineDocumentEnd, const char*> names = {
+        {EngineDocumentEnd::TheDiskFills, "TheDiskFills"},
+        {EngineDocumentEnd::TheServerFails, "TheServerFails"},
+        {EngineDocumentEnd::TheConnectionIsCut, "TheConnectionIsCut"},
+        {EngineDocumentEnd::TheDownloadIsCancelled, "TheDownloadIsCancelled"},
+        {EngineDocumentEnd::TheProgramExits, "TheProgramExits"},
+        {EngineDocumentEnd::TheProgramIsKilled, "TheProgramIsKilled"},
+    };
+    *out << names.at(end);
+}
+
+/// A download whose temporary folder is one of the test's own, so that what it leaves there is seen.
+class TemporaryFolderTest : public DownloadTest {
+protected:
+    TemporaryFolderTest() {
+        std::filesystem::create_directories(Temporary);
+        const char* previous = std::getenv("TMPDIR");
+        _previous = previous ? std::optional<std::string>(previous) : std::nullopt;
+        setenv("TMPDIR", Temporary.c_str(), 1);
+    }
+    ~TemporaryFolderTest() override {
+        if (_previous) {
+            setenv("TMPDIR", _previous->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+
+    /// The download folders there, each with how many files it holds.
+    std::vector<std::string> DownloadFolders() const {
+        std::vector<std::string> folders;
+        for (const auto& entry : std::filesystem::directory_iterator(Temporary)) {
+            if (entry.path().filename().string().starts_with("quintor-download")) {
+                const auto files = std::distance(std::filesystem::directory_iterator(entry.path()), {});
+                folders.push_back(entry.path().filename().string() + " with " + std::to_string(files) + " files");
+            }
+        }
+        return folders;
+    }
+
+    /// Whether the engine document has begun to come: its file is open in a download folder.
+    bool IsEngineDocumentComing() const {
+        return std::ranges::any_of(DownloadFolders(),
+                                   [](const std::string& folder) { return !folder.ends_with(" with 0 files"); });
+    }
+
+    static constexpr const char* EngineDocument = "/content/abc/Engine_ABC_Lab.xml";
+    const std::filesystem::path Temporary = Testing::TempFolder() / "temporary";
+
+private:
+    std::optional<std::string> _previous;
+};
+
+/// However a check or a download ends while the engine document comes, by a write that fails, a server or a
+/// connection that fails, a cancel, or the program's own end in the middle of it, it leaves no folder in the system's
+/// temporary folder; a program killed in the middle of it leaves one only until the next download. Each such folder
+/// was left for good.
+class DownloadEndTest : public TemporaryFolderTest, public testing::WithParamInterface<EngineDocumentEnd> {};
+
+TEST_P(DownloadEndTest, NoWayADownloadEndsLeavesItsTemporaryFolder) {
+    const EngineDocumentEnd end = GetParam();
+    // A program that ends tells nothing more of it.
+    if (end != EngineDocumentEnd::TheProgramExits && end != EngineDocumentEnd::TheProgramIsKilled) {
+        Testing::ExpectLogged("DataDownloader encountered an error");
+    }
+    EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+    const std::size_t asked = Server.RequestsTo(EngineDocument).size();
+    const std::string document = Lab.Files.at(Lab.EngineXml);
+    Server.On(EngineDocument,
+              {end == EngineDocumentEnd::TheServerFails       ? Reply{.Status = 503}
+               : end == EngineDocumentEnd::TheConnectionIsCut ? Reply{.Body = document, .IsCutOff = true}
+                                                              : Reply{.Body = document, .IsHeld = true}});
+    bool ended = false;
+    Object->OnDownloadError->Listeners += {Testing::Owner(), [&] { ended = true; }};
+    Object->OnSimulationDirectoryDeleted->Listeners += {Testing::Owner(), [&] { ended = true; }};
+    switch (end) {
+    case EngineDocumentEnd::TheDiskFills: {
+        Object->CheckNewAssets(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token",
+                               [&](bool, bool, const std::string&) { ended = true; });
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo(EngineDocument).size() > asked; }));
+        const Testing::FullDisk full(4);
+        Server.Release();
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return ended; }));
+        EXPECT_THAT(Log.Errors(), testing::Contains(HasSubstr("Could not write")));
+        break;
+    }
+    case EngineDocumentEnd::TheServerFails:
+    case EngineDocumentEnd::TheConnectionIsCut:
+        Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return ended; }));
+        break;
+    case EngineDocumentEnd::TheDownloadIsCancelled:
+        Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return IsEngineDocumentComing(); }));
+        Object->CancelDownload();
+        Server.Release();
+        ASSERT_TRUE(Testing::AwaitNetwork([&] { return ended; }));
+        break;
+    case EngineDocumentEnd::TheProgramExits:
+    case EngineDocumentEnd::TheProgramIsKilled: {
+        GTEST_FLAG_SET(death_test_style, "fast");
+        const bool isKilled = end == EngineDocumentEnd::TheProgramIsKilled;
+        const auto endingWhileItComes = [&] {
+            Object->StartDownload(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token");
+            Testing::AwaitNetwork([&] { return IsEngineDocumentComing(); });
+            if (isKilled) {
+                std::raise(SIGKILL);
+            }
+            std::exit(IsEngineDocumentComing() ? 0 : 1);
+        };
+        if (isKilled) {
+            EXPECT_EXIT(endingWhileItComes(), testing::KilledBySignal(SIGKILL), "");
+            EXPECT_THAT(DownloadFolders(), SizeIs(1)) << "the kill came before the document did";
+        } else {
+            EXPECT_EXIT(endingWhileItComes(), testing::ExitedWithCode(0), "");
+        }
+        Server.Release();
+        if (isKilled) {
+            Server.Serve(EngineDocument, document);
+            EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));
+        }
+        break;
+    }
+    }
+    RunFrames(3);
+    EXPECT_THAT(DownloadFolders(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, DownloadEndTest,
+                         testing::Values(EngineDocumentEnd::TheDiskFills, EngineDocumentEnd::TheServerFails,
+                                         EngineDocumentEnd::TheConnectionIsCut,
+                                         EngineDocumentEnd::TheDownloadIsCancelled, EngineDocumentEnd::TheProgramExits,
+                                         EngineDocumentEnd::TheProgramIsKilled),
+                         [](const testing::TestParamInfo<EngineDocumentEnd>& end) {
+                             return testing::PrintToString(end.param);
+                         });
+
+/// A download's clearing of the folders that ended programs left takes none that another download still uses: the
+/// check of one lab, whose engine document is held, keeps its folder while another lab's check comes and goes.
+TEST_F(TemporaryFolderTest, TheClearingOfLeftFoldersTakesNoneThatADownloadStillUses) {
+    const Testing::WebApiStandIn::Lab other = Testing::WebApiStandIn::SmallLab("DEF");
+    SimulationObject& second = AddSimulation(other);
+    Server.On(EngineDocument, {{.Body = Lab.Files.at(Lab.EngineXml), .IsHeld = true}});
+    bool checked = false;
+    Object->CheckNewAssets(Api.SettingsUrl(Lab), std::nullopt, "Bearer learner-token",
+                           [&](bool, bool, const std::string&) { checked = true; });
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return IsEngineDocumentComing(); }));
+    const std::vector<std::string> held = DownloadFolders();
+    bool otherChecked = false;
+    second.CheckNewAssets(Api.SettingsUrl(other), std::nullopt, "Bearer other-token",
+                          [&](bool, bool, const std::string&) { otherChecked = true; });
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return otherChecked; }));
+    EXPECT_EQ(DownloadFolders(), held);
+    Server.Release();
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return checked; }));
+    EXPECT_THAT(DownloadFolders(), IsEmpty());
+}
+
+} // namespace
