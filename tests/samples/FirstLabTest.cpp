@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/render/effects/LiquidRenderer.h"
@@ -1320,9 +1321,12 @@ protected:
         const std::string settings = (Testing::TempFolder() / "first-lab-bench" / "Settings.xml").string();
         File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(NavigationMode="Classic")",
                                             R"(NavigationMode="Walking")"));
+        ASSERT_NO_FATAL_FAILURE(AdaptTheLab(Testing::TempFolder() / "first-lab-bench"));
         ASSERT_TRUE(OpenTheLab());
         RunSeconds(2);
     }
+    /// Changes the lab in `folder` before it opens.
+    virtual void AdaptTheLab(const std::filesystem::path& /*folder*/) {}
     static Views::PlayerView& ThePlayer() { return *Views::PlayerView::Of(GetEngine()); }
     /// Walks forward, by W held down for that long.
     static void Walk(double seconds) {
@@ -1370,6 +1374,179 @@ TEST_P(FirstLabWalkingTest, TheNoticesOkTakesTheCrosshairsClickWhereverTheLearne
                       player.GetPosition().y, player.GetPosition().z);
         RunSeconds(1);
     }
+}
+
+/// Where the learner stands from the beaker, which takes a click without being picked up, and how the crosshair comes
+/// to lie on it: by a move of the mouse onto it, or by a step of the learner's that brings it under the resting
+/// crosshair.
+struct StandingAndAiming {
+    std::string Name;
+    /// From the player to the beaker, less the reach: exactly the reach at 0.
+    float BeyondTheReach;
+    bool IsSteppedUnder;
+};
+
+class FirstLabReachTest : public FirstLabWalkingTest {
+protected:
+    /// A bench that walking learners reach into: one that the view does not fly to, whose things take their clicks
+    /// themselves.
+    void AdaptTheLab(const std::filesystem::path& folder) override {
+        const std::string document = (folder / "Engine_FirstLab.xml").string();
+        const std::string text = File::ReadAllText(document);
+        ASSERT_NE(text.find(R"(Id="Bench" GameObjectId="Bench" IsFocusable="true")"), std::string::npos);
+        File::Write(document, Text::Replace(text, R"(Id="Bench" GameObjectId="Bench" IsFocusable="true")",
+                                            R"(Id="Bench" GameObjectId="Bench")"));
+    }
+    /// The camera that the learner looks through.
+    static Kelvo::Camera& TheEye() { return *ThePlayer().GetCamera(); }
+    static Kelvo::GameObject& TheBeaker() { return ObjectOf("Beaker"); }
+    static ViewModels::Element& TheBeakersElement() {
+        return CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find("Beaker"));
+    }
+    /// Puts the learner where the beaker lies straight ahead of their eye and `distance` from where they stand, to the
+    /// last bit of a float, and then `aside` of there.
+    static void StandAt(float distance, Vector3 aside = {}) {
+        Kelvo::Transform& player = ThePlayer().GetGameObject()->GetTransform();
+        const Kelvo::Transform& eye = TheEye().GetTransform();
+        const Vector3 beaker = TheBeaker().GetTransform().GetPosition();
+        const Vector3 forward = eye.GetForward();
+        const Vector3 offset = eye.GetPosition() - player.GetPosition();
+        // Solve |forward * s + offset| = distance for the eye's distance s from the beaker.
+        const float b = Vector3::Dot(offset, forward);
+        float along = -b + std::sqrt(b * b - offset.SqrMagnitude() + distance * distance);
+        player.SetPosition(beaker - forward * along - offset);
+        // To the last bit, as near as floats come: the nearest position may lie a few bits off along x.
+        const Vector3 near = player.GetPosition();
+        Vector3 best = near;
+        for (int bits = 1; bits < 512 && Vector3::Distance(best, beaker) != distance; ++bits) {
+            Vector3 tried = near;
+            for (int bit = 0; bit < bits / 2; ++bit) {
+                tried.x = std::nextafter(tried.x, bits % 2 ? 1e9f : -1e9f);
+            }
+            if (std::abs(Vector3::Distance(tried, beaker) - distance) <
+                std::abs(Vector3::Distance(best, beaker) - distance)) {
+                best = tried;
+            }
+        }
+        player.SetPosition(best);
+        player.SetPosition(player.GetPosition() + aside);
+    }
+    static Vector2 PixelOfTheBeaker() {
+        const Vector3 pixel = TheEye().WorldToScreenPoint(Testing::CollidersBoundsOf(TheBeaker()).value().Center);
+        return {pixel.x, pixel.y};
+    }
+    /// Whether the crosshair's ray meets the beaker before anything else.
+    static bool IsTheBeakerUnderTheCrosshair() {
+        const Kelvo::Ray ray = TheEye().ScreenPointToRay(ThePlayer().GetInputPosition());
+        const std::optional<Kelvo::RaycastHit> hit = Kelvo::Physics::Raycast(ray, 100);
+        const Ptr<Kelvo::Collider> collider = hit ? hit->Collider.Get() : nullptr;
+        return collider && collider->GetTransform().IsChildOf(TheBeaker().GetTransform());
+    }
+    /// What of the beaker shows as a thing that would take a click: its hover highlight, its label, and the
+    /// crosshair's picture of what a click would do, which follows the thing it hovers.
+    static std::set<std::string> WhatShowsOfTheBeaker() {
+        std::set<std::string> shown;
+        for (const Ptr<::BaseHighlightableObject>& highlight :
+             TheBeaker().GetComponentsInChildren<::BaseHighlightableObject>(true)) {
+            if (highlight->IsHighlighted() && highlight->IsConstant()) {
+                shown.insert("its hover highlight");
+            }
+        }
+        if (TheBeakersElement().IsTooltipShown()) {
+            shown.insert("its label");
+        }
+        if (GetEngine().GetPlayer()->GetHoveredItem() == &TheBeakersElement()) {
+            shown.insert("the crosshair's picture of it");
+        }
+        return shown;
+    }
+};
+
+const StandingAndAiming StandingsAndAims[] = {
+    {"WithinSteered", -0.5f, false},     {"AtSteered", 0, false},     {"BeyondSteered", 0.5f, false},
+    {"WithinSteppedUnder", -0.5f, true}, {"AtSteppedUnder", 0, true}, {"BeyondSteppedUnder", 0.5f, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabReachTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+
+/// Walking, the learner's arm reaches 3 m: what lies farther takes no click, so nothing of it lights up, shows its
+/// label or changes the crosshair's picture, at rest or while pressed; what lies nearer shows all of that and takes the
+/// click. Tried within the reach, at exactly the reach and beyond it, with the crosshair moved onto the beaker or the
+/// beaker brought under the resting crosshair by a step.
+TEST_P(FirstLabReachTest, WhatTheCrosshairLightsIsWhatItsClickTakesWithinAtAndBeyondTheReach) {
+    LeftHand().SetIsKivtabEnlarged(false);
+    ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 3));
+    // The window hears of the desktop's pointer first, which moves the crosshair by nothing yet.
+    PointOnDesktop(DesktopPointer);
+    RunSeconds(1);
+    const float reach = ThePlayer().GetClickDistance();
+    ASSERT_EQ(reach, 3);
+    std::vector<std::string> faults;
+    for (const StandingAndAiming& case_ : StandingsAndAims) {
+        const float distance = reach + case_.BeyondTheReach;
+        const Vector3 aside = TheEye().GetTransform().GetRight().WithY(0).Normalized() * 1.5f;
+        StandAt(distance, case_.IsSteppedUnder ? Vector3{} : aside);
+        RunFrames(3);
+        if (!case_.IsSteppedUnder) {
+            // From a place beside the beaker, off it.
+            StandAt(distance);
+            RunFrames(3);
+            const Vector2 beaker = PixelOfTheBeaker();
+            ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(beaker + Vector2{60, 0})) << case_.Name;
+            RunSeconds(0.5);
+            ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(beaker)) << case_.Name;
+        } else {
+            // The crosshair is put on the beaker first, and the learner steps aside and back.
+            StandAt(distance);
+            RunFrames(3);
+            ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(PixelOfTheBeaker())) << case_.Name;
+            StandAt(distance, aside);
+            RunSeconds(0.5);
+            ASSERT_FALSE(IsTheBeakerUnderTheCrosshair()) << case_.Name << ": the step aside leaves the beaker";
+            StandAt(distance);
+        }
+        ASSERT_TRUE(IsTheBeakerUnderTheCrosshair()) << case_.Name;
+        const float stood = Vector3::Distance(ThePlayer().GetGameObject()->GetTransform().GetPosition(),
+                                              TheBeaker().GetTransform().GetPosition());
+        ASSERT_NEAR(stood, distance, 1e-5f) << case_.Name;
+        if (case_.BeyondTheReach == 0) {
+            ASSERT_EQ(stood, reach) << case_.Name << ": exactly at the reach";
+        }
+
+        std::set<std::string> atRest;
+        for (int frame = 0; frame < 40; ++frame) {
+            RunFrames(1);
+            const std::set<std::string> shown = WhatShowsOfTheBeaker();
+            atRest.insert(shown.begin(), shown.end());
+        }
+        const int clicks = TheBeakersElement().GetClickCount();
+        HoldOnDesktop(true);
+        RunFrames(3);
+        const std::set<std::string> whilePressed = WhatShowsOfTheBeaker();
+        HoldOnDesktop(false);
+        RunFrames(3);
+        const bool isTaken = TheBeakersElement().GetClickCount() != clicks;
+        RunSeconds(0.5);
+
+        const bool isWithin = distance < reach;
+        if (isTaken != isWithin) {
+            faults.push_back(Format("{0}: the click {1} the beaker {2} m away", case_.Name,
+                                    isTaken ? "takes" : "does not take", distance));
+        }
+        for (const auto& [moment, shown] : {std::pair{"at rest", atRest}, std::pair{"while pressed", whilePressed}}) {
+            for (const char* look : {"its hover highlight", "its label", "the crosshair's picture of it"}) {
+                // A press hides the label, whatever it presses.
+                const bool isHiddenByThePress =
+                    moment == std::string_view("while pressed") && look == std::string_view("its label");
+                if (!isHiddenByThePress && shown.contains(look) != isTaken) {
+                    faults.push_back(Format("{0}: {1} {2} {3}, and the click {4} it", case_.Name, look,
+                                            shown.contains(look) ? "shows" : "does not show", moment,
+                                            isTaken ? "takes" : "does not take"));
+                }
+            }
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 /// The same bench in three shapes of window, for what depends on where the tablet rises.

@@ -12,6 +12,7 @@ namespace {
 namespace Pointer = Testing::Pointer;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Not;
 
 class Recorder : public Component {
@@ -48,6 +49,7 @@ public:
 
     float GetClickDistance() override { return 2; }
     float DistanceToPlayer(Ptr<GameObject>) override { return Distance; }
+    bool IsTargetWithinReach(Ptr<GameObject>) override { return Distance < GetClickDistance(); }
 
 protected:
     void NotifyUsingHand(Ptr<GameObject> target, std::string_view name, const Value& argument) override {
@@ -503,14 +505,16 @@ TEST_F(EventCamera, TheHandHoversOnlyWithinReach) {
     Recorder& target = AddTarget({});
     Pointer::MoveTo(OnScreen({}));
     RunFrames(2);
-    EXPECT_THAT(target.Take(), ElementsAre("over", "out", "over"));
+    EXPECT_THAT(target.Take(), IsEmpty()) << "beyond the reach the pointer reaches nothing";
 
     camera.Distance = 1;
     RunFrames(2);
-    EXPECT_THAT(target.Take(), ElementsAre("over", "hand over"));
+    EXPECT_THAT(target.Take(), ElementsAre("over", "out", "hand out", "over", "hand over"));
     camera.Distance = 3;
     RunFrames(2);
-    EXPECT_THAT(target.Take(), ElementsAre("out", "over"));
+    EXPECT_THAT(target.Take(), ElementsAre("out"));
+    Pointer::Click(OnScreen({}));
+    EXPECT_THAT(target.Take(), IsEmpty()) << "nor presses or clicks";
 }
 
 TEST_F(EventCamera, ATouchPadScrollsOnceTheSwipeIsLongEnough) {

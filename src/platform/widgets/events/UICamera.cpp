@@ -330,14 +330,13 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
         return;
     }
 
-    const float reach = GetClickDistance();
-    const float distance = mouse.current ? DistanceToPlayer(mouse.current) : Mathf::Infinity;
-    const float previous = std::exchange(_lastDistanceToPlayer, distance);
+    // What the pointer reaches holds nothing beyond the learner's reach, so a step in or out of reach enters or
+    // leaves the thing under the resting pointer as a move onto it or off it would.
     const bool isOnNewObject = mouse.last != mouse.current;
     if (!mouse.pressed) {
         SetHoveredObject(mouse.current);
     }
-    if (state.Hovered && (isOnNewObject || (distance > reach && previous < reach))) {
+    if (state.Hovered && isOnNewObject) {
         state.HideTooltip();
         NotifyHover(state.Hovered, false);
         state.Hovered = nullptr;
@@ -348,10 +347,7 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
                    Input::GetMouseButtonUp(0) || manualRelease || (controller && controller->IsClickUp()),
                    Input::GetMouseButtonCanceled(0));
 
-    // Only a step nearer counts: an object that rests at the edge of reach, or a reach of 0 without a player,
-    // would otherwise be entered anew in every pass.
-    const bool hasComeIntoReach = previous >= reach && distance < previous;
-    if (!isAnyHeld && distance <= reach && (isOnNewObject || hasComeIntoReach)) {
+    if (!isAnyHeld && isOnNewObject) {
         RestartTooltipTimer();
         state.Hovered = mouse.current;
         NotifyHover(mouse.current, true);
@@ -414,8 +410,8 @@ bool UICamera::MoveMouse(bool isPressed) {
         state.NextRaycastTime = now + RaycastInterval;
         Raycast(Vector3::FromXY(position));
         const Ptr<UICamera> handler = GetEventHandler();
-        const Ptr<GameObject> reached =
-            handler && handler->IsAimedByResting() ? state.LastHitObject.Get() : GetAimedAt(state.LastHitObject);
+        const Ptr<GameObject> reached = WithinReach(
+            handler && handler->IsAimedByResting() ? state.LastHitObject.Get() : GetAimedAt(state.LastHitObject));
         for (MouseOrTouch& button : state.Mouse) {
             button.current = reached;
         }
@@ -451,6 +447,12 @@ void UICamera::FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted)
     const bool isTurnedByItself = Time::GetFrameCount() <= state.ViewTurnsByItselfUntil;
     state.HasMouseAimed |= hasMoved || (hasTurned && !isTurnedByItself);
     state.MouseRays = std::move(rays);
+}
+
+Ptr<GameObject> UICamera::WithinReach(Ptr<GameObject> hit) {
+    // A click takes nothing beyond the reach, so nothing there may light up, show its label, press or drag as a thing
+    // that would take one: the pointer reaches nothing there, as over an empty spot.
+    return hit && IsTargetWithinReach(hit) ? hit : nullptr;
 }
 
 void UICamera::HoldAimWhileTheViewTurnsByItself() {
@@ -505,7 +507,7 @@ void UICamera::ProcessTouches() {
         finger.delta = touch.Position - finger.pos;
         finger.pos = state.LastPosition = touch.Position;
         Raycast(Vector3::FromXY(touch.Position));
-        finger.last = std::exchange(finger.current, state.LastHitObject);
+        finger.last = std::exchange(finger.current, WithinReach(state.LastHitObject));
         {
             const CurrentPointer current(finger, touch.FingerId);
             ProcessPointer(isNew, isEnded, touch.Phase == TouchPhase::Canceled);

@@ -155,6 +155,7 @@ public:
     Ptr<Camera> GetCamera() const;
     virtual Vector2 GetLastInputPosition();
     virtual Vector2 GetMouseDelta();
+    /// Whether a click on `target` is taken. What lies beyond takes no click, and the pointer reaches nothing there.
     virtual bool IsTargetWithinReach(Ptr<GameObject> /*target*/) { return true; }
     virtual float GetClickDistance() { return Mathf::Infinity; }
     virtual float DistanceToPlayer(Ptr<GameObject> /*target*/) { return Mathf::Infinity; }
@@ -182,6 +183,8 @@ private:
     void FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted);
     /// What the mouse reaches of what its cast hit: not a widget that came under it while it rested.
     static Ptr<GameObject> GetAimedAt(Ptr<GameObject> hit);
+    /// What a pointer reaches of what it lies on: the same as what a click there takes.
+    Ptr<GameObject> WithinReach(Ptr<GameObject> hit);
     void ProcessTouches();
     void ProcessKeys();
     void ProcessWheel();
@@ -201,7 +204,6 @@ private:
 
     bool _isScrollAllowed = false;
     Vector2 _touchPosition;
-    float _lastDistanceToPlayer = Mathf::Infinity;
     mutable Weak<Camera> _camera;
     mutable std::uint64_t _cameraSearchVersion = 0;
 };
