@@ -1391,11 +1391,28 @@ protected:
     /// A bench that walking learners reach into: one that the view does not fly to, whose things take their clicks
     /// themselves.
     void AdaptTheLab(const std::filesystem::path& folder) override {
+        const std::string settings = (folder / "Settings.xml").string();
+        File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(NavigationMode="Walking")",
+                                            Format(R"(NavigationMode="{0}")", Mode())));
         const std::string document = (folder / "Engine_FirstLab.xml").string();
         const std::string text = File::ReadAllText(document);
         ASSERT_NE(text.find(R"(Id="Bench" GameObjectId="Bench" IsFocusable="true")"), std::string::npos);
         File::Write(document, Text::Replace(text, R"(Id="Bench" GameObjectId="Bench" IsFocusable="true")",
                                             R"(Id="Bench" GameObjectId="Bench")"));
+    }
+    /// Stands the learner within the walking reach of the beaker, exactly at it and beyond it, aims at the beaker and
+    /// clicks it: what shows of it at rest and while pressed must be what the click takes.
+    void ExpectWhatShowsOfTheBeakerToBeWhatItsClickTakes();
+    /// How the learner moves and aims.
+    virtual const char* Mode() const { return "Walking"; }
+    /// Puts what the learner aims with, the crosshair or the mouse, on the pixel from the window's bottom left.
+    void AimAt(Vector2 pixel) {
+        if (ThePlayer().GetCrosshair()) {
+            ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(pixel));
+        } else {
+            PointOnDesktop({pixel.x, static_cast<float>(Kelvo::Screen::GetHeight()) - 1 - pixel.y});
+            RunFrames(2);
+        }
     }
     /// The camera that the learner looks through.
     static Kelvo::Camera& TheEye() { return *ThePlayer().GetCamera(); }
@@ -1437,7 +1454,7 @@ protected:
     }
     /// Whether the crosshair's ray meets the beaker before anything else.
     static bool IsTheBeakerUnderTheCrosshair() {
-        const Kelvo::Ray ray = TheEye().ScreenPointToRay(ThePlayer().GetInputPosition());
+        const Kelvo::Ray ray = TheEye().ScreenPointToRay(Kelvo::UICamera::GetEventHandler()->GetLastInputPosition());
         const std::optional<Kelvo::RaycastHit> hit = Kelvo::Physics::Raycast(ray, 100);
         const Ptr<Kelvo::Collider> collider = hit ? hit->Collider.Get() : nullptr;
         return collider && collider->GetTransform().IsChildOf(TheBeaker().GetTransform());
@@ -1469,21 +1486,31 @@ const StandingAndAiming StandingsAndAims[] = {
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabReachTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
 
+/// Pointing, the learner aims with the mouse and does not walk; the click reaches as far as the learner sees.
+class FirstLabPointingReachTest : public FirstLabReachTest {
+protected:
+    const char* Mode() const override { return "Pointing"; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointingReachTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+
 /// Walking, the learner's arm reaches 3 m: what lies farther takes no click, so nothing of it lights up, shows its
 /// label or changes the crosshair's picture, at rest or while pressed; what lies nearer shows all of that and takes the
 /// click. Tried within the reach, at exactly the reach and beyond it, with the crosshair moved onto the beaker or the
 /// beaker brought under the resting crosshair by a step.
-TEST_P(FirstLabReachTest, WhatTheCrosshairLightsIsWhatItsClickTakesWithinAtAndBeyondTheReach) {
+void FirstLabReachTest::ExpectWhatShowsOfTheBeakerToBeWhatItsClickTakes() {
     LeftHand().SetIsKivtabEnlarged(false);
     ASSERT_TRUE(RunUntil([] { return !LeftHand().IsKivtabEnlarged(); }, 3));
     // The window hears of the desktop's pointer first, which moves the crosshair by nothing yet.
     PointOnDesktop(DesktopPointer);
     RunSeconds(1);
+    // Walking, the learner's arm reaches 3 m; pointing, the click reaches as far as the learner sees.
     const float reach = ThePlayer().GetClickDistance();
-    ASSERT_EQ(reach, 3);
+    ASSERT_EQ(reach, Mode() == std::string_view("Walking") ? 3 : Kelvo::Mathf::Infinity);
+    const float walkingReach = 3;
     std::vector<std::string> faults;
     for (const StandingAndAiming& case_ : StandingsAndAims) {
-        const float distance = reach + case_.BeyondTheReach;
+        const float distance = walkingReach + case_.BeyondTheReach;
         const Vector3 aside = TheEye().GetTransform().GetRight().WithY(0).Normalized() * 1.5f;
         StandAt(distance, case_.IsSteppedUnder ? Vector3{} : aside);
         RunFrames(3);
@@ -1492,14 +1519,14 @@ TEST_P(FirstLabReachTest, WhatTheCrosshairLightsIsWhatItsClickTakesWithinAtAndBe
             StandAt(distance);
             RunFrames(3);
             const Vector2 beaker = PixelOfTheBeaker();
-            ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(beaker + Vector2{60, 0})) << case_.Name;
+            ASSERT_NO_FATAL_FAILURE(AimAt(beaker + Vector2{60, 0})) << case_.Name;
             RunSeconds(0.5);
-            ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(beaker)) << case_.Name;
+            ASSERT_NO_FATAL_FAILURE(AimAt(beaker)) << case_.Name;
         } else {
             // The crosshair is put on the beaker first, and the learner steps aside and back.
             StandAt(distance);
             RunFrames(3);
-            ASSERT_NO_FATAL_FAILURE(SteerTheCrosshairOnto(PixelOfTheBeaker())) << case_.Name;
+            ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfTheBeaker())) << case_.Name;
             StandAt(distance, aside);
             RunSeconds(0.5);
             ASSERT_FALSE(IsTheBeakerUnderTheCrosshair()) << case_.Name << ": the step aside leaves the beaker";
@@ -1510,7 +1537,7 @@ TEST_P(FirstLabReachTest, WhatTheCrosshairLightsIsWhatItsClickTakesWithinAtAndBe
                                               TheBeaker().GetTransform().GetPosition());
         ASSERT_NEAR(stood, distance, 1e-5f) << case_.Name;
         if (case_.BeyondTheReach == 0) {
-            ASSERT_EQ(stood, reach) << case_.Name << ": exactly at the reach";
+            ASSERT_EQ(stood, walkingReach) << case_.Name << ": exactly at the reach";
         }
 
         std::set<std::string> atRest;
@@ -1518,6 +1545,9 @@ TEST_P(FirstLabReachTest, WhatTheCrosshairLightsIsWhatItsClickTakesWithinAtAndBe
             RunFrames(1);
             const std::set<std::string> shown = WhatShowsOfTheBeaker();
             atRest.insert(shown.begin(), shown.end());
+        }
+        if (!case_.IsSteppedUnder) {
+            Picture(Format("{0}-{1}", Mode(), case_.Name));
         }
         const int clicks = TheBeakersElement().GetClickCount();
         HoldOnDesktop(true);
@@ -1547,6 +1577,14 @@ TEST_P(FirstLabReachTest, WhatTheCrosshairLightsIsWhatItsClickTakesWithinAtAndBe
         }
     }
     EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+TEST_P(FirstLabReachTest, WhatTheCrosshairLightsIsWhatItsClickTakesWithinAtAndBeyondTheReach) {
+    ExpectWhatShowsOfTheBeakerToBeWhatItsClickTakes();
+}
+
+TEST_P(FirstLabPointingReachTest, WhatThePointerLightsIsWhatItsClickTakesHoweverFarTheLearnerStands) {
+    ExpectWhatShowsOfTheBeakerToBeWhatItsClickTakes();
 }
 
 /// The same bench in three shapes of window, for what depends on where the tablet rises.
