@@ -125,6 +125,9 @@ public:
     /// The digest of the engine document that the run began with, which a save keeps so that a resume can tell
     /// whether the document at hand is still that one.
     OptionalText DocumentDigest;
+    /// The version of the simulation's content that the run played with, which a save keeps so that it is resumed
+    /// only with that content: its screens and things are drawn on that version's pictures and models.
+    OptionalText ContentVersion;
     /// Paths of fragments to load into the document, separated by "|".
     OptionalText ExternalXmlFiles;
     Ref<TimeModel> Time = Make<TimeModel>();

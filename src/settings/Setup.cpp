@@ -137,11 +137,13 @@ Routine Setup::LoadSettings(Weak<Kelvo::Component> monoObject, std::string engin
         const std::string savedPath =
             EnsureEndsWith(Kelvo::Application::GetPersistentDataPath(), "/") + namedFolder + SavedSettingsFileName;
         const bool isDownloaded = File::Exists(savedPath);
+        _contentVersion.clear();
         if (isDownloaded) {
             const Ref<ILoadRequest> request = download("file://" + savedPath);
             co_yield WaitForCompletion(request);
-            OverwriteAssetUrlPrefixFromPortixSetupModel(
-                *ReadSettings(request->GetResultAsText(), SavedSettingsFileName));
+            const Ref<SetupModel> saved = ReadSettings(request->GetResultAsText(), SavedSettingsFileName);
+            OverwriteAssetUrlPrefixFromPortixSetupModel(*saved);
+            _contentVersion = ContentVersionOf(*saved);
         }
 
         _offlineNotice.reset();

@@ -50,6 +50,9 @@ public:
     bool IsLoaded() const { return _isLoaded; }
     /// Why this run of a downloaded simulation plays offline, for the learner; nothing when it is as downloaded.
     const std::optional<std::string>& GetOfflineNotice() const { return _offlineNotice; }
+    /// The version of the content on the device, as the launcher's last complete download of the simulation brought
+    /// it; empty for a simulation that the launcher did not download.
+    const std::string& GetContentVersion() const { return _contentVersion; }
     /// Ends with "/".
     std::string GetURLPrefix() const;
     std::string GetToken() const;
@@ -82,6 +85,7 @@ private:
     Delegate<std::string()> _overrideSource;
     std::optional<float> _replaySpeed;
     std::optional<std::string> _offlineNotice;
+    std::string _contentVersion;
     bool _isLoaded = false;
     bool _isReplayModeOverridenByUrl = false;
     bool _isAccessibilityModeOverridenByUrl = false;

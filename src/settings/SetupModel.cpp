@@ -1,5 +1,7 @@
 #include "settings/SetupModel.h"
 
+#include "kit/io/Digest.h"
+
 #include "model/Annotations.h"
 
 namespace Zemra::Zarar::Settings {
@@ -194,6 +196,14 @@ void SetupModel::Describe(TypeBuilder<SetupModel>& type) {
         .OmittedAt(DefaultAssetBundleManifests)
         .With(Model::DescriptionAttribute{"The names of the asset-bundle manifests to load, apart by `;`."});
     type.Element("Server", &Self::Server).With(Model::DescriptionAttribute{"The web server and its services."});
+}
+
+std::string ContentVersionOf(const SetupModel& settings) {
+    if (settings.SimulationUrlPrefix.empty() && settings.AssetUrlPrefix.empty()) {
+        return {};
+    }
+    // Named by a digest: a document may hold no address of the web, and a save is one.
+    return Kit::Digest::Sha256(settings.SimulationUrlPrefix + " " + settings.AssetUrlPrefix);
 }
 
 } // namespace Zemra::Zarar::Settings

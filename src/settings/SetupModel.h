@@ -101,4 +101,9 @@ public:
     Ref<ServerModel> Server;
 };
 
+/// The version of a simulation's content that the settings as the platform gives them name: the platform serves each
+/// version's content and assets at addresses of their own, so those addresses tell one version from another. Empty
+/// for settings that name no address of the platform's.
+std::string ContentVersionOf(const SetupModel& settings);
+
 } // namespace Zemra::Zarar::Settings

@@ -5,6 +5,7 @@
 #include "kit/io/Zip.h"
 #include "kit/json/Json.h"
 #include "kit/text/Text.h"
+#include "settings/SetupModel.h"
 
 #include <algorithm>
 #include <thread>
@@ -112,8 +113,49 @@ void WebApiStandIn::AddAccount(const std::string& email, const std::string& pass
 
 void WebApiStandIn::AddSimulation(Lab lab) {
     ServeContent(lab);
+    _versions[lab.Id].push_back(lab);
     _labs.push_back(std::move(lab));
+    ServeSettings(_labs.back().Id);
     ServeCatalogue();
+}
+
+void WebApiStandIn::ServeSettings(const std::string& id) {
+    const auto lab = std::ranges::find(_labs, id, &Lab::Id);
+    if (lab == _labs.end()) {
+        return;
+    }
+    std::map<std::string, std::string> byVersion;
+    for (const Lab& version : _versions[id]) {
+        byVersion[ContentVersionOf(version)] = SettingsOf(version);
+    }
+    const std::filesystem::path autosave =
+        _dataFolder.empty() ? std::filesystem::path() : _dataFolder / CodeOf(lab->EngineXml) / "autosave.xml";
+    _server.Respond("/content/" + CodeOf(lab->EngineXml) + "/Settings.xml",
+                    [current = SettingsOf(*lab), byVersion, autosave](const LoopbackServer::Request& request) {
+                        if (request.Target.find("resumepoint=") == std::string::npos || autosave.empty() ||
+                            !std::filesystem::exists(autosave)) {
+                            return LoopbackServer::Reply{.Body = current};
+                        }
+                        const std::string save = File::ReadAllText(autosave.string());
+                        constexpr std::string_view Attribute = " ContentVersion=\"";
+                        const std::size_t at = save.find(Attribute);
+                        if (at == std::string::npos) {
+                            return LoopbackServer::Reply{.Body = current};
+                        }
+                        const std::size_t begin = at + Attribute.size();
+                        const auto version = byVersion.find(save.substr(begin, save.find('"', begin) - begin));
+                        return LoopbackServer::Reply{.Body = version == byVersion.end() ? current : version->second};
+                    });
+}
+
+void WebApiStandIn::WithdrawVersion(const std::string& id, int version) {
+    for (const Lab& published : _versions[id]) {
+        if (published.Version == version) {
+            const std::string base = VersionPath(published);
+            _server.On(base + "Simulations.obb", {{.Status = 404}});
+            _server.On(base + "assets/Android.obb", {{.Status = 404}});
+        }
+    }
 }
 
 std::string WebApiStandIn::VersionPath(const Lab& lab) {
@@ -136,6 +178,8 @@ WebApiStandIn::Lab WebApiStandIn::PublishNewVersion(const std::string& id,
         }
     }
     ServeContent(*lab);
+    _versions[id].push_back(*lab);
+    ServeSettings(id);
     return *lab;
 }
 
@@ -145,6 +189,13 @@ std::string WebApiStandIn::SettingsOf(const Lab& lab) const {
            "\n<Settings EngineXML=\"" +
            lab.EngineXml + "\" Language=\"en_US\" NavigationMode=\"Classic\" SimulationUrlPrefix=\"" + content +
            "\" AssetUrlPrefix=\"" + content + "assets/\">\n  <Server IsOffline=\"true\"/>\n</Settings>\n";
+}
+
+std::string WebApiStandIn::ContentVersionOf(const Lab& lab) const {
+    const Ref<Zemra::Zarar::Settings::SetupModel> settings = Make<Zemra::Zarar::Settings::SetupModel>();
+    settings->SimulationUrlPrefix = VersionUrl(lab);
+    settings->AssetUrlPrefix = VersionUrl(lab) + "assets/";
+    return Zemra::Zarar::Settings::ContentVersionOf(*settings);
 }
 
 std::string WebApiStandIn::ContentArchiveOf(const Lab& lab) const {
@@ -178,7 +229,6 @@ void WebApiStandIn::ServeContent(const Lab& lab) {
         }
     }
     const std::string content = ContentArchiveOf(lab);
-    _server.Serve("/content/" + CodeOf(lab.EngineXml) + "/Settings.xml", SettingsOf(lab));
     for (std::size_t index = 0; index < lab.Screenshots.size(); ++index) {
         _server.Serve(ScreenshotPath(lab, index), lab.Screenshots[index]);
     }
@@ -186,10 +236,14 @@ void WebApiStandIn::ServeContent(const Lab& lab) {
     _server.On(base + "Simulations.obb", {{.Body = content, .IsLet = isLet, .BytesPerSecond = ContentBytesPerSecond}});
     _server.On(base + "assets/Android.obb",
                {{.Body = AssetArchiveOf(lab), .IsLet = isLet, .BytesPerSecond = ContentBytesPerSecond}});
+    ServeSettings(lab.Id);
 }
 
 void WebApiStandIn::WatchSaves(std::filesystem::path dataFolder) {
     _dataFolder = std::move(dataFolder);
+    for (const Lab& lab : _labs) {
+        ServeSettings(lab.Id);
+    }
     ServeCatalogue();
 }
 

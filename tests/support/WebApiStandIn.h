@@ -76,6 +76,8 @@ public:
 
     /// The settings document as served; its prefixes point at this server.
     std::string SettingsOf(const Lab& lab) const;
+    /// The content version that a save made with this version of the lab names.
+    std::string ContentVersionOf(const Lab& lab) const;
     /// The lab's content archive as served: its files but the assets, and its settings document.
     std::string ContentArchiveOf(const Lab& lab) const;
     /// The lab's asset archive as served: its files under "Android/".
@@ -93,15 +95,23 @@ public:
     /// as an author does: its settings document then names the new version's content, so that a launcher that
     /// downloaded the last one offers the update. Returns the new version.
     Lab PublishNewVersion(const std::string& id, const std::map<std::string, std::string>& changes = {});
+    /// Takes that version's content off the server, as a platform does once no version of its day is served any more;
+    /// its settings are still given for the save points made with it.
+    void WithdrawVersion(const std::string& id, int version);
 
 private:
     void ServeCatalogue();
+    /// The settings document of the simulation of that id: the current version's, and for a save point the version's
+    /// that its save was made with, as the save's own content version names it.
+    void ServeSettings(const std::string& id);
     static std::string VersionPath(const Lab& lab);
 
     LoopbackServer& _server;
     std::filesystem::path _dataFolder;
     std::map<std::string, std::string> _passwords;
     std::vector<Lab> _labs;
+    /// Every version published of each simulation, by its id, the first one first.
+    std::map<std::string, std::vector<Lab>> _versions;
     /// Read on the server's threads.
     std::shared_ptr<std::atomic<bool>> _areDetailsHeld = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> _isContentHeld = std::make_shared<std::atomic<bool>>(false);

@@ -148,15 +148,22 @@ std::string DocumentNameOf(std::string_view address) {
     return std::string(Text::StartsWithIgnoreCase(address, "file://") ? address.substr(7) : address);
 }
 
+constexpr std::string_view SaveNoLongerAvailable =
+    "Due to a scheduled system upgrade, your saved game is unfortunately no longer available.";
+
+std::string ContactText() {
+    return std::string("If you have any questions please contact ") + SupportAddress + ".";
+}
+
+/// What the browser build logs of a save that it cannot take up, as it shows no screen for it.
+std::string WebTextOfASaveNoLongerAvailable() {
+    return std::string(SaveNoLongerAvailable) +
+           "\nPlease refresh your browser and start the simulation from beginning.\n" + ContactText();
+}
+
 void ReportMigrationFailure(const std::exception_ptr& failure, std::string_view document) {
     if (Kelvo::Application::IsWebBuild() && !Kelvo::Application::IsEditor()) {
-        DebugHelper::LogError(
-            LogCategory::Platform,
-            std::string("Due to a scheduled system upgrade, your saved game is unfortunately no longer available.\n"
-                        "Please refresh your browser and start the simulation from beginning.\n"
-                        "If you have any questions please contact ") +
-                SupportAddress + ".",
-            failure);
+        DebugHelper::LogError(LogCategory::Platform, WebTextOfASaveNoLongerAvailable(), failure);
         return;
     }
     // The line of a fault is of no use without its file: the engine document, or an autosave read in its place.
@@ -410,6 +417,14 @@ Routine Bootstrapper::Initialize() {
     co_yield NextFrame;
 
     const Ref<Model::EngineModel> model = std::exchange(_engineModel, nullptr);
+    if (_isLoadAutosave && IsSaveOfAnotherContentVersion(*model, setup->GetContentVersion())) {
+        _hasStartFailed = true;
+        RefuseSaveOfAnotherContentVersion(DocumentNameOf(documentUrl), *model, setup->GetContentVersion());
+        co_return;
+    }
+    if (!setup->GetContentVersion().empty() && (!_isLoadAutosave || model->ContentVersion.value_or("").empty())) {
+        model->ContentVersion = setup->GetContentVersion();
+    }
     Helpers::Extensions::JvdModelExtensions::CleanupDuplicateAssets(*model);
     Ref<Model::IPlayHistoryModel> playHistory;
     if (Helpers::KelvoHelper::IsKelvoAvailable() && setup->IsPlayHistoryReplayMode()) {
@@ -538,6 +553,37 @@ void Bootstrapper::InitializeFailed(const std::exception_ptr& failure) {
     }
     // Without the screen the learner would wait on the loading screen for ever.
     FatalError::Raise("The simulation could not be started", shown);
+}
+
+// A save holds the lab as the content of its version had it: resumed with another version's pictures and models, it
+// would draw its own screens on things that they no longer fit. Where either side names no version, nothing tells
+// that they differ, and the save resumes as it stands.
+bool Bootstrapper::IsSaveOfAnotherContentVersion(const Model::EngineModel& save, const std::string& atHand) {
+    const std::string& saved = save.ContentVersion.value_or("");
+    return !saved.empty() && !atHand.empty() && saved != atHand;
+}
+
+// Only a start from the beginning plays the content at hand, so that is what Retry does; the save stays as it is, for
+// the launcher to resume once it has brought the save's own version back. Only the launcher's downloads, which a
+// browser build has none of, name a version.
+void Bootstrapper::RefuseSaveOfAnotherContentVersion(const std::string& save, const Model::EngineModel& model,
+                                                     const std::string& atHand) {
+    DebugHelper::LogWarning(LogCategory::Platform,
+                            Format("{0} was saved with the content version {1}, and the device holds {2}: it is not "
+                                   "resumed.",
+                                   save, model.ContentVersion.value_or(""), atHand));
+    FatalError::Raise(
+        "The saved game could not be resumed",
+        std::string(SaveNoLongerAvailable) + "\nPress Retry to start the simulation from beginning.\n" + ContactText(),
+        {this, &Bootstrapper::StartAfresh});
+}
+
+void Bootstrapper::StartAfresh() {
+    if (const auto handOver = Components::BootstrapData::Find()) {
+        handOver->IsResume = false;
+    }
+    _isLoadAutosave = false;
+    OnRetryWithoutAction();
 }
 
 // Where it cannot be had or read, the messages of the resumed run name no line at all rather than one of the save.

@@ -75,6 +75,12 @@ public:
     void DetectInitializeFailure(Interfaces::ILoadRequest& request) const;
     /// Fetches and migrates the engine document that a resumed run began with, into `_authoredXml`.
     Routine ReadAuthoredDocument(std::string name, Ref<Core::XmlMigrationManager> migration);
+    /// Whether `save` was made with another version of the lab's content than the one `atHand`.
+    static bool IsSaveOfAnotherContentVersion(const Model::EngineModel& save, const std::string& atHand);
+    /// Tells that the save `save` cannot be resumed with the content at hand, and offers a start from the beginning.
+    void RefuseSaveOfAnotherContentVersion(const std::string& save, const Model::EngineModel& model,
+                                           const std::string& atHand);
+    void StartAfresh();
 
     void CleanupScene() override;
     void RegisterLogCallback();

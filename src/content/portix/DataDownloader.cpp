@@ -147,11 +147,13 @@ Task<DataDownloader::CheckResult> DataDownloader::CheckNewVersionAvailable(std::
 }
 
 Task<DataDownloader::CheckResult> DataDownloader::Check(Context context, Context target,
-                                                        std::optional<int> lastAttemptId) {
+                                                        std::optional<int> lastAttemptId,
+                                                        std::optional<int> savePointId) {
     const Ref<DataDownloader> self = this;
     _engineXmlName = context.EngineXmlName;
     const Ref<SetupModel> saved = _environment->LoadOldSettingsXml(context);
-    const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(target, lastAttemptId, {});
+    const Ref<SetupModel> downloaded =
+        co_await self->_environment->DownloadSettingsXml(target, lastAttemptId, savePointId);
     const Ref<SetupModel> asDownloaded = CastOrThrow<SetupModel>(*DeepCopy(*downloaded));
     co_await self->Prepare(context, downloaded);
     const bool anyUncached = self->_assetDownloader->AreAnyUrlsUncached();
@@ -265,6 +267,11 @@ Task<> DataDownloader::InitManifest(Context context, Ref<SetupModel> settings) {
 }
 
 Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<int> lastAttemptId) {
+    return Fetch(std::move(engineXmlName), lastAttemptId, {}, true);
+}
+
+Task<> DataDownloader::Fetch(std::string engineXmlName, std::optional<int> lastAttemptId,
+                             std::optional<int> savePointId, bool isReported) {
     const Ref<DataDownloader> self = this;
     _engineXmlName = engineXmlName;
     SetProgress(0);
@@ -282,7 +289,7 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
         // still fetches where the second one's content lies.
         staged = self->BeginStaging(*context, true);
         const Context target = staged.value_or(*context);
-        const CheckResult checked = co_await self->Check(*context, target, lastAttemptId);
+        const CheckResult checked = co_await self->Check(*context, target, lastAttemptId, savePointId);
         token.ThrowIfCancellationRequested();
         co_await self->Download(target, checked.Downloaded, checked.Status, token);
         token.ThrowIfCancellationRequested();
@@ -302,11 +309,13 @@ Task<> DataDownloader::StartDownload(std::string engineXmlName, std::optional<in
             !self->HasCompleteDownload(engineXmlName)) {
             self->DeleteSimulationDirectory(*context);
         }
-        DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",
-                              failure);
-        // However the transfer ended, a cancelled download is no error of its own.
-        if (!token.IsCancellationRequested()) {
-            self->RaiseError(engineXmlName, failure);
+        if (isReported) {
+            DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",
+                                  failure);
+            // However the transfer ended, a cancelled download is no error of its own.
+            if (!token.IsCancellationRequested()) {
+                self->RaiseError(engineXmlName, failure);
+            }
         }
         std::rethrow_exception(failure);
     }
@@ -387,11 +396,19 @@ Task<> DataDownloader::CheckResumeVersionAvailable(std::string engineXmlName, in
     const Context context(engineXmlName, _baseDestinationFolder);
     const std::optional<std::string> playable = ReadPlayableSettings(engineXmlName, _baseDestinationFolder);
     std::exception_ptr failure;
+    bool isVersionAtHand = true;
     try {
+        const Ref<SetupModel> saved = self->_environment->LoadOldSettingsXml(context);
         const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, {}, savePointId);
         co_await self->Prepare(context, downloaded);
-        self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
-        self->_environment->UpdateSaveGameToken(*downloaded);
+        // The save point's settings name the version of the content that its save was made with.
+        const VersionStatus status = self->_versionChecker->Check(self->_assetDownloader->AreAnyUrlsUncached(),
+                                                                  self->_isHashedStorage, saved, downloaded);
+        isVersionAtHand = !status.DownloadNewContent && !status.DownloadNewAsset;
+        if (isVersionAtHand) {
+            self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
+            self->_environment->UpdateSaveGameToken(*downloaded);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -405,6 +422,25 @@ Task<> DataDownloader::CheckResumeVersionAvailable(std::string engineXmlName, in
             Format("Could not check {0} for its save point, so the copy on this device resumes: {1}", engineXmlName,
                    MessageOf(failure)));
         PutBackPlayableSettings(engineXmlName, self->_baseDestinationFolder, playable);
+    } else if (!isVersionAtHand) {
+        // The save resumes only with the content that it was made with, which comes onto the device as an update
+        // does, in place of the version there. Where the server no longer has it, the device keeps what it holds,
+        // and the player tells the learner that the save cannot be resumed.
+        try {
+            co_await self->Fetch(engineXmlName, {}, savePointId, false);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && IsCancellation(failure)) {
+            std::rethrow_exception(failure);
+        }
+        if (failure) {
+            DebugHelper::LogWarning(LogCategory::General,
+                                    Format("The content that the save point of {0} was made with could not be "
+                                           "brought onto this device, which keeps the version it holds: {1}",
+                                           engineXmlName, MessageOf(failure)));
+            PutBackPlayableSettings(engineXmlName, self->_baseDestinationFolder, playable);
+        }
     }
     if (onCompleted) {
         onCompleted();

@@ -71,6 +71,9 @@ public:
     Task<> CheckNewVersionAvailable(std::string engineXmlName, std::optional<int> lastAttemptId,
                                     CheckCallback onCompleted);
     Task<CheckResult> CheckNewVersionAvailable(std::string engineXmlName, std::optional<int> lastAttemptId);
+    /// The check before a resume from a save point, whose settings name the version of the content that its save was
+    /// made with: that version comes onto the device where another one lies there. Where the server no longer has
+    /// it, the device keeps what it holds and the callback is still called, for the player to tell the learner.
     Task<> CheckResumeVersionAvailable(std::string engineXmlName, int savePointId, std::function<void()> onCompleted);
     Task<> StartDownload(std::string engineXmlName, std::optional<int> lastAttemptId);
     void CancelDownload();
@@ -87,8 +90,14 @@ public:
     std::function<void()> SimulationDirectoryDeleted;
 
 private:
-    /// The check, which writes the server's settings to `target`'s folder: the simulation's own, or a staged one.
-    Task<CheckResult> Check(Context context, Context target, std::optional<int> lastAttemptId);
+    /// The check, which writes the server's settings to `target`'s folder: the simulation's own, or a staged one. With
+    /// a save point, the settings are those of the version of the content that the save point was made with.
+    Task<CheckResult> Check(Context context, Context target, std::optional<int> lastAttemptId,
+                            std::optional<int> savePointId = {});
+    /// Brings the content that the server's settings name onto the device. A failure is logged and raised on
+    /// `ErrorThrown` only where `isReported`.
+    Task<> Fetch(std::string engineXmlName, std::optional<int> lastAttemptId, std::optional<int> savePointId,
+                 bool isReported);
     /// A staged folder for a simulation downloaded completely before; none for one that is not.
     /// A folder of its own beside the lab for what this try brings: for a check only where the lab lies whole on the
     /// device, for a download always.
