@@ -182,7 +182,7 @@ void EngineModel::Describe(TypeBuilder<EngineModel>& type) {
             "Written by the player: the SHA-256 of the engine document that the run began with, once brought up to "
             "date. A resume reads the save against the document at hand only where it is still that one, so that "
             "messages name the author's lines; a lab updated since names none."});
-    type.Attribute("ContentVersion", &EngineModel::ContentVersion)
+    type.Attribute(ContentVersionAttribute, &EngineModel::ContentVersion)
         .OmittedAt("")
         .With(DescriptionAttribute{
             "Written by the player: the version of the lab's content, as the launcher downloaded it, that the run "

@@ -128,6 +128,7 @@ public:
     /// The version of the simulation's content that the run played with, which a save keeps so that it is resumed
     /// only with that content: its screens and things are drawn on that version's pictures and models.
     OptionalText ContentVersion;
+    static constexpr const char* ContentVersionAttribute = "ContentVersion";
     /// Paths of fragments to load into the document, separated by "|".
     OptionalText ExternalXmlFiles;
     Ref<TimeModel> Time = Make<TimeModel>();

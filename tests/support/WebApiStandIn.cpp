@@ -125,15 +125,24 @@ void WebApiStandIn::ServeSettings(const std::string& id) {
         return;
     }
     std::map<std::string, std::string> byVersion;
+    std::optional<std::string> kept;
     for (const Lab& version : _versions[id]) {
         byVersion[ContentVersionOf(version)] = SettingsOf(version);
+        if (_savePointVersions[id] == version.Version) {
+            kept = SettingsOf(version);
+        }
     }
     const std::filesystem::path autosave =
         _dataFolder.empty() ? std::filesystem::path() : _dataFolder / CodeOf(lab->EngineXml) / "autosave.xml";
     _server.Respond("/content/" + CodeOf(lab->EngineXml) + "/Settings.xml",
-                    [current = SettingsOf(*lab), byVersion, autosave](const LoopbackServer::Request& request) {
-                        if (request.Target.find("resumepoint=") == std::string::npos || autosave.empty() ||
-                            !std::filesystem::exists(autosave)) {
+                    [current = SettingsOf(*lab), byVersion, kept, autosave](const LoopbackServer::Request& request) {
+                        if (request.Target.find("resumepoint=") == std::string::npos) {
+                            return LoopbackServer::Reply{.Body = current};
+                        }
+                        if (kept) {
+                            return LoopbackServer::Reply{.Body = *kept};
+                        }
+                        if (autosave.empty() || !std::filesystem::exists(autosave)) {
                             return LoopbackServer::Reply{.Body = current};
                         }
                         const std::string save = File::ReadAllText(autosave.string());
@@ -146,6 +155,11 @@ void WebApiStandIn::ServeSettings(const std::string& id) {
                         const auto version = byVersion.find(save.substr(begin, save.find('"', begin) - begin));
                         return LoopbackServer::Reply{.Body = version == byVersion.end() ? current : version->second};
                     });
+}
+
+void WebApiStandIn::KeepSavePointOf(const std::string& id, int version) {
+    _savePointVersions[id] = version;
+    ServeSettings(id);
 }
 
 void WebApiStandIn::WithdrawVersion(const std::string& id, int version) {

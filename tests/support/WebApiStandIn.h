@@ -98,6 +98,9 @@ public:
     /// Takes that version's content off the server, as a platform does once no version of its day is served any more;
     /// its settings are still given for the save points made with it.
     void WithdrawVersion(const std::string& id, int version);
+    /// The platform keeps the save point of the simulation of that id as one made with that version, whatever the
+    /// autosave on the device names; 0 follows the autosave again.
+    void KeepSavePointOf(const std::string& id, int version);
 
 private:
     void ServeCatalogue();
@@ -112,6 +115,7 @@ private:
     std::vector<Lab> _labs;
     /// Every version published of each simulation, by its id, the first one first.
     std::map<std::string, std::vector<Lab>> _versions;
+    std::map<std::string, int> _savePointVersions;
     /// Read on the server's threads.
     std::shared_ptr<std::atomic<bool>> _areDetailsHeld = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> _isContentHeld = std::make_shared<std::atomic<bool>>(false);

@@ -10,6 +10,8 @@
 #include "kit/Global.h"
 #include "kit/Guid.h"
 #include "kit/object/DeepCopy.h"
+#include "kit/xml/XmlDocument.h"
+#include "model/EngineModel.h"
 #include "net/bundles/AssetBundleManifestDownloaderChain.h"
 #include "net/bundles/AssetBundleSystem.h"
 #include "net/pipeline/WebProgress.h"
@@ -54,6 +56,24 @@ std::optional<std::string> ReadPlayableSettings(const std::string& engineXmlName
         return data.HasFile(path) ? std::optional(data.ReadAllText(path)) : std::nullopt;
     } catch (const std::exception&) {
         return std::nullopt;
+    }
+}
+
+/// The version of the content that the learner's autosave on the device was made with; empty where there is none,
+/// or where it names none.
+std::string ReadAutosaveContentVersion(const std::string& engineXmlName, const std::string& base) {
+    try {
+        const Context context(engineXmlName, base);
+        const HeldFolder data = context.OpenDataFolder();
+        const std::string path = context.InDataFolder(context.BaseSimulationFolder + "autosave.xml");
+        if (!data.HasFile(path)) {
+            return {};
+        }
+        const XmlDocument save = XmlDocument::Parse(data.ReadAllText(path));
+        const std::string* version = save.GetRoot().FindAttribute(Model::EngineModel::ContentVersionAttribute);
+        return version ? *version : std::string();
+    } catch (const std::exception&) {
+        return {};
     }
 }
 
@@ -395,16 +415,21 @@ Task<> DataDownloader::CheckResumeVersionAvailable(std::string engineXmlName, in
     _engineXmlName = engineXmlName;
     const Context context(engineXmlName, _baseDestinationFolder);
     const std::optional<std::string> playable = ReadPlayableSettings(engineXmlName, _baseDestinationFolder);
+    // The launcher resumes the autosave on the device, which names the version that it was made with.
+    const std::string autosaved = ReadAutosaveContentVersion(engineXmlName, _baseDestinationFolder);
     std::exception_ptr failure;
     bool isVersionAtHand = true;
     try {
         const Ref<SetupModel> saved = self->_environment->LoadOldSettingsXml(context);
         const Ref<SetupModel> downloaded = co_await self->_environment->DownloadSettingsXml(context, {}, savePointId);
         co_await self->Prepare(context, downloaded);
-        // The save point's settings name the version of the content that its save was made with.
+        // The save point's settings name the version of the content that its save was made with, which comes onto
+        // the device where the autosave is of it and the device holds another.
         const VersionStatus status = self->_versionChecker->Check(self->_assetDownloader->AreAnyUrlsUncached(),
                                                                   self->_isHashedStorage, saved, downloaded);
-        isVersionAtHand = !status.DownloadNewContent && !status.DownloadNewAsset;
+        isVersionAtHand = (!status.DownloadNewContent && !status.DownloadNewAsset) || autosaved.empty() ||
+                          autosaved != Settings::ContentVersionOf(*downloaded) ||
+                          (saved && autosaved == Settings::ContentVersionOf(*saved));
         if (isVersionAtHand) {
             self->_environment->LocalizeSettingsXml(context, self->_isHashedStorage, *downloaded);
             self->_environment->UpdateSaveGameToken(*downloaded);

@@ -185,10 +185,11 @@ TEST_F(ContentVersionResumeTest, ASaveResumesOnlyWithTheVersionOfTheContentThatI
     EXPECT_THAT(copied.Output, Not(HasSubstr(NoLongerAvailable)));
 }
 
-/// RESUME in the launcher makes the version of the content that the save was made with the one on the device, as the
-/// platform names it for the save point: the learner goes on from the save after an update. Where the platform no
-/// longer serves that version, the device keeps the version it holds, and the learner is told that the saved game is
-/// no longer available, with the save kept as it was.
+/// RESUME in the launcher makes the version of the content that the autosave was made with the one on the device, as
+/// the platform names it for the save point: the learner goes on from the save after an update. An autosave of the
+/// version on the device keeps it, whatever the platform names. Where the platform no longer serves the autosave's
+/// version, the device keeps the version it holds, and the learner is told that the saved game is no longer
+/// available, with the save kept as it was.
 TEST_F(ContentVersionResumeTest, ResumeInTheLauncherBringsBackTheVersionThatTheSaveWasMadeWith) {
     const Testing::WebApiStandIn::Lab lab = Testing::WebApiStandIn::SampleLab();
     ASSERT_FALSE(lab.EngineXml.empty()) << "The sample lab has not been built.";
@@ -205,6 +206,18 @@ TEST_F(ContentVersionResumeTest, ResumeInTheLauncherBringsBackTheVersionThatTheS
     Download(api, updated);
     ASSERT_THAT(File::ReadAllText(document), HasSubstr("The pH as it rises"));
 
+    // The learner has played on after the update: the version on the device is the autosave's own, whichever version
+    // the platform keeps the save point of.
+    const std::string afterTheUpdate = PlayThrough("ReadTheory");
+    api.KeepSavePointOf(lab.Id, lab.Version);
+    ResumeFromTheLauncher(api, updated);
+    EXPECT_THAT(File::ReadAllText(document), HasSubstr("The pH as it rises"));
+    const Testing::CommandOutcome onTheUpdate = Resume(afterTheUpdate, "ReadTheory");
+    EXPECT_EQ(onTheUpdate.ExitCode, 0) << onTheUpdate.Output;
+    EXPECT_THAT(onTheUpdate.Output, HasSubstr("Passed: "));
+    api.KeepSavePointOf(lab.Id, 0);
+
+    File::Write(Autosave(), save);
     api.WithdrawVersion(lab.Id, lab.Version);
     Testing::ExpectLogged(HasSubstr("ended up with an error [HTTP/1.1 404 Not Found]"));
     ResumeFromTheLauncher(api, updated);
