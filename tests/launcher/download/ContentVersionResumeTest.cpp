@@ -7,6 +7,7 @@
 #include "launcher/menu/SimulationObject.h"
 #include "platform/system/Application.h"
 #include "support/Command.h"
+#include "support/FirstLabFolder.h"
 #include "support/NetworkTest.h"
 #include "support/WebApiStandIn.h"
 
@@ -24,9 +25,11 @@ const std::string Program = QUINTOR_BUILD_DIR "/bin/quintor";
 constexpr const char* NoLongerAvailable =
     "Due to a scheduled system upgrade, your saved game is unfortunately no longer available.";
 
-/// The titration's walkthrough played through `step`, and no further.
-std::string WalkthroughThrough(const std::string& step) {
-    const std::string history = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
+const std::string Titration = "titration";
+
+/// The walkthrough of the sample lab in `sample` played through `step`, and no further.
+std::string WalkthroughThrough(const std::string& step, const std::string& sample) {
+    const std::string history = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/" + sample + "/walkthrough.xml");
     const std::size_t at = history.find(R"(<Replay Task=")" + step + '"');
     EXPECT_NE(at, std::string::npos) << step;
     const std::size_t end = history.find("</Replay>", at) + std::string_view("</Replay>").size();
@@ -93,19 +96,22 @@ protected:
     }
 
     static std::string DataFolder() { return Kelvo::Application::GetPersistentDataPath(); }
-    static std::string LabFolder() { return DataFolder() + "/titration"; }
-    static std::string Autosave() { return LabFolder() + "/autosave.xml"; }
+    /// Where the launcher keeps the lab of that code.
+    static std::string LabFolder(const std::string& code = Titration) { return DataFolder() + "/" + code; }
+    static std::string Autosave(const std::string& code = Titration) { return LabFolder(code) + "/autosave.xml"; }
 
-    /// The learner plays the lab on the device through `step`, which leaves its autosave.
-    static std::string PlayThrough(const std::string& step) {
+    /// The learner plays the lab of that code on the device through `step` of the walkthrough of `sample`, which
+    /// leaves its autosave.
+    static std::string PlayThrough(const std::string& step, const std::string& code = Titration,
+                                   const std::string& sample = Titration) {
         const std::string walk = (Testing::TempFolder() / ("walk-" + step + ".xml")).string();
-        File::Write(walk, WalkthroughThrough(step));
-        std::filesystem::remove(Autosave());
+        File::Write(walk, WalkthroughThrough(step, sample));
+        std::filesystem::remove(Autosave(code));
         const Testing::CommandOutcome played =
-            Testing::RunCommand({Program, LabFolder(), "--headless", "--data-dir", DataFolder(), "--replay", walk});
+            Testing::RunCommand({Program, LabFolder(code), "--headless", "--data-dir", DataFolder(), "--replay", walk});
         EXPECT_THAT(played.Output, HasSubstr("TaskId: " + step + ";")) << played.Output;
-        EXPECT_TRUE(std::filesystem::exists(Autosave())) << played.Output;
-        return std::filesystem::exists(Autosave()) ? File::ReadAllText(Autosave()) : "";
+        EXPECT_TRUE(std::filesystem::exists(Autosave(code))) << played.Output;
+        return std::filesystem::exists(Autosave(code)) ? File::ReadAllText(Autosave(code)) : "";
     }
 
     /// The learner resumes `save` on the device, in the folder `folder` of the data folder `data`.
@@ -236,6 +242,35 @@ TEST_F(ContentVersionResumeTest, ResumeInTheLauncherBringsBackTheVersionThatTheS
     EXPECT_EQ(served.ExitCode, 0) << served.Output;
     EXPECT_THAT(served.Output, HasSubstr("Passed: "));
     EXPECT_THAT(served.Output, Not(HasSubstr(NoLongerAvailable)));
+}
+
+/// The first lab, made from an empty folder as the guide to making a lab says and downloaded from the platform, takes
+/// up a save only with the version of its content that the save was made with, as the titration does.
+TEST_F(ContentVersionResumeTest, TheFirstLabResumesASaveOnlyWithItsOwnVersionToo) {
+    const Testing::WebApiStandIn::Lab lab =
+        Testing::WebApiStandIn::FromFolder(Testing::MakeTheFirstLab("first-lab"), "sim-firstlab-01", "First lab");
+    ASSERT_EQ(lab.EngineXml, "Engine_FirstLab.xml");
+    const std::string code = "firstlab";
+    Testing::LoopbackServer server;
+    Testing::WebApiStandIn api(server);
+    api.AddSimulation(lab);
+    Download(api, lab);
+    const std::string first = PlayThrough("Pour", code, "first-lab");
+    ASSERT_THAT(first, HasSubstr(" ContentVersion=\"" + api.ContentVersionOf(lab) + "\""));
+    const std::string authored = File::ReadAllText(LabFolder(code) + "/" + lab.EngineXml);
+    ASSERT_THAT(authored, HasSubstr("Pour and measure"));
+    Download(api, api.PublishNewVersion(
+                      lab.Id, {{lab.EngineXml, Text::Replace(authored, "Pour and measure", "Pour, then measure")}}));
+    const std::string second = PlayThrough("Pour", code, "first-lab");
+
+    Testing::ExpectLogged(HasSubstr(NoLongerAvailable));
+    const Testing::CommandOutcome before = Resume(first, "Pour", LabFolder(code));
+    EXPECT_EQ(before.ExitCode, 1) << before.Output;
+    EXPECT_THAT(before.Output, HasSubstr(NoLongerAvailable));
+    EXPECT_EQ(File::ReadAllText(Autosave(code)), first);
+    const Testing::CommandOutcome own = Resume(second, "Pour", LabFolder(code));
+    EXPECT_EQ(own.ExitCode, 0) << own.Output;
+    EXPECT_THAT(own.Output, Not(HasSubstr(NoLongerAvailable)));
 }
 
 } // namespace
