@@ -1,11 +1,13 @@
 #include "support/EngineFixture.h"
 
 #include "app/Modules.h"
+#include "core/Deserializer.h"
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/document/EngineDocument.h"
 #include "engine/managers/TaskManager.h"
+#include "engine/services/IPlayHistoryReplayer.h"
 #include "foundation/environment/KelvoHelper.h"
 #include "foundation/files/WWWLoaderHelper.h"
 #include "foundation/scheduling/CoroutineManager.h"
@@ -18,6 +20,7 @@
 #include "migration/ActionPathHasher.h"
 #include "migration/XmlMigrationManager.h"
 #include "model/EngineModel.h"
+#include "model/playhistory/ActionBasedPlayHistoryModel.h"
 #include "model/scene/SceneModels.h"
 #include "net/bundles/ManifestPathHelpers.h"
 #include "net/errors/FatalError.h"
@@ -261,6 +264,12 @@ std::string EngineFixture::Save() {
     const Finally done{[&] { _engine->SetIsSaving(false); }};
     savingInfo->Serialize();
     return savingInfo->GetModelSerialized();
+}
+
+std::string EngineFixture::RecordedHistoryWithoutTimes() {
+    const auto history = _engine->GetPlayHistoryRecording()->GetPlayHistoryModel();
+    return WithoutRecordTimes(
+        Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history));
 }
 
 EngineFixture::Engine& EngineFixture::Resume() {

@@ -118,6 +118,9 @@ protected:
         }
     }
 
+    /// The history that the running lab recorded, written, with the times of its records left out.
+    std::string RecordedHistoryWithoutTimes();
+
     /// A written history with the times of its records left out, for a run that starts where the clock of the last
     /// one ended.
     static std::string WithoutRecordTimes(std::string history) {

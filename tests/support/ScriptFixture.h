@@ -1,5 +1,9 @@
 #pragma once
 
+#include <exception>
+#include <string>
+#include <vector>
+
 #include "kit/text/Text.h"
 #include "support/EngineFixture.h"
 #include "viewmodels/base/Action.h"
@@ -21,6 +25,30 @@ protected:
                                             _completed.push_back(args.Action.GetId());
                                         }
                                     }};
+    }
+
+    /// Runs a step of a lab and notes in `trace` what it throws, as a broken document makes it, with the failures
+    /// that it wraps; false where it threw.
+    template <class Work>
+    static bool Attempt(std::vector<std::string>& trace, const std::string& what, Work work) {
+        try {
+            work();
+            return true;
+        } catch (const std::exception& failure) {
+            trace.push_back(Format("the {0} threw: {1}", what, Causes(failure)));
+            return false;
+        }
+    }
+
+    /// The message of a failure and those of the failures that it wraps, outermost first.
+    static std::string Causes(const std::exception& failure) {
+        std::string causes = failure.what();
+        try {
+            std::rethrow_if_nested(failure);
+        } catch (const std::exception& cause) {
+            causes += " <- " + Causes(cause);
+        }
+        return causes;
     }
 
     /// The ids since the last call, with blanks between them.

@@ -23,14 +23,34 @@ void Triggable::Describe(TypeBuilder<Triggable>& type) {
         .Member("DescriptionDisplay", &Triggable::GetDescriptionDisplay);
 }
 
+namespace {
+
+struct ClickTriggersThatWait {
+    bool AreAllowed = true;
+};
+
+} // namespace
+
+void Triggable::SetTriggersMadeAtTheFirstClick(bool areAllowed) {
+    Global<ClickTriggersThatWait>().AreAllowed = areAllowed;
+}
+
 void Triggable::Init(Model::TriggableModel& model, Ptr<IViewModel> parent) {
     Super::Init(model, parent);
-    MakeValueWhenNeeded(TriggersProperty, !IsNullOrEmpty(model.Triggers));
+    const bool hasTriggers = !IsNullOrEmpty(model.Triggers);
+    // Where they wait, the ids that they would have drawn now are drawn now, in the same order.
+    _doTriggersWaitForAClick = hasTriggers && Global<ClickTriggersThatWait>().AreAllowed && MayClickTriggersWait() &&
+                               Triggers::TriggerCollection::MayWaitForAClick(*model.Triggers, *GetEngineRoot());
+    if (_doTriggersWaitForAClick) {
+        Triggers::TriggerCollection::DrawIdsAhead(*model.Triggers);
+    }
+    MakeValueWhenNeeded(TriggersProperty, hasTriggers && !_doTriggersWaitForAClick);
 }
 
 void Triggable::MakeValue(const DependencyProperty& property) {
     if (&property == &TriggersProperty) {
         Set(TriggersProperty, Make<Triggers::TriggerCollection>(GetModel<Model::TriggableModel>().Triggers, *this));
+        _doTriggersWaitForAClick = false;
         if (_areTriggersActive) {
             GetTriggers()->Activate();
         }

@@ -34,13 +34,33 @@ public:
     void Activate() override;
     void Deactivate() override;
 
+    /// Makes the triggers that wait for the first click on their owner, so that they follow the click where they
+    /// would have followed it had they been made with the owner. Whatever follows, reads or raises the owner's click
+    /// calls this first.
+    void MakeTriggersThatWaitForAClick() const {
+        if (_doTriggersWaitForAClick) {
+            GetTriggers();
+        }
+    }
+    bool DoTriggersWaitForAClick() const { return _doTriggersWaitForAClick; }
+    /// For tests: whether an owner whose triggers may all wait for its first click holds them so, or makes them with
+    /// itself.
+    static void SetTriggersMadeAtTheFirstClick(bool areAllowed);
+
 protected:
     /// False for a class that activates its triggers at a time of its own.
     virtual bool GetActivateTriggersAutomatically() const { return true; }
+    /// True for a class whose triggers may wait for its first click, where each of them is a click trigger that may
+    /// (`TriggerCollection::MayWaitForAClick`).
+    virtual bool MayClickTriggersWait() const { return false; }
     void MakeValue(const DependencyProperty& property) override;
 
 private:
-    bool _areTriggersActive = false;
+    // Bits of one byte, where the classes below lay their first members just after it.
+    bool _areTriggersActive : 1 = false;
+    /// From the owner's making to its triggers' first click, or to the first reader of `Triggers`. Their ids were
+    /// drawn as they would have been drawn had they been made with it; the triggers take them as made up.
+    bool _doTriggersWaitForAClick : 1 = false;
 };
 
 /// A view model that holds fields and message handlers, and may open an id scope for its descendants.

@@ -55,9 +55,20 @@ public:
     void Deactivate() override;
     void ReleaseReferences() override;
 
-    bool HasClickEvents() const { return Click.HasHandlers(); }
+    bool HasClickEvents() const {
+        MakeTriggersThatWaitForAClick();
+        return Click.HasHandlers();
+    }
     void OnPreviewClick(Triggers::ClickEventArgs& args) { PreviewClick(*this, args); }
-    void OnClick(Triggers::ClickEventArgs& args) { Click(*this, args); }
+    void OnClick(Triggers::ClickEventArgs& args) {
+        MakeTriggersThatWaitForAClick();
+        Click(*this, args);
+    }
+    /// Follows `Click` after the handlers of the triggers that wait for it, as they would have followed it.
+    void FollowClick(const PointerEvent::Handler& handler) {
+        MakeTriggersThatWaitForAClick();
+        Click += handler;
+    }
     void OnMouseEnter(Triggers::ClickEventArgs& args) { MouseEnter(*this, args); }
     void OnMouseLeave(Triggers::ClickEventArgs& args) { MouseLeave(*this, args); }
 

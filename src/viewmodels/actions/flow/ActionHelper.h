@@ -34,6 +34,9 @@ void AddActionModelToActionsModel(Model::Actions::CompositeActionModel& actionsM
 /// is loaded, and none of them has an id yet. Made later, such a list is what it would have been, given the ids that
 /// `DrawIdsAhead` drew.
 bool CanWaitForFirstUse(const Model::Actions::CompositeActionModel& list);
+/// The same for a list whose ids its trigger's owner drew ahead already, as the trigger would have drawn them: each
+/// id must be one made up so.
+bool CanWaitWithIdsDrawnAhead(const Model::Actions::CompositeActionModel& list);
 /// Makes up the ids that making the list's view model now would make up, in the same order: the list's own, then
 /// each action's. Says whether it made them up; a list that a save gave its ids keeps them.
 bool DrawIdsAhead(Model::Actions::CompositeActionModel& list);

@@ -108,6 +108,12 @@ Viewable& EventTrigger::FindClickSource() const {
     return SourceAs<Viewable>(owner);
 }
 
+Viewable& EventTrigger::FollowedClickSource() const {
+    Viewable& source = FindClickSource();
+    source.MakeTriggersThatWaitForAClick();
+    return source;
+}
+
 void EventTrigger::BindEvent() {
     using enum Arguments;
     const auto viewable = [this]() -> auto& { return ParentTriggableAs<Viewable>(); };
@@ -120,7 +126,7 @@ void EventTrigger::BindEvent() {
     case EventKind::MouseEnter:        return Bind<Passed, &Viewable::MouseEnter>(viewable());
     case EventKind::MouseLeave:        return Bind<Passed, &Viewable::MouseLeave>(viewable());
     case EventKind::PreviewClick:      return Bind<Passed, &Viewable::PreviewClick>(viewable());
-    case EventKind::Click:             return Bind<Passed, &Viewable::Click>(FindClickSource());
+    case EventKind::Click:             return Bind<Passed, &Viewable::Click>(FollowedClickSource());
     case EventKind::Loaded:            return Bind<Stored, &Element::Loaded>(element());
     case EventKind::Shown:             return Bind<Stored, &Element::Shown>(element());
     case EventKind::Hidden:            return Bind<Stored, &Element::Hidden>(element());

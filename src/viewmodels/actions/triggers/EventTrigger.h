@@ -62,6 +62,9 @@ private:
     template <class T>
     T& SourceAs(Ptr<Triggable> owner) const;
     Viewable& FindClickSource() const;
+    /// The source, whose own triggers that wait for its first click are made first: they follow the click where they
+    /// would have followed it had they been made with it.
+    Viewable& FollowedClickSource() const;
     void Fire(Ptr<EventArgs> eventArgs, Arguments use);
     /// Given the arguments just stored.
     void UpdateEngineCursor(Ptr<EventArgs> eventArgs);

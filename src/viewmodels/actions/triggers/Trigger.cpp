@@ -8,6 +8,7 @@
 #include "viewmodels/actions/flow/ActionHelper.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/actions/triggers/TriggerCollection.h"
+#include "viewmodels/base/Scopeable.h"
 #include "viewmodels/base/sync/Synchronize.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -41,13 +42,20 @@ void Trigger::Init(Model::Triggers::TriggerModel& model, Ptr<IViewModel> parent)
     // would have drawn now.
     const Ptr<Interfaces::ISetup> setup = GetEngineRoot()->GetSetup();
     const bool mayWait = !setup || !setup->IsBuilderMode();
+    // A trigger that waited for its owner's first click had its ids drawn by its owner.
+    const Ptr<Triggable> owner = Is<TriggerCollection>(parent) ? parent->GetParent<Triggable>() : nullptr;
+    const bool wereIdsDrawnAhead = owner && owner->DoTriggersWaitForAClick();
+    if (wereIdsDrawnAhead) {
+        TakeIdAsMadeUp();
+    }
     for (const auto& [property, list] :
          {std::pair{&ActionsProperty, model.Actions.Get()}, std::pair{&FailActionsProperty, model.FailActions.Get()}}) {
         if (!list) {
             continue;
         }
-        if (mayWait && Helpers::ActionHelper::CanWaitForFirstUse(*list)) {
-            if (Helpers::ActionHelper::DrawIdsAhead(*list)) {
+        if (wereIdsDrawnAhead ? Helpers::ActionHelper::CanWaitWithIdsDrawnAhead(*list)
+                              : mayWait && Helpers::ActionHelper::CanWaitForFirstUse(*list)) {
+            if (wereIdsDrawnAhead || Helpers::ActionHelper::DrawIdsAhead(*list)) {
                 _listsWithIdsDrawnAhead |= ListBit(*property);
             }
             MakeValueWhenNeeded(*property, false);

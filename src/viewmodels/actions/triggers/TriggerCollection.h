@@ -23,6 +23,14 @@ public:
 
     /// A trigger that this collection waits for has finished.
     void OnTriggerFinished();
+
+    /// Whether the triggers of `models` may wait to be made until their owner's first click: each is an event
+    /// trigger of the click that has nothing of its own, no id yet and lists that wait for their first use, outside
+    /// the builder. Made then, such a trigger is what it would have been, given the ids that `DrawIdsAhead` drew.
+    static bool MayWaitForAClick(const List<Model::Triggers::TriggerModel>& models, IEngine& engine);
+    /// Makes up the ids that making the triggers of `models` now would make up, in the same order: each trigger's
+    /// own, then those of its lists.
+    static void DrawIdsAhead(List<Model::Triggers::TriggerModel>& models);
 };
 
 } // namespace Zemra::Zarar::ViewModels::Triggers

@@ -297,6 +297,8 @@ public:
     SideQuery<bool(Model::HandType, bool)> PriorityClickActions;
 
 protected:
+    /// Only an element of this class: a container, a place or another kind made from it makes its triggers with it.
+    bool MayClickTriggersWait() const override { return &RuntimeType() == &TypeOf<Element>(); }
     void OnLoad() override;
     void OnFollowerInPlace(int follower) override;
     void MakeValue(const DependencyProperty& property) override;

@@ -207,6 +207,7 @@ void Element::OnHover(bool isHovered) {
 }
 
 void Element::SubscribeToTriggerCompletion(Model::Enums::Event eventType) {
+    MakeTriggersThatWaitForAClick();
     if (const auto triggers = GetIfMade(TriggersProperty)) {
         for (const Ptr<Triggers::Trigger> trigger : *triggers) {
             if (const auto eventTrigger = Cast<Triggers::EventTrigger>(trigger);

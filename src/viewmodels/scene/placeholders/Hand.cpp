@@ -147,7 +147,7 @@ void Hand::PrepareKivtab() {
     }
     _preparedKivtab = GetCurrentElement();
     _preparedKivtab->SetAllowTrashing(false);
-    _preparedKivtab->Click += {this, &Hand::OnClickKivtab};
+    _preparedKivtab->FollowClick({this, &Hand::OnClickKivtab});
     for (const Ptr<GUI::GUIDialogue> dialogue : GetCachedGUIDialogues()) {
         dialogue->ConversationUpdated += {this, &Hand::OnConversationUpdated};
         dialogue->Closed += {this, &Hand::OnDialogueClosed};

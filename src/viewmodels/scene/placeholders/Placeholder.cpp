@@ -266,7 +266,7 @@ void Placeholder::Adopt(Element& element) {
         element.Show();
     }
     element.UpdateParent(this);
-    element.Click += {this, &Placeholder::CurrentElementClickHandler};
+    element.FollowClick({this, &Placeholder::CurrentElementClickHandler});
     element.AddHandler(IsDropAllowedProperty, {this, &Placeholder::OnCurrentElementIsDropAllowedChanged});
 }
 

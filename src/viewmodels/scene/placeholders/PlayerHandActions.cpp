@@ -449,7 +449,7 @@ void Player::ForwardDrop(HandType hand, Ptr<Placeholder> target, bool isTrashing
         OnDropObject(hand, target, isTrashing, onTransfer, onDone);
     } else if (isTrashing) {
         _pendingDisposals.push_back({target, onTransfer, onDone});
-        target->Click += {this, &Player::OnBinClicked};
+        target->FollowClick({this, &Player::OnBinClicked});
     } else {
         onTransfer();
         onDone();

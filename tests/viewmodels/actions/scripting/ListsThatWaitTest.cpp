@@ -1,8 +1,5 @@
-#include "core/Deserializer.h"
-#include "engine/services/IPlayHistoryReplayer.h"
 #include "kit/Guid.h"
 #include "model/conditions/TriggerModels.h"
-#include "model/playhistory/ActionBasedPlayHistoryModel.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/actions/flow/ActionHelper.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
@@ -84,9 +81,7 @@ protected:
         Click(run, "Flask");
         Note(run, "clicked again");
         if (isRecorded) {
-            const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
-            run.Trace.push_back(WithoutRecordTimes(
-                Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
+            run.Trace.push_back(RecordedHistoryWithoutTimes());
         }
         Resume();
         run.WaitingAfterResume = CountWaiting();

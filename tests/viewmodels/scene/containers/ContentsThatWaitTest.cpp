@@ -1,8 +1,5 @@
-#include "core/Deserializer.h"
 #include "core/collections/ObservableCollection.h"
-#include "engine/services/IPlayHistoryReplayer.h"
 #include "kit/Guid.h"
-#include "model/playhistory/ActionBasedPlayHistoryModel.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/scene/containers/BenchTest.h"
 
@@ -70,9 +67,7 @@ protected:
             Note(run, step);
         }
         if (isRecorded) {
-            const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
-            run.Trace.push_back(WithoutRecordTimes(
-                Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
+            run.Trace.push_back(RecordedHistoryWithoutTimes());
         }
         for (const std::string& message : Log.Messages()) {
             run.Trace.push_back("log: " + message);

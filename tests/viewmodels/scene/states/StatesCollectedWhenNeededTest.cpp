@@ -1,9 +1,6 @@
-#include "core/Deserializer.h"
 #include "core/collections/ObservableCollection.h"
 #include "core/collections/ObservableDictionary.h"
-#include "engine/services/IPlayHistoryReplayer.h"
 #include "kit/Guid.h"
-#include "model/playhistory/ActionBasedPlayHistoryModel.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
@@ -122,9 +119,7 @@ protected:
             Note(run, isActive ? "reactivated" : "deactivated");
         }
         if (isRecorded) {
-            const auto history = GetEngine().GetPlayHistoryRecording()->GetPlayHistoryModel();
-            run.Trace.push_back(WithoutRecordTimes(
-                Core::Deserializer<Model::ActionBasedPlayHistoryModel>::GetSerializer().Serialize(*history)));
+            run.Trace.push_back(RecordedHistoryWithoutTimes());
         }
         Attempt(run, "resume", [&] { Resume(); });
         Note(run, "resumed");
@@ -181,27 +176,9 @@ protected:
     }
 
 private:
-    /// What a step throws, as a broken document makes it, is noted with the rest.
     template <class Work>
     bool Attempt(Run& run, const std::string& what, Work work) {
-        try {
-            work();
-            return true;
-        } catch (const std::exception& failure) {
-            run.Trace.push_back(Format("the {0} threw: {1}", what, Causes(failure)));
-            return false;
-        }
-    }
-
-    /// The message of a failure and those of the failures that it wraps, outermost first.
-    static std::string Causes(const std::exception& failure) {
-        std::string causes = failure.what();
-        try {
-            std::rethrow_if_nested(failure);
-        } catch (const std::exception& cause) {
-            causes += " <- " + Causes(cause);
-        }
-        return causes;
+        return ScriptFixture::Attempt(run.Trace, what, work);
     }
 
     void AddLog(Run& run) {
