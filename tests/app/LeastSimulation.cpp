@@ -3,6 +3,7 @@
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "engine/startup/Ministrapper.h"
+#include "kit/io/File.h"
 #include "net/http/WebRequest.h"
 #include "platform/scene/Loop.h"
 #include "platform/system/Application.h"
@@ -11,16 +12,38 @@ namespace Testing {
 
 using namespace Zemra::Zarar;
 
-void WriteLeastSimulation(const std::filesystem::path& folder) {
-    const std::filesystem::path fixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
+namespace {
+
+const std::filesystem::path LeastFixture = QUINTOR_SOURCE_DIR "/tests/app/fixtures/least";
+
+void CopyLeastSimulation(const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder);
-    std::filesystem::copy(fixture, folder, std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(folder / "bundles");
-    const std::string pack = "'" QUINTOR_BUILD_DIR "/bin/quintor-pack' '" + (fixture / "bundles").string() + "' '" +
+    std::filesystem::copy(LeastFixture, folder, std::filesystem::copy_options::recursive);
+}
+
+/// Packs the bundles that lie in the folder's "bundles", each in a folder of its own, and takes them away.
+void PackBundles(const std::filesystem::path& folder) {
+    const std::filesystem::path bundles = folder / "bundles";
+    const std::string pack = "'" QUINTOR_BUILD_DIR "/bin/quintor-pack' '" + bundles.string() + "' '" +
                              (folder / "Android/AssetBundles").string() + "' > /dev/null 2>&1";
     if (std::system(pack.c_str()) != 0) {
         throw InvalidOperationException("The bundles of the least simulation could not be packed.");
     }
+    std::filesystem::remove_all(bundles);
+}
+
+} // namespace
+
+void WriteLeastSimulation(const std::filesystem::path& folder) {
+    CopyLeastSimulation(folder);
+    PackBundles(folder);
+}
+
+void WriteLeastSimulation(const std::filesystem::path& folder, std::string_view document, std::string_view scene) {
+    CopyLeastSimulation(folder);
+    File::Write((folder / "Engine_ABC_Title.xml").string(), document);
+    File::Write((folder / "bundles/Lab/Lab.gltf").string(), scene);
+    PackBundles(folder);
 }
 
 void PrepareProgram(const std::filesystem::path& folder, bool isResume) {

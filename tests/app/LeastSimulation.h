@@ -7,6 +7,8 @@ namespace Testing {
 /// The least simulation, copied into `folder` with its bundles packed: offline settings, a document with one scene,
 /// a manifest, the scene's bundle with "SceneRoot" and "MainCamera", and the "Hands" asset.
 void WriteLeastSimulation(const std::filesystem::path& folder);
+/// The same with `document` as its engine document and `scene` as the glTF of the scene's bundle.
+void WriteLeastSimulation(const std::filesystem::path& folder, std::string_view document, std::string_view scene);
 
 /// This process as the program makes it for that folder, with `--resume` or not: the types, the start scenes and the
 /// settings' overrides.

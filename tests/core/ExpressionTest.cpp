@@ -4,6 +4,8 @@
 #include "core/collections/Dictionary.h"
 #include "core/converters/ConverterFactory.h"
 #include "core/debugging/ExpressionDebugger.h"
+#include "core/markup/ExtensionType.h"
+#include "core/markup/MarkupExtensionFactory.h"
 #include "kit/text/Text.h"
 #include "model/Enums.h"
 #include "model/values/Color.h"
@@ -20,13 +22,38 @@ namespace Parser = MarkupExtensionParser;
 
 using ParserTest = CoreTest;
 
+/// The values in braces that the system gives a meaning of its own, each written as it stands wherever a document
+/// writes it: a panel's context, any container, no value, a clip's first frame, a setter's flip, the end of a
+/// conversation, the place of a container's contents in its tooltip, the asset folder at the head of a path.
+constexpr std::array<const char*, 9> PlainValues{"{This}", "{EngineRoot}",   "{Any}",
+                                                 "{null}", "{Reset}",        "{Toggle}",
+                                                 "{End}",  "{ContentTypes}", "{RelativeAssetPath}"};
+
 TEST_F(ParserTest, TellsExpressionsFromPlainValues) {
-    for (const char* text : {"{Binding}", "{Thisx}", "{Calc Arg1=1}\n"}) {
+    // What only resembles a plain value is an expression, of a kind that fails as unknown where no lab knows it.
+    for (const char* text : {"{Binding}", "{Thisx}", "{Calc Arg1=1}\n", "{Resets}", "{Reset Mode=OneTime}", "{Ends}",
+                             "{Toggle Path=IsOpen}", "{reset}"}) {
         EXPECT_TRUE(Parser::IsExtension(text)) << text;
     }
-    for (const char* text :
-         {"", "{}", "{This}", "{EngineRoot}", "{Any}", "{null}", "{PlotsData}", "{ Binding}", "{A\nB}"}) {
+    for (const char* text : {"", "{}", "{PlotsData}", "{ Binding}", "{A\nB}", "{RelativeAssetPath}/Films/{Name}"}) {
         EXPECT_FALSE(Parser::IsExtension(text)) << text;
+    }
+    for (const std::string value : PlainValues) {
+        for (const std::string& text : {value, value + "\n", value + " and {Binding Title}"}) {
+            EXPECT_FALSE(Parser::IsExtension(text)) << text;
+            EXPECT_FALSE(Parser::TryGetInnerText(text)) << text;
+        }
+    }
+}
+
+/// No kind of expression bears the name of a plain value, which could then never be written.
+TEST_F(ParserTest, NoKindOfExpressionIsNamedAsAPlainValue) {
+    ASSERT_FALSE(MarkupExtensionFactory::GetExtensionTypes().empty());
+    for (const ExtensionType* kind : MarkupExtensionFactory::GetExtensionTypes()) {
+        for (const std::string_view value : PlainValues) {
+            EXPECT_NE("{" + std::string(kind->Name) + "}", value);
+        }
+        EXPECT_TRUE(Parser::IsExtension("{" + std::string(kind->Name) + "}")) << kind->Name;
     }
 }
 

@@ -11,7 +11,16 @@ namespace Zemra::Zarar::Core::MarkupExtensions::MarkupExtensionParser {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> PlainValuePrefixes{"{This}", "{EngineRoot}", "{Any}", "{null}", "{Plots"};
+/// The values in braces that the system gives a meaning of its own, and that a document therefore writes as they stand:
+/// a panel's context ("{This}", "{EngineRoot}"), any container ("{Any}"), no value ("{null}"), a state that shows its
+/// clip's first frame ("{Reset}"), a setter's flip ("{Toggle}"), the end of a conversation ("{End}"), the place of a
+/// container's contents in its tooltip ("{ContentTypes}") and the asset folder at the head of a path
+/// ("{RelativeAssetPath}"); "{Plots" heads the names of plot data. No kind of expression bears any of these names, so
+/// a text that opens with one is never an expression, and one that only resembles it ("{Reset Mode=OneTime}",
+/// "{Resets}") is an expression of a kind that no lab knows, and fails as one.
+constexpr std::array<std::string_view, 10> PlainValuePrefixes{
+    "{This}",         "{EngineRoot}",        "{Any}", "{null}", "{Reset}", "{Toggle}", "{End}",
+    "{ContentTypes}", "{RelativeAssetPath}", "{Plots"};
 
 std::vector<std::string_view> SplitPieces(std::string_view text) {
     std::vector<std::string_view> pieces;

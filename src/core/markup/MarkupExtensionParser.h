@@ -14,7 +14,8 @@ using RawParameters = OrderedMap<std::string, std::string>;
 /// Reads the text form of an expression: "{Kind positional, Key=Value, Key='quoted, text'}".
 namespace MarkupExtensionParser {
 
-/// "{This}", "{EngineRoot}", "{Any}", "{null}" and "{Plots...}" are plain values, not expressions.
+/// "{This}", "{EngineRoot}", "{Any}", "{null}", "{Reset}", "{Toggle}", "{End}", "{ContentTypes}",
+/// "{RelativeAssetPath}" and "{Plots...}" are plain values, not expressions.
 bool IsExtension(std::string_view text);
 
 /// The text between the outer braces of an expression; nothing for any other text.

@@ -386,7 +386,7 @@ TEST_F(StatesCollectedWhenNeededTest, AStateHeldAsItsModelUntilFirstReadActsAsOn
         {"a data context", LabOf(withOpen(R"(DataContext="{Binding ElementId=Stand}")"), GotoState("Open")), 2, 1},
         {"a scope of its own", LabOf(withOpen(R"(IsScope="true")"), GotoState("Open")), 2, 1},
         {"a look of its own", LabOf(withOpen(R"(AnimationSpeed="2" SoundEffect="Click")"), GotoState("Open")), 2, 1},
-        {"the clip's first frame", LabOf(withOpen(R"(AnimationId="{Reset}")"), GotoState("Open")), 0, 0},
+        {"the clip's first frame", LabOf(withOpen(R"(AnimationId="{Reset}")"), GotoState("Open")), 2, 1},
         {"two defaults", LabOf(withOpen(R"(IsDefault="true")"), GotoState("Closed")), 2, 1},
         {"a toggle from no state past a made-up id",
          LabOf(Group("Lid", R"(<State/><State Id="Open"/><State Id="Ajar"/>)"), GotoState("Shut")), 2, 3},
@@ -408,9 +408,6 @@ TEST_F(StatesCollectedWhenNeededTest, AStateHeldAsItsModelUntilFirstReadActsAsOn
          LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State/><State Id="Open"/>)"), GotoState("Open")),
          2, 2},
     };
-    // A clip's first frame written as `{Reset}` is read as an expression that no lab knows, and the start fails, the
-    // same either way.
-    Testing::ExpectLogged("There is no markup extension named 'Reset'");
     Testing::ExpectLogged("Could not parse value [maybe]");
     Testing::ExpectLogged("Can't find state with Id");
     ExpectSameEitherWay(labs);
