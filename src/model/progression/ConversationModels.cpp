@@ -43,7 +43,8 @@ void ConversationModel::Describe(TypeBuilder<ConversationModel>& type) {
         .OmittedWhen(IsEmptyWhileSaving)
         .With(DescriptionAttribute{"The answers that the learner may choose."});
     type.Attribute("NextConvId", &ConversationModel::NextConvId)
-        .With(DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one."});
+        .With(
+            DescriptionAttribute{"The `Id` of the conversation or quiz that follows this one; `{End}` marks the end."});
     type.Attribute("PreviousQuizId", &ConversationModel::PreviousQuizId)
         .With(DescriptionAttribute{
             "Kept by a save: the quiz before this one in its dialogue's quiz navigation; the player links each quiz "

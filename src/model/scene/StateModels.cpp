@@ -14,7 +14,8 @@ void StateModel::Describe(TypeBuilder<StateModel>& type) {
         .OmittedAt(false)
         .With(DescriptionAttribute{"The group starts in this state."});
     type.Attribute("AnimationId", &StateModel::AnimationId)
-        .With(DescriptionAttribute{"The clip played in this state."});
+        .With(DescriptionAttribute{"The clip played in this state; `{Reset}` plays none and shows the first frame of "
+                                   "the element's first clip on its mesh."});
     type.Attribute("AnimationSpeed", &StateModel::GetAnimationSpeed, &StateModel::SetAnimationSpeed)
         .OmittedAt(1)
         .With(DescriptionAttribute{"How many times faster than its own the clip plays."});

@@ -540,6 +540,16 @@ TEST_F(TransferTest, TheTooltipListsWhatIsInside) {
     EXPECT_EQ(jug.GetTooltip(), "");
 }
 
+/// A head text that is the place of the list alone, as the document writes it and as a resumed lab reads it from its
+/// save, shows the list alone: the lab did not start, "There is no markup extension named 'ContentTypes'".
+TEST_F(TransferTest, AHeadTextOfTheListAloneShowsTheListAlone) {
+    StartBench(Cup(Holding({{"A", 1}, {"Gel", 1}}), R"(Tooltip="Flask" ContentsTooltip="{ContentTypes}")"),
+               Jug(Water(5)));
+    EXPECT_EQ(Find<Container>("Cup").GetTooltip(), "[ffffff][ffffff]Acid\nGel[-]");
+    Resume();
+    EXPECT_EQ(Find<Container>("Cup").GetTooltip(), "[ffffff][ffffff]Acid\nGel[-]");
+}
+
 /// A head text of the author's in the hint lists what has moved, also when the move has emptied the giver.
 TEST_F(TransferTest, AHintInTheAuthorsWordsNamesWhatMoved) {
     const struct {
