@@ -8,6 +8,7 @@
 #include "platform/scene/Loop.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
+#include "save/SaveWriter.h"
 #include "support/LogCapture.h"
 #include "support/Testing.h"
 #include "viewmodels/progression/engine/Engine.h"
@@ -140,7 +141,11 @@ TEST_F(FirstFrameOfAClipTest, AStateOfTheFirstFrameShowsTheClipsFirstFrameOnTheM
     // The save keeps the state as the document wrote it, and the lab resumed from it starts as the first one did.
     Engine::GetDefault().SaveGame();
     const std::filesystem::path autosave = Folder / "autosave.xml";
-    ASSERT_TRUE(Testing::RunProgramUntil([&] { return std::filesystem::exists(autosave); }));
+    // The save is written on a thread of its own, in its own time: each frame waits for what has been given to it.
+    ASSERT_TRUE(Testing::RunProgramUntil([&] {
+        Helpers::Serialization::SaveWriter::Settle();
+        return std::filesystem::exists(autosave);
+    }));
     EXPECT_TRUE(Text::Contains(File::ReadAllText(autosave.string()), R"(AnimationId="{Reset}")"));
     LeaveSimulation();
     ASSERT_EQ(Testing::FailureOf([] { StartSimulation(true); }), "no exception");
