@@ -1,7 +1,5 @@
 #include "LeastSimulation.h"
-#include "app/startup/Bootstrapper.h"
 #include "core/scopes/HierarchicalDictionary.h"
-#include "engine/startup/BootstrapData.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "platform/scene/GameObject.h"
@@ -81,24 +79,6 @@ public:
 
     void TearDown() override { Kelvo::SceneManager::DestroyAll(); }
 
-    /// As the launcher does: the hand-over, then the simulation scene. Returns once the engine is active.
-    static Engine& StartSimulation(bool isResume) {
-        Components::BootstrapData::Create("", isResume);
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        if (!Testing::RunProgramUntil([] { return Engine::HasDefault() && Engine::GetDefault().IsActive(); })) {
-            throw InvalidOperationException("The simulation did not start.");
-        }
-        return Engine::GetDefault();
-    }
-
-    static void LeaveSimulation() {
-        Bootstrapper::GetDefault()->ReturnToMainMenu();
-        if (!Testing::RunProgramUntil(
-                [] { return !Engine::HasDefault() && Kelvo::SceneManager::GetSceneByName("PortixZurozu"); })) {
-            throw InvalidOperationException("The simulation was not left.");
-        }
-    }
-
     static void RunFrames(int count) {
         for (int frame = 0; frame < count; ++frame) {
             Kelvo::Loop::RunFrame(0.02);
@@ -126,7 +106,7 @@ public:
 /// learner's lab goes back to it and in a resumed lab, and plays nothing: the lab did not start, "There is no markup
 /// extension named 'Reset'".
 TEST_F(FirstFrameOfAClipTest, AStateOfTheFirstFrameShowsTheClipsFirstFrameOnTheMesh) {
-    ASSERT_EQ(Testing::FailureOf([] { StartSimulation(false); }), "no exception");
+    ASSERT_EQ(Testing::FailureOf([] { Testing::StartSimulation(); }), "no exception");
     ASSERT_TRUE(Testing::RunProgramUntil([] { return Kelvo::GameObject::Find("Lid") && LidHeight() == 0; }))
         << "the lid stands as the artist left it: " << LidHeight();
 
@@ -147,8 +127,8 @@ TEST_F(FirstFrameOfAClipTest, AStateOfTheFirstFrameShowsTheClipsFirstFrameOnTheM
         return std::filesystem::exists(autosave);
     }));
     EXPECT_TRUE(Text::Contains(File::ReadAllText(autosave.string()), R"(AnimationId="{Reset}")"));
-    LeaveSimulation();
-    ASSERT_EQ(Testing::FailureOf([] { StartSimulation(true); }), "no exception");
+    Testing::LeaveSimulation();
+    ASSERT_EQ(Testing::FailureOf([] { Testing::StartSimulation(true); }), "no exception");
     EXPECT_TRUE(Testing::RunProgramUntil([] { return Kelvo::GameObject::Find("Lid") && LidHeight() == 0; }))
         << "the lid stands as the artist left it: " << LidHeight();
     EXPECT_EQ(Box().GetActiveStates(), std::vector<std::string>{"Shut"});

@@ -1,12 +1,17 @@
 #include "LeastSimulation.h"
 
 #include "app/Modules.h"
+#include "app/startup/Bootstrapper.h"
 #include "app/startup/StartScenes.h"
+#include "engine/startup/BootstrapData.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "net/http/WebRequest.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/system/Application.h"
+#include "viewmodels/progression/engine/Engine.h"
 
 namespace Testing {
 
@@ -67,6 +72,28 @@ bool RunProgramUntil(const std::function<bool()>& condition) {
         Kelvo::Loop::RunFrame(0.02);
     }
     return condition();
+}
+
+ViewModels::Engine& StartSimulation(bool isResume) {
+    Components::BootstrapData::Create("", isResume);
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    if (!RunProgramUntil([] {
+            return ViewModels::Engine::HasDefault() && ViewModels::Engine::GetDefault().IsActive() &&
+                   Kelvo::GameObject::Find("JavaScriptDispatcher");
+        })) {
+        throw InvalidOperationException("The simulation did not start.");
+    }
+    return ViewModels::Engine::GetDefault();
+}
+
+void LeaveSimulation() {
+    Bootstrapper::GetDefault()->ReturnToMainMenu();
+    if (!RunProgramUntil(
+            [] { return !ViewModels::Engine::HasDefault() && Kelvo::SceneManager::GetSceneByName("PortixZurozu"); })) {
+        throw InvalidOperationException("The simulation was not left.");
+    }
+    RunProgramUntil([] { return Kelvo::GameObject::Find("Reloader") == nullptr; });
+    FreeUnreferencedObjects();
 }
 
 } // namespace Testing

@@ -2,6 +2,10 @@
 
 #include "support/Testing.h"
 
+namespace Zemra::Zarar::ViewModels {
+class Engine;
+}
+
 namespace Testing {
 
 /// The least simulation, copied into `folder` with its bundles packed: offline settings, a document with one scene,
@@ -16,5 +20,11 @@ void PrepareProgram(const std::filesystem::path& folder, bool isResume = false);
 
 /// Runs the program's frames, letting its transfers move, until the condition holds; false after a simulated minute.
 bool RunProgramUntil(const std::function<bool()>& condition);
+
+/// As the launcher does: the hand-over, then the simulation scene, started anew or resumed. Returns once the engine
+/// is active.
+Zemra::Zarar::ViewModels::Engine& StartSimulation(bool isResume = false);
+/// Back to the menu, once the simulation and its reloader are gone.
+void LeaveSimulation();
 
 } // namespace Testing

@@ -51,27 +51,8 @@ public:
     /// Runs frames until the condition holds; false after a simulated minute.
     static bool RunUntil(const std::function<bool()>& condition) { return Testing::RunProgramUntil(condition); }
 
-    /// As the launcher does: the hand-over, then the simulation scene. Returns once the engine is active.
-    static Engine& StartSimulation() {
-        Components::BootstrapData::Create("", false);
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        if (!RunUntil([] {
-                return Engine::HasDefault() && Engine::GetDefault().IsActive() &&
-                       Kelvo::GameObject::Find("JavaScriptDispatcher");
-            })) {
-            throw InvalidOperationException("The simulation did not start.");
-        }
-        return Engine::GetDefault();
-    }
-
-    static void LeaveSimulation() {
-        Bootstrapper::GetDefault()->ReturnToMainMenu();
-        if (!RunUntil([] { return !Engine::HasDefault() && Kelvo::SceneManager::GetSceneByName("PortixZurozu"); })) {
-            throw InvalidOperationException("The simulation was not left.");
-        }
-        RunUntil([] { return Kelvo::GameObject::Find("Reloader") == nullptr; });
-        FreeUnreferencedObjects();
-    }
+    static Engine& StartSimulation() { return Testing::StartSimulation(); }
+    static void LeaveSimulation() { Testing::LeaveSimulation(); }
 
     Testing::LogCapture Log;
 };
