@@ -71,6 +71,8 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
 #include "viewmodels/scene/placeholders/Player.h"
+#include "views/gui/bindings/input/CrosshairStateBinding.h"
+#include "views/player/input/Crosshair.h"
 #include "views/player/input/ExtendedUICamera.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/player/PlayerView.h"
@@ -1397,8 +1399,16 @@ protected:
         const std::string document = (folder / "Engine_FirstLab.xml").string();
         const std::string text = File::ReadAllText(document);
         ASSERT_NE(text.find(R"(Id="Bench" GameObjectId="Bench" IsFocusable="true")"), std::string::npos);
-        File::Write(document, Text::Replace(text, R"(Id="Bench" GameObjectId="Bench" IsFocusable="true")",
-                                            R"(Id="Bench" GameObjectId="Bench")"));
+        std::string adapted = Text::Replace(text, R"(Id="Bench" GameObjectId="Bench" IsFocusable="true")",
+                                            R"(Id="Bench" GameObjectId="Bench")");
+        // An author's trigger on the pointer coming onto the beaker, which tells by the beaker's title.
+        const std::string_view beaker = R"(MaxAmount="0.2" IsPickUpAllowed="false">)";
+        ASSERT_NE(adapted.find(beaker), std::string::npos);
+        adapted = Text::Replace(adapted, beaker,
+                                std::string(beaker) + R"(<Triggers><EventTrigger Event="MouseEnter"><Actions>)" +
+                                    R"(<Setter Target="{Binding Title, ElementId=Beaker}" Value="Entered"/>)" +
+                                    "</Actions></EventTrigger></Triggers>");
+        File::Write(document, adapted);
     }
     /// Stands the learner within the walking reach of the beaker, exactly at it and beyond it, aims at the beaker and
     /// clicks it: what shows of it at rest and while pressed must be what the click takes.
@@ -1472,7 +1482,13 @@ protected:
         if (TheBeakersElement().IsTooltipShown()) {
             shown.insert("its label");
         }
-        if (GetEngine().GetPlayer()->GetHoveredItem() == &TheBeakersElement()) {
+        // Pointing, there is no crosshair: what stands for its picture is the player's thing under the pointer.
+        const Ptr<Kelvo::GameObject> crosshair =
+            ThePlayer().GetCrosshair() ? ThePlayer().GetCrosshair()->GetCrosshairObject() : nullptr;
+        const Ptr<Helpers::Ploma::CrosshairStateBinding> picture =
+            crosshair ? crosshair->GetComponent<Helpers::Ploma::CrosshairStateBinding>() : nullptr;
+        if (GetEngine().GetPlayer()->GetHoveredItem() == &TheBeakersElement() &&
+            (!crosshair || (picture && picture->GetState() != Model::Enums::CrosshairState::Default))) {
             shown.insert("the crosshair's picture of it");
         }
         return shown;
@@ -1521,6 +1537,7 @@ void FirstLabReachTest::ExpectWhatShowsOfTheBeakerToBeWhatItsClickTakes() {
             const Vector2 beaker = PixelOfTheBeaker();
             ASSERT_NO_FATAL_FAILURE(AimAt(beaker + Vector2{60, 0})) << case_.Name;
             RunSeconds(0.5);
+            TheBeakersElement().SetTitle("");
             ASSERT_NO_FATAL_FAILURE(AimAt(beaker)) << case_.Name;
         } else {
             // The crosshair is put on the beaker first, and the learner steps aside and back.
@@ -1530,6 +1547,7 @@ void FirstLabReachTest::ExpectWhatShowsOfTheBeakerToBeWhatItsClickTakes() {
             StandAt(distance, aside);
             RunSeconds(0.5);
             ASSERT_FALSE(IsTheBeakerUnderTheCrosshair()) << case_.Name << ": the step aside leaves the beaker";
+            TheBeakersElement().SetTitle("");
             StandAt(distance);
         }
         ASSERT_TRUE(IsTheBeakerUnderTheCrosshair()) << case_.Name;
@@ -1558,6 +1576,11 @@ void FirstLabReachTest::ExpectWhatShowsOfTheBeakerToBeWhatItsClickTakes() {
         const bool isTaken = TheBeakersElement().GetClickCount() != clicks;
         RunSeconds(0.5);
 
+        // What the author's content hears of the pointer is the same at any distance: the pointer is over it.
+        if (TheBeakersElement().GetTitle() != "Entered") {
+            faults.push_back(
+                Format("{0}: the author's trigger on the pointer coming onto the beaker does not fire", case_.Name));
+        }
         const bool isWithin = distance < reach;
         if (isTaken != isWithin) {
             faults.push_back(Format("{0}: the click {1} the beaker {2} m away", case_.Name,

@@ -64,13 +64,15 @@ protected:
     PointerMessages& Messages = Cube.AddComponent<PointerMessages>();
 };
 
-TEST_F(ExtendedUICameraTest, WithoutAPlayerNothingIsInReachSoThePointerReachesNothing) {
+TEST_F(ExtendedUICameraTest, WithoutAPlayerNothingIsInReachButTheClickIsStillAnnounced) {
     std::vector<Ptr<GameObject>> clicked;
     Events->OnClick += {Owner(), [&](Ptr<GameObject> object) { clicked.push_back(object); }};
     Pointer::Click(Middle);
-    // A click takes nothing there, so nothing lights up, is pressed or is announced as clicked.
-    EXPECT_THAT(clicked, IsEmpty());
-    EXPECT_THAT(Messages.Heard, IsEmpty());
+    EXPECT_THAT(clicked, ElementsAre(&Cube));
+    // The kit hovers what comes under the pointer, and the reach test leaves and enters it again; none of the
+    // messages has its twin for a hand, because nothing is within reach.
+    EXPECT_THAT(Messages.Heard,
+                ElementsAre("OnHover True", "OnHover False", "OnHover True", "OnPress True", "OnPress False"));
     EXPECT_EQ(Events->GetClickDistance(), 0);
 }
 

@@ -95,6 +95,23 @@ Ptr<GameObject> UICamera::GetLastHitObject() {
     return PointerState::Get().LastHitObject;
 }
 
+Ptr<GameObject> UICamera::GetBeyondReach() {
+    return IfActive(PointerState::Get().BeyondReach);
+}
+
+bool UICamera::IsBeyondReach(const GameObject& object) {
+    const Ptr<GameObject> beyond = GetBeyondReach();
+    return beyond && (beyond == &object || beyond->GetTransform().IsChildOf(object.GetTransform()));
+}
+
+void UICamera::SetBeyondReach(Ptr<GameObject> object) {
+    PointerState& state = PointerState::Get();
+    if (state.BeyondReach != object) {
+        state.BeyondReach = object;
+        state.Events.ReachChanged();
+    }
+}
+
 Ptr<GameObject> UICamera::GetHoveredObject() {
     PointerState& state = PointerState::Get();
     if (state.Current && (!state.IsVrMode || state.Current->dragStarted)) {

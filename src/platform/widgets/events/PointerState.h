@@ -55,6 +55,8 @@ struct PointerState {
     int ViewTurnsByItselfUntil = -1;
 
     Weak<GameObject> Hovered;
+    /// What the mouse lies on while a click there would be refused as beyond the reach.
+    Weak<GameObject> BeyondReach;
     Weak<GameObject> Selected;
     Weak<GameObject> TooltipOwner;
     std::optional<float> TooltipTime;

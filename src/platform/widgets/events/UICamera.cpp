@@ -330,13 +330,16 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
         return;
     }
 
-    // What the pointer reaches holds nothing beyond the learner's reach, so a step in or out of reach enters or
-    // leaves the thing under the resting pointer as a move onto it or off it would.
+    // In reach by the click's own test, so that what is entered as within reach is what a click there takes, at
+    // the edge of the reach too.
+    const bool isWithinReach = mouse.current && IsTargetWithinReach(mouse.current);
+    const bool wasWithinReach = std::exchange(_wasWithinReach, isWithinReach);
+    SetBeyondReach(mouse.current && !isWithinReach ? mouse.current : nullptr);
     const bool isOnNewObject = mouse.last != mouse.current;
     if (!mouse.pressed) {
         SetHoveredObject(mouse.current);
     }
-    if (state.Hovered && isOnNewObject) {
+    if (state.Hovered && (isOnNewObject || (wasWithinReach && !isWithinReach))) {
         state.HideTooltip();
         NotifyHover(state.Hovered, false);
         state.Hovered = nullptr;
@@ -347,7 +350,7 @@ void UICamera::ProcessMouse(bool manualPressed, bool manualRelease) {
                    Input::GetMouseButtonUp(0) || manualRelease || (controller && controller->IsClickUp()),
                    Input::GetMouseButtonCanceled(0));
 
-    if (!isAnyHeld && isOnNewObject) {
+    if (!isAnyHeld && isWithinReach && (isOnNewObject || !wasWithinReach)) {
         RestartTooltipTimer();
         state.Hovered = mouse.current;
         NotifyHover(mouse.current, true);
@@ -410,8 +413,8 @@ bool UICamera::MoveMouse(bool isPressed) {
         state.NextRaycastTime = now + RaycastInterval;
         Raycast(Vector3::FromXY(position));
         const Ptr<UICamera> handler = GetEventHandler();
-        const Ptr<GameObject> reached = WithinReach(
-            handler && handler->IsAimedByResting() ? state.LastHitObject.Get() : GetAimedAt(state.LastHitObject));
+        const Ptr<GameObject> reached =
+            handler && handler->IsAimedByResting() ? state.LastHitObject.Get() : GetAimedAt(state.LastHitObject);
         for (MouseOrTouch& button : state.Mouse) {
             button.current = reached;
         }
@@ -447,12 +450,6 @@ void UICamera::FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted)
     const bool isTurnedByItself = Time::GetFrameCount() <= state.ViewTurnsByItselfUntil;
     state.HasMouseAimed |= hasMoved || (hasTurned && !isTurnedByItself);
     state.MouseRays = std::move(rays);
-}
-
-Ptr<GameObject> UICamera::WithinReach(Ptr<GameObject> hit) {
-    // A click takes nothing beyond the reach, so nothing there may light up, show its label, press or drag as a thing
-    // that would take one: the pointer reaches nothing there, as over an empty spot.
-    return hit && IsTargetWithinReach(hit) ? hit : nullptr;
 }
 
 void UICamera::HoldAimWhileTheViewTurnsByItself() {
@@ -507,7 +504,7 @@ void UICamera::ProcessTouches() {
         finger.delta = touch.Position - finger.pos;
         finger.pos = state.LastPosition = touch.Position;
         Raycast(Vector3::FromXY(touch.Position));
-        finger.last = std::exchange(finger.current, WithinReach(state.LastHitObject));
+        finger.last = std::exchange(finger.current, state.LastHitObject);
         {
             const CurrentPointer current(finger, touch.FingerId);
             ProcessPointer(isNew, isEnded, touch.Phase == TouchPhase::Canceled);

@@ -64,6 +64,8 @@ public:
         Event<Ptr<GameObject>, float> Scrolled;
         /// The learner's pointer takes over from the keys, which then show nothing of their own choice.
         Event<> TookOverFromTheKeys;
+        /// The mouse's pointer comes onto a thing beyond the click's reach, or off it, or the thing comes into reach.
+        Event<> ReachChanged;
     };
 
     static constexpr float SmallSwipeThreshold = 0.35f;
@@ -125,6 +127,11 @@ public:
     /// The program turns the view by itself in this frame and the next, as to make room beside a raised screen: what
     /// that brings under the resting pointer, or keeps under it while its ray turns, the learner has not aimed at.
     static void HoldAimWhileTheViewTurnsByItself();
+    /// What the mouse's pointer lies on when a click there is refused as beyond the reach; null otherwise. The
+    /// pointer hovers it as any other, but what would show it as a thing that takes the click waits for the reach.
+    static Ptr<GameObject> GetBeyondReach();
+    /// Whether the pointer lies on `object`, or on a part of it, beyond the reach.
+    static bool IsBeyondReach(const GameObject& object);
     static Ptr<GameObject> GetHoveredObject();
     static void SetHoveredObject(Ptr<GameObject> object);
     static Ptr<GameObject> GetSelectedObject();
@@ -155,7 +162,6 @@ public:
     Ptr<Camera> GetCamera() const;
     virtual Vector2 GetLastInputPosition();
     virtual Vector2 GetMouseDelta();
-    /// Whether a click on `target` is taken. What lies beyond takes no click, and the pointer reaches nothing there.
     virtual bool IsTargetWithinReach(Ptr<GameObject> /*target*/) { return true; }
     virtual float GetClickDistance() { return Mathf::Infinity; }
     virtual float DistanceToPlayer(Ptr<GameObject> /*target*/) { return Mathf::Infinity; }
@@ -183,8 +189,7 @@ private:
     void FollowAim(Vector2 position, bool hasMoved, bool hasWindowShifted);
     /// What the mouse reaches of what its cast hit: not a widget that came under it while it rested.
     static Ptr<GameObject> GetAimedAt(Ptr<GameObject> hit);
-    /// What a pointer reaches of what it lies on: the same as what a click there takes.
-    Ptr<GameObject> WithinReach(Ptr<GameObject> hit);
+    static void SetBeyondReach(Ptr<GameObject> object);
     void ProcessTouches();
     void ProcessKeys();
     void ProcessWheel();
@@ -204,6 +209,7 @@ private:
 
     bool _isScrollAllowed = false;
     Vector2 _touchPosition;
+    bool _wasWithinReach = false;
     mutable Weak<Camera> _camera;
     mutable std::uint64_t _cameraSearchVersion = 0;
 };

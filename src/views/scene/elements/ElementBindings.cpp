@@ -9,6 +9,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/widgets/events/UICamera.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/lab/ElementActions.h"
 #include "viewmodels/scene/elements/Element.h"
@@ -249,6 +250,14 @@ void ElementBindings::IsMouseOverChangedHandler(bool /*wasOver*/, bool isOver) {
 }
 
 void ElementBindings::FollowTheHands(bool isOver) {
+    // And the reach: walking, the pointer may rest on the thing as the learner steps into reach or out of it.
+    if (std::exchange(_isReachFollowed, isOver) != isOver) {
+        if (isOver) {
+            Kelvo::UICamera::GetEvents().ReachChanged += {this, &ElementBindings::UpdateHoverHighlight};
+        } else {
+            Kelvo::UICamera::GetEvents().ReachChanged -= {this, &ElementBindings::UpdateHoverHighlight};
+        }
+    }
     const Ptr<ViewModels::Player> player = isOver ? GetView().GetEngine().GetPlayer() : nullptr;
     if (const Ptr<ViewModels::Player> followed = std::exchange(_handsFollowed, player); followed != player) {
         if (followed) {
@@ -269,8 +278,11 @@ void ElementBindings::UpdateHoverHighlight() {
         return;
     }
     // While the hands move the lab takes no click, so the thing under the pointer does not light up as one that would
-    // take it; it lights once they rest, the pointer still on it.
-    if (GetView().GetElement().IsMouseOver() && !(player && player->IsHandsAnimating())) {
+    // take it; it lights once they rest, the pointer still on it. Nor does a thing that the pointer hovers beyond the
+    // learner's reach, whose click is refused; it lights once the learner steps into reach.
+    const Ptr<Kelvo::GameObject> object = GetView().GetGameObject();
+    if (GetView().GetElement().IsMouseOver() && !(player && player->IsHandsAnimating()) &&
+        !(object && Kelvo::UICamera::IsBeyondReach(*object))) {
         const Ptr<Interfaces::ISetup> setup = GetView().GetEngine().GetSetup();
         highlight->ConstantOn(setup ? ToKelvoColor(setup->GetHighlightColor()) : Kelvo::Color::White);
     } else {

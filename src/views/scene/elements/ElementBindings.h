@@ -89,6 +89,7 @@ private:
     Weak<Helpers::Ploma::WexaOnClickActionBinding> _clickBinding;
     Weak<ViewModels::Player> _handsFollowed;
     bool _hasShadow = false;
+    bool _isReachFollowed = false;
 };
 
 } // namespace Zemra::Zarar::Views

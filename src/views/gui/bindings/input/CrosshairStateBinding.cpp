@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "foundation/extensions/ViewModelExtensions.h"
 #include "foundation/scene/RenderingExtensions.h"
+#include "platform/widgets/events/UICamera.h"
 #include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/containers/ContentCollection.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -13,6 +14,17 @@ namespace Zemra::Zarar::Helpers::Ploma {
 using Model::Enums::CrosshairState;
 using ViewModels::Container;
 using ViewModels::Placeholder;
+
+void CrosshairStateBinding::OnStart() {
+    // Walking, the thing under the resting crosshair may come into reach or leave it with a step of the learner's.
+    Kelvo::UICamera::GetEvents().ReachChanged += {this, &CrosshairStateBinding::OnChange};
+    WexaBinding::OnStart();
+}
+
+void CrosshairStateBinding::OnDestroy() {
+    Kelvo::UICamera::GetEvents().ReachChanged -= {this, &CrosshairStateBinding::OnChange};
+    WexaBinding::OnDestroy();
+}
 
 void CrosshairStateBinding::OnChange() {
     if (!GetBinding()) {
@@ -25,7 +37,8 @@ void CrosshairStateBinding::OnChange() {
         Extensions::KelvoExtensions::SetPropertyBlock(*renderer, Kelvo::ShaderProperties::MainColor,
                                                       Kelvo::Color{0.95f, 1, 1, 1});
     }
-    const Ptr<IViewModel> hovered = Cast<IViewModel>(GetBoundValue());
+    // A thing beyond the reach takes no click, so the crosshair shows nothing of what a click on it would do.
+    const Ptr<IViewModel> hovered = Kelvo::UICamera::GetBeyondReach() ? nullptr : Cast<IViewModel>(GetBoundValue());
     bool isActive = true;
     if (const auto decided = DecideState(hovered)) {
         std::tie(_state, isActive) = *decided;

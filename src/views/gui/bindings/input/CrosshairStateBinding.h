@@ -17,7 +17,12 @@ public:
     /// With the state, and whether anything is pointed at.
     Event<Model::Enums::CrosshairState, bool> OnStateChanged;
 
+    /// What the crosshair shows now.
+    Model::Enums::CrosshairState GetState() const { return _state; }
+
 protected:
+    void OnStart() override;
+    void OnDestroy() override;
     void OnChange() override;
 
 private:
