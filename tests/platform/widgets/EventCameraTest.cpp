@@ -515,6 +515,37 @@ TEST_F(EventCamera, TheHandHoversOnlyWithinReach) {
     EXPECT_THAT(target.Take(), ElementsAre("out", "over"));
 }
 
+/// The pointer rests on the target as the learner steps to it or from it: what is entered as within reach, and what
+/// is told to lie beyond it, are what a click there takes and refuses, on either side of the edge and at it.
+TEST_F(EventCamera, TheReachIsEnteredAndLeftWhereTheClickTakesAndRefuses) {
+    OverlayCamera->GetComponent<UICamera>()->DestroyImmediate();
+    auto& camera = OverlayCamera->GetGameObject().AddComponent<ReachingCamera>();
+    Recorder& target = AddTarget({});
+    Pointer::MoveTo(OnScreen({}));
+    RunFrames(2);
+    const float edge = camera.GetClickDistance();
+    for (const float from : {5.0f, 1.0f}) {
+        for (const float to : {1.5f, std::nextafter(edge, 0.0f), edge, std::nextafter(edge, 3.0f), 2.5f}) {
+            const std::string name = Format("from {0} to {1:F7}", from, to);
+            camera.Distance = from;
+            RunFrames(2);
+            target.Take();
+            camera.Distance = to;
+            RunFrames(2);
+            const bool isTaken = camera.IsTargetWithinReach(&target.GetGameObject());
+            const bool wasTaken = from < edge;
+            EXPECT_EQ(UICamera::GetBeyondReach(), isTaken ? nullptr : &target.GetGameObject()) << name;
+            // Into reach, it is entered with the hand; out of it, the plain hover is left and, a pass later, the
+            // kit's hover comes back to it.
+            const std::vector<std::string> expected = !wasTaken && isTaken
+                                                          ? std::vector<std::string>{"over", "hand over"}
+                                                      : wasTaken && !isTaken ? std::vector<std::string>{"out", "over"}
+                                                                             : std::vector<std::string>{};
+            EXPECT_EQ(target.Take(), expected) << name;
+        }
+    }
+}
+
 TEST_F(EventCamera, ATouchPadScrollsOnceTheSwipeIsLongEnough) {
     Recorder& target = AddTarget({});
     Pointer::MoveTo(OnScreen({}));
