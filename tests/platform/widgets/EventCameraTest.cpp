@@ -73,6 +73,11 @@ public:
 class EventCamera : public Testing::WidgetTest {
 protected:
     Recorder& AddTarget(Vector2 center) { return AddHitArea(*Root, center, 100, 100).AddComponent<Recorder>(); }
+    /// In place of the overlay's event camera, one with a reach.
+    ReachingCamera& UseReachingCamera() {
+        OverlayCamera->GetComponent<UICamera>()->DestroyImmediate();
+        return OverlayCamera->GetGameObject().AddComponent<ReachingCamera>();
+    }
 
     static Camera& AddSceneCamera() {
         auto& camera = GameObject::Create("Player").AddComponent<Camera>();
@@ -500,8 +505,7 @@ TEST_F(EventCamera, TheOverlayCoversTheSceneAndTheDeeperWidgetWinsOnATurnedScree
 }
 
 TEST_F(EventCamera, TheHandHoversOnlyWithinReach) {
-    OverlayCamera->GetComponent<UICamera>()->DestroyImmediate();
-    auto& camera = OverlayCamera->GetGameObject().AddComponent<ReachingCamera>();
+    ReachingCamera& camera = UseReachingCamera();
     Recorder& target = AddTarget({});
     Pointer::MoveTo(OnScreen({}));
     RunFrames(2);
@@ -518,8 +522,7 @@ TEST_F(EventCamera, TheHandHoversOnlyWithinReach) {
 /// The pointer rests on the target as the learner steps to it or from it: what is entered as within reach, and what
 /// is told to lie beyond it, are what a click there takes and refuses, on either side of the edge and at it.
 TEST_F(EventCamera, TheReachIsEnteredAndLeftWhereTheClickTakesAndRefuses) {
-    OverlayCamera->GetComponent<UICamera>()->DestroyImmediate();
-    auto& camera = OverlayCamera->GetGameObject().AddComponent<ReachingCamera>();
+    ReachingCamera& camera = UseReachingCamera();
     Recorder& target = AddTarget({});
     Pointer::MoveTo(OnScreen({}));
     RunFrames(2);
