@@ -6,11 +6,14 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
 #include "platform/widgets/events/UICamera.h"
 #include "support/ArrowReading.h"
+#include "support/LabelReading.h"
 #include "support/SceneTest.h"
 
 #include <random>
@@ -189,6 +192,82 @@ TEST_P(HintArrowPlaceTest, TheArrowOrThePointerLeadsTheEyeToTheTargetAlone) {
     }
     EXPECT_GT(arrows, 0);
     EXPECT_GT(pointers, 0);
+}
+
+/// Whether anything of the arrow or its pointer is drawn now: an outline of some size before the camera.
+bool IsAnyOfItDrawn(const HintArrow& arrow) {
+    const std::optional<Kelvo::Rect> drawn = Testing::DrawnRectOf(arrow.GetGameObject());
+    return drawn && drawn->width * drawn->height > 0;
+}
+
+/// An arrow made in a frame's phase, or between frames (none), and the frames that draw nothing of it, counted from the
+/// one it is made in: it is sizeless up to and in the first frame in which it turns, which is the frame it is made in
+/// where that comes before the frame's update, and the next one where it comes after.
+struct MadeInAPhase {
+    std::optional<Kelvo::Loop::Phase> Phase;
+    std::string Name;
+    int Unseen;
+};
+
+/// For a target in every direction, in view and out of it, and an arrow made at every point of a frame: nothing of the
+/// arrow or its pointer is drawn until its first frame has passed, in which the holder has only begun to turn, and
+/// from the next frame on it is drawn. Drawn at once, the pointer stood halfway between the middle of the view and the
+/// target, over whatever lay there, as the label of what the learner had chosen.
+TEST_P(HintArrowPlaceTest, NothingOfANewArrowIsDrawnInItsFirstFrame) {
+    const std::vector<MadeInAPhase> phases = {{std::nullopt, "between frames", 1},
+                                              {Kelvo::Loop::Phase::FixedUpdate, "in the fixed step", 1},
+                                              {Kelvo::Loop::Phase::Update, "after the update", 2},
+                                              {Kelvo::Loop::Phase::LateUpdate, "late in the frame", 2},
+                                              {Kelvo::Loop::Phase::EndOfFrame, "at the frame's end", 2}};
+    int drawn = 0;
+    for (const MadeInAPhase& phase : phases) {
+        for (float yaw = -180; yaw < 180; yaw += 30) {
+            for (const float pitch : {-40.0f, -10.0f, 0.0f, 12.0f}) {
+                const Kelvo::Vector3 way = Kelvo::Quaternion::Euler(pitch, yaw, 0) * Kelvo::Vector3::Forward;
+                Target.GetTransform().SetPosition(way * 10 - Kelvo::Vector3{0, 1, 0});
+                const std::string where = Format("a target at {0} degrees to the side and {1} down, the arrow made {2}",
+                                                 yaw, pitch, phase.Name);
+                Weak<HintArrow> made;
+                int madeIn = 0;
+                const auto make = [&] {
+                    if (!made) {
+                        made = HintArrow::Create(Camera.GetGameObject(), Target);
+                        madeIn = Kelvo::Time::GetFrameCount();
+                    }
+                };
+                std::vector<bool> seen;
+                const Callback look{Testing::Owner(), [&] {
+                                        if (made) {
+                                            seen.push_back(IsAnyOfItDrawn(*made));
+                                        }
+                                    }};
+                const Callback makeThen{Testing::Owner(), make};
+                if (phase.Phase) {
+                    Kelvo::Loop::Subscribe(*phase.Phase, makeThen);
+                } else {
+                    make();
+                }
+                // After the making, so that the frame it is made in is looked at too, whatever its phase.
+                Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, look);
+                RunFrames(phase.Unseen + 3);
+                if (phase.Phase) {
+                    Kelvo::Loop::Unsubscribe(*phase.Phase, makeThen);
+                }
+                Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::EndOfFrame, look);
+                ASSERT_TRUE(made) << where;
+                ASSERT_GE(static_cast<int>(seen.size()), phase.Unseen + 1) << where << ", made in frame " << madeIn;
+                for (int frame = 0; frame < static_cast<int>(seen.size()); ++frame) {
+                    EXPECT_EQ(seen[frame], frame >= phase.Unseen)
+                        << where << ": frame " << frame << " counted from the one it was made in "
+                        << (seen[frame] ? "draws it" : "draws none of it");
+                    drawn += seen[frame] ? 1 : 0;
+                }
+                made->GetGameObject().Destroy();
+                RunFrames(1);
+            }
+        }
+    }
+    EXPECT_GT(drawn, 0);
 }
 
 } // namespace

@@ -214,7 +214,7 @@ std::vector<ThingDrawn> PiecesDrawnUnder(const Kelvo::GameObject& thing, const K
                 }
                 const bool isAround = piece && piece->x <= drawn.x && piece->y <= drawn.y &&
                                       piece->Max().x >= drawn.Max().x && piece->Max().y >= drawn.Max().y;
-                // One drawn within a pixel, as the arrow over a choice as it comes up, hides nothing.
+                // One drawn within a pixel, as the pointer of a hint arrow in a small window, hides nothing.
                 const bool isSeen = piece && piece->width >= 1 && piece->height >= 1;
                 if (isSeen && piece->width * piece->height < most && !isAround) {
                     pieces.push_back(

@@ -141,7 +141,8 @@ void HintArrow::OnStart() {
     Kelvo::GameObject& arrow = Kelvo::GameObject::Create("Arrow", GetTransform());
     arrow.GetTransform().SetLocalPosition({});
     arrow.GetTransform().SetLocalRotation(Kelvo::Quaternion::Identity);
-    arrow.GetTransform().SetLocalScale({1, 1, 1});
+    // Sizeless until it has been put where it leads: drawn before its first frame, it would stand at the eye.
+    arrow.GetTransform().SetLocalScale({0, 0, 0});
     arrow.SetLayer(Kelvo::Layers::NameToLayer(LayerName));
     _arrow = arrow;
     CollectTargetBounds();
@@ -227,8 +228,12 @@ void HintArrow::OnUpdate() {
     if (const auto crosshair = FindCrosshair()) {
         depth = crosshair->GetZDepth();
     }
-    const float scale = 0.06f * depth * fieldOfView / 50;
+    // Sized by the depth that it was put at in the frame before, it has no size in its first frame, in which the holder
+    // has only begun to turn toward the target: drawn then, the pointer stood halfway between the middle of the view
+    // and the target, over whatever lay there.
+    const float scale = 0.06f * _placedDepth * fieldOfView / 50;
     arrow.SetLocalScale({scale, scale, scale});
+    _placedDepth = depth;
 
     const Vector3 remembered = own.GetLocalEulerAngles();
     own.LookAt(aim, Vector3::Up);

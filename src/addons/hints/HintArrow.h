@@ -83,6 +83,8 @@ private:
     Kelvo::Vector3 _offset{};
     bool _isSnapped = false;
     bool _wasSnapped = false;
+    /// The depth that the arrow was put at in the frame before, which sizes it: none before its first frame.
+    float _placedDepth = 0;
     bool _isTurning = false;
     float _turnStart = 0;
     std::optional<EdgePlace> _edgePlace;
