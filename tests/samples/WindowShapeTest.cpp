@@ -2087,6 +2087,8 @@ std::string NameOfTheRoad(const testing::TestParamInfo<QuestionOnTheBench>& road
 }
 
 const std::string PourIntoTheFlask = "(pour the beaker into the flask)";
+/// As `PourByDragging`, each drag rolling the bottle over as far as a drag can.
+const std::string PourByDraggingAllTheWay = "(pour by dragging all the way)";
 /// As by the keys, which cannot drag: what the hand holds pours out at once at a click on the vessel named after this.
 const std::string PourAtOnceInto = "(pour at once into) ";
 const std::string PourIntoTheFlaskAtOnce = PourAtOnceInto + "Flask";
@@ -2157,6 +2159,8 @@ protected:
         for (const std::string& id : road) {
             if (id == PourByDragging) {
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle());
+            } else if (id == PourByDraggingAllTheWay) {
+                ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle("Brine", true));
             } else if (id == PourIntoTheFlask) {
                 ASSERT_NO_FATAL_FAILURE(PourTheHeldBottle("Flask", true));
             } else if (id.starts_with(PourAtOnceInto)) {
@@ -2510,7 +2514,11 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
           PourIntoTheFlaskAtOnce, "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
          {"Monitor", "Meter"},
          {}},
-        {"Solutions", "Solutions", RoadToTheThreeLayers, {"SaltMeter"}, {}},
+        {"Solutions",
+         "Solutions",
+         {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", PourByDraggingAllTheWay, "OilSpot"},
+         {"SaltMeter"},
+         {}},
         {"SolutionsByKeys",
          "Solutions",
          {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", PourAtOnceInto + "Brine", "OilSpot"},

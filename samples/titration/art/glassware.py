@@ -117,13 +117,14 @@ def beaker(name, diameter, printed=None):
     return vessel(name, parts, inside(profile[:2], (radius, height * 0.9)), radius, height, grip=(radius, height * 0.42))
 
 
-def bottle(name, radius, height, neck, collar, printed):
+def bottle(name, radius, height, neck, collar, printed, grip=0.42):
+    """`grip` is the share of its height at which the fist closes."""
     profile = bottle_profile(radius, height, neck)
     ring = lathe([(neck, height - 0.013), (neck + 0.003, height - 0.013, 0.001), (neck + 0.003, height + 0.001, 0.001),
                   (neck - 0.002, height + 0.001, 0.001), (neck - 0.002, height - 0.013)])
     parts = {GLASS: lathe(profile, 32), PLASTIC: ring.painted(collar), **label(name, radius, height * 0.14, height * 0.64, *printed, arc=60)}
     content = inside(profile[:2], (radius, height * 0.62))
-    return vessel(name, parts, content, radius, height, grip=(radius, height * 0.42))
+    return vessel(name, parts, content, radius, height, grip=(radius, height * grip))
 
 
 def dropper_bottle():
@@ -168,6 +169,8 @@ def templates():
         beaker("LargeBeaker", LARGE_BEAKER_DIAMETER),
         bottle("AcidBottle", 0.036, 0.14, 0.015, "#e2543e", ("HCl", "? M", "#e2543e")),
         # The two that are poured have a bare glass thread at the neck, which a coloured ring would make a cap.
-        bottle("OilBottle", 0.03, 0.15, 0.012, OPEN_NECK, ("Oil", "50 mL", "#3f8f4a")),
+        # Held above its middle, and no taller than its 50 mL need: rolled over as far as a drag rolls it, bottom up
+        # over the beaker, it and the hand that holds it stay under the salt meter on the wall behind.
+        bottle("OilBottle", 0.03, 0.14, 0.012, OPEN_NECK, ("Oil", "50 mL", "#3f8f4a"), grip=0.5),
         bottle("SaltJar", 0.036, 0.105, 0.026, OPEN_NECK, ("NaCl", "", "#1f6fd0")),
     ])
