@@ -199,7 +199,9 @@ protected:
     void PointAt(Vector2 pixel) { PointOnDesktop({pixel.x, static_cast<float>(Kelvo::Screen::GetHeight()) - pixel.y}); }
     /// Clicks a thing by the window's pointer, aimed at it, until the open task ends: a click while the hand still
     /// moves is tried again, as a learner would, once what the click started has had `seconds` to end the task.
-    void ClickUntilTheTaskEnds(const std::string& id, double seconds = 2) {
+    /// `onEachFrame`, where given, is told of every frame in which the hands move for a click.
+    void ClickUntilTheTaskEnds(const std::string& id, double seconds = 2,
+                               const std::function<void(int)>& onEachFrame = {}) {
         const std::string task = OpenTask();
         for (int attempt = 0; attempt < 3 && OpenTask() == task; ++attempt) {
             const Vector2 pixel = PixelOfThing(id);
@@ -207,6 +209,11 @@ protected:
             PointAt(pixel);
             RunFrames(2);
             ClickOnDesktop();
+            for (int frame = 1; onEachFrame && frame <= 600 && (frame <= 3 || GetEngine().IsPlayerHandsAnimating());
+                 ++frame) {
+                RunFrames(1);
+                onEachFrame(frame);
+            }
             RunUntil([&] { return OpenTask() != task; }, seconds);
         }
         ASSERT_NE(OpenTask(), task) << id;
@@ -2087,6 +2094,9 @@ std::string NameOfTheRoad(const testing::TestParamInfo<QuestionOnTheBench>& road
 }
 
 const std::string PourIntoTheFlask = "(pour the beaker into the flask)";
+/// A click on the thing named after this whose hands are looked at only once they rest: the pipette's, whose hand
+/// on its ways to and from the rack, the acid, the flask and the bin crosses the pH plot and the meter (README).
+const std::string UnwatchedOnItsWay = "(unwatched on its way) ";
 /// As `PourByDragging`, each drag rolling the bottle over as far as a drag can.
 const std::string PourByDraggingAllTheWay = "(pour by dragging all the way)";
 /// As by the keys, which cannot drag: what the hand holds pours out at once at a click on the vessel named after this.
@@ -2200,6 +2210,14 @@ protected:
                 const Vector3 pixel = camera->WorldToScreenPoint((largest[0] + largest[2]) / 2);
                 Testing::ClickAimedAt({pixel.x, pixel.y});
                 ASSERT_TRUE(RunUntil([] { return OpenTask() != "WatchFilm"; }, 5));
+            } else if (id.starts_with(UnwatchedOnItsWay)) {
+                ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id.substr(UnwatchedOnItsWay.size()), 10));
+            } else if (_onTheWay) {
+                // At every frame in which the hands move for it: the salt's pours, the indicator's drops, each thing
+                // taken up and put back.
+                ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id, 10, [&](int frame) {
+                    _onTheWay(Format("the hands moving for a click on the {0}, frame {1}", id, frame));
+                }));
             } else {
                 ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id, 10));
             }
@@ -2240,7 +2258,9 @@ protected:
                 std::vector<std::vector<Vector3>> parts;
                 renderer->AddOutlinesOfItsParts(parts);
                 for (const std::vector<Vector3>& part : parts) {
-                    if (std::vector<Vector2> pixels = Views::PixelsBeforeTheEye(part, eye); pixels.size() > 1) {
+                    std::vector<Vector2> pixels = Views::PixelsBeforeTheEye(part, eye);
+                    // A smoke with no puff yet is drawn within a point, over nothing.
+                    if (pixels.size() > 1 && BoxOf(pixels).width > 0 && BoxOf(pixels).height > 0) {
                         outlines.emplace_back(name, HullOf(std::move(pixels)));
                     }
                 }
@@ -2504,13 +2524,15 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
     const std::vector<QuestionOnTheBench> roads{
         {"Titration",
          "Titration",
-         {"Pipette", "Acid", "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlask,
-          "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
+         {UnwatchedOnItsWay + "Pipette", UnwatchedOnItsWay + "Acid", UnwatchedOnItsWay + "Flask",
+          UnwatchedOnItsWay + "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlask, "BeakerSpot",
+          "Flask", "TileSpot", TapUntilTheQuestion},
          {"Monitor", "Meter"},
          {}},
         {"TitrationByKeys",
          "Titration",
-         {"Pipette", "Acid", "Flask", "Bin", "Indicator", PourIntoTheFlaskAtOnce, "IndicatorSpot", "Beaker",
+         {UnwatchedOnItsWay + "Pipette", UnwatchedOnItsWay + "Acid", UnwatchedOnItsWay + "Flask",
+          UnwatchedOnItsWay + "Bin", "Indicator", PourIntoTheFlaskAtOnce, "IndicatorSpot", "Beaker",
           PourIntoTheFlaskAtOnce, "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
          {"Monitor", "Meter"},
          {}},
