@@ -148,7 +148,9 @@ void DrawingTest::PressOnKeyboard(KeyCode key) {
 }
 
 void DrawingTest::PointOnDesktop(Vector2 point) {
-    const Vector2 from = std::exchange(_desktopPointer, point);
+    // The window system tells the first move of the pointer in the window as no motion: it was never anywhere else.
+    const Vector2 from = std::exchange(_hasPointed, true) ? std::exchange(_desktopPointer, point) : point;
+    _desktopPointer = point;
     SDL_Event event{.motion = {.type = SDL_MOUSEMOTION,
                                .x = static_cast<Sint32>(point.x),
                                .y = static_cast<Sint32>(point.y),

@@ -87,6 +87,7 @@ private:
     Kelvo::Image _picture;
     int _pictureCount = 0;
     Kelvo::Vector2 _desktopPointer;
+    bool _hasPointed = false;
 };
 
 /// Does what it is given once, as the frame in which it is given is drawn: after the frame's events and before the

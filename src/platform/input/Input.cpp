@@ -64,6 +64,7 @@ struct InputState {
     std::vector<Touch> Touches;
     bool IsCursorVisible = true;
     bool IsCursorHiddenForTheKeys = false;
+    bool IsCursorDrawnByTheScene = false;
     CursorLockMode LockMode = CursorLockMode::None;
     bool IsKeyboardCaptured = true;
 };
@@ -226,8 +227,16 @@ void SetCursorHiddenForTheKeys(bool isHidden) {
     State().IsCursorHiddenForTheKeys = isHidden;
 }
 
+void SetCursorDrawnByTheScene(bool isDrawnByTheScene) {
+    State().IsCursorDrawnByTheScene = isDrawnByTheScene;
+}
+
+bool IsCursorDrawnByTheScene() {
+    return State().IsCursorDrawnByTheScene;
+}
+
 bool IsCursorDrawn() {
-    return State().IsCursorVisible && !State().IsCursorHiddenForTheKeys;
+    return State().IsCursorVisible && !State().IsCursorHiddenForTheKeys && !State().IsCursorDrawnByTheScene;
 }
 
 CursorLockMode GetCursorLockMode() {

@@ -64,7 +64,11 @@ void SetCursorVisible(bool isVisible);
 /// While the keys choose, the pointer that rests where the learner left it is not drawn: over the keys' choice or its
 /// label it hides what lies under it, and reads as a choice of its own. It is drawn again once the pointer has the say.
 void SetCursorHiddenForTheKeys(bool isHidden);
-/// Whether the window draws the pointer: visible, and not hidden while the keys choose.
+/// While the scene draws a pointer of its own that the mouse steers, such as a crosshair, the clicks go where that one
+/// lies: the window system's pointer, which moves otherwise, would be aimed with and miss.
+void SetCursorDrawnByTheScene(bool isDrawnByTheScene);
+bool IsCursorDrawnByTheScene();
+/// Whether the window draws the pointer: visible, not hidden while the keys choose, and not drawn by the scene.
 bool IsCursorDrawn();
 CursorLockMode GetCursorLockMode();
 void SetCursorLockMode(CursorLockMode mode);

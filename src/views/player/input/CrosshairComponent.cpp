@@ -108,7 +108,14 @@ void CrosshairComponent::OnStart() {
     _isShowing = true;
 }
 
+// While it is shown the mouse aims with it, and a click goes where it lies: the desktop's pointer, which moves by other
+// amounts and is not where the click goes, must not be drawn for the learner to aim with.
+void CrosshairComponent::OnEnable() {
+    Kelvo::Input::SetCursorDrawnByTheScene(true);
+}
+
 void CrosshairComponent::OnDisable() {
+    Kelvo::Input::SetCursorDrawnByTheScene(false);
     ResetClickProgressState();
 }
 

@@ -61,6 +61,7 @@ public:
 protected:
     void OnStart() override;
     void OnUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

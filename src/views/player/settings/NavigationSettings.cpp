@@ -114,9 +114,9 @@ void BaseNavigationSetting::PrepareCrosshair() {
     const bool isDisplayPresent = Kelvo::Headset::Current().IsPresent();
     _crosshair = Make<Crosshair>(GetPlayerObject().GetComponentInChildren<IOVRCameraRig>(true), GetCameraController(),
                                  cameraSetting.GetCrosshairSize(), isDisplayPresent, isDisplayPresent);
-    const Ptr<Interfaces::ISetup> setup = GetEngine().GetSetup();
-    const Ptr<Kelvo::GameObject> crosshairObject = _crosshair->GetCrosshairObject();
-    if (setup && setup->IsOVRMode() && crosshairObject) {
+    // It keeps one size on the screen however far away what it points at lies, on a headset and walking alike: sized
+    // by its depth, it was a speck of two or three pixels over the far side of a room, where the learner looks for it.
+    if (const Ptr<Kelvo::GameObject> crosshairObject = _crosshair->GetCrosshairObject()) {
         crosshairObject->AddComponent<Components::ScaleRelativeToCamera>().scalingCamera = cameraSetting.GetCamera();
     }
 }
