@@ -41,6 +41,7 @@
 #include "support/ArrowFromThePlace.h"
 #include "support/Command.h"
 #include "support/DrawingTest.h"
+#include "support/DrawnCrosshair.h"
 #include "support/FailedActions.h"
 #include "support/FirstLabFolder.h"
 #include "support/KeyboardChoice.h"
@@ -1351,11 +1352,111 @@ protected:
         }
         FAIL() << "the crosshair does not come to " << pixel.x << ", " << pixel.y;
     }
+    /// Steers the crosshair by what the learner sees of it, its picture, onto the pixel that `target` gives, from the
+    /// window's bottom left, and clicks there.
+    void ClickWithTheDrawnCrosshair(const std::function<Vector2()>& target) {
+        const auto draw = [this] { return Draw(); };
+        const auto moveBy = [this](Vector2 by) {
+            DesktopPointer += by;
+            PointOnDesktop(DesktopPointer);
+        };
+        Kelvo::GameObject& crosshair = *ThePlayer().GetCrosshair()->GetCrosshairObject();
+        const auto beside = [&] { return target() + Vector2{0, 20}; };
+        ASSERT_NO_FATAL_FAILURE(Testing::SteerTheDrawnCrosshairOnto(beside, crosshair, draw, moveBy));
+        ASSERT_NO_FATAL_FAILURE(Testing::SteerTheDrawnCrosshairOnto(target, crosshair, draw, moveBy));
+        RunFrames(2);
+        EXPECT_FALSE(Testing::IsThePointerDrawn()) << "the desktop's pointer is drawn beside the crosshair";
+        ClickOnDesktop();
+    }
+    /// Walks up to a thing in the room: it lies a step away, ahead and to the right of the learner's eye, clear of what
+    /// the hands hold up in front of it.
+    static void WalkUpTo(const std::string& id) {
+        Kelvo::Transform& player = ThePlayer().GetGameObject()->GetTransform();
+        const Kelvo::Transform& eye = Kelvo::Camera::GetMain()->GetTransform();
+        const Vector3 thing = Testing::CollidersBoundsOf(ObjectOf(id)).value().Center;
+        const Vector3 toIt = Kelvo::Quaternion::AngleAxis(25, Vector3::Up) * eye.GetForward();
+        player.SetPosition(thing - toIt * 1.2f - (eye.GetPosition() - player.GetPosition()));
+        RunSeconds(0.5);
+    }
+    /// Where the learner sees a thing in the room: the pixel of the window nearest the middle of its colliders at which
+    /// the eye's ray meets it first, where what the hands hold up in front of the eye does not hide it.
+    static Vector2 VisiblePixelOfThing(const std::string& id) {
+        const Kelvo::GameObject& thing = ObjectOf(id);
+        const Vector2 middle = PixelOfThing(id);
+        const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+        std::optional<Vector2> nearest;
+        const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+        for (float y = 4; y < height; y += 6) {
+            for (float x = 4; x < width; x += 6) {
+                const Vector2 pixel{x, y};
+                const std::optional<Kelvo::RaycastHit> hit = Kelvo::Physics::Raycast(eye.ScreenPointToRay(pixel), 100);
+                const Ptr<Kelvo::Collider> collider = hit ? hit->Collider.Get() : nullptr;
+                if (collider && collider->GetTransform().IsChildOf(thing.GetTransform()) &&
+                    (!nearest || (pixel - middle).Magnitude() < (*nearest - middle).Magnitude())) {
+                    nearest = pixel;
+                }
+            }
+        }
+        if (!nearest) {
+            throw InvalidOperationException("Nothing of {0} is seen", id);
+        }
+        return *nearest;
+    }
+    /// Where the learner sees the middle of a widget on the tablet.
+    static Vector2 PixelOfWidget(const std::string& id) {
+        const std::array<Vector3, 4> corners = CornersOf(ObjectOf(id));
+        return PixelOf((corners[0] + corners[2]) / 2);
+    }
     /// Where the desktop's pointer is, in points from the window's top left.
     Vector2 DesktopPointer{640, 360};
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWalkingTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWalkingTest, testing::Values(Vector2{1280, 720}, Vector2{800, 600}),
+                         NameOfWindowSize);
+
+/// Walking, the lab is played to its end by the crosshair alone, aimed by what the learner sees of it: the bench is one
+/// that the view flies to in the classic way, and walking the learner goes to it on foot, and its jug, beaker and the
+/// jug's place take their clicks; the question is answered on the raised tablet, and its end is left by its button.
+TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
+    // The desktop's pointer comes into the window, where the window system tells no motion of it.
+    PointOnDesktop(DesktopPointer);
+    RunSeconds(0.5);
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 3)) << "walking, the lab waits at " << OpenTask();
+    Picture("walking-start");
+    const auto play = [&](const std::string& id, const std::string& task) {
+        WalkUpTo(id);
+        ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([&] { return VisiblePixelOfThing(id); })) << id;
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << "a click on " << id << " does not end " << task;
+        RunSeconds(0.5);
+    };
+    ASSERT_NO_FATAL_FAILURE(play("Jug", "TakeJug"));
+    Picture("walking-jug-taken");
+    ASSERT_NO_FATAL_FAILURE(play("Beaker", "Pour"));
+    ASSERT_NO_FATAL_FAILURE(play("JugSpot", "ReturnJug"));
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    RunSeconds(1);
+    // Up at the bench the raised tablet meets it, so the learner steps back from it to read the question.
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::S, true);
+    RunSeconds(1);
+    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::S, false);
+    RunSeconds(0.5);
+    const auto answer = [] {
+        const std::array<Vector3, 4> corners = CornersOf(ButtonSaying("100 mL"));
+        return PixelOf((corners[0] + corners[2]) / 2);
+    };
+    ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair(answer));
+    ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3)) << "the answer is not taken";
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([] { return PixelOfWidget("NextButton"); }));
+    ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5)) << OpenTask();
+    RunSeconds(1.5);
+    Picture("walking-end");
+    ASSERT_TRUE(LeftHand().IsKivtabEnlarged()) << "the end is not shown on the raised tablet";
+    ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
+    ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([] { return PixelOfWidget("LeaveButton"); }));
+    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
+}
 
 /// The notice's Ok lies over the screen, where the learner's arm does not come into it: the crosshair's click answers
 /// it wherever the learner has walked to, near the room's middle or far from it.

@@ -107,6 +107,12 @@ bool Element::CanClick(const Element& target, bool ignoreClickEnabled) const {
 }
 
 Element& Element::FindValidElementForClickEvent() {
+    // A click on a part goes to the object that the learner would first have to come to, by focusing it. Walking, the
+    // learner comes to it on foot: nothing is focused by a click, and a focusable object takes no click at all, so a
+    // click handed up to it would be lost, and every thing on a focusable bench would be out of the learner's hands.
+    if (IsWalking()) {
+        return *this;
+    }
     const Ptr<Focusable> focused = FocusThatAClickIsJudgedFrom();
     if (GetFocusableParent() == focused || GetParent<Player>()) {
         return *this;

@@ -50,9 +50,15 @@ void DisableAtFarDistance::OnStart() {
 
 void DisableAtFarDistance::OnUpdate() {
     const Ptr<Kelvo::GameObject> target = TargetGameObject;
+    // The player's camera goes before the lab's screens as a lab closes: the screen stays as it was for the frames
+    // that are left, which is no fault of the content's.
+    if (!target && _hasHadTarget) {
+        return;
+    }
     if (!target) {
         throw PlatformException("No TargetGameObject set for LOD component");
     }
+    _hasHadTarget = true;
     const float distance = Kelvo::Vector3::Distance(GetTransform().GetPosition(), target->GetTransform().GetPosition());
     const bool isInside = distance < MaxDistance + (IsActive ? DistanceBuffer : 0);
     if (!isInside) {

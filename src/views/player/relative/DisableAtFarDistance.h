@@ -39,6 +39,7 @@ private:
     Weak<Kelvo::GameObject> _screen;
     bool _isAnimating = false;
     bool _isVisibleByPlayer = false;
+    bool _hasHadTarget = false;
 };
 
 } // namespace Zemra::Zarar::Components
