@@ -4,8 +4,6 @@
 
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
-#include "core/bindings/Binding.h"
-#include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
@@ -77,16 +75,6 @@ protected:
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
     static Views::PlayerView& ThePlayer() { return *Views::PlayerView::Of(GetEngine()); }
     static bool IsWalking() { return GetParam().Mode == "Walking"; }
-    static std::string OpenTask() {
-        return GetEngine()
-            .GetMarkupExtensionFactory()
-            ->CreateBindingFromPath(&GetEngine(), "ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id")
-            ->GetValue()
-            .As<std::string>();
-    }
-    static bool IsTheTabletRaised() {
-        return CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand")).IsKivtabEnlarged();
-    }
     static ViewModels::Element& ElementOf(const std::string& id) {
         return CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id));
     }
@@ -159,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(WaysAndWindows, TitrationWalkingTest,
 /// on to its next page and again to the end of the greeting; then a thing on the bench, aimed at and clicked, takes the
 /// click, or, in the classic way, hands it to its bench, which the view goes to. However the learner moves and aims.
 TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
-    ASSERT_TRUE(IsTheTabletRaised());
-    ASSERT_EQ(OpenTask(), "Greet");
-    for (int page = 0; page < 2 && OpenTask() == "Greet"; ++page) {
+    ASSERT_TRUE(Testing::IsTheTabletRaised());
+    ASSERT_EQ(Testing::OpenTask(), "Greet");
+    for (int page = 0; page < 2 && Testing::OpenTask() == "Greet"; ++page) {
         ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
         if (page == 0) {
             Testing::CapturePicture(Format("titration-{0}-continue-aimed", NameOf({GetParam(), 0})));
@@ -169,10 +157,10 @@ TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
         ClickOnDesktop();
         RunSeconds(1.5);
     }
-    ASSERT_NE(OpenTask(), "Greet") << "Continue, clicked on the raised tablet, does not go on";
+    ASSERT_NE(Testing::OpenTask(), "Greet") << "Continue, clicked on the raised tablet, does not go on";
 
     CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand")).SetIsKivtabEnlarged(false);
-    ASSERT_TRUE(RunUntil([] { return !IsTheTabletRaised(); }, 3));
+    ASSERT_TRUE(RunUntil([] { return !Testing::IsTheTabletRaised(); }, 3));
     RunSeconds(1);
     if (IsWalking()) {
         StandBefore("Pipette");

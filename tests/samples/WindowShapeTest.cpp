@@ -152,13 +152,7 @@ protected:
     }
 
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
-    static std::string OpenTask() {
-        return GetEngine()
-            .GetMarkupExtensionFactory()
-            ->CreateBindingFromPath(&GetEngine(), "ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id")
-            ->GetValue()
-            .As<std::string>();
-    }
+    static std::string OpenTask() { return Testing::OpenTask(); }
     static Kelvo::GameObject& ObjectOf(const std::string& id) { return Testing::ObjectOfThing(id); }
     static ViewModels::Hand& LeftHand() {
         return CastOrThrow<ViewModels::Hand>(GetEngine().GetLookup()->Find("LeftHand"));

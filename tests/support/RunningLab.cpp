@@ -1,6 +1,8 @@
 #include "support/RunningLab.h"
 
 #include "accessibility/KeyboardNavigationController.h"
+#include "core/bindings/Binding.h"
+#include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -57,6 +59,14 @@ std::vector<std::pair<std::string, std::string>> EveryCardOfTheLab() {
 bool IsTheTabletRaised() {
     ViewModels::Engine& engine = ViewModels::Engine::GetDefault();
     return CastOrThrow<ViewModels::Hand>(engine.GetLookup()->Find("LeftHand")).IsKivtabEnlarged();
+}
+
+std::string OpenTask() {
+    ViewModels::Engine& engine = ViewModels::Engine::GetDefault();
+    return engine.GetMarkupExtensionFactory()
+        ->CreateBindingFromPath(&engine, "ActiveQuest.Missions.AvailableList.0.Tasks.AvailableList.0.Id")
+        ->GetValue()
+        .As<std::string>();
 }
 
 void TabToAndPress(const std::string& id, const PressOfAKey& press) {

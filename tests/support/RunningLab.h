@@ -30,6 +30,9 @@ std::vector<std::pair<std::string, std::string>> EveryCardOfTheLab();
 /// Whether the running lab's left hand holds its tablet raised before the eye.
 bool IsTheTabletRaised();
 
+/// The id of the task that the running lab's card stands for: the first open task of its first open mission.
+std::string OpenTask();
+
 /// On the raised tablet, Tab until the keys choose the button of that id, then Return, and a second for it to act.
 void TabToAndPress(const std::string& id, const PressOfAKey& press);
 
