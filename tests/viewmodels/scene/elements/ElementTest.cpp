@@ -271,6 +271,41 @@ TEST_F(ElementTest, AClickOnAPartFocusesTheMachineFirst) {
     EXPECT_EQ(Find<Element>("Machine").GetClickCount(), 1);
 }
 
+/// How the learner moves, and whether a click on a part of a focusable machine is the machine's: in the classic and
+/// pointing ways it focuses the machine first; walking, nothing is focused by a click and a focusable machine takes
+/// none, so the part takes the click and the hover itself.
+struct WayOfMoving {
+    const char* Mode;
+    bool IsThePartsAtOnce;
+};
+
+class ElementWayOfMovingTest : public ElementTest, public testing::WithParamInterface<WayOfMoving> {
+protected:
+    ElementWayOfMovingTest() { SettingsAttributes = Format(R"(NavigationMode="{0}")", GetParam().Mode); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, ElementWayOfMovingTest,
+                         testing::Values(WayOfMoving{"Classic", false}, WayOfMoving{"Pointing", false},
+                                         WayOfMoving{"Walking", true}),
+                         [](const testing::TestParamInfo<WayOfMoving>& way) { return std::string(way.param.Mode); });
+
+TEST_P(ElementWayOfMovingTest, AClickOnAPartOfAFocusableMachineIsThePartsOnlyWhenWalking) {
+    StartLab(R"(<Element Id="Machine" IsFocusable="true"><Elements><Element Id="Knob" IsClickable="true"/>
+        </Elements></Element>)");
+    auto& knob = Find<Element>("Knob");
+    auto& machine = Find<Element>("Machine");
+    knob.OnGameObjectHover(true);
+    EXPECT_EQ(GetEngine().GetPlayer()->GetHoveredItem(), GetParam().IsThePartsAtOnce ? &knob : &machine);
+    EXPECT_EQ(knob.IsMouseOver(), GetParam().IsThePartsAtOnce);
+    knob.OnGameObjectHover(false);
+    Click("Knob");
+    Step(5);
+    EXPECT_EQ(knob.GetClickCount(), GetParam().IsThePartsAtOnce ? 1 : 0);
+    EXPECT_EQ(machine.IsFocused(), !GetParam().IsThePartsAtOnce);
+    // The machine itself takes no click: it is focused, or walking it is focusable.
+    EXPECT_FALSE(machine.IsClickEnabled());
+}
+
 TEST_F(ElementTest, RefusesClicksWhilePausedHiddenOrIntercepted) {
     StartLab(R"(<Element Id="Bench"><Elements><Element Id="Cup"/></Elements></Element>)");
     auto& cup = Find<Element>("Cup");
