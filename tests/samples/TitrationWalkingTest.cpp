@@ -79,16 +79,17 @@ protected:
         return CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id));
     }
 
-    /// Where the learner sees the middle of the tablet's Continue, from the window's bottom left.
-    static Vector2 PixelOfContinue() {
-        const auto& button = CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("NextButton"));
+    /// Where the learner sees the middle of a button of the tablet, from the window's bottom left.
+    static Vector2 PixelOfButton(const std::string& id) {
+        const auto& button = CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find(id));
         const auto view = Cast<Views::ViewableView>(button.GetView());
         if (!view || !view->GetGameObject() || !view->GetGameObject()->IsActiveInHierarchy()) {
-            throw InvalidOperationException("Continue is not shown");
+            throw InvalidOperationException(Format("{0} is not shown", id));
         }
         const std::array<Vector3, 4> corners = Testing::CornersOfTheLargestWidget(*view->GetGameObject());
         return ThePlayer().GetCamera()->WorldToScreenPoint((corners[0] + corners[2]) / 2).XY();
     }
+    static Vector2 PixelOfContinue() { return PixelOfButton("NextButton"); }
     /// Where the learner sees the middle of a thing in the room.
     static Vector2 PixelOfThing(const std::string& id) {
         const Kelvo::Bounds bounds = Testing::CollidersBoundsOf(Testing::ObjectOfThing(id)).value();
@@ -179,6 +180,60 @@ TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
                   pipetteClicks + benchClicks)
             << "neither the pipette nor its bench takes the click";
     }
+}
+
+/// The titration set to walking, in a window of the learner's.
+class TitrationWalkedTest : public TitrationWalkingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationWalkedTest,
+                         testing::Values(WayAndWindow{"Walking", {1280, 720}}, WayAndWindow{"Walking", {800, 600}}),
+                         NameOf);
+
+/// Walking, the lab's road from its greeting to the first things at the titration bench, played as the cards say by
+/// clicks aimed with the drawn crosshair: Continue through the greeting, Theory and Put away on the tablet, then, on
+/// foot at the bench, the pipette and the acid. A card that asks the learner to go to a bench must end however the
+/// learner moves: walking, a focusable bench takes no click and nothing is focused by one.
+TEST_P(TitrationWalkedTest, TheFirstBenchStepsArePlayedAsTheCardsSay) {
+    ASSERT_TRUE(Testing::IsTheTabletRaised());
+    const auto clickOn = [this](const std::function<Vector2()>& target) {
+        ASSERT_NO_FATAL_FAILURE(AimAt(target));
+        ClickOnDesktop();
+        RunSeconds(1.5);
+    };
+    for (int page = 0; page < 2 && Testing::OpenTask() == "Greet"; ++page) {
+        ASSERT_NO_FATAL_FAILURE(clickOn(PixelOfContinue));
+    }
+    ASSERT_EQ(Testing::OpenTask(), "OpenTheory");
+    RunSeconds(1);
+    if (!Testing::IsTheTabletRaised()) {
+        ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Tablet"); }));
+        ASSERT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 3)) << "the tablet, clicked, is not raised";
+        RunSeconds(1);
+    }
+    ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfButton("TheoryTab"); }));
+    ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() != "OpenTheory"; }, 3))
+        << "Theory, clicked on the raised tablet, does not open its page";
+    if (Testing::OpenTask() == "ReadTheory") {
+        ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfButton("PutAwayButton"); }));
+    }
+    ASSERT_TRUE(RunUntil([] { return !Testing::IsTheTabletRaised(); }, 3));
+    RunSeconds(1);
+
+    // Walking, the learner goes to the bench on foot, and the card that asks for it must not wait for a click that
+    // a focusable bench does not take then.
+    StandBefore("Pipette");
+    ASSERT_EQ(Testing::OpenTask(), "TakePipette") << "the card that asks the learner to go to the bench never ends";
+    ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Pipette"); }));
+    ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() != "TakePipette"; }, 5));
+    ASSERT_EQ(Testing::OpenTask(), "DrawAcid") << "the pipette, clicked, is not taken";
+    RunSeconds(1);
+    if (IsWalking()) {
+        StandBefore("Acid");
+    }
+    ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Acid"); }));
+    ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() != "DrawAcid"; }, 8));
+    EXPECT_EQ(Testing::OpenTask(), "FillFlask") << "the acid, clicked with the pipette in hand, gives none";
+    Testing::CapturePicture(Format("titration-{0}-acid-drawn", NameOf({GetParam(), 0})));
 }
 
 } // namespace
