@@ -232,6 +232,23 @@ TEST_F(PlayerSettingsTest, WalkingPlayerReachesThreeMetresAndTellsWhereItWent) {
     EXPECT_FALSE(crosshair->GetCrosshairHolder()->GetTransform().IsChildOf(eye));
 }
 
+/// Walking, the learner's feet take them to a bench: a focus that the content asks for (its move to a bench) ends at
+/// once where the learner stands, so a task that waits for it goes on.
+TEST_F(PlayerSettingsTest, WalkingAFocusEndsAtOnceWhereTheLearnerStands) {
+    StartLab(R"(NavigationMode="Walking")");
+    RunFor(0.5);
+    const Kelvo::Vector3 eye = GetCamera().GetTransform().GetPosition();
+    bool isDone = false;
+    auto& beaker = Find<ViewModels::Element>("Beaker");
+    GetEngine().GetFocusManager()->Focus(&beaker, false, {Testing::Owner(), [&] { isDone = true; }});
+    Step();
+    EXPECT_TRUE(isDone);
+    EXPECT_TRUE(beaker.IsFocused());
+    EXPECT_FALSE(GetPlayerView().GetCameraController()->IsCameraAnimating);
+    RunFor(1);
+    EXPECT_THAT(GetCamera().GetTransform().GetPosition(), IsNear(eye));
+}
+
 TEST_F(PlayerSettingsTest, ClassicFocusFliesToTheFocusCameraAndFinishesOnlyOnArrival) {
     StartLab(R"(NavigationMode="Classic")");
     PlayerView& view = GetPlayerView();
