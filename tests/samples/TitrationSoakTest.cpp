@@ -3710,18 +3710,38 @@ protected:
         return Save();
     }
 
-    /// Resumes the lab from `checkpoint` and clicks what it asks for, which begins `move`.
-    void ClickFromTheCheckpoint(const std::string& checkpoint, const std::string& move) {
+    /// Resumes the lab from `checkpoint` and clicks what it asks for, which begins `move`: by the pointer, or,
+    /// `byHistory`, by the walkthrough's click for that task, which a step of the lab makes, and which has begun the
+    /// move at the end of the frame that it gives back in.
+    void ClickFromTheCheckpoint(const std::string& checkpoint, const std::string& move, bool byHistory = false) {
         WriteCheckpoint(checkpoint);
-        Open(true);
+        if (byHistory) {
+            const std::string walkthrough = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
+            std::smatch replay;
+            ASSERT_TRUE(
+                std::regex_search(walkthrough, replay, std::regex{"<Replay Task=\"" + move + "\">[\\s\\S]*?</Replay>"}))
+                << "The walkthrough does not click for " << move;
+            _options.ReplayFile = (Testing::TempFolder() / "click-of-a-history.xml").string();
+            File::Write(_options.ReplayFile, "<PlayHistoryModel RandomSeed=\"1\"><Replays>" + replay.str() +
+                                                 "</Replays></PlayHistoryModel>");
+        }
+        // The history clicks as soon as the lab lets it.
+        Open(true, byHistory);
+        _options.ReplayFile.clear();
         ASSERT_EQ(OpenTask(), move);
+        // It clicks once the hands rest, which a hand that holds something may not as the lab opens.
+        if (byHistory) {
+            ASSERT_TRUE(RunUntil([] { return !IsAnyHandBusy(); }, 5)) << "The hands did not rest" << Trail();
+            ASSERT_TRUE(RunUntil([] { return IsAnyHandBusy(); }, 5)) << "The history did not click for " << move;
+            return;
+        }
         const std::optional<Vector2> point = PointOfNext();
         ASSERT_TRUE(point) << move;
         AimedClick(*point);
     }
 
-    MoveFrames FramesOf(const std::string& checkpoint, const std::string& move) {
-        ClickFromTheCheckpoint(checkpoint, move);
+    MoveFrames FramesOf(const std::string& checkpoint, const std::string& move, bool byHistory = false) {
+        ClickFromTheCheckpoint(checkpoint, move, byHistory);
         const std::string before = PlacesNow();
         MoveFrames frames;
         for (int frame = 0; frame < MostFramesInStep; ++frame) {
@@ -3742,15 +3762,17 @@ protected:
     /// Saves the lab that went on after a click on `move` at the end of each frame from `from` to before `to`; each
     /// save is resumed and played on frame by frame beside the lab that went on. Gives how many of the saves held the
     /// move under way.
-    int CompareSavesOfFrames(const std::string& checkpoint, const std::string& move, int from, int to) {
+    int CompareSavesOfFrames(const std::string& checkpoint, const std::string& move, int from, int to,
+                             bool byHistory = false) {
         int heldTheMove = 0;
         for (int frame = from; frame < to && !HasFailure(); ++frame) {
-            ClickFromTheCheckpoint(checkpoint, move);
+            ClickFromTheCheckpoint(checkpoint, move, byHistory);
             if (HasFailure()) {
                 break;
             }
             RunFrames(frame);
-            const std::string why = Format("{0} frames into the move of {1}", frame, move);
+            const std::string why =
+                Format("{0} frames into the move of {1}{2}", frame, move, byHistory ? " that a history clicked" : "");
             const std::string saved = SaveWithoutPendingStep();
             heldTheMove += HasHandMoveUnderWay(saved) ? 1 : 0;
             Note(frame, "save, play on, resume " + why);
@@ -3817,6 +3839,26 @@ TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWe
     const MoveFrames frames = FramesOf(checkpoint, move);
     ASSERT_FALSE(HasFailure());
     EXPECT_GT(CompareSavesOfFrames(checkpoint, move, 0, frames.Contact), 10)
+        << "Few saves came before the hand had got there";
+}
+
+using TitrationHistoryMoveTest = TitrationHandMoveTest;
+
+/// Seed 29 at 3,000 events, with the soak trying a hand's move again at once: the walkthrough's history clicked the
+/// acid for the pipette, and the lab was saved at the end of that frame. A click of a history, as an action of the
+/// lab's, is made in a fixed step, which comes before the frame's update: the hand's view began its move there, and
+/// took its first stretch in that frame, while the lab counts a move's time from its next step, as for a click of
+/// the learner's in the frame's update, whose move the view first takes a stretch of in the next frame. The save said
+/// no time yet, and the resumed lab, whose hand made the move again from its start, rested a step after the lab that
+/// went on. Each move that the bench asks for, clicked by the walkthrough and saved at every frame until the hand has
+/// got there, shows frame by frame what the lab that went on shows.
+TEST_P(TitrationHistoryMoveTest, AMoveThatAHistoryClickedSavedAtAnyFrameIsTheMoveOfTheLabThatWentOn) {
+    const std::string move = HandMoveOf(GetParam());
+    const std::string checkpoint = CheckpointBefore(move);
+    ASSERT_FALSE(HasFailure());
+    const MoveFrames frames = FramesOf(checkpoint, move, true);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(CompareSavesOfFrames(checkpoint, move, 0, frames.Contact, true), 10)
         << "Few saves came before the hand had got there";
 }
 
@@ -4489,6 +4531,9 @@ INSTANTIATE_TEST_SUITE_P(Drifts, TitrationDriftTest, testing::Range<uint64_t>(0,
                          [](const testing::TestParamInfo<uint64_t>& drift) { return DriftNames.at(drift.param); });
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(0, HandMoveCases), NameOfHandMove);
+
+INSTANTIATE_TEST_SUITE_P(Moves, TitrationHistoryMoveTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
+                         NameOfHandMove);
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationWayBackTest, testing::Range<uint64_t>(0, HandMoveCases), NameOfHandMove);
 

@@ -53,4 +53,8 @@ int GetFrameCount() {
     return FrameClock::Current().FrameCount;
 }
 
+bool IsInFixedStep() {
+    return FrameClock::Current().IsInFixedStep;
+}
+
 } // namespace Kelvo::Time

@@ -19,5 +19,8 @@ void SetFixedDeltaTime(float seconds);
 float GetTimeScale();
 void SetTimeScale(float scale);
 int GetFrameCount();
+/// Whether a fixed step runs. What it sets going is updated from this frame on, where what the frame's update sets
+/// going is updated from the next.
+bool IsInFixedStep();
 
 } // namespace Kelvo::Time

@@ -12,6 +12,8 @@
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Layers.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "settings/ISetup.h"
@@ -75,43 +77,76 @@ ViewModels::Player& PlayerView::GetPlayerViewModel() const {
 
 void PlayerView::ForwardHandRequests() {
     Player& player = GetPlayerViewModel();
-    player.OnDropObject += {this, [this](HandType hand, Ptr<ViewModels::Placeholder> target, bool isTrashing,
-                                         Callback onDropped, Callback onDone) {
-                                const Ptr<ElementView> targetView =
-                                    target ? Cast<ElementView>(target->GetView()) : nullptr;
-                                GetHandView(hand).DropCurrentObject(targetView ? targetView->GetGameObject() : nullptr,
-                                                                    isTrashing, onDropped, onDone);
-                            }};
+    player.OnDropObject +=
+        {this, [this](HandType hand, Ptr<ViewModels::Placeholder> target, bool isTrashing, Callback onDropped,
+                      Callback onDone) {
+             TakeUpInTheFrame([=, this] {
+                 const Ptr<ElementView> targetView = target ? Cast<ElementView>(target->GetView()) : nullptr;
+                 GetHandView(hand).DropCurrentObject(targetView ? targetView->GetGameObject() : nullptr, isTrashing,
+                                                     onDropped, onDone);
+             });
+         }};
     player.OnPickUpObject +=
         {this, [this](HandType hand, Ptr<ViewModels::Element> element, Callback onPickup, Callback onDone) {
-             GetHandView(hand).PickupObject(ObjectOfView(element), onPickup, onDone);
+             TakeUpInTheFrame([=, this] { GetHandView(hand).PickupObject(ObjectOfView(element), onPickup, onDone); });
          }};
-    player.OnMoveToObject += {this, [this](HandType hand, Ptr<ViewModels::Element> element, std::string stateName,
-                                           float repeatCount, Callback onDone) {
-                                  GetHandView(hand).MoveToObject(ObjectOfView(element), stateName, repeatCount, onDone);
-                              }};
-    player.OnReverseHand +=
-        {this, [this](HandType hand, Callback onReversed) { GetHandView(hand).ReverseHand(onReversed); }};
-    player.OnPourContent += {this, [this](HandType hand, Ptr<ViewModels::Container> target, HandType targetHand,
-                                          Callback onPour, Callback onDone) {
-                                 const Ptr<HandView> targetHandView =
-                                     targetHand == HandType::Unknown ? nullptr : Ptr<HandView>(GetHandView(targetHand));
-                                 GetHandView(hand).PourContent(ObjectOfView(target), targetHandView, onPour, onDone);
+    player.OnMoveToObject +=
+        {this, [this](HandType hand, Ptr<ViewModels::Element> element, std::string stateName, float repeatCount,
+                      Callback onDone) {
+             TakeUpInTheFrame(
+                 [=, this] { GetHandView(hand).MoveToObject(ObjectOfView(element), stateName, repeatCount, onDone); });
+         }};
+    player.OnReverseHand += {this, [this](HandType hand, Callback onReversed) {
+                                 TakeUpInTheFrame([=, this] { GetHandView(hand).ReverseHand(onReversed); });
                              }};
+    player.OnPourContent +=
+        {this, [this](HandType hand, Ptr<ViewModels::Container> target, HandType targetHand, Callback onPour,
+                      Callback onDone) {
+             TakeUpInTheFrame([=, this] {
+                 const Ptr<HandView> targetHandView =
+                     targetHand == HandType::Unknown ? nullptr : Ptr<HandView>(GetHandView(targetHand));
+                 GetHandView(hand).PourContent(ObjectOfView(target), targetHandView, onPour, onDone);
+             });
+         }};
     player.OnPrepareToPourContent +=
         {this, [this](HandType hand, Ptr<ViewModels::Container> target, Callback onReady, Callback onDone) {
-             GetHandView(hand).PrepareToPourContent(ObjectOfView(target), onReady, onDone);
+             TakeUpInTheFrame(
+                 [=, this] { GetHandView(hand).PrepareToPourContent(ObjectOfView(target), onReady, onDone); });
          }};
-    player.OnStreaking += {this, [this](HandType hand, Ptr<ViewModels::Element> element, Vector3 pointer) {
-                               GetHandView(hand).StartFollowingMouse(ObjectOfView(element), pointer);
-                           }};
+    player.OnStreaking +=
+        {this, [this](HandType hand, Ptr<ViewModels::Element> element, Vector3 pointer) {
+             TakeUpInTheFrame([=, this] { GetHandView(hand).StartFollowingMouse(ObjectOfView(element), pointer); });
+         }};
     player.OnCancelHandAnimation +=
-        {this, [this](HandType hand, Callback onFinish) { GetHandView(hand).CancelHandAnimation(onFinish); }};
+        {this, [this](HandType hand, Callback onFinish) {
+             TakeUpInTheFrame([=, this] { GetHandView(hand).CancelHandAnimation(onFinish); });
+         }};
     player.OnReturnHand += {this, [this](HandType hand, std::string from, Callback onReturned) {
-                                GetHandView(hand).ReturnFrom(from, onReturned);
+                                TakeUpInTheFrame([=, this] { GetHandView(hand).ReturnFrom(from, onReturned); });
                             }};
     player.DescribeWayBackFromHere +=
         {this, [this](HandType hand) { return GetHandView(hand).DescribeWayBackFromHere(); }};
+    Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::Update, {this, &PlayerView::TakeUpTheStepsRequests});
+}
+
+// A fixed step runs before the frame's update, so a tween that a request began there would take its first stretch in
+// this frame, where the same request made by the learner's click takes it in the next; and the lab counts a move's
+// time in its steps, from the step after the request either way.
+void PlayerView::TakeUpInTheFrame(std::function<void()> request) {
+    if (!Kelvo::Time::IsInFixedStep() && _requestsOfTheStep.empty()) {
+        request();
+        return;
+    }
+    _requestsOfTheStep.push_back(std::move(request));
+}
+
+void PlayerView::TakeUpTheStepsRequests() {
+    // A request may ask for another, which comes in its turn.
+    for (std::size_t index = 0; index < _requestsOfTheStep.size(); ++index) {
+        const std::function<void()> request = _requestsOfTheStep[index];
+        request();
+    }
+    _requestsOfTheStep.clear();
 }
 
 void PlayerView::ForwardCameraRequests() {
@@ -595,6 +630,8 @@ void PlayerView::RemoveImageEffects() const {
 }
 
 void PlayerView::Destroy() {
+    Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::Update, {this, &PlayerView::TakeUpTheStepsRequests});
+    _requestsOfTheStep.clear();
     if (const Ptr<GameObject> object = GetGameObject()) {
         object->Destroy();
     }

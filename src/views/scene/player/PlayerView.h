@@ -101,6 +101,12 @@ public:
 
 private:
     void ForwardHandRequests();
+    /// Passes a request on to the hands in the frame's update, where a click of the learner's asks: a request that a
+    /// fixed step makes, as a click of a play history or an action of the lab's, waits for it, and so does every one
+    /// after it until then. A hand's move then sets out in the same frame whatever asked for it, and a save taken
+    /// meanwhile holds as much of it as a lab resumed from it makes again.
+    void TakeUpInTheFrame(std::function<void()> request);
+    void TakeUpTheStepsRequests();
     void ForwardCameraRequests();
     std::string DescribeHandsFrame() const;
     void RemakeInHandsFrame(const std::string& frameText, const Callback& remake);
@@ -129,6 +135,7 @@ private:
     Weak<Components::ExtendedUICamera> _eventCamera;
     Weak<Kelvo::GameObject> _handsRoot;
     std::optional<std::vector<Weak<HandView>>> _handViews;
+    std::vector<std::function<void()>> _requestsOfTheStep;
     bool _isPlayerShown = false;
     bool _isReportingLookAngle = false;
 };
