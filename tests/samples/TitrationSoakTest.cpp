@@ -3451,6 +3451,50 @@ TEST_P(TitrationOwnSaveTest, ASaveThatTheLabTookItselfAmidAStepIsResumedAsTheLab
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
+/// The sample saves itself after its film and after each list that waits for a condition, never amid them: no run had a
+/// save of the lab's own while a film played or a `WaitForCondition` waited. Here its document saves there too: a
+/// trigger saves a second after the list that follows the salt's pour has begun to wait for it to dissolve, and the
+/// list that shows the film waits a while and saves. The walkthrough resumes the first save as the lab opens, as it
+/// does each of the lab's own saves on its way, since its history may act in the frame of the save; it stops at the
+/// film, and the lab, left alone from there, saves itself amid the film: that save is resumed beside the lab that went
+/// on, and the two are compared in step.
+using TitrationOwnSaveAmidTest = TitrationSoakTest;
+
+TEST_P(TitrationOwnSaveAmidTest, ASaveThatTheLabTookItselfAmidAWaitForAConditionOrAFilmIsTheLabThatWentOn) {
+    const std::filesystem::path document = Lab / "Engine_Titration.xml";
+    std::string text = File::ReadAllText(document.string());
+    const std::string film = R"(<ShowMedia Source="Neutralization" IsKivtabVisible="false" IsReplayable="false" />)";
+    const std::string triggers = R"(<Trigger Comments="Plots a point once the flask has settled after each addition">)";
+    ASSERT_TRUE(Text::Contains(text, film) && Text::Contains(text, triggers)) << "The sample has changed";
+    text = Text::Replace(text, film, film + R"(<Wait Duration="6" /><Save />)");
+    text =
+        Text::Replace(text, triggers,
+                      R"(<Trigger Comments="Saves while the salt dissolves"><Conditions>)"
+                      R"(<DataCondition Target="{FieldValue Outcome}" Comparison="Equals" Value="Dissolving" />)"
+                      R"(<DataCondition Target="{FieldValue IsShowingTheOutcome}" Comparison="Equals" Value="true" />)"
+                      R"(</Conditions><Actions><Wait Duration="1" /><Save /></Actions></Trigger>)" +
+                          triggers);
+    File::Write(document.string(), text);
+    const std::string waiting = "the action WaitForCondition";
+    FollowTheWalkthrough(0, false, "a media");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(_ownSavedAmid[waiting], 0) << "The lab did not save itself amid " << waiting << Trail();
+    ASSERT_THAT(RunningActions(), testing::Contains("a media")) << "The walkthrough left the lab elsewhere" << Trail();
+    const int compared = _ownSavesCompared;
+    const int inStep = _ownSavesInStep;
+    WatchOwnSaves(true);
+    const bool isSaved = RunUntil([&] { return _ownSave.has_value() || HasFailure(); }, 10);
+    WatchOwnSaves(false);
+    ASSERT_TRUE(isSaved && _ownSave) << "The lab did not save itself amid the film" << Trail();
+    EXPECT_GT(_ownSavedAmid["a media"], 0) << "The lab's own save came after the film" << Trail();
+    ResumeFromTheLabsOwnSave(0);
+    EXPECT_EQ(_ownSavesCompared, compared + 1) << Trail();
+    EXPECT_EQ(_ownSavesInStep, inStep + 1) << "The save amid the film was not compared in step" << Trail();
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveAmidTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
 /// A lab saved while its film plays, at its start, early, half way and near its end, is resumed, and the learner clicks
 /// Skip at once, the pointer moved onto it from beside as a learner aims, or resting where it rested on Skip at the
 /// save: Skip is on the screen from the resume's first frame, and the first click on it skips the film rather than
