@@ -140,7 +140,9 @@ def dropper_bottle():
 
 
 def pipette():
-    """A bulb pipette with its filler. Its closure faces down, so it draws from what it is dipped into."""
+    """A bulb pipette with its filler. Its closure faces down, so it draws from what it is dipped into; it stands 9 cm
+    above the tip, which dips as far under the mouth of the bottle and of the flask, so that the hand that holds the
+    pipette by its filler over them stays under the pH meter."""
     body = [(0.0012, 0), (0.0038, 0.02, 0.004), (0.0038, 0.075, 0.008), (0.0135, 0.092, 0.008), (0.0135, 0.145, 0.008),
             (0.0038, 0.162, 0.008), (0.0038, 0.205)]
     filler = lathe([(0, 0.198), (0.007, 0.198, 0.002), (0.007, 0.21, 0.004), (0.024, 0.225, 0.014), (0.024, 0.255, 0.014),
@@ -153,7 +155,7 @@ def pipette():
     content = lathe([(0, 0.07), *((r - 0.001, *rest) for r, *rest in body[2:6]), (0.0028, 0.18), (0, 0.18)], 20)
     # Pointed at by its bulb, a little within it: a box as wide as its filler along the whole pipette would stand far
     # out beside the thin stem, over the bin and the rack.
-    template = vessel("Pipette", parts, content, 0.0105, 0.278, grip=(0.022, 0.235), mouth=closure(0.045, is_facing_down=True))
+    template = vessel("Pipette", parts, content, 0.0105, 0.278, grip=(0.022, 0.235), mouth=closure(0.09, is_facing_down=True))
     template.children = [child for child in template.children if child.name != "Shadow"]
     return template
 

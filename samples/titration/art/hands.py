@@ -19,6 +19,11 @@ PINCHING = ((0, 3, 3), ((0.014, 0.034, -0.04), (0.009, 0.046, -0.018), (0.013, 0
 
 TABLET_WIDTH, TABLET_HEIGHT = 0.39, 0.29
 
+# Where each hand rests, from the point that the player holds the hands at before the eye.
+RIGHT_HAND_AT_REST = (0.29, 0.135, 0.15)
+# That point, from the eye, and the hands' upward turn there.
+HANDS_BEFORE_THE_EYE, HANDS_RAISED_BY = (0, -0.35, 0.51185083), 20
+
 
 def finger(height, length, radius, bends):
     path, heading = [(0.048, height * 0.8, -0.03), (0.046, height, 0.018)], 0
@@ -103,7 +108,7 @@ def rig(name, side, at, parts, morph, arm):
 
 def hands():
     mesh, wrist, elbow = sleeve()
-    right, right_clips = rig("RightHand", "Right", (0.29, 0.135, 0.15), hand(OPEN), hand(CLOSED),
+    right, right_clips = rig("RightHand", "Right", RIGHT_HAND_AT_REST, hand(OPEN), hand(CLOSED),
                              sleeve_node(mesh, wrist, elbow))
     left, left_clips = rig("LeftHand", "Left", (-0.29, 0.135, 0.15), holding_tablet(hand(OPEN)),
                            holding_tablet(hand(PINCHING)),

@@ -3,7 +3,8 @@
 import math
 
 import glassware
-from geometry import block, cylinder, joined, lathe, sphere, tube
+import hands
+from geometry import add, block, cylinder, joined, lathe, rotate, sphere, tube
 from gltf import Clip, Node, box_collider, component, shape_collider
 from materials import FLAT, GLASS, GLASS_RIM, GLAZED, MATTE, PLASTIC, SHADOW, STEEL, shadow
 
@@ -150,6 +151,16 @@ def pipette_rack(x, z):
     return Node("Rack", at=(x, BENCH_TOP, z), parts={PLASTIC: frame.painted(WHITE), SHADOW: shadow(0.13, 0.14).moved(z=0.012)})
 
 
+def hand_placement(eye, pitch, moved_by):
+    """Where the right hand rests while the learner works at a bench seen from `eye` with the view turned down by
+    `pitch`: `moved_by` from where it rests before the eye, in the hands' own frame. Its ways from there to the bench
+    and back run straight, where the ways home to its rest before the eye swing about the point that the hands are
+    held at, up across what hangs on the wall at the bench's middle."""
+    held = add(eye, rotate(hands.HANDS_BEFORE_THE_EYE, (pitch, 0, 0)))
+    turn = (pitch - hands.HANDS_RAISED_BY, 0, 0)
+    return Node("HandPlacement", at=add(held, rotate(add(hands.RIGHT_HAND_AT_REST, moved_by), turn)), turn=turn)
+
+
 def station(name, x, viewpoint, children):
     """Its origin is on the floor, far enough from the camera for the hands to stay in view."""
     colliders = [box_collider((1.4, 0.86, 0.74), (0, 0.46, 0.02)), box_collider((1.4, 0.6, 0.01), (0, 1.2, WALL))]
@@ -169,9 +180,12 @@ def titration_bench():
     # high enough that the label of the flask, which reaches up and to the left, stays under it once the flask stands
     # on the tile.
     flask_spot, eye = (-0.04, -0.07), (1.36, -1.1)
-    viewpoint = camera("SceneCamera", (flask_spot[0], eye[0], eye[1]),
-                       (aimed_past(BENCH_TOP + glassware.FLASK_HEIGHT, eye[0], flask_spot[1] - eye[1]), 0, 0), 48)
+    pitch = aimed_past(BENCH_TOP + glassware.FLASK_HEIGHT, eye[0], flask_spot[1] - eye[1])
+    viewpoint = camera("SceneCamera", (flask_spot[0], eye[0], eye[1]), (pitch, 0, 0), 48)
     return station("TitrationBench", -0.85, viewpoint, [
+        # Lower and nearer the middle than before the eye, so that the hand's ways up to the acid and the flask, with
+        # the pipette that it holds raised to show whole at home, pass left of the pH plot and under it.
+        hand_placement((flask_spot[0], *eye), pitch, (-0.1, -0.1, 0)),
         waste_bin(-0.56, 0.16),
         pipette_rack(-0.43, 0.04),
         spot("PipetteSpot", -0.43, 0.04, lift=0.013),

@@ -341,10 +341,12 @@ void SixenseHandController::BendTheForearm() {
     }
     forearm->SetLocalRotation(_forearmRotation);
     // The elbow is held where it stands with the hand at home, as the model is now drawn (mirrored or turned with a
-    // controller): it goes with the player, not with the hand, and at home the forearm is drawn as it is made.
-    const Vector3 inHand = hand.InverseTransformPoint(elbow->GetPosition());
-    const Vector3 atRest = parent->TransformPoint(GetRestPosition() + _initialControllerRotation *
-                                                                          Vector3::Scale(hand.GetLocalScale(), inHand));
+    // controller): it goes with the player, not with the hand, and at home the forearm is drawn as it is made. At a
+    // focused element's hand placement, home is there.
+    const Vector3 inHand = Vector3::Scale(hand.GetLocalScale(), hand.InverseTransformPoint(elbow->GetPosition()));
+    const Vector3 atRest = _isUsingCustomPosition
+                               ? GetCustomPosition() + _customControllerRotation * inHand
+                               : parent->TransformPoint(GetRestPosition() + _initialControllerRotation * inHand);
     const Vector3 wrist = forearm->GetPosition();
     const Vector3 drawn = elbow->GetPosition() - wrist;
     const Vector3 wanted = atRest - wrist;
@@ -584,7 +586,7 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, c
     Kelvo::Transform& transform = GetTransform();
     const Vector3 startPosition = isCustom ? transform.GetPosition() : transform.GetLocalPosition();
     const Quaternion startRotation = isCustom ? transform.GetRotation() : transform.GetLocalRotation();
-    const Vector3 endPosition = home ? *home : isCustom ? _customControllerPosition : GetRestPosition();
+    const Vector3 endPosition = home ? *home : GetHome();
     const Quaternion endRotation = isCustom ? _customControllerRotation : _initialControllerRotation;
     const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
     return AnimateHand(instant,
@@ -614,6 +616,25 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, c
 }
 
 Vector3 SixenseHandController::GetRestPosition() const {
+    return ShowingWhatItHolds(_initialControllerPosition, _initialControllerRotation);
+}
+
+Vector3 SixenseHandController::GetCustomPosition() const {
+    const Ptr<Kelvo::Transform> parent = GetTransform().GetParent();
+    if (!parent) {
+        return _customControllerPosition;
+    }
+    const Vector3 local = parent->InverseTransformPoint(_customControllerPosition);
+    const Vector3 shown = ShowingWhatItHolds(local, parent->GetRotation().Inverse() * _customControllerRotation);
+    // Unmoved, it is the placement itself, to the last bit.
+    return shown == local ? _customControllerPosition : parent->TransformPoint(shown);
+}
+
+Vector3 SixenseHandController::GetHome() const {
+    return _isUsingCustomPosition ? GetCustomPosition() : GetRestPosition();
+}
+
+Vector3 SixenseHandController::ShowingWhatItHolds(Vector3 position, Quaternion rotation) const {
     const Ptr<GameObject> held = _holdingObject;
     const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
     const Ptr<Zemra::Zarar::ViewModels::Placeholder> placeholder = _placeholder;
@@ -621,10 +642,9 @@ Vector3 SixenseHandController::GetRestPosition() const {
     // A hand that follows a controller rests nowhere of its own; the tablet has its own places, lowered at the edge
     // of the view and raised before the eye.
     if (!held || !eye || FindFollower() || (hand && hand->IsHoldingKivtab())) {
-        return _initialControllerPosition;
+        return position;
     }
-    return HeldInView::RestPositionShowing(*eye, GetTransform(), *held, _initialControllerPosition,
-                                           _initialControllerRotation);
+    return HeldInView::RestPositionShowing(*eye, GetTransform(), *held, position, rotation);
 }
 
 bool SixenseHandController::IsTooFar(const GameObject& target) const {
@@ -806,7 +826,7 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
     // Where the hand is going is worked out from what shows of the held object now, which a hand placed anew does not
     // show yet.
     if (!home) {
-        home = _isUsingCustomPosition ? _customControllerPosition : GetRestPosition();
+        home = GetHome();
     }
     TellOfWayBack(*home);
     StopStayingOnTarget();
@@ -832,7 +852,7 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
     }
     _isAnimatingMovement = false;
     if (_isUsingCustomPosition) {
-        StayOnTarget([this] { return !_isAnimatingMovement; }, _customControllerPosition, _customControllerRotation);
+        StayOnTarget([this] { return !_isAnimatingMovement; }, *home, _customControllerRotation);
     }
     Call(onReversed);
     _reverseRoutine = nullptr;
@@ -895,7 +915,7 @@ std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& 
     _isTargetingSelf = isSelf;
     // A hand saved before it set out works out where it rests as the live one does as it sets out.
     if (Count == PoseCount) {
-        return _isUsingCustomPosition ? _customControllerPosition : GetRestPosition();
+        return GetHome();
     }
     return Vector3{v[7], v[8], v[9]};
 }

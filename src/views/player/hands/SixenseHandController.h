@@ -221,8 +221,15 @@ private:
     /// holds, the forearm swung with each roll of a pour up over the vessel poured from and out across the view.
     void BendTheForearm();
     Ptr<Zemra::Zarar::Components::HandFollowGvrController> FindFollower() const;
-    /// Where the hand goes home to: the rest pose's position, moved for what the hand holds to stay in view.
+    /// The rest pose's position, local to the hand's parent, moved for what the hand holds to stay in view.
     Vector3 GetRestPosition() const;
+    /// A focused element's hand placement, in the world, moved as the rest pose is.
+    Vector3 GetCustomPosition() const;
+    /// Where the hand goes home to: the hand placement while one is in use, else the rest pose's position.
+    Vector3 GetHome() const;
+    /// `position`, local to the hand's parent, moved for what the hand holds to stay in view with the hand there
+    /// turned by `rotation`.
+    Vector3 ShowingWhatItHolds(Vector3 position, Quaternion rotation) const;
     /// Stores the handle before the first step, so that a routine which ends at once leaves it clear.
     void StartHandRoutine(Routine& handle, Routine routine);
     bool IsRunning(const Routine& handle) const;
