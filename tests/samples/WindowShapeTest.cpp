@@ -2088,8 +2088,9 @@ std::string NameOfTheRoad(const testing::TestParamInfo<QuestionOnTheBench>& road
 }
 
 const std::string PourIntoTheFlask = "(pour the beaker into the flask)";
-/// A click on the thing named after this whose hands are looked at only once they rest: the pipette's, whose hand
-/// on its ways to and from the rack, the acid, the flask and the bin crosses the pH plot and the meter (README).
+/// A click on the thing named after this whose hands are looked at only once they rest: the flask that the pipette
+/// empties into, where the sleeve of the hand that holds it over the flask lies over the lower left corner of the pH
+/// plot, and the glove and the pipette pass over the plot's left edge on their way up and down (README).
 const std::string UnwatchedOnItsWay = "(unwatched on its way) ";
 /// As `PourByDragging`, each drag rolling the bottle over as far as a drag can.
 const std::string PourByDraggingAllTheWay = "(pour by dragging all the way)";
@@ -2518,16 +2519,14 @@ std::vector<QuestionOnTheBench> EveryRoadWithItsReadingsInEveryWindow() {
     const std::vector<QuestionOnTheBench> roads{
         {"Titration",
          "Titration",
-         {UnwatchedOnItsWay + "Pipette", UnwatchedOnItsWay + "Acid", UnwatchedOnItsWay + "Flask",
-          UnwatchedOnItsWay + "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker", PourIntoTheFlask, "BeakerSpot",
-          "Flask", "TileSpot", TapUntilTheQuestion},
+         {"Pipette", "Acid", UnwatchedOnItsWay + "Flask", "Bin", "Indicator", "Flask", "IndicatorSpot", "Beaker",
+          PourIntoTheFlask, "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
          {"Monitor", "Meter"},
          {}},
         {"TitrationByKeys",
          "Titration",
-         {UnwatchedOnItsWay + "Pipette", UnwatchedOnItsWay + "Acid", UnwatchedOnItsWay + "Flask",
-          UnwatchedOnItsWay + "Bin", "Indicator", PourIntoTheFlaskAtOnce, "IndicatorSpot", "Beaker",
-          PourIntoTheFlaskAtOnce, "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
+         {"Pipette", "Acid", UnwatchedOnItsWay + "Flask", "Bin", "Indicator", PourIntoTheFlaskAtOnce, "IndicatorSpot",
+          "Beaker", PourIntoTheFlaskAtOnce, "BeakerSpot", "Flask", "TileSpot", TapUntilTheQuestion},
          {"Monitor", "Meter"},
          {}},
         {"Solutions",
