@@ -696,7 +696,7 @@ std::string DifferenceOf(const std::string& firstSaved, const std::string& secon
             for (std::size_t index = 0; index < savedAttributes.size(); ++index) {
                 const auto& [name, value] = savedAttributes[index];
                 const std::string& now = resumedAttributes[index].second;
-                const bool isPlaceOfAHand = name == "MoveWayBackFrom" || name == "RestPlace";
+                const bool isPlaceOfAHand = name == "MoveWayBackFrom" || name == "RestPlace" || name == "RestPlacement";
                 if (!IsSameValue(value, now) && !(isPlaceOfAHand && IsSamePlaceOfAHand(value, now)) &&
                     !IsOnTheWay(now, value, laterAttributes[index].second) &&
                     !(isAlone && (isSameTime(value, now) || isDrawnAnew(name, value, now))) &&

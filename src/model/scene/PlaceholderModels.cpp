@@ -128,6 +128,13 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
             "Kept by a save: where the hand's view last sent the hand to rest, which depends on what it holds and on "
             "where it came back from; the resumed hand rests there.",
             "0.2 -0.3 0.4"});
+    type.Attribute("RestPlacement", &HandModel::RestPlacement)
+        .With(DescriptionAttribute{
+            "Kept by a save taken while the hand's home is at a focused element's hand placement: the placement's "
+            "position and turn in the world, and where the hand's view last sent the hand to rest there, moved for "
+            "what it holds to show. The resumed hand has its home there and rests there, and the focus that the lab "
+            "comes back to does not send it there again.",
+            "-0.7 1.09 1.31 -0.11 0 0 0.99 -0.7 1.1 1.31"});
 }
 
 std::string HandModel::GetMoveSecondsSerialized() const {

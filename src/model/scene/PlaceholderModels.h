@@ -96,6 +96,8 @@ public:
     OptionalText MoveWayBackFrom;
     /// Where the hand's view last sent it to rest.
     OptionalText RestPlace;
+    /// The focused element's hand placement that the hand's home is at, and where at it the hand was last sent to rest.
+    OptionalText RestPlacement;
 
     std::string GetMoveSecondsSerialized() const;
     void SetMoveSecondsSerialized(std::string_view text);

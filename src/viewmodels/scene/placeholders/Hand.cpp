@@ -114,6 +114,14 @@ void Hand::SetRestPlace(const std::string& place) {
     GetModel<Model::HandModel>().RestPlace = place.empty() ? OptionalText() : OptionalText(place);
 }
 
+std::string Hand::GetRestPlacement() const {
+    return GetModel<Model::HandModel>().RestPlacement.value_or("");
+}
+
+void Hand::SetRestPlacement(const std::string& placement) {
+    GetModel<Model::HandModel>().RestPlacement = placement.empty() ? OptionalText() : OptionalText(placement);
+}
+
 bool Hand::IsHoldingKivtab() const {
     return _player && _player->IsKivtab(GetCurrentElement());
 }

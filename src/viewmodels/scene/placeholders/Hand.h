@@ -40,6 +40,10 @@ public:
     /// resumed hand rests where the hand of the lab that went on rests.
     std::string GetRestPlace() const;
     void SetRestPlace(const std::string& place);
+    /// As `GetRestPlace`, while the hand's home is at a focused element's hand placement: the placement and where the
+    /// hand rests at it, or nothing.
+    std::string GetRestPlacement() const;
+    void SetRestPlacement(const std::string& placement);
 
     bool IsHoldingKivtab() const;
     /// That of the held element's first screen, or null.

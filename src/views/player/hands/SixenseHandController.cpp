@@ -882,14 +882,30 @@ void SixenseHandController::TellOfWayBack(Vector3 home) const {
     if (!hand || !Zemra::Zarar::ViewModels::Engine::HasDefault()) {
         return;
     }
-    // A home taken from a focused element's hand placement lies in the world, and goes with the focus.
-    if (!_isUsingCustomPosition) {
+    // A home taken from a focused element's hand placement lies in the world, and is kept with the placement.
+    if (_isUsingCustomPosition) {
+        TellOfPlacement(home);
+    } else {
         hand->SetRestPlace(TextOf({home.x, home.y, home.z}));
     }
     if (const Ptr<Zemra::Zarar::ViewModels::Player> player =
             Zemra::Zarar::ViewModels::Engine::GetDefault().GetPlayer()) {
         player->SetOutBack(hand->GetHandType(), DescribeWayBack(home));
     }
+}
+
+void SixenseHandController::TellOfPlacement(Vector3 home) const {
+    const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
+    if (!hand) {
+        return;
+    }
+    if (!_isUsingCustomPosition) {
+        hand->SetRestPlacement("");
+        return;
+    }
+    const Vector3 at = _customControllerPosition;
+    const Quaternion turn = _customControllerRotation;
+    hand->SetRestPlacement(TextOf({at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w, home.x, home.y, home.z}));
 }
 
 std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& from) {
@@ -921,6 +937,9 @@ std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& 
 }
 
 void SixenseHandController::RestWhereItRested() {
+    if (RestAtThePlacement()) {
+        return;
+    }
     const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
     const std::string place = hand ? hand->GetRestPlace() : "";
     const std::vector<std::string> words = Text::Split(place, ' ', Text::SplitOptions::RemoveEmpty);
@@ -933,14 +952,46 @@ void SixenseHandController::RestWhereItRested() {
     GetTransform().SetLocalRotation(_initialControllerRotation);
 }
 
+bool SixenseHandController::RestAtThePlacement() {
+    const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
+    const std::vector<std::string> words =
+        Text::Split(hand ? hand->GetRestPlacement() : "", ' ', Text::SplitOptions::RemoveEmpty);
+    constexpr std::size_t Count = 10;
+    const std::optional<std::vector<float>> values = words.size() == Count ? NumbersOf(words, Count) : std::nullopt;
+    if (!values) {
+        return false;
+    }
+    const std::vector<float>& v = *values;
+    const Quaternion turn{v[3], v[4], v[5], v[6]};
+    if (std::abs(std::sqrt(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z + turn.w * turn.w) - 1) > 1e-3f) {
+        return false;
+    }
+    _customControllerPosition = {v[0], v[1], v[2]};
+    _customControllerRotation = turn;
+    _isUsingCustomPosition = true;
+    _isPlacementResumed = true;
+    if (const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager) {
+        focusManager->AddTransitionWatcher({this, &SixenseHandController::OnFocusedElementChanged});
+    }
+    // The tablet has places of its own, which its hand's view tweens it to.
+    if (!_isAnimatingMovement && !hand->IsHoldingKivtab()) {
+        const Vector3 home{v[7], v[8], v[9]};
+        GetTransform().SetPositionAndRotation(home, turn);
+        StayOnTarget([this] { return !_isAnimatingMovement; }, home, turn);
+    }
+    return true;
+}
+
 void SixenseHandController::WriteRestAfterThePour() {
     const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
     const Ptr<Zemra::Zarar::Interfaces::IEngine> engine = _savingEngine;
     const Ptr<Zemra::Zarar::Interfaces::IPouringManager> pouring = engine ? engine->GetPouringManager() : nullptr;
-    // Once the mode has ended the hand is on its way back, which the save keeps with where it goes home to. A home at
-    // a focused element's hand placement goes with the focus, as `TellOfWayBack` keeps it.
-    if (!hand || !pouring || !pouring->IsPouringModeActive() || !IsRunning(_pouringModeRoutine) ||
-        _isUsingCustomPosition) {
+    // Once the mode has ended the hand is on its way back, which the save keeps with where it goes home to.
+    if (!hand || !pouring || !pouring->IsPouringModeActive() || !IsRunning(_pouringModeRoutine)) {
+        return;
+    }
+    if (_isUsingCustomPosition) {
+        TellOfPlacement(GetCustomPosition());
         return;
     }
     const Vector3 home = GetRestPosition();
@@ -1507,10 +1558,16 @@ void SixenseHandController::OnFocusedElementChangingFinished() {
 }
 
 void SixenseHandController::ApplyCustomPosition(Vector3 position, Quaternion rotation) {
+    // A resumed hand whose home the save kept at this placement rests there, or is on the way back there that the save
+    // kept, as the focus that the lab comes back to sent it there already.
+    const bool isResumedHere = std::exchange(_isPlacementResumed, false) && _isUsingCustomPosition &&
+                               _customControllerPosition == position && _customControllerRotation == rotation;
     _customControllerPosition = position;
     _customControllerRotation = rotation;
     _isUsingCustomPosition = true;
-    ReverseHand(nullptr);
+    if (!isResumedHere) {
+        ReverseHand(nullptr);
+    }
     if (const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager) {
         focusManager->AddTransitionWatcher({this, &SixenseHandController::OnFocusedElementChanged});
     }
@@ -1518,6 +1575,8 @@ void SixenseHandController::ApplyCustomPosition(Vector3 position, Quaternion rot
 
 void SixenseHandController::RemoveCustomPosition() {
     _isUsingCustomPosition = false;
+    _isPlacementResumed = false;
+    TellOfPlacement({});
     ReverseHand(nullptr);
     if (const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager) {
         focusManager->RemoveTransitionWatcher({this, &SixenseHandController::OnFocusedElementChanged});

@@ -193,8 +193,14 @@ private:
     /// Puts the hand where `DescribeWayBack` said it stood, and gives where it went home to; none for a text that says
     /// nowhere.
     std::optional<Vector3> PlaceAt(const std::string& from);
+    /// Keeps the hand's home at a focused element's hand placement, `home` where at it the hand goes to rest, for a
+    /// save; without one in use, that the home is no placement.
+    void TellOfPlacement(Vector3 home) const;
     /// A resumed hand rests where the hand of the saved lab had last been sent to rest, for what it held.
     void RestWhereItRested();
+    /// As `RestWhereItRested` for a home that the save kept at a hand placement: takes up the placement and rests
+    /// there; false where the save kept none.
+    bool RestAtThePlacement();
     /// A save keeps no pour, and a lab resumed from one taken in pouring mode has its hand at rest at once: where the
     /// way back that the pour's end begins would take it in the view that the save keeps.
     void WriteRestAfterThePour();
@@ -260,6 +266,8 @@ private:
     Vector3 _initialControllerPosition;
     Quaternion _initialControllerRotation;
     bool _isUsingCustomPosition = false;
+    /// The placement in use was taken up from a save, before the focus that the lab comes back to told of it.
+    bool _isPlacementResumed = false;
     Vector3 _customControllerPosition;
     Quaternion _customControllerRotation;
     Weak<Kelvo::GameObject> _currentTargetObject;
