@@ -146,9 +146,11 @@ def burette_stand(x, z, eye):
 
 
 def pipette_rack(x, z):
+    """Its shadow reaches a little beyond its foot: the label of the acid beside it, by keys in a 4:3 window, stands
+    between the foot of the rack and the score's card below, and a wider patch would lie under the label."""
     frame = block(0.07, 0.012, 0.08).moved(0, 0.006, 0.012) + block(0.012, 0.185, 0.008, 0.002).moved(0, 0.1, 0.04)
     frame += joined(block(0.006, 0.006, 0.055, 0.002).moved(side, 0.19, 0.016) for side in (-0.008, 0.008))
-    return Node("Rack", at=(x, BENCH_TOP, z), parts={PLASTIC: frame.painted(WHITE), SHADOW: shadow(0.13, 0.14).moved(z=0.012)})
+    return Node("Rack", at=(x, BENCH_TOP, z), parts={PLASTIC: frame.painted(WHITE), SHADOW: shadow(0.11, 0.11).moved(z=0.012)})
 
 
 def hand_placement(eye, pitch, moved_by):
