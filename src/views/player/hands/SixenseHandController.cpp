@@ -1549,6 +1549,12 @@ void SixenseHandController::AnimateHandStreaking(Ptr<GameObject> currentElement,
 
 void SixenseHandController::OnFocusedElementChangingFinished() {
     const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager;
+    // A change begun before the hand hears of this end, as the moves that a resumed lab makes again once its view has
+    // come back to the saved focus, leaves this focus already, and its own end places the hand: taken up here, the
+    // placement would hold the hand at a bench that the view has left.
+    if (focusManager && focusManager->IsFocusInProgress()) {
+        return;
+    }
     const Ptr<Zemra::Zarar::ViewModels::Focusable> focused = focusManager ? focusManager->GetFocusedObject() : nullptr;
     const Ptr<Zemra::Zarar::Views::FocusableView> view =
         focused ? Cast<Zemra::Zarar::Views::FocusableView>(focused->GetView()) : nullptr;
