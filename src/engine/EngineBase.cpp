@@ -296,6 +296,9 @@ void EngineBase::Describe(TypeBuilder<EngineBase>& type) {
 void EngineBase::Init(Model::EngineModel& model, const Collaborators& collaborators) {
     // The engine's own fields and triggers are made by the base, and already ask for these.
     _setup = collaborators.Setup;
+    // A save is what the lab itself made as it ran, and comes back as the lab was: what waited there for an object
+    // that came while it ran refuses it again, and is told again, with the object whole.
+    Core::HierarchicalDictionary::SetSubscriberFailuresTold(_setup->IsResume());
     _iocContainer = collaborators.IoCContainer;
     _expressionFactory = Make<MarkupExtensions::MarkupExtensionFactory>(this);
     CreateCollections();

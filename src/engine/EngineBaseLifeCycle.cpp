@@ -190,6 +190,9 @@ void EngineBase::AssignDefaultTooltipFormatter() {
 
 void EngineBase::OnInitialized() {
     _isInitialized = true;
+    // What the author wrote has been read whole: from now on an object that comes while the lab runs is registered
+    // whole, whatever waits for it refuses.
+    Core::HierarchicalDictionary::SetSubscriberFailuresTold(true);
     Initialized();
 }
 
@@ -256,6 +259,7 @@ void EngineBase::Destroy() {
         pauseManager->Release();
     }
     Super::Destroy();
+    Core::HierarchicalDictionary::SetSubscriberFailuresTold(false);
     // Whatever still follows the layers of a container of this engine is let go of with it.
     Helpers::ReactionHelper::ForceDisposeTrackers();
 }

@@ -377,7 +377,10 @@ TEST_F(BindingTest, AChainFromAPropertyOfAnyValueReadsWhatItsBindingsWouldGive) 
     engine->Set(Thing::AnyProperty, Value());
     EXPECT_THAT(changes, ElementsAre("0>2.5", "2.5>0"));
     EXPECT_THROW(engine->Set(Thing::AnyProperty, "many"), Exception);
-    EXPECT_EQ(second.GetValueAnyType(Thing::VolumeProperty), Value("many"));
+    // The first refuses the text and keeps the number it held, and the second reads what its binding gives of that:
+    // neither reads a text, which no number can be.
+    EXPECT_EQ(first.GetValueAnyType(Thing::VolumeProperty), Value(0.0));
+    EXPECT_EQ(second.GetValueAnyType(Thing::VolumeProperty), Value(0.0));
 }
 
 TEST_F(BindingTest, AMiddleStepMayGoAndComeBack) {

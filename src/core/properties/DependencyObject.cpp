@@ -606,6 +606,9 @@ Value DependencyObject::GetValueAnyType(const DependencyProperty& property) cons
         return ApplyConverter(property, property.GetDefaultValue());
     }
     if (slot->HasExpression) {
+        if (slot->IsValueRefused) [[unlikely]] {
+            return ApplyConverter(property, slot->GetStoredValue(property));
+        }
         // A ring of bindings comes round to the property it began at: a read that does finds the value stored
         // there, and what it makes of that is the value after one more turn of the ring; an expression that works
         // its value out anew has none meanwhile, and would read as nothing. Where the property is still being

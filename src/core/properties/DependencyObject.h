@@ -513,6 +513,8 @@ private:
     /// Reads the expression and stores its value, up to publication.
     PendingChange TakeMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
     PendingChange ReadAndStoreMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
+    /// As `TakeMarkupExtensionValue`, and marks whether the property refused the value.
+    PendingChange TakeRefusing(const DependencyProperty& property, Slot& slot);
     static const Value* FindForwardedValue(const DependencyProperty& property, const Slot& slot);
     /// Stores the change of a slot whose one handler is a binding's relay into the property that the binding feeds,
     /// as the binding and its target would: false, with nothing done, where the relay does not hold.

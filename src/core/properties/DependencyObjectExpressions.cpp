@@ -49,6 +49,7 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
     markupExtension->Changed += {this, &DependencyObject::OnMarkupExtensionChanged};
     slot.MakeExpressionExtras().Expression = markupExtension;
     slot.HasExpression = true;
+    slot.IsValueRefused = false;
     // The value is the expression's from now on, even where it equals the one that was inherited.
     slot.IsInherited = false;
     ListPropertyWithMarkupExtension(property);
@@ -67,6 +68,7 @@ void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property)
     }
     const Ref<MarkupExtension> markupExtension = std::exchange(slot->GetExpressionExtras().Expression, nullptr);
     slot->HasExpression = false;
+    slot->IsValueRefused = false;
     markupExtension->Changed -= {this, &DependencyObject::OnMarkupExtensionChanged};
     UnlistPropertyWithMarkupExtension(property);
     InvalidateForwardedProperties();
@@ -179,12 +181,25 @@ void DependencyObject::RefuseValueOfAnotherType(const DependencyProperty& proper
 
 void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot) {
     const MarkupExtension& markupExtension = *slot.GetExpression();
-    if (PendingChange pending = TakeMarkupExtensionValue(property, slot); pending.IsToPublish) {
+    if (PendingChange pending = TakeRefusing(property, slot); pending.IsToPublish) {
         Publish(slot, pending.Change);
     }
     if (markupExtension.IsOneTime() && slot.GetExpression() == &markupExtension && markupExtension.HasValue() &&
         !markupExtension.GetValue().IsNull()) {
         RemoveMarkupExtension(property);
+    }
+}
+
+// What refuses the value, a value of another type or a converter that cannot make one, leaves the property with what
+// it held, and it reads as that, not as what it refused, until its expression gives a value that it takes.
+DependencyObject::PendingChange DependencyObject::TakeRefusing(const DependencyProperty& property, Slot& slot) {
+    try {
+        PendingChange pending = TakeMarkupExtensionValue(property, slot);
+        slot.IsValueRefused = false;
+        return pending;
+    } catch (...) {
+        slot.IsValueRefused = true;
+        throw;
     }
 }
 

@@ -171,6 +171,8 @@ struct DependencyObject::Slot {
     bool IsGivenUp : 1 = false;
     /// The property's value is still to be made when needed, as the code of a property without a slot says.
     bool IsLeftToMake : 1 = false;
+    /// The property refused the last value of its expression, and reads as what it holds until it takes another.
+    bool IsValueRefused : 1 = false;
     /// Counts the stores, so that publication can tell that a handler stored nothing.
     std::uint32_t StoreCount = 0;
     std::unique_ptr<SlotExtras, SlotExtrasDeleter> Extras;

@@ -1,5 +1,7 @@
 #include "core/scopes/HierarchicalDictionary.h"
 
+#include "foundation/logging/DebugHelper.h"
+
 #include <algorithm>
 
 namespace Zemra::Zarar::Core {
@@ -18,7 +20,19 @@ Chain Without(Chain chain, const Chain& other) {
     return chain;
 }
 
+struct SubscriberFailures {
+    bool AreTold = false;
+};
+
 } // namespace
+
+void HierarchicalDictionary::SetSubscriberFailuresTold(bool areTold) {
+    Global<SubscriberFailures>().AreTold = areTold;
+}
+
+bool HierarchicalDictionary::AreSubscriberFailuresTold() {
+    return Global<SubscriberFailures>().AreTold;
+}
 
 void HierarchicalDictionary::Describe(TypeBuilder<HierarchicalDictionary>& type) {
     type.Member("Parent", &HierarchicalDictionary::GetParent)
@@ -160,7 +174,16 @@ void HierarchicalDictionary::PublishChange(const std::string& key) {
     if (!listeners) {
         return;
     }
-    listeners->Subscribers();
+    if (AreSubscriberFailuresTold()) {
+        // The fault is the subscriber's, such as a binding whose element refuses what the new object brings it: the
+        // object itself is registered whole, and those after it hear of it too.
+        listeners->Subscribers.RaiseToEach([&](const std::exception_ptr& failure) {
+            DebugHelper::LogError(LogCategory::ContentOrArt,
+                                  Format("What waits for the id '{0}' refused its change.", key), failure);
+        });
+    } else {
+        listeners->Subscribers();
+    }
     for (const auto& [position, child] : Children(listeners->InterestedChildren)) {
         if (child && !child->ContainsOwnKey(key)) {
             child->PublishChange(key);

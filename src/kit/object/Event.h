@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -252,6 +253,19 @@ public:
     void operator()(Detail::Passed<Args>... arguments) const {
         ForEach(
             [&](const Detail::BoundHandler& handler) { handler.Call<void, Detail::Passed<Args>...>(arguments...); });
+    }
+
+    /// Raises the event to every handler, also past one that throws: `failed` takes each failure as it comes, and
+    /// may throw it on to end the raise there.
+    template <class Failed>
+    void RaiseToEach(Failed failed, Detail::Passed<Args>... arguments) const {
+        ForEach([&](const Detail::BoundHandler& handler) {
+            try {
+                handler.Call<void, Detail::Passed<Args>...>(arguments...);
+            } catch (...) {
+                failed(std::current_exception());
+            }
+        });
     }
 
     /// Raises the event once and forgets its handlers first, so that they may subscribe anew.
