@@ -1810,6 +1810,49 @@ protected:
         ClickOnDesktop();
         return underIt;
     }
+    /// The learner answers, presses Continue with the mouse and rests the pointer there, perhaps clicking on. The end's
+    /// page rises on the tablet as the view turns back from the question, its Put away where Continue was: nothing of
+    /// it lights up or takes a click, in a stream of clicks too, until the learner aims at it, by moving the pointer a
+    /// pixel or, having read the page, by a press in place.
+    void ExpectTheEndRisenUnderTheContinueToWaitForAnAim(Testing::TakingAim aim) {
+        const auto& quiz = RaiseTheQuestion();
+        AnswerByAnAimedClick(AnswersIn(GetParam()), quiz);
+        ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
+        RunSeconds(0.5);
+        const std::array<Vector3, 4> next = CornersOf(ObjectOf("NextButton"));
+        const Vector2 pixel = PixelOf((next[0] + next[2]) / 2);
+        const Vector2 continueAt{pixel.x, GetParam().y - 1 - pixel.y};
+        PointOnDesktop(continueAt + Vector2{3, 0});
+        PointOnDesktop(continueAt);
+        RunFrames(2);
+        const auto isLeft = [] { return !LeftHand().IsKivtabEnlarged() || Kelvo::Application::IsQuitRequested(); };
+        HoldOnDesktop(true);
+        RunFrames(1);
+        HoldOnDesktop(false);
+        for (int click = 0; click < 4; ++click) {
+            RunSeconds(0.33);
+            HoldOnDesktop(true);
+            RunFrames(1);
+            HoldOnDesktop(false);
+        }
+        ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 3))
+            << "Continue did not end the lab";
+        EXPECT_FALSE(isLeft()) << "a click in the stream that pressed Continue left the end's page unread";
+        ASSERT_TRUE(ObjectOf("PutAwayButton").IsActiveInHierarchy());
+        EXPECT_THAT(Testing::WhatDiffersFromWhatTakesAClick({.Nudge =
+                                                                 [&] {
+                                                                     PointOnDesktop(continueAt + Vector2{1, 0});
+                                                                     RunFrames(1);
+                                                                 },
+                                                             .Hold =
+                                                                 [&](bool isPressed) {
+                                                                     HoldOnDesktop(isPressed);
+                                                                     RunFrames(1);
+                                                                 },
+                                                             .IsTaken = isLeft},
+                                                            aim),
+                    testing::IsEmpty());
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameOfWindowSize);
@@ -2073,6 +2116,14 @@ TEST_P(FirstLabWindowTest, TheQuestionRisenUnderTheClicksLightsOnlyOnceAPressInP
     ASSERT_NO_FATAL_FAILURE(ClickInPlaceAtTheJugUntilTheQuestionRises());
     RunSeconds(0.5);
     ExpectTheQuestionRisenUnderTheClicksToWaitForAnAim(TheQuestion(), Testing::TakingAim::PressingInPlace);
+}
+
+TEST_P(FirstLabWindowTest, TheEndRisenUnderThePressedContinueLightsOnlyOnceAMoveAimsAtIt) {
+    ExpectTheEndRisenUnderTheContinueToWaitForAnAim(Testing::TakingAim::MovingByAPixel);
+}
+
+TEST_P(FirstLabWindowTest, TheEndRisenUnderThePressedContinueLightsOnlyOnceAPressInPlaceAfterReadingAimsAtIt) {
+    ExpectTheEndRisenUnderTheContinueToWaitForAnAim(Testing::TakingAim::PressingInPlace);
 }
 
 /// Plays the bench up to taking the jug, and counts each click that the player's camera sends into the lab, taken or

@@ -6,6 +6,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/tween/Tween.h"
+#include "platform/widgets/events/UICamera.h"
 #include "views/performance/CustomQuality.h"
 #include "views/player/cameras/CameraLerp.h"
 #include "views/player/relative/MouseOrbit.h"
@@ -232,6 +233,8 @@ bool ClassicCameraController::JoinMoveUnderWay(Ptr<Kelvo::Camera> toCamera, Ptr<
 }
 
 void ClassicCameraController::OnLerpUpdate() {
+    // The move is the program's: what it brings under the resting pointer, the learner has not aimed at.
+    Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
     AlignHandsToCamera();
     if (const Ptr<Kelvo::Transform> camera = CameraTarget) {
         if (const Ptr<Kelvo::Camera> component = camera->GetComponent<Kelvo::Camera>()) {
@@ -345,6 +348,8 @@ void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float du
                                                  double takenUpAt) {
     Kelvo::Transform& camera = *CameraTarget;
     StopTurns();
+    // The turn is the program's: what it brings under the resting pointer, the learner has not aimed at.
+    Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
     if (duration < Kelvo::Mathf::Epsilon) {
         camera.SetEulerAngles(angles);
         OnCameraTurned();
@@ -358,7 +363,11 @@ void ClassicCameraController::RotateCameraAngles(Kelvo::Vector3 angles, float du
                             .Time = duration,
                             .TakenUpAt = takenUpAt,
                             .Ease = Kelvo::EaseType::OutCubic,
-                            .OnUpdate = {this, &ClassicCameraController::AlignHandsToCamera},
+                            .OnUpdate = {this,
+                                         [this] {
+                                             Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
+                                             AlignHandsToCamera();
+                                         }},
                             .OnComplete = {this, [this] {
                                                _turn.reset();
                                                const Callback turned = std::exchange(_turnCompleted, nullptr);

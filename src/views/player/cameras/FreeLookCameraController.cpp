@@ -11,7 +11,6 @@
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
-#include "platform/widgets/events/UICamera.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -329,10 +328,6 @@ bool FreeLookCameraController::TurnTowardsSpeaker() {
 // of one another the view, the tablet or the things of the place may not stand where they will: the turn is weighed
 // here, once a frame, when none of them is under way.
 void FreeLookCameraController::OnUpdate() {
-    // The turn aside is the program's, and aims the resting pointer at nothing that it brings or keeps under it.
-    if (IsAlive(_turnAside.Get())) {
-        Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
-    }
     if (_questionTurn != QuestionTurn::Wanted || !IsReadyToTurnAside()) {
         return;
     }
@@ -705,7 +700,6 @@ void FreeLookCameraController::TurnToSee(const Kelvo::Camera& camera, Kelvo::Vec
     };
     const Kelvo::Vector3 angles = eye.GetEulerAngles();
     _lookRestoredInFrame.reset();
-    Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
     _turnAside = _mouseLook->RotateCamera(
         {angles.x - (height(seen) - height(wanted)), angles.y + bearing(seen) - bearing(wanted), 0});
 }

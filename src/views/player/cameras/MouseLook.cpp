@@ -188,15 +188,21 @@ void MouseLook::StopTurn(Kelvo::GameObject& object) {
 Weak<Kelvo::Tween> MouseLook::RotateCamera(Kelvo::Vector3 angles, const Callback& onTurned) {
     Kelvo::GameObject& object = GetGameObject();
     StopTurn(object);
+    Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
     return &Kelvo::Tween::RotateTo(object, angles,
                                    {.Name = std::string(ResetTweenName),
                                     .Time = RotateTime,
                                     .Ease = Kelvo::EaseType::InOutSine,
-                                    .OnUpdate = {this, &MouseLook::RaiseCameraRotated},
+                                    .OnUpdate = {this, &MouseLook::StepTurn},
                                     .OnComplete = {this, [this, onTurned] {
                                                        CameraRotated();
                                                        onTurned();
                                                    }}});
+}
+
+void MouseLook::StepTurn() {
+    Kelvo::UICamera::HoldAimWhileTheViewTurnsByItself();
+    CameraRotated();
 }
 
 void MouseLook::ResetZoom() {

@@ -69,7 +69,8 @@ private:
     static bool IsDragHeld();
     void Zoom(const Kelvo::Touch& first, const Kelvo::Touch& second);
     void StopDragging();
-    void RaiseCameraRotated() { CameraRotated(); }
+    /// A step of the program's own turn: what it brings under the resting pointer, the learner has not aimed at.
+    void StepTurn();
 
     Weak<Kelvo::Camera> _camera;
     Kelvo::Vector2 _lastPos;
