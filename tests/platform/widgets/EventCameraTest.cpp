@@ -1,10 +1,14 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
+#include "platform/scene/Loop.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/events/Dragging.h"
 #include "platform/widgets/events/UICamera.h"
+#include "support/Testing.h"
 #include "support/WidgetTest.h"
+
+#include <memory>
 
 namespace Kelvo {
 namespace {
@@ -215,7 +219,9 @@ TEST_F(EventCamera, AWidgetThatComesUnderTheRestingPointerTakesNoClickUntilThePo
 
 /// A widget that changes its meaning in place, as a button whose DOWNLOAD turns into START, takes a click only once the
 /// pointer has moved onto it again, at whatever step of a click the change comes; a change of another widget, or of a
-/// window beside the pointer, takes nothing of a click aimed meanwhile.
+/// window beside the pointer, takes nothing of a click aimed meanwhile. A move or a finger's landing that the frame of
+/// the change reads after the change was made before it, as a move onto CANCEL in the frame whose fixed step ends the
+/// download: the learner aimed at what was there.
 TEST_F(EventCamera, AWidgetRenewedInPlaceTakesNoClickUntilThePointerMovesAndOneElsewhereLeavesTheAim) {
     const Vector2 spot = OnScreen({});
     Recorder& aimed = AddTarget({});
@@ -223,11 +229,57 @@ TEST_F(EventCamera, AWidgetRenewedInPlaceTakesNoClickUntilThePointerMovesAndOneE
     window.SetLayer(Layers::GUI);
     window.GetTransform().SetParent(Root->GetTransform(), false);
     Recorder& other = AddHitArea(window, {300, 0}, 100, 100).AddComponent<Recorder>();
+    // What a frame does before it reads the input fed for it, in its first phase.
+    const auto atTheFrameStart = std::make_shared<std::function<void()>>();
+    Loop::Subscribe(Loop::Phase::BeginFrame, {Testing::Owner(), [atTheFrameStart] {
+                                                  if (*atTheFrameStart) {
+                                                      std::exchange(*atTheFrameStart, {})();
+                                                  }
+                                              }});
+    const auto pressAndLetGo = [] {
+        InputFeed::SetMouseButton(0, true);
+        RunFrames();
+        InputFeed::SetMouseButton(0, false);
+        RunFrames();
+    };
     const struct {
         const char* Moment;
         /// Runs the step of the click at which the change comes.
         std::function<void(const std::function<void()>&)> Click;
     } moments[] = {
+        {"in the frame that reads the move onto it, from elsewhere",
+         [&](const std::function<void()>& change) {
+             Pointer::MoveTo(spot + Vector2{0, 200});
+             InputFeed::MoveMouse(spot);
+             *atTheFrameStart = change;
+             RunFrames();
+             pressAndLetGo();
+         }},
+        {"in the frame that reads a move within it",
+         [&](const std::function<void()>& change) {
+             InputFeed::MoveMouse(spot + Vector2{0, 2});
+             *atTheFrameStart = change;
+             RunFrames();
+             pressAndLetGo();
+         }},
+        {"in the frame that reads a finger landing on it",
+         [&](const std::function<void()>& change) {
+             InputFeed::SetTouch(0, spot, TouchPhase::Began);
+             *atTheFrameStart = change;
+             RunFrames();
+             InputFeed::SetTouch(0, spot, TouchPhase::Ended);
+             RunFrames(3);
+         }},
+        {"in the frame that reads the move onto it and the press",
+         [&](const std::function<void()>& change) {
+             Pointer::MoveTo(spot + Vector2{0, 200});
+             InputFeed::MoveMouse(spot);
+             InputFeed::SetMouseButton(0, true);
+             *atTheFrameStart = change;
+             RunFrames();
+             InputFeed::SetMouseButton(0, false);
+             RunFrames();
+         }},
         {"as the pointer comes to rest",
          [&](const std::function<void()>& change) {
              change();

@@ -42,6 +42,10 @@ struct PointerState {
     Weak<GameObject> UnaimedWidget;
     /// Since when the pointer has rested on that widget with no button down.
     float UnaimedQuietSince = 0;
+    /// What changed in place in the frame `RenewedFrame`: a move that this frame reads was made before the change,
+    /// whichever comes first within the frame, and aims at nothing of it.
+    std::vector<Weak<const GameObject>> Renewed;
+    int RenewedFrame = -1;
     /// The rays of the event cameras through the mouse at the last pass in which it was on the screen, and whether
     /// it has moved since the last cast.
     std::vector<Ray> MouseRays;

@@ -37,6 +37,15 @@ bool IsWidget(const GameObject& object) {
     return object.GetComponent<UIWidget>() || object.GetComponentInParent<UIPanel>();
 }
 
+/// Whether what the pointer hits changed in place in this frame, after the input that the frame reads was given.
+bool IsRenewedSinceTheInput(const Ptr<GameObject>& hit) {
+    const PointerState& state = PointerState::Get();
+    return hit && state.RenewedFrame == Time::GetFrameCount() &&
+           std::ranges::any_of(state.Renewed, [&](const Weak<const GameObject>& changed) {
+               return changed && hit->GetTransform().IsChildOf(changed->GetTransform());
+           });
+}
+
 /// Whether a widget that came under the resting mouse, and is none of `pressed`'s own, lies over it. Under a crosshair
 /// the view aims, and whatever it rests on is reached.
 bool IsCoveredUnderTheRestingMouse(const GameObject& pressed) {
@@ -228,6 +237,11 @@ void UICamera::NotifyHover(Ptr<GameObject> target, bool isOver) {
 
 void UICamera::RenewAim(const GameObject& changed) {
     PointerState& state = PointerState::Get();
+    // The input that this frame reads was given before it began: a move onto what changed was aimed at what it was.
+    if (std::exchange(state.RenewedFrame, Time::GetFrameCount()) != Time::GetFrameCount()) {
+        state.Renewed.clear();
+    }
+    state.Renewed.emplace_back(changed);
     // A change elsewhere, as of a page behind the window in front, takes nothing of a click aimed at the window.
     const Ptr<GameObject> hit = state.MouseHit;
     if (hit && hit->GetTransform().IsChildOf(changed.GetTransform())) {
@@ -460,7 +474,7 @@ void UICamera::HoldAimWhileTheViewTurnsByItself() {
 Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
     PointerState& state = PointerState::Get();
     const float now = Time::GetRealtimeSinceStartup();
-    if (std::exchange(state.HasMouseAimed, false)) {
+    if (std::exchange(state.HasMouseAimed, false) && !IsRenewedSinceTheInput(hit)) {
         state.UnaimedWidget = nullptr;
     } else if (hit && hit != state.MouseHit && IsWidget(*hit)) {
         // It rose, opened or came in place where the learner was resting the pointer, perhaps still clicking at
@@ -504,7 +518,9 @@ void UICamera::ProcessTouches() {
         finger.delta = touch.Position - finger.pos;
         finger.pos = state.LastPosition = touch.Position;
         Raycast(Vector3::FromXY(touch.Position));
-        finger.last = std::exchange(finger.current, state.LastHitObject);
+        // A finger lands where it aims, at what was shown before this frame changed it in place.
+        const Ptr<GameObject> hit = state.LastHitObject.Get();
+        finger.last = std::exchange(finger.current, isNew && IsRenewedSinceTheInput(hit) ? nullptr : hit);
         {
             const CurrentPointer current(finger, touch.FingerId);
             ProcessPointer(isNew, isEnded, touch.Phase == TouchPhase::Canceled);

@@ -120,9 +120,9 @@ public:
     /// What `changed` shows has changed in place, as the next page of a dialogue under its Continue button: like a
     /// widget that came under the resting mouse, what lies there is reached and lights up only once the mouse has
     /// moved, the view has turned or a press begins there after the mouse has rested unclicked for long enough to read
-    /// it; a press held on a widget of
-    /// `changed` since before clicks nothing when let go, and Return presses nothing there that an earlier click chose.
-    /// A mouse aimed at something else keeps its aim.
+    /// it. A move that the frame of the change reads was made before the change, and counts for none. A press held on a
+    /// widget of `changed` since before clicks nothing when let go, and Return presses nothing there that an earlier
+    /// click chose. A mouse aimed at something else keeps its aim.
     static void RenewAim(const GameObject& changed);
     /// The program turns the view by itself in this frame and the next, as to make room beside a raised screen: what
     /// that brings under the resting pointer, or keeps under it while its ray turns, the learner has not aimed at.
