@@ -2508,6 +2508,52 @@ TEST_F(LauncherRoadTest, AnUpdateCancelledAtAnyOfItsStepsKeepsTheLabAsItPlayed) 
     EXPECT_EQ(now, beside);
 }
 
+/// An update that ends in the frame whose pointer comes onto CANCEL, where RESUME then stands, or onto DOWNLOADING,
+/// which turns into START: the download ends in a fixed step of the frame, which reads the move only after it, while
+/// the learner moved to what was shown. The click that follows at once, meant for what was there, resumes and starts
+/// nothing, where it once took the learner into the lab in the middle of the menu's work; the page offers both, and a
+/// click aimed anew starts the lab.
+TEST_F(LauncherRoadTest, AClickMeantForCancelOrDownloadingAsTheUpdateEndsResumesAndStartsNothing) {
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    ASSERT_TRUE(DownloadFromItsPage(abc));
+    File::Write(Kelvo::Application::GetPersistentDataPath() + "/abc/autosave.xml", "<Engine/>");
+    const struct {
+        const char* Aimed;
+        Weak<Kelvo::UIButton> Button;
+    } rows[] = {
+        {"CANCEL", Controller->description->cancelButton},
+        {"DOWNLOADING", Controller->description->mainButton},
+    };
+    for (const auto& [aimed, button] : rows) {
+        SCOPED_TRACE(aimed);
+        (void)Api.PublishNewVersion(abc.Id, {{"Localizations/readme.txt", Format("after {0}", aimed)}});
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+        ClickOn(Controller->description->mainButton->GetGameObject());
+        ASSERT_EQ(MainButtonText(), "DOWNLOADING");
+        // The pointer moves over the button by a pixel in every frame, until the update has ended in one of them.
+        const Kelvo::Vector2 middle = OnScreen(button->GetGameObject());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (int frame = 0; MainButtonText() == "DOWNLOADING" && std::chrono::steady_clock::now() < deadline; ++frame) {
+            Kelvo::InputFeed::MoveMouse(middle + Kelvo::Vector2{static_cast<float>(frame % 2), 0});
+            (void)Kelvo::WebRequest::WaitForActivity(TimeSpan::FromMilliseconds(5));
+            RunFrames(1);
+        }
+        ASSERT_EQ(MainButtonText(), "START");
+        const int scenes = SimulationScenes;
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunFrames(3);
+        EXPECT_EQ(SimulationScenes, scenes) << "the click meant for " << aimed << " began the lab";
+        ASSERT_TRUE(Controller) << "the menu is gone";
+        EXPECT_EQ(MainButtonText(), "START");
+        EXPECT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf()) << "no RESUME";
+    }
+    EXPECT_TRUE(StartsTheLab());
+}
+
 /// A download that fails while the learner looks at another lab's page, or at the catalogue, is told as one that
 /// fails on its own page is, where the snackbar once only faded away without a word; GO TO SIMULATION then opens
 /// the page of the lab that failed, which offers its download again, and closes the other lab's text if it was open.
