@@ -476,7 +476,9 @@ echo "The later process is $(sed 's/.*) //; s/ .*//' "/proc/$running/stat")."
 /// The script that tries the launcher against the stand-in of the web API ends the stand-in with the launcher, and
 /// never a later process that was given the stand-in's number once the stand-in had ended on its own: the shell reaps
 /// it as it waits for the launcher, and the number is then free for any process on the machine, which the script's last
-/// step ended. Here the later process takes the number at once, in a set of process numbers of the test's own.
+/// step ended. Here the later process takes the number at once, in a set of process numbers of the test's own. A
+/// stand-in is ended, too, when the signal comes while it is still making ready for it after saying that it is up: it
+/// then ends as the signal ends any program, with no word of its own, so what the test watches is that it runs no more.
 TEST(RunLauncherScript, EndsTheStandInWithTheLauncherAndNeverALaterProcessGivenItsNumber) {
     struct Case {
         const char* Name;
@@ -484,19 +486,23 @@ TEST(RunLauncherScript, EndsTheStandInWithTheLauncherAndNeverALaterProcessGivenI
         const char* Says;
     };
     const Case cases[] = {
-        {"the stand-in ended first", "exit 0", "The later process is [RS]\\."},
-        {"the stand-in still runs", "trap 'echo ended > \"$MARK.standin\"; exit' TERM; sleep 60 & wait",
-         "The stand-in was ended\\."},
+        {"the stand-in ended first", ": > \"$1/launcher.json\"; exit 0", "The later process is [RS]\\."},
+        {"the stand-in still runs",
+         "trap 'echo ended > \"$MARK.standin\"; exit' TERM; : > \"$1/launcher.json\"; sleep 60 & wait",
+         "The stand-in was ended by its signal\\."},
+        {"the stand-in is still making ready for the signal",
+         ": > \"$1/launcher.json\"; sleep 1; trap 'echo ended > \"$MARK.standin\"; exit' TERM; sleep 60 & wait",
+         "The stand-in runs no more\\."},
     };
     const std::filesystem::path build = Testing::TempFolder() / "build";
     std::filesystem::create_directories(build / "bin");
-    // The stand-in notes its number and that the web API is up, then does what the case says.
+    // The stand-in notes its number, then does what the case says, which tells when the web API is up.
     File::Write((build / "bin/quintor-standin").string(),
-                "#!/bin/sh\necho $$ > \"$1/standin.pid\"\n: > \"$1/launcher.json\"\neval \"$STANDIN\"\n");
+                "#!/bin/sh\necho $$ > \"$1/standin.pid\"\neval \"$STANDIN\"\n");
     // The launcher waits until the stand-in has ended and its number is free, and has a later process given it.
     File::Write((build / "bin/quintor").string(), R"(#!/bin/sh
 data=$2
-[ "$STANDIN" = "exit 0" ] || exit 0
+case $STANDIN in *"exit 0") ;; *) exit 0 ;; esac
 pid=$(cat "$data/standin.pid")
 while [ -e "/proc/$pid" ]; do sleep 0.01; done
 echo $((pid - 1)) > /proc/sys/kernel/ns_last_pid
@@ -508,16 +514,23 @@ while [ ! -e "$MARK.ready" ]; do sleep 0.01; done
     for (const char* program : {"bin/quintor-standin", "bin/quintor"}) {
         std::filesystem::permissions(build / program, std::filesystem::perms::owner_all);
     }
-    const std::string script = R"(export MARK=$2 TMPDIR=$3 STANDIN=$4
+    // A stand-in that has ended lies as a zombie until the namespace's first process, which it falls to, reaps it.
+    const std::string script = R"sh(export MARK=$2 TMPDIR=$3 STANDIN=$4
 "$1" "$5"
 echo "The script ended with $?."
 data=$(echo "$TMPDIR"/quintor-launcher-*)
-for _ in $(seq 100); do [ -e "$MARK" ] || [ -e "$MARK.standin" ] && break; sleep 0.02; done
+standin=$(cat "$data/standin.pid")
+runs() { [ -e "/proc/$1" ] && [ "$(sed 's/.*) //; s/ .*//' "/proc/$1/stat")" != Z ]; }
+for _ in $(seq 100); do
+    [ -e "$MARK" ] || [ -e "$MARK.standin" ] || { [ ! -e "$data/later.pid" ] && ! runs "$standin"; } && break
+    sleep 0.02
+done
 [ -e "$MARK" ] && echo "The later process was signalled."
-[ -e "$MARK.standin" ] && echo "The stand-in was ended."
+[ -e "$MARK.standin" ] && echo "The stand-in was ended by its signal."
+[ ! -e "$data/later.pid" ] && ! runs "$standin" && echo "The stand-in runs no more."
 [ -e "$data/later.pid" ] && echo "The later process is $(sed 's/.*) //; s/ .*//' "/proc/$(cat "$data/later.pid")/stat")."
 exit 0
-)";
+)sh";
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
         const std::filesystem::path temp = Testing::TempFolder() / Format("run-{0}", &test - cases);

@@ -54,14 +54,16 @@ int main(int argc, char** argv) {
     api.AddSimulation(std::move(lab));
     api.WatchSaves(folder);
 
+    // Ready for the signals that it names before it says that it is up: a launcher that ends at once is followed by
+    // the signal that ends the stand-in, and USR1 would otherwise end it too.
+    std::signal(SIGINT, Stop);
+    std::signal(SIGTERM, Stop);
+    std::signal(SIGUSR1, AskForNewVersion);
     const std::string settings = WriteJson(Json{{"DefaultBaseUrl", api.BaseUrl()}});
     Kit::File::WriteAtomically((folder / "launcher.json").string(), settings);
     std::cout << "The web API stands in at " << api.BaseUrl() << ". Sign in as " << Email << " with the password "
               << Password << ". \"kill -USR1 " << getpid() << "\" publishes a newer version of the lab." << std::endl;
 
-    std::signal(SIGINT, Stop);
-    std::signal(SIGTERM, Stop);
-    std::signal(SIGUSR1, AskForNewVersion);
     for (int published = 0; !isStopping;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (; published < versionsAsked; ++published) {
