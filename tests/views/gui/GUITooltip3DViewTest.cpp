@@ -4,6 +4,7 @@
 
 #include "core/IoCContainer.h"
 #include "kit/text/Text.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/Transform.h"
@@ -186,9 +187,16 @@ protected:
 
     static Kelvo::Vector2 WindowSize() { return std::get<0>(GetParam()); }
 
-    void StartTheBench() {
+    /// With the names of more bottles of that size, each an element that takes a click.
+    void StartTheBench(const std::vector<std::string>& more = {}) {
         Kelvo::Screen::SetSize(static_cast<int>(WindowSize().x), static_cast<int>(WindowSize().y));
-        for (const char* name : {"Flask", "LeftBottle", "RightBottle"}) {
+        std::vector<std::string> names{"Flask", "LeftBottle", "RightBottle"};
+        names.insert(names.end(), more.begin(), more.end());
+        std::string elements;
+        for (const std::string& name : more) {
+            elements += Format(R"(<Element Id="{0}" GameObjectId="{0}" Tooltip="{0}"/>)", name);
+        }
+        for (const std::string& name : names) {
             GameObject::Create(name).AddComponent<Kelvo::BoxCollider>().SetSize({0.2f, 0.4f, 0.2f});
         }
         std::string templates;
@@ -202,7 +210,8 @@ protected:
         StartScene(Format(R"(<Element Id="Flask" GameObjectId="Flask" Tooltip="Flask" GUITooltipId="{0}"/>)",
                           std::get<1>(GetParam()).Id) +
                        R"(<Element Id="LeftBottle" GameObjectId="LeftBottle" Tooltip="Left"/>)"
-                       R"(<Element Id="RightBottle" GameObjectId="RightBottle" Tooltip="Right"/>)",
+                       R"(<Element Id="RightBottle" GameObjectId="RightBottle" Tooltip="Right"/>)" +
+                       elements,
                    "<GUI>" + templates + "</GUI>");
     }
 
@@ -295,6 +304,70 @@ TEST_P(TooltipPlacementSweepTest, EachLabelLiesBesideItsThingInThePictureOverNon
             EXPECT_TRUE(isRead) << where << ": it is not read as the flask's";
             failures += isInside && !Overlap(label, flask) && !isOverABottle && isRead ? 0 : 1;
             ASSERT_LT(failures, 12) << "and more";
+        }
+    }
+}
+
+// A bottle drawn wholly off the picture, beyond any of its edges or behind the eye, is nothing that the learner sees:
+// the flask's label stands where it stands without it, wherever the flask is and however near the edge the bottle
+// lies, level with the label or with the flask.
+TEST_P(TooltipPlacementSweepTest, AThingDrawnWhollyOffThePictureMovesNoLabel) {
+    StartTheBench({"FarBottle"});
+    const Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+    const Kelvo::Vector2 window = WindowSize();
+    GameObject& far = *GameObject::Find("FarBottle");
+    // The bottle, 3 m off as the flask, at these points of the screen, and pushed out until no pixel of it lies in
+    // the picture: just past an edge and well past it, level with the flask and a little above or below it.
+    const Kelvo::Rect around{-2, -2, window.x + 4, window.y + 4};
+    const auto offAt = [&](Kelvo::Vector2 share, Kelvo::Vector2 out) {
+        far.GetTransform().SetPosition(camera.ScreenToWorldPoint({share.x * window.x, share.y * window.y, 3}));
+        for (int push = 0; push < 100 && Overlap(DrawnRectOfBox(far, camera), around); ++push) {
+            far.GetTransform().SetPosition(far.GetTransform().GetPosition() + Kelvo::Vector3{out.x, out.y, 0} * 0.01f);
+        }
+        return far.GetTransform().GetPosition();
+    };
+    const std::vector<Kelvo::Vector2> flaskPlaces{{0.5f, 0.5f},   {0.1f, 0.5f},  {0.9f, 0.45f}, {0.5f, 0.12f},
+                                                  {0.45f, 0.88f}, {0.08f, 0.1f}, {0.92f, 0.9f}};
+    int failures = 0;
+    for (const Kelvo::Vector2 place : flaskPlaces) {
+        PutTheFlaskAt(place);
+        std::vector<std::pair<std::string, Kelvo::Vector3>> farPlaces;
+        for (const float level : {place.y - 0.08f, place.y, place.y + 0.08f}) {
+            farPlaces.emplace_back("just past the left edge", offAt({0, level}, {-1, 0}));
+            farPlaces.emplace_back("just past the right edge", offAt({1, level}, {1, 0}));
+            farPlaces.emplace_back("far past the right edge", offAt({1.7f, level}, {1, 0}));
+        }
+        for (const float across : {place.x - 0.08f, place.x, place.x + 0.08f}) {
+            farPlaces.emplace_back("just over the top", offAt({across, 1}, {0, 1}));
+            farPlaces.emplace_back("just under the foot", offAt({across, 0}, {0, -1}));
+        }
+        farPlaces.emplace_back("behind the eye",
+                               camera.ScreenToWorldPoint({place.x * window.x, place.y * window.y, -3}));
+        for (const std::string text :
+             {"Conical flask with a pH probe", "[66ffff]Contains:\n[ffffff]Water\nSodium ions[-]"}) {
+            far.SetActive(false);
+            const Kelvo::Rect alone = HoverAndMeasure(text);
+            // Long enough apart that the label keeps to no side that it took the last time.
+            Testing::SceneTest::RunSeconds(1.6);
+            far.SetActive(true);
+            for (const auto& [where, at] : farPlaces) {
+                far.GetTransform().SetPosition(at);
+                if (camera.GetTransform().InverseTransformPoint(at).z > 0) {
+                    const Kelvo::Rect drawn = DrawnRectOfBox(far, camera);
+                    ASSERT_FALSE(Overlap(drawn, around))
+                        << where << ": the far bottle is drawn in the picture at " << drawn.ToString();
+                }
+                const Kelvo::Rect label = HoverAndMeasure(text);
+                Testing::SceneTest::RunSeconds(1.6);
+                const bool isSame = std::abs(label.x - alone.x) <= 0.5f && std::abs(label.y - alone.y) <= 0.5f &&
+                                    std::abs(label.width - alone.width) <= 0.5f &&
+                                    std::abs(label.height - alone.height) <= 0.5f;
+                EXPECT_TRUE(isSame) << "the flask at " << place.ToString() << ", a bottle " << where
+                                    << ": the label of \"" << text << "\" stands at " << label.ToString() << ", and at "
+                                    << alone.ToString() << " without the bottle";
+                failures += isSame ? 0 : 1;
+                ASSERT_LT(failures, 12) << "and more";
+            }
         }
     }
 }

@@ -325,7 +325,8 @@ std::vector<Kelvo::Rect> DrawnRectsOfWhatItHolds(const Kelvo::GameObject& object
          Kelvo::FindObjectsOfType<Helpers::Ploma::WexaRootContext>()) {
         if (&other->GetGameObject() != &object && other->GetTransform().IsChildOf(object.GetTransform()) &&
             Cast<ViewModels::Element>(other->GetDataContext())) {
-            if (const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera, picture)) {
+            if (const std::optional<Kelvo::Rect> drawn = DrawnRect(other->GetGameObject(), *other, camera, picture);
+                drawn && ShowsIn(*drawn, picture)) {
                 held.push_back(*drawn);
             }
         }
@@ -965,6 +966,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     AddTheOverlaysButtons(camera, placement);
     placement.Panels = OverlaysPanels(camera);
     _panelsSeen = placement.Panels;
+    placement.KeepToThePicture();
     FollowTheThingsAround(around);
     NoteWhereAllStands(camera, placedAmong);
     // Drawn where it was, within a pixel or two, the element has not moved for the learner.

@@ -728,6 +728,21 @@ float TooltipPlacement::ClearShareOfTheWay(Vector2 start, Vector2 end) const {
     return clear;
 }
 
+void TooltipPlacement::KeepToThePicture() {
+    const Rect picture = Picture.width > 0 && Picture.height > 0 ? Picture : View;
+    for (std::vector<Rect>* things : {&Others, &Watched, &Idle, &Held, &Pieces}) {
+        std::vector<Rect> seen;
+        for (const Rect& thing : *things) {
+            const Rect part =
+                Rect::FromMinMax(Vector2::Max(thing.Min(), picture.Min()), Vector2::Min(thing.Max(), picture.Max()));
+            if (part.width > 0 && part.height > 0) {
+                seen.push_back(part);
+            }
+        }
+        *things = std::move(seen);
+    }
+}
+
 Vector2 TooltipPlacement::Choose() const {
     const Placer placer(*this);
     const Place given{{0, 0}, placer.DrawnAt({0, 0})};

@@ -78,6 +78,11 @@ struct TooltipPlacement {
     /// toward the edges of the picture; without this, it keeps its size wherever it goes.
     std::function<Kelvo::Rect(Kelvo::Vector2)> DrawnAt;
 
+    /// Keeps of the things around only what the picture shows of each: one drawn wholly off it, as a bottle on the
+    /// bench beyond the window's edge, is nothing that the learner sees, and a label that moved for it would move for
+    /// nothing on the screen. The panels are the overlay's own, drawn in the window.
+    void KeepToThePicture();
+
     /// How far the label moves from the template's place.
     Kelvo::Vector2 Choose() const;
 
