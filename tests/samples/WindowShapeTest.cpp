@@ -7,6 +7,7 @@
 #include <ranges>
 
 #include "accessibility/KeyboardNavigationController.h"
+#include "addons/hints/HintArrow.h"
 #include "core/bindings/Binding.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "core/scopes/HierarchicalDictionary.h"
@@ -35,10 +36,12 @@
 #include "save/SaveWriter.h"
 #include "settings/ISetup.h"
 #include "support/AimedClick.h"
+#include "support/ArrowReading.h"
 #include "support/DrawingTest.h"
 #include "support/FirstLabFolder.h"
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
+#include "support/PointerSweep.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "support/Testing.h"
@@ -1308,6 +1311,163 @@ TEST_P(RoadTest, NoLabelAlongTheRoadCoversWhatTheCardAsksForNext) {
     EXPECT_EQ(step, static_cast<int>(road.Road.size()));
     EXPECT_GT(watch.Looked(), 0);
     EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
+/// The first steps of the road at each bench of the titration, by the pointer and by the keys, in windows from the
+/// smallest to the largest that the labs are played in. The first lab emphasizes nothing, and shows no arrow.
+std::vector<Carried> TheFirstStepsInEveryWindow() {
+    const std::vector<Carried> roads = {
+        {"Titration", {"Pipette", "Acid", "Flask", "Bin"}, "Road", "TitrationBench"},
+        {"Solutions", {"SaltJar", "Brine", "Brine", "SaltSpot"}, "Road", "SolutionsBench"}};
+    std::vector<Carried> plays;
+    for (const Vector2 window :
+         {Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1440, 900}, Vector2{1920, 1080}}) {
+        for (Carried each : ByMouseAndByKeys(roads)) {
+            each.Window = window;
+            plays.push_back(each);
+        }
+    }
+    return plays;
+}
+
+class HintArrowInEveryWindowTest : public CarriedThingTest {};
+
+INSTANTIATE_TEST_SUITE_P(Benches, HintArrowInEveryWindowTest, testing::ValuesIn(TheFirstStepsInEveryWindow()),
+                         NameOfCarriedInItsWindow);
+
+/// The pointer that a hint arrow shows over a thing in view, as the picture draws it: the pixels that part where it is
+/// drawn and where it is not. A learner sees it only if it is a fair size in the window, and reads it as pointing at
+/// the thing only if it stands upright with its tip on the thing's middle.
+std::vector<std::string> WhyThePointerIsNotSeen(Components::HintArrow& arrow) {
+    const Ptr<Kelvo::GameObject> pointer = arrow.GetPointer();
+    if (!pointer || !pointer->IsActiveInHierarchy()) {
+        return {};
+    }
+    const std::vector<Ptr<Kelvo::Renderer>> renderers = pointer->GetComponentsInChildren<Kelvo::Renderer>();
+    const std::vector<bool> drawn = Testing::WhereDrawn(renderers);
+    const int width = Kelvo::Screen::GetWidth();
+    const int height = Kelvo::Screen::GetHeight();
+    std::optional<Rect> box;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (drawn[static_cast<size_t>(y * width + x)]) {
+                const Rect pixel{static_cast<float>(x), static_cast<float>(y), 1, 1};
+                box =
+                    box ? Rect::FromMinMax(Vector2::Min(box->Min(), pixel.Min()), Vector2::Max(box->Max(), pixel.Max()))
+                        : pixel;
+            }
+        }
+    }
+    const std::string name = arrow.Target ? arrow.Target->GetName() : "nothing";
+    if (!box) {
+        return {Format("the pointer for the {0} is shown but not drawn", name)};
+    }
+    std::vector<std::string> faults;
+    const auto h = static_cast<float>(height);
+    // As high as a finger's breadth at arm's length, and as wide as the pointer of the mouse, in every window: about
+    // a fortieth of the window's height; and no larger than a thing of the bench.
+    if (box->height < std::max(16.0f, 0.03f * h) || box->width < 8 || box->height > 0.08f * h) {
+        faults.push_back(Format("the pointer for the {0} is drawn {1} x {2} pixels, at {3}", name, box->width,
+                                box->height, box->ToString()));
+    }
+    const Vector3 aim = Kelvo::Camera::GetMain()->WorldToScreenPoint(arrow.GetAimPoint());
+    const bool isUpright = box->height > box->width && std::abs(aim.y - box->y) <= 3 &&
+                           std::abs(aim.x - box->Center().x) <= std::max(2.0f, box->width / 6);
+    if (!isUpright) {
+        faults.push_back(Format("the pointer for the {0}, drawn at {1}, does not stand upright with its tip on its "
+                                "middle at {2}, {3}",
+                                name, box->ToString(), aim.x, aim.y));
+    }
+    return faults;
+}
+
+/// At each step of the road, by the pointer and by the keys, in every window, the pointer that the hint arrow shows
+/// over the thing that the card asks for next is drawn large enough to see, upright, its tip on the thing.
+TEST_P(HintArrowInEveryWindowTest, ThePointerOverTheNextThingIsDrawnUprightAndLargeEnoughToSee) {
+    const Carried& road = GetParam();
+    int pointers = 0;
+    std::vector<std::string> faults;
+    const auto lookAtThePointers = [&](const std::string& id) {
+        RunSeconds(1);
+        for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
+            if (arrow->GetPointer() && arrow->GetPointer()->IsActiveInHierarchy()) {
+                ++pointers;
+                Testing::CapturePicture(Format("hint-pointer-{0}-{1}-{2}-{3}", road.Lab, _isByKeys ? "keys" : "mouse",
+                                               NameOf(road.Window), id));
+                for (const std::string& fault : WhyThePointerIsNotSeen(*arrow)) {
+                    faults.push_back(Format("{0}, the card asks for the {1}: {2}", NameOf(road.Window), id, fault));
+                }
+            }
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(ComeToTheTask({}, lookAtThePointers));
+    EXPECT_GT(pointers, 0) << "no arrow showed its pointer along the road";
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+/// The titration bench by the pointer and by the keys, in a window that the learner gives other sizes while a label,
+/// the hint arrow and the task card are shown.
+class ResizedWhileShownTest : public WindowShapeTest, public testing::WithParamInterface<bool> {
+protected:
+    ResizedWhileShownTest() : WindowShapeTest({1280, 720}, GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Plays, ResizedWhileShownTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& play) { return play.param ? "keys" : "mouse"; });
+
+/// The window is dragged to each size from the smallest to the largest that the labs are played in, and back, as a
+/// learner does or as a move to a screen of another size does: once the window has its size, the label of the thing
+/// chosen or pointed at stands beside its thing for the new size, whole in the picture and over nothing else, the
+/// arrow's pointer stands on what the card asks for, upright and large enough to see in the new window, and the task
+/// card lies whole in the window.
+TEST_P(ResizedWhileShownTest, TheLabelTheArrowAndTheCardArePlacedAgainForEachNewSize) {
+    PrepareTheProgram(Testing::CopySampleLab());
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    RunSeconds(1);
+    // The card asks for the pipette, and the arrow points at it; the acid's label is up beside the rack.
+    if (_isByKeys) {
+        ASSERT_NO_FATAL_FAILURE(ChooseByKeys("Acid"));
+    } else {
+        PointAt(PixelOfThing("Acid"));
+    }
+    RunSeconds(1.5);
+    Testing::EveryLabelAtEveryFrame watch;
+    int labels = 0;
+    int pointers = 0;
+    for (const Vector2 size :
+         {Vector2{800, 600}, Vector2{1920, 1080}, Vector2{1024, 768}, Vector2{1440, 900}, Vector2{1280, 720}}) {
+        const std::string window = NameOf(size);
+        GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        ASSERT_EQ(Kelvo::Screen::GetWidth(), static_cast<int>(size.x));
+        // The label glides to its new place within a fifth of a second, and is looked at once it rests there.
+        RunSeconds(0.6);
+        watch.Watch("the window resized to " + window);
+        RunSeconds(0.3);
+        watch.Watch("");
+        Testing::CapturePicture("resized-while-shown-" + std::string(_isByKeys ? "keys-" : "mouse-") + window);
+        for (const Testing::LabelShown& label : Testing::ShownLabelsWithTheirThings()) {
+            labels += label.Thing ? 1 : 0;
+        }
+        for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
+            pointers += arrow->GetPointer() && arrow->GetPointer()->IsActiveInHierarchy() ? 1 : 0;
+            for (const std::vector<std::string>& faults :
+                 {Testing::WhyTheArrowMisleads(*arrow), WhyThePointerIsNotSeen(*arrow)}) {
+                for (const std::string& fault : faults) {
+                    ADD_FAILURE() << window << ": " << fault;
+                }
+            }
+        }
+        const std::vector<Rect> panels = Testing::TheOverlaysPanels();
+        EXPECT_FALSE(panels.empty()) << window << ": no card is shown";
+        for (const Rect& panel : panels) {
+            EXPECT_TRUE(IsWhollyShown(panel)) << window << ": a card's widget cut off at " << panel.ToString();
+        }
+    }
+    EXPECT_GT(watch.Looked(), 0);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+    // By the keys the chosen thing's label stays up at every size; the pointer's stays up while it rests on the thing.
+    EXPECT_GT(labels, _isByKeys ? 4 : 0);
+    EXPECT_EQ(pointers, 5) << "the arrow's pointer over the pipette at each size";
 }
 
 /// Each thing that the learner takes, by the pointer or by the keys: at every frame while the hand takes it, and while
