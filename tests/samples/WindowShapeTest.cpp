@@ -79,6 +79,11 @@ using Kelvo::Vector3;
 const std::vector<Vector2> EveryShape = {{1280, 720}, {800, 600},  {1024, 768}, {1440, 900}, {2560, 1080},
                                          {2048, 864}, {768, 1024}, {700, 1000}, {1080, 1920}};
 
+/// A play by the keys or by the pointer, named so.
+std::string NameOfKeysOrMouse(const testing::TestParamInfo<bool>& isByKeys) {
+    return isByKeys.param ? "keys" : "mouse";
+}
+
 std::string NameOf(Vector2 size) {
     return Format("{0}x{1}", size.x, size.y);
 }
@@ -684,8 +689,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Plays, StartViewInEveryShapeTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& play) { return play.param ? "keys" : "mouse"; });
+INSTANTIATE_TEST_SUITE_P(Plays, StartViewInEveryShapeTest, testing::Bool(), NameOfKeysOrMouse);
 
 /// Where the titration begins, the task card in the window's corner stood over the clock on the room's wall, as the
 /// learner reads the greeting and once the tablet is put away.
@@ -996,8 +1000,7 @@ protected:
     SecondBenchInEveryShapeTest() : WindowShapeTest({1280, 720}, GetParam()) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(Plays, SecondBenchInEveryShapeTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& keys) { return keys.param ? "keys" : "mouse"; });
+INSTANTIATE_TEST_SUITE_P(Plays, SecondBenchInEveryShapeTest, testing::Bool(), NameOfKeysOrMouse);
 
 TEST_P(SecondBenchInEveryShapeTest, TheSecondBenchLiesWholeInAWindowOfEveryShape) {
     ASSERT_NO_FATAL_FAILURE(ComeToTheSecondBench());
@@ -1407,13 +1410,9 @@ TEST_P(HintArrowInEveryWindowTest, ThePointerOverTheNextThingIsDrawnUprightAndLa
 
 /// The titration bench by the pointer and by the keys, in a window that the learner gives other sizes while a label,
 /// the hint arrow and the task card are shown.
-class ResizedWhileShownTest : public WindowShapeTest, public testing::WithParamInterface<bool> {
-protected:
-    ResizedWhileShownTest() : WindowShapeTest({1280, 720}, GetParam()) {}
-};
+class ResizedWhileShownTest : public SecondBenchInEveryShapeTest {};
 
-INSTANTIATE_TEST_SUITE_P(Plays, ResizedWhileShownTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& play) { return play.param ? "keys" : "mouse"; });
+INSTANTIATE_TEST_SUITE_P(Plays, ResizedWhileShownTest, testing::Bool(), NameOfKeysOrMouse);
 
 /// The window is dragged to each size from the smallest to the largest that the labs are played in, and back, as a
 /// learner does or as a move to a screen of another size does: once the window has its size, the label of the thing

@@ -1,5 +1,6 @@
 #include "views/gui/panels/GUITooltip3DView.h"
 
+#include "addons/hints/HintArrow.h"
 #include "engine/IEngine.h"
 #include "engine/managers/PouringManager.h"
 #include "foundation/Exceptions.h"
@@ -396,6 +397,39 @@ void AddTheOverlaysButtons(const Kelvo::Camera& player, TooltipPlacement& placem
     }
 }
 
+/// Where the pointers of the hint arrows are drawn, piece by piece, now and once each has turned to its target: the
+/// learner is led to look there, and a label over one hides what it points at. A pointer that has just come into view
+/// turns for a few frames from the middle of the view toward its target, and a label placed meanwhile keeps off where
+/// it will rest too.
+std::vector<Kelvo::Rect> HintPointersDrawn(const Kelvo::Camera& camera) {
+    std::vector<Kelvo::Rect> drawn;
+    for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
+        const Ptr<Kelvo::GameObject> pointer = arrow->GetPointer();
+        const Ptr<Kelvo::GameObject> holder = arrow->GetArrow();
+        if (!pointer || !holder || !pointer->IsActiveInHierarchy()) {
+            continue;
+        }
+        const Kelvo::Vector3 tip = camera.WorldToScreenPoint(holder->GetTransform().GetPosition());
+        const Kelvo::Vector3 aim = camera.WorldToScreenPoint(arrow->GetAimPoint());
+        const Kelvo::Vector2 toGo =
+            tip.z > camera.NearClipPlane && aim.z > camera.NearClipPlane ? aim.XY() - tip.XY() : Kelvo::Vector2::Zero;
+        // Shown, the pointer stands there whole: it is shown and put away as one.
+        for (const Ptr<Kelvo::Renderer>& renderer : pointer->GetComponentsInChildren<Kelvo::Renderer>()) {
+            std::vector<std::vector<Kelvo::Vector3>> parts;
+            renderer->AddOutlinesOfItsParts(parts);
+            for (const std::vector<Kelvo::Vector3>& outline : parts) {
+                if (const std::optional<Kelvo::Rect> piece = ScreenRectOf(outline, camera)) {
+                    drawn.push_back(*piece);
+                    if (toGo.SqrMagnitude() > 0.25f) {
+                        drawn.push_back({piece->x + toGo.x, piece->y + toGo.y, piece->width, piece->height});
+                    }
+                }
+            }
+        }
+    }
+    return drawn;
+}
+
 bool AreTheSame(const std::vector<Kelvo::Rect>& seen, const std::vector<Kelvo::Rect>& now) {
     constexpr float Pixel = 0.5f;
     return seen.size() == now.size() && std::ranges::equal(seen, now, [&](const Kelvo::Rect& a, const Kelvo::Rect& b) {
@@ -611,7 +645,9 @@ bool GUITooltip3DView::HasAnythingMoved() const {
         return false;
     }
     // A card that grows with the next task, or a notice that comes up, may come to lie over the label.
-    if (!(camera->GetViewProjectionMatrix() == _viewSeen) || !AreTheSame(_panelsSeen, OverlaysPanels(*camera))) {
+    // So may the pointer of a hint arrow that comes into view, or turns toward another thing.
+    if (!(camera->GetViewProjectionMatrix() == _viewSeen) || !AreTheSame(_panelsSeen, OverlaysPanels(*camera)) ||
+        !AreTheSame(_pointersSeen, HintPointersDrawn(*camera))) {
         return true;
     }
     // The pointer moved on over a large thing, beyond the part that the label names it by.
@@ -966,6 +1002,9 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     AddTheOverlaysButtons(camera, placement);
     placement.Panels = OverlaysPanels(camera);
     _panelsSeen = placement.Panels;
+    _pointersSeen = HintPointersDrawn(camera);
+    // As what the hands carry, it weighs as a thing that takes a click, but no label is read as its.
+    placement.Held.insert(placement.Held.end(), _pointersSeen.begin(), _pointersSeen.end());
     placement.KeepToThePicture();
     FollowTheThingsAround(around);
     NoteWhereAllStands(camera, placedAmong);

@@ -152,6 +152,8 @@ private:
     std::vector<std::pair<Weak<Kelvo::Transform>, Kelvo::Matrix4x4>> _thingsSeen;
     /// Where the overlay's panels were drawn then.
     std::vector<Kelvo::Rect> _panelsSeen;
+    /// Where the pointers of the hint arrows were drawn then.
+    std::vector<Kelvo::Rect> _pointersSeen;
     /// The part of a large thing that the label was placed beside, around where the pointer rested on it: the pointer
     /// gone out of it on the thing, the label follows.
     std::optional<Kelvo::Rect> _partPointedAt;

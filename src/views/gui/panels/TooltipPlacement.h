@@ -39,9 +39,9 @@ struct TooltipPlacement {
     std::vector<Kelvo::Rect> Watched;
     /// The things on the screen that take no click now.
     std::vector<Kelvo::Rect> Idle;
-    /// What the learner's hands carry, as the vessel that pours, and the pieces of the hand that carries the thing:
-    /// covered, each weighs as a thing that takes a click, but no label is read as its, since the learner knows what
-    /// they hold.
+    /// What the learner's hands carry, as the vessel that pours, the pieces of the hand that carries the thing, and the
+    /// pointer of a hint arrow: covered, each weighs as a thing that takes a click, but no label is read as its, since
+    /// the learner knows what they hold, and the pointer only points at another thing.
     std::vector<Kelvo::Rect> Held;
     /// What the overlay draws over the scene, widget by widget: its cards, texts and buttons. A label under them is
     /// hidden in part, and what shows of it misleads, so it goes there no more than it leaves the picture.
