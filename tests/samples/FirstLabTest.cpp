@@ -2359,6 +2359,59 @@ TEST_P(FirstLabFocusTest, APressThatTheClosingWindowEndsClicksNothing) {
 
 /// The same learner who then stops clicking and reads the question, the pointer resting on the answer that rose under
 /// it, answers with a click in place: the answer lit under the pointer is the one taken.
+/// Played by mouse, each thing and button that the cards ask the learner to click, from the bench to leaving the lab,
+/// takes the one click of the desktop's pointer aimed at where it is drawn, once the hands are at rest: the bench, the
+/// jug, the beaker and the jug's place, the answer on the tablet that rose with the question, Continue and Leave the
+/// lab. A click aimed is never lost, whichever move of the view or the tablet brought the thing there.
+TEST_P(FirstLabWindowTest, EachThingThatTheCardsNameTakesTheOneClickAimedWhereItIsDrawn) {
+    ASSERT_TRUE(OpenTheLab());
+    RunSeconds(0.5);
+    // The desktop counts from the window's top left, the picture from its bottom left.
+    const auto clickAt = [this](Vector2 pixel) {
+        const Vector2 point{pixel.x, GetParam().y - 1 - pixel.y};
+        PointOnDesktop(point + Vector2{3, 0});
+        PointOnDesktop(point);
+        RunFrames(2);
+        ClickOnDesktop();
+    };
+    const auto atRest = [] {
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10)) << OpenTask();
+        RunSeconds(0.6);
+    };
+    using Road = std::vector<std::pair<std::string, std::string>>;
+    for (const auto& [task, id] :
+         Road{{"GoToBench", "Bench"}, {"TakeJug", "Jug"}, {"Pour", "Beaker"}, {"ReturnJug", "JugSpot"}}) {
+        ASSERT_EQ(OpenTask(), task);
+        ASSERT_NO_FATAL_FAILURE(atRest());
+        clickAt(Testing::PixelWhereDrawn(id));
+        ASSERT_TRUE(RunUntil([&task] { return OpenTask() != task; }, 5))
+            << NameOfWindowSize({GetParam(), 0}) << ": the " << id
+            << ", aimed at where it is drawn and clicked once, does not end " << task;
+    }
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+    // The learner reads the question before answering it.
+    RunSeconds(2.5);
+    const auto& quiz = TheQuestion();
+    const Kelvo::Rect right = AnswersIn(GetParam())[1].second;
+    clickAt({right.Center().x, GetParam().y - 1 - right.Center().y});
+    ASSERT_TRUE(RunUntil([&quiz] { return quiz.GetAttemptCount() == 1; }, 3)) << "the aimed answer is not taken";
+    EXPECT_GT(Read<int>("ScoreManager.Score"), 0) << "the answer taken is not the one drawn under the pointer";
+    ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
+    RunSeconds(1);
+    for (const char* id : {"NextButton", "LeaveButton"}) {
+        const std::array<Vector3, 4> corners = CornersOf(ObjectOf(id));
+        clickAt(PixelOf((corners[0] + corners[2]) / 2));
+        if (std::string_view(id) == "NextButton") {
+            ASSERT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 3))
+                << "Continue, aimed at and clicked, does not end the lab";
+            ASSERT_TRUE(RunUntil([] { return ObjectOf("LeaveButton").IsActiveInHierarchy(); }, 3));
+            RunSeconds(1);
+        }
+    }
+    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 3))
+        << "Leave the lab, aimed at and clicked, does not leave";
+}
+
 TEST_P(FirstLabWindowTest, AClickInPlaceAfterReadingTheQuestionThatRoseUnderThePointerAnswersIt) {
     ASSERT_NO_FATAL_FAILURE(ClickInPlaceAtTheJugUntilTheQuestionRises());
     const auto& quiz = TheQuestion();

@@ -1,10 +1,14 @@
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
@@ -13,15 +17,22 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
+#include "platform/widgets/events/UICamera.h"
 #include "support/AimedClick.h"
 #include "support/DrawingTest.h"
 #include "support/DrawnCrosshair.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "viewmodels/base/Viewable.h"
+#include "viewmodels/gui/controls/GUIButton.h"
+#include "viewmodels/gui/dialogue/Conversation.h"
+#include "viewmodels/gui/dialogue/GUIDialogue.h"
 #include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/media/MediaCenter.h"
+#include "viewmodels/progression/quizzes/ConversationOption.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
+#include "viewmodels/scene/placeholders/Player.h"
 #include "views/player/input/Crosshair.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/player/PlayerView.h"
@@ -81,13 +92,18 @@ protected:
 
     /// Where the learner sees the middle of a button of the tablet, from the window's bottom left.
     static Vector2 PixelOfButton(const std::string& id) {
-        const auto& button = CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find(id));
+        return PixelOfWidget(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find(id)));
+    }
+    static Vector2 PixelOfWidget(const ViewModels::Viewable& button) {
         const auto view = Cast<Views::ViewableView>(button.GetView());
         if (!view || !view->GetGameObject() || !view->GetGameObject()->IsActiveInHierarchy()) {
-            throw InvalidOperationException(Format("{0} is not shown", id));
+            throw InvalidOperationException(Format("{0} is not shown", button.GetId()));
         }
         const std::array<Vector3, 4> corners = Testing::CornersOfTheLargestWidget(*view->GetGameObject());
-        return ThePlayer().GetCamera()->WorldToScreenPoint((corners[0] + corners[2]) / 2).XY();
+        // The camera that draws the widget's layer: the tablet's is the room's, the film's overlay has its own.
+        const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
+        const Ptr<Kelvo::Camera> camera = drawing ? drawing->GetCamera() : ThePlayer().GetCamera();
+        return camera->WorldToScreenPoint((corners[0] + corners[2]) / 2).XY();
     }
     static Vector2 PixelOfContinue() { return PixelOfButton("NextButton"); }
     /// Where the learner sees the middle of a thing in the room.
@@ -182,6 +198,207 @@ TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
     }
 }
 
+/// The titration played the classic way, by the desktop's pointer, in a window of the learner's.
+class TitrationClassicTest : public TitrationWalkingTest {
+protected:
+    /// The answer of the tablet's question that is right.
+    static const ViewModels::Viewable& TheRightAnswer() {
+        const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
+        for (const Ptr<ViewModels::GUI::GUIButton>& button :
+             dialogue.FindChildrenRecursively<ViewModels::GUI::GUIButton>()) {
+            const auto option = Cast<ViewModels::ConversationOption>(button->GetDataContext());
+            if (button->IsVisibleInHierarchy() && button->IsClickable() && option && option->IsCorrectAnswer()) {
+                return *button;
+            }
+        }
+        throw InvalidOperationException("No right answer shows");
+    }
+    static bool ObjectIsShown(const std::string& id) {
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find(id)).GetView());
+        return view && view->GetGameObject() && view->GetGameObject()->IsActiveInHierarchy();
+    }
+    /// Waits as a learner who clicks once the hands and the view have come to rest and the card is read.
+    static void AwaitTheHandsAtRest() {
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10)) << Testing::OpenTask();
+        RunSeconds(0.6);
+    }
+    /// Pours what the hand holds into `target`, clicked where it is drawn, by drags to the left until the open task
+    /// ends, and ends the pour by a plain click on the place of what was poured, `place`.
+    void PourInto(const std::string& target, const std::string& place) {
+        ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
+        ASSERT_NO_FATAL_FAILURE(AimAt([&target] { return Testing::PixelWhereDrawn(target); }));
+        ClickOnDesktop();
+        ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5))
+            << "the " << target << ", aimed at where it is drawn and clicked, is not poured into";
+        RunSeconds(1);
+        PourByDraggingLeft();
+        ASSERT_NO_FATAL_FAILURE(AimAt([&place] { return Testing::PixelWhereDrawn(place); }));
+        ClickOnDesktop();
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5))
+            << "a plain click on the " << place << " does not end the pour";
+    }
+    /// Holds the desktop's button and drags to the left, as the learner pours, until the open task ends.
+    void PourByDraggingLeft() {
+        const std::string task = Testing::OpenTask();
+        const Vector2 middle = GetParam().Size / 2;
+        for (int drag = 0; drag < 8 && Testing::OpenTask() == task; ++drag) {
+            PointOnDesktop(middle);
+            RunFrames(2);
+            HoldOnDesktop(true);
+            for (int step = 1; step <= 20; ++step) {
+                PointOnDesktop(middle - Vector2{15.0f * static_cast<float>(step), 0});
+                RunSeconds(0.05);
+            }
+            HoldOnDesktop(false);
+            RunSeconds(1);
+        }
+    }
+    /// Once the question on the raised tablet is read, the right answer, aimed at and clicked, is taken, and so is
+    /// Continue under the reply, which ends the open task.
+    void AnswerRightAndGoOn(const std::string& quizId) {
+        ASSERT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 10)) << Testing::OpenTask();
+        RunSeconds(2.5);
+        const std::string task = Testing::OpenTask();
+        const auto& quiz = CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find(quizId));
+        ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfWidget(TheRightAnswer()); }));
+        ClickOnDesktop();
+        ASSERT_TRUE(RunUntil([&quiz] { return quiz.GetAttemptCount() == 1; }, 3))
+            << NameOf({GetParam(), 0}) << ": the right answer of " << quizId << ", aimed at and clicked, is not taken";
+        ASSERT_TRUE(RunUntil([] { return ObjectIsShown("NextButton"); }, 3));
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
+        ClickOnDesktop();
+        EXPECT_TRUE(RunUntil([&task] { return Testing::OpenTask() != task; }, 5))
+            << NameOf({GetParam(), 0}) << ": Continue under the reply, aimed at and clicked, does not end " << task;
+    }
+    /// One click, aimed by a move onto what is drawn of it, must end the open task, within the time its hands take, or
+    /// what it began, as salt that dissolves.
+    void ClickOnceToEnd(const std::function<Vector2()>& target, const std::string& what, float seconds = 5) {
+        ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
+        const std::string task = Testing::OpenTask();
+        ASSERT_NO_FATAL_FAILURE(AimAt(target));
+        ClickOnDesktop();
+        EXPECT_TRUE(RunUntil([&task] { return Testing::OpenTask() != task; }, seconds))
+            << NameOf({GetParam(), 0}) << ": the " << what << ", aimed at where it is drawn and clicked once, does not "
+            << "end " << task;
+        Testing::CapturePicture(Format("titration-{0}-clicked-{1}", NameOf({GetParam(), 0}), what));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationClassicTest,
+                         testing::Values(WayAndWindow{"Classic", {1280, 720}}, WayAndWindow{"Classic", {1024, 768}},
+                                         WayAndWindow{"Classic", {800, 600}}),
+                         NameOf);
+
+/// Played by mouse, each thing and button that the cards of the first mission ask the learner to click, from the
+/// greeting to the flask under the burette, takes the one click aimed at where it is drawn, once the hands are at rest:
+/// the lowered tablet in its corner, the tablet's tabs, the bench, the glassware and the tap. A click aimed is never
+/// lost, whichever move of the view brought the thing there.
+TEST_P(TitrationClassicTest, EachThingThatTheCardsNameTakesTheOneClickAimedWhereItIsDrawn) {
+    ASSERT_TRUE(Testing::IsTheTabletRaised());
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
+        ClickOnDesktop();
+        RunSeconds(1.5);
+    }
+    ASSERT_EQ(Testing::OpenTask(), "OpenTheory");
+    ASSERT_TRUE(RunUntil([] { return !Testing::IsTheTabletRaised(); }, 3));
+    ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
+    ASSERT_NO_FATAL_FAILURE(AimAt([] { return Testing::PixelWhereDrawn("Tablet"); }));
+    ClickOnDesktop();
+    ASSERT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 3))
+        << "the lowered tablet, aimed at where it is drawn and clicked, is not raised";
+    RunSeconds(1);
+    for (const char* id : {"TheoryTab", "PutAwayButton"}) {
+        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return PixelOfButton(id); }, id));
+    }
+    using Road = std::vector<std::pair<std::string, std::string>>;
+    for (const auto& [task, id] : Road{{"GoToTitration", "TitrationBench"},
+                                       {"TakePipette", "Pipette"},
+                                       {"DrawAcid", "Acid"},
+                                       {"FillFlask", "Flask"},
+                                       {"BinPipette", "Bin"},
+                                       {"TakeIndicator", "Indicator"},
+                                       {"AddIndicator", "Flask"},
+                                       {"ReturnIndicator", "IndicatorSpot"},
+                                       {"TakeBase", "Beaker"}}) {
+        ASSERT_EQ(Testing::OpenTask(), task);
+        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return Testing::PixelWhereDrawn(id); }, id));
+    }
+
+    // The flask, clicked with the beaker in hand, is poured into by a drag to the left; a plain click ends the pour.
+    ASSERT_EQ(Testing::OpenTask(), "PourRoughly");
+    ASSERT_NO_FATAL_FAILURE(PourInto("Flask", "BeakerSpot"));
+    ASSERT_EQ(Testing::OpenTask(), "ReturnBeaker");
+    for (const auto& [task, id] :
+         Road{{"ReturnBeaker", "BeakerSpot"}, {"TakeFlask", "Flask"}, {"PlaceFlask", "TileSpot"}}) {
+        ASSERT_EQ(Testing::OpenTask(), task);
+        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return Testing::PixelWhereDrawn(id); }, id));
+    }
+
+    // Each click on the tap is taken: a millilitre for each, then single drops.
+    ASSERT_EQ(Testing::OpenTask(), "AddMillilitres");
+    for (int tap = 0; tap < 8 && Testing::OpenTask() == "AddMillilitres"; ++tap) {
+        ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
+        const int clicks = ElementOf("Tap").GetClickCount();
+        ASSERT_NO_FATAL_FAILURE(AimAt([] { return Testing::PixelWhereDrawn("Tap"); }));
+        ClickOnDesktop();
+        RunSeconds(1);
+        EXPECT_EQ(ElementOf("Tap").GetClickCount(), clicks + 1)
+            << NameOf({GetParam(), 0}) << ": click " << tap + 1 << " aimed at the tap is not taken";
+    }
+    ASSERT_EQ(Testing::OpenTask(), "AddDrops") << "four clicks on the tap do not add the four millilitres";
+    for (int tap = 0; tap < 80 && Testing::OpenTask() != "AnswerConcentration"; ++tap) {
+        const int clicks = ElementOf("Tap").GetClickCount();
+        ASSERT_NO_FATAL_FAILURE(AimAt([] { return Testing::PixelWhereDrawn("Tap"); }));
+        ClickOnDesktop();
+        RunSeconds(0.6);
+        const bool isTapAsked = Testing::OpenTask() == "AddDrops" || Testing::OpenTask() == "FinishCurve";
+        ASSERT_TRUE(ElementOf("Tap").GetClickCount() == clicks + 1 || !isTapAsked)
+            << NameOf({GetParam(), 0}) << ": a click aimed at the tap during " << Testing::OpenTask() << " is lost";
+        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+    }
+
+    // The question rises on the tablet.
+    ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("ConcentrationQuiz"));
+
+    // The second bench, which the view goes to by itself.
+    ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() == "TakeSalt"; }, 30)) << Testing::OpenTask();
+    for (const auto& [task, id] : Road{{"TakeSalt", "SaltJar"},
+                                       {"DissolveSalt", "Brine"},
+                                       {"SaturateWater", "Brine"},
+                                       {"ReturnSalt", "SaltSpot"},
+                                       {"TakeOil", "OilBottle"}}) {
+        ASSERT_EQ(Testing::OpenTask(), task);
+        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return Testing::PixelWhereDrawn(id); }, id, 20));
+    }
+    ASSERT_EQ(Testing::OpenTask(), "PourOil");
+    ASSERT_NO_FATAL_FAILURE(PourInto("Brine", "OilSpot"));
+    ASSERT_EQ(Testing::OpenTask(), "ReturnOil");
+    ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([] { return Testing::PixelWhereDrawn("OilSpot"); }, "OilSpot"));
+    ASSERT_EQ(Testing::OpenTask(), "LookAtLayers");
+    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([] { return Testing::PixelWhereDrawn("Tablet"); }, "Tablet"));
+    ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("LayersQuiz"));
+
+    // The last mission's film is skipped by its button, its question answered, and the lab left from its end.
+    ASSERT_TRUE(RunUntil([] { return ObjectIsShown("SkipButton"); }, 10)) << Testing::OpenTask();
+    // The learner sees Skip once the view has faded from the room into the film, and aims at it then.
+    RunSeconds(3);
+    ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfButton("SkipButton"); }));
+    ClickOnDesktop();
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
+        << NameOf({GetParam(), 0}) << ": Skip, aimed at and clicked, does not skip the film";
+    ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("ReactionQuiz"));
+    ASSERT_TRUE(RunUntil([] { return ObjectIsShown("LeaveButton"); }, 5)) << Testing::OpenTask();
+    RunSeconds(1);
+    ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfButton("LeaveButton"); }));
+    ClickOnDesktop();
+    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 3))
+        << NameOf({GetParam(), 0}) << ": Leave the lab, aimed at and clicked at the end, does not leave";
+}
+
 /// The titration set to walking, in a window of the learner's.
 class TitrationWalkedTest : public TitrationWalkingTest {};
 
@@ -206,7 +423,7 @@ TEST_P(TitrationWalkedTest, TheFirstBenchStepsArePlayedAsTheCardsSay) {
     ASSERT_EQ(Testing::OpenTask(), "OpenTheory");
     RunSeconds(1);
     if (!Testing::IsTheTabletRaised()) {
-        ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Tablet"); }));
+        ASSERT_NO_FATAL_FAILURE(clickOn([] { return Testing::PixelWhereDrawn("Tablet"); }));
         ASSERT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 3)) << "the tablet, clicked, is not raised";
         RunSeconds(1);
     }

@@ -6,6 +6,8 @@
 #include "core/scopes/HierarchicalDictionary.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/Screen.h"
+#include "support/LabelReading.h"
 #include "support/SceneTest.h"
 #include "support/Testing.h"
 #include "viewmodels/gui/controls/GUIButton.h"
@@ -40,6 +42,18 @@ std::optional<Kelvo::Bounds> CollidersBoundsOf(const Kelvo::GameObject& object) 
         }
     }
     return bounds;
+}
+
+Kelvo::Vector2 PixelWhereDrawn(const std::string& id) {
+    const std::optional<Kelvo::Rect> drawn = DrawnRectOf(ObjectOfThing(id));
+    const Kelvo::Vector2 low = Kelvo::Vector2::Max(drawn.value_or(Kelvo::Rect{}).Min(), {0, 0});
+    const Kelvo::Vector2 high = Kelvo::Vector2::Min(
+        drawn.value_or(Kelvo::Rect{}).Max(),
+        {static_cast<float>(Kelvo::Screen::GetWidth() - 1), static_cast<float>(Kelvo::Screen::GetHeight() - 1)});
+    if (!drawn || low.x >= high.x || low.y >= high.y) {
+        throw InvalidOperationException("{0} is not drawn in the window", id);
+    }
+    return (low + high) / 2;
 }
 
 std::vector<std::pair<std::string, std::string>> EveryCardOfTheLab() {

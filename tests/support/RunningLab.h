@@ -24,6 +24,11 @@ Kelvo::GameObject& ObjectOfThing(const std::string& id);
 /// The box around an object's colliders and those of its children, where the pointer finds it; none without any.
 std::optional<Kelvo::Bounds> CollidersBoundsOf(const Kelvo::GameObject& object);
 
+/// Where the learner sees a thing of the running lab, in pixels from the window's bottom left: the middle of what of it
+/// is drawn within the window. A thing that stands partly outside, as the lowered tablet in its corner, is seen where
+/// it shows, far from the middle of its colliders. Throws where nothing of it is drawn in the window.
+Kelvo::Vector2 PixelWhereDrawn(const std::string& id);
+
 /// Every card of the running lab's quest, each text that a task puts on it with the title of its mission.
 std::vector<std::pair<std::string, std::string>> EveryCardOfTheLab();
 
