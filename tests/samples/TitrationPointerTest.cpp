@@ -3118,6 +3118,54 @@ TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheSecondHalfOfTheFirstBenchEach
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// The titration by keys in windows of each shape, at the question that the tap raises.
+class TitrationKeyboardQuestionTest : public TitrationKeyboardWindowTest {};
+
+// At 800x600 the keys' card of the question, a line taller there than the mouse's, leaves no room between itself and
+// the raised tablet for the meter above the plot: that window is not yet held to it.
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardQuestionTest,
+                         testing::Values(Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1440, 900},
+                                         Vector2{1920, 1080}),
+                         [](const testing::TestParamInfo<Vector2>& size) {
+                             return Format("{0}x{1}", size.param.x, size.param.y);
+                         });
+
+/// By keys, the question that the burette's last drops raise stands beside what the learner reads of it: the pH meter
+/// and the plot lie whole in the window and clear of the raised tablet, as they do when the lab is played by mouse.
+/// The keys' choices have turned the view on the way to the tap, so the question comes up over another view than the
+/// mouse's, from which the turn aside for the question once kept more of the vessels and left the meter under the
+/// tablet.
+TEST_P(TitrationKeyboardQuestionTest, TheQuestionAtTheTapLeavesTheMeterAndThePlotInView) {
+    WalkTheFirstBench(12, 12);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone("Tap"));
+    for (int press = 0; press < 60 && !LeftHand().IsKivtabEnlarged(); ++press) {
+        Press(Kelvo::KeyCode::Return);
+    }
+    ASSERT_TRUE(LeftHand().IsKivtabEnlarged()) << OpenTask();
+    RunSeconds(3);
+    const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+    Testing::CapturePicture(Format("keys-{0}-question-at-the-tap", window));
+    const auto drawnRectOf = [](const std::string& id) {
+        return Testing::DrawnRectOf(
+            *Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView())
+                 ->GetGameObject());
+    };
+    const std::optional<Kelvo::Rect> tablet = drawnRectOf("Tablet");
+    ASSERT_TRUE(tablet) << window;
+    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+    for (const std::string id : {"Meter", "Monitor"}) {
+        const std::optional<Kelvo::Rect> drawn = drawnRectOf(id);
+        ASSERT_TRUE(drawn) << window << ": the " << id << " is not drawn";
+        EXPECT_TRUE(drawn->x >= -0.5f && drawn->y >= -0.5f && drawn->Max().x <= width + 0.5f &&
+                    drawn->Max().y <= height + 0.5f)
+            << window << ": the " << id << " is cut off at " << drawn->ToString();
+        EXPECT_FALSE(Overlap(*drawn, *tablet)) << window << ": the raised tablet at " << tablet->ToString()
+                                               << " covers the " << id << " at " << drawn->ToString();
+    }
+}
+
 /// The same at the second bench, come back to from its checkpoint: each thing that Right chooses there shows its label
 /// beside it and over none of the others.
 TEST_P(TitrationKeyboardWindowTest, AtTheSecondBenchEachLabelStandsBesideItsThing) {

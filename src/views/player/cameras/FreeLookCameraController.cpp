@@ -398,8 +398,8 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
         // Each thing counts by how large it is drawn, as the eye weighs it: what the tablet, a hand or the overlay
         // covers counts whole, and what shows clear of them now a tenth, so that the view keeps it where it can. A
         // question at the bench most often asks about what its vessels hold: a thing that holds none counts a tenth.
-        // What the learner reads beside the question, as a meter or a plot, counts after that, whole wherever it is
-        // in sight.
+        // What the learner reads beside the question, as a meter or a plot, counts apart, whole wherever it is in
+        // sight, and comes first.
         bool isAnyCovered = false;
         for (ThingDrawn& thing : things) {
             const bool isShown = IsClear(thing.Drawn, {}, covers);
@@ -573,10 +573,12 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
                 }
             }
             const float move = turn + Kelvo::Vector2{kivtabMove.x * aspect, kivtabMove.y}.Magnitude();
-            // What the question asks about first; of shifts that show it alike, within a hundredth of all that counts,
-            // the one that shows the most of what is read beside it, alike within a hundredth too; of those the one
-            // that leaves the least of what stays in sight cut by the window's edge, and of those the least turn and
-            // move.
+            // What is read beside the question first, as the meter and the plot that the question asks the learner
+            // to read: a view that had turned on the way, as the keys turn it to what they choose, otherwise showed
+            // more of the vessels with the meter under the tablet. Of shifts that show it alike, within a hundredth of
+            // all that is read, the one that shows the most of what the question asks about, alike within a hundredth
+            // of all that counts; of those the one that leaves the least of what stays in sight cut by the window's
+            // edge, and of those the least turn and move.
             const float alike = 0.01f * total;
             const float readAlike = 0.01f * totalRead;
             constexpr float Pixels = 1e-5f;
@@ -587,10 +589,10 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
             const bool isReadMore = read > bestRead + readAlike;
             const bool isReadAlike = read >= bestRead - readAlike;
             if (shown + read > 0 &&
-                (!best || isShownMore ||
-                 (isShownAlike && (isReadMore || (isReadAlike && (isLessCut || (isAsCut && move < leastMove))))))) {
-                bestShown = std::max(shown, bestShown);
-                bestRead = isShownMore || isReadMore ? read : std::max(read, bestRead);
+                (!best || isReadMore ||
+                 (isReadAlike && (isShownMore || (isShownAlike && (isLessCut || (isAsCut && move < leastMove))))))) {
+                bestRead = std::max(read, bestRead);
+                bestShown = isReadMore || isShownMore ? shown : std::max(shown, bestShown);
                 leastCut = cut;
                 leastMove = move;
                 best = Shift{shift, kivtabMove};
