@@ -116,11 +116,6 @@ Testing::CommandOutcome Play(const std::filesystem::path& lab, const std::filesy
                                 history.string()});
 }
 
-/// A test's name for the window size it plays at, such as 1280x720.
-std::string NameOfWindowSize(const testing::TestParamInfo<Vector2>& size) {
-    return Format("{0}x{1}", size.param.x, size.param.y);
-}
-
 /// The three shapes of window that the learner's road is played in: 16:9, 4:3 and a small 4:3.
 auto ThreeWindowShapes() {
     return testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{800, 600});
@@ -621,7 +616,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabBenchTest, testing::Values(Vector2{1280, 720}, Vector2{1024, 600}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 TEST_P(FirstLabBenchTest, TheTabletShowsWholeInFrontOfTheBench) {
     ASSERT_TRUE(OpenTheLab());
@@ -943,8 +938,8 @@ using FirstLabEndByKeysTest = ByKeys<FirstLabEndTest>;
 
 const auto EveryWindowOfTheEnd = testing::Values(Vector2{1280, 720}, Vector2{800, 600}, Vector2{1024, 768},
                                                  Vector2{1440, 900}, Vector2{768, 1024}, Vector2{2560, 1080});
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEndTest, EveryWindowOfTheEnd, NameOfWindowSize);
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEndByKeysTest, EveryWindowOfTheEnd, NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEndTest, EveryWindowOfTheEnd, Testing::NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEndByKeysTest, EveryWindowOfTheEnd, Testing::NameOfWindowSize);
 
 TEST_P(FirstLabEndTest, EveryTextOnTheTabletReadsInEveryWindowToTheEnd) {
     ExpectEveryTextOnTheTabletReadableToTheEnd("mouse");
@@ -1154,7 +1149,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabNoticeTest,
                          testing::Values(Vector2{1280, 720}, Vector2{1024, 768}, Vector2{1024, 600}, Vector2{800, 600}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 /// A teacher who sets the lab to a language that it is not translated into, or mistypes one, is told so on the screen,
 /// in the launcher's words for a lab without the learner's language, over the bench and in front of all; Ok puts the
@@ -1280,12 +1275,13 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerTest, testing::Values(Vector2{1280, 720}),
+                         Testing::NameOfWindowSize);
 
 using FirstLabEnteringPointerByKeysTest = ByKeys<FirstLabEnteringPointerTest>;
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerByKeysTest, testing::Values(Vector2{1280, 720}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 TEST_P(FirstLabEnteringPointerTest, APointerThatEntersOntoTheNoticesOkAnswersItAtTheFirstPress) {
     Testing::ShowANotice();
@@ -1413,7 +1409,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWalkingTest, testing::Values(Vector2{1280, 720}, Vector2{800, 600}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 /// Walking, the lab is played to its end by the crosshair alone, aimed by what the learner sees of it: the bench is one
 /// that the view flies to in the classic way, and walking the learner goes to it on foot, and its jug, beaker and the
@@ -1601,7 +1597,7 @@ const StandingAndAiming StandingsAndAims[] = {
     {"WithinSteppedUnder", -0.5f, true}, {"AtSteppedUnder", 0, true}, {"BeyondSteppedUnder", 0.5f, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabReachTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabReachTest, testing::Values(Vector2{1280, 720}), Testing::NameOfWindowSize);
 
 /// Pointing, the learner aims with the mouse and does not walk; the click reaches as far as the learner sees.
 class FirstLabPointingReachTest : public FirstLabReachTest {
@@ -1609,7 +1605,8 @@ protected:
     const char* Mode() const override { return "Pointing"; }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointingReachTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointingReachTest, testing::Values(Vector2{1280, 720}),
+                         Testing::NameOfWindowSize);
 
 /// Walking, the learner's arm reaches 3 m: what lies farther takes no click, so nothing of it lights up, shows its
 /// label or changes the crosshair's picture, at rest or while pressed; what lies nearer shows all of that and takes the
@@ -1855,12 +1852,12 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabWindowTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 /// The bench's question by keys, in windows of three shapes, with the desktop's pointer on the tablet.
 using FirstLabQuestionByKeysTest = ByKeys<FirstLabWindowTest>;
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabQuestionByKeysTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabQuestionByKeysTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 /// The words of each button drawn lit, as a learner who sees the screen reads them: answers share one name.
 std::vector<std::string> WordsOfTheLitButtons() {
@@ -1946,7 +1943,7 @@ class FirstLabPourFrameTest : public FirstLabBenchTest {};
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPourFrameTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
                                          Vector2{1280, 1024}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 TEST_P(FirstLabPourFrameTest, EveryLabelAtEveryFrameOfThePourCoversNothingElse) {
     ASSERT_TRUE(OpenTheLab());
@@ -2019,7 +2016,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLiquidTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLiquidTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 TEST_P(FirstLabLiquidTest, TheWaterInTheBeakerShowsWhetherThePointerLightsItOrNot) {
     ASSERT_TRUE(OpenTheLab());
@@ -2166,7 +2163,7 @@ protected:
     int Clicks = 0;
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFocusTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFocusTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 /// A press that the window ends, losing the focus with the button held, clicks nothing: a learner who switches to
 /// another window mid-press or mid-drag pours nothing, in whatever order the release, the focus and the frames then
@@ -2317,7 +2314,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabDragThenClickTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabDragThenClickTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 TEST_P(FirstLabDragThenClickTest, ThePointerMovedOntoTheJugAtOnceTakesIt) {
     DragTheViewThenClickTheJug(0, true);
@@ -2385,7 +2382,7 @@ TEST_P(FirstLabWindowTest, EachThingThatTheCardsNameTakesTheOneClickAimedWhereIt
         ASSERT_NO_FATAL_FAILURE(atRest());
         clickAt(Testing::PixelWhereDrawn(id));
         ASSERT_TRUE(RunUntil([&task] { return OpenTask() != task; }, 5))
-            << NameOfWindowSize({GetParam(), 0}) << ": the " << id
+            << Testing::NameOfWindowSize({GetParam(), 0}) << ": the " << id
             << ", aimed at where it is drawn and clicked once, does not end " << task;
     }
     ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
@@ -2653,7 +2650,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabPointerSizeTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800},
                                          Vector2{600, 900}, Vector2{1920, 1080}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 /// At each step of the bench, wherever the pointer rests, what it finds and names is the thing drawn under it, and
 /// what is drawn is found: with the jug and the beaker on the bench, with the jug in the hand, and with the jug's place
@@ -2779,7 +2776,7 @@ TEST_P(FirstLabPointerSizeTest, AClickAFewMillimetresBesideTheJugOrTheBeakerTake
 /// The first lab played by keys in a window, with the pointer resting in its middle from before the program starts.
 using FirstLabByKeysWindowTest = ByKeys<FirstLabBenchTest>;
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabByKeysWindowTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabByKeysWindowTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 /// By keys, what the pointer rests on when the lab starts is not chosen: it stays dark and unnamed until the keys
 /// choose it, or the pointer moves onto it.
@@ -3105,7 +3102,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
                          testing::Values(Vector2{800, 600}, Vector2{960, 540}, Vector2{1024, 768}, Vector2{1280, 720},
                                          Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
                                          Vector2{1440, 900}, Vector2{1920, 1080}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 /// Raised, the tablet lies whole in the picture in a window of every shape that learners have, from 800x600 to
 /// 1920x1200 at 4:3, 5:4, 16:10 and 16:9: each edge of what is drawn of it, frame and all, within the window, on each
@@ -3132,7 +3129,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabRaisedTabletTest, testing::Values(Vector2{1280, 720}), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabRaisedTabletTest, testing::Values(Vector2{1280, 720}),
+                         Testing::NameOfWindowSize);
 
 TEST_P(FirstLabRaisedTabletTest, TheRaisedTabletLiesWholeInAWindowOfEveryShape) {
     ASSERT_TRUE(OpenTheLab());
@@ -3174,7 +3172,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingByKeysTest,
                          testing::Values(Vector2{800, 600}, Vector2{960, 540}, Vector2{1024, 768}, Vector2{1280, 720},
                                          Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
                                          Vector2{1440, 900}, Vector2{1920, 1080}),
-                         NameOfWindowSize);
+                         Testing::NameOfWindowSize);
 
 TEST_P(FirstLabFramingByKeysTest, NoCardCoversAThingOfTheBenchInAnyViewThatTheKeysTurnTo) {
     ASSERT_TRUE(OpenTheLab());
@@ -3604,7 +3602,8 @@ TEST_F(FirstLabKeyboardTest, EveryStopOfEveryStepHasWordsToReadOut) {
 class FirstLabKeyboardRoadTest : public FirstLabKeyboardTest, public testing::WithParamInterface<Vector2> {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabKeyboardRoadTest,
-                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}), NameOfWindowSize);
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                         Testing::NameOfWindowSize);
 
 TEST_P(FirstLabKeyboardRoadTest, EveryQuickArrowMovesOncePlaceAndEveryPressedThingStaysChosen) {
     Kelvo::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
@@ -4070,7 +4069,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 TEST_P(FirstLabLabelTest, EachLabelThatThePointerShowsAtEachStepIsReadAsItsThings) {
     ASSERT_TRUE(OpenTheLab());
@@ -4087,7 +4086,7 @@ TEST_P(FirstLabLabelTest, EachLabelThatThePointerShowsAtEachStepIsReadAsItsThing
 
 using FirstLabLabelByKeysTest = ByKeys<FirstLabLabelTest>;
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelByKeysTest, ThreeWindowShapes(), NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabLabelByKeysTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 TEST_P(FirstLabLabelByKeysTest, EachLabelThatTheKeysShowAtEachStepIsReadAsItsThings) {
     ASSERT_TRUE(OpenTheLab());

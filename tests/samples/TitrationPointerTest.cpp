@@ -1101,9 +1101,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationPointerSizeTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 /// At each step of the second bench the learner first turns the view by a drag across the bench that goes out and
 /// comes back, lets go, and then clicks what the card names: the click takes it, whether the press comes at once or
@@ -1731,9 +1729,7 @@ class TitrationGuidanceTest : public TitrationPointerSizeTest {};
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationGuidanceTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
                                          Vector2{1280, 1024}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 /// Each card at the first bench names a thing: that thing flashes, by what the card places it by, and takes the click
 /// that ends the card; nothing of the room's furnishing that looks like it stands dead beside it.
@@ -2605,9 +2601,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationPouringBoxTest,
                          testing::Values(Vector2{800, 600}, Vector2{1280, 800}, Vector2{1280, 720},
                                          Vector2{1920, 1080}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 TEST_P(TitrationPouringBoxTest, AtTheTitrationBenchTheFlasksBoxLeavesTheBottlesAndTheBeakerInView) {
     ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask());
@@ -2702,9 +2696,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationPourFrameTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
                                          Vector2{1280, 1024}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 TEST_P(TitrationPourFrameTest, AtTheTitrationBenchEveryLabelAtEveryFrameOfEachPourCoversNothingElse) {
     ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
@@ -2847,9 +2839,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeptMeasuresTest, testing::Values(Vector2{800, 600}, Vector2{1280, 720}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 TEST_P(TitrationKeptMeasuresTest, EveryLabelOfAPourShowsAtEveryFrameAsWhereEachBoxIsMeasuredAfresh) {
     if (const char* path = std::getenv(FramesVariable)) {
@@ -3067,15 +3057,11 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationMouseWindowTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardWindowTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 /// Come to the bench by keys, the learner walks its things with Right: each one chosen shows its own label alone, read
 /// as its thing's and over none of the others, whatever comes under the pointer that rests in the window as the view
@@ -3126,9 +3112,7 @@ class TitrationKeyboardQuestionTest : public TitrationKeyboardWindowTest {};
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardQuestionTest,
                          testing::Values(Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1440, 900},
                                          Vector2{1920, 1080}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 /// By keys, the question that the burette's last drops raise stands beside what the learner reads of it: the pH meter
 /// and the plot lie whole in the window and clear of the raised tablet, as they do when the lab is played by mouse.
@@ -3403,9 +3387,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Screens, TitrationWindowTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 /// The card at the tap says to choose it and press Return, four times: each Return presses the tap and gives the
 /// flask its millilitre, the tap staying chosen without another arrow, whether the presses come at a learner's pace
@@ -4345,9 +4327,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationHintArrowTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800},
                                          Vector2{1680, 720}, Vector2{720, 900}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 /// Seed of the fault: resumed at the second bench's checkpoint, the learner steps back to the titration bench while
 /// the salt is to be taken, and the arrow of the second bench, out of view to the right, stood over the flask's neck,
@@ -4397,9 +4377,7 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationNoticeTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1680, 720},
                                          Vector2{720, 900}),
-                         [](const testing::TestParamInfo<Vector2>& size) {
-                             return Format("{0}x{1}", size.param.x, size.param.y);
-                         });
+                         Testing::NameOfWindowSize);
 
 /// The tablet's words show nowhere through the notice's panel, so that the notice reads alone; Ok puts it away.
 TEST_P(TitrationNoticeTest, TheNoticeHidesTheTabletBehindIt) {

@@ -44,6 +44,10 @@ std::optional<Kelvo::Bounds> CollidersBoundsOf(const Kelvo::GameObject& object) 
     return bounds;
 }
 
+std::string NameOfWindowSize(const testing::TestParamInfo<Kelvo::Vector2>& size) {
+    return Format("{0}x{1}", size.param.x, size.param.y);
+}
+
 Kelvo::Vector2 PixelWhereDrawn(const std::string& id) {
     const std::optional<Kelvo::Rect> drawn = DrawnRectOf(ObjectOfThing(id));
     const Kelvo::Vector2 low = Kelvo::Vector2::Max(drawn.value_or(Kelvo::Rect{}).Min(), {0, 0});

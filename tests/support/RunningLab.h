@@ -9,6 +9,8 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Geometry.h"
 
+#include <gtest/gtest.h>
+
 namespace Kelvo {
 class GameObject;
 }
@@ -28,6 +30,9 @@ std::optional<Kelvo::Bounds> CollidersBoundsOf(const Kelvo::GameObject& object);
 /// is drawn within the window. A thing that stands partly outside, as the lowered tablet in its corner, is seen where
 /// it shows, far from the middle of its colliders. Throws where nothing of it is drawn in the window.
 Kelvo::Vector2 PixelWhereDrawn(const std::string& id);
+
+/// A test's name for the window size that it plays at, such as 1280x720.
+std::string NameOfWindowSize(const testing::TestParamInfo<Kelvo::Vector2>& size);
 
 /// Every card of the running lab's quest, each text that a task puts on it with the title of its mission.
 std::vector<std::pair<std::string, std::string>> EveryCardOfTheLab();
