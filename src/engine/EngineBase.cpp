@@ -298,7 +298,9 @@ void EngineBase::Init(Model::EngineModel& model, const Collaborators& collaborat
     _setup = collaborators.Setup;
     // A save is what the lab itself made as it ran, and comes back as the lab was: what waited there for an object
     // that came while it ran refuses it again, and is told again, with the object whole.
-    Core::HierarchicalDictionary::SetSubscriberFailuresTold(_setup->IsResume());
+    using ToldRefusals = Core::DependencyObject::ToldRefusals;
+    Core::DependencyObject::SetToldRefusals(_setup->IsResume() ? ToldRefusals::OfChangesAndAttachments
+                                                               : ToldRefusals::None);
     _iocContainer = collaborators.IoCContainer;
     _expressionFactory = Make<MarkupExtensions::MarkupExtensionFactory>(this);
     CreateCollections();

@@ -192,7 +192,7 @@ void EngineBase::OnInitialized() {
     _isInitialized = true;
     // What the author wrote has been read whole: from now on an object that comes while the lab runs is registered
     // whole, whatever waits for it refuses.
-    Core::HierarchicalDictionary::SetSubscriberFailuresTold(true);
+    Core::DependencyObject::SetToldRefusals(Core::DependencyObject::ToldRefusals::OfChanges);
     Initialized();
 }
 
@@ -259,7 +259,7 @@ void EngineBase::Destroy() {
         pauseManager->Release();
     }
     Super::Destroy();
-    Core::HierarchicalDictionary::SetSubscriberFailuresTold(false);
+    Core::DependencyObject::SetToldRefusals(Core::DependencyObject::ToldRefusals::None);
     // Whatever still follows the layers of a container of this engine is let go of with it.
     Helpers::ReactionHelper::ForceDisposeTrackers();
 }

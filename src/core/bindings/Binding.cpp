@@ -136,6 +136,7 @@ Value Binding::ChooseSource() const {
 
 void Binding::CalculateValue() {
     _isTornDown = false;
+    _walkFailure = nullptr;
     const Finally finish{[this] {
         SetHasValue(_nodes.size() == _fragmentCount);
         DependencyObject::InvalidateForwardedProperties();
@@ -197,7 +198,8 @@ void Binding::OnNodeChanged(const Node& node) {
         return;
     }
     if (!HasValue() || _nodes.empty() || _nodes.back().Get() != &node) {
-        CalculateValue();
+        RecalculateAndTell();
+        return;
     }
     OnChanged();
 }
@@ -220,12 +222,34 @@ void Binding::OnPropertyChanged(DependencyObject& sender, const DependencyProper
     if (_isTornDown) {
         return;
     }
-    CalculateValue();
+    RecalculateAndTell();
+}
+
+void Binding::ThrowWhyItHasNoValue() const {
+    if (_walkFailure) {
+        _isWalkFailureTaken = true;
+        std::rethrow_exception(_walkFailure);
+    }
+}
+
+// The failure goes on from here where nothing that hears the binding took it in place of its value.
+void Binding::RecalculateAndTell() {
+    try {
+        CalculateValue();
+    } catch (const Exception&) {
+        _walkFailure = std::current_exception();
+        _isWalkFailureTaken = false;
+    }
+    const std::exception_ptr failure = _walkFailure;
     OnChanged();
+    if (failure && failure == _walkFailure && !_isWalkFailureTaken) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void Binding::TearDown() {
     _isTornDown = true;
+    _walkFailure = nullptr;
     SetHasValue(false);
     RemoveNodesFrom(0);
     DependencyObject::InvalidateForwardedProperties();

@@ -2,6 +2,7 @@
 
 #include "core/markup/MarkupExtension.h"
 
+#include <exception>
 #include <memory>
 
 namespace Zemra::Zarar::Core::MarkupExtensions::Bindings {
@@ -82,6 +83,8 @@ public:
     void TearDown() override;
     DebugData GetDebugData() const override;
 
+    void ThrowWhyItHasNoValue() const override;
+
 protected:
     void LoadParameters() override;
     void CalculateValue() override;
@@ -99,6 +102,8 @@ private:
     /// through here at every hop of a chain of bindings.
     void OnPropertyChanged(DependencyObject& sender, const DependencyPropertyChangedEventArgs& change);
     void OnEarlierStepChanged();
+    /// Follows the path again after a change of one of its steps, and tells whoever hears the binding.
+    void RecalculateAndTell();
     void OnNodesChanged();
     Value ApplyConverter(const Value& value) const;
     std::string ApplyStringFormat(const Value& value) const;
@@ -129,6 +134,11 @@ private:
     std::size_t _fragmentCount = 0;
     // The source lies in the room of the expression's result, which a binding does not set.
     std::vector<Ref<Nodes::Node>> _nodes;
+    /// Why the path could not be followed as one of its steps changed, such as a property that takes no binding.
+    /// The binding has no value then, and the property that it feeds, whose refusal it is, takes this in place of
+    /// one, rather than whatever changed the step.
+    std::exception_ptr _walkFailure;
+    mutable bool _isWalkFailureTaken = false;
 };
 
 } // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings

@@ -54,6 +54,9 @@ public:
 
     /// Drops the subscriptions to the expression's sources.
     virtual void TearDown() {}
+    /// Where the expression has no value because what it follows failed as it changed, throws that failure, which
+    /// belongs to whatever takes the expression's value.
+    virtual void ThrowWhyItHasNoValue() const {}
 
     /// Off, every expression keeps a value of its own for each parameter, as it did before a parameter that takes
     /// its text as it stands was read from the text that all expressions of it share.

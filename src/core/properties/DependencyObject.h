@@ -150,6 +150,23 @@ public:
     void PauseChangePublishing() { _isPublishingChanges = false; }
     void ResumeChangePublishing();
 
+    /// Which refusals of what an expression gives a property are told and passed by: a value of another type, a
+    /// converter that cannot convert or a path that cannot be followed. Such a refusal is told once, naming the
+    /// element, the property and the expression; the property keeps what it held, and whatever brought the value goes
+    /// on to everyone else, so that no element is left half made. Where it is not told, it ends what brought it, as
+    /// at the start of a lab, which the author's fault must stop.
+    enum class ToldRefusals {
+        None,
+        /// As what an expression of an object that has been made reads changes, and what a subscriber of an id
+        /// throws as an object registers under it: once the lab runs, until it ends.
+        OfChanges,
+        /// Also as an expression is attached, where the property takes what an expression without a value gives:
+        /// as the engine resumes a save, which the lab itself made as it ran.
+        OfChangesAndAttachments,
+    };
+    static void SetToldRefusals(ToldRefusals told);
+    static ToldRefusals GetToldRefusals();
+
     /// These hear every change of every object.
     static void AddGlobalHandler(const Handler& handler);
     static void RemoveGlobalHandler(const Handler& handler);
@@ -250,6 +267,9 @@ protected:
 
     /// Called when the object's id is already taken in its scope.
     virtual void ThrowNotRegisteredException(const std::string& message);
+    /// Whether the object has been made: until then, what its expressions give it as it takes its place is part of
+    /// its making, whose fault a refusal of it is, and not of whatever changed.
+    virtual bool IsMadeWhole() const { return true; }
 
     // A handler of the object's own property that it adds before anything else follows the property runs first after
     // the property's class callback. The class callback may then run it in its place, through `RunFollowerInPlace`
@@ -491,7 +511,8 @@ private:
     void OnMarkupExtensionChanged(MarkupExtensions::MarkupExtension& markupExtension);
     /// The same while expressions feed more than one property.
     void OnMarkupExtensionOfSeveralChanged(MarkupExtensions::MarkupExtension& markupExtension);
-    void SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot);
+    /// `isAttached` is for the expression's first value.
+    void SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot, bool isAttached = false);
     void OnPropertiesWithMarkupExtensionsChanged();
 
     /// The change comes with the new value as stored; it is given to handlers converted.
@@ -513,8 +534,12 @@ private:
     /// Reads the expression and stores its value, up to publication.
     PendingChange TakeMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
     PendingChange ReadAndStoreMarkupExtensionValue(const DependencyProperty& property, Slot& slot);
-    /// As `TakeMarkupExtensionValue`, and marks whether the property refused the value.
-    PendingChange TakeRefusing(const DependencyProperty& property, Slot& slot);
+    /// As `TakeMarkupExtensionValue`, and marks whether the property refused the value, which it tells where
+    /// such refusals are told.
+    PendingChange TakeRefusing(const DependencyProperty& property, Slot& slot, bool isAttached);
+    /// What the expression's failure to give the property a value says, with the element, the property and the
+    /// expression before its own words.
+    [[noreturn]] void RefuseWhatTheExpressionGives(const DependencyProperty& property, Slot& slot) const;
     static const Value* FindForwardedValue(const DependencyProperty& property, const Slot& slot);
     /// Stores the change of a slot whose one handler is a binding's relay into the property that the binding feeds,
     /// as the binding and its target would: false, with nothing done, where the relay does not hold.

@@ -1,5 +1,7 @@
 #include "core/properties/DependencyObjectState.h"
 
+#include "foundation/logging/DebugHelper.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -54,7 +56,7 @@ void DependencyObject::AddMarkupExtension(const DependencyProperty& property, Pt
     slot.IsInherited = false;
     ListPropertyWithMarkupExtension(property);
     InvalidateForwardedProperties();
-    SetValueFromMarkupExtension(property, slot);
+    SetValueFromMarkupExtension(property, slot, true);
 }
 
 void DependencyObject::RemoveMarkupExtension(const DependencyProperty& property) {
@@ -160,7 +162,12 @@ void DependencyObject::OnMarkupExtensionChanged(MarkupExtension& markupExtension
 [[gnu::noinline]] DependencyObject::PendingChange DependencyObject::ReadAndStoreMarkupExtensionValue(
     const DependencyProperty& property, Slot& slot) {
     bool fits = false;
-    Value value = ReadMarkupExtension(property, slot, fits);
+    Value value;
+    try {
+        value = ReadMarkupExtension(property, slot, fits);
+    } catch (const Exception&) {
+        RefuseWhatTheExpressionGives(property, slot);
+    }
     if (!fits && !value.IsNull() && !property.Accepts(value)) {
         RefuseValueOfAnotherType(property, slot, value);
     }
@@ -179,28 +186,61 @@ void DependencyObject::RefuseValueOfAnotherType(const DependencyProperty& proper
         slot.GetExpression()->GetText(), value.GetType()->GetFullName(), property.GetValueType().GetFullName());
 }
 
-void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot) {
+void DependencyObject::RefuseWhatTheExpressionGives(const DependencyProperty& property, Slot& slot) const {
+    const std::string place = PlaceForMessage();
+    throw DependencyPropertyException(
+        Format("{0}{1}the {2} of {3} cannot take what {4} gives.", place, place.empty() ? "" : ": ", property.GetName(),
+               OwnerForMessage(place), slot.GetExpression()->GetText()),
+        std::current_exception());
+}
+
+void DependencyObject::SetValueFromMarkupExtension(const DependencyProperty& property, Slot& slot, bool isAttached) {
     const MarkupExtension& markupExtension = *slot.GetExpression();
-    if (PendingChange pending = TakeRefusing(property, slot); pending.IsToPublish) {
+    if (PendingChange pending = TakeRefusing(property, slot, isAttached); pending.IsToPublish) {
         Publish(slot, pending.Change);
     }
-    if (markupExtension.IsOneTime() && slot.GetExpression() == &markupExtension && markupExtension.HasValue() &&
-        !markupExtension.GetValue().IsNull()) {
+    if (markupExtension.IsOneTime() && slot.GetExpression() == &markupExtension && !slot.IsValueRefused &&
+        markupExtension.HasValue() && !markupExtension.GetValue().IsNull()) {
         RemoveMarkupExtension(property);
     }
 }
 
 // What refuses the value, a value of another type or a converter that cannot make one, leaves the property with what
-// it held, and it reads as that, not as what it refused, until its expression gives a value that it takes.
-DependencyObject::PendingChange DependencyObject::TakeRefusing(const DependencyProperty& property, Slot& slot) {
+// it held, and it reads as that, not as what it refused, until its expression gives a value that it takes. Where
+// refusals are told, the refusal is this object's, not that of whatever changed what the expression reads, nor of
+// the element whose coming it heard of, and the change goes on to all the others.
+DependencyObject::PendingChange DependencyObject::TakeRefusing(const DependencyProperty& property, Slot& slot,
+                                                               bool isAttached) {
     try {
         PendingChange pending = TakeMarkupExtensionValue(property, slot);
         slot.IsValueRefused = false;
         return pending;
+    } catch (const Exception&) {
+        slot.IsValueRefused = true;
+        const ToldRefusals told = GetToldRefusals();
+        const bool isTold = told == ToldRefusals::OfChangesAndAttachments ||
+                            (told == ToldRefusals::OfChanges && !isAttached && IsMadeWhole());
+        if (!isTold) {
+            throw;
+        }
+        const std::string_view held =
+            isAttached ? "takes what an expression without a value gives" : "keeps what it held";
+        DebugHelper::LogError(
+            LogCategory::ContentOrArt,
+            Format("The {0} of '{1}' {2}.", property.GetName(), ToText(GetValueAnyType(IdProperty)), held),
+            std::current_exception());
     } catch (...) {
         slot.IsValueRefused = true;
         throw;
     }
+    if (!isAttached) {
+        return {{property, {}, {}}};
+    }
+    // Nothing was taken from the expression yet: it leaves the property as an expression without a value would.
+    Value zero = property.GetZeroValue();
+    PendingChange pending = StoreChange(property, slot, zero, false);
+    slot.IsValueRefused = true;
+    return pending;
 }
 
 // A change along a chain of relays is taken hop by hop in one frame, where each hop in a frame of its own would
@@ -440,7 +480,12 @@ std::uint64_t DependencyObject::GetRelayedChanges() {
 }
 
 Value DependencyObject::ReadOwnMarkupExtension(const DependencyProperty& property, Slot& slot) const {
-    Value value = slot.GetExpression()->HasValue() ? slot.GetExpression()->GetValue() : Value();
+    const MarkupExtension& expression = *slot.GetExpression();
+    if (!expression.HasValue()) {
+        expression.ThrowWhyItHasNoValue();
+        return property.GetZeroValue();
+    }
+    Value value = expression.GetValue();
     return value.IsNull() ? property.GetZeroValue() : value;
 }
 

@@ -29,7 +29,19 @@ void Unregister(HierarchicalDictionary& scope, const std::string& id, const Depe
     }
 }
 
+struct Refusals {
+    DependencyObject::ToldRefusals Told = DependencyObject::ToldRefusals::None;
+};
+
 } // namespace
+
+void DependencyObject::SetToldRefusals(ToldRefusals told) {
+    Global<Refusals>().Told = told;
+}
+
+DependencyObject::ToldRefusals DependencyObject::GetToldRefusals() {
+    return Global<Refusals>().Told;
+}
 
 const Property<Weak<DependencyObject>> DependencyObject::DataContextProperty{
     {.Flags = Flag::EditorChangeable | Flag::Inheritable | Flag::Reference}};

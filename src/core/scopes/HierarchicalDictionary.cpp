@@ -20,19 +20,7 @@ Chain Without(Chain chain, const Chain& other) {
     return chain;
 }
 
-struct SubscriberFailures {
-    bool AreTold = false;
-};
-
 } // namespace
-
-void HierarchicalDictionary::SetSubscriberFailuresTold(bool areTold) {
-    Global<SubscriberFailures>().AreTold = areTold;
-}
-
-bool HierarchicalDictionary::AreSubscriberFailuresTold() {
-    return Global<SubscriberFailures>().AreTold;
-}
 
 void HierarchicalDictionary::Describe(TypeBuilder<HierarchicalDictionary>& type) {
     type.Member("Parent", &HierarchicalDictionary::GetParent)
@@ -174,7 +162,7 @@ void HierarchicalDictionary::PublishChange(const std::string& key) {
     if (!listeners) {
         return;
     }
-    if (AreSubscriberFailuresTold()) {
+    if (DependencyObject::GetToldRefusals() != DependencyObject::ToldRefusals::None) {
         // The fault is the subscriber's, such as a binding whose element refuses what the new object brings it: the
         // object itself is registered whole, and those after it hear of it too.
         listeners->Subscribers.RaiseToEach([&](const std::exception_ptr& failure) {

@@ -47,13 +47,6 @@ public:
     std::vector<Ptr<DependencyObject>> GetValuesInSelfAndChildren() const;
     std::vector<Ptr<DependencyObject>> GetValuesInSelfAndParents() const;
 
-    /// Whether what a subscriber of a key throws as the key changes is its own: told, and passed by, so that the
-    /// change reaches every other subscriber and whoever registered or removed the object goes on. Otherwise it
-    /// ends the change there and reaches whoever made it, as at the start of a lab, which the author's fault must
-    /// stop. The engine tells them once the lab runs, until it ends.
-    static void SetSubscriberFailuresTold(bool areTold);
-    static bool AreSubscriberFailuresTold();
-
     /// Raised on the root scope only, for every scope of its tree.
     Event<const std::string&, DependencyObject&> ItemAddedToSelfOrChild;
     Event<const std::string&, DependencyObject&> ItemRemovedFromSelfOrChild;

@@ -109,6 +109,7 @@ protected:
     virtual void UnregisterFromEngine();
     virtual void ParentChangedHandler(Ptr<IViewModel> oldParent, Ptr<IViewModel> newParent);
     void ThrowNotRegisteredException(const std::string& message) override;
+    bool IsMadeWhole() const override { return HasOwnFlag(IsConstructed); }
     void OnFollowerInPlace(int follower) override;
 
     /// These fill a property with view models made from the model's member of the same name, and write changes

@@ -5,6 +5,7 @@
 #include "viewmodels/scene/placeholders/Placeholder.h"
 
 #include <gmock/gmock.h>
+#include <algorithm>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -19,6 +20,8 @@ enum class Way {
     ItemOfAPlaceholderInAState,
     /// A template is placed into the bench, as the authoring link places one.
     Template,
+    /// A setter gives the element "Spare" of the bench the id "Made".
+    Renamed,
 };
 
 /// A binding of "Probe" that waits for "Made", and refuses what the made element brings it.
@@ -26,13 +29,13 @@ struct Refusal {
     const char* Name;
     const char* Property;
     const char* Expression;
-    /// What the refusal says, which is told.
+    /// What the refusal says in its own words, which are told after the element, the property and the expression.
     const char* Says;
 };
 
 constexpr Refusal Refusals[] = {
     {"WrongType", "Title", "{Binding Title, ElementId=Made, Converter=EqualsTo, ConverterParameter=Poured}",
-     "the Title of 'Probe' cannot take False from"},
+     "Setting value of Title property with incompatible type."},
     {"ConverterThrows", "IsClickable",
      "{Binding Title, ElementId=Made, Converter=WithinRange, ConverterParameter=1to5}",
      "WithinRangeConverter could not convert [Red cap] with parameter [1to5]."},
@@ -43,18 +46,23 @@ constexpr Refusal Refusals[] = {
 struct Case {
     Way Way;
     Refusal Refusal;
+    /// Whether the waiting elements stand after the bench, so that a resume finds the made element before them.
+    bool IsProbeLast;
 };
 
 std::string NameOf(const testing::TestParamInfo<Case>& info) {
-    constexpr std::array ways{"CreateItem", "ItemOfAPlaceholderInAState", "Template"};
-    return Format("{0}_{1}", ways.at(static_cast<std::size_t>(info.param.Way)), info.param.Refusal.Name);
+    constexpr std::array ways{"CreateItem", "ItemOfAPlaceholderInAState", "Template", "Renamed"};
+    return Format("{0}_{1}_{2}", ways.at(static_cast<std::size_t>(info.param.Way)), info.param.Refusal.Name,
+                  info.param.IsProbeLast ? "ProbeLast" : "ProbeFirst");
 }
 
 std::vector<Case> EveryCase() {
     std::vector<Case> cases;
-    for (const Way way : {Way::CreateItem, Way::ItemOfAPlaceholderInAState, Way::Template}) {
+    for (const Way way : {Way::CreateItem, Way::ItemOfAPlaceholderInAState, Way::Template, Way::Renamed}) {
         for (const Refusal& refusal : Refusals) {
-            cases.push_back({way, refusal});
+            for (const bool isProbeLast : {false, true}) {
+                cases.push_back({way, refusal, isProbeLast});
+            }
         }
     }
     return cases;
@@ -66,23 +74,36 @@ constexpr std::string_view Cap =
 
 class MadeWhileTheLabRunsTest : public Testing::ScriptFixture, public testing::WithParamInterface<Case> {
 protected:
-    /// "Probe" waits for "Made"; "Echo", after it, waits with a binding that takes what it brings.
+    /// "Probe" waits for "Made"; "Echo", beside it, waits with a binding that takes what it brings.
     std::string Lab() const {
         const Case& test = GetParam();
         const std::string state =
             test.Way == Way::ItemOfAPlaceholderInAState ? R"(<Placeholder Id="Rack" ItemId="Cap" NewId="Made"/>)" : "";
-        const std::string action =
-            test.Way == Way::CreateItem
-                ? R"(<CreateItem Id="Make" TargetElement="{Binding ElementId=Rack}" ItemId="Cap" NewId="Made"/>)"
-                : R"(<GotoState Id="Make" TargetElement="{Binding ElementId=Bench}" StateId="Open"/>)";
-        const std::string rack = test.Way == Way::CreateItem ? R"(<Placeholder Id="Rack"/>)" : "";
-        return Format(R"(<Element Id="Probe" {0}="{1}"/>
-<Element Id="Echo" Title="{{Binding Title, ElementId=Made}}"/>
-<Element Id="Bench"><Elements>{2}</Elements><StateGroups><StateGroup Id="Lid"><States>
-  <State Id="Closed" IsDefault="true"/><State Id="Open"><Elements>{3}</Elements></State>
-</States></StateGroup></StateGroups></Element>
-<Element Id="Box"><Triggers>{4}</Triggers></Element>)",
-                      test.Refusal.Property, test.Refusal.Expression, rack, state, On("make", action));
+        std::string action = R"(<GotoState Id="Make" TargetElement="{Binding ElementId=Bench}" StateId="Open"/>)";
+        if (test.Way == Way::CreateItem) {
+            action = R"(<CreateItem Id="Make" TargetElement="{Binding ElementId=Rack}" ItemId="Cap" NewId="Made"/>)";
+        } else if (test.Way == Way::Renamed) {
+            action = R"(<Setter Id="Make" Target="{Binding Id, ElementId=Spare}" Value="Made"/>)";
+        }
+        std::string benchElements = test.Way == Way::CreateItem ? R"(<Placeholder Id="Rack"/>)" : "";
+        if (test.Way == Way::Renamed) {
+            benchElements = Format(Cap, "Spare");
+        }
+        const std::string probes = Format(R"(<Element Id="Probe" {0}="{1}"/>
+<Element Id="Echo" Title="{{Binding Title, ElementId=Made}}"/>)",
+                                          test.Refusal.Property, test.Refusal.Expression);
+        const std::string bench = Format(R"(<Element Id="Bench"><Elements>{0}</Elements><StateGroups>
+  <StateGroup Id="Lid"><States><State Id="Closed" IsDefault="true"/><State Id="Open"><Elements>{1}</Elements></State>
+  </States></StateGroup></StateGroups></Element>
+<Element Id="Box"><Triggers>{2}</Triggers></Element>)",
+                                         benchElements, state, On("make", action));
+        return test.IsProbeLast ? bench + "\n" + probes : probes + "\n" + bench;
+    }
+    /// The line of the document on which "Probe" stands.
+    int ProbeLine() const {
+        const std::string lab = Lab();
+        const auto at = static_cast<std::ptrdiff_t>(lab.find(R"(<Element Id="Probe")"));
+        return static_cast<int>(std::count(lab.begin(), lab.begin() + at, '\n')) + 1;
     }
     static std::string Items() { return "<Items>" + Format(Cap, "Cap") + "</Items>"; }
 
@@ -113,9 +134,9 @@ protected:
         EXPECT_EQ(ToText(Read("Made", "Elements.Count")), "1");
         EXPECT_EQ(ToText(Read("Made", "Elements.0.Title")), "Thread");
         const Way way = GetParam().Way;
-        const std::string holder = way == Way::Template ? "Bench" : "Rack";
-        EXPECT_EQ(ToText(Read("Made", "Parent.Id")), holder);
-        if (way != Way::Template) {
+        const bool isInTheBench = way == Way::Template || way == Way::Renamed;
+        EXPECT_EQ(ToText(Read("Made", "Parent.Id")), isInTheBench ? "Bench" : "Rack");
+        if (!isInTheBench) {
             EXPECT_EQ(ToText(Read("Rack", "CurrentElement.Id")), "Made");
         }
         EXPECT_TRUE(Find<Element>("Made").IsActive());
@@ -123,11 +144,18 @@ protected:
         EXPECT_EQ(ToText(Read("Echo", "Title")), "Red cap");
     }
 
-    /// How often the log says it.
-    int TimesLogged(std::string_view text) const {
+    /// How often the log tells the refusal: the waiting element with its line, the property and the expression, then
+    /// what the refusal says in its own words.
+    int TimesTheRefusalIsTold() const {
+        const Refusal& refusal = GetParam().Refusal;
+        const std::string names = Format("line {0}: the {1} of 'Probe' ", ProbeLine(), refusal.Property);
         int times = 0;
         for (const std::string& message : Log.Messages()) {
-            times += Text::Contains(message, text) ? 1 : 0;
+            const std::size_t named = message.find(names);
+            const std::size_t expression = message.find(refusal.Expression, named);
+            const bool isTold = named != std::string::npos && expression != std::string::npos &&
+                                message.find(refusal.Says, expression) != std::string::npos;
+            times += isTold ? 1 : 0;
         }
         return times;
     }
@@ -135,8 +163,10 @@ protected:
 
 /// An element made while the lab runs, whose coming wakes a binding of another element that refuses what it brings,
 /// is made whole all the same, with its id, its children and its place; the refusal is the waiting element's, told once
-/// with what it says, and that element keeps the value it had. The whole making failed with "Cannot get instance of
-/// [Element]", and the lab went on without the element.
+/// with the element, its property and the expression before what it says, and that element keeps the value it had.
+/// A save of that lab comes back the same, wherever the waiting element stands. The whole making failed with "Cannot
+/// get instance of [Element]", and the lab went on without the element; a resume where the waiting element stands
+/// after the made one failed as it built the waiting element.
 TEST_P(MadeWhileTheLabRunsTest, IsMadeWholeAndTheWaitingBindingsRefusalIsToldOnce) {
     const Case& test = GetParam();
     const Testing::FailedActions failed;
@@ -151,17 +181,17 @@ TEST_P(MadeWhileTheLabRunsTest, IsMadeWholeAndTheWaitingBindingsRefusalIsToldOnc
     ExpectMadeWhole("once made");
     EXPECT_EQ(Read("Probe", test.Refusal.Property), before);
     EXPECT_TRUE(failed.Get().empty()) << Text::Join("\n", failed.Get());
-    EXPECT_EQ(TimesLogged(test.Refusal.Says), 1) << Text::Join("\n", Log.Messages());
+    EXPECT_EQ(TimesTheRefusalIsTold(), 1) << Text::Join("\n", Log.Messages());
 
     // The save holds the made element where it was made, and the lab comes back from it as it was.
     const std::string saved = Save();
     EXPECT_THAT(saved, HasSubstr(R"(Id="Made")"));
     Log.Clear();
-    ASSERT_NO_THROW(Resume(saved));
+    ASSERT_EQ(Testing::FailureOf([&] { Resume(saved); }), "no exception");
     Step();
     ExpectMadeWhole("resumed");
     EXPECT_EQ(Read("Probe", test.Refusal.Property), before);
-    EXPECT_EQ(TimesLogged(test.Refusal.Says), 1) << Text::Join("\n", Log.Messages());
+    EXPECT_EQ(TimesTheRefusalIsTold(), 1) << Text::Join("\n", Log.Messages());
     EXPECT_TRUE(failed.Get().empty()) << Text::Join("\n", failed.Get());
 }
 

@@ -136,9 +136,9 @@ protected:
 
 /// A value of another type than the property's, that a binding, a converter, a resume or a setter brings, is taken
 /// only as the property's own type, converted where a setter's write converts; otherwise what brought it fails, the
-/// start, the resume or the setter, saying which element, which property, which line and which expression, and a lab
-/// that goes on keeps every element with its id in its place. A boolean in a title ended the start with "Cannot get
-/// instance of [Element].", naming none of them.
+/// start or the setter, saying which element, which property, which line and which expression, and a lab that goes on
+/// keeps every element with its id in its place. A resume is told the same and comes back whole. A boolean in a title
+/// ended the start with "Cannot get instance of [Element].", naming none of them.
 TEST_P(ValuesOfTheWrongTypeTest, IsTakenAsThePropertysTypeOrToldWithTheElementThePropertyAndTheLine) {
     const Case& test = GetParam();
     const Lines lines = Lab();
@@ -159,21 +159,41 @@ TEST_P(ValuesOfTheWrongTypeTest, IsTakenAsThePropertysTypeOrToldWithTheElementTh
         EXPECT_THAT(failure, HasSubstr(test.Wrong.Expression));
     };
     if (isBound) {
-        // Where the expression stands in the document from its start, the lab cannot start with it, nor resume.
+        // Where the expression stands in the document from its start, the lab cannot start with it.
         if (test.Way == Way::BoundBeforeItsSource) {
             Testing::ExpectLogged(HasSubstr("An error occurred while registering object [Src]."));
         }
         expectNamed(Testing::FailureOf([&] { StartScene(lines.Lab); }), lines.Probe);
         if (test.Way == Way::Resumed) {
-            // Saved by the lab before the expression was written, and resumed with it written in the save.
+            // Saved by the lab before the expression was written, and resumed with it written in the save. A resume
+            // comes back to where the saved lab stood, which a refusal told as it ran had not ended; the save, which
+            // holds the whole document, cannot tell such a refusal from one written in it. So the resume tells it
+            // once, with the line on which the author wrote the probe and the expression, and comes back whole, the
+            // probe holding what an expression without a value gives.
             Stop();
             const std::string written = Format(R"( {0}="{1}")", property, test.Wrong.Expression);
             StartScene(Text::Replace(lines.Lab, written, ""));
             const std::string saved = Save();
             const std::string probe = R"(<Element Id="Probe")";
             ASSERT_THAT(saved, HasSubstr(probe));
-            // The save keeps the line on which the author wrote the probe.
-            expectNamed(Testing::FailureOf([&] { Resume(Text::Replace(saved, probe, probe + written)); }), lines.Probe);
+            const std::string told = Format("line {0}: the {1} of 'Probe' cannot take", lines.Probe, property);
+            Testing::ExpectLogged(HasSubstr(told));
+            Log.Clear();
+            ASSERT_EQ(Testing::FailureOf([&] { Resume(Text::Replace(saved, probe, probe + written)); }),
+                      "no exception");
+            Step();
+            ExpectEveryElementInItsPlace("resumed");
+            EXPECT_EQ(std::ranges::count_if(Log.Messages(),
+                                            [&](const std::string& message) {
+                                                return Text::Contains(message, told) &&
+                                                       Text::Contains(message, test.Wrong.Expression);
+                                            }),
+                      1)
+                << Text::Join("\n", Log.Messages());
+            const Value held = Find<Element>("Probe").GetValueAnyType(Property());
+            EXPECT_EQ(ToText(held), test.Target.Zero);
+            // Where the property's type is a text or a list, its zero value is no value at all.
+            EXPECT_TRUE(held.IsNull() || Property().Accepts(held)) << held.GetType()->GetFullName();
         }
         return;
     }
