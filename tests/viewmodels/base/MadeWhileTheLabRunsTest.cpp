@@ -183,16 +183,21 @@ TEST_P(MadeWhileTheLabRunsTest, IsMadeWholeAndTheWaitingBindingsRefusalIsToldOnc
     EXPECT_TRUE(failed.Get().empty()) << Text::Join("\n", failed.Get());
     EXPECT_EQ(TimesTheRefusalIsTold(), 1) << Text::Join("\n", Log.Messages());
 
-    // The save holds the made element where it was made, and the lab comes back from it as it was.
-    const std::string saved = Save();
-    EXPECT_THAT(saved, HasSubstr(R"(Id="Made")"));
-    Log.Clear();
-    ASSERT_EQ(Testing::FailureOf([&] { Resume(saved); }), "no exception");
-    Step();
-    ExpectMadeWhole("resumed");
-    EXPECT_EQ(Read("Probe", test.Refusal.Property), before);
-    EXPECT_EQ(TimesTheRefusalIsTold(), 1) << Text::Join("\n", Log.Messages());
-    EXPECT_TRUE(failed.Get().empty()) << Text::Join("\n", failed.Get());
+    // The save holds the made element where it was made, and the waiting element with its expression, and the lab
+    // comes back from it as it was, and again from the save of the resumed lab.
+    for (const std::string when : {"resumed", "resumed again"}) {
+        SCOPED_TRACE(when);
+        const std::string saved = Save();
+        EXPECT_THAT(saved, HasSubstr(R"(Id="Made")"));
+        EXPECT_THAT(saved, HasSubstr(test.Refusal.Expression));
+        Log.Clear();
+        ASSERT_EQ(Testing::FailureOf([&] { Resume(saved); }), "no exception");
+        Step();
+        ExpectMadeWhole(when);
+        EXPECT_EQ(Read("Probe", test.Refusal.Property), before);
+        EXPECT_EQ(TimesTheRefusalIsTold(), 1) << Text::Join("\n", Log.Messages());
+        EXPECT_TRUE(failed.Get().empty()) << Text::Join("\n", failed.Get());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MadeWhileTheLabRunsTest, testing::ValuesIn(EveryCase()), NameOf);
