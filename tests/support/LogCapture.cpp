@@ -1,5 +1,7 @@
 #include "support/LogCapture.h"
 
+#include <algorithm>
+
 namespace Testing {
 
 using namespace Zemra::Zarar;
@@ -40,6 +42,19 @@ std::vector<std::string> LogCapture::WarningsSaying(std::string_view text) const
         }
     }
     return found;
+}
+
+int LogCapture::CountSayingInTurn(std::initializer_list<std::string_view> texts) const {
+    int count = 0;
+    for (const std::string& message : Messages()) {
+        std::size_t at = 0;
+        const bool saysAll = std::ranges::all_of(texts, [&](std::string_view text) {
+            at = message.find(text, at);
+            return at != std::string::npos;
+        });
+        count += saysAll ? 1 : 0;
+    }
+    return count;
 }
 
 void LogCapture::Clear() {

@@ -2,6 +2,7 @@
 
 #include "foundation/logging/DebugHelper.h"
 
+#include <initializer_list>
 #include <mutex>
 
 namespace Testing {
@@ -27,6 +28,8 @@ public:
     bool Contains(std::string_view text) const;
     /// The warnings that hold the text.
     std::vector<std::string> WarningsSaying(std::string_view text) const;
+    /// How many records hold the texts, each after the one before it.
+    int CountSayingInTurn(std::initializer_list<std::string_view> texts) const;
     void Clear();
 
 private:

@@ -83,13 +83,8 @@ protected:
     /// what the refusal says in its own words.
     int TimesTheRefusalIsTold() const {
         const Refusal& refusal = GetParam().Refusal;
-        const std::string names = Format("line {0}: the {1} of 'Probe' ", ProbeLine(), refusal.Property);
-        return static_cast<int>(std::ranges::count_if(Log.Messages(), [&](const std::string& message) {
-            const std::size_t named = message.find(names);
-            const std::size_t expression = message.find(refusal.Expression, named);
-            return named != std::string::npos && expression != std::string::npos &&
-                   message.find(refusal.Says, expression) != std::string::npos;
-        }));
+        return Log.CountSayingInTurn(
+            {Format("line {0}: the {1} of 'Probe' ", ProbeLine(), refusal.Property), refusal.Expression, refusal.Says});
     }
 };
 

@@ -148,16 +148,8 @@ protected:
     /// what the refusal says in its own words.
     int TimesTheRefusalIsTold() const {
         const Refusal& refusal = GetParam().Refusal;
-        const std::string names = Format("line {0}: the {1} of 'Probe' ", ProbeLine(), refusal.Property);
-        int times = 0;
-        for (const std::string& message : Log.Messages()) {
-            const std::size_t named = message.find(names);
-            const std::size_t expression = message.find(refusal.Expression, named);
-            const bool isTold = named != std::string::npos && expression != std::string::npos &&
-                                message.find(refusal.Says, expression) != std::string::npos;
-            times += isTold ? 1 : 0;
-        }
-        return times;
+        return Log.CountSayingInTurn(
+            {Format("line {0}: the {1} of 'Probe' ", ProbeLine(), refusal.Property), refusal.Expression, refusal.Says});
     }
 };
 

@@ -183,13 +183,7 @@ TEST_P(ValuesOfTheWrongTypeTest, IsTakenAsThePropertysTypeOrToldWithTheElementTh
                       "no exception");
             Step();
             ExpectEveryElementInItsPlace("resumed");
-            EXPECT_EQ(std::ranges::count_if(Log.Messages(),
-                                            [&](const std::string& message) {
-                                                return Text::Contains(message, told) &&
-                                                       Text::Contains(message, test.Wrong.Expression);
-                                            }),
-                      1)
-                << Text::Join("\n", Log.Messages());
+            EXPECT_EQ(Log.CountSayingInTurn({told, test.Wrong.Expression}), 1) << Text::Join("\n", Log.Messages());
             const Value held = Find<Element>("Probe").GetValueAnyType(Property());
             EXPECT_EQ(ToText(held), test.Target.Zero);
             // Where the property's type is a text or a list, its zero value is no value at all.
