@@ -1,5 +1,6 @@
 #include "support/Testing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -106,6 +107,11 @@ std::string EndTest() {
     std::filesystem::remove_all(folder, ignored);
     close(std::exchange(folderLock, -1));
     return ListLiveObjects();
+}
+
+int LineOf(std::string_view document, std::string_view text) {
+    const std::string_view before = document.substr(0, document.find(text));
+    return static_cast<int>(std::ranges::count(before, '\n')) + 1;
 }
 
 } // namespace Testing

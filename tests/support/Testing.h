@@ -43,6 +43,9 @@ std::string FailureOf(Action action) {
     return "no exception";
 }
 
+/// The line of the document on which the text first stands, counting from 1, as a message to the author gives it.
+int LineOf(std::string_view document, std::string_view text);
+
 } // namespace Testing
 
 namespace Kit {

@@ -2,7 +2,6 @@
 #include "support/ScriptFixture.h"
 
 #include <gmock/gmock.h>
-#include <algorithm>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -72,19 +71,15 @@ protected:
                         "</Triggers></Element>");
         return lines;
     }
-    int ProbeLine() const {
-        const std::vector<std::string> lines = Lines();
-        const auto probe = std::ranges::find_if(
-            lines, [](const std::string& line) { return line.starts_with(R"(<Element Id="Probe")"); });
-        return static_cast<int>(probe - lines.begin()) + 1;
-    }
 
     /// How often the log tells the refusal: the waiting element with its line, the property and the expression, then
     /// what the refusal says in its own words.
     int TimesTheRefusalIsTold() const {
         const Refusal& refusal = GetParam().Refusal;
         return Log.CountSayingInTurn(
-            {Format("line {0}: the {1} of 'Probe' ", ProbeLine(), refusal.Property), refusal.Expression, refusal.Says});
+            {Format("line {0}: the {1} of 'Probe' ",
+                    Testing::LineOf(Text::Join("\n", Lines()), R"(<Element Id="Probe")"), refusal.Property),
+             refusal.Expression, refusal.Says});
     }
 };
 

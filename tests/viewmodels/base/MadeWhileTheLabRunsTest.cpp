@@ -5,7 +5,6 @@
 #include "viewmodels/scene/placeholders/Placeholder.h"
 
 #include <gmock/gmock.h>
-#include <algorithm>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -99,12 +98,6 @@ protected:
                                          benchElements, state, On("make", action));
         return test.IsProbeLast ? bench + "\n" + probes : probes + "\n" + bench;
     }
-    /// The line of the document on which "Probe" stands.
-    int ProbeLine() const {
-        const std::string lab = Lab();
-        const auto at = static_cast<std::ptrdiff_t>(lab.find(R"(<Element Id="Probe")"));
-        return static_cast<int>(std::count(lab.begin(), lab.begin() + at, '\n')) + 1;
-    }
     static std::string Items() { return "<Items>" + Format(Cap, "Cap") + "</Items>"; }
 
     /// Makes "Made" the way of the row.
@@ -148,8 +141,9 @@ protected:
     /// what the refusal says in its own words.
     int TimesTheRefusalIsTold() const {
         const Refusal& refusal = GetParam().Refusal;
-        return Log.CountSayingInTurn(
-            {Format("line {0}: the {1} of 'Probe' ", ProbeLine(), refusal.Property), refusal.Expression, refusal.Says});
+        return Log.CountSayingInTurn({Format("line {0}: the {1} of 'Probe' ",
+                                             Testing::LineOf(Lab(), R"(<Element Id="Probe")"), refusal.Property),
+                                      refusal.Expression, refusal.Says});
     }
 };
 

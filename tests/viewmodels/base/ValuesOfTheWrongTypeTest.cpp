@@ -3,7 +3,6 @@
 #include "viewmodels/scene/elements/Element.h"
 
 #include <gmock/gmock.h>
-#include <algorithm>
 
 namespace Zemra::Zarar::ViewModels {
 namespace {
@@ -106,12 +105,7 @@ protected:
         // One element a line, so that each line names one.
         const std::string lab = (isFirst ? probe + "\n" + source : source + "\n" + probe) + "\n" +
                                 R"(<Element Id="Box"><Triggers>)" + setter + "</Triggers></Element>";
-        const auto lineOf = [&](std::string_view text) {
-            return static_cast<int>(
-                       std::count(lab.begin(), lab.begin() + static_cast<std::ptrdiff_t>(lab.find(text)), '\n')) +
-                   1;
-        };
-        return {lab, lineOf(R"(<Element Id="Probe")"), lineOf("<Setter ")};
+        return {lab, Testing::LineOf(lab, R"(<Element Id="Probe")"), Testing::LineOf(lab, "<Setter ")};
     }
 
     const DependencyProperty& Property() {
