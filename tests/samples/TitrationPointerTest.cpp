@@ -70,6 +70,7 @@
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
+#include "viewmodels/gui/panels/GUIScreen.h"
 #include "viewmodels/gui/widgets/GUILabel.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/media/MediaCenter.h"
@@ -3706,6 +3707,60 @@ TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt
     }
     EXPECT_THAT(lies, testing::IsEmpty());
     EXPECT_GE(asked, 2) << "the cards never asked for salt";
+    EXPECT_THAT(Failed.Get(), testing::IsEmpty());
+}
+
+/// The salt meter and the card that tells the learner to watch it agree: the card that follows comes within a second of
+/// the meter's last figure, which stands on the meter as the card comes and is not changed after it. A card that waits
+/// long on a meter that no longer moves reads as a lab that hangs; one that comes first says what is not yet so.
+TEST_P(TitrationMouseWindowTest, TheCardThatFollowsTheSaltMeterComesAsTheMeterStops) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+    RunSeconds(2);
+    ClickUntilTheTaskEnds("SaltJar");
+    const auto meter = [] {
+        const auto& screen =
+            CastOrThrow<ViewModels::GUI::GUIScreen>(*GetEngine().GetLookup()->Find("SaltMeterDisplay"));
+        return screen.FindChildrenRecursively<ViewModels::GUI::GUILabel>().at(0)->GetText();
+    };
+    const auto card = [] {
+        for (const char* id : {"OutcomeCue", "Instructions"}) {
+            const auto& label = CastOrThrow<ViewModels::GUI::GUILabel>(*GetEngine().GetLookup()->Find(id));
+            if (label.IsVisibleInHierarchy()) {
+                return label.GetText();
+            }
+        }
+        return std::string();
+    };
+    constexpr double Step = 0.05;
+    struct Watched {
+        const char* Task;
+        const char* Cue;
+        const char* Last;
+    };
+    for (const Watched& watched : {Watched{"DissolveSalt", "Watch the salt dissolve", "30.0 g"},
+                                   Watched{"SaturateWater", "Watch the meter", "36.0 g"}}) {
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() == watched.Task && !card().empty(); }, 40)) << OpenTask();
+        Kelvo::InputFeed::MoveMouse(ScreenPointOf("Brine"));
+        RunSeconds(1);
+        Testing::ClickAimedAt(ScreenPointOf("Brine"));
+        ASSERT_TRUE(RunUntil([&] { return card().starts_with(watched.Cue); }, 5)) << card();
+        double now = 0;
+        double lastChange = 0;
+        std::string shown = meter();
+        while (card().starts_with(watched.Cue) && now < 40) {
+            RunSeconds(Step);
+            now += Step;
+            if (meter() != shown) {
+                shown = meter();
+                lastChange = now;
+            }
+        }
+        EXPECT_EQ(shown, watched.Last) << watched.Task << ": the card changed to \"" << card() << "\"";
+        EXPECT_LE(now - lastChange, 1.0) << watched.Task << ": the meter read " << shown << " for " << now - lastChange
+                                         << " s before the card changed to \"" << card() << "\"";
+        RunSeconds(3);
+        EXPECT_EQ(meter(), shown) << watched.Task << ": the meter changed after the card \"" << card() << "\"";
+    }
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
