@@ -3710,6 +3710,33 @@ TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt
     EXPECT_THAT(Failed.Get(), testing::IsEmpty());
 }
 
+/// The card names the indicator's bottle by its colour, so the bottle reads as brown where it stands on the bench, and
+/// not only once it is in the hand: of what the picture shows of it, most is the brown of its glass, far more than the
+/// white of its label and its nozzle.
+TEST_P(TitrationMouseWindowTest, TheBottleThatTheCardCallsBrownIsDrawnBrownOnTheBench) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    ClickUntilTheTaskEnds("Pipette");
+    ClickUntilTheTaskEnds("Acid");
+    ClickUntilTheTaskEnds("Flask");
+    ClickUntilTheTaskEnds("Bin");
+    ASSERT_NE(CardsSaying("brown dropper bottle"), std::vector<std::string>{});
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    RunSeconds(2);
+    const Kelvo::Rect drawn = ScreenRectOf("Indicator");
+    const Kelvo::Image& picture = Draw();
+    int brown = 0;
+    int white = 0;
+    for (int y = std::max(0, int(drawn.y)); y < std::min(picture.Height, int(drawn.Max().y)); ++y) {
+        for (int x = std::max(0, int(drawn.x)); x < std::min(picture.Width, int(drawn.Max().x)); ++x) {
+            const Kelvo::Color32 p = picture.At(x, y);
+            brown += p.r < 200 && p.r > p.g + 25 && p.g > p.b ? 1 : 0;
+            white += std::min({p.r, p.g, p.b}) > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(brown, 2 * white) << "in " << drawn.ToString() << ": " << brown << " brown pixels, " << white
+                                << " white ones";
+}
+
 /// The salt meter and the card that tells the learner to watch it agree: the card that follows comes within a second of
 /// the meter's last figure, which stands on the meter as the card comes and is not changed after it. A card that waits
 /// long on a meter that no longer moves reads as a lab that hangs; one that comes first says what is not yet so.

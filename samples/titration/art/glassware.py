@@ -130,11 +130,14 @@ def bottle(name, radius, height, neck, collar, printed, grip=0.42):
 def dropper_bottle():
     profile = bottle_profile(0.022, 0.075, 0.009)
     nozzle = lathe([(0, 0.064), (0.0115, 0.064, 0.001), (0.0115, 0.08, 0.002), (0.004, 0.083, 0.002), (0.0015, 0.106), (0, 0.106)])
+    # The card names it by its brown glass, which must read as brown where it stands: a label round most of its front
+    # and a white cap made it a white bottle with a brown band. The label leaves the glass showing beside, above and
+    # below it, and the cap is dark.
     parts = {
         GLAZED: lathe(profile).painted("#8a4a14"),
-        PLASTIC: nozzle.painted("#f4f6f8"),
+        PLASTIC: nozzle.painted("#2e3338"),
         # Its strength would print too small to read on so narrow a bottle, and the learner needs only what it is.
-        **label("Indicator", 0.022, 0.005, 0.049, "HIn", "", pictures.PINK, arc=60),
+        **label("Indicator", 0.022, 0.015, 0.046, "HIn", "", pictures.PINK, arc=50, front=50),
     }
     return vessel("DropperBottle", parts, inside(profile[:2], (0.02, 0.04)), 0.022, 0.106, grip=(0.022, 0.03))
 
