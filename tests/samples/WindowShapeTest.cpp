@@ -661,7 +661,7 @@ protected:
     StartViewInEveryShapeTest() : WindowShapeTest({1280, 720}, GetParam()) {}
 
     /// In each shape of the window, the room's clock is drawn under no card or button of the overlay wherever the
-    /// window shows it, and the landscape windows show it whole.
+    /// window shows it, and the landscape windows show it whole; each meter that the window shows, it shows whole.
     void ExpectTheClockUncoveredInEveryShape(const std::string& when) {
         for (const Vector2 size : EveryShape) {
             GetWindow().Resize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -671,6 +671,15 @@ protected:
             const std::optional<Rect> clock = DrawnRectOfThePaint("Clock");
             ASSERT_TRUE(clock) << window << ", " << when << ": the clock is not drawn";
             const Rect screen{0, 0, size.x, size.y};
+            // A meter read in part reads wrong, as "0.0 g dissolve" cut at the window's edge: each one the room's view
+            // shows, it shows whole.
+            for (const char* meter : {"SaltMeter", "Meter"}) {
+                const std::optional<Rect> drawn = Testing::DrawnRectOf(ObjectOf(meter));
+                if (drawn && AreOverlapping(*drawn, screen)) {
+                    EXPECT_TRUE(IsWhollyShown(*drawn))
+                        << window << ", " << when << ": the " << meter << " is cut off at " << drawn->ToString();
+                }
+            }
             if (size.x > size.y) {
                 EXPECT_TRUE(IsWhollyShown(*clock))
                     << window << ", " << when << ": the clock is cut off at " << clock->ToString();

@@ -247,7 +247,9 @@ def scene():
     room.furnish()
 
     titration, drip = stations.titration_bench()
-    viewpoint = ((0.7, 1.6, -1.5), (2, -24, 0), 50)
+    # Turned so that the salt meter at the right of the room's view stands whole in the narrowest window that the
+    # view is framed for, 5:4, where it was cut at the window's edge of every window narrower than 16:10.
+    viewpoint = ((0.7, 1.6, -1.5), (2, -19, 0), 50)
     eye = stations.camera("MainCamera", *viewpoint, is_enabled=True)
     eye.tag = "MainCamera"
     sun = component("Light", Kind="Directional", Tint="#fff7ea", Intensity=0.62, ShadowStrength=0)
