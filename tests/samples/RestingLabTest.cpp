@@ -13,7 +13,6 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
 #include "platform/system/Screen.h"
-#include "support/Command.h"
 #include "support/DrawingTest.h"
 #include "support/FirstLabFolder.h"
 #include "support/SampleLabRun.h"
@@ -347,15 +346,7 @@ TEST_P(ResumedLabAtRestTest, ALabResumedAtAStepAndLeftAloneDrawsOnlyWhatAnimates
     const Step& step = GetParam();
     const std::filesystem::path lab = step.Lab.Make();
     // The walkthrough up to the step, played headless: the lab's last save before it is where it resumes.
-    std::string history = File::ReadAllText(step.Lab.Walkthrough);
-    history =
-        history.substr(0, history.find(R"(<Replay Task=")" + step.Task + R"(">)")) + "</Replays></PlayHistoryModel>";
-    const std::string played = (Testing::TempFolder() / "played.xml").string();
-    File::Write(played, history);
-    const Testing::CommandOutcome outcome =
-        Testing::RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", lab.string(), "--headless", "--data-dir",
-                             (Testing::TempFolder() / "played").string(), "--replay", played});
-    ASSERT_TRUE(std::filesystem::exists(lab / "autosave.xml")) << outcome.Output;
+    ASSERT_NO_FATAL_FAILURE(Testing::PlayTheWalkthroughUntil(lab, step.Task, step.Lab.Walkthrough));
 
     Testing::PrepareToPlayInTheWindow(lab, true);
     GetWindow().SetDrawsOnlyWhenCaptured(true);

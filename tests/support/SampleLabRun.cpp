@@ -44,7 +44,22 @@ void PlayTheWalkthroughUntil(const std::filesystem::path& lab, const std::string
     const CommandOutcome outcome =
         RunCommand({QUINTOR_BUILD_DIR "/bin/quintor", lab.string(), "--headless", "--data-dir",
                     (TempFolder() / "played").string(), "--replay", played.string()});
-    ASSERT_TRUE(std::filesystem::exists(checkpoint)) << outcome.Output;
+    // The checkpoint is on disk only where the run came to the replay's verdict and waited there for its saves, as a
+    // run that ends does: one that crashed, was stopped or lost a save says so, and not as a missing checkpoint. Cut
+    // short, the replay fails for the tasks left undone; played whole, it passes.
+    ASSERT_TRUE(outcome.ExitCode == 0 || outcome.ExitCode == 1) << outcome.Output;
+    ASSERT_THAT(outcome.Output, testing::HasSubstr(outcome.ExitCode == 0 ? "\nPassed" : "\nFailed: "))
+        << "the run did not end at the replay's verdict";
+    for (const char* loss : {"The lab's progress was not saved", "The replay was stopped before it gave its verdict"}) {
+        ASSERT_THAT(outcome.Output, testing::Not(testing::HasSubstr(loss)));
+    }
+    std::string listed;
+    for (const auto& entry : std::filesystem::directory_iterator(lab)) {
+        listed += " " + entry.path().filename().string();
+    }
+    ASSERT_TRUE(std::filesystem::exists(checkpoint))
+        << "The run ended at its verdict with its saves written, and yet " << lab << " holds only" << listed << "\n"
+        << outcome.Output;
 }
 
 void PrepareToPlayInTheWindow(const std::filesystem::path& lab, bool isResume, bool isByKeys,
