@@ -1,0 +1,163 @@
+#include "app/RunOutcome.h"
+#include "core/scopes/HierarchicalDictionary.h"
+#include "kit/io/File.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/system/Application.h"
+#include "save/SaveWriter.h"
+#include "support/DrawingTest.h"
+#include "support/LogRule.h"
+#include "support/SampleLabRun.h"
+#include "viewmodels/progression/engine/Engine.h"
+#include "viewmodels/progression/quests/Assignment.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// A replay cut before a step ends the run with the lab's last save on its way to the disk, in any order that the disk
+// allows between the save, the replay's verdict and the run's end: the run ends with that save whole at its name.
+
+namespace {
+
+using namespace Zemra::Zarar;
+namespace SaveWriter = Helpers::Serialization::SaveWriter;
+
+/// A disk that takes each save at once until it is told to hold them, and then holds each until it is let go.
+struct HeldDisk {
+    static inline std::mutex Lock;
+    static inline std::condition_variable Changed;
+    static inline bool IsHolding = false;
+    /// Whether a held save, once let go, finds the disk full.
+    static inline bool IsRefusing = false;
+    static inline int Held = 0;
+    static inline int Begun = 0;
+    static inline int Written = 0;
+    static inline std::string Last;
+
+    static void Write(const std::string& path, const std::string& contents) {
+        std::unique_lock lock(Lock);
+        ++Begun;
+        if (IsHolding) {
+            ++Held;
+            Changed.wait(lock, [] { return !IsHolding; });
+            if (IsRefusing) {
+                ++Written;
+                throw IOException("Could not write '{0}': No space left on device.", path);
+            }
+        }
+        lock.unlock();
+        File::WriteAtomically(path, contents);
+        lock.lock();
+        Last = contents;
+        ++Written;
+    }
+    static void Hold(bool isHolding) {
+        const std::scoped_lock lock(Lock);
+        IsHolding = isHolding;
+        Changed.notify_all();
+    }
+    template <class Use>
+    static auto Read(Use&& read) {
+        const std::scoped_lock lock(Lock);
+        return read();
+    }
+};
+
+/// When the held save is let go: before the run begins to end, so that it lands between the verdict and the end, or
+/// by another thread as the run begins to end, whose end must wait for it, however late it lands; or let go into a
+/// full disk as the run ends, which the run's outcome must tell.
+enum class Release { BeforeTheEnd, AsTheRunEnds, IntoAFullDisk };
+
+class ReplayEndSaveTest : public Testing::DrawingTest, public testing::WithParamInterface<Release> {
+protected:
+    ReplayEndSaveTest() : DrawingTest(1280, 720) {}
+
+    void SetUp() override {
+        HeldDisk::Hold(false);
+        HeldDisk::Read([] {
+            HeldDisk::IsRefusing = GetParam() == Release::IntoAFullDisk;
+            return HeldDisk::Held = HeldDisk::Begun = HeldDisk::Written = 0;
+        });
+        _previous = SaveWriter::UseWrite(&HeldDisk::Write);
+    }
+    void TearDown() override {
+        HeldDisk::Hold(false);
+        Kelvo::SceneManager::DestroyAll();
+        SaveWriter::UseWrite(_previous);
+    }
+
+    static bool IsOpen(const std::string& task) {
+        if (!ViewModels::Engine::HasDefault() || !ViewModels::Engine::GetDefault().IsInitialized()) {
+            return false;
+        }
+        const auto found = Cast<ViewModels::Assignment>(ViewModels::Engine::GetDefault().GetLookup()->Find(task));
+        return found && found->IsAvailable();
+    }
+
+private:
+    SaveWriter::WriteFunction _previous = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReplayEndSaveTest,
+                         testing::Values(Release::BeforeTheEnd, Release::AsTheRunEnds, Release::IntoAFullDisk),
+                         [](const auto& each) {
+                             switch (each.param) {
+                             case Release::BeforeTheEnd:
+                                 return "BeforeTheEnd";
+                             case Release::AsTheRunEnds:
+                                 return "AsTheRunEnds";
+                             default:
+                                 return "IntoAFullDisk";
+                             }
+                         });
+
+TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskWhenTheRunEnds) {
+    const std::filesystem::path lab = Testing::CopySampleLab();
+    std::string history = File::ReadAllText(QUINTOR_SOURCE_DIR "/samples/titration/walkthrough.xml");
+    history =
+        history.substr(0, history.find(R"(    <Replay Task="ReturnOil">)")) + "  </Replays>\n</PlayHistoryModel>\n";
+    const std::string played = (Testing::TempFolder() / "played.xml").string();
+    File::Write(played, history);
+    Testing::PrepareToPlayInTheWindow(lab, false, false, played);
+    GetWindow().SetDrawsOnlyWhenCaptured(true);
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+
+    // The pour of the oil is the replay's last step: the save as it ends is held, and the replay gives its verdict.
+    ASSERT_TRUE(RunUntil([] { return IsOpen("PourOil"); }, 300));
+    HeldDisk::Hold(true);
+    ASSERT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 120));
+    ASSERT_GE(HeldDisk::Read([] { return HeldDisk::Held; }), 1) << "the verdict came after the last save was on disk";
+
+    // What the disk holds of the lab before the held save, which a full disk leaves there.
+    const std::string before = HeldDisk::Read([] { return HeldDisk::Last; });
+    if (GetParam() == Release::IntoAFullDisk) {
+        Testing::ExpectLogged("An exception occured during SaveGame");
+    }
+    std::thread releaser;
+    if (GetParam() == Release::BeforeTheEnd) {
+        HeldDisk::Hold(false);
+    } else {
+        releaser = std::thread([] { HeldDisk::Hold(false); });
+    }
+    const int code = Program::RunOutcome().Finish();
+    if (releaser.joinable()) {
+        releaser.join();
+    }
+    EXPECT_EQ(code, 1) << "the replay stopped with tasks left undone";
+    EXPECT_EQ(ViewModels::Engine::GetFailedSave().has_value(), GetParam() == Release::IntoAFullDisk)
+        << "the run's outcome does not tell how its last saves went";
+    const auto [begun, written, last] =
+        HeldDisk::Read([] { return std::tuple(HeldDisk::Begun, HeldDisk::Written, HeldDisk::Last); });
+    EXPECT_EQ(written, begun) << "the run ended with a save still on its way";
+    EXPECT_EQ(SaveWriter::GetPendingCount(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(lab / "autosave.xml"));
+    EXPECT_EQ(File::ReadAllText((lab / "autosave.xml").string()), last);
+    if (GetParam() == Release::IntoAFullDisk) {
+        EXPECT_EQ(last, before) << "a save that the disk refused is not the one on disk";
+        EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("No space left on device")));
+    } else {
+        EXPECT_NE(last, before) << "the held save never reached the disk";
+    }
+}
+
+} // namespace
