@@ -15,20 +15,23 @@
 #include <thread>
 
 // A replay cut before a step ends the run with the lab's last save on its way to the disk, in any order that the disk
-// allows between the save, the replay's verdict and the run's end: the run ends with that save whole at its name.
+// allows between the save, the replay's verdict and the run's end, and with further saves waiting behind it: the run
+// ends with the last of them whole at its name, or, where the disk is full, with the last that it took.
 
 namespace {
 
 using namespace Zemra::Zarar;
 namespace SaveWriter = Helpers::Serialization::SaveWriter;
 
-/// A disk that takes each save at once until it is told to hold them, and then holds each until it is let go.
+/// A disk that takes each save at once until it is told to hold them, and then holds each until it is let go. Told to
+/// refuse, it is full from the moment it lets them go: it refuses each held save, and every save given after them.
 struct HeldDisk {
     static inline std::mutex Lock;
     static inline std::condition_variable Changed;
     static inline bool IsHolding = false;
-    /// Whether a held save, once let go, finds the disk full.
+    /// Whether the disk is full once it lets the held saves go.
     static inline bool IsRefusing = false;
+    static inline bool IsFull = false;
     static inline int Held = 0;
     static inline int Begun = 0;
     static inline int Written = 0;
@@ -40,10 +43,10 @@ struct HeldDisk {
         if (IsHolding) {
             ++Held;
             Changed.wait(lock, [] { return !IsHolding; });
-            if (IsRefusing) {
-                ++Written;
-                throw IOException("Could not write '{0}': No space left on device.", path);
-            }
+        }
+        if (IsFull) {
+            ++Written;
+            throw IOException("Could not write '{0}': No space left on device.", path);
         }
         lock.unlock();
         File::WriteAtomically(path, contents);
@@ -54,6 +57,7 @@ struct HeldDisk {
     static void Hold(bool isHolding) {
         const std::scoped_lock lock(Lock);
         IsHolding = isHolding;
+        IsFull = IsFull || (!isHolding && IsRefusing && Held > 0);
         Changed.notify_all();
     }
     template <class Use>
@@ -68,14 +72,23 @@ struct HeldDisk {
 /// full disk as the run ends, which the run's outcome must tell.
 enum class Release { BeforeTheEnd, AsTheRunEnds, IntoAFullDisk };
 
-class ReplayEndSaveTest : public Testing::DrawingTest, public testing::WithParamInterface<Release> {
+/// The step from whose start the disk holds the saves: the replay's last, which gives the save that its verdict finds
+/// on its way, or the one before, so that further saves wait behind the one held as the run ends.
+struct Case {
+    Release When;
+    const char* HeldFrom;
+    const char* Name;
+};
+
+class ReplayEndSaveTest : public Testing::DrawingTest, public testing::WithParamInterface<Case> {
 protected:
     ReplayEndSaveTest() : DrawingTest(1280, 720) {}
 
     void SetUp() override {
         HeldDisk::Hold(false);
         HeldDisk::Read([] {
-            HeldDisk::IsRefusing = GetParam() == Release::IntoAFullDisk;
+            HeldDisk::IsRefusing = GetParam().When == Release::IntoAFullDisk;
+            HeldDisk::IsFull = false;
             return HeldDisk::Held = HeldDisk::Begun = HeldDisk::Written = 0;
         });
         _previous = SaveWriter::UseWrite(&HeldDisk::Write);
@@ -99,17 +112,13 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Releases, ReplayEndSaveTest,
-                         testing::Values(Release::BeforeTheEnd, Release::AsTheRunEnds, Release::IntoAFullDisk),
-                         [](const auto& each) {
-                             switch (each.param) {
-                             case Release::BeforeTheEnd:
-                                 return "BeforeTheEnd";
-                             case Release::AsTheRunEnds:
-                                 return "AsTheRunEnds";
-                             default:
-                                 return "IntoAFullDisk";
-                             }
-                         });
+                         testing::Values(Case{Release::BeforeTheEnd, "PourOil", "BeforeTheEnd"},
+                                         Case{Release::AsTheRunEnds, "PourOil", "AsTheRunEnds"},
+                                         Case{Release::IntoAFullDisk, "PourOil", "IntoAFullDisk"},
+                                         Case{Release::BeforeTheEnd, "TakeOil", "BeforeTheEndWithMoreBehind"},
+                                         Case{Release::AsTheRunEnds, "TakeOil", "AsTheRunEndsWithMoreBehind"},
+                                         Case{Release::IntoAFullDisk, "TakeOil", "IntoAFullDiskWithMoreBehind"}),
+                         [](const auto& each) { return std::string(each.param.Name); });
 
 TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskWhenTheRunEnds) {
     const std::filesystem::path lab = Testing::CopySampleLab();
@@ -122,19 +131,24 @@ TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskW
     GetWindow().SetDrawsOnlyWhenCaptured(true);
     Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
 
-    // The pour of the oil is the replay's last step: the save as it ends is held, and the replay gives its verdict.
-    ASSERT_TRUE(RunUntil([] { return IsOpen("PourOil"); }, 300));
+    // The pour of the oil is the replay's last step: the saves from the start of the step held are held, and the
+    // replay gives its verdict with them on their way.
+    const Case& each = GetParam();
+    ASSERT_TRUE(RunUntil([&] { return IsOpen(each.HeldFrom); }, 300));
     HeldDisk::Hold(true);
     ASSERT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 120));
     ASSERT_GE(HeldDisk::Read([] { return HeldDisk::Held; }), 1) << "the verdict came after the last save was on disk";
+    if (std::string(each.HeldFrom) != "PourOil") {
+        ASSERT_GE(SaveWriter::GetPendingCount(), 2u) << "no save waited behind the one held as the run ended";
+    }
 
     // What the disk holds of the lab before the held save, which a full disk leaves there.
     const std::string before = HeldDisk::Read([] { return HeldDisk::Last; });
-    if (GetParam() == Release::IntoAFullDisk) {
+    if (each.When == Release::IntoAFullDisk) {
         Testing::ExpectLogged("An exception occured during SaveGame");
     }
     std::thread releaser;
-    if (GetParam() == Release::BeforeTheEnd) {
+    if (each.When == Release::BeforeTheEnd) {
         HeldDisk::Hold(false);
     } else {
         releaser = std::thread([] { HeldDisk::Hold(false); });
@@ -144,7 +158,7 @@ TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskW
         releaser.join();
     }
     EXPECT_EQ(code, 1) << "the replay stopped with tasks left undone";
-    EXPECT_EQ(ViewModels::Engine::GetFailedSave().has_value(), GetParam() == Release::IntoAFullDisk)
+    EXPECT_EQ(ViewModels::Engine::GetFailedSave().has_value(), each.When == Release::IntoAFullDisk)
         << "the run's outcome does not tell how its last saves went";
     const auto [begun, written, last] =
         HeldDisk::Read([] { return std::tuple(HeldDisk::Begun, HeldDisk::Written, HeldDisk::Last); });
@@ -152,8 +166,8 @@ TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskW
     EXPECT_EQ(SaveWriter::GetPendingCount(), 0u);
     ASSERT_TRUE(std::filesystem::exists(lab / "autosave.xml"));
     EXPECT_EQ(File::ReadAllText((lab / "autosave.xml").string()), last);
-    if (GetParam() == Release::IntoAFullDisk) {
-        EXPECT_EQ(last, before) << "a save that the disk refused is not the one on disk";
+    if (each.When == Release::IntoAFullDisk) {
+        EXPECT_EQ(last, before) << "a save given after the disk was full is the one on disk";
         EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("No space left on device")));
     } else {
         EXPECT_NE(last, before) << "the held save never reached the disk";
