@@ -117,6 +117,8 @@ def lab():
     eye = camera("MainCamera", (0, -1.8, 1.6), 20, 62, True, root)
     eye["tag"] = "MainCamera"
     camera("SceneCamera", (0, -1.8, 1.6), 20, 62, False, root)
+    # Where a learner who walks stands at the start, below the eye, facing the bench.
+    empty("PlayerSpawn", (0, -1.8, 0), root)
     room = empty("Room", parent=root)
     floor = box("Floor", (6, 6, 0.02), (0, 0, -0.02), (0.55, 0.56, 0.58), room)
     components(floor, {"type": "BoxCollider", "Size": [6, 0.02, 6], "Center": [0, -0.01, 0]})

@@ -17,6 +17,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Regex.h"
 #include "kit/text/Text.h"
+#include "net/errors/FatalError.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Collider.h"
@@ -56,6 +57,7 @@
 #include "support/SceneTest.h"
 #include "support/SpeechService.h"
 #include "support/Testing.h"
+#include "support/WalkingLearner.h"
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/chemistry/substances/Mixture.h"
@@ -1350,7 +1352,7 @@ protected:
     }
     /// Steers the crosshair by what the learner sees of it, its picture, onto the pixel that `target` gives, from the
     /// window's bottom left, and clicks there.
-    void ClickWithTheDrawnCrosshair(const std::function<Vector2()>& target) {
+    void ClickWithTheDrawnCrosshair(const std::function<Vector2()>& target, bool isInTheRoom = false) {
         const auto draw = [this] { return Draw(); };
         const auto moveBy = [this](Vector2 by) {
             DesktopPointer += by;
@@ -1358,46 +1360,41 @@ protected:
         };
         Kelvo::GameObject& crosshair = *ThePlayer().GetCrosshair()->GetCrosshairObject();
         const auto beside = [&] { return target() + Vector2{0, 20}; };
+        if (isInTheRoom) {
+            ASSERT_NO_FATAL_FAILURE(Testing::TurnTheViewTowards(target, moveBy));
+        }
         ASSERT_NO_FATAL_FAILURE(Testing::SteerTheDrawnCrosshairOnto(beside, crosshair, draw, moveBy));
         ASSERT_NO_FATAL_FAILURE(Testing::SteerTheDrawnCrosshairOnto(target, crosshair, draw, moveBy));
         RunFrames(2);
         EXPECT_FALSE(Testing::IsThePointerDrawn()) << "the desktop's pointer is drawn beside the crosshair";
         ClickOnDesktop();
     }
-    /// Walks up to a thing in the room: it lies a step away, ahead and to the right of the learner's eye, clear of what
-    /// the hands hold up in front of it.
+    /// Walks up to a thing in the room: the learner stands on the floor, the thing a step away straight ahead, and
+    /// looks at it by the crosshair.
     static void WalkUpTo(const std::string& id) {
-        Kelvo::Transform& player = ThePlayer().GetGameObject()->GetTransform();
-        const Kelvo::Transform& eye = Kelvo::Camera::GetMain()->GetTransform();
-        const Vector3 thing = Testing::CollidersBoundsOf(ObjectOf(id)).value().Center;
-        const Vector3 toIt = Kelvo::Quaternion::AngleAxis(25, Vector3::Up) * eye.GetForward();
-        player.SetPosition(thing - toIt * 1.2f - (eye.GetPosition() - player.GetPosition()));
+        Testing::StandOnTheFloorBefore(ThePlayer().GetGameObject()->GetTransform(),
+                                       Kelvo::Camera::GetMain()->GetTransform(), ObjectOf(id), 0.8f);
         RunSeconds(0.5);
     }
-    /// Where the learner sees a thing in the room: the pixel of the window nearest the middle of its colliders at which
-    /// the eye's ray meets it first, where what the hands hold up in front of the eye does not hide it.
-    static Vector2 VisiblePixelOfThing(const std::string& id) {
-        const Kelvo::GameObject& thing = ObjectOf(id);
+    /// Where the learner sees the middle of a thing in the room, which the eye's ray there must meet first: what the
+    /// hands hold, hung below the eye, must not hide it.
+    static Vector2 SeenMiddleOfThing(const std::string& id) {
         const Vector2 middle = PixelOfThing(id);
-        const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
-        std::optional<Vector2> nearest;
-        const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
-        const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
-        for (float y = 4; y < height; y += 6) {
-            for (float x = 4; x < width; x += 6) {
-                const Vector2 pixel{x, y};
-                const std::optional<Kelvo::RaycastHit> hit = Kelvo::Physics::Raycast(eye.ScreenPointToRay(pixel), 100);
-                const Ptr<Kelvo::Collider> collider = hit ? hit->Collider.Get() : nullptr;
-                if (collider && collider->GetTransform().IsChildOf(thing.GetTransform()) &&
-                    (!nearest || (pixel - middle).Magnitude() < (*nearest - middle).Magnitude())) {
-                    nearest = pixel;
-                }
-            }
+        const std::optional<Kelvo::RaycastHit> hit =
+            Kelvo::Physics::Raycast(Kelvo::Camera::GetMain()->ScreenPointToRay(middle), 100);
+        const Ptr<Kelvo::Collider> collider = hit ? hit->Collider.Get() : nullptr;
+        if (IsOnScreen(middle) && (!collider || !collider->GetTransform().IsChildOf(ObjectOf(id).GetTransform()))) {
+            throw InvalidOperationException("The middle of {0} is hidden behind {1}", id,
+                                            collider ? collider->GetGameObject().GetName() : "nothing");
         }
-        if (!nearest) {
-            throw InvalidOperationException("Nothing of {0} is seen", id);
-        }
-        return *nearest;
+        return middle;
+    }
+    /// Nothing that the hands hold stands in the middle of the view, where the learner aims.
+    static void ExpectTheMiddleOfTheViewClear(const std::string& when) {
+        EXPECT_THAT(Testing::HeldThingsInTheMiddleOfTheView(*Kelvo::Camera::GetMain(),
+                                                            ThePlayer().GetHandsRoot()->GetTransform()),
+                    testing::IsEmpty())
+            << "held in the middle of the view " << when;
     }
     /// Where the learner sees the middle of a widget on the tablet.
     static Vector2 PixelOfWidget(const std::string& id) {
@@ -1422,9 +1419,13 @@ TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
     Picture("walking-start");
     const auto play = [&](const std::string& id, const std::string& task) {
         WalkUpTo(id);
-        ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([&] { return VisiblePixelOfThing(id); })) << id;
+        ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([&] { return SeenMiddleOfThing(id); }, true)) << id;
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << "a click on " << id << " does not end " << task;
         RunSeconds(0.5);
+        // The raised tablet is held up to be read.
+        if (!LeftHand().IsKivtabEnlarged()) {
+            ExpectTheMiddleOfTheViewClear("after " + task);
+        }
     };
     ASSERT_NO_FATAL_FAILURE(play("Jug", "TakeJug"));
     Picture("walking-jug-taken");
@@ -1452,6 +1453,61 @@ TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
     ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
     ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([] { return PixelOfWidget("LeaveButton"); }));
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
+}
+
+/// Walking, the learner starts on the floor of the room, the eye at a standing eye's height, and sees the jug that the
+/// first card asks for and the beaker beside it: not from the floor, nor from a corner of the room outside its walls.
+TEST_P(FirstLabWalkingTest, StartsStandingOnTheFloorFacingTheBench) {
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    const Kelvo::Transform& player = ThePlayer().GetGameObject()->GetTransform();
+    const float height = Testing::HeightOfTheEyeAboveTheFeet(eye.GetTransform(), player);
+    EXPECT_GT(height, 1.4f) << "the eye stands this high above the feet";
+    EXPECT_LT(height, 1.8f) << "the eye stands this high above the feet";
+    // The room's floor is 6 m square about the scene's middle.
+    EXPECT_LT(std::max(std::abs(player.GetPosition().x), std::abs(player.GetPosition().z)), 2.7f)
+        << "the learner stands in the room's wall or outside it";
+    for (const std::string thing : {"Jug", "Beaker"}) {
+        EXPECT_TRUE(Testing::SeenPixelOfThing(eye, ObjectOf(thing))) << thing << " is not seen";
+    }
+    Picture("walking-at-the-start");
+}
+
+/// Walking, the mouse aims by its motion, and the window holds the desktop's pointer meanwhile, undrawn: a pointer that
+/// stopped at the screen's edge or left the window stopped the turn that the crosshair gives against the edge. The
+/// window lets it go, drawn, while it has not the focus, while the full-screen error asks for its Retry, and as the
+/// lab is left.
+TEST_P(FirstLabWalkingTest, TheWindowHoldsTheDesktopPointerWhileTheCrosshairAims) {
+    const auto expectHeld = [this](bool isHeld, const std::string& when) {
+        // As the window asks the window system for the next frame.
+        GetWindow().PumpEvents();
+        EXPECT_EQ(Kelvo::Input::GetCursorLockMode(),
+                  isHeld ? Kelvo::CursorLockMode::Locked : Kelvo::CursorLockMode::None)
+            << "the window " << (isHeld ? "lets the pointer go " : "holds the pointer ") << when;
+        EXPECT_EQ(Testing::IsThePointerDrawn(), !isHeld)
+            << "the desktop's pointer is " << (isHeld ? "" : "not ") << "drawn " << when;
+    };
+    PointOnDesktop(DesktopPointer);
+    RunSeconds(0.5);
+    expectHeld(true, "while the crosshair aims");
+    FocusWindowOnDesktop(false);
+    RunFrames(2);
+    expectHeld(false, "while the learner works in another window");
+    FocusWindowOnDesktop(true);
+    RunFrames(2);
+    expectHeld(true, "once the window has the focus again");
+    int retries = 0;
+    Testing::ExpectLogged("FATAL ERROR: A download failed");
+    Components::FatalError::Raise("A download failed", "Try again.", {Testing::Owner(), [&] { ++retries; }});
+    RunFrames(2);
+    expectHeld(false, "while the full-screen error is shown");
+    Components::FatalError::GetDefault()->OnErrorButtonClicked();
+    RunFrames(2);
+    ASSERT_EQ(retries, 1);
+    ASSERT_EQ(TakeErrors().size(), 1);
+    expectHeld(true, "once the error is gone");
+    ThePlayer().GetCrosshair()->Hide();
+    RunFrames(2);
+    expectHeld(false, "once the crosshair no longer aims");
 }
 
 /// The notice's Ok lies over the screen, where the learner's arm does not come into it: the crosshair's click answers

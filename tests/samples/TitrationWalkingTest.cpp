@@ -23,6 +23,7 @@
 #include "support/DrawnCrosshair.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
+#include "support/WalkingLearner.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
@@ -115,7 +116,7 @@ protected:
     /// Puts what the learner aims with on the pixel that `target` gives, from beside it as a learner aims, by what the
     /// learner sees: the crosshair's picture, steered by moves of the desktop's pointer, or the desktop's pointer
     /// itself. Either way the window system's pointer is drawn exactly where it is what the learner aims with.
-    void AimAt(const std::function<Vector2()>& target) {
+    void AimAt(const std::function<Vector2()>& target, bool isInTheRoom = false) {
         const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = ThePlayer().GetCrosshair();
         ASSERT_EQ(static_cast<bool>(crosshair), IsWalking()) << "walking, the learner aims with a crosshair";
         if (crosshair) {
@@ -125,6 +126,9 @@ protected:
                 PointOnDesktop(_desktopPointer);
             };
             const auto beside = [&] { return target() + Vector2{0, 20}; };
+            if (isInTheRoom) {
+                ASSERT_NO_FATAL_FAILURE(Testing::TurnTheViewTowards(target, moveBy));
+            }
             for (const std::function<Vector2()>& aim : {std::function<Vector2()>(beside), target}) {
                 ASSERT_NO_FATAL_FAILURE(
                     Testing::SteerTheDrawnCrosshairOnto(aim, *crosshair->GetCrosshairObject(), draw, moveBy));
@@ -142,12 +146,11 @@ protected:
             << (IsWalking() ? "the desktop's pointer is drawn beside the crosshair, and the click does not go there"
                             : "the desktop's pointer is not drawn");
     }
-    /// Stands the learner where the thing lies 1.2 m straight ahead of their eye, as the learner walks up to it.
+    /// Stands the learner on the floor with the thing a step away straight ahead, as the learner walks up to it: the
+    /// learner then looks at it by the crosshair.
     static void StandBefore(const std::string& id) {
-        Kelvo::Transform& player = ThePlayer().GetGameObject()->GetTransform();
-        const Kelvo::Transform& eye = ThePlayer().GetCamera()->GetTransform();
-        const Vector3 thing = Testing::CollidersBoundsOf(Testing::ObjectOfThing(id)).value().Center;
-        player.SetPosition(thing - eye.GetForward() * 1.2f - (eye.GetPosition() - player.GetPosition()));
+        Testing::StandOnTheFloorBefore(ThePlayer().GetGameObject()->GetTransform(),
+                                       ThePlayer().GetCamera()->GetTransform(), Testing::ObjectOfThing(id), 0.8f);
         RunSeconds(0.5);
     }
 
@@ -184,7 +187,7 @@ TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
     }
     const int pipetteClicks = ElementOf("Pipette").GetClickCount();
     const int benchClicks = ElementOf("TitrationBench").GetClickCount();
-    ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfThing("Pipette"); }));
+    ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfThing("Pipette"); }, IsWalking()));
     Testing::CapturePicture(Format("titration-{0}-pipette-aimed", NameOf({GetParam(), 0})));
     ClickOnDesktop();
     RunSeconds(1.5);
@@ -412,8 +415,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationWalkedTest,
 /// learner moves: walking, a focusable bench takes no click and nothing is focused by one.
 TEST_P(TitrationWalkedTest, TheFirstBenchStepsArePlayedAsTheCardsSay) {
     ASSERT_TRUE(Testing::IsTheTabletRaised());
-    const auto clickOn = [this](const std::function<Vector2()>& target) {
-        ASSERT_NO_FATAL_FAILURE(AimAt(target));
+    const float height = Testing::HeightOfTheEyeAboveTheFeet(ThePlayer().GetCamera()->GetTransform(),
+                                                             ThePlayer().GetGameObject()->GetTransform());
+    EXPECT_GT(height, 1.4f) << "the eye stands this high above the feet";
+    EXPECT_LT(height, 1.8f) << "the eye stands this high above the feet";
+    const auto clickOn = [this](const std::function<Vector2()>& target, bool isInTheRoom = false) {
+        ASSERT_NO_FATAL_FAILURE(AimAt(target, isInTheRoom));
         ClickOnDesktop();
         RunSeconds(1.5);
     };
@@ -423,7 +430,9 @@ TEST_P(TitrationWalkedTest, TheFirstBenchStepsArePlayedAsTheCardsSay) {
     ASSERT_EQ(Testing::OpenTask(), "OpenTheory");
     RunSeconds(1);
     if (!Testing::IsTheTabletRaised()) {
-        ASSERT_NO_FATAL_FAILURE(clickOn([] { return Testing::PixelWhereDrawn("Tablet"); }));
+        ASSERT_NO_FATAL_FAILURE(clickOn([] {
+            return Testing::SeenPixelOfThing(*ThePlayer().GetCamera(), Testing::ObjectOfThing("Tablet")).value();
+        }));
         ASSERT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 3)) << "the tablet, clicked, is not raised";
         RunSeconds(1);
     }
@@ -440,14 +449,19 @@ TEST_P(TitrationWalkedTest, TheFirstBenchStepsArePlayedAsTheCardsSay) {
     // a focusable bench does not take then.
     StandBefore("Pipette");
     ASSERT_EQ(Testing::OpenTask(), "TakePipette") << "the card that asks the learner to go to the bench never ends";
-    ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Pipette"); }));
+    ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Pipette"); }, true));
     ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() != "TakePipette"; }, 5));
     ASSERT_EQ(Testing::OpenTask(), "DrawAcid") << "the pipette, clicked, is not taken";
     RunSeconds(1);
+    // What the hands hold hangs below the eye, and the learner aims past it at what lies ahead.
+    EXPECT_THAT(
+        Testing::HeldThingsInTheMiddleOfTheView(*ThePlayer().GetCamera(), ThePlayer().GetHandsRoot()->GetTransform()),
+        testing::IsEmpty())
+        << "held in the middle of the view with the pipette taken";
     if (IsWalking()) {
         StandBefore("Acid");
     }
-    ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Acid"); }));
+    ASSERT_NO_FATAL_FAILURE(clickOn([] { return PixelOfThing("Acid"); }, true));
     ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() != "DrawAcid"; }, 8));
     EXPECT_EQ(Testing::OpenTask(), "FillFlask") << "the acid, clicked with the pipette in hand, gives none";
     Testing::CapturePicture(Format("titration-{0}-acid-drawn", NameOf({GetParam(), 0})));

@@ -5,6 +5,7 @@
 
 #include "platform/math/Mathf.h"
 #include "platform/scene/GameObject.h"
+#include "platform/system/Screen.h"
 #include "support/PictureDifference.h"
 
 namespace Testing {
@@ -50,13 +51,31 @@ void SteerTheDrawnCrosshairOnto(const std::function<Vector2()>& target, Kelvo::G
         }
         const Vector2 pixel = target();
         const Vector2 off = pixel - *seen;
-        if (off.Magnitude() < Near) {
+        // The picture swells and shrinks over what a click acts on, which moves what is seen of it by a few pixels:
+        // a learner who cannot come nearer takes that for on it.
+        if (off.Magnitude() < (look < 20 ? Near : 3 * Near)) {
             return;
         }
         const Vector2 step = off.Magnitude() > LongestMove ? off.Normalized() * LongestMove : off;
         moveBy({std::round(step.x), -std::round(step.y)});
     }
     FAIL() << "the crosshair's picture does not come to " << target().x << ", " << target().y;
+}
+
+void TurnTheViewTowards(const std::function<Vector2()>& target, const std::function<void(Vector2)>& moveBy) {
+    constexpr float Push = 60;
+    const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+    for (int push = 0; push < 60; ++push) {
+        const Vector2 pixel = target();
+        const Vector2 side{pixel.x < width / 4 ? -1.0f : (pixel.x > width * 3 / 4 ? 1.0f : 0.0f),
+                           pixel.y < height / 4 ? -1.0f : (pixel.y > height * 3 / 4 ? 1.0f : 0.0f)};
+        if (side == Vector2::Zero) {
+            return;
+        }
+        moveBy({side.x * Push, -side.y * Push});
+    }
+    FAIL() << "the view does not turn towards " << target().x << ", " << target().y;
 }
 
 } // namespace Testing

@@ -26,4 +26,11 @@ void SteerTheDrawnCrosshairOnto(const std::function<Kelvo::Vector2()>& target, K
                                 const std::function<Kelvo::Image()>& draw,
                                 const std::function<void(Kelvo::Vector2)>& moveBy);
 
+/// Turns the view as a learner does who wants a thing nearer the middle of it: pushes the crosshair against the edge
+/// on the side of the pixel that `target` gives, by moves of the desktop's pointer, until the pixel lies in the middle
+/// half of the picture across and up. For a thing in the room: what the hands hold up turns with the view. Fails
+/// where the view does not come round.
+void TurnTheViewTowards(const std::function<Kelvo::Vector2()>& target,
+                        const std::function<void(Kelvo::Vector2)>& moveBy);
+
 } // namespace Testing

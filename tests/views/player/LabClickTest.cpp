@@ -16,6 +16,7 @@
 #include "support/Downloads.h"
 #include "support/EngineFixture.h"
 #include "support/HandStates.h"
+#include "support/RunningLab.h"
 #include "support/SceneTest.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/base/Action.h"
@@ -241,23 +242,30 @@ protected:
 
     /// Puts the bench and then the flask on it on the line of sight, within reach.
     void PutTheFlaskAhead() {
-        PlaceAhead(ObjectOf("Bench"), 1.5f);
+        PlaceAhead(ObjectOf("Bench"), 2);
         Step(3);
-        PlaceAhead(ObjectOf("Flask"), 1.5f);
+        PlaceAhead(ObjectOf("Flask"), 2);
         Step(3);
     }
 
-    /// Puts the object on the line of sight, `distance` from the player's object.
-    void PlaceAhead(GameObject& object, float distance) const {
+    /// Puts the object `distance` from the player's object, its colliders' middle on the line of sight, or its place
+    /// where it is not `isCentred`, as a bench that what stands on it is to be seen over. A thing nearer
+    /// the feet than the eye stands above them cannot lie on a level line of sight: it goes `distance` from the eye.
+    void PlaceAhead(GameObject& object, float distance, bool isCentred = true) const {
         const Kelvo::Camera& camera = *GetPlayerView().GetCamera();
         const Vector3 eye = camera.GetTransform().GetPosition();
         const Vector3 player = GetPlayerView().GetGameObject()->GetTransform().GetPosition();
         const Vector3 forward = camera.GetTransform().GetForward();
-        // Solve |eye + forward * s - player| = distance for the step s along the line of sight.
-        const Vector3 offset = eye - player;
+        // How far the middle of its colliders lies from its place.
+        const std::optional<Kelvo::Bounds> bounds = Testing::CollidersBoundsOf(object);
+        const Vector3 middle =
+            bounds && isCentred ? bounds->Center - object.GetTransform().GetPosition() : Vector3::Zero;
+        // Solve |eye + forward * s - middle - player| = distance for the step s along the line of sight.
+        const Vector3 offset = eye - middle - player;
         const float b = Vector3::Dot(offset, forward);
-        const float s = -b + std::sqrt(b * b - offset.SqrMagnitude() + distance * distance);
-        object.GetTransform().SetPosition(eye + forward * s);
+        const float square = b * b - offset.SqrMagnitude() + distance * distance;
+        const float s = square >= 0 ? -b + std::sqrt(square) : distance;
+        object.GetTransform().SetPosition(eye + forward * s - middle);
     }
 
     void Click() {
@@ -346,10 +354,10 @@ TEST_F(LabClickTest, AClickOnAFlaskOnTheBenchPutsItIntoTheHand) {
     };
     GameObject& bench = objectOf("Bench");
     GameObject& flask = objectOf("Flask");
-    PlaceAhead(bench, 1.5f);
+    PlaceAhead(bench, 2, false);
     Step(3);
     ASSERT_EQ(flask.GetTransform().GetParent()->GetGameObject().GetName(), "Container") << "on the bench's anchor";
-    PlaceAhead(flask, 1.5f);
+    PlaceAhead(flask, 2);
     Step(3);
 
     ViewModels::Player& player = GetPlayerView().GetPlayerViewModel();
@@ -480,7 +488,7 @@ TEST_P(RoomChangeWhileTheHandMovesTest, LeavesTheHandAtRestAndFreeInTheNextRoom)
         return;
     }
     ASSERT_EQ(Find<ViewModels::Placeholder>("RightHand").GetCurrentElement(), &flask);
-    PlaceAhead(ObjectOf("HallShelf"), 1.5f);
+    PlaceAhead(ObjectOf("HallShelf"), 2);
     Step(3);
     Click();
     RunFor(1.5);

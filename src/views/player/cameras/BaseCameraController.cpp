@@ -8,6 +8,14 @@
 
 namespace Zemra::Zarar::Helpers::OVR::CameraControl {
 
+namespace {
+
+/// How the hands hang below and before the eye, and how far they tilt back towards it.
+constexpr Kelvo::Vector3 HandsOffset{0, -0.35f, 0.51185083f};
+constexpr float HandsPitch = -20;
+
+} // namespace
+
 void BaseCameraController::Describe(TypeBuilder<BaseCameraController>& type) {
     type.Field("MaximumY", &BaseCameraController::MaximumY)
         .Field("MinimumY", &BaseCameraController::MinimumY)
@@ -54,6 +62,31 @@ void BaseCameraController::UpdateCamera(bool rotateLeftRight, bool rotateUpDown)
     }
     turned->SetLocalEulerAngles({-RotationX, RotationY, 0});
     CurrentRotation = {RotationX, GetTransform().GetLocalEulerAngles().y, 0};
+}
+
+bool BaseCameraController::HangHandsBelowTheEye() {
+    const Ptr<Kelvo::Transform> hands = HandsRoot;
+    const Ptr<Kelvo::Transform> camera = CameraTarget;
+    if (!hands || !camera) {
+        return false;
+    }
+    hands->SetPosition(camera->GetPosition());
+    hands->SetEulerAngles(camera->GetEulerAngles());
+    hands->Translate(HandsOffset);
+    return true;
+}
+
+void BaseCameraController::TiltHandsTowardsTheEye() {
+    if (const Ptr<Kelvo::Transform> hands = HandsRoot) {
+        hands->Rotate({HandsPitch, 0, 0});
+    }
+}
+
+void WalkingCameraController::OnLateUpdate() {
+    // A headset's hands follow its controllers.
+    if (!GetOvrCameraRig() && HangHandsBelowTheEye()) {
+        TiltHandsTowardsTheEye();
+    }
 }
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl

@@ -21,6 +21,11 @@ public:
     void UpdateCamera(bool rotateLeftRight, bool rotateUpDown);
 
     void SetHandsRoot(Ptr<Kelvo::Transform> handsRoot) { HandsRoot = handsRoot; }
+    /// Gives the hands the eye's place and turn and hangs them below and ahead of it, where the learner sees what
+    /// they hold at the lower edge of the view and the middle stays clear. Returns false without hands or eye.
+    bool HangHandsBelowTheEye();
+    /// Tilts the hands hung from the eye back towards it.
+    void TiltHandsTowardsTheEye();
 
     virtual void ResetCameraAngles() {}
     virtual void RotateCamera(Kelvo::Vector3 /*angles*/) {}
@@ -65,9 +70,14 @@ private:
     Weak<IOVRCameraRig> _ovrCameraRig;
 };
 
-/// The controller of walking and pointing mode.
+/// The controller of walking and pointing mode. Without a headset's rig, the camera is the eye that turns, and the
+/// hands stay hung below it wherever it turns or the learner walks to, as they do in the classic mode: left where
+/// they were, the hand and what it holds stood in the middle of the view, between the eye and the crosshair.
 class WalkingCameraController : public BaseCameraController {
     PLAIN_OBJECT(WalkingCameraController, BaseCameraController)
+
+protected:
+    void OnLateUpdate() override;
 };
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl

@@ -19,10 +19,8 @@ namespace Zemra::Zarar::Helpers::OVR::CameraControl {
 
 namespace {
 
-/// How the hands sit below and before the eye.
-constexpr Kelvo::Vector3 HandsOffset{0, -0.35f, 0.51185083f};
+/// How near the hands come to what the view zooms to.
 constexpr float HandsClearance = 0.6f;
-constexpr float HandsPitch = -20;
 constexpr float MoveDuration = 0.8f;
 constexpr float ExaminePitch = 30;
 constexpr float LookAboveCentre = 10;
@@ -257,26 +255,23 @@ void ClassicCameraController::SetIsCameraAnimating(bool isAnimating) {
 }
 
 void ClassicCameraController::AlignHandsToCamera() {
-    const Ptr<Kelvo::Transform> hands = HandsRoot;
-    const Ptr<Kelvo::Transform> camera = CameraTarget;
-    if (!hands || !camera) {
+    if (!HangHandsBelowTheEye()) {
         return;
     }
-    hands->SetPosition(camera->GetPosition());
-    hands->SetEulerAngles(camera->GetEulerAngles());
-    hands->Translate(HandsOffset);
+    Kelvo::Transform& hands = *HandsRoot.Get();
+    const Kelvo::Transform& camera = *CameraTarget.Get();
     if (const Ptr<Kelvo::GameObject> zoomTarget = _zoomTarget) {
-        const Kelvo::Vector3 eye = camera->GetPosition();
-        const float d = Kelvo::Vector3::Distance(eye, hands->GetPosition());
+        const Kelvo::Vector3 eye = camera.GetPosition();
+        const float d = Kelvo::Vector3::Distance(eye, hands.GetPosition());
         float t = Kelvo::Vector3::Distance(eye, zoomTarget->GetTransform().GetPosition());
         if (const Ptr<Kelvo::GameObject> origin = _zoomOrigin) {
             t = std::min(t, Kelvo::Vector3::Distance(eye, origin->GetTransform().GetPosition()));
         }
         if (d > t - HandsClearance) {
-            hands->Translate({0, std::min(t - d, 0.0f) * -0.3f, t - d - HandsClearance});
+            hands.Translate({0, std::min(t - d, 0.0f) * -0.3f, t - d - HandsClearance});
         }
     }
-    hands->Rotate({HandsPitch, 0, 0});
+    TiltHandsTowardsTheEye();
 }
 
 void ClassicCameraController::Examine(Ptr<Kelvo::GameObject> /*target*/, bool instant, const Callback& onCompleted) {

@@ -2,6 +2,7 @@
 
 #include "engine/IEngine.h"
 #include "localization/fonts/FontScaler.h"
+#include "net/errors/FatalError.h"
 #include "platform/assets/Resources.h"
 #include "platform/headset/Headset.h"
 #include "platform/input/Input.h"
@@ -13,6 +14,7 @@
 #include "platform/render/materials/Shader.h"
 #include "platform/render/textures/Texture.h"
 #include "platform/scene/Time.h"
+#include "platform/system/Application.h"
 #include "platform/widgets/core/UIPanel.h"
 #include "platform/widgets/events/UICamera.h"
 #include "platform/widgets/graphics/UILabel.h"
@@ -116,7 +118,21 @@ void CrosshairComponent::OnEnable() {
 
 void CrosshairComponent::OnDisable() {
     Kelvo::Input::SetCursorDrawnByTheScene(false);
+    Kelvo::Input::SetCursorLockMode(Kelvo::CursorLockMode::None);
     ResetClickProgressState();
+}
+
+// While the mouse aims with it, the window holds the desktop's pointer and tells only its motion: the crosshair moves
+// by the motion and turns the view when pushed against the edge of its area, which a pointer that stopped at the
+// screen's edge, or left the window, stopped short. The window lets the pointer go, and draws it again, while it has
+// not the focus, which the learner took elsewhere, and while the full-screen error is shown, whose Retry the pointer
+// presses.
+void CrosshairComponent::HoldTheDesktopPointer() {
+    const bool isAiming = _isShowing && CrosshairCamera && AllowMovement && !VrInfo::IsControllerReady();
+    const bool isHeld =
+        isAiming && Kelvo::Application::IsFocused() && !Zemra::Zarar::Components::FatalError::HasDefault();
+    Kelvo::Input::SetCursorDrawnByTheScene(isHeld);
+    Kelvo::Input::SetCursorLockMode(isHeld ? Kelvo::CursorLockMode::Locked : Kelvo::CursorLockMode::None);
 }
 
 void CrosshairComponent::FitActiveArea() {
@@ -160,6 +176,7 @@ void CrosshairComponent::CreateDebugLabel() {
 }
 
 void CrosshairComponent::OnUpdate() {
+    HoldTheDesktopPointer();
     const Ptr<Kelvo::Camera> camera = CrosshairCamera;
     if (!camera || !_isShowing) {
         return;

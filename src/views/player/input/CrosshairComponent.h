@@ -69,6 +69,7 @@ private:
 
     void FitActiveArea();
     void CreateDebugLabel();
+    void HoldTheDesktopPointer();
     void FollowController();
     void FollowMouse();
     void SettleOnSurface();

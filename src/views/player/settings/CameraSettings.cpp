@@ -29,6 +29,8 @@ constexpr float KivtabDistance = 18;
 /// held upright, shows the whole width that the view shows at that shape, and more above and below, where one that
 /// kept the height would cut the bench at its sides.
 constexpr float FramedAspect = 5.0f / 4;
+/// How high above the learner's feet the eye of a player who walks stands, where no headset tells it: in metres.
+constexpr float StandingEyeHeight = 1.6f;
 
 float ScreenHeightFactor() {
     const float dpi = Kelvo::Screen::GetDpi();
@@ -113,9 +115,12 @@ void StandardCameraSetting::SetupSceneCamera(Ptr<BaseCameraController> cameraCon
 }
 
 Kelvo::Transform& StandardCameraSetting::MountCamera(Kelvo::Camera& camera) {
-    // At once, so that what is set up next in this show finds no rig.
+    // At once, so that what is set up next in this show finds no rig. The rig held the eye at the height that a
+    // headset tracks; the camera takes its place at a standing eye's height, not at the feet, which the player's
+    // object stands on as it walks: there the eye looked along the floor, under every bench.
     if (const Ptr<IOVRCameraRig> rig = FindRig()) {
         rig->GetRigObject().DestroyImmediate();
+        _isEyeStanding = true;
     }
     SetCullingMask(camera);
     // A camera framed for a shape of its own keeps it.
@@ -127,6 +132,9 @@ Kelvo::Transform& StandardCameraSetting::MountCamera(Kelvo::Camera& camera) {
     if (transform.GetParent() != &player.GetTransform()) {
         transform.SetParent(&player.GetTransform(), false);
         transform.ResetLocal();
+    }
+    if (_isEyeStanding) {
+        transform.SetLocalPosition(Kelvo::Vector3::Up * StandingEyeHeight);
     }
     return transform;
 }

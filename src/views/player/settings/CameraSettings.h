@@ -72,6 +72,9 @@ protected:
 private:
     Weak<Kelvo::GameObject> _mainCameraGO;
     mutable Weak<Kelvo::Camera> _camera;
+    /// The player came with a rig, which the camera took the place of: the player walks or points, and the eye
+    /// stands above its feet.
+    bool _isEyeStanding = false;
 };
 
 /// For headsets and stereo displays. It keeps the player's rig, whose head then carries the scene's main camera,
