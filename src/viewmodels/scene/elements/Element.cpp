@@ -685,7 +685,7 @@ void Element::ToggleState(const std::string& stateGroupId) {
 }
 
 void Element::UpdateActiveStates() {
-    SetActiveStates(GetStateGroups()->GetActiveStates());
+    SetValueAnyType(ActiveStatesProperty, GetStateGroups()->GetActiveStateIds());
     if (const auto recorder = GetEngineRoot()->GetPlayHistoryRecorder()) {
         recorder->RecordStateChange(*this, ActiveStatesProperty);
     }

@@ -73,6 +73,14 @@ void State::OnLoad() {
     }
 }
 
+Value State::GetIdValue() const {
+    // One that is not there reads as an empty text.
+    if (Value id = GetValueAnyType(IdProperty); id.IsText()) {
+        return id;
+    }
+    return IdProperty.ToValue(GetId());
+}
+
 std::string State::DescribeAnimatorSettings() const {
     const std::string parameter = Format("AnimatorParameterName \"{0}\" ", GetAnimatorParameterName());
     const std::string state = Format("AnimatorState \"{0}\" ", GetAnimatorState());

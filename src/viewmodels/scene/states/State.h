@@ -66,6 +66,10 @@ public:
     std::string GetAnimatorState() const { return Get(AnimatorStateProperty); }
     void SetAnimatorState(const std::string& value) { Set(AnimatorStateProperty, value); }
 
+    /// The id as a value that shares the text that the state holds it in, for the many that write down which state
+    /// is current: a copy of a text would be a block of its own for each.
+    Value GetIdValue() const;
+
     /// The view jumps to the end pose and plays no sound.
     bool IsSkipAnimation() const { return _isSkipAnimation; }
     void SetIsSkipAnimation(bool value) { _isSkipAnimation = value; }

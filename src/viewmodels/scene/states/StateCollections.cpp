@@ -122,10 +122,14 @@ void StateGroupCollection::ToggleActiveState(const std::string& id) {
 }
 
 std::vector<std::string> StateGroupCollection::GetActiveStates() const {
-    std::vector<std::string> ids;
+    return GetActiveStateIds().As<std::vector<std::string>>();
+}
+
+Value StateGroupCollection::GetActiveStateIds() const {
+    const auto ids = Make<Array<std::string>>();
     for (const Ptr<StateGroup> group : *this) {
         if (const Ptr<State> state = group->GetCurrentState()) {
-            ids.push_back(state->GetId());
+            ids->AddValue(state->GetIdValue());
         }
     }
     return ids;

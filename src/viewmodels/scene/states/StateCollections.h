@@ -42,6 +42,8 @@ public:
     void GoToState(const std::string& stateId);
     void ToggleActiveState(const std::string& id);
     std::vector<std::string> GetActiveStates() const;
+    /// The same as the element's `ActiveStates` holds them, each sharing the text of its state's id.
+    Value GetActiveStateIds() const;
     std::vector<Ptr<Element>> GetChildElements() const;
     std::vector<Ptr<Placeholder>> GetChildPlaceholder() const;
 

@@ -297,7 +297,7 @@ void StateGroup::CurrentStateChangedHandler(Ptr<State> oldState, Ptr<State> newS
     if (oldState && IsActive()) {
         Leave(*oldState);
     }
-    SetProtected(CurrentStateIdProperty, newState ? newState->GetId() : "");
+    SetValueProtected(CurrentStateIdProperty, newState ? newState->GetIdValue() : CurrentStateIdProperty.ToValue(""));
     if (newState && IsActive()) {
         Enter(*newState);
     }

@@ -1,6 +1,7 @@
 #include "core/collections/ObservableCollection.h"
 #include "core/collections/ObservableDictionary.h"
 #include "kit/Guid.h"
+#include "kit/collections/List.h"
 #include "support/ScriptFixture.h"
 #include "viewmodels/scene/states/StateCollections.h"
 #include "viewmodels/scene/states/StateGroup.h"
@@ -175,6 +176,9 @@ protected:
         }
     }
 
+    /// Whether each step also checks that what is written down of the current states shares the states' ids.
+    bool ChecksThatCurrentStatesShareTheirIds = false;
+
 private:
     template <class Work>
     bool Attempt(Run& run, const std::string& what, Work work) {
@@ -197,6 +201,45 @@ private:
         states += " tagged Ajar: " + std::to_string(tagged->ContainsKey("Ajar") ? tagged->At("Ajar")->GetCount() : 0);
         run.Trace.push_back(moment + ": completed " + Completed() + ";" + states);
         run.Trace.push_back(Save());
+        if (ChecksThatCurrentStatesShareTheirIds) {
+            ExpectCurrentStatesShareTheirIds(moment);
+        }
+    }
+
+    /// What the elements and their groups write down of the current states reads as the states' ids, and shares the
+    /// text that each state holds its id in.
+    void ExpectCurrentStatesShareTheirIds(const std::string& moment) const {
+        SCOPED_TRACE(moment);
+        const auto textOf = [](const DependencyObject& object, const DependencyProperty& property) {
+            const Value value = object.GetValueAnyType(property);
+            return value.IsText() ? &value.GetText() : nullptr;
+        };
+        for (const std::string id : {"Flask", "Stand"}) {
+            const Element& element = Find<Element>(id);
+            std::vector<const std::string*> idsOfCurrent;
+            for (const Ptr<StateGroup> group : GroupsOf(&const_cast<Element&>(element))) {
+                // A group that has never had a current state has written down none.
+                const std::string* written = textOf(*group, StateGroup::CurrentStateIdProperty);
+                const Ptr<State> current = group->GetCurrentState();
+                EXPECT_EQ(written ? *written : "", current ? current->GetId() : "") << group->GetId();
+                if (current) {
+                    EXPECT_EQ(written, textOf(*current, DependencyObject::IdProperty)) << group->GetId();
+                    idsOfCurrent.push_back(textOf(*current, DependencyObject::IdProperty));
+                }
+            }
+            const Value active = element.GetValueAnyType(Element::ActiveStatesProperty);
+            const auto list = Cast<ListBase>(active);
+            if (!list) {
+                EXPECT_TRUE(idsOfCurrent.empty()) << id;
+                continue;
+            }
+            ASSERT_EQ(list->GetCount(), static_cast<int>(idsOfCurrent.size())) << id;
+            for (std::size_t index = 0; index < idsOfCurrent.size(); ++index) {
+                const Value& held = list->GetValues()[index];
+                ASSERT_TRUE(held.IsText()) << id;
+                EXPECT_EQ(&held.GetText(), idsOfCurrent[index]) << id << " " << index;
+            }
+        }
     }
 
     std::string StatesAsTheCollectionHoldsThem() const {
@@ -409,6 +452,35 @@ TEST_F(StatesCollectedWhenNeededTest, AStateHeldAsItsModelUntilFirstReadActsAsOn
          2, 2},
     };
     Testing::ExpectLogged("Could not parse value [maybe]");
+    Testing::ExpectLogged("Can't find state with Id");
+    ExpectSameEitherWay(labs);
+}
+
+/// What an element and its groups write down of their current states (the element's `ActiveStates`, each group's
+/// saved `CurrentStateId`) shares the texts of the states' ids, at every step of each lab: entered by a click, a
+/// notification, a toggle, a resume; with made-up ids, an id that a binding gives, no default, a saved current state,
+/// a state that is not there and two groups. What the lab shows is the same as with states made at once.
+TEST_F(StatesCollectedWhenNeededTest, WhatAnElementWritesDownOfItsCurrentStatesSharesTheirIds) {
+    ChecksThatCurrentStatesShareTheirIds = true;
+    const LabCase labs[] = {
+        {"the sample's group", LabOf(Group("Lid", TwoStates), GotoState("Open")), 2, 2},
+        {"two groups",
+         LabOf(Group("Lid", TwoStates) + Group("Label", R"(<State Id="Blank"/><State Id="Named"/>)"),
+               GotoState("Open") + GotoState("Named")),
+         3, 4},
+        {"no default", LabOf(Group("Lid", R"(<State Id="Closed"/><State Id="Open"/>)"), GotoState("Open")), 2, 3},
+        {"a saved current state", LabOf(Group("Lid", TwoStates, R"(CurrentStateId="Open")"), GotoState("Closed")), 2,
+         1},
+        {"states without ids, whose ids are made up",
+         LabOf(Group("Lid", R"(<State IsDefault="true"/><State/>)"), GotoState("Open")), 2, 1},
+        {"an id that a binding gives",
+         LabOf(Group("Lid", R"(<State Id="Closed" IsDefault="true"/><State Id="{Binding Title, ElementId=Stand}"/>)"),
+               GotoState("Ajar"), "", R"(Title="Ajar")"),
+         1, 1},
+        {"a change to a state that is not there", LabOf(Group("Lid", TwoStates), GotoState("Ajar")), 2, 2},
+        {"a toggle from no state past a made-up id",
+         LabOf(Group("Lid", R"(<State/><State Id="Open"/><State Id="Ajar"/>)"), GotoState("Shut")), 2, 3},
+    };
     Testing::ExpectLogged("Can't find state with Id");
     ExpectSameEitherWay(labs);
 }
