@@ -104,7 +104,7 @@ void DependencyObject::AttachModelForProperty(const DependencyProperty& property
                 if (storesNothingIfDefault && defaultText == *text) {
                     return;
                 }
-                Value value = PropertyText::ParseNonEmpty(property, *text);
+                Value value = PropertyText::ParseHeld(property, text);
                 if (storesNothingIfDefault && AreValuesEqual(property.GetDefaultValue(), value)) {
                     if (!defaultText) {
                         defaultText = *text;

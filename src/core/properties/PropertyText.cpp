@@ -2,7 +2,9 @@
 
 #include "core/collections/IObservableCollection.h"
 #include "core/properties/DependencyObject.h"
+#include "foundation/text/StringList.h"
 #include "foundation/values/ParsingHelper.h"
+#include "kit/collections/List.h"
 #include "kit/text/Text.h"
 
 namespace Zemra::Zarar::Core::PropertyText {
@@ -17,7 +19,17 @@ Value Parse(const DependencyProperty& property, const Value& text) {
     if (text.GetText().empty()) {
         return property.GetDefaultValue();
     }
-    return ParseNonEmpty(property, text.GetText());
+    return ParseHeld(property, text.GetSharedText());
+}
+
+Value ParseHeld(const DependencyProperty& property, const OptionalText& text) {
+    if (property.GetValueType() == TypeOf<Array<std::string>>() &&
+        text->find(Helpers::StringList::DELIMITER) == std::string::npos) {
+        const auto items = Make<Array<std::string>>();
+        items->AddValue(text);
+        return property.Normalize(items);
+    }
+    return ParseNonEmpty(property, *text);
 }
 
 Value ParseNonEmpty(const DependencyProperty& property, std::string_view text) {

@@ -11,6 +11,17 @@ namespace Zemra::Zarar::ViewModels {
 
 using Core::VoiceOvers::PhrasePreparer::GetWriteablePhrase;
 
+namespace {
+
+/// What a tooltip shows of the text that it is given, read as `text`: the text itself where no phrase mark changes it,
+/// as with most, sharing the block that it is given in.
+Value WriteablePhraseOf(const Value& given, const std::string& text, const Property<std::string>& shown) {
+    std::string written = GetWriteablePhrase(text);
+    return given.IsText() && given.GetText() == text && written == text ? given : shown.ToValue(written);
+}
+
+} // namespace
+
 void Element::ResetTooltip() {
     OnDefaultTooltipChanged();
     OnDefaultExtendedTooltipChanged();
@@ -21,13 +32,16 @@ void Element::ResetTooltip() {
 
 void Element::OnDefaultTooltipChanged() {
     if (!_isNotificationTooltip) {
-        SetTooltip(GetWriteablePhrase(GetDefaultTooltip()));
+        SetValueAnyType(TooltipProperty, WriteablePhraseOf(GetValueAnyType(DefaultTooltipProperty), GetDefaultTooltip(),
+                                                           TooltipProperty));
     }
 }
 
 void Element::OnDefaultExtendedTooltipChanged() {
     if (!_isNotificationTooltip) {
-        SetExtendedTooltip(GetWriteablePhrase(GetDefaultExtendedTooltip()));
+        SetValueAnyType(ExtendedTooltipProperty,
+                        WriteablePhraseOf(GetValueAnyType(DefaultExtendedTooltipProperty), GetDefaultExtendedTooltip(),
+                                          ExtendedTooltipProperty));
     }
 }
 

@@ -3,11 +3,15 @@
 #include <random>
 
 #include "LabTest.h"
+#include "core/collections/ObservableCollection.h"
+#include "core/collections/ObservableDictionary.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/services/IPauseManager.h"
 #include "foundation/formula/BindingExpression.h"
 #include "foundation/scheduling/Command.h"
+#include "kit/collections/List.h"
 #include "model/BaseModel.h"
+#include "model/scene/ElementModel.h"
 #include "settings/ISetup.h"
 #include "viewmodels/actions/lab/ElementActions.h"
 #include "viewmodels/base/Fields.h"
@@ -196,6 +200,63 @@ TEST_F(ElementTest, TakesTheTextsOfItsDocumentAsValuesAndKeepsThemInTheirSavedFo
     // The save keeps the line on which the author wrote an element without an id.
     EXPECT_THAT(saved, testing::ContainsRegex(
                            R"(<Element Id="[0-9a-f-]{36}" SourceLine="4" Title="Nameless" WasShown="true" />)"));
+}
+
+/// What an element finds and shows of a text that it is given: its tags split at each ";", its tooltip without the
+/// marks that only a voice reads. A text that is one tag, as most are, is held as its model gives it, its block
+/// shared, and so is a tooltip that has no such mark; each reads the same in the element, the lookup of tags, the
+/// save and the resumed lab as one copied.
+TEST_F(ElementTest, ATagOrATooltipHeldAsItIsGivenReadsAsOneCopied) {
+    struct TextCase {
+        std::string Written;
+        std::string Given;
+        std::vector<std::string> Tags;
+        std::string Shown;
+    };
+    const TextCase cases[] = {
+        {"Jar", "Jar", {"Jar"}, "Jar"},
+        {"Jar;Lid", "Jar;Lid", {"Jar", "Lid"}, "Jar;Lid"},
+        {"Jar;", "Jar;", {"Jar", ""}, "Jar;"},
+        {";", ";", {"", ""}, ";"},
+        {" Jar ", " Jar ", {" Jar "}, " Jar"},
+        {"[say]Hello[/say] jar", "[say]Hello[/say] jar", {"[say]Hello[/say] jar"}, " jar"},
+        {"&lt;mute&gt;Fig. 1&lt;/mute&gt; Jar", "<mute>Fig. 1</mute> Jar", {"<mute>Fig. 1</mute> Jar"}, "Fig. 1 Jar"},
+        {"Place of &amp;", "Place of &", {"Place of &"}, "Place of &"},
+    };
+    std::string elements;
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        elements += Format(R"(<Element Id="E{0}" Tags="{1}" Tooltip="{1}"/>)", index, cases[index].Written);
+    }
+    StartLab(elements);
+    const auto textOf = [](const Value& value) { return value.IsText() ? &value.GetText() : nullptr; };
+    for (const bool isResumed : {false, true}) {
+        for (std::size_t index = 0; index < std::size(cases); ++index) {
+            const TextCase& text = cases[index];
+            SCOPED_TRACE(text.Given + (isResumed ? ", resumed" : ""));
+            const auto& element = Find<Element>("E" + std::to_string(index));
+            const auto& model = element.GetModel<Model::ElementModel>();
+            ASSERT_TRUE(model.Tags.has_value());
+            EXPECT_EQ(*model.Tags, text.Given);
+            EXPECT_EQ(element.GetTags(), text.Tags);
+            for (const std::string& tag : text.Tags) {
+                EXPECT_TRUE(GetEngine().GetTagLookup()->ContainsKey(tag)) << tag;
+            }
+            const Value tags = element.GetValueAnyType(Viewable::TagsProperty);
+            const auto items = Cast<ListBase>(tags);
+            ASSERT_TRUE(items);
+            ASSERT_EQ(items->GetCount(), static_cast<int>(text.Tags.size()));
+            if (text.Tags.size() == 1) {
+                EXPECT_EQ(textOf(items->GetValues()[0]), &*model.Tags) << "the tag shares the model's text";
+            }
+            // The tooltip is read through its translation, which gives a text of its own: only its reading is
+            // compared here.
+            EXPECT_EQ(element.GetTooltip(), text.Shown);
+            EXPECT_EQ(element.Get(Element::DefaultTooltipProperty), text.Given);
+            EXPECT_THAT(Save(), HasSubstr(Format(R"(<Element Id="E{0}" WasShown="true" Tags="{1}" Tooltip="{1}" />)",
+                                                 index, text.Written)));
+        }
+        Resume();
+    }
 }
 
 // An id is kept as the document gives it and made up where it is left out or emptied; a new id moves the
