@@ -2257,8 +2257,9 @@ std::string NameOfTheRoad(const testing::TestParamInfo<QuestionOnTheBench>& road
 
 const std::string PourIntoTheFlask = "(pour the beaker into the flask)";
 /// A click on the thing named after this whose hands are looked at only once they rest: the flask that the pipette
-/// empties into, where the sleeve of the hand that holds it over the flask lies over the lower left corner of the pH
-/// plot, and the glove and the pipette pass over the plot's left edge on their way up and down (README).
+/// empties into, where the cuff of the glove that holds it over the flask lies over the left edge of the pH plot and
+/// the sleeve over its lower left corner, and the glove and the pipette pass over that corner on their way up and down
+/// (README).
 const std::string UnwatchedOnItsWay = "(unwatched on its way) ";
 /// As `PourByDragging`, each drag rolling the bottle over as far as a drag can.
 const std::string PourByDraggingAllTheWay = "(pour by dragging all the way)";
