@@ -2,6 +2,12 @@
 
 #include "platform/math/NumberList.h"
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+#include <numbers>
+#include <numeric>
+
 namespace Kelvo {
 
 std::optional<float> Plane::Raycast(const Ray& ray) const {
@@ -72,6 +78,124 @@ std::string Rect::ToString() const {
 Rect Rect::Parse(std::string_view text) {
     const Vector4 numbers = Vector4::Parse(text);
     return {numbers.x, numbers.y, numbers.z, numbers.w};
+}
+
+namespace {
+
+/// How many directions the hull inside is made from: enough that a thing that is round from one side keeps little of
+/// its inside, few enough that the hull is quickly found through every three of its points.
+constexpr int HullDirections = 64;
+/// How deep inside that hull, as a share of the span, a point must lie to be left out; far above what rounding the
+/// coordinates of a point moves it by, however it is taken into another space and projected.
+constexpr double DeepInside = 1e-3;
+/// How far, as a share of the span, a point of the hull may stand outside one of its faces as the face's plane is
+/// rounded; a face so found only makes the hull larger, never smaller.
+constexpr double OnTheFace = 1e-9;
+
+struct Face {
+    glm::dvec3 Normal;
+    double Distance;
+};
+
+/// Directions spread evenly over the sphere, along a spiral.
+std::vector<glm::dvec3> SpreadDirections() {
+    std::vector<glm::dvec3> directions;
+    const double turn = std::numbers::pi * (3 - std::sqrt(5.0));
+    for (int index = 0; index < HullDirections; ++index) {
+        const double height = 1 - (2 * index + 1) / static_cast<double>(HullDirections);
+        const double radius = std::sqrt(1 - height * height);
+        directions.emplace_back(radius * std::cos(turn * index), height, radius * std::sin(turn * index));
+    }
+    return directions;
+}
+
+} // namespace
+
+Vector3 MeanOf(std::span<const Vector3> points) {
+    if (points.empty()) {
+        return Vector3::Zero;
+    }
+    glm::dvec3 sum(0);
+    for (const Vector3 point : points) {
+        sum += glm::dvec3(point.x, point.y, point.z);
+    }
+    sum /= static_cast<double>(points.size());
+    return {static_cast<float>(sum.x), static_cast<float>(sum.y), static_cast<float>(sum.z)};
+}
+
+std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points) {
+    std::vector<uint32_t> all(points.size());
+    std::iota(all.begin(), all.end(), 0u);
+    if (points.size() <= HullDirections) {
+        return all;
+    }
+    std::vector<glm::dvec3> at(points.size());
+    glm::dvec3 low(std::numeric_limits<double>::max());
+    glm::dvec3 high(std::numeric_limits<double>::lowest());
+    for (size_t index = 0; index < points.size(); ++index) {
+        at[index] = {points[index].x, points[index].y, points[index].z};
+        low = glm::min(low, at[index]);
+        high = glm::max(high, at[index]);
+    }
+    const double span = glm::length(high - low);
+    if (!(span > 0) || !std::isfinite(span)) {
+        return all;
+    }
+    // The outermost point along each direction lies on the hull; so does the hull of those points, inside the whole.
+    static const std::vector<glm::dvec3> directions = SpreadDirections();
+    std::vector<uint32_t> extremes;
+    for (const glm::dvec3& direction : directions) {
+        uint32_t best = 0;
+        for (uint32_t index = 1; index < at.size(); ++index) {
+            if (glm::dot(direction, at[index]) > glm::dot(direction, at[best])) {
+                best = index;
+            }
+        }
+        if (std::ranges::find(extremes, best) == extremes.end()) {
+            extremes.push_back(best);
+        }
+    }
+    // Every plane through three of them with all of them on one side bounds their hull; together those planes make it.
+    std::vector<Face> faces;
+    const double onTheFace = OnTheFace * span;
+    for (size_t first = 0; first < extremes.size(); ++first) {
+        for (size_t second = first + 1; second < extremes.size(); ++second) {
+            for (size_t third = second + 1; third < extremes.size(); ++third) {
+                const glm::dvec3 a = at[extremes[first]];
+                const glm::dvec3 normal = glm::cross(at[extremes[second]] - a, at[extremes[third]] - a);
+                const double length = glm::length(normal);
+                if (!(length > 0)) {
+                    continue;
+                }
+                const Face face{normal / length, glm::dot(normal / length, a)};
+                double above = std::numeric_limits<double>::lowest();
+                double below = std::numeric_limits<double>::max();
+                for (const uint32_t extreme : extremes) {
+                    const double height = glm::dot(face.Normal, at[extreme]) - face.Distance;
+                    above = std::max(above, height);
+                    below = std::min(below, height);
+                }
+                if (above <= onTheFace) {
+                    faces.push_back(face);
+                }
+                if (below >= -onTheFace) {
+                    faces.push_back({-face.Normal, -face.Distance});
+                }
+            }
+        }
+    }
+    // Flat, the hull has no inside.
+    const double deepInside = DeepInside * span;
+    std::vector<uint32_t> outermost;
+    for (uint32_t index = 0; index < at.size(); ++index) {
+        const bool isDeepInside = !faces.empty() && std::ranges::all_of(faces, [&](const Face& face) {
+            return glm::dot(face.Normal, at[index]) - face.Distance < -deepInside;
+        });
+        if (!isDeepInside) {
+            outermost.push_back(index);
+        }
+    }
+    return outermost;
 }
 
 } // namespace Kelvo

@@ -89,4 +89,14 @@ struct Rect {
     static Rect Parse(std::string_view text);
 };
 
+/// The indices of the points that can be the outermost of them in some direction: every corner of their hull, and any
+/// point that lies within a thousandth of their span of its surface. The others lie deeper inside the hull, so that no
+/// projection of the points, by a camera or along a line, takes its least or its greatest value at one of them alone,
+/// even as that value is rounded: the extremes of these points are the extremes of all, to the last bit. The test takes
+/// a hull of the outermost points along a few dozen directions, and keeps every point that is not well inside it.
+std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points);
+
+/// The mean of the points, summed in double precision; the origin for none.
+Vector3 MeanOf(std::span<const Vector3> points);
+
 } // namespace Kelvo

@@ -152,6 +152,159 @@ TEST_F(ComponentsTest, AMeshIsOutlinedWhereItIsDrawnAndALargeOneByItsOwnTurnedBo
     }
 }
 
+/// The shapes whose outermost points are sought: a beaker's two walls, bottom and the liquid inside them, a ball, a
+/// cloud of points, a flat card, a box with its faces written as grids, a rod as thin as a line, one point written
+/// again and again, and points strewn just inside and just outside a box's faces, closer to them than any share of the
+/// span.
+std::vector<std::pair<std::string, std::vector<Vector3>>> ShapesToOutline() {
+    std::mt19937 random(62);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    std::vector<Vector3> beaker;
+    for (int ring = 0; ring <= 12; ++ring) {
+        for (int around = 0; around < 48; ++around) {
+            const float angle = 2 * Mathf::Pi * static_cast<float>(around) / 48;
+            const float height = static_cast<float>(ring) / 12;
+            beaker.push_back({0.5f * std::cos(angle), height, 0.5f * std::sin(angle)});
+            beaker.push_back({0.47f * std::cos(angle), height + 0.02f, 0.47f * std::sin(angle)});
+            beaker.push_back({0.04f * static_cast<float>(ring) * std::cos(angle), 0.02f,
+                              0.04f * static_cast<float>(ring) * std::sin(angle)});
+            beaker.push_back({0.037f * static_cast<float>(ring) * std::cos(angle), 0.4f,
+                              0.037f * static_cast<float>(ring) * std::sin(angle)});
+        }
+    }
+    std::vector<Vector3> cloud;
+    while (cloud.size() < 3000) {
+        const Vector3 point{unit(random), unit(random), unit(random)};
+        if (point.SqrMagnitude() <= 1) {
+            cloud.push_back(point);
+        }
+    }
+    std::vector<Vector3> card;
+    std::vector<Vector3> box;
+    for (int row = 0; row <= 20; ++row) {
+        for (int column = 0; column <= 20; ++column) {
+            const float u = static_cast<float>(row) / 10 - 1;
+            const float v = static_cast<float>(column) / 10 - 1;
+            card.push_back({u, 0, v * 0.3f});
+            for (const float side : {-1.0f, 1.0f}) {
+                box.push_back({side, u, v * 2});
+                box.push_back({u, side * 0.5f, v * 2});
+                box.push_back({u, v * 0.5f, side * 2});
+            }
+        }
+    }
+    std::vector<Vector3> rod;
+    for (int each = 0; each < 500; ++each) {
+        rod.push_back({static_cast<float>(each) / 250 - 1, unit(random) * 1e-6f, unit(random) * 1e-6f});
+    }
+    std::vector<Vector3> skin;
+    for (int corner = 0; corner < 8; ++corner) {
+        skin.push_back({corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f});
+    }
+    for (int each = 0; each < 2000; ++each) {
+        Vector3 point{unit(random), unit(random), unit(random)};
+        const float depth = std::pow(10.0f, -1 - 6 * (unit(random) + 1) / 2) * (each % 3 == 0 ? -1.0f : 1.0f);
+        (each % 2 ? point.x : point.z) = 1 - depth;
+        skin.push_back(point);
+    }
+    for (int each = 0; each < 2000; ++each) {
+        const Vector3 corner = skin[static_cast<size_t>(each % 8)];
+        skin.push_back(corner * (1 - std::pow(10.0f, -2 - 6 * (unit(random) + 1) / 2)));
+    }
+    return {{"beaker", beaker},
+            {"ball", Primitives::GetMesh(PrimitiveType::Sphere).GetVertices()},
+            {"cloud", cloud},
+            {"card", card},
+            {"box", box},
+            {"rod", rod},
+            {"one point", std::vector<Vector3>(300, Vector3{0.25f, -1, 3})},
+            {"skin", skin}};
+}
+
+/// What is outermost of an outline, as a camera of any kind sees it from anywhere around the thing in any pose, reaches
+/// as far across, up and into the picture as the whole outline does, to the last bit, and lies behind the eye where any
+/// of the whole does; and of a vessel's walls, bottom and content it leaves the inside out. It follows edits of the
+/// mesh.
+TEST_F(ComponentsTest, TheOutermostOfAnOutlineReachesAsFarAsTheWholeInEveryPictureToTheLastBit) {
+    RegisterRenderTypes();
+    std::mt19937 random(2027);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    auto& camera = GameObject::Create("Eye").AddComponent<Camera>();
+    const auto extremes = [](const std::vector<Vector3>& viewport) {
+        std::array<float, 6> reach{};
+        reach.fill(std::numeric_limits<float>::max());
+        for (const Vector3 point : viewport) {
+            reach = {std::min(reach[0], point.x),  std::min(reach[1], point.y),  std::min(reach[2], point.z),
+                     std::min(reach[3], -point.x), std::min(reach[4], -point.y), std::min(reach[5], -point.z)};
+        }
+        return reach;
+    };
+    for (const auto& [name, vertices] : ShapesToOutline()) {
+        GameObject& thing = Primitives::Create(PrimitiveType::Cube);
+        thing.GetComponent<MeshFilter>()->GetMesh().SetVertices(vertices);
+        thing.GetComponent<MeshFilter>()->GetMesh().SetTriangles({});
+        const Renderer& renderer = *thing.GetComponent<Renderer>();
+        std::vector<Vector3> all;
+        renderer.AddOutline(all);
+        ASSERT_EQ(all.size(), vertices.size()) << name;
+        int inFront = 0;
+        for (int pose = 0; pose < 200; ++pose) {
+            thing.GetTransform().SetPositionAndRotation(
+                {unit(random) * 3, unit(random) * 3, unit(random) * 3},
+                Quaternion::Euler(unit(random) * 180, unit(random) * 180, unit(random) * 180));
+            thing.GetTransform().SetLocalScale(
+                {std::exp2(unit(random) * 3), std::exp2(unit(random) * 3), std::exp2(unit(random) * 3)});
+            camera.IsOrthographic = pose % 4 == 0;
+            camera.FieldOfView = 20 + 50 * (unit(random) + 1);
+            camera.OrthographicSize = 2;
+            const Vector3 target =
+                thing.GetTransform().GetPosition() + Vector3{unit(random), unit(random), unit(random)};
+            const Vector3 eye = target + Vector3{unit(random), unit(random), unit(random)}.Normalized() *
+                                             std::exp2(1 + 3 * (unit(random) + 1) / 2);
+            camera.GetTransform().SetPositionAndRotation(eye, Quaternion::LookRotation(target - eye));
+            std::vector<Vector3> whole;
+            std::vector<Vector3> outermost;
+            renderer.AddOutline(whole);
+            renderer.AddOutermostOfOutline(outermost);
+            ASSERT_FALSE(outermost.empty()) << name;
+            ASSERT_LE(outermost.size(), whole.size()) << name;
+            const Renderer::OutlineMiddle middle = renderer.GetOutlineMiddle();
+            EXPECT_EQ(middle.Count, whole.size()) << name;
+            EXPECT_THAT(middle.Point, IsNear(MeanOf(whole), 1e-4f * renderer.GetBounds().Size.Magnitude())) << name;
+            const Camera::Projector project = camera.GetViewportProjector();
+            for (std::vector<Vector3>* points : {&whole, &outermost}) {
+                for (Vector3& point : *points) {
+                    point = project(point);
+                }
+            }
+            const std::array<float, 6> wholeReach = extremes(whole);
+            const std::array<float, 6> outermostReach = extremes(outermost);
+            EXPECT_EQ(outermostReach[2], wholeReach[2]) << name << " pose " << pose << ": the nearest depth";
+            EXPECT_EQ(outermostReach[5], wholeReach[5]) << name << " pose " << pose << ": the farthest depth";
+            // Behind the eye a picture is no projection of the points; nothing there is framed.
+            if (wholeReach[2] > 0) {
+                ++inFront;
+                for (const int side : {0, 1, 3, 4}) {
+                    EXPECT_EQ(outermostReach[side], wholeReach[side]) << name << " pose " << pose << " side " << side;
+                }
+            }
+        }
+        EXPECT_GT(inFront, 100) << name;
+        const size_t kept = thing.GetComponent<MeshFilter>()->GetMesh().GetOutermostVertices().size();
+        if (name == "beaker" || name == "cloud") {
+            EXPECT_LT(kept, vertices.size() * 6 / 10) << name << ": what lies inside is left out";
+        }
+        if (name == "beaker") {
+            std::vector<Vector3> moved = vertices;
+            moved[1] = {0, 5, 0};
+            thing.GetComponent<MeshFilter>()->GetMesh().SetVertices(moved);
+            const std::vector<uint32_t>& after = thing.GetComponent<MeshFilter>()->GetMesh().GetOutermostVertices();
+            EXPECT_NE(std::ranges::find(after, 1u), after.end()) << "an edit that moves a point outside keeps it";
+        }
+        thing.DestroyImmediate();
+    }
+}
+
 /// A mesh is outlined piece by piece: each island of triangles of a sub-mesh apart, though its faces are written with
 /// vertices of their own at its edges, as a stand's foot and the clamp at its top, drawn in one material with nothing
 /// between them, and the tile of another material under what stands there.

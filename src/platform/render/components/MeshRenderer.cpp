@@ -31,6 +31,17 @@ void MeshRenderer::AddOutline(std::vector<Vector3>& points) const {
     }
 }
 
+void MeshRenderer::AddOutermostOfOutline(std::vector<Vector3>& points) const {
+    if (const Ptr<Mesh> mesh = FindMesh()) {
+        AddOutermostOfMeshOutline(*mesh, points);
+    }
+}
+
+Renderer::OutlineMiddle MeshRenderer::GetOutlineMiddle() const {
+    const Ptr<Mesh> mesh = FindMesh();
+    return mesh ? GetMeshOutlineMiddle(*mesh) : OutlineMiddle{};
+}
+
 void MeshRenderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {
     if (const Ptr<Mesh> mesh = FindMesh()) {
         AddMeshPartOutlines(*mesh, parts);

@@ -40,6 +40,8 @@ class MeshRenderer : public Renderer {
 public:
     Bounds GetBounds() const override;
     void AddOutline(std::vector<Vector3>& points) const override;
+    void AddOutermostOfOutline(std::vector<Vector3>& points) const override;
+    OutlineMiddle GetOutlineMiddle() const override;
     void AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const override;
     void Submit(DrawList& list) override;
     void Prefetch(Reach reach) const override;

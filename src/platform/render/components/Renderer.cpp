@@ -100,6 +100,16 @@ void Renderer::AddOutline(std::vector<Vector3>& points) const {
     AddCorners(GetBounds(), Matrix4x4::Identity, points);
 }
 
+void Renderer::AddOutermostOfOutline(std::vector<Vector3>& points) const {
+    AddOutline(points);
+}
+
+Renderer::OutlineMiddle Renderer::GetOutlineMiddle() const {
+    std::vector<Vector3> points;
+    AddOutline(points);
+    return {MeanOf(points), points.size()};
+}
+
 void Renderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {
     AddOutline(parts.emplace_back());
 }
@@ -129,6 +139,26 @@ void Renderer::AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) co
     for (const Vector3 vertex : mesh.GetVertices()) {
         points.push_back(toWorld.MultiplyPoint3x4(vertex));
     }
+}
+
+void Renderer::AddOutermostOfMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const {
+    const std::vector<Vector3>& vertices = mesh.GetVertices();
+    if (vertices.size() > MostOutlinedVertices) {
+        AddMeshOutline(mesh, points);
+        return;
+    }
+    const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
+    for (const uint32_t vertex : mesh.GetOutermostVertices()) {
+        points.push_back(toWorld.MultiplyPoint3x4(vertices[vertex]));
+    }
+}
+
+Renderer::OutlineMiddle Renderer::GetMeshOutlineMiddle(const Mesh& mesh) const {
+    const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
+    if (mesh.GetVertices().size() > MostOutlinedVertices) {
+        return {toWorld.MultiplyPoint3x4(mesh.GetBounds().Center), 8};
+    }
+    return {toWorld.MultiplyPoint3x4(mesh.GetVertexMean()), mesh.GetVertices().size()};
 }
 
 void Renderer::Prefetch(Reach reach) const {

@@ -28,6 +28,19 @@ public:
     /// corners of the bounds unless a subclass knows better.
     virtual void AddOutline(std::vector<Vector3>& points) const;
 
+    /// Adds those points of the outline, each as `AddOutline` adds it, that can be outermost as a camera sees them:
+    /// the least and the greatest that it shows of these are those of the whole outline, to the last bit. The whole
+    /// outline unless a subclass knows its hull.
+    virtual void AddOutermostOfOutline(std::vector<Vector3>& points) const;
+
+    /// The mean of the points that `AddOutline` adds, and how many they are: found without taking each point into the
+    /// world where the mesh knows its own.
+    struct OutlineMiddle {
+        Vector3 Point;
+        size_t Count = 0;
+    };
+    virtual OutlineMiddle GetOutlineMiddle() const;
+
     /// The outline of each part that it draws apart, as each piece of a mesh: one for the whole unless a subclass
     /// knows its parts. A stand drawn with its foot and the tile under it as one mesh stands around what stands on the
     /// tile as a whole, but each of its parts lies beside it.
@@ -95,6 +108,8 @@ protected:
     /// The outline of a mesh drawn where this object is: its vertices. A large mesh, as a room's wall, is outlined by
     /// the corners of its own box, turned with it: its vertices would cost more than the few pixels they win.
     void AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const;
+    void AddOutermostOfMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const;
+    OutlineMiddle GetMeshOutlineMiddle(const Mesh& mesh) const;
     /// The outline of each piece of a mesh drawn where this object is, each island of triangles of a sub-mesh that
     /// shares no vertex with another, or of the whole where it is large.
     void AddMeshPartOutlines(const Mesh& mesh, std::vector<std::vector<Vector3>>& parts) const;

@@ -1,4 +1,5 @@
 #include "platform/render/meshes/Mesh.h"
+#include "platform/math/Geometry.h"
 
 #include <limits>
 #include <map>
@@ -183,6 +184,22 @@ const std::vector<std::vector<uint32_t>>& Mesh::GetIslands() const {
         }
     }
     return _islands;
+}
+
+const std::vector<uint32_t>& Mesh::GetOutermostVertices() const {
+    if (_outermostVersion != _version) {
+        _outermost = OutermostPoints(_data.Vertices);
+        _outermostVersion = _version;
+    }
+    return _outermost;
+}
+
+Vector3 Mesh::GetVertexMean() const {
+    if (_meanVersion != _version) {
+        _mean = MeanOf(_data.Vertices);
+        _meanVersion = _version;
+    }
+    return _mean;
 }
 
 int Mesh::GetBlendShapeIndex(std::string_view name) const {

@@ -104,6 +104,14 @@ public:
     /// joins its island. Found once for each version of the mesh, however often it is outlined.
     const std::vector<std::vector<uint32_t>>& GetIslands() const;
 
+    /// The vertices that can be outermost as the mesh is seen from anywhere (`OutermostPoints`): what a camera shows
+    /// of the whole reaches as far as it shows of these. Found once for each version of the mesh.
+    const std::vector<uint32_t>& GetOutermostVertices() const;
+
+    /// The mean of the vertices, where an outline of thousands of them is stood in for by its middle. Found once for
+    /// each version of the mesh.
+    Vector3 GetVertexMean() const;
+
     /// -1 for an unknown name.
     int GetBlendShapeIndex(std::string_view name) const;
 
@@ -125,6 +133,10 @@ private:
     mutable uint32_t _boundsVersion = 0;
     mutable std::vector<std::vector<uint32_t>> _islands;
     mutable uint32_t _islandsVersion = 0;
+    mutable std::vector<uint32_t> _outermost;
+    mutable uint32_t _outermostVersion = 0;
+    mutable Vector3 _mean;
+    mutable uint32_t _meanVersion = 0;
     mutable GpuMirror _gpu;
 };
 

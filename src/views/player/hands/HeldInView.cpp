@@ -20,23 +20,41 @@ constexpr float ShownHeight = 0.6f;
 /// The moves are measured again from where the last one led, as the picture's perspective bends them.
 constexpr int Steps = 4;
 
+/// The renderers of what is looked at in the hand. Shadows lie on the bench below a thing that stands there, and a
+/// label beside it is placed on its own; in the hand neither is what is looked at.
+std::vector<Ptr<Kelvo::Renderer>> ShownRenderers(const Kelvo::GameObject& held) {
+    std::vector<Ptr<Kelvo::Renderer>> shown = held.GetComponentsInChildren<Kelvo::Renderer>();
+    std::erase_if(shown, [](const Ptr<Kelvo::Renderer>& renderer) {
+        return !renderer->IsEnabled() || renderer->GetGameObject().GetName() == "Shadow" ||
+               Cast<Kelvo::PanelRenderer>(renderer);
+    });
+    return shown;
+}
+
 /// Points around which what is drawn of the object lies, in the hand's own space: they go with the hand wherever it
 /// rests, and they are the same whichever way the hand and the view face. The corners of the world's boxes around the
 /// parts are not: a slanted thing's box grows and shrinks as the view or the hand turns, and where the hand rests would
-/// follow the turn.
-std::vector<Vector3> CornersInHand(const Kelvo::Transform& hand, const Kelvo::GameObject& held) {
+/// follow the turn. Only the outermost points of each outline: the picture cuts the object where it cuts them, and
+/// every frame of a hold asks again.
+std::vector<Vector3> CornersInHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
     std::vector<Vector3> corners;
-    for (const Ptr<Kelvo::Renderer>& renderer : held.GetComponentsInChildren<Kelvo::Renderer>()) {
-        // Shadows lie on the bench below a thing that stands there, and a label beside it is placed on its own; in
-        // the hand neither is what is looked at.
-        if (!renderer->IsEnabled() || renderer->GetGameObject().GetName() == "Shadow" ||
-            Cast<Kelvo::PanelRenderer>(renderer)) {
-            continue;
-        }
-        renderer->AddOutline(corners);
+    for (const Ptr<Kelvo::Renderer>& renderer : shown) {
+        renderer->AddOutermostOfOutline(corners);
     }
     hand.InverseTransformPoints(corners);
     return corners;
+}
+
+/// The middle of the whole outline in the hand's space, each part weighed by its number of points.
+Vector3 MiddleInHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
+    Vector3 sum;
+    size_t count = 0;
+    for (const Ptr<Kelvo::Renderer>& renderer : shown) {
+        const Kelvo::Renderer::OutlineMiddle middle = renderer->GetOutlineMiddle();
+        sum += middle.Point * static_cast<float>(middle.Count);
+        count += middle.Count;
+    }
+    return hand.InverseTransformPoint(count ? sum / static_cast<float>(count) : sum);
 }
 
 /// How far, as shares of the picture, the corners must move across and up to be shown.
@@ -71,22 +89,21 @@ Kelvo::Vector2 ShortfallOf(const std::vector<Vector3>& viewport) {
 Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
                             Vector3 restPosition, Kelvo::Quaternion restRotation) {
     const Ptr<Kelvo::Transform> parent = hand.GetParent();
-    const std::vector<Vector3> corners = CornersInHand(hand, held);
+    const std::vector<Ptr<Kelvo::Renderer>> shown = ShownRenderers(held);
+    const std::vector<Vector3> corners = CornersInHand(hand, shown);
     if (!parent || corners.empty()) {
         return restPosition;
     }
     // The eye stays where it is while the hand's place is sought: its pose is read once for every corner.
     const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
     std::vector<Vector3> viewport(corners.size());
+    const Vector3 middle = MiddleInHand(hand, shown);
     Vector3 position = restPosition;
     for (int step = 0; step < Steps; ++step) {
         const Kelvo::Matrix4x4 pose =
             parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, restRotation, hand.GetLocalScale());
-        Vector3 middle;
         for (std::size_t index = 0; index < corners.size(); ++index) {
-            const Vector3 world = pose.MultiplyPoint3x4(corners[index]);
-            viewport[index] = toViewport(world);
-            middle += world / static_cast<float>(corners.size());
+            viewport[index] = toViewport(pose.MultiplyPoint3x4(corners[index]));
         }
         // Behind the eye nothing can be framed.
         if (std::ranges::any_of(viewport, [](Vector3 point) { return point.z <= 0; })) {
@@ -96,7 +113,7 @@ Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& ha
         if (move.x == 0 && move.y == 0) {
             break;
         }
-        const Vector3 from = toViewport(middle);
+        const Vector3 from = toViewport(pose.MultiplyPoint3x4(middle));
         const Vector3 to = eye.ViewportToWorldPoint({from.x + move.x, from.y + move.y, from.z});
         position += parent->InverseTransformVector(to - eye.ViewportToWorldPoint(from));
     }
