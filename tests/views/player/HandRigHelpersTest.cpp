@@ -1,11 +1,21 @@
 #include "platform/headset/Headset.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/LineRenderer.h"
+#include "platform/render/components/MeshRenderer.h"
+#include "platform/render/meshes/Primitives.h"
 #include "platform/scene/Transform.h"
 #include "support/LogCapture.h"
 #include "support/SceneTest.h"
 #include "views/player/hands/HandControllerHelper.h"
 #include "views/player/hands/HandRigComponents.h"
+#include "views/player/hands/HeldInView.h"
 #include "views/player/vr/VrInfo.h"
+
+#include <bit>
+#include <map>
+#include <random>
 
 namespace Testing {
 namespace {
@@ -22,6 +32,151 @@ class HandRigHelpersTest : public SceneTest {
 protected:
     LogCapture Log;
 };
+
+/// Where a hand rests to show what it holds, asked again and again as a forearm asks at every frame, is what finding it
+/// afresh gives, to the last bit, whatever changed since the last asking: the eye's pose, its field of view, shape or
+/// kind, the hands' root, the hand's scale, the rest pose, and each part of the held thing, moved, its mesh edited or
+/// swapped, its renderer switched off or its object put away, a part added or destroyed, and a part that is no mesh.
+TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryChangeOfWhatItIsFoundFrom) {
+    namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
+    using Kelvo::Quaternion;
+    using Kelvo::Vector3;
+    Kelvo::RegisterRenderTypes();
+    auto& eye = GameObject::Create("Eye").AddComponent<Kelvo::Camera>();
+    Kelvo::Transform& root = GameObject::Create("HandsRoot").GetTransform();
+    GameObject& hand = GameObject::Create("Hand");
+    hand.GetTransform().SetParent(root, false);
+    GameObject& held = GameObject::Create("Held");
+    held.GetTransform().SetParent(hand.GetTransform(), false);
+    std::vector<Weak<GameObject>> parts;
+    const auto addPart = [&](Kelvo::PrimitiveType type, Vector3 at) {
+        GameObject& part = Kelvo::Primitives::Create(type);
+        part.GetTransform().SetParent(held.GetTransform(), false);
+        part.GetTransform().SetLocalPosition(at);
+        part.GetTransform().SetLocalScale({0.08f, 0.3f, 0.08f});
+        parts.emplace_back(part);
+    };
+    addPart(Kelvo::PrimitiveType::Cylinder, {0, 0.1f, 0});
+    addPart(Kelvo::PrimitiveType::Sphere, {0, 0.35f, 0.02f});
+    addPart(Kelvo::PrimitiveType::Cube, {0.05f, -0.1f, 0});
+    GameObject& shadow = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Quad);
+    shadow.SetName("Shadow");
+    shadow.GetTransform().SetParent(held.GetTransform(), false);
+
+    std::mt19937 random(74);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    Vector3 rest{0.3f, -0.25f, 0.5f};
+    Quaternion turn = Quaternion::Euler(0, -20, 10);
+    const auto somePart = [&]() -> Ptr<GameObject> {
+        std::erase_if(parts, [](const Weak<GameObject>& part) { return !part; });
+        return parts.empty() ? nullptr : parts[random() % parts.size()].Get();
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"the eye turns", [&] { eye.GetTransform().Rotate({unit(random) * 3, unit(random) * 3, 0}); }},
+        {"the eye moves", [&] { eye.GetTransform().Translate({unit(random) * 0.02f, 0, unit(random) * 0.02f}); }},
+        {"the field of view widens or narrows", [&] { eye.FieldOfView = 40 + 30 * (unit(random) + 1); }},
+        {"the picture takes another shape", [&] { eye.SetAspect(1 + (unit(random) + 1)); }},
+        {"the eye sees orthographically or not",
+         [&] {
+             eye.IsOrthographic = !eye.IsOrthographic;
+             eye.OrthographicSize = 0.3f + 0.2f * (unit(random) + 1);
+         }},
+        {"the hands' root moves", [&] { root.SetLocalPosition({unit(random) * 0.01f, unit(random) * 0.01f, 0}); }},
+        {"the hand is scaled", [&] { hand.GetTransform().SetLocalScale(Vector3::One * (1 + unit(random) * 0.2f)); }},
+        {"the hand stands elsewhere",
+         [&] { hand.GetTransform().SetLocalPosition(rest + Vector3::One * unit(random) * 0.1f); }},
+        {"the rest pose is another",
+         [&] {
+             rest = {0.3f + unit(random) * 0.1f, -0.25f + unit(random) * 0.1f, 0.5f};
+             turn = Quaternion::Euler(0, unit(random) * 40, unit(random) * 20);
+         }},
+        {"a part moves in the hand",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 part->GetTransform().Translate({unit(random) * 0.05f, unit(random) * 0.1f, 0});
+             }
+         }},
+        {"a part's mesh is edited",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 Kelvo::Mesh& mesh = part->GetComponent<Kelvo::MeshFilter>()->GetMesh();
+                 std::vector<Vector3> vertices = mesh.GetVertices();
+                 vertices[random() % vertices.size()] += Vector3::Up * (unit(random) + 1);
+                 mesh.SetVertices(vertices);
+             }
+         }},
+        {"a part's mesh is swapped",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 part->GetComponent<Kelvo::MeshFilter>()->SetSharedMesh(&Kelvo::Primitives::GetMesh(
+                     random() % 2 ? Kelvo::PrimitiveType::Cube : Kelvo::PrimitiveType::Capsule));
+             }
+         }},
+        {"a part's renderer is switched off or on",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 Kelvo::Renderer& renderer = *part->GetComponent<Kelvo::Renderer>();
+                 renderer.SetEnabled(!renderer.IsEnabled());
+             }
+         }},
+        {"a part is put away or brought back",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 part->SetActive(!part->IsActiveSelf());
+             }
+         }},
+        {"a part is added",
+         [&] { addPart(Kelvo::PrimitiveType::Cube, {unit(random) * 0.1f, unit(random) * 0.3f, 0}); }},
+        {"a part is destroyed",
+         [&] {
+             if (const Ptr<GameObject> part = somePart(); part && parts.size() > 1) {
+                 part->DestroyImmediate();
+             }
+         }},
+        {"a part that is no mesh is added or moved",
+         [&] {
+             Ptr<Kelvo::Transform> line = held.GetTransform().Find("Line");
+             if (!line) {
+                 GameObject& made = GameObject::Create("Line");
+                 made.AddComponent<Kelvo::LineRenderer>();
+                 made.GetTransform().SetParent(held.GetTransform(), false);
+                 line = made.GetTransform();
+             }
+             Kelvo::LineRenderer& drawn = *line->GetGameObject().GetComponent<Kelvo::LineRenderer>();
+             drawn.StartWidth = drawn.EndWidth = 0.01f;
+             drawn.Positions = {
+                 line->GetPosition(),
+                 line->GetPosition() + Vector3{unit(random) * 0.3f, 0.3f + 0.4f * (unit(random) + 1), 0}};
+         }},
+        {"the shadow moves", [&] { shadow.GetTransform().Translate({unit(random) * 0.5f, 0, 0}); }},
+    };
+    HeldInView::RestShowing asked;
+    const auto bitsOf = [](Vector3 point) {
+        return std::array{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                          std::bit_cast<std::uint32_t>(point.z)};
+    };
+    std::map<std::string, int> moved;
+    Vector3 before = HeldInView::RestPositionShowing(eye, hand.GetTransform(), held, rest, turn);
+    for (int step = 0; step < 2000; ++step) {
+        const auto& [name, change] = changes[random() % changes.size()];
+        change();
+        const Vector3 afresh = HeldInView::RestPositionShowing(eye, hand.GetTransform(), held, rest, turn);
+        for (int again = 0; again < 2; ++again) {
+            ASSERT_EQ(bitsOf(asked.Find(eye, hand.GetTransform(), held, rest, turn)), bitsOf(afresh))
+                << "step " << step << ", after " << name;
+        }
+        moved[name] += bitsOf(afresh) != bitsOf(before);
+        before = afresh;
+    }
+    // Each change but the shadow's moves the rest now and then: the table tells the memory apart from a fixed one.
+    for (const auto& [name, change] : changes) {
+        if (name == "the shadow moves") {
+            EXPECT_EQ(moved[name], 0) << name;
+        } else {
+            EXPECT_GT(moved[name], 0) << name;
+        }
+    }
+}
 
 TEST_F(HandRigHelpersTest, AMissingGripIsReportedOnceAndReplacedByADummy) {
     GameObject& flask = GameObject::Create("Flask");

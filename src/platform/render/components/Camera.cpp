@@ -4,6 +4,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -127,6 +128,27 @@ Vector3 Camera::Projector::operator()(Vector3 point) const {
     const Vector3 viewport =
         size.y == 0 ? Vector3::Zero : Vector3{local.x / size.x + 0.5f, local.y / size.y + 0.5f, local.z};
     return {_pixels.x + viewport.x * _pixels.width, _pixels.y + viewport.y * _pixels.height, viewport.z};
+}
+
+bool Camera::Projector::operator==(const Projector& other) const {
+    const auto bits = [](const Projector& projector) {
+        return std::array{std::bit_cast<std::uint32_t>(projector._position.x),
+                          std::bit_cast<std::uint32_t>(projector._position.y),
+                          std::bit_cast<std::uint32_t>(projector._position.z),
+                          std::bit_cast<std::uint32_t>(projector._toLocal.x),
+                          std::bit_cast<std::uint32_t>(projector._toLocal.y),
+                          std::bit_cast<std::uint32_t>(projector._toLocal.z),
+                          std::bit_cast<std::uint32_t>(projector._toLocal.w),
+                          std::bit_cast<std::uint32_t>(projector._pixels.x),
+                          std::bit_cast<std::uint32_t>(projector._pixels.y),
+                          std::bit_cast<std::uint32_t>(projector._pixels.width),
+                          std::bit_cast<std::uint32_t>(projector._pixels.height),
+                          std::bit_cast<std::uint32_t>(projector._aspect),
+                          std::bit_cast<std::uint32_t>(projector._halfTangent),
+                          std::bit_cast<std::uint32_t>(projector._orthographicSize),
+                          static_cast<std::uint32_t>(projector._isOrthographic)};
+    };
+    return bits(*this) == bits(other);
 }
 
 Camera::Projector Camera::GetProjector(const Rect& pixels) const {

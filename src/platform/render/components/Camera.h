@@ -55,6 +55,10 @@ public:
     public:
         Vector3 operator()(Vector3 point) const;
 
+        /// Whether the two turn every point into the same one, to the last bit: all they are made of is equal, bit
+        /// for bit, where -0 is not 0.
+        bool operator==(const Projector& other) const;
+
     private:
         friend class Camera;
         Vector3 _position;

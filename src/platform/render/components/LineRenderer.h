@@ -20,6 +20,8 @@ public:
     void SetPosition(int index, Vector3 position) { Positions.at(index) = position; }
 
     Bounds GetBounds() const override;
+    /// Outlined by the corners of its bounds.
+    std::optional<OutlineKey> GetOutlineKey() const override { return GetBoundsOutlineKey(); }
     void Submit(DrawList& list) override;
 
     std::vector<Vector3> Positions{Vector3::Zero, Vector3::Zero};

@@ -42,6 +42,11 @@ Renderer::OutlineMiddle MeshRenderer::GetOutlineMiddle() const {
     return mesh ? GetMeshOutlineMiddle(*mesh) : OutlineMiddle{};
 }
 
+std::optional<Renderer::OutlineKey> MeshRenderer::GetOutlineKey() const {
+    const Ptr<Mesh> mesh = FindMesh();
+    return OutlineKey{GetTransform().GetVersion(), mesh, mesh ? mesh->GetVersion() : 0};
+}
+
 void MeshRenderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {
     if (const Ptr<Mesh> mesh = FindMesh()) {
         AddMeshPartOutlines(*mesh, parts);

@@ -42,6 +42,7 @@ public:
     void AddOutline(std::vector<Vector3>& points) const override;
     void AddOutermostOfOutline(std::vector<Vector3>& points) const override;
     OutlineMiddle GetOutlineMiddle() const override;
+    std::optional<OutlineKey> GetOutlineKey() const override;
     void AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const override;
     void Submit(DrawList& list) override;
     void Prefetch(Reach reach) const override;

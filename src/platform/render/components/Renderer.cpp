@@ -7,6 +7,8 @@
 #include "platform/render/pipeline/RendererRegistry.h"
 #include "platform/scene/Transform.h"
 
+#include <bit>
+
 namespace Kelvo {
 
 void Renderer::Describe(TypeBuilder<Renderer>& type) {
@@ -108,6 +110,19 @@ Renderer::OutlineMiddle Renderer::GetOutlineMiddle() const {
     std::vector<Vector3> points;
     AddOutline(points);
     return {MeanOf(points), points.size()};
+}
+
+std::optional<Renderer::OutlineKey> Renderer::GetOutlineKey() const {
+    return std::nullopt;
+}
+
+Renderer::OutlineKey Renderer::GetBoundsOutlineKey() const {
+    const Bounds bounds = GetBounds();
+    OutlineKey key;
+    key.Box = {std::bit_cast<std::uint32_t>(bounds.Center.x), std::bit_cast<std::uint32_t>(bounds.Center.y),
+               std::bit_cast<std::uint32_t>(bounds.Center.z), std::bit_cast<std::uint32_t>(bounds.Size.x),
+               std::bit_cast<std::uint32_t>(bounds.Size.y),   std::bit_cast<std::uint32_t>(bounds.Size.z)};
+    return key;
 }
 
 void Renderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {

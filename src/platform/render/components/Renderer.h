@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -40,6 +42,19 @@ public:
         size_t Count = 0;
     };
     virtual OutlineMiddle GetOutlineMiddle() const;
+
+    /// What the outline and its middle are found from, as they are now: where the renderer stands in the world and
+    /// the mesh that it outlines, or the bits of the bounds whose corners are its outline. Where two keys are equal,
+    /// so are the outlines, to the last bit; a caller that keeps what it worked out from an outline finds it again
+    /// only when the key has changed. None unless the subclass knows what its outline is found from.
+    struct OutlineKey {
+        std::uint64_t PoseVersion = 0;
+        Weak<Mesh> Outlined;
+        std::uint32_t MeshVersion = 0;
+        std::array<std::uint32_t, 6> Box{};
+        bool operator==(const OutlineKey&) const = default;
+    };
+    virtual std::optional<OutlineKey> GetOutlineKey() const;
 
     /// The outline of each part that it draws apart, as each piece of a mesh: one for the whole unless a subclass
     /// knows its parts. A stand drawn with its foot and the tile under it as one mesh stands around what stands on the
@@ -108,6 +123,9 @@ protected:
     /// The outline of a mesh drawn where this object is: its vertices. A large mesh, as a room's wall, is outlined by
     /// the corners of its own box, turned with it: its vertices would cost more than the few pixels they win.
     void AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const;
+    /// The key of an outline that is the corners of the bounds, as `AddOutline` gives it unless a subclass knows
+    /// better.
+    OutlineKey GetBoundsOutlineKey() const;
     void AddOutermostOfMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const;
     OutlineMiddle GetMeshOutlineMiddle(const Mesh& mesh) const;
     /// The outline of each piece of a mesh drawn where this object is, each island of triangles of a sub-mesh that

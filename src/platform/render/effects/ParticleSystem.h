@@ -33,6 +33,8 @@ public:
     int GetParticleCount() const { return static_cast<int>(_particles.size()); }
 
     Bounds GetBounds() const override;
+    /// Outlined by the corners of its bounds.
+    std::optional<OutlineKey> GetOutlineKey() const override { return GetBoundsOutlineKey(); }
     void Submit(DrawList& list) override;
 
     bool PlaysOnAwake = true;

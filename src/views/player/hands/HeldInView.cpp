@@ -7,6 +7,8 @@
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/PanelRenderer.h"
 
+#include <bit>
+
 namespace Zemra::Zarar::Helpers::HeldInView {
 
 using Kelvo::Vector3;
@@ -84,12 +86,11 @@ Kelvo::Vector2 ShortfallOf(const std::vector<Vector3>& viewport) {
     return move;
 }
 
-} // namespace
-
-Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
-                            Vector3 restPosition, Kelvo::Quaternion restRotation) {
+/// The rest position for what the renderers shown of the held object draw.
+Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                        std::span<const Ptr<Kelvo::Renderer>> shown, Vector3 restPosition,
+                        Kelvo::Quaternion restRotation) {
     const Ptr<Kelvo::Transform> parent = hand.GetParent();
-    const std::vector<Ptr<Kelvo::Renderer>> shown = ShownRenderers(held);
     const std::vector<Vector3> corners = CornersInHand(hand, shown);
     if (!parent || corners.empty()) {
         return restPosition;
@@ -118,6 +119,42 @@ Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& ha
         position += parent->InverseTransformVector(to - eye.ViewportToWorldPoint(from));
     }
     return position;
+}
+
+} // namespace
+
+Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
+                            Vector3 restPosition, Kelvo::Quaternion restRotation) {
+    return RestPositionFor(eye, hand, ShownRenderers(held), restPosition, restRotation);
+}
+
+Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
+                          Vector3 restPosition, Kelvo::Quaternion restRotation) {
+    const std::vector<Ptr<Kelvo::Renderer>> shown = ShownRenderers(held);
+    Inputs inputs{.Eye = &eye,
+                  .EyePose = eye.GetTransform().GetVersion(),
+                  .Picture = eye.GetViewportProjector(),
+                  .Hand = &hand,
+                  .HandPose = hand.GetVersion(),
+                  .Rest = {std::bit_cast<std::uint32_t>(restPosition.x), std::bit_cast<std::uint32_t>(restPosition.y),
+                           std::bit_cast<std::uint32_t>(restPosition.z), std::bit_cast<std::uint32_t>(restRotation.x),
+                           std::bit_cast<std::uint32_t>(restRotation.y), std::bit_cast<std::uint32_t>(restRotation.z),
+                           std::bit_cast<std::uint32_t>(restRotation.w)}};
+    inputs.Parts.reserve(shown.size());
+    for (const Ptr<Kelvo::Renderer>& renderer : shown) {
+        const std::optional<Kelvo::Renderer::OutlineKey> outline = renderer->GetOutlineKey();
+        // A part that cannot tell what its outline is found from is outlined again at every asking.
+        if (!outline) {
+            _last.reset();
+            return RestPositionFor(eye, hand, shown, restPosition, restRotation);
+        }
+        inputs.Parts.emplace_back(renderer, *outline);
+    }
+    if (!_last || !(_last->first == inputs)) {
+        const Vector3 found = RestPositionFor(eye, hand, shown, restPosition, restRotation);
+        _last.emplace(std::move(inputs), found);
+    }
+    return _last->second;
 }
 
 } // namespace Zemra::Zarar::Helpers::HeldInView

@@ -644,7 +644,7 @@ Vector3 SixenseHandController::ShowingWhatItHolds(Vector3 position, Quaternion r
     if (!held || !eye || FindFollower() || (hand && hand->IsHoldingKivtab())) {
         return position;
     }
-    return HeldInView::RestPositionShowing(*eye, GetTransform(), *held, position, rotation);
+    return _restShowing.Find(*eye, GetTransform(), *held, position, rotation);
 }
 
 bool SixenseHandController::IsTooFar(const GameObject& target) const {

@@ -4,6 +4,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
+#include "views/player/hands/HeldInView.h"
 #include "views/player/hands/IHandController.h"
 
 namespace Kelvo {
@@ -279,6 +280,8 @@ private:
     /// The forearm's turn in the hand model, as drawn: each frame bends it afresh from there.
     Quaternion _forearmRotation;
     bool _isForearmLookedUp = false;
+    /// Where the hand rests to show what it holds, as the forearm asks at every frame and its ways home ask.
+    mutable Zemra::Zarar::Helpers::HeldInView::RestShowing _restShowing;
     // Each is set while its routine runs.
     Routine _moveRoutine;
     Routine _pickupRoutine;
