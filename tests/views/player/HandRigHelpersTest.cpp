@@ -10,6 +10,7 @@
 #include "support/SceneTest.h"
 #include "views/player/hands/HandControllerHelper.h"
 #include "views/player/hands/HandRigComponents.h"
+#include "views/player/hands/HandTypes.h"
 #include "views/player/hands/HeldInView.h"
 #include "views/player/vr/VrInfo.h"
 
@@ -258,6 +259,27 @@ TEST_F(HandRigHelpersTest, TheHandModelTurnsWithAReadyControllerScaledByItsMulti
     follower.SetEnabled(false);
     EXPECT_THAT(hand.GetTransform().GetLocalEulerAngles(), IsNear(Kelvo::Vector3::Zero));
     Kelvo::Headset::SetCurrent(nullptr);
+}
+
+/// A hand asks at every frame whether a follower turns it, which is found without a search while none is made
+/// anywhere: one added, one copied with its hand and each freed are seen.
+TEST_F(HandRigHelpersTest, AFollowerIsKnownToBeMadeFromItsMakingOrCopyingUntilTheLastIsFreed) {
+    Zemra::Zarar::Views::RegisterPlayerHandTypes();
+    EXPECT_FALSE(HandFollowGvrController::IsAnyMade());
+    GameObject& hand = GameObject::Create("Hand");
+    GameObject& model = GameObject::Create("Model");
+    model.GetTransform().SetParent(hand.GetTransform(), false);
+    model.AddComponent<HandFollowGvrController>();
+    EXPECT_TRUE(HandFollowGvrController::IsAnyMade());
+    GameObject& copy = hand.Instantiate();
+    ASSERT_TRUE(copy.GetComponentInChildren<HandFollowGvrController>(true));
+    // What is destroyed is freed once the frame that destroyed it has ended.
+    hand.DestroyImmediate();
+    RunFrames(1);
+    EXPECT_TRUE(HandFollowGvrController::IsAnyMade()) << "the copy's follower";
+    copy.DestroyImmediate();
+    RunFrames(1);
+    EXPECT_FALSE(HandFollowGvrController::IsAnyMade());
 }
 
 /// A build that lists runtimes of its own.

@@ -24,6 +24,10 @@ class HandFollowGvrController : public Kelvo::Component {
 public:
     static float EasingFormula(float angle, float pow, float max);
 
+    /// Whether any is made and not yet freed, anywhere: a hand that asks at every frame whether it follows one need
+    /// not search its skeleton while none is.
+    static bool IsAnyMade() { return Made::Count > 0; }
+
     /// The share of the turn that is followed; the hand controller fades it while the hand is away.
     float Multiplier = 1;
     Weak<Kelvo::Transform> FollowForwardDirection;
@@ -32,6 +36,17 @@ public:
 protected:
     void OnLateUpdate() override;
     void OnDisable() override;
+
+private:
+    /// Counts each follower, however it is made or copied, until it is freed.
+    struct Made {
+        Made() { ++Count; }
+        Made(const Made&) { ++Count; }
+        Made& operator=(const Made&) = default;
+        ~Made() { --Count; }
+        static inline int Count = 0;
+    };
+    Made _made;
 };
 
 } // namespace Zemra::Zarar::Components

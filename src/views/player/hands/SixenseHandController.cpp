@@ -356,6 +356,9 @@ void SixenseHandController::BendTheForearm() {
 }
 
 Ptr<Zemra::Zarar::Components::HandFollowGvrController> SixenseHandController::FindFollower() const {
+    if (!Zemra::Zarar::Components::HandFollowGvrController::IsAnyMade()) {
+        return nullptr;
+    }
     return GetComponentInChildren<Zemra::Zarar::Components::HandFollowGvrController>(true);
 }
 
