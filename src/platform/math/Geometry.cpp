@@ -91,6 +91,10 @@ constexpr double DeepInside = 1e-3;
 /// How far, as a share of the span, a point of the hull may stand outside one of its faces as the face's plane is
 /// rounded; a face so found only makes the hull larger, never smaller.
 constexpr double OnTheFace = 1e-9;
+/// How near two faces' planes lie, in their turn and as a share of the span, to be taken as one face, as the plane of
+/// many points of one flat side is found from each three of them rounded another way: so near that the depth of a point
+/// below one and below the other differ by a hundredth of `DeepInside` at most.
+constexpr double SameFace = 1e-5;
 
 struct Face {
     glm::dvec3 Normal;
@@ -141,6 +145,12 @@ std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points) {
     if (!(span > 0) || !std::isfinite(span)) {
         return all;
     }
+    // Measured from the middle of the box, each point lies within the span of it, so that a face turned by a little
+    // moves no point by more than that little of the span.
+    const glm::dvec3 middle = (low + high) / 2.0;
+    for (glm::dvec3& point : at) {
+        point -= middle;
+    }
     // The outermost point along each direction lies on the hull; so does the hull of those points, inside the whole.
     static const std::vector<glm::dvec3> directions = SpreadDirections();
     std::vector<uint32_t> extremes;
@@ -156,8 +166,20 @@ std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points) {
         }
     }
     // Every plane through three of them with all of them on one side bounds their hull; together those planes make it.
+    // Most planes have some of them on either side, which the first few show. A face of many of them, as a vessel's
+    // rim or a box's side, is the plane of many threes: it is kept once, at the outermost of its roundings.
     std::vector<Face> faces;
     const double onTheFace = OnTheFace * span;
+    const auto addFace = [&](const Face& face) {
+        for (Face& kept : faces) {
+            if (glm::length(kept.Normal - face.Normal) < SameFace &&
+                std::abs(kept.Distance - face.Distance) < SameFace * span) {
+                kept.Distance = std::max(kept.Distance, face.Distance);
+                return;
+            }
+        }
+        faces.push_back(face);
+    };
     for (size_t first = 0; first < extremes.size(); ++first) {
         for (size_t second = first + 1; second < extremes.size(); ++second) {
             for (size_t third = second + 1; third < extremes.size(); ++third) {
@@ -168,18 +190,21 @@ std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points) {
                     continue;
                 }
                 const Face face{normal / length, glm::dot(normal / length, a)};
-                double above = std::numeric_limits<double>::lowest();
-                double below = std::numeric_limits<double>::max();
+                bool isAbove = false;
+                bool isBelow = false;
                 for (const uint32_t extreme : extremes) {
                     const double height = glm::dot(face.Normal, at[extreme]) - face.Distance;
-                    above = std::max(above, height);
-                    below = std::min(below, height);
+                    isAbove = isAbove || height > onTheFace;
+                    isBelow = isBelow || height < -onTheFace;
+                    if (isAbove && isBelow) {
+                        break;
+                    }
                 }
-                if (above <= onTheFace) {
-                    faces.push_back(face);
+                if (!isAbove) {
+                    addFace(face);
                 }
-                if (below >= -onTheFace) {
-                    faces.push_back({-face.Normal, -face.Distance});
+                if (!isBelow) {
+                    addFace({-face.Normal, -face.Distance});
                 }
             }
         }
