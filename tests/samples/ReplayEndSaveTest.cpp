@@ -10,6 +10,7 @@
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/progression/quests/Assignment.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -24,7 +25,9 @@ using namespace Zemra::Zarar;
 namespace SaveWriter = Helpers::Serialization::SaveWriter;
 
 /// A disk that takes each save at once until it is told to hold them, and then holds each until it is let go. Told to
-/// refuse, it is full from the moment it lets them go: it refuses each held save, and every save given after them.
+/// refuse, it is full from the moment it lets them go: it refuses each held save, and every save given after them. Told
+/// to be slow, it takes its time to begin each save that comes while it holds, as a busy disk under a loaded machine
+/// does, so that the replay's verdict comes before the writing thread has begun the save on its way.
 struct HeldDisk {
     static inline std::mutex Lock;
     static inline std::condition_variable Changed;
@@ -36,12 +39,19 @@ struct HeldDisk {
     static inline int Begun = 0;
     static inline int Written = 0;
     static inline std::string Last;
+    static inline std::chrono::milliseconds SlowToBegin{0};
 
     static void Write(const std::string& path, const std::string& contents) {
         std::unique_lock lock(Lock);
+        if (IsHolding && SlowToBegin.count() > 0) {
+            lock.unlock();
+            std::this_thread::sleep_for(SlowToBegin);
+            lock.lock();
+        }
         ++Begun;
         if (IsHolding) {
             ++Held;
+            Changed.notify_all();
             Changed.wait(lock, [] { return !IsHolding; });
         }
         if (IsFull) {
@@ -65,6 +75,12 @@ struct HeldDisk {
         const std::scoped_lock lock(Lock);
         return read();
     }
+    /// Whether the writing thread has come to hold a save within the time given: it takes up the saves given as the
+    /// replay ends in its own time, which may be after the verdict.
+    static bool IsAnyHeldWithin(std::chrono::seconds time) {
+        std::unique_lock lock(Lock);
+        return Changed.wait_for(lock, time, [] { return Held > 0; });
+    }
 };
 
 /// When the held save is let go: before the run begins to end, so that it lands between the verdict and the end, or
@@ -78,6 +94,7 @@ struct Case {
     Release When;
     const char* HeldFrom;
     const char* Name;
+    bool IsSlowToBegin = false;
 };
 
 class ReplayEndSaveTest : public Testing::DrawingTest, public testing::WithParamInterface<Case> {
@@ -89,6 +106,7 @@ protected:
         HeldDisk::Read([] {
             HeldDisk::IsRefusing = GetParam().When == Release::IntoAFullDisk;
             HeldDisk::IsFull = false;
+            HeldDisk::SlowToBegin = std::chrono::milliseconds(GetParam().IsSlowToBegin ? 400 : 0);
             return HeldDisk::Held = HeldDisk::Begun = HeldDisk::Written = 0;
         });
         _previous = SaveWriter::UseWrite(&HeldDisk::Write);
@@ -117,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Releases, ReplayEndSaveTest,
                                          Case{Release::IntoAFullDisk, "PourOil", "IntoAFullDisk"},
                                          Case{Release::BeforeTheEnd, "TakeOil", "BeforeTheEndWithMoreBehind"},
                                          Case{Release::AsTheRunEnds, "TakeOil", "AsTheRunEndsWithMoreBehind"},
-                                         Case{Release::IntoAFullDisk, "TakeOil", "IntoAFullDiskWithMoreBehind"}),
+                                         Case{Release::IntoAFullDisk, "TakeOil", "IntoAFullDiskWithMoreBehind"},
+                                         Case{Release::BeforeTheEnd, "PourOil", "BeforeTheEndSlowToBegin", true},
+                                         Case{Release::AsTheRunEnds, "PourOil", "AsTheRunEndsSlowToBegin", true},
+                                         Case{Release::IntoAFullDisk, "PourOil", "IntoAFullDiskSlowToBegin", true}),
                          [](const auto& each) { return std::string(each.param.Name); });
 
 TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskWhenTheRunEnds) {
@@ -137,10 +158,12 @@ TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskW
     ASSERT_TRUE(RunUntil([&] { return IsOpen(each.HeldFrom); }, 300));
     HeldDisk::Hold(true);
     ASSERT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 120));
-    ASSERT_GE(HeldDisk::Read([] { return HeldDisk::Held; }), 1) << "the verdict came after the last save was on disk";
+    ASSERT_GE(SaveWriter::GetPendingCount(), 1u) << "the verdict came after the last save was on disk";
     if (std::string(each.HeldFrom) != "PourOil") {
         ASSERT_GE(SaveWriter::GetPendingCount(), 2u) << "no save waited behind the one held as the run ended";
     }
+    // The writing thread writes one save at a time: once it holds one, every save before it is on disk.
+    ASSERT_TRUE(HeldDisk::IsAnyHeldWithin(std::chrono::seconds(60))) << "no save on its way came to the disk";
 
     // What the disk holds of the lab before the held save, which a full disk leaves there.
     const std::string before = HeldDisk::Read([] { return HeldDisk::Last; });
