@@ -2,16 +2,25 @@
 #include "kit/text/Text.h"
 #include "support/Command.h"
 #include "support/Testing.h"
+#include "support/VirtualScreen.h"
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -623,6 +632,156 @@ TEST(WindowScripts, ScreensStartedSideBySideAreEachTheirOwn) {
         }
     }
     EXPECT_EQ(displays.size(), static_cast<std::size_t>(Screens));
+}
+
+/// Runs `body` as the first process of a namespace of processes of its own, which sees only its own processes in /proc
+/// and may choose the number of the next one; gives back what `body` said, or nothing where this machine lets a test
+/// make no such namespace.
+std::optional<std::string> AsTheFirstOfItsOwnProcesses(const std::function<std::string()>& body) {
+    int said[2];
+    if (pipe(said) != 0) {
+        return "No pipe for what the namespace says";
+    }
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    const pid_t outer = fork();
+    if (outer == 0) {
+        close(said[0]);
+        constexpr int Namespaces = CLONE_NEWPID | CLONE_NEWNS;
+        if (unshare(Namespaces) != 0) {
+            // Without the rights of the machine's own administrator, a namespace of users of its own gives them.
+            if (unshare(Namespaces | CLONE_NEWUSER) != 0) {
+                _exit(77);
+            }
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << "0 " << user << " 1";
+            std::ofstream("/proc/self/gid_map") << "0 " << group << " 1";
+        }
+        const pid_t first = fork();
+        if (first == 0) {
+            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+                _exit(77);
+            }
+            const std::string text = body();
+            _exit(write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(first, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    close(said[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t read = 0; (read = ::read(said[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, read);
+    }
+    close(said[0]);
+    int status = 0;
+    waitpid(outer, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return Format("The namespace ended with status {0}: {1}", status, text);
+    }
+    return text;
+}
+
+/// The processes whose parent is `parent`, as /proc tells them, with the name of each.
+std::map<pid_t, std::string> ChildrenOf(pid_t parent) {
+    std::map<pid_t, std::string> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) {
+            continue;
+        }
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(line.substr(close + 2));
+        char state = 0;
+        pid_t itsParent = 0;
+        fields >> state >> itsParent;
+        if (itsParent == parent && state != 'Z') {
+            children[std::stoi(name)] = line.substr(line.find('(') + 1, close - line.find('(') - 1);
+        }
+    }
+    return children;
+}
+
+/// A screen whose holder has ended before the screen is closed, as a holder ends when it is killed or its time runs
+/// out, sends nothing to the process that has the holder's number by then: the screen was closed by a signal to the
+/// number that its holder wrote as it began, and once ended a test of the lab at 2.6 seconds, which had taken the
+/// number. Here the namespace gives the number to a later process at once.
+TEST(WindowScripts, AScreenWhoseHolderHasEndedSignalsNoLaterProcessThatTookItsNumber) {
+    const std::optional<std::string> said = AsTheFirstOfItsOwnProcesses([] {
+        std::optional<Testing::VirtualScreen> screen(std::in_place);
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+            return std::string("The screen did not start");
+        }
+        // This process's one child is the screen's script, whose children are the server and the holder.
+        const std::map<pid_t, std::string> ours = ChildrenOf(getpid());
+        if (ours.size() != 1) {
+            return Format("{0} children where the screen's script alone was expected", ours.size());
+        }
+        const pid_t script = ours.begin()->first;
+        pid_t holder = 0;
+        for (const auto& [child, name] : ChildrenOf(script)) {
+            if (name != "Xvfb") {
+                holder = child;
+            }
+        }
+        if (holder == 0) {
+            return std::string("The screen's script runs no holder");
+        }
+        kill(holder, SIGKILL);
+        siginfo_t ended{};
+        if (waitid(P_PID, script, &ended, WEXITED | WNOWAIT) != 0) {
+            return std::string("The screen's script could not be waited for");
+        }
+        // The later process ends by the default action of whatever signal comes once it has said that it is ready.
+        int ready[2];
+        if (pipe(ready) != 0) {
+            return std::string("No pipe for the later process to say that it is ready");
+        }
+        std::ofstream("/proc/sys/kernel/ns_last_pid") << holder - 1;
+        const pid_t later = fork();
+        if (later == 0) {
+            signal(SIGTERM, SIG_DFL);
+            close(ready[1]);
+            for (;;) {
+                pause();
+            }
+        }
+        close(ready[1]);
+        char none = 0;
+        if (read(ready[0], &none, 1) != 0) {
+            return std::string("The later process did not say that it is ready");
+        }
+        close(ready[0]);
+        if (later != holder) {
+            kill(later, SIGKILL);
+            waitpid(later, nullptr, 0);
+            return Format("The later process took the number {0}, not the holder's {1}", later, holder);
+        }
+        screen.reset();
+        // A fatal signal sent before this one decides how the process ends, however late it is taken.
+        kill(later, SIGKILL);
+        int status = 0;
+        waitpid(later, &status, 0);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+            return Format("The screen's close ended the later process that took the holder's number, by {0}",
+                          WIFSIGNALED(status) ? Format("signal {0}", WTERMSIG(status)) : "its end");
+        }
+        return std::string();
+    });
+    ASSERT_TRUE(said) << "This machine lets the test make no namespace of processes of its own";
+    EXPECT_EQ(*said, "");
 }
 
 } // namespace

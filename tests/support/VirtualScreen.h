@@ -19,7 +19,8 @@ public:
 
 private:
     pid_t _wrapper = 0;
-    pid_t _holder = 0;
+    /// The writing end of the pipe whose reading end holds the screen open.
+    int _hold = -1;
 };
 
 /// The base of a fixture whose window the window library draws on a virtual screen of the process's own, through the
