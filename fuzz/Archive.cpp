@@ -2,13 +2,22 @@
 
 #include <unistd.h>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 // Any bytes, as a downloaded archive, are either unpacked into their folder or refused with an exception, and never
 // is anything written beside that folder.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
-    static const fs::path around = fs::temp_directory_path() / ("archive-fuzz-" + std::to_string(getpid()));
+    // A folder of this run's own, which no run beside it shares and no earlier run left.
+    static const fs::path around = [] {
+        std::string pattern = (fs::temp_directory_path() / "quintor-archive-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            __builtin_trap();
+        }
+        return fs::path(pattern);
+    }();
     const fs::path inside = around / "inside";
     fs::remove_all(around);
     fs::create_directories(inside);

@@ -1,4 +1,5 @@
 #include "support/Ratio.h"
+#include "support/Testing.h"
 
 #include "content/assets/AssetBundleManifestHelper.h"
 #include "kit/text/Text.h"
@@ -8,8 +9,6 @@
 #include "net/http/WebRequest.h"
 #include "net/queue/FileLimits.h"
 #include "platform/system/Debug.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,7 +127,7 @@ RATIO(ContentPeakAgainstBytesOfATranslationFile, 100) {
 /// A translation file of a gigabyte is refused from its size, unread. It holds no data on the disk.
 RATIO(ContentPeakAgainstBytesOfATranslationFileBeyondItsLimit, 100) {
     Kelvo::Debug::SetConsoleEnabled(false);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / Format("quintor-bench-{0}", getpid());
+    const std::filesystem::path folder = Testing::TempFolder() / "big";
     std::filesystem::create_directories(folder);
     const std::filesystem::path path = folder / "Engine_X_de_DE.txt";
     {

@@ -3,6 +3,7 @@
 #include "kit/text/Text.h"
 #include "support/Command.h"
 #include "support/Ratio.h"
+#include "support/Testing.h"
 
 #include <chrono>
 #include <filesystem>
@@ -63,8 +64,9 @@ private:
     std::vector<std::string> _command;
 };
 
+/// A folder of the measurement's own, which no run beside it shares.
 std::filesystem::path ReplayFolder() {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quintor-sample-replay";
+    const std::filesystem::path folder = Testing::TempFolder() / "replay";
     std::filesystem::create_directories(folder);
     return folder;
 }

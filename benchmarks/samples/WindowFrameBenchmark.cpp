@@ -8,6 +8,7 @@
 #include "platform/system/Application.h"
 #include "platform/window/Window.h"
 #include "support/Ratio.h"
+#include "support/Testing.h"
 #include "viewmodels/progression/engine/Engine.h"
 
 #include <sys/resource.h>
@@ -55,8 +56,7 @@ RATIO(OwnWorkOfAWindowFrameAgainstASixtiethOfASecond, 0.1) {
         [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
     Program::ProgramOptions options;
     options.SimulationFolder = QUINTOR_BUILD_DIR "/samples/titration";
-    options.DataDirectory = (std::filesystem::temp_directory_path() / "quintor-window-frame").string();
-    std::filesystem::remove_all(options.DataDirectory);
+    options.DataDirectory = (Testing::TempFolder() / "data").string();
     Program::ApplyOptionsToSettings(options);
     Program::RegisterStartScenes(options);
     Kelvo::Application::SetHeadless(false);

@@ -527,7 +527,7 @@ while [ ! -e "$MARK.ready" ]; do sleep 0.01; done
     const std::string script = R"sh(export MARK=$2 TMPDIR=$3 STANDIN=$4
 "$1" "$5"
 echo "The script ended with $?."
-data=$(echo "$TMPDIR"/quintor-launcher-*)
+data=$(echo "$3"/quintor-launcher-*)
 standin=$(cat "$data/standin.pid")
 runs() { [ -e "/proc/$1" ] && [ "$(sed 's/.*) //; s/ .*//' "/proc/$1/stat")" != Z ]; }
 for _ in $(seq 100); do

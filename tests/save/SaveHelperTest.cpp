@@ -62,9 +62,9 @@ TEST_F(SaveHelperTest, TheQuizBlockFileIsNamedAfterTheBareLabIdAndACustomPlaceSk
     EXPECT_EQ(Model::Enums::Api::SaveQuizBlock, quizInfo->ServerApi);
 
     const auto [elsewhere, elsewhereQuizzes] =
-        Helpers::SaveHelper::CreateSavingInfos(GetEngine(), "/tmp/out", [](std::string) { return std::string(); });
-    EXPECT_EQ("/tmp/out/", elsewhere->GetFilePath());
-    EXPECT_EQ("/tmp/out/QuizBlocks/", elsewhereQuizzes->GetFilePath());
+        Helpers::SaveHelper::CreateSavingInfos(GetEngine(), "/srv/out", [](std::string) { return std::string(); });
+    EXPECT_EQ("/srv/out/", elsewhere->GetFilePath());
+    EXPECT_EQ("/srv/out/QuizBlocks/", elsewhereQuizzes->GetFilePath());
     EXPECT_EQ(Model::Enums::Api::Unknown, elsewhere->ServerApi);
     EXPECT_FALSE(elsewhere->PreSaveConverter);
 }

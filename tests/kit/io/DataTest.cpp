@@ -110,7 +110,7 @@ TEST(Url, TakesAddressesApart) {
     EXPECT_EQ(url.GetOrigin(), "https://lab.example:8443");
     EXPECT_EQ(url.Path, "/a b/c.xml");
     EXPECT_EQ(url.Query, "x=1");
-    EXPECT_EQ(Url::Parse("file:///tmp/x").Path, "/tmp/x");
+    EXPECT_EQ(Url::Parse("file:///srv/x").Path, "/srv/x");
     for (const char* text : {"a/b", "http://", "http://a b/", "http://a:70000/"}) {
         EXPECT_FALSE(Url::TryParse(text)) << text;
     }
