@@ -1088,6 +1088,8 @@ protected:
     /// labs for a comparison of its own.
     bool _isWatchingOwnSaves = false;
     uint64_t _lastOwnSerial = 0;
+    /// Whether the soak is saving the lab itself, in the frames that it waits for the disk in.
+    bool _isSoakSaving = false;
 
     /// Holds off the watch for the lab's own saves for as long as it lives.
     class Unwatched {
@@ -1172,7 +1174,11 @@ protected:
         // The input of a frame comes in as the frame begins, before its steps, and the lab acts on it only after them:
         // what came in with the frame that saved is the learner's act after the save, which the resumed lab never saw.
         const std::string heldBefore = std::exchange(_inputHeldAsTheLastFrameEnded, InputHeld());
-        if (!_isWatchingOwnSaves || !ViewModels::Engine::HasDefault()) {
+        if (_isSoakSaving || !ViewModels::Engine::HasDefault()) {
+            return;
+        }
+        if (!_isWatchingOwnSaves) {
+            NoteAnOwnSaveAmidAComparison(heldBefore);
             return;
         }
         if (_ownSave) {
@@ -1223,6 +1229,144 @@ protected:
             !CameInWithTheFrame(heldBefore) && !(wasPouring && !isPouring) && !IsAnythingHeld() && !hasInputActed;
         _ownSave = OwnSave{kept->Contents, steps,       std::move(atTheStepsEnd),
                            InputNow(),     isLeftAlone, EventCameraMessages::Heard()};
+    }
+
+    /// Which of the two labs of a comparison of the soak's own plays, while it plays them: the lab that went on after
+    /// the save, or the lab resumed from it while it plays in step with the lab that went on.
+    enum class ComparedLab { None, WentOn, ResumedInStep };
+    ComparedLab _comparedLab = ComparedLab::None;
+    /// The same, for a test's breaker of saves, which the saves' writer calls from its own thread.
+    static inline std::atomic<ComparedLab> ComparedLabNow = ComparedLab::None;
+    void SetComparedLab(ComparedLab lab) {
+        _comparedLab = lab;
+        ComparedLabNow = lab;
+    }
+    /// The steps of its own that the lab that went on had taken at the save of the comparison.
+    int64_t _comparedFrom = 0;
+
+    /// A save that the lab that went on took itself while the soak played the labs of a comparison of its own: what it
+    /// wrote and after how many steps since the comparison's save; where the lab is resumed from it once the
+    /// comparison is over, the lab as that step ended and, where it went on alone, a step later, as the learner's own
+    /// saves keep them. None is resumed from one taken amid a pour, whose end the lab that went on must not be made to
+    /// take amid the comparison, nor from one taken as the view moved, whose arrival only that lab could tell.
+    struct OwnSaveAmid {
+        std::string Contents;
+        int64_t Steps = 0;
+        bool IsResumed = false;
+        std::string AtTheStepsEnd;
+        bool IsLeftAlone = false;
+        std::string Input;
+        uint64_t Messages = 0;
+        std::string AStepLater;
+    };
+    /// Those of the comparison under way, and those still to be resumed from.
+    std::vector<OwnSaveAmid> _ownSavesOfTheLabThatWentOn;
+    std::vector<OwnSaveAmid> _ownSavesToResume;
+    /// Whether a history drives the labs of the comparison under way: a lab resumed from one of their own saves is
+    /// compared only as it opens, for the history may have acted in the step after it.
+    bool _isComparedLabDrivenByHistory = false;
+    /// Whether the comparison under way plays the resumed lab in step with the lab that went on, so that the two
+    /// labs' own saves at the same step are compared.
+    bool _isPairingOwnSaves = false;
+
+    /// From here on the lab's own saves are those of the lab that went on after a save of a comparison, taken after
+    /// `stepsAtSaved` steps of its own, until the resumed lab takes its place; once the comparison is over, those
+    /// that can be are resumed from.
+    auto WatchTheLabThatWentOn(int64_t stepsAtSaved, bool isDrivenByHistory) {
+        _ownSavesOfTheLabThatWentOn.clear();
+        SetComparedLab(ComparedLab::WentOn);
+        _comparedFrom = stepsAtSaved;
+        _isComparedLabDrivenByHistory = isDrivenByHistory;
+        return Kit::Finally{[this] {
+            SetComparedLab(ComparedLab::None);
+            _isPairingOwnSaves = false;
+            for (OwnSaveAmid& own : _ownSavesOfTheLabThatWentOn) {
+                if (own.IsResumed) {
+                    _ownSavesToResume.push_back(std::move(own));
+                }
+            }
+            _ownSavesOfTheLabThatWentOn.clear();
+        }};
+    }
+
+    /// The lab's own saves are saves like any other, whenever they come: one that the lab that went on took while the
+    /// soak compared a resume of its own is kept, to be resumed from once the comparison is over, and one that the
+    /// resumed lab took in step with it says what the lab that went on wrote at the same step.
+    void NoteAnOwnSaveAmidAComparison(const std::string& heldBefore) {
+        if (!_ownSavesOfTheLabThatWentOn.empty() && _comparedLab == ComparedLab::WentOn) {
+            OwnSaveAmid& last = _ownSavesOfTheLabThatWentOn.back();
+            last.IsLeftAlone = last.IsLeftAlone && InputNow() == last.Input && !HasInputActedSince(last.Messages);
+            if (last.IsLeftAlone && last.AStepLater.empty() && _labSteps - _comparedFrom == last.Steps + 1) {
+                const int64_t stepsAtSave = _stepsAtSave;
+                last.AStepLater = Save();
+                _stepsAtSave = stepsAtSave;
+            }
+        }
+        if (Helpers::Serialization::SaveWriter::GetPendingCount() == 0) {
+            return;
+        }
+        Helpers::Serialization::SaveWriter::Settle();
+        const std::optional<WrittenSaves::Kept> kept = WrittenSaves::At(Checkpoint);
+        if (!kept || kept->IsBetweenSteps || kept->Serial <= _lastOwnSerial) {
+            return;
+        }
+        _lastOwnSerial = kept->Serial;
+        ++_ownSavesAmidComparisons;
+        if (_comparedLab == ComparedLab::WentOn) {
+            const bool hasInputActed = HasInputActedSince(_messagesAtTheLastSave);
+            OwnSaveAmid own{.Contents = kept->Contents, .Steps = _labSteps - _comparedFrom};
+            own.IsResumed = !GetEngine().GetPouringManager()->IsPouringModeActive() && !_wasPouringAtTheLastSave &&
+                            !Text::Contains(kept->Contents, "<FocusMoves>");
+            if (own.IsResumed) {
+                own.IsLeftAlone = !_isComparedLabDrivenByHistory && !CameInWithTheFrame(heldBefore) &&
+                                  !IsAnythingHeld() && !hasInputActed;
+                own.Input = InputNow();
+                own.Messages = EventCameraMessages::Heard();
+                const int64_t stepsAtSave = _stepsAtSave;
+                own.AtTheStepsEnd = Save();
+                _stepsAtSave = stepsAtSave;
+            }
+            _ownSavesOfTheLabThatWentOn.push_back(std::move(own));
+        } else if (_comparedLab == ComparedLab::ResumedInStep) {
+            const auto same = std::ranges::find(_ownSavesOfTheLabThatWentOn, _labSteps, &OwnSaveAmid::Steps);
+            if (same == _ownSavesOfTheLabThatWentOn.end()) {
+                ++_ownSavesAmidUnpaired;
+                return;
+            }
+            ++_ownSavesAmidPaired;
+            const std::string difference = DifferenceOf(same->Contents, kept->Contents, same->Contents, Since::InStep);
+            EXPECT_EQ(difference, "")
+                << "A lab resumed and played in step with the lab that went on saved itself after " << _labSteps
+                << " steps of its own otherwise than that lab did at that step." << Trail();
+            if (!difference.empty()) {
+                KeepCompared({{"went-on-own", same->Contents}, {"resumed-own", kept->Contents}});
+            }
+        }
+    }
+
+    /// Resumes the lab from each save that it took itself while the soak compared a resume of its own, and compares
+    /// it as it opens, and a step later where the lab that went on was left alone for that step: the learner goes on
+    /// from the last of them.
+    void ResumeFromTheOwnSavesAmidAComparison(uint64_t index) {
+        for (OwnSaveAmid& own : std::exchange(_ownSavesToResume, {})) {
+            if (HasFailure() || !ViewModels::Engine::HasDefault() ||
+                !Kelvo::FindObjectsOfType<GameEngineReloader>().empty()) {
+                return;
+            }
+            Note(index,
+                 Format("resume from the lab's own save after step {0} of a comparison of the soak's own", own.Steps));
+            InputFeed::ReleaseAll();
+            std::vector<Moment> inStep;
+            if (!own.AStepLater.empty()) {
+                inStep.push_back(Moment{.Steps = 0, .Saved = own.AtTheStepsEnd, .Next = own.AStepLater});
+            }
+            const int inStepBefore = _inStep;
+            ResumeAndCompare(own.Contents, {.Saved = WithTheSaveThatSavedEnded(own.Contents), .StepsToTakeUp = 1},
+                             own.AtTheStepsEnd, "by the lab itself amid a step of a comparison of the soak's own",
+                             inStep);
+            ++_ownSavesAmidCompared;
+            _ownSavesAmidInStep += _inStep - inStepBefore;
+        }
     }
 
     /// Notes how many steps of its own a resumed lab whose view makes again the moves that its save broke into has
@@ -1384,6 +1528,10 @@ protected:
     /// Saves the lab as the player does, and gives the document.
     std::string Save() {
         const Unwatched unwatched{*this};
+        // The frames that the save plays while the disk takes it write what the soak saved under the same name as the
+        // lab's own saves, and are not looked at for them.
+        const bool wasSaving = std::exchange(_isSoakSaving, true);
+        const Kit::Finally restored{[&] { _isSoakSaving = wasSaving; }};
         std::filesystem::remove(Checkpoint);
         WrittenSaves::Note(Checkpoint, std::nullopt);
         // The lab is written as it is now; the frames that the save may play while the disk takes it come after.
@@ -1687,6 +1835,7 @@ protected:
         }
         const std::string saved = SaveWithoutPendingStep();
         const int64_t stepsAtSaved = _stepsAtSave;
+        const auto watched = WatchTheLabThatWentOn(stepsAtSaved, isDrivenByHistory);
         _runningAtTheSave = LabActionsRunning();
         for (const std::string& running : RunningActions()) {
             ++_savedAmid[running];
@@ -1735,7 +1884,7 @@ protected:
         }
         const std::string alone = Save();
         const int64_t stepsAlone = _stepsAtSave - stepsAtSaved;
-        ResumeAndCompare(saved, {stepsArrived, arrived}, alone, why, inStep, stepsToArrive);
+        ResumeAndCompareWithOwnSaves(saved, {stepsArrived, arrived}, alone, why, inStep, stepsToArrive);
         // A resume that differed already differs as it plays on too, and has told why.
         if (isDrivenByHistory || !ViewModels::Engine::HasDefault() || HasFailure()) {
             return saved;
@@ -1936,6 +2085,22 @@ protected:
         int64_t StepsToTakeUp = 0;
     };
 
+    /// Resumes `saved` and compares it in `ResumeAndCompare`, where the resumed lab's own saves in step are compared
+    /// with those of the lab that went on. A lab that takes up the rest of the step that it was saved in is a step
+    /// ahead of the lab that went on in some of what runs, which only a save of that lab a step later tells: there
+    /// its own saves are not compared.
+    void ResumeAndCompareWithOwnSaves(const std::string& saved, const Arrival& arrival, const std::string& alone,
+                                      const std::string& why, const std::vector<Moment>& inStep = {},
+                                      std::optional<int64_t> stepsToArrive = std::nullopt) {
+        SetComparedLab(ComparedLab::None);
+        _isPairingOwnSaves = arrival.StepsToTakeUp == 0;
+        ResumeAndCompare(saved, arrival, alone, why, inStep, stepsToArrive);
+        _isPairingOwnSaves = false;
+        if (!_wasLastInStep) {
+            SetComparedLab(ComparedLab::None);
+        }
+    }
+
     /// Resumes the lab from `saved`, and saves it again as soon as it has opened, before it has taken a step of its
     /// own: whatever ran when it was saved, it says what `arrived` says, the saved lab once its view had arrived. A lab
     /// resumed inside a move of the view goes on as its view arrives, and opens at its next step: where it opened
@@ -1984,6 +2149,9 @@ protected:
             return;
         }
         HoldHistory(true);
+        if (_isPairingOwnSaves) {
+            SetComparedLab(ComparedLab::ResumedInStep);
+        }
         Drifted(Drift::ResumedStepsAtItsStart);
         Drifted(Drift::ResumedFrozenAtItsStart);
         for (const auto& [moment, steps, wentOn, seen, next] : inStep) {
@@ -2080,6 +2248,9 @@ protected:
         File::Write(_options.ReplayFile, std::regex_replace(walkthrough, clickPour, ""));
         InputFeed::ReleaseAll();
         std::filesystem::remove(Checkpoint);
+        // The walkthrough's steps save, amid what runs, from its first on: each of those saves is resumed and compared
+        // as it comes.
+        WatchOwnSaves(true);
         Open(false);
         std::set<std::string> reached;
         std::string task;
@@ -2090,8 +2261,6 @@ protected:
         int waitsSavedInside = 0;
         std::optional<std::pair<std::string, std::optional<WrittenSaves::Kept>>> quit;
         int stillFrames = 0;
-        // The walkthrough's steps save, amid what runs: each of those saves is resumed and compared as it comes.
-        WatchOwnSaves(true);
         const bool isAtFilm = RunUntil(
             [&] {
                 if (!ViewModels::Engine::HasDefault()) {
@@ -2099,6 +2268,7 @@ protected:
                 }
                 if (_ownSave) {
                     ResumeFromTheLabsOwnSave(index, true);
+                    ResumeFromTheOwnSavesAmidAComparison(index);
                     wasInWait = false;
                     if (HasFailure() || !ViewModels::Engine::HasDefault()) {
                         return true;
@@ -2119,6 +2289,7 @@ protected:
                     const int before = _forced[running];
                     CountForced(running, SaveResumeAndSaveAgain("while " + running + " in the walkthrough", true));
                     isHeld[running] = _forced[running] > before;
+                    ResumeFromTheOwnSavesAmidAComparison(index);
                     // The resumed lab has played in step to the end of the wait that it was saved in, and a wait
                     // that runs now is another, or another run of it.
                     wasInWait = false;
@@ -2278,6 +2449,8 @@ protected:
         if (index % 2000 == 1999 || index + 1 == events) {
             SaveResumeAndSaveAgain();
         }
+        ResumeFromTheOwnSavesAmidAComparison(index);
+        ComeBackIfLeft(index);
     }
 
     /// A save that the lab took itself is a save like any other: the lab resumed from it, and saved again as it opens,
@@ -2317,6 +2490,7 @@ protected:
             own.AStepLater = _labSteps == own.Steps + 1 && !HasInputActedSince(own.Messages) ? Save() : "";
         }
         std::vector<Moment> inStep;
+        const auto watched = WatchTheLabThatWentOn(own.Steps, isDrivenByHistory);
         if (isLeftAlone && !own.AStepLater.empty()) {
             inStep = PlayOnAloneInPairs(own.Steps, own.Messages);
             inStep.insert(inStep.begin(), Moment{.Steps = 0, .Saved = own.AtTheStepsEnd, .Next = own.AStepLater});
@@ -2328,8 +2502,8 @@ protected:
         InputFeed::ReleaseAll();
         const int inStepBefore = _inStep;
         const std::string opens = WithTheSaveThatSavedEnded(own.Contents);
-        ResumeAndCompare(own.Contents, {.Saved = opens, .StepsToTakeUp = 1}, own.AtTheStepsEnd,
-                         "by the lab itself amid a step", inStep);
+        ResumeAndCompareWithOwnSaves(own.Contents, {.Saved = opens, .StepsToTakeUp = 1}, own.AtTheStepsEnd,
+                                     "by the lab itself amid a step", inStep);
         ++_ownSavesCompared;
         _ownSavesInStep += _inStep - inStepBefore;
     }
@@ -2649,6 +2823,10 @@ protected:
         _saves = _resumes = _returns = _inStep = _picturedInFilm = 0;
         _ownSaves = _ownSavesCompared = _ownSavesInStep = _ownSavesWithin = _ownSavesAsTheViewMoved = 0;
         _ownSavesAmidAPour = 0;
+        _ownSavesAmidComparisons = _ownSavesAmidCompared = _ownSavesAmidInStep = 0;
+        _ownSavesAmidPaired = _ownSavesAmidUnpaired = 0;
+        _ownSavesOfTheLabThatWentOn.clear();
+        _ownSavesToResume.clear();
         _wasLastInStep = false;
         _forced.clear();
         _forcedInStep.clear();
@@ -2732,6 +2910,14 @@ protected:
     int _ownSavesWithin = 0;
     int _ownSavesAsTheViewMoved = 0;
     int _ownSavesAmidAPour = 0;
+    /// The saves that the lab took itself while the soak played the labs of a comparison of its own: those resumed
+    /// from and compared, those of them played in step with the lab that went on alone, and those that the resumed
+    /// lab took in step with the lab that went on, compared with what that lab wrote at the same step or not.
+    int _ownSavesAmidComparisons = 0;
+    int _ownSavesAmidCompared = 0;
+    int _ownSavesAmidInStep = 0;
+    int _ownSavesAmidPaired = 0;
+    int _ownSavesAmidUnpaired = 0;
 };
 
 /// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
@@ -3149,6 +3335,11 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
               << _ownSavesInStep << " in step with the lab that went on alone, " << _ownSavesWithin
               << " within the step of an earlier one, " << _ownSavesAmidAPour << " amid a pour, "
               << _ownSavesAsTheViewMoved << " taken as the view moved, resumed and not compared);";
+    std::cout << " saves of the lab's own while the soak compared a resume of its own: " << _ownSavesAmidComparisons
+              << " (" << _ownSavesAmidCompared << " resumed and compared, " << _ownSavesAmidInStep
+              << " in step with the lab that went on alone; " << _ownSavesAmidPaired
+              << " taken by a resumed lab in step and compared with the same save of the lab that went on, "
+              << _ownSavesAmidUnpaired << " where that lab's was not seen);";
     std::cout << " quits amid";
     for (const char* running :
          {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
@@ -3449,6 +3640,73 @@ TEST_P(TitrationOwnSaveTest, ASaveThatTheLabTookItselfAmidAStepIsResumedAsTheLab
 }
 
 INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveTest, testing::Values(29),
+                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+
+/// The lab saves itself while the soak plays the two labs of a comparison of its own, as when a wait that the soak
+/// saved inside ends and its task is done: each such save of the lab that went on is resumed once the comparison is
+/// over, and each that the resumed lab takes in step with it is compared with the one that the lab that went on took
+/// at that step. The learner plays until the soak has done both, once with the saves written whole, which passes, and
+/// once for each of the two labs with each save that its own `<Save/>` takes written with the list that runs it as
+/// not running, which the soak must find.
+struct BrokenOwnSaveAmid {
+    const char* Lab;
+    std::string (*Breaker)(const std::string& contents);
+    const char* Found;
+};
+
+using TitrationOwnSaveAmidComparisonTest = TitrationSoakTest;
+
+TEST_P(TitrationOwnSaveAmidComparisonTest, ASaveThatTheLabTookItselfWhileTheSoakComparedIsResumedAndABrokenOneIsFound) {
+    constexpr uint64_t MostEvents = 3000;
+    const auto playToBoth = [&] {
+        StartTheSeedAgain();
+        _events = MostEvents;
+        Open(false);
+        for (uint64_t index = 0; index < MostEvents && (_ownSavesAmidInStep == 0 || _ownSavesAmidPaired == 0) &&
+                                 !HasFailure() && ViewModels::Engine::HasDefault();
+             ++index) {
+            PlayEvent(index, MostEvents);
+        }
+    };
+    playToBoth();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_THAT(_errors, testing::IsEmpty());
+    ASSERT_GT(_ownSavesAmidInStep, 0) << "No save that the lab took itself amid a comparison was resumed in step in "
+                                      << MostEvents << " events";
+    ASSERT_GT(_ownSavesAmidPaired, 0) << "No resumed lab saved itself in step with the lab that went on in "
+                                      << MostEvents << " events";
+    const std::vector<BrokenOwnSaveAmid> broken = {
+        {"the lab that went on",
+         [](const std::string& contents) {
+             return ComparedLabNow == ComparedLab::WentOn ? WithTheSavingListStopped(contents) : contents;
+         },
+         "made by the lab itself amid a step of a comparison of the soak's own"},
+        {"the resumed lab",
+         [](const std::string& contents) {
+             return ComparedLabNow == ComparedLab::ResumedInStep ? WithTheSavingListStopped(contents) : contents;
+         },
+         "otherwise than that lab did at that step"},
+    };
+    for (const auto& [lab, breaker, found] : broken) {
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            WrittenSaves::Break(breaker);
+            playToBoth();
+            WrittenSaves::Break(nullptr);
+        }
+        bool isFound = false;
+        for (int failure = 0; failure < failures.size(); ++failure) {
+            isFound = isFound || Text::Contains(failures.GetTestPartResult(failure).message(), found);
+        }
+        EXPECT_TRUE(isFound) << "A save that " << lab << " took itself while the soak compared, its list stopped, "
+                             << "went unnoticed; " << failures.size() << " failures came.";
+        _errors.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveAmidComparisonTest, testing::Values(29),
                          [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
 
 /// The sample saves itself after its film and after each list that waits for a condition, never amid them: no run had a
