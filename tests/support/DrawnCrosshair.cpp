@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/math/Mathf.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/render/pipeline/FrameRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/system/Screen.h"
 #include "support/PictureDifference.h"
@@ -15,29 +17,25 @@ using Kelvo::Vector2;
 std::optional<Vector2> WhereTheCrosshairIsDrawn(Kelvo::GameObject& crosshair,
                                                 const std::function<Kelvo::Image()>& draw) {
     const Kelvo::Image with = draw();
-    crosshair.SetActive(false);
-    const Kelvo::Image without = draw();
-    crosshair.SetActive(true);
-    // What changes between the frames by itself, as a label that comes up meanwhile, is no part of it.
-    const Kelvo::Image again = draw();
-    constexpr int Threshold = 24;
-    const std::vector<bool> itsOwn = PixelsWherePicturesDiffer(with, without, Threshold);
-    const std::vector<bool> changing = PixelsWherePicturesDiffer(with, again, Threshold);
-    Vector2 min{Kelvo::Mathf::Infinity, Kelvo::Mathf::Infinity};
-    Vector2 max{-Kelvo::Mathf::Infinity, -Kelvo::Mathf::Infinity};
-    for (int y = 0; y < with.Height; ++y) {
-        for (int x = 0; x < with.Width; ++x) {
-            const auto index = static_cast<std::size_t>(y * with.Width + x);
-            if (itsOwn[index] && !changing[index]) {
-                min = Vector2::Min(min, {static_cast<float>(x), static_cast<float>(y)});
-                max = Vector2::Max(max, {static_cast<float>(x + 1), static_cast<float>(y + 1)});
-            }
-        }
-    }
-    if (min.x >= max.x) {
+    const Ptr<Kelvo::Renderer> picture = crosshair.GetComponent<Kelvo::Renderer>();
+    Kelvo::FrameRenderer* const frames = Kelvo::FrameRenderer::Find();
+    if (!picture || !frames || !picture->IsEnabled()) {
         return std::nullopt;
     }
-    return (min + max) / 2;
+    // The same moment drawn again without the picture, and not the next frame: what moves by itself, as a bouncing
+    // arrow, a flashing thing or the picture swelling over what a click acts on, stands as it stood, so that all that
+    // differs is the picture, whole.
+    picture->SetEnabled(false);
+    frames->SkipFrame();
+    const Kelvo::Image without = frames->CaptureScreen();
+    picture->SetEnabled(true);
+    frames->SkipFrame();
+    constexpr int Threshold = 24;
+    const Kelvo::Rect box = BoxWherePicturesDiffer(with, without, Threshold);
+    if (box.width <= 0 || box.height <= 0) {
+        return std::nullopt;
+    }
+    return box.Center();
 }
 
 void SteerTheDrawnCrosshairOnto(const std::function<Vector2()>& target, Kelvo::GameObject& crosshair,
@@ -49,17 +47,16 @@ void SteerTheDrawnCrosshairOnto(const std::function<Vector2()>& target, Kelvo::G
         if (!seen) {
             FAIL() << "no crosshair is drawn for the learner to aim with";
         }
-        const Vector2 pixel = target();
-        const Vector2 off = pixel - *seen;
-        // The picture swells and shrinks over what a click acts on, which moves what is seen of it by a few pixels:
-        // a learner who cannot come nearer takes that for on it.
-        if (off.Magnitude() < (look < 20 ? Near : 3 * Near)) {
+        const Vector2 off = target() - *seen;
+        if (off.Magnitude() < Near) {
             return;
         }
         const Vector2 step = off.Magnitude() > LongestMove ? off.Normalized() * LongestMove : off;
         moveBy({std::round(step.x), -std::round(step.y)});
     }
-    FAIL() << "the crosshair's picture does not come to " << target().x << ", " << target().y;
+    const std::optional<Vector2> seen = WhereTheCrosshairIsDrawn(crosshair, draw);
+    FAIL() << "the crosshair's picture does not come to " << target().x << ", " << target().y << ": it rests at "
+           << (seen ? Format("{0}, {1}", seen->x, seen->y) : std::string("no place drawn"));
 }
 
 void TurnTheViewTowards(const std::function<Vector2()>& target, const std::function<void(Vector2)>& moveBy) {

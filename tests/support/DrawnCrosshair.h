@@ -13,15 +13,15 @@ class GameObject;
 namespace Testing {
 
 /// Where the learner sees the crosshair's picture, from the window's bottom left: the middle of what a frame drawn with
-/// it shows apart from the same frame drawn without it, less what changes by itself from one frame to the next. None
-/// where nothing of it is drawn, as where it lies behind what it points at.
+/// it shows apart from the same moment drawn again without it. None where nothing of it is drawn, as where the camera
+/// that draws it is taken over by a film.
 std::optional<Kelvo::Vector2> WhereTheCrosshairIsDrawn(Kelvo::GameObject& crosshair,
                                                        const std::function<Kelvo::Image()>& draw);
 
 /// Steers the crosshair as a learner does who sees only what is drawn: looks where its picture is and where the pixel
-/// that `target` gives is, moves the desktop's pointer by what is left between them, and looks again, until the picture
-/// rests on the pixel. `moveBy` moves the pointer by points of the window system, from the top left. Fails where no
-/// crosshair is drawn or it does not come there.
+/// that `target` gives is, moves the desktop's pointer by what is left between them, and looks again, until the
+/// middle of the picture rests within 2 pixels of the pixel. `moveBy` moves the pointer by points of the window
+/// system, from the top left. Fails where no crosshair is drawn or it does not come there.
 void SteerTheDrawnCrosshairOnto(const std::function<Kelvo::Vector2()>& target, Kelvo::GameObject& crosshair,
                                 const std::function<Kelvo::Image()>& draw,
                                 const std::function<void(Kelvo::Vector2)>& moveBy);
