@@ -154,6 +154,12 @@ protected:
         RunSeconds(0.5);
     }
 
+    /// Moves the desktop's pointer to `point`, in points of the window system from the window's top left.
+    void MoveTheDesktopPointerTo(Vector2 point) {
+        _desktopPointer = point;
+        PointOnDesktop(_desktopPointer);
+    }
+
 private:
     Vector2 _desktopPointer{GetParam().Size.x / 2, GetParam().Size.y / 2};
 };
@@ -201,8 +207,9 @@ TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
     }
 }
 
-/// The titration played the classic way, by the desktop's pointer, in a window of the learner's.
-class TitrationClassicTest : public TitrationWalkingTest {
+/// The titration played from its greeting to its end by the road that its cards give, in a way of moving and a window
+/// of the learner's: each thing and button that a card names is aimed at by what the learner sees, and clicked.
+class TitrationRoadTest : public TitrationWalkingTest {
 protected:
     /// The answer of the tablet's question that is right.
     static const ViewModels::Viewable& TheRightAnswer() {
@@ -226,31 +233,98 @@ protected:
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10)) << Testing::OpenTask();
         RunSeconds(0.6);
     }
-    /// Pours what the hand holds into `target`, clicked where it is drawn, by drags to the left until the open task
-    /// ends, and ends the pour by a plain click on the place of what was poured, `place`.
+    /// Where the learner sees a thing to aim at: where it is drawn, or, walking, where the eye's ray meets it first, as
+    /// what stands before it hides it; where the eye does not meet it, as before the view has turned to it, the middle
+    /// of its place.
+    static Vector2 PixelToAimAt(const std::string& id) {
+        if (!IsWalking()) {
+            return Testing::PixelWhereDrawn(id);
+        }
+        const std::optional<Vector2> seen =
+            Testing::SeenPixelOfThing(*ThePlayer().GetCamera(), Testing::ObjectOfThing(id));
+        return seen ? *seen : PixelOfThing(id);
+    }
+    /// Walking, the learner walks up to a thing of the room that a card names and turns the view towards it.
+    void AimAtThing(const std::string& id) {
+        const bool isInTheRoom = IsWalking() && id != "Tablet";
+        if (isInTheRoom) {
+            StandBefore(id);
+        }
+        ASSERT_NO_FATAL_FAILURE(AimAt([id] { return PixelToAimAt(id); }, isInTheRoom));
+    }
+    /// How the learner sees the room: which way the eye looks, and where the crosshair lies.
+    struct View {
+        Kelvo::Quaternion Look;
+        Vector3 Crosshair;
+    };
+    static View TheView() {
+        const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = ThePlayer().GetCrosshair();
+        return {ThePlayer().GetCamera()->GetTransform().GetRotation(),
+                crosshair ? crosshair->GetScreenPosition() : Vector3::Zero};
+    }
+    /// The view and the crosshair have held still since `before`: the learner's drags and moves of the mouse amid a
+    /// pour tilt what the hand holds, and neither turn the view away from it nor move what a click would aim at.
+    static void ExpectHeldStill(const View& before, const std::string& when) {
+        const View now = TheView();
+        EXPECT_LT(Kelvo::Quaternion::Angle(before.Look, now.Look), 0.5f)
+            << NameOf({GetParam(), 0}) << ": the view turns " << when;
+        EXPECT_LT(Vector2::Distance(before.Crosshair.XY(), now.Crosshair.XY()), 0.5f)
+            << NameOf({GetParam(), 0}) << ": the crosshair moves " << when;
+    }
+    /// Pours what the hand holds into `target`, clicked where it is seen, by drags to the left until the open task
+    /// ends, and ends the pour by a plain click on the place of what was poured, `place`, where the learner points, or,
+    /// walking, where the crosshair rests.
     void PourInto(const std::string& target, const std::string& place) {
         ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
-        ASSERT_NO_FATAL_FAILURE(AimAt([&target] { return Testing::PixelWhereDrawn(target); }));
+        ASSERT_NO_FATAL_FAILURE(AimAtThing(target));
         ClickOnDesktop();
         ASSERT_TRUE(RunUntil([] { return GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5))
-            << "the " << target << ", aimed at where it is drawn and clicked, is not poured into";
+            << "the " << target << ", aimed at where it is seen and clicked, is not poured into";
         RunSeconds(1);
+        const View before = TheView();
+        WanderAmidThePour();
+        ExpectHeldStill(before, "as the mouse wanders amid the pour into the " + target);
         PourByDraggingLeft();
-        ASSERT_NO_FATAL_FAILURE(AimAt([&place] { return Testing::PixelWhereDrawn(place); }));
+        ExpectHeldStill(before, "as the learner drags to pour into the " + target);
+        if (!IsWalking()) {
+            ASSERT_NO_FATAL_FAILURE(AimAt([&place] { return Testing::PixelWhereDrawn(place); }));
+        }
         ClickOnDesktop();
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5))
-            << "a plain click on the " << place << " does not end the pour";
+            << "a plain click does not end the pour";
+    }
+    /// Moves the mouse amid a pour as a learner's hand wanders before it drags: each way by as far as the window lets
+    /// it, the button up, and then drags that tilt the vessel back, to the right and up, which pour nothing.
+    void WanderAmidThePour() {
+        const Vector2 size = GetParam().Size;
+        for (const Vector2 way : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 1},
+                                  Vector2{-1, -1}, Vector2{1, -1}, Vector2{-1, 1}}) {
+            MoveTheDesktopPointerTo(size / 2);
+            for (int step = 1; step <= 10; ++step) {
+                MoveTheDesktopPointerTo(size / 2 + Vector2::Scale(way, size) * (0.045f * static_cast<float>(step)));
+            }
+            RunSeconds(0.1);
+        }
+        for (const Vector2 way : {Vector2{1, 0}, Vector2{0, -1}}) {
+            MoveTheDesktopPointerTo(size / 2);
+            HoldOnDesktop(true);
+            for (int step = 1; step <= 10; ++step) {
+                MoveTheDesktopPointerTo(size / 2 + way * (20.0f * static_cast<float>(step)));
+            }
+            HoldOnDesktop(false);
+            RunSeconds(0.5);
+        }
     }
     /// Holds the desktop's button and drags to the left, as the learner pours, until the open task ends.
     void PourByDraggingLeft() {
         const std::string task = Testing::OpenTask();
         const Vector2 middle = GetParam().Size / 2;
         for (int drag = 0; drag < 8 && Testing::OpenTask() == task; ++drag) {
-            PointOnDesktop(middle);
+            MoveTheDesktopPointerTo(middle);
             RunFrames(2);
             HoldOnDesktop(true);
             for (int step = 1; step <= 20; ++step) {
-                PointOnDesktop(middle - Vector2{15.0f * static_cast<float>(step), 0});
+                MoveTheDesktopPointerTo(middle - Vector2{15.0f * static_cast<float>(step), 0});
                 RunSeconds(0.05);
             }
             HoldOnDesktop(false);
@@ -275,139 +349,173 @@ protected:
         EXPECT_TRUE(RunUntil([&task] { return Testing::OpenTask() != task; }, 5))
             << NameOf({GetParam(), 0}) << ": Continue under the reply, aimed at and clicked, does not end " << task;
     }
-    /// One click, aimed by a move onto what is drawn of it, must end the open task, within the time its hands take, or
-    /// what it began, as salt that dissolves.
-    void ClickOnceToEnd(const std::function<Vector2()>& target, const std::string& what, float seconds = 5) {
+    /// One click on a button of the tablet, aimed by a move onto what is drawn of it, must end the open task.
+    void ClickOnceToEnd(const std::function<Vector2()>& target, const std::string& what) {
         ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
         const std::string task = Testing::OpenTask();
         ASSERT_NO_FATAL_FAILURE(AimAt(target));
+        ClickAndExpectTheEndOf(task, what, 5);
+    }
+    /// One click on a thing that a card names, aimed at where the learner sees it, must end the open task, within the
+    /// time its hands take, or what it began, as salt that dissolves.
+    void ClickThingOnceToEnd(const std::string& id, float seconds = 5) {
+        ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
+        const std::string task = Testing::OpenTask();
+        ASSERT_NO_FATAL_FAILURE(AimAtThing(id));
+        ClickAndExpectTheEndOf(task, id, seconds);
+    }
+    void ClickAndExpectTheEndOf(const std::string& task, const std::string& what, float seconds) {
         ClickOnDesktop();
         EXPECT_TRUE(RunUntil([&task] { return Testing::OpenTask() != task; }, seconds))
-            << NameOf({GetParam(), 0}) << ": the " << what << ", aimed at where it is drawn and clicked once, does not "
+            << NameOf({GetParam(), 0}) << ": the " << what << ", aimed at where it is seen and clicked once, does not "
             << "end " << task;
         Testing::CapturePicture(Format("titration-{0}-clicked-{1}", NameOf({GetParam(), 0}), what));
     }
+
+    /// The whole road, from the greeting on the raised tablet to Leave at the end. Each thing and button that the cards
+    /// ask the learner to click takes the one click aimed where it is seen, once the hands are at rest: the lowered
+    /// tablet in its corner, the tablet's tabs, the glassware and the tap, the questions and the film's Skip. A click
+    /// aimed is never lost, whichever move of the view brought the thing there; walking, a card that asks the learner
+    /// to go to a bench ends where the learner stands, who walks up to each thing.
+    void PlayTheRoad() {
+        ASSERT_TRUE(Testing::IsTheTabletRaised());
+        for (int page = 0; page < 2; ++page) {
+            ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
+            ClickOnDesktop();
+            RunSeconds(1.5);
+        }
+        ASSERT_EQ(Testing::OpenTask(), "OpenTheory");
+        ASSERT_TRUE(RunUntil([] { return !Testing::IsTheTabletRaised(); }, 3));
+        ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
+        ASSERT_NO_FATAL_FAILURE(AimAtThing("Tablet"));
+        ClickOnDesktop();
+        ASSERT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 3))
+            << "the lowered tablet, aimed at where it is seen and clicked, is not raised";
+        RunSeconds(1);
+        for (const char* id : {"TheoryTab", "PutAwayButton"}) {
+            ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return PixelOfButton(id); }, id));
+        }
+        using Road = std::vector<std::pair<std::string, std::string>>;
+        if (IsWalking()) {
+            ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() != "GoToTitration"; }, 3))
+                << "walking, the card that asks the learner to go to the bench waits for a focus";
+        } else {
+            ASSERT_EQ(Testing::OpenTask(), "GoToTitration");
+            ASSERT_NO_FATAL_FAILURE(ClickThingOnceToEnd("TitrationBench"));
+        }
+        for (const auto& [task, id] : Road{{"TakePipette", "Pipette"},
+                                           {"DrawAcid", "Acid"},
+                                           {"FillFlask", "Flask"},
+                                           {"BinPipette", "Bin"},
+                                           {"TakeIndicator", "Indicator"},
+                                           {"AddIndicator", "Flask"},
+                                           {"ReturnIndicator", "IndicatorSpot"},
+                                           {"TakeBase", "Beaker"}}) {
+            ASSERT_EQ(Testing::OpenTask(), task);
+            ASSERT_NO_FATAL_FAILURE(ClickThingOnceToEnd(id));
+        }
+
+        // The flask, clicked with the beaker in hand, is poured into by a drag to the left; a plain click ends the
+        // pour.
+        ASSERT_EQ(Testing::OpenTask(), "PourRoughly");
+        ASSERT_NO_FATAL_FAILURE(PourInto("Flask", "BeakerSpot"));
+        for (const auto& [task, id] :
+             Road{{"ReturnBeaker", "BeakerSpot"}, {"TakeFlask", "Flask"}, {"PlaceFlask", "TileSpot"}}) {
+            ASSERT_EQ(Testing::OpenTask(), task);
+            ASSERT_NO_FATAL_FAILURE(ClickThingOnceToEnd(id));
+        }
+
+        // Each click on the tap is taken: a millilitre for each, then single drops.
+        ASSERT_EQ(Testing::OpenTask(), "AddMillilitres");
+        for (int tap = 0; tap < 8 && Testing::OpenTask() == "AddMillilitres"; ++tap) {
+            ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
+            const int clicks = ElementOf("Tap").GetClickCount();
+            ASSERT_NO_FATAL_FAILURE(AimAtThing("Tap"));
+            ClickOnDesktop();
+            RunSeconds(1);
+            EXPECT_EQ(ElementOf("Tap").GetClickCount(), clicks + 1)
+                << NameOf({GetParam(), 0}) << ": click " << tap + 1 << " aimed at the tap is not taken";
+        }
+        ASSERT_EQ(Testing::OpenTask(), "AddDrops") << "four clicks on the tap do not add the four millilitres";
+        for (int tap = 0; tap < 80 && Testing::OpenTask() != "AnswerConcentration"; ++tap) {
+            const int clicks = ElementOf("Tap").GetClickCount();
+            ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelToAimAt("Tap"); }));
+            ClickOnDesktop();
+            RunSeconds(0.6);
+            const bool isTapAsked = Testing::OpenTask() == "AddDrops" || Testing::OpenTask() == "FinishCurve";
+            ASSERT_TRUE(ElementOf("Tap").GetClickCount() == clicks + 1 || !isTapAsked)
+                << NameOf({GetParam(), 0}) << ": a click aimed at the tap during " << Testing::OpenTask() << " is lost";
+            RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
+        }
+
+        // The question rises on the tablet.
+        ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("ConcentrationQuiz"));
+
+        // The second bench, which the view goes to by itself, and which the learner walks to.
+        ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() == "TakeSalt"; }, 30)) << Testing::OpenTask();
+        for (const auto& [task, id] : Road{{"TakeSalt", "SaltJar"},
+                                           {"DissolveSalt", "Brine"},
+                                           {"SaturateWater", "Brine"},
+                                           {"ReturnSalt", "SaltSpot"},
+                                           {"TakeOil", "OilBottle"}}) {
+            ASSERT_EQ(Testing::OpenTask(), task);
+            ASSERT_NO_FATAL_FAILURE(ClickThingOnceToEnd(id, 20));
+        }
+        ASSERT_EQ(Testing::OpenTask(), "PourOil");
+        ASSERT_NO_FATAL_FAILURE(PourInto("Brine", "OilSpot"));
+        ASSERT_EQ(Testing::OpenTask(), "ReturnOil");
+        ASSERT_NO_FATAL_FAILURE(ClickThingOnceToEnd("OilSpot"));
+        ASSERT_EQ(Testing::OpenTask(), "LookAtLayers");
+        RunSeconds(2);
+        ASSERT_NO_FATAL_FAILURE(ClickThingOnceToEnd("Tablet"));
+        ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("LayersQuiz"));
+
+        // The last mission's film is skipped by its button, its question answered, and the lab left from its end.
+        ASSERT_TRUE(RunUntil([] { return ObjectIsShown("SkipButton"); }, 10)) << Testing::OpenTask();
+        // The learner sees Skip once the view has faded from the room into the film, and aims at it then.
+        RunSeconds(3);
+        Testing::CapturePicture(Format("titration-{0}-film", NameOf({GetParam(), 0})));
+        ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfButton("SkipButton"); }));
+        ClickOnDesktop();
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
+            << NameOf({GetParam(), 0}) << ": Skip, aimed at and clicked, does not skip the film";
+        ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("ReactionQuiz"));
+        ASSERT_TRUE(RunUntil([] { return ObjectIsShown("LeaveButton"); }, 5)) << Testing::OpenTask();
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfButton("LeaveButton"); }));
+        ClickOnDesktop();
+        EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 3))
+            << NameOf({GetParam(), 0}) << ": Leave the lab, aimed at and clicked at the end, does not leave";
+    }
 };
+
+/// The titration played the classic way, by the desktop's pointer, in a window of the learner's.
+class TitrationClassicTest : public TitrationRoadTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationClassicTest,
                          testing::Values(WayAndWindow{"Classic", {1280, 720}}, WayAndWindow{"Classic", {1024, 768}},
                                          WayAndWindow{"Classic", {800, 600}}),
                          NameOf);
 
-/// Played by mouse, each thing and button that the cards of the first mission ask the learner to click, from the
-/// greeting to the flask under the burette, takes the one click aimed at where it is drawn, once the hands are at rest:
-/// the lowered tablet in its corner, the tablet's tabs, the bench, the glassware and the tap. A click aimed is never
-/// lost, whichever move of the view brought the thing there.
+/// Played by mouse, each thing and button that the cards ask the learner to click takes the one click aimed at where it
+/// is drawn, from the greeting to the end.
 TEST_P(TitrationClassicTest, EachThingThatTheCardsNameTakesTheOneClickAimedWhereItIsDrawn) {
-    ASSERT_TRUE(Testing::IsTheTabletRaised());
-    for (int page = 0; page < 2; ++page) {
-        ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
-        ClickOnDesktop();
-        RunSeconds(1.5);
-    }
-    ASSERT_EQ(Testing::OpenTask(), "OpenTheory");
-    ASSERT_TRUE(RunUntil([] { return !Testing::IsTheTabletRaised(); }, 3));
-    ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
-    ASSERT_NO_FATAL_FAILURE(AimAt([] { return Testing::PixelWhereDrawn("Tablet"); }));
-    ClickOnDesktop();
-    ASSERT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 3))
-        << "the lowered tablet, aimed at where it is drawn and clicked, is not raised";
-    RunSeconds(1);
-    for (const char* id : {"TheoryTab", "PutAwayButton"}) {
-        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return PixelOfButton(id); }, id));
-    }
-    using Road = std::vector<std::pair<std::string, std::string>>;
-    for (const auto& [task, id] : Road{{"GoToTitration", "TitrationBench"},
-                                       {"TakePipette", "Pipette"},
-                                       {"DrawAcid", "Acid"},
-                                       {"FillFlask", "Flask"},
-                                       {"BinPipette", "Bin"},
-                                       {"TakeIndicator", "Indicator"},
-                                       {"AddIndicator", "Flask"},
-                                       {"ReturnIndicator", "IndicatorSpot"},
-                                       {"TakeBase", "Beaker"}}) {
-        ASSERT_EQ(Testing::OpenTask(), task);
-        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return Testing::PixelWhereDrawn(id); }, id));
-    }
-
-    // The flask, clicked with the beaker in hand, is poured into by a drag to the left; a plain click ends the pour.
-    ASSERT_EQ(Testing::OpenTask(), "PourRoughly");
-    ASSERT_NO_FATAL_FAILURE(PourInto("Flask", "BeakerSpot"));
-    ASSERT_EQ(Testing::OpenTask(), "ReturnBeaker");
-    for (const auto& [task, id] :
-         Road{{"ReturnBeaker", "BeakerSpot"}, {"TakeFlask", "Flask"}, {"PlaceFlask", "TileSpot"}}) {
-        ASSERT_EQ(Testing::OpenTask(), task);
-        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return Testing::PixelWhereDrawn(id); }, id));
-    }
-
-    // Each click on the tap is taken: a millilitre for each, then single drops.
-    ASSERT_EQ(Testing::OpenTask(), "AddMillilitres");
-    for (int tap = 0; tap < 8 && Testing::OpenTask() == "AddMillilitres"; ++tap) {
-        ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
-        const int clicks = ElementOf("Tap").GetClickCount();
-        ASSERT_NO_FATAL_FAILURE(AimAt([] { return Testing::PixelWhereDrawn("Tap"); }));
-        ClickOnDesktop();
-        RunSeconds(1);
-        EXPECT_EQ(ElementOf("Tap").GetClickCount(), clicks + 1)
-            << NameOf({GetParam(), 0}) << ": click " << tap + 1 << " aimed at the tap is not taken";
-    }
-    ASSERT_EQ(Testing::OpenTask(), "AddDrops") << "four clicks on the tap do not add the four millilitres";
-    for (int tap = 0; tap < 80 && Testing::OpenTask() != "AnswerConcentration"; ++tap) {
-        const int clicks = ElementOf("Tap").GetClickCount();
-        ASSERT_NO_FATAL_FAILURE(AimAt([] { return Testing::PixelWhereDrawn("Tap"); }));
-        ClickOnDesktop();
-        RunSeconds(0.6);
-        const bool isTapAsked = Testing::OpenTask() == "AddDrops" || Testing::OpenTask() == "FinishCurve";
-        ASSERT_TRUE(ElementOf("Tap").GetClickCount() == clicks + 1 || !isTapAsked)
-            << NameOf({GetParam(), 0}) << ": a click aimed at the tap during " << Testing::OpenTask() << " is lost";
-        RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5);
-    }
-
-    // The question rises on the tablet.
-    ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("ConcentrationQuiz"));
-
-    // The second bench, which the view goes to by itself.
-    ASSERT_TRUE(RunUntil([] { return Testing::OpenTask() == "TakeSalt"; }, 30)) << Testing::OpenTask();
-    for (const auto& [task, id] : Road{{"TakeSalt", "SaltJar"},
-                                       {"DissolveSalt", "Brine"},
-                                       {"SaturateWater", "Brine"},
-                                       {"ReturnSalt", "SaltSpot"},
-                                       {"TakeOil", "OilBottle"}}) {
-        ASSERT_EQ(Testing::OpenTask(), task);
-        ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([id] { return Testing::PixelWhereDrawn(id); }, id, 20));
-    }
-    ASSERT_EQ(Testing::OpenTask(), "PourOil");
-    ASSERT_NO_FATAL_FAILURE(PourInto("Brine", "OilSpot"));
-    ASSERT_EQ(Testing::OpenTask(), "ReturnOil");
-    ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([] { return Testing::PixelWhereDrawn("OilSpot"); }, "OilSpot"));
-    ASSERT_EQ(Testing::OpenTask(), "LookAtLayers");
-    RunSeconds(2);
-    ASSERT_NO_FATAL_FAILURE(ClickOnceToEnd([] { return Testing::PixelWhereDrawn("Tablet"); }, "Tablet"));
-    ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("LayersQuiz"));
-
-    // The last mission's film is skipped by its button, its question answered, and the lab left from its end.
-    ASSERT_TRUE(RunUntil([] { return ObjectIsShown("SkipButton"); }, 10)) << Testing::OpenTask();
-    // The learner sees Skip once the view has faded from the room into the film, and aims at it then.
-    RunSeconds(3);
-    ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfButton("SkipButton"); }));
-    ClickOnDesktop();
-    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
-        << NameOf({GetParam(), 0}) << ": Skip, aimed at and clicked, does not skip the film";
-    ASSERT_NO_FATAL_FAILURE(AnswerRightAndGoOn("ReactionQuiz"));
-    ASSERT_TRUE(RunUntil([] { return ObjectIsShown("LeaveButton"); }, 5)) << Testing::OpenTask();
-    RunSeconds(1);
-    ASSERT_NO_FATAL_FAILURE(AimAt([] { return PixelOfButton("LeaveButton"); }));
-    ClickOnDesktop();
-    EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 3))
-        << NameOf({GetParam(), 0}) << ": Leave the lab, aimed at and clicked at the end, does not leave";
+    PlayTheRoad();
 }
 
 /// The titration set to walking, in a window of the learner's.
-class TitrationWalkedTest : public TitrationWalkingTest {};
+class TitrationWalkedTest : public TitrationRoadTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationWalkedTest,
                          testing::Values(WayAndWindow{"Walking", {1280, 720}}, WayAndWindow{"Walking", {800, 600}}),
                          NameOf);
+
+/// Walking, the lab is played to its end as its cards say, by clicks aimed with the drawn crosshair: on foot up to each
+/// thing, the pours by drags that hold the view and the crosshair still, the film skipped by its button, and the lab
+/// left from its end.
+TEST_P(TitrationWalkedTest, IsPlayedToItsEndAsTheCardsSay) {
+    PlayTheRoad();
+}
 
 /// Walking, the lab's road from its greeting to the first things at the titration bench, played as the cards say by
 /// clicks aimed with the drawn crosshair: Continue through the greeting, Theory and Put away on the tablet, then, on

@@ -133,9 +133,35 @@ void Crosshair::AttachCrosshair(Kelvo::Camera& camera) {
     }
 }
 
+void Crosshair::DrawOverEverything(Kelvo::Camera& eye) {
+    if (const Ptr<GameObject> previous = _pictureCamera) {
+        if (previous->GetTransform().GetParent() == &eye.GetTransform()) {
+            return;
+        }
+        previous->Destroy();
+    }
+    GameObject& object = CreatePart("CrosshairCamera");
+    object.GetTransform().SetParent(eye.GetTransform(), false);
+    object.GetTransform().ResetLocal();
+    auto& picture = object.AddComponent<Kelvo::Camera>();
+    picture.CopyFrom(eye);
+    // It draws nothing until the crosshair first takes it up.
+    picture.CullingMask = 0;
+    picture.ClearFlags = Kelvo::CameraClearFlags::Depth;
+    _pictureCamera = object;
+    if (const Ptr<CrosshairComponent> component = _crosshairComponent) {
+        component->PictureCamera = picture;
+    }
+}
+
 void Crosshair::LeaveCamera() {
     if (const Ptr<CrosshairComponent> component = _crosshairComponent) {
         component->CrosshairCamera = nullptr;
+        component->PictureCamera = nullptr;
+    }
+    // It stays with the scene's camera, which the scene takes back.
+    if (const Ptr<GameObject> picture = std::exchange(_pictureCamera, nullptr)) {
+        picture->Destroy();
     }
     if (const Ptr<GameObject> holder = _holder; holder && _hangsOnCamera) {
         holder->GetTransform().SetParent(nullptr, true);
@@ -167,6 +193,12 @@ void Crosshair::HideCrosshair() {
 void Crosshair::SetPouringCrosshair(bool isPouringMode) {
     if (const Ptr<CrosshairComponent> component = _crosshairComponent) {
         component->ChangeCrosshairState(isPouringMode ? CrosshairState::Pour : CrosshairState::Default);
+    }
+}
+
+void Crosshair::HoldStill(bool isHeldStill) {
+    if (const Ptr<CrosshairComponent> component = _crosshairComponent) {
+        component->IsHeldStill = isHeldStill;
     }
 }
 

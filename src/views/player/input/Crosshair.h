@@ -30,6 +30,10 @@ public:
     Kelvo::Vector3 GetScreenPosition() const;
 
     void AttachCrosshair(Kelvo::Camera& camera);
+    /// On a screen the picture is drawn by a camera of its own that follows `eye` and draws after every other, the
+    /// flat GUI's and a film's too: drawn by the eye, it lay under the GUI, hidden by the very button that the
+    /// learner aimed it at, and went with the eye's view while a film took the screen.
+    void DrawOverEverything(Kelvo::Camera& eye);
     /// A scene takes its camera back when the player leaves; the crosshair must not go with it.
     void LeaveCamera();
 
@@ -40,6 +44,9 @@ public:
     void HideCrosshair();
 
     void SetPouringCrosshair(bool isPouringMode);
+    /// While held still the mouse's motion goes to what the learner does with it, as a pour's tilt, and neither moves
+    /// the crosshair nor turns the view.
+    void HoldStill(bool isHeldStill);
     void OnStateChanged(Zemra::Zarar::Model::Enums::CrosshairState state, bool isActive);
 
 private:
@@ -50,6 +57,7 @@ private:
     Weak<Kelvo::GameObject> _holder;
     Weak<Kelvo::GameObject> _object;
     Weak<CrosshairComponent> _crosshairComponent;
+    Weak<Kelvo::GameObject> _pictureCamera;
     bool _hangsOnCamera = false;
 };
 

@@ -39,6 +39,8 @@ constexpr float SENSITIVITY_Y = 8;
 constexpr float ACTIVE_HORIZONTAL_AREA = 0.8f;
 constexpr float ACTIVE_VERTICAL_AREA = 0.95f;
 constexpr float DEFAULT_ZDEPTH = 10;
+/// After the flat GUI's camera and a film's, before a loading screen's.
+constexpr float PictureCameraDepth = 36;
 constexpr float DepthJump = 0.5f;
 constexpr float DaydreamPitch = 15;
 constexpr float PicoPitch = 35;
@@ -193,10 +195,32 @@ void CrosshairComponent::OnUpdate() {
     if (const Ptr<Kelvo::GameObject> object = CrosshairObject) {
         object->GetTransform().SetPosition(camera->ScreenToWorldPoint(_currentScreenPosition));
     }
+    FollowWithThePictureCamera(*camera);
     UpdateClickProgress();
 }
 
+// It sees what the eye sees, as the eye sees it, and only the crosshair's layer, after every other camera: the eye
+// leaves that layer to it.
+void CrosshairComponent::FollowWithThePictureCamera(Kelvo::Camera& eye) {
+    const Ptr<Kelvo::Camera> picture = PictureCamera;
+    const Ptr<Kelvo::GameObject> object = CrosshairObject;
+    if (!picture || !object) {
+        return;
+    }
+    const int layer = Kelvo::Layers::MaskOf(object->GetLayer());
+    picture->CopyFrom(eye);
+    picture->CullingMask = layer;
+    picture->ClearFlags = Kelvo::CameraClearFlags::Depth;
+    picture->Depth = PictureCameraDepth;
+    picture->TargetTexture = nullptr;
+    eye.CullingMask &= ~layer;
+}
+
 void CrosshairComponent::FollowMouse() {
+    if (IsHeldStill) {
+        SettleOnSurface();
+        return;
+    }
     const float dx = AllowMovement ? Kelvo::Input::GetAxis("Mouse X") * SENSITIVITY_X : 0;
     const float dy = AllowMovement ? Kelvo::Input::GetAxis("Mouse Y") * SENSITIVITY_Y : 0;
     const float x = std::clamp(_currentScreenPosition.x + dx, _activeArea.Min().x, _activeArea.Max().x);

@@ -42,9 +42,14 @@ public:
     void ResetClickProgressState();
 
     bool AllowMovement = true;
+    /// Amid a pour the mouse's motion tilts what the hand holds: it neither moves the crosshair nor turns the view
+    /// away from the pour.
+    bool IsHeldStill = false;
     Weak<Kelvo::GameObject> CrosshairObject;
     Weak<Zemra::Zarar::Helpers::OVR::CameraControl::BaseCameraController> CameraController;
     Weak<Kelvo::Camera> CrosshairCamera;
+    /// The camera that draws the picture over everything else, where it has one of its own; it follows the crosshair's.
+    Weak<Kelvo::Camera> PictureCamera;
     bool DisablePlayerLeftRightRotation = false;
     bool DisablePlayerUpDownRotation = false;
     /// The depths between which it rests while it points at nothing.
@@ -74,6 +79,7 @@ private:
     void FollowMouse();
     void SettleOnSurface();
     void FaceCamera();
+    void FollowWithThePictureCamera(Kelvo::Camera& eye);
     void UpdateClickProgress();
     void SetClickState(ClickState state);
     void ShowTexture(int index);

@@ -92,7 +92,12 @@ void BaseNavigationSetting::Show() {
     const Ptr<Interfaces::ISetup> setup = GetEngine().GetSetup();
     if (setup && (setup->IsWalkingMode() || setup->IsOVRMode()) && playerView.IsCrosshairAllowed()) {
         PrepareCrosshair();
-        _crosshair->AttachCrosshair(*playerView.GetCameraSetting().GetCamera());
+        Kelvo::Camera& eye = *playerView.GetCameraSetting().GetCamera();
+        _crosshair->AttachCrosshair(eye);
+        // A headset's eyes draw it each for itself; on a screen one camera of its own draws it over all the rest.
+        if (!setup->IsOVRMode()) {
+            _crosshair->DrawOverEverything(eye);
+        }
     }
     if (!_isFollowingCursor) {
         _isFollowingCursor = true;

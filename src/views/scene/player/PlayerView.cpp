@@ -26,6 +26,7 @@
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/player/cameras/BaseCameraController.h"
 #include "views/player/hands/IHandController.h"
+#include "views/player/input/Crosshair.h"
 #include "views/player/input/ExtendedUICamera.h"
 #include "views/player/input/PouringModeController.h"
 #include "views/player/settings/CameraSettings.h"
@@ -655,8 +656,14 @@ void PlayerView::OnFadeMainCamera(bool isFadeIn, const Callback& onComplete) {
 
 void PlayerView::OnPouringModeChanged() {
     const auto pouring = GetEngine().GetPouringManager();
+    const bool isPouring = pouring && pouring->IsPouringModeActive();
     if (_eventCamera) {
-        _eventCamera->SetEnabled(!(pouring && pouring->IsPouringModeActive()));
+        _eventCamera->SetEnabled(!isPouring);
+    }
+    // Amid a pour a drag tilts the held vessel: with a crosshair that follows the mouse, the same drag would also
+    // carry the crosshair to the screen's edge and turn the view away from the pour.
+    if (const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = GetCrosshair()) {
+        crosshair->HoldStill(isPouring);
     }
 }
 
