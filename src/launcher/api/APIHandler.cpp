@@ -37,18 +37,19 @@ bool HasFailed(const Kelvo::WebRequest& request) {
 /// is for a reply that came: whether the server answered before the transfer gave up is a matter of timing. A fetch
 /// that found no server while the network is up leaves the page going on with what the device has, such as a
 /// downloaded simulation that plays without the server, so that a warning about signing in would only mislead and
-/// block it.
-void RoutePageFetchFailure(APIResponseHandler& responses, const Kelvo::WebRequest& request, std::string_view what) {
+/// block it. True for a fetch that found no server.
+bool RoutePageFetchFailure(APIResponseHandler& responses, const Kelvo::WebRequest& request, std::string_view what) {
     const std::string reply = request.GetText();
     if (!Kelvo::Application::IsInternetReachable()) {
         DebugHelper::LogWarning(LogCategory::Platform, Format("{0} failed offline: {1}", what, request.GetError()));
     } else if (request.GetResponseCode() == 0) {
         DebugHelper::LogWarning(LogCategory::Platform, Format("{0} found no server: {1}", what, request.GetError()));
-        return;
+        return true;
     } else {
         DebugHelper::LogError(LogCategory::Platform, Format("{0} failed: {1}", what, request.GetError()));
     }
     responses.HandleRequestError(reply, request.GetError(), false);
+    return false;
 }
 
 /// Whether a failed transfer that went out brought no answer of the server's, refused, dropped or given up on as
@@ -255,6 +256,7 @@ void APIHandler::IssueGetSimulationDetailsRequest(std::string simId) {
     // it. A cancellation of that request has nothing left to end.
     _isCancellingGetSimulationDetail = false;
     IsIssuingGetSimulationDetailRequest = true;
+    HasSimulationDetailsFoundNoServer = false;
     StartRoutine(GetSimulationDetails(simId, ++_simulationDetailsGeneration));
     _lastIssuedRequest = [this, simId] { IssueGetSimulationDetailsRequest(simId); };
 }
@@ -447,7 +449,8 @@ Routine APIHandler::GetSimulationDetails(std::string simId, int generation) {
         }
         if (request->IsDone()) {
             if (HasFailed(*request)) {
-                RoutePageFetchFailure(Responses(), *request, "Simulation details request");
+                HasSimulationDetailsFoundNoServer =
+                    RoutePageFetchFailure(Responses(), *request, "Simulation details request");
             } else {
                 Responses().HandleSimulationDetailsRequest(request->GetText());
             }
@@ -473,7 +476,7 @@ Routine APIHandler::GetSavePointsRequest(std::string simId, int attemptId) {
     const Ref<Kelvo::WebRequest> request = MakeRequest(url, "GET", {}, true);
     co_yield WaitFor(request);
     if (HasFailed(*request)) {
-        RoutePageFetchFailure(Responses(), *request, "Save points request");
+        (void)RoutePageFetchFailure(Responses(), *request, "Save points request");
     } else {
         Responses().HandleSavePointsRequest(request->GetText(), simId);
     }

@@ -66,6 +66,8 @@ public:
 
     bool IsIssuingGetSimulationDetailRequest = false;
     bool IsIssuingGetSavePointsRequest = false;
+    /// The last details asked for found no server while the network is up: refused, dropped or given up on as silent.
+    bool HasSimulationDetailsFoundNoServer = false;
 
 private:
     void LoadBaseUrls();

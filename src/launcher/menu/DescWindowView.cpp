@@ -430,13 +430,7 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
         // A lab downloaded before plays from the device, as it does when its check cannot reach the server; one that
         // is not waits for the network. The catalogue of the labs of this computer is shown where the server could
         // not be reached, which its check would only find again.
-        if (_currentSimulationObject && _currentSimulationObject->HasCompleteDownload() &&
-            NamesItsOwnFolder(*_currentSimulation)) {
-            _isCheckOwed = false;
-            LogPage("Offline: the copy on this device is played");
-            OnNewAssetsChecked(false, false,
-                               Text::ToLower(StringExtensions::GetSimulationCode(_currentSimulation->engine_xml)));
-        }
+        (void)OfferTheCopyOnThisDevice("Offline");
         co_return;
     }
     _checkResult->IsCheckingAsset = true;
@@ -445,6 +439,13 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
         co_yield NextFrame;
     }
     if (!_checkResult->IsCheckingAsset) {
+        co_return;
+    }
+    // Where the page's details found no server, the content is not asked for as well: behind a server that takes the
+    // connection and answers nothing the learner would wait as long again, for a check that could at most find the
+    // copy on this device, which plays as it does offline. A lab not downloaded here needs the server all the same.
+    if (APIHandler::Instance().HasSimulationDetailsFoundNoServer &&
+        OfferTheCopyOnThisDevice("No server answered the details")) {
         co_return;
     }
     const std::string settingsUrl = APIHandler::GetSettingsXmlUrl(*_currentSimulation);
@@ -466,6 +467,18 @@ Routine DescWindowView::CheckNewAssets(bool increaseAttemptId) {
                 self->OnNewAssetsChecked(isNew, isUpdate, code);
             }
         });
+}
+
+bool DescWindowView::OfferTheCopyOnThisDevice(std::string_view why) {
+    if (!_currentSimulationObject || !_currentSimulationObject->HasCompleteDownload() ||
+        !NamesItsOwnFolder(*_currentSimulation)) {
+        return false;
+    }
+    _isCheckOwed = false;
+    LogPage(Format("{0}: the copy on this device is played", why));
+    OnNewAssetsChecked(false, false,
+                       Text::ToLower(StringExtensions::GetSimulationCode(_currentSimulation->engine_xml)));
+    return true;
 }
 
 void DescWindowView::OnNewAssetsChecked(bool newAssetsAvailable, bool isUpdate, const std::string& engineCode) {

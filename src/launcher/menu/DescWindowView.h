@@ -118,6 +118,8 @@ private:
     void ShowScreenshots();
     void RequestScreenshots();
     void OnNewAssetsChecked(bool newAssetsAvailable, bool isUpdate, const std::string& engineCode);
+    /// Answers the check with the copy of the simulation that lies on this device, where there is one.
+    bool OfferTheCopyOnThisDevice(std::string_view why);
     void OnDescriptionUpdated(const std::string& simulationName);
     void OnSavePointsUpdated(const std::string& simulationId);
     void OnOtherDownloadEnded(const std::string& simulationName);

@@ -1656,6 +1656,66 @@ TEST_F(LauncherRoadTest, ADownloadedLabPlaysWithoutNetworkAndBehindAServerThatNe
     }
 }
 
+/// What the server does with the two requests that a downloaded lab's page makes before it offers START, its details
+/// and then its check for new content: takes the connection and answers nothing, or answers as it does.
+struct SilentServer {
+    const char* Name;
+    bool IsSilentToTheDetails;
+    bool IsSilentToTheContent;
+};
+
+class LauncherSilentServerTest : public LauncherRoadTest, public testing::WithParamInterface<SilentServer> {};
+
+INSTANTIATE_TEST_SUITE_P(Servers, LauncherSilentServerTest,
+                         testing::Values(SilentServer{"SilentToBoth", true, true},
+                                         SilentServer{"SilentToTheDetails", true, false},
+                                         SilentServer{"SilentToTheContent", false, true}),
+                         [](const auto& server) { return std::string(server.param.Name); });
+
+/// A lab downloaded here offers START behind a server that takes connections and answers nothing within one limit on
+/// a silent transfer, as it opens and again on the way back from the lab: its page waited for its details to be given
+/// up on, and then for its check for new content, asked of the same silent server, to be given up on too, so that the
+/// learner looked at RETRIEVING DATA... for two limits, four minutes. What is counted is the transfers that the page
+/// waits for in turn on the silent server, each for the whole limit: the launcher's own clock, which the check's
+/// limit is measured on, runs ahead of the network in these frames drawn for nobody.
+TEST_P(LauncherSilentServerTest, ADownloadedLabsPageBehindAServerThatAnswersNothingWaitsOneSilentLimitNotTwo) {
+    const SilentServer& server = GetParam();
+    const Testing::ShortStallLimit stallLimit;
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    ASSERT_TRUE(DownloadFromItsPage(abc));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    std::vector<std::string> silentPaths;
+    if (server.IsSilentToTheDetails) {
+        silentPaths.push_back("/api/vr/simulations/" + abc.Id + "/");
+    }
+    if (server.IsSilentToTheContent) {
+        silentPaths.push_back("/content/abc/Settings.xml");
+    }
+    for (const std::string& path : silentPaths) {
+        Server.On(path, {{.Body = "never", .IsHeld = true}});
+    }
+    const auto silentTransfers = [&] {
+        std::size_t count = 0;
+        for (const std::string& path : silentPaths) {
+            count += Server.RequestsTo(path).size();
+        }
+        return count;
+    };
+
+    for (const char* opening : {"as it opens", "on the way back from the lab"}) {
+        const std::size_t before = silentTransfers();
+        if (opening == std::string_view("as it opens")) {
+            ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        } else {
+            LeaveTheLab();
+        }
+        ASSERT_TRUE(AwaitMainButton("START")) << opening << ": " << MainButtonText();
+        EXPECT_EQ(silentTransfers() - before, 1U) << opening << ": transfers given up on as silent before START";
+        EXPECT_EQ(WarningShown(), "") << opening;
+        ASSERT_TRUE(StartsTheLab()) << opening;
+    }
+}
+
 /// Offline, TRY AGAIN on the warning of the lost connection leads back to the screen it covered, the sign-in form or
 /// the choice of course, where it once sent the same request, which failed the same way and raised the warning again
 /// for good; once the network is back it sends the request again.
@@ -2077,8 +2137,8 @@ TEST_P(LauncherOfflineStartTest, ADownloadedLabStartsWhateverKeepsItsDetailsAndW
     if (isWarned) {
         Testing::ExpectLogged("Request network error");
     }
+    // A server that did not answer the details is not asked for the content as well.
     if (!isOffline) {
-        Testing::ExpectLogged("Could not check");
         Testing::ExpectLogged("Simulation details request found no server");
     }
     if (isOffline && isSilent) {
