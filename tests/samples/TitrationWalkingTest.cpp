@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "addons/hints/HintArrow.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/scopes/HierarchicalDictionary.h"
@@ -13,6 +14,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "platform/render/components/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Application.h"
@@ -361,8 +363,27 @@ protected:
     void ClickThingOnceToEnd(const std::string& id, float seconds = 5) {
         ASSERT_NO_FATAL_FAILURE(AwaitTheHandsAtRest());
         const std::string task = Testing::OpenTask();
+        ExpectTheWayShownTo(id, task);
         ASSERT_NO_FATAL_FAILURE(AimAtThing(id));
         ClickAndExpectTheEndOf(task, id, seconds);
+    }
+    /// What shows the learner the way leads to the thing that the card names, and not to the bench or vessel around
+    /// it, which the learner need not come to first: walking, none is focused. Walking, nothing offers a step back
+    /// either, as the learner steps on foot.
+    static void ExpectTheWayShownTo(const std::string& id, const std::string& task) {
+        const Kelvo::Transform& thing = Testing::ObjectOfThing(id).GetTransform();
+        for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
+            const Ptr<Kelvo::GameObject> target = arrow->Target;
+            EXPECT_FALSE(target && &target->GetTransform() != &thing && thing.IsChildOf(target->GetTransform()))
+                << NameOf({GetParam(), 0}) << ": at " << task << " the hint arrow leads to the " << target->GetName()
+                << " around the " << id;
+        }
+        if (IsWalking()) {
+            EXPECT_FALSE(
+                CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")).IsVisibleInHierarchy())
+                << NameOf({GetParam(), 0}) << ": walking, Step back is offered at " << task
+                << ", where no view has gone to a focus";
+        }
     }
     void ClickAndExpectTheEndOf(const std::string& task, const std::string& what, float seconds) {
         ClickOnDesktop();

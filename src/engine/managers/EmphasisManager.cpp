@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PopupManager.h"
+#include "settings/ISetup.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/scenes/Scene.h"
@@ -94,6 +95,12 @@ Routine EmphasisManager::CountDown(Weak<Element> target) {
 }
 
 ViewModels::Element& EmphasisManager::FindElementToEmphasize(Element& target) const {
+    // The light goes to the object that the learner must first come to, by focusing it. Walking, the learner comes
+    // to it on foot and nothing is focused: the bench would flash, and the hint arrow point at its middle, for every
+    // thing on it all along, and never at the thing that the card asks for.
+    if (const Ptr<Interfaces::ISetup> setup = _engine->GetSetup(); setup && setup->IsWalkingMode()) {
+        return target;
+    }
     const auto focused = _engine->GetFocusManager()->GetFocusedObject();
     Ptr<Element> outermost = target;
     for (auto parent = target.GetParentElement(); parent; parent = parent->GetParentElement()) {

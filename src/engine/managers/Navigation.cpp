@@ -3,6 +3,7 @@
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
+#include "settings/ISetup.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/scene/scenes/Scene.h"
 
@@ -47,6 +48,11 @@ void Navigation::RefreshThreeSixtyButtonVisibility() {
 bool Navigation::CanStepBack() const {
     const Interfaces::IFocusManager& focus = *_engine->GetFocusManager();
     if (_engine->GetMediaCenter()->IsShowMedia() || focus.IsFocusInProgress() || !focus.GetFocusedObject()) {
+        return false;
+    }
+    // Walking, a focus moves no view, so there is no view to step back from, and the crosshair, held still amid a
+    // pour, could not be aimed at the button: a plain click ends the pour.
+    if (const Ptr<Interfaces::ISetup> setup = _engine->GetSetup(); setup && setup->IsWalkingMode()) {
         return false;
     }
     // From the room itself there is only pouring mode to leave.
