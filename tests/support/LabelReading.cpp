@@ -1,6 +1,7 @@
 #include "support/LabelReading.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -399,6 +400,18 @@ float LetterSizeOfLabel(const Kelvo::UIPanel& panel) {
     return smallest;
 }
 
+/// How far a label's card is drawn off square with the picture: its card, or its widgets where it has none.
+float LeanOfLabel(const Kelvo::UIPanel& panel) {
+    std::vector<Ptr<Kelvo::UIWidget>> seen;
+    for (const Ptr<Kelvo::UISprite>& card : panel.GetGameObject().GetComponentsInChildren<Kelvo::UISprite>()) {
+        seen.emplace_back(card.Get());
+    }
+    if (seen.empty()) {
+        seen = panel.GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>();
+    }
+    return LeanOf(seen, *Kelvo::Camera::GetMain());
+}
+
 std::string TextOfLabel(const Kelvo::UIPanel& panel) {
     std::string all;
     for (const Ptr<Kelvo::UILabel>& label : panel.GetGameObject().GetComponentsInChildren<Kelvo::UILabel>()) {
@@ -544,12 +557,29 @@ std::vector<Kelvo::Rect> ShownLabelRects(const std::string& templateId) {
     return shown;
 }
 
+float LeanOf(const std::vector<Ptr<Kelvo::UIWidget>>& widgets, const Kelvo::Camera& camera) {
+    float lean = 0;
+    for (const Ptr<Kelvo::UIWidget>& widget : widgets) {
+        if (widget->GetLocalRect().width <= 0 || widget->GetLocalRect().height <= 0) {
+            continue;
+        }
+        // Its corners from the foot's left round by the head.
+        std::array<Kelvo::Vector2, 4> at;
+        std::ranges::transform(widget->GetWorldCorners(), at.begin(),
+                               [&](Kelvo::Vector3 corner) { return camera.WorldToScreenPoint(corner).XY(); });
+        lean = std::max({lean, std::abs(at[3].y - at[0].y), std::abs(at[2].y - at[1].y), std::abs(at[1].x - at[0].x),
+                         std::abs(at[2].x - at[3].x)});
+    }
+    return lean;
+}
+
 std::vector<LabelShown> ShownLabelsWithTheirThings() {
     std::vector<LabelShown> shown;
     for (const Ptr<Kelvo::UIPanel>& panel : ShownLabelPanels("")) {
         const auto [thing, object] = ThingOfLabel(*panel);
         shown.push_back({DrawnRectOfLabel(*panel), thing, object, TextOfLabel(*panel),
-                         panel->GetTransform().GetLocalScale().x >= 0.999f, LetterSizeOfLabel(*panel)});
+                         panel->GetTransform().GetLocalScale().x >= 0.999f, LetterSizeOfLabel(*panel),
+                         LeanOfLabel(*panel)});
     }
     return shown;
 }
@@ -805,6 +835,12 @@ void EveryLabelAtEveryFrame::Look() {
                 why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " lies over that of " +
                               other.Thing->GetId() + " at " + other.Drawn.ToString());
             }
+        }
+        // Its text runs straight across the picture: a card drawn askew reads as leaning, off its thing.
+        constexpr float MostLean = 1;
+        if (label.Lean > MostLean) {
+            why.push_back(Format("the label of {0} at {1} is drawn {2:F1} px off square", id, label.Drawn.ToString(),
+                                 label.Lean));
         }
         // Within half a pixel of the edge, none of it is cut off.
         constexpr float Pixel = 0.5f;

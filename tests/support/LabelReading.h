@@ -9,6 +9,11 @@
 #include "platform/math/Geometry.h"
 #include "platform/scene/GameObject.h"
 
+namespace Kelvo {
+class Camera;
+class UIWidget;
+} // namespace Kelvo
+
 namespace Zemra::Zarar::ViewModels {
 class Element;
 }
@@ -77,8 +82,16 @@ struct LabelShown {
     bool IsGrownWhole = true;
     /// How high its smallest letters are drawn, in pixels: the size of its font as the picture shows it.
     float LetterSize = 0;
+    /// How far its card is drawn off square with the picture, in pixels: the most that one end of one of its edges
+    /// stands off the other, across or up.
+    float Lean = 0;
 };
 std::vector<LabelShown> ShownLabelsWithTheirThings();
+
+/// How far widgets are drawn off square with the picture by a camera, in pixels: the most that one end of an edge of
+/// one of them stands higher or farther along than the other, which reads as a tilt of the text where its sides should
+/// run straight across and straight up.
+float LeanOf(const std::vector<Ptr<Kelvo::UIWidget>>& widgets, const Kelvo::Camera& camera);
 
 /// Looks at each hover label at the end of every frame while it watches: each is whole in the picture, read as its
 /// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides, a

@@ -1,6 +1,8 @@
 #include "views/gui/panels/GUITooltip3DView.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "core/IoCContainer.h"
 #include "kit/text/Text.h"
@@ -13,6 +15,7 @@
 #include "platform/widgets/core/WidgetTools.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/text/ArabicShaper.h"
+#include "support/LabelReading.h"
 #include "support/PlayerCamera.h"
 #include "support/ViewlessDrivers.h"
 #include "viewmodels/gui/panels/GUITooltip3D.h"
@@ -64,6 +67,17 @@ protected:
             throw InvalidOperationException("The flask lent no tooltip.");
         }
         return CastOrThrow<GUITooltip3DView>(binding->TooltipScreen->GetGUIScreen()->GetView());
+    }
+
+    /// The pointer leaves the flask, the flask is put elsewhere, and the pointer rests on it again until its label has
+    /// come up there.
+    void HoverTheFlaskAgainAt(Kelvo::Vector3 position) {
+        auto& flask = Find<ViewModels::Element>("Flask");
+        flask.OnGameObjectTooltip(false);
+        Testing::SceneTest::RunSeconds(0.4);
+        GameObject::Find("Flask")->GetTransform().SetPosition(position);
+        flask.OnGameObjectTooltip(true);
+        Testing::SceneTest::RunSeconds(0.4);
     }
 };
 
@@ -440,6 +454,73 @@ TEST_F(GUITooltip3DViewTest, AVeryLongLabelStillLiesWholeInThePicture) {
     const Kelvo::Rect drawn = DrawnRectOfWidgets(tooltip.GetUIPanel()->GetTransform(), *GetEngine().GetPlayerCamera());
     EXPECT_GT(drawn.width, 640);
     EXPECT_TRUE(drawn.x >= -1 && drawn.y >= -1 && drawn.Max().x <= 1281 && drawn.Max().y <= 721) << drawn.ToString();
+}
+
+// On a flat picture a label reads straight across wherever it stands, and as large as in the middle: turned to the
+// eye's place, one off the middle was drawn as a trapezoid, its text leaning, and larger the farther out it stood. The
+// eye looks level, down at a bench and up and aside, at two fields of view; the flask stands at the middle, at the
+// edges and in the corners of the picture.
+TEST_F(GUITooltip3DViewTest, ALabelIsDrawnSquareToThePictureAndAsLargeWhereverItStands) {
+    GUITooltip3DView& tooltip = HoverFlask({0, 1.6f, 3}, 200);
+    Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+    const std::vector<Kelvo::Vector2> places{{0.5f, 0.5f},  {0.12f, 0.5f}, {0.88f, 0.5f}, {0.5f, 0.18f},
+                                             {0.5f, 0.82f}, {0.1f, 0.15f}, {0.9f, 0.15f}, {0.1f, 0.85f},
+                                             {0.9f, 0.85f}, {0.3f, 0.7f},  {0.75f, 0.25f}};
+    struct Look {
+        const char* Name;
+        Kelvo::Vector3 Angles;
+        float FieldOfView;
+    };
+    for (const Look& look : {Look{"level", {0, 0, 0}, 60}, Look{"down at a bench", {35, 0, 0}, 60},
+                             Look{"up and aside", {-20, 40, 0}, 60}, Look{"down, wide", {30, -15, 0}, 95}}) {
+        camera.GetTransform().SetEulerAngles(look.Angles);
+        camera.FieldOfView = look.FieldOfView;
+        std::optional<float> middleHeight;
+        for (const Kelvo::Vector2 share : places) {
+            const Kelvo::Vector3 at =
+                camera.ScreenToWorldPoint({share.x * static_cast<float>(Kelvo::Screen::GetWidth()),
+                                           share.y * static_cast<float>(Kelvo::Screen::GetHeight()), 3});
+            HoverTheFlaskAgainAt(at);
+            const Kelvo::Transform& panel = tooltip.GetUIPanel()->GetTransform();
+            const Kelvo::Rect drawn = DrawnRectOfWidgets(panel, camera);
+            const std::string where = Format("looking {0}, the flask at {1}: the label at {2}", look.Name,
+                                             share.ToString(), drawn.ToString());
+            EXPECT_LT(Testing::LeanOf(panel.GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>(), camera), 0.25f)
+                << where;
+            if (!middleHeight) {
+                middleHeight = drawn.height;
+            }
+            EXPECT_NEAR(drawn.height, *middleHeight, 0.01f * *middleHeight) << where;
+        }
+    }
+}
+
+/// In a headset the eye looks round at what it reads.
+class HeadsetTooltipTest : public GUITooltip3DViewTest {
+protected:
+    HeadsetTooltipTest() { SettingsAttributes = R"(CameraMode="OculusRift")"; }
+};
+
+// There a label faces the eye wherever it stands, and its size follows its distance from the eye.
+TEST_F(HeadsetTooltipTest, ALabelFacesTheEyeWhereverItStands) {
+    GUITooltip3DView& tooltip = HoverFlask({0, 1.6f, 3}, 200);
+    std::optional<float> share;
+    for (const Kelvo::Vector3 at :
+         {Kelvo::Vector3{0, 1.6f, 3}, Kelvo::Vector3{-1.5f, 0.8f, 2}, Kelvo::Vector3{2, 2.5f, 2.5f}}) {
+        HoverTheFlaskAgainAt(at);
+        const Kelvo::Transform& scaling = tooltip.GetScreenScaler()->GetTransform();
+        const Kelvo::Vector3 eye = GetEngine().GetPlayerEyeWorldPosition();
+        const Kelvo::Vector3 away = (scaling.GetPosition() - eye).Normalized();
+        EXPECT_GT(Kelvo::Vector3::Dot(scaling.GetForward(), away), 0.9999f) << at.ToString();
+        const Ptr<Kelvo::UIWidget> text =
+            tooltip.GetUIPanel()->GetGameObject().GetComponentInChildren<Kelvo::UIWidget>();
+        ASSERT_TRUE(text);
+        const std::array<Kelvo::Vector3, 4> corners = text->GetWorldCorners();
+        const float height = Kelvo::Vector3::Distance(corners[0], corners[1]);
+        const float now = height / Kelvo::Vector3::Distance(scaling.GetPosition(), eye);
+        share = share.value_or(now);
+        EXPECT_NEAR(now, *share, 0.01f * *share) << at.ToString();
+    }
 }
 
 class RightToLeftTooltipTest : public GUITooltip3DViewTest {
