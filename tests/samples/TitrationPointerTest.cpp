@@ -4439,6 +4439,45 @@ TEST_P(TitrationHintArrowTest, AnArrowStandsOverNothingButItsTargetAndPointsItsW
     EXPECT_EQ(OpenTask(), "TakeSalt");
 }
 
+/// Come back to the titration bench while the second bench's step is open, the arrow that leads back there stands at
+/// the view's edge, and the pointer comes to rest on each thing of the bench in turn: no label that comes up, fades or
+/// rests covers the arrow at any frame of its bounce, as none covers a thing of the bench.
+TEST_P(TitrationHintArrowTest, NoLabelAtTheBenchCoversTheArrowAtTheViewsEdge) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+    RunSeconds(2);
+    ClickTheWidgetOf(CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")));
+    RunSeconds(1.5);
+    Click("TitrationBench");
+    const auto& bench = CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("TitrationBench"));
+    ASSERT_TRUE(RunUntil([&] { return bench.IsFocused() && !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10));
+    RunSeconds(1);
+    ASSERT_FALSE(Testing::HintArrowsDrawn().empty()) << "no arrow leads back to the second bench";
+    Testing::EveryLabelAtEveryFrame watch;
+    const std::string where = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+    const Vector2 away{2, static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+    const auto benchView = Cast<Views::ViewableView>(bench.GetView());
+    int rested = 0;
+    for (const Ptr<ViewModels::Element>& thing : Testing::ThingsStandingOn(*benchView->GetGameObject())) {
+        const Vector3 middle = Kelvo::Camera::GetMain()->WorldToScreenPoint(MiddleOf(thing->GetId()));
+        if (middle.z <= 0 || middle.x < 0 || middle.y < 0 || middle.x > Kelvo::Screen::GetWidth() ||
+            middle.y > Kelvo::Screen::GetHeight()) {
+            continue;
+        }
+        ++rested;
+        watch.Watch(Format("{0}: the pointer comes to rest on the {1}", where, thing->GetId()));
+        Kelvo::InputFeed::MoveMouse(middle.XY());
+        RunSeconds(1.2);
+        Testing::CapturePicture(Format("hint-arrow-{0}-label-of-{1}", where, thing->GetId()));
+        watch.Watch(Format("{0}: the pointer leaves the {1}", where, thing->GetId()));
+        Kelvo::InputFeed::MoveMouse(away);
+        RunSeconds(0.6);
+    }
+    watch.Watch("");
+    EXPECT_GE(rested, 9);
+    EXPECT_GT(watch.Looked(), 100);
+    EXPECT_THAT(watch.Faults(), testing::IsEmpty());
+}
+
 namespace {
 
 /// The lab started in a language that it has no translation into, in windows of every shape: the notice that says so

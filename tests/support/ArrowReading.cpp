@@ -6,9 +6,11 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/events/UICamera.h"
 
+#include <limits>
 #include <set>
 
 namespace Testing {
@@ -105,6 +107,49 @@ std::vector<std::string> WhyTheArrowMisleads(const Zemra::Zarar::Components::Hin
                                 towards.x, towards.y));
     }
     return faults;
+}
+
+std::vector<ArrowDrawn> HintArrowsDrawn() {
+    std::vector<ArrowDrawn> drawn;
+    const Ptr<Kelvo::Camera> camera = Kelvo::Camera::GetMain();
+    if (!camera) {
+        return drawn;
+    }
+    const auto rectOf = [&](const std::vector<Vector3>& corners) {
+        Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Vector2 high = -low;
+        for (const Vector3 corner : corners) {
+            const Vector2 pixel = camera->WorldToScreenPoint(corner).XY();
+            low = Vector2::Min(low, pixel);
+            high = Vector2::Max(high, pixel);
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    };
+    for (const Ptr<Zemra::Zarar::Components::HintArrow>& arrow :
+         Kelvo::FindObjectsOfType<Zemra::Zarar::Components::HintArrow>()) {
+        const Ptr<Kelvo::GameObject> quad = arrow->GetArrow();
+        const Ptr<Kelvo::Renderer> renderer = quad ? quad->GetComponent<Kelvo::Renderer>() : nullptr;
+        if (renderer && renderer->IsActiveAndEnabled()) {
+            const Kelvo::Transform& transform = quad->GetTransform();
+            std::vector<Vector3> corners;
+            for (const Vector3 corner : {Vector3{-0.75f, -0.375f, 0}, Vector3{-0.75f, 0.375f, 0},
+                                         Vector3{0, -0.375f, 0}, Vector3{0, 0.375f, 0}}) {
+                corners.push_back(transform.TransformPoint(corner));
+            }
+            drawn.push_back({rectOf(corners), arrow->Target.Get()});
+        }
+        const Ptr<Kelvo::GameObject> pointer = arrow->GetPointer();
+        if (pointer && pointer->IsActiveInHierarchy()) {
+            for (const Ptr<Kelvo::Renderer>& piece : pointer->GetComponentsInChildren<Kelvo::Renderer>()) {
+                std::vector<Vector3> outline;
+                piece->AddOutline(outline);
+                if (!outline.empty()) {
+                    drawn.push_back({rectOf(outline), arrow->Target.Get()});
+                }
+            }
+        }
+    }
+    return drawn;
 }
 
 } // namespace Testing

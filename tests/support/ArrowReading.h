@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "kit/Kit.h"
+#include "platform/math/Geometry.h"
+#include "platform/scene/GameObject.h"
+
 namespace Zemra::Zarar::Components {
 class HintArrow;
 }
@@ -15,5 +19,14 @@ namespace Testing {
 /// target is behind. A pointer shown must stand where the target's middle is drawn, over nothing else. Empty where
 /// neither shows.
 std::vector<std::string> WhyTheArrowMisleads(const Zemra::Zarar::Components::HintArrow& arrow);
+
+/// A hint arrow or pointer shown now: where the main camera draws it, in pixels, and what it leads to.
+struct ArrowDrawn {
+    Kelvo::Rect Drawn;
+    Ptr<Kelvo::GameObject> Target;
+};
+/// Each hint arrow and pointer shown now: the arrow's quad as it stands in this frame of its bounce, and the pointer's
+/// pieces.
+std::vector<ArrowDrawn> HintArrowsDrawn();
 
 } // namespace Testing

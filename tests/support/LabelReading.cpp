@@ -26,6 +26,7 @@
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
 #include "platform/widgets/text/Markup.h"
+#include "support/ArrowReading.h"
 #include "support/DrawingTest.h"
 #include "support/SceneTest.h"
 #include "viewmodels/scene/containers/Container.h"
@@ -793,6 +794,7 @@ void EveryLabelAtEveryFrame::Look() {
     const std::vector<ElementDrawn> all = ElementsDrawn(outlines);
     const std::vector<Kelvo::Rect> buttons = TheOverlaysButtons();
     const std::vector<Kelvo::Rect> panels = TheOverlaysPanels();
+    const std::vector<ArrowDrawn> arrows = HintArrowsDrawn();
     // What the window system draws of the resting pointer, where it draws it: a cursor's tip around its point.
     constexpr float Cursor = 12;
     const bool isTheKeysSay = Kelvo::UICamera::GetCurrentScheme() == Kelvo::ControlScheme::Controller &&
@@ -828,6 +830,18 @@ void EveryLabelAtEveryFrame::Look() {
         if (isTheKeysSay && Overlap(label.Drawn, pointer)) {
             why.push_back("the label of " + id + " at " + label.Drawn.ToString() +
                           " lies under the resting pointer at " + pointer.Center().ToString());
+        }
+        // A guide arrow under another thing's label leads the eye to nothing, and the label reads as what it points
+        // at; its own target's label names what it points at.
+        for (const ArrowDrawn& arrow : arrows) {
+            const bool isItsTarget =
+                arrow.Target && (arrow.Target.Get() == label.Object.Get() ||
+                                 arrow.Target->GetTransform().IsChildOf(label.Object->GetTransform()) ||
+                                 label.Object->GetTransform().IsChildOf(arrow.Target->GetTransform()));
+            if (!isItsTarget && Overlap(label.Drawn, arrow.Drawn)) {
+                why.push_back("the label of " + id + " at " + label.Drawn.ToString() + " covers the guide arrow at " +
+                              arrow.Drawn.ToString());
+            }
         }
         // Two labels drawn over each other read as one, and neither names its thing.
         for (const LabelShown& other : labels) {

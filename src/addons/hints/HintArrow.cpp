@@ -377,6 +377,27 @@ bool HintArrow::IsClearAt(const EdgePlace& place, const ScreenMeasures& measures
     return true;
 }
 
+std::optional<Kelvo::Rect> HintArrow::GetDrawnAtTheEdge(const Kelvo::Camera& camera) const {
+    if (!_edgePlace || _isSnapped || !_arrowRenderer || !_arrowRenderer->IsActiveAndEnabled() || _placedDepth <= 0) {
+        return std::nullopt;
+    }
+    const ScreenMeasures measures = MeasureOnScreen(camera, _placedDepth);
+    const Kelvo::Vector2 rest = _edgePlace->Tip;
+    const Kelvo::Vector2 way = WayTowardsTheAim(camera, rest);
+    const Kelvo::Vector2 across{-way.y, way.x};
+    // From its tail at rest to its tip at the far end of its bounce, as wide as it is.
+    Kelvo::Vector2 low = rest;
+    Kelvo::Vector2 high = rest;
+    for (const float along : {-measures.Length, measures.Bounce}) {
+        for (const float side : {-measures.HalfWidth, measures.HalfWidth}) {
+            const Kelvo::Vector2 corner = rest + way * along + across * side;
+            low = Kelvo::Vector2::Min(low, corner);
+            high = Kelvo::Vector2::Max(high, corner);
+        }
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
 void HintArrow::PlaceAtTheEdge(const Kelvo::Camera& camera, float depth, float now) {
     const ScreenMeasures measures = MeasureOnScreen(camera, depth);
     if (!_edgePlace || now - _edgePlaceTime >= EdgePlaceLifetime || now < _edgePlaceTime) {

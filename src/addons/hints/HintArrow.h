@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/math/Geometry.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/Component.h"
@@ -40,6 +42,9 @@ public:
     Ptr<Kelvo::GameObject> GetPointer() const { return _pointer; }
     /// Where it points: the target's place less its offset from its bounds.
     Kelvo::Vector3 GetAimPoint() const;
+    /// Where the camera draws the arrow at the view's edge, in pixels, all the way that it bounces: none while it is
+    /// not drawn there.
+    std::optional<Kelvo::Rect> GetDrawnAtTheEdge(const Kelvo::Camera& camera) const;
 
 protected:
     void OnStart() override;

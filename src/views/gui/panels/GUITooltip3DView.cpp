@@ -397,13 +397,17 @@ void AddTheOverlaysButtons(const Kelvo::Camera& player, TooltipPlacement& placem
     }
 }
 
-/// Where the pointers of the hint arrows are drawn, piece by piece, now and once each has turned to its target: the
-/// learner is led to look there, and a label over one hides what it points at. A pointer that has just come into view
-/// turns for a few frames from the middle of the view toward its target, and a label placed meanwhile keeps off where
-/// it will rest too.
+/// Where the hint arrows and their pointers are drawn: the learner is led to look there, and a label over one hides
+/// where it leads. An arrow at the view's edge is taken all the way that it bounces, which keeps it where it is from
+/// frame to frame. A pointer is taken piece by piece, now and once it has turned to its target: one that has just come
+/// into view turns for a few frames from the middle of the view toward its target, and a label placed meanwhile keeps
+/// off where it will rest too.
 std::vector<Kelvo::Rect> HintPointersDrawn(const Kelvo::Camera& camera) {
     std::vector<Kelvo::Rect> drawn;
     for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
+        if (const std::optional<Kelvo::Rect> atTheEdge = arrow->GetDrawnAtTheEdge(camera)) {
+            drawn.push_back(*atTheEdge);
+        }
         const Ptr<Kelvo::GameObject> pointer = arrow->GetPointer();
         const Ptr<Kelvo::GameObject> holder = arrow->GetArrow();
         if (!pointer || !holder || !pointer->IsActiveInHierarchy()) {
