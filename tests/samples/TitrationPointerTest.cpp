@@ -26,6 +26,7 @@
 #include "kit/text/Text.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
@@ -42,6 +43,7 @@
 #include "platform/widgets/core/UIWidget.h"
 #include "platform/widgets/events/PointerState.h"
 #include "platform/widgets/events/UICamera.h"
+#include "platform/widgets/graphics/UIAtlas.h"
 #include "platform/widgets/graphics/UILabel.h"
 #include "platform/widgets/graphics/UISprite.h"
 #include "platform/widgets/graphics/UITexture.h"
@@ -89,6 +91,7 @@
 #include "views/gui/bindings/WexaDataContext.h"
 #include "views/gui/panels/LabelMeasureCache.h"
 #include "views/gui/widgets/GUILabelView.h"
+#include "views/player/cameras/CameraFade.h"
 #include "views/scene/base/ViewableView.h"
 #include "views/scene/containers/ContainerView.h"
 #include "views/scene/elements/ElementBindings.h"
@@ -1479,6 +1482,160 @@ TEST_P(TitrationResumedFilmSkipTest, TheFirstClickOnSkipSkipsTheFilm) {
     ClickTheWidgetOf(skip);
     EXPECT_TRUE(RunUntil([] { return !GetEngine().GetMediaCenter()->IsShowMedia(); }, 3))
         << "The first click on Skip did not skip the film";
+}
+
+namespace {
+
+/// The cards of the overlay drawn now, each with the colour of its face: what its tint makes of the middle of its
+/// picture, which the words on it are drawn over; and the colours of those words.
+struct CardDrawn {
+    std::string Name;
+    Kelvo::Rect Drawn;
+    Kelvo::Color Face;
+    std::vector<Kelvo::Color> Words;
+};
+
+/// The colours that a label's words are drawn in: its own, and each that its markup names.
+std::vector<Kelvo::Color> ColoursOfTheWords(const Kelvo::UILabel& label) {
+    const Kelvo::Color own = label.GetColor();
+    std::vector<Kelvo::Color> colours{own};
+    const std::string& text = label.GetText();
+    for (size_t open = text.find('['); open != std::string::npos; open = text.find('[', open + 1)) {
+        if (open + 7 < text.size() && text[open + 7] == ']' &&
+            std::all_of(text.begin() + static_cast<long>(open) + 1, text.begin() + static_cast<long>(open) + 7,
+                        [](char each) { return std::isxdigit(static_cast<unsigned char>(each)) != 0; })) {
+            const int value = std::stoi(text.substr(open + 1, 6), nullptr, 16);
+            colours.push_back({static_cast<float>((value >> 16) & 0xff) / 255 * own.r,
+                               static_cast<float>((value >> 8) & 0xff) / 255 * own.g,
+                               static_cast<float>(value & 0xff) / 255 * own.b, 1});
+        }
+    }
+    return colours;
+}
+
+std::vector<CardDrawn> OverlaysCardsDrawn() {
+    std::vector<CardDrawn> cards;
+    const Ptr<Kelvo::Camera> player = Kelvo::Camera::GetMain();
+    for (const Ptr<Kelvo::UISprite>& card : Kelvo::FindObjectsOfType<Kelvo::UISprite>()) {
+        const Ptr<Kelvo::UICamera> events = Kelvo::UICamera::FindCameraForLayer(card->GetGameObject().GetLayer());
+        const Ptr<Kelvo::Camera> camera = events ? events->GetCamera() : nullptr;
+        const Ptr<const Kelvo::UISpriteData> sprite = card->GetAtlasSprite();
+        const Ptr<Kelvo::UIAtlas> atlas = card->GetAtlas();
+        const auto picture = atlas ? Cast<Kelvo::Texture2D>(atlas->GetTexture()) : nullptr;
+        const Ptr<Kelvo::UIPanel> panel = card->GetPanel();
+        if (!card->IsActiveAndEnabled() || !camera || camera == player || !sprite || !picture ||
+            (panel && panel->GetFinalAlpha() < 0.999f)) {
+            continue;
+        }
+        Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Kelvo::Vector2 high = -low;
+        for (const Vector3 corner : card->GetWorldCorners()) {
+            const Vector3 pixel = camera->WorldToScreenPoint(corner);
+            low = Kelvo::Vector2::Min(low, pixel.XY());
+            high = Kelvo::Vector2::Max(high, pixel.XY());
+        }
+        const Kelvo::Color texel =
+            picture->GetPixel(sprite->X + sprite->Width / 2, picture->GetHeight() - sprite->Y - sprite->Height / 2);
+        const Kelvo::Color tint = card->GetColor();
+        // Named for the widget that it is the card of: a button's or a label's card is a child of its own.
+        const Ptr<Kelvo::Transform> parent = card->GetTransform().GetParent();
+        std::string name = card->GetGameObject().GetName();
+        if (name.starts_with('_') && parent) {
+            name = parent->GetGameObject().GetName();
+        }
+        std::vector<Kelvo::Color> words;
+        for (const Ptr<Kelvo::UILabel>& label :
+             (parent ? parent->GetGameObject() : card->GetGameObject()).GetComponentsInChildren<Kelvo::UILabel>()) {
+            const std::vector<Kelvo::Color> colours = ColoursOfTheWords(*label);
+            words.insert(words.end(), colours.begin(), colours.end());
+        }
+        cards.push_back({name, Kelvo::Rect::FromMinMax(low, high),
+                         Kelvo::Color{tint.r * texel.r, tint.g * texel.g, tint.b * texel.b, 1}, words});
+    }
+    return cards;
+}
+
+/// How much of a card's face, within its rounded edges, the picture shows otherwise than its own colour or its words
+/// drawn over it, whose edges run from that colour to theirs: the share of its pixels that stand apart from those to
+/// the eye.
+float ShareOfTheCardShowingThrough(const Kelvo::Image& picture, const CardDrawn& card) {
+    const float inset = 0.3f * std::min(card.Drawn.width, card.Drawn.height);
+    const auto from = [&](float value) { return Kelvo::Mathf::FloorToInt(value); };
+    const Kelvo::Color face = card.Face;
+    // The nearest colour that the card draws: its face, one of its words' colours, or a blend of the face and one.
+    const auto nearest = [&](const Kelvo::Color& pixel) {
+        float least = Testing::ColorDifference(pixel, face);
+        for (const Kelvo::Color& word : card.Words) {
+            const Vector3 toWord{word.r - face.r, word.g - face.g, word.b - face.b};
+            const Vector3 off{pixel.r - face.r, pixel.g - face.g, pixel.b - face.b};
+            const float along = toWord.SqrMagnitude() > 0
+                                    ? std::clamp(Vector3::Dot(off, toWord) / toWord.SqrMagnitude(), 0.0f, 1.0f)
+                                    : 0;
+            least =
+                std::min(least, Testing::ColorDifference(pixel, {face.r + toWord.x * along, face.g + toWord.y * along,
+                                                                 face.b + toWord.z * along, 1}));
+        }
+        return least;
+    };
+    int seen = 0;
+    int apart = 0;
+    for (int y = std::max(0, from(card.Drawn.y + inset));
+         y < std::min(picture.Height, from(card.Drawn.Max().y - inset)); ++y) {
+        for (int x = std::max(0, from(card.Drawn.x + inset));
+             x < std::min(picture.Width, from(card.Drawn.Max().x - inset)); ++x) {
+            ++seen;
+            apart += nearest(picture.At(x, y).ToColor()) > 3 ? 1 : 0;
+        }
+    }
+    return seen > 0 ? static_cast<float>(apart) / static_cast<float>(seen) : 0;
+}
+
+} // namespace
+
+/// The film plays under the cards that stay over it, Skip the film among them, in windows of several shapes.
+class TitrationFilmUnderCardsTest : public TitrationPointerTest, public testing::WithParamInterface<Vector2> {
+protected:
+    TitrationFilmUnderCardsTest()
+        : TitrationPointerTest(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationFilmUnderCardsTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720},
+                                         Vector2{1920, 1080}),
+                         Testing::NameOfWindowSize);
+
+/// From Skip's first frame to the film's end, every fourth frame that no fade darkens, no card lets the molecules that
+/// pass behind it show through: each looks as it would over nothing, its words white on its own colour.
+TEST_P(TitrationFilmUnderCardsTest, TheFilmDoesNotShowThroughAnyCardOverIt) {
+    ASSERT_NO_FATAL_FAILURE(SaveAsTheMissionOpens("WatchFilm"));
+    ASSERT_NO_FATAL_FAILURE(StartResumed());
+    Kelvo::InputFeed::MoveMouse({2, 2});
+    const auto& skip = CastOrThrow<ViewModels::GUI::GUIButton>(*GetEngine().GetLookup()->Find("SkipButton"));
+    ASSERT_TRUE(RunUntil([&] { return skip.IsVisibleInHierarchy(); }, 10)) << "Skip never showed";
+    std::map<std::string, float> most;
+    int looked = 0;
+    while (GetEngine().GetMediaCenter()->IsShowMedia() && looked < 1000) {
+        RunFrames(4);
+        // A fade of the view darkens the cards with all else.
+        if (!Kelvo::FindObjectsOfType<Components::CameraFade>().empty()) {
+            continue;
+        }
+        const Kelvo::Image picture = Testing::CapturePicture("");
+        for (const CardDrawn& card : OverlaysCardsDrawn()) {
+            const float share = ShareOfTheCardShowingThrough(picture, card);
+            if (share > most[card.Name] && share > 0.02f) {
+                Testing::CapturePicture(Format("film-under-{0}-{1}x{2}-{3}", card.Name, GetParam().x, GetParam().y,
+                                               Kelvo::Mathf::RoundToInt(share * 100)));
+            }
+            most[card.Name] = std::max(most[card.Name], share);
+        }
+        ++looked;
+    }
+    EXPECT_GT(looked, 50) << "the film ended early";
+    EXPECT_TRUE(most.contains("SkipButton")) << "Skip was never drawn over the film";
+    for (const auto& [name, share] : most) {
+        EXPECT_LE(share, 0.02f) << "the film shows through " << name << " over " << share * 100 << " % of it";
+    }
 }
 
 /// While the hands move the lab takes no click, and nothing under the resting pointer is drawn lit as a thing that

@@ -23,7 +23,7 @@ LANGUAGES = {"ar": "NotoSansArabic", "ja": "NotoSansCJK", "ko": "NotoSansCJK", "
 FRONT = {"shader": "Unlit/Dynamic Font Front"}
 
 WHITE = "#ffffff"
-TOOLTIP = "#111e2be8"
+TOOLTIP = "#111e2b"
 
 
 def files():
@@ -35,7 +35,8 @@ def files():
     # An open circle marks a mission that is still to do, where the tick will go.
     circle = lambda radius: [(228 + radius * cos(2 * pi * step / 64), 32 + radius * sin(2 * pi * step / 64)) for step in range(64)]
     canvas.fill([circle(26), circle(20)], WHITE)
-    # A tooltip's label tints its background as it tints its text, so the card under white letters is dark itself.
+    # A tooltip's label tints its background as it tints its text, so the card under white letters is dark itself; and
+    # opaque, as every card is, so that what moves behind it, a hand or the film's molecules, never shows through.
     canvas.rectangle(2, 66, 36, 36, TOOLTIP, 12)
 
     def sprite(name, x, y, width, height, border=0):
