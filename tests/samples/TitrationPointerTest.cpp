@@ -69,6 +69,7 @@
 #include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/base/collections/Collection.h"
+#include "viewmodels/chemistry/substances/Mixture.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
 #include "viewmodels/gui/dialogue/GUIDialogue.h"
@@ -80,6 +81,7 @@
 #include "viewmodels/progression/quests/Quest.h"
 #include "viewmodels/progression/quests/Task.h"
 #include "viewmodels/progression/quizzes/ConversationOption.h"
+#include "viewmodels/scene/containers/Container.h"
 #include "viewmodels/scene/elements/Element.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Placeholder.h"
@@ -3812,6 +3814,42 @@ TEST_P(TitrationMouseWindowTest, TheLastQuestionsGermanCardSaysWhatToDoAtEachMom
 /// At the salt bench by keys, each card that asks for salt to be added is one that Return on the beaker obeys for as
 /// long as it shows: pressed at once, while the view turns and the salt pours, while it dissolves and just after the
 /// card changes. A card that asks for what the bench no longer allows is a card that lies.
+/// By keys the oil is poured in one stroke: Return on the beaker tips the bottle in the hand well over, past 80 degrees
+/// from upright, until it is empty, as the pointer's drag to the left tips it; a bottle tipped only part way would be
+/// emptied without looking it.
+TEST_P(TitrationKeyboardWindowTest, ReturnOnTheBeakerTipsTheOilBottleOverUntilItIsEmpty) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+    RunSeconds(2);
+    ASSERT_NO_FATAL_FAILURE(Do("SaltJar"));
+    for (const char* task : {"DissolveSalt", "SaturateWater"}) {
+        ASSERT_TRUE(RunUntil([&, this] { return OpenTask() == task; }, 40)) << OpenTask();
+        RunSeconds(1);
+        ASSERT_NO_FATAL_FAILURE(Do("Brine"));
+    }
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "ReturnSalt"; }, 40)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(Do("SaltSpot"));
+    ASSERT_TRUE(RunUntil([this] { return OpenTask() == "TakeOil"; }, 40)) << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(Do("OilBottle"));
+    ASSERT_EQ(OpenTask(), "PourOil");
+    const auto& bottle = CastOrThrow<ViewModels::Container>(*GetEngine().GetLookup()->Find("OilBottle"));
+    const Ptr<Kelvo::GameObject> object = CastOrThrow<Views::ViewableView>(bottle.GetView().Get()).GetGameObject();
+    ASSERT_TRUE(object);
+    float most = 0;
+    Callback look{Testing::Owner(),
+                  [&] { most = std::max(most, Vector3::Angle(object->GetTransform().GetUp(), Vector3::Up)); }};
+    Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, look);
+    const Finally unsubscribe{[&] { Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::EndOfFrame, look); }};
+    for (int step = 0; step < 16 && Chosen() != "Brine"; ++step) {
+        Press(Kelvo::KeyCode::RightArrow);
+    }
+    ASSERT_EQ(Chosen(), "Brine");
+    most = 0;
+    Press(Kelvo::KeyCode::Return);
+    ASSERT_TRUE(RunUntil([&] { return bottle.GetMixtures()->GetTotalVolume() <= 0; }, 20)) << "the bottle is not empty";
+    RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 10);
+    EXPECT_GT(most, 80) << "the bottle was tipped no more than " << most << " degrees from upright";
+}
+
 TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt) {
     ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
