@@ -13,6 +13,7 @@
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
+#include "platform/input/KeyCode.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -256,18 +257,21 @@ protected:
     }
     /// How the learner sees the room: which way the eye looks, and where the crosshair lies.
     struct View {
+        Vector3 Eye;
         Kelvo::Quaternion Look;
         Vector3 Crosshair;
     };
     static View TheView() {
         const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = ThePlayer().GetCrosshair();
-        return {ThePlayer().GetCamera()->GetTransform().GetRotation(),
-                crosshair ? crosshair->GetScreenPosition() : Vector3::Zero};
+        const Kelvo::Transform& eye = ThePlayer().GetCamera()->GetTransform();
+        return {eye.GetPosition(), eye.GetRotation(), crosshair ? crosshair->GetScreenPosition() : Vector3::Zero};
     }
     /// The view and the crosshair have held still since `before`: the learner's drags and moves of the mouse amid a
     /// pour tilt what the hand holds, and neither turn the view away from it nor move what a click would aim at.
     static void ExpectHeldStill(const View& before, const std::string& when) {
         const View now = TheView();
+        EXPECT_LT(Vector3::Distance(before.Eye, now.Eye), 0.01f)
+            << NameOf({GetParam(), 0}) << ": the learner steps away " << when;
         EXPECT_LT(Kelvo::Quaternion::Angle(before.Look, now.Look), 0.5f)
             << NameOf({GetParam(), 0}) << ": the view turns " << when;
         EXPECT_LT(Vector2::Distance(before.Crosshair.XY(), now.Crosshair.XY()), 0.5f)
@@ -285,7 +289,7 @@ protected:
         RunSeconds(1);
         const View before = TheView();
         WanderAmidThePour();
-        ExpectHeldStill(before, "as the mouse wanders amid the pour into the " + target);
+        ExpectHeldStill(before, "as the mouse and the keys wander amid the pour into the " + target);
         PourByDraggingLeft();
         ExpectHeldStill(before, "as the learner drags to pour into the " + target);
         if (!IsWalking()) {
@@ -296,8 +300,18 @@ protected:
             << "a plain click does not end the pour";
     }
     /// Moves the mouse amid a pour as a learner's hand wanders before it drags: each way by as far as the window lets
-    /// it, the button up, and then drags that tilt the vessel back, to the right and up, which pour nothing.
+    /// it, the button up, and then drags that tilt the vessel back, to the right and up, which pour nothing. Walking,
+    /// the learner also presses each of the keys that walk.
     void WanderAmidThePour() {
+        if (IsWalking()) {
+            for (const Kelvo::KeyCode key : {Kelvo::KeyCode::W, Kelvo::KeyCode::S, Kelvo::KeyCode::A, Kelvo::KeyCode::D,
+                                             Kelvo::KeyCode::UpArrow, Kelvo::KeyCode::LeftArrow}) {
+                HoldOnKeyboard(key, true);
+                RunSeconds(0.3);
+                HoldOnKeyboard(key, false);
+                RunFrames(2);
+            }
+        }
         const Vector2 size = GetParam().Size;
         for (const Vector2 way : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}, Vector2{1, 1},
                                   Vector2{-1, -1}, Vector2{1, -1}, Vector2{-1, 1}}) {

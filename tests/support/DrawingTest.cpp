@@ -133,16 +133,34 @@ void DrawingTest::EraseOnKeyboard(int count) {
     }
 }
 
+namespace {
+
+SDL_Keycode SdlKeyOf(KeyCode key) {
+    static const std::map<KeyCode, SDL_Keycode> keys{{KeyCode::LeftArrow, SDLK_LEFT},
+                                                     {KeyCode::RightArrow, SDLK_RIGHT},
+                                                     {KeyCode::UpArrow, SDLK_UP},
+                                                     {KeyCode::DownArrow, SDLK_DOWN},
+                                                     {KeyCode::Return, SDLK_RETURN},
+                                                     {KeyCode::Tab, SDLK_TAB},
+                                                     {KeyCode::Space, SDLK_SPACE},
+                                                     {KeyCode::Backspace, SDLK_BACKSPACE},
+                                                     {KeyCode::F11, SDLK_F11},
+                                                     {KeyCode::W, SDLK_w},
+                                                     {KeyCode::A, SDLK_a},
+                                                     {KeyCode::S, SDLK_s},
+                                                     {KeyCode::D, SDLK_d}};
+    return keys.at(key);
+}
+
+} // namespace
+
 void DrawingTest::PressOnKeyboard(KeyCode key) {
-    static const std::map<KeyCode, SDL_Keycode> keys{
-        {KeyCode::LeftArrow, SDLK_LEFT}, {KeyCode::RightArrow, SDLK_RIGHT},    {KeyCode::UpArrow, SDLK_UP},
-        {KeyCode::DownArrow, SDLK_DOWN}, {KeyCode::Return, SDLK_RETURN},       {KeyCode::Tab, SDLK_TAB},
-        {KeyCode::Space, SDLK_SPACE},    {KeyCode::Backspace, SDLK_BACKSPACE}, {KeyCode::F11, SDLK_F11}};
-    const SDL_Keycode sym = keys.at(key);
-    PushKey(sym, true);
-    _window->PumpEvents();
-    RunFrames(1);
-    PushKey(sym, false);
+    HoldOnKeyboard(key, true);
+    HoldOnKeyboard(key, false);
+}
+
+void DrawingTest::HoldOnKeyboard(KeyCode key, bool isPressed) {
+    PushKey(SdlKeyOf(key), isPressed);
     _window->PumpEvents();
     RunFrames(1);
 }

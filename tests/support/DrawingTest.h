@@ -63,6 +63,8 @@ protected:
     /// and Backspace) or F11, which freezes the lab and goes on with it, as the window hears it: down in one frame, up
     /// in the next.
     void PressOnKeyboard(Kelvo::KeyCode key);
+    /// Holds down or lets go of one of those keys, or of W, A, S or D, which walk, as the window hears it.
+    void HoldOnKeyboard(Kelvo::KeyCode key, bool isPressed);
     /// Moves the desktop's pointer to a point of the window, in points from its top left as the window system counts
     /// them, as the window hears it.
     void PointOnDesktop(Kelvo::Vector2 point);

@@ -32,6 +32,7 @@
 #include "views/player/settings/CameraSettings.h"
 #include "views/player/settings/NavigationSettings.h"
 #include "views/player/vr/IOVRCameraRig.h"
+#include "views/player/vr/PlayerControllers.h"
 #include "views/scene/elements/ElementExaminer.h"
 #include "views/scene/elements/ElementView.h"
 #include "views/scene/player/HandView.h"
@@ -661,9 +662,14 @@ void PlayerView::OnPouringModeChanged() {
         _eventCamera->SetEnabled(!isPouring);
     }
     // Amid a pour a drag tilts the held vessel: with a crosshair that follows the mouse, the same drag would also
-    // carry the crosshair to the screen's edge and turn the view away from the pour.
+    // carry the crosshair to the screen's edge and turn the view away from the pour. Nor does the learner walk away
+    // from it, with the hand left over the vessel poured into.
     if (const Ptr<Dependencies::OVR::Scripts::Crosshair> crosshair = GetCrosshair()) {
         crosshair->HoldStill(isPouring);
+    }
+    if (const Ptr<OVRPlayerController> walker =
+            GetGameObject() ? GetGameObject()->GetComponent<OVRPlayerController>() : nullptr) {
+        walker->SetEnabled(!isPouring);
     }
 }
 
