@@ -1231,6 +1231,19 @@ protected:
                            InputNow(),     isLeftAlone, EventCameraMessages::Heard()};
     }
 
+    /// What a lab that the soak resumed and compares says as it opens, while it has taken no step of its own: the lab
+    /// as its save holds it, or as it came to be where the lab that went on had gone on, and the save; how the two
+    /// are compared; and why the lab was saved. A save that the lab takes itself then says the same.
+    struct Opening {
+        std::string Arrived;
+        std::string Alone;
+        Since Since = Since::Opening;
+        std::string Saved;
+        std::string Why;
+    };
+    std::optional<Opening> _opening;
+    std::optional<Opening> _openingToCome;
+
     /// Which of the two labs of a comparison of the soak's own plays, while it plays them: the lab that went on after
     /// the save, or the lab resumed from it while it plays in step with the lab that went on.
     enum class ComparedLab { None, WentOn, ResumedInStep };
@@ -1312,7 +1325,17 @@ protected:
         }
         _lastOwnSerial = kept->Serial;
         ++_ownSavesAmidComparisons;
-        if (_comparedLab == ComparedLab::WentOn) {
+        if (_comparedLab == ComparedLab::None && _opening && _labSteps == 0) {
+            ++_ownSavesAtOpening;
+            const auto& [arrived, alone, since, saved, why] = *_opening;
+            const std::string difference = DifferenceOf(arrived, kept->Contents, alone, since, saved);
+            EXPECT_EQ(difference, "") << "A lab resumed from a save made " << why
+                                      << " saved itself before its first step otherwise than that save says."
+                                      << Trail();
+            if (!difference.empty()) {
+                KeepCompared({{"saved", saved}, {"arrived", arrived}, {"resumed-own", kept->Contents}});
+            }
+        } else if (_comparedLab == ComparedLab::WentOn) {
             const bool hasInputActed = HasInputActedSince(_messagesAtTheLastSave);
             OwnSaveAmid own{.Contents = kept->Contents, .Steps = _labSteps - _comparedFrom};
             own.IsResumed = !GetEngine().GetPouringManager()->IsPouringModeActive() && !_wasPouringAtTheLastSave &&
@@ -1501,6 +1524,7 @@ protected:
         }
         _isOpen = true;
         _options.IsResume = isResume;
+        _opening = std::exchange(_openingToCome, std::nullopt);
         PrepareProcess();
         Kelvo::Screen::SetSize(_windowShape.first, _windowShape.second);
         ASSERT_EQ(FrameLength, static_cast<double>(Kelvo::Time::GetFixedDeltaTime())) << "A frame is not one step long";
@@ -2111,6 +2135,10 @@ protected:
                           const std::string& why, const std::vector<Moment>& inStep = {},
                           std::optional<int64_t> stepsToArrive = std::nullopt) {
         WriteCheckpoint(saved);
+        _openingToCome = Opening{
+            arrival.Saved, alone,
+            arrival.StepsToTakeUp > 0 ? Since::InStep : (arrival.Saved == saved ? Since::Opening : Since::Arrival),
+            saved, why};
         _wasLastInStep = false;
         const std::size_t errorsBefore = _errors.size();
         Open(true, true);
@@ -2824,7 +2852,7 @@ protected:
         _ownSaves = _ownSavesCompared = _ownSavesInStep = _ownSavesWithin = _ownSavesAsTheViewMoved = 0;
         _ownSavesAmidAPour = 0;
         _ownSavesAmidComparisons = _ownSavesAmidCompared = _ownSavesAmidInStep = 0;
-        _ownSavesAmidPaired = _ownSavesAmidUnpaired = 0;
+        _ownSavesAmidPaired = _ownSavesAmidUnpaired = _ownSavesAtOpening = 0;
         _ownSavesOfTheLabThatWentOn.clear();
         _ownSavesToResume.clear();
         _wasLastInStep = false;
@@ -2918,6 +2946,8 @@ protected:
     int _ownSavesAmidInStep = 0;
     int _ownSavesAmidPaired = 0;
     int _ownSavesAmidUnpaired = 0;
+    /// The saves that a resumed lab took itself before its first step, compared with the save it was resumed from.
+    int _ownSavesAtOpening = 0;
 };
 
 /// Seed 2027 at event 80,239 of 400,000: a reaction in the flask, resumed and played on, split off the same mixture as
@@ -3339,7 +3369,8 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
               << " (" << _ownSavesAmidCompared << " resumed and compared, " << _ownSavesAmidInStep
               << " in step with the lab that went on alone; " << _ownSavesAmidPaired
               << " taken by a resumed lab in step and compared with the same save of the lab that went on, "
-              << _ownSavesAmidUnpaired << " where that lab's was not seen);";
+              << _ownSavesAmidUnpaired << " where that lab's was not seen; " << _ownSavesAtOpening
+              << " taken by a resumed lab before its first step and compared with the save it was resumed from);";
     std::cout << " quits amid";
     for (const char* running :
          {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
