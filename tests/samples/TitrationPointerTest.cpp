@@ -1866,6 +1866,57 @@ TEST_F(TitrationPointerTest, TheTabThatTheCardNamesStandsOutUntilItIsClicked) {
     EXPECT_EQ(amberAround("TheoryTab"), 0) << "the Theory tab stands out once it is used";
 }
 
+/// Over the flask the beaker pours while the learner drags, pauses, drags the other way, holds the button still after a
+/// drag, lets go and waits, before and after the beaker is empty: none of it ends the pour, which lasts until a plain
+/// click, a press let go where it began, as the card says; then the hand takes the beaker away.
+TEST_P(TitrationPointerSizeTest, ThePourLastsThroughEveryDragAndPauseUntilAPlainClick) {
+    ASSERT_NO_FATAL_FAILURE(PourTheBeakerIntoTheFlask());
+    const auto& pouring = *GetEngine().GetPouringManager();
+    ASSERT_TRUE(RunUntil([&] { return pouring.IsPouringModeActive(); }, 5));
+    const Vector2 middle{static_cast<float>(Kelvo::Screen::GetWidth()) / 2,
+                         static_cast<float>(Kelvo::Screen::GetHeight()) / 2};
+    const auto drag = [&](Vector2 by, double heldStill) {
+        Kelvo::InputFeed::MoveMouse(middle);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= 10; ++step) {
+            Kelvo::InputFeed::MoveMouse(middle + by * (static_cast<float>(step) / 10));
+            RunSeconds(0.05);
+        }
+        RunSeconds(heldStill);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.5);
+    };
+    struct Gesture {
+        const char* Name;
+        std::function<void()> Do;
+    };
+    const std::vector<Gesture> gestures{
+        {"a drag to the left", [&] { drag({-300, 0}, 0); }},
+        {"a drag to the left held still before letting go", [&] { drag({-250, 0}, 1.5); }},
+        {"a drag back to the right", [&] { drag({200, 0}, 0); }},
+        {"a wait", [] { RunSeconds(3); }},
+        {"a drag up and down", [&] { drag({0, 150}, 0.2); }},
+        {"a drag to the left until the beaker is empty",
+         [&] {
+             for (int again = 0; again < 6; ++again) {
+                 drag({-300, 0}, 0);
+             }
+         }},
+        {"a wait once it is empty", [] { RunSeconds(3); }},
+        {"a drag over the empty beaker", [&] { drag({-200, 0}, 0); }}};
+    for (const Gesture& gesture : gestures) {
+        gesture.Do();
+        EXPECT_TRUE(pouring.IsPouringModeActive()) << gesture.Name << " ended the pour";
+        if (!pouring.IsPouringModeActive()) {
+            return;
+        }
+    }
+    EXPECT_EQ(OpenTask(), "ReturnBeaker");
+    Click("BeakerSpot");
+    EXPECT_TRUE(RunUntil([&] { return !pouring.IsPouringModeActive(); }, 5)) << "a plain click did not end the pour";
+}
+
 /// Come to the bench, the learner rests the pointer on each thing there: each label is read as its thing's, in every
 /// shape of window.
 TEST_P(TitrationPointerSizeTest, EachLabelOnTheBenchIsReadAsItsThings) {
