@@ -136,6 +136,13 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(
                     Testing::SteerTheDrawnCrosshairOnto(aim, *crosshair->GetCrosshairObject(), draw, moveBy));
             }
+            // Over the room, the tablet's page, the flat GUI and the film alike, the click goes where it is drawn.
+            const std::optional<Vector2> seen =
+                Testing::WhereTheCrosshairIsDrawn(*crosshair->GetCrosshairObject(), draw);
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_LT(Vector2::Distance(*seen, crosshair->GetScreenPosition().XY()), 1.5f)
+                << NameOf({GetParam(), 0}) << ": the crosshair is drawn at " << seen->x << ", " << seen->y
+                << " and clicks at " << crosshair->GetScreenPosition().x << ", " << crosshair->GetScreenPosition().y;
         } else {
             const Vector2 pixel = target();
             const float top = static_cast<float>(Kelvo::Screen::GetHeight()) - 1;
@@ -291,6 +298,7 @@ protected:
         WanderAmidThePour();
         ExpectHeldStill(before, "as the mouse and the keys wander amid the pour into the " + target);
         PourByDraggingLeft();
+        Testing::CapturePicture(Format("titration-{0}-poured-into-{1}", NameOf({GetParam(), 0}), target));
         ExpectHeldStill(before, "as the learner drags to pour into the " + target);
         if (!IsWalking()) {
             ASSERT_NO_FATAL_FAILURE(AimAt([&place] { return Testing::PixelWhereDrawn(place); }));
