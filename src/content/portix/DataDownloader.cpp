@@ -329,13 +329,13 @@ Task<> DataDownloader::Fetch(std::string engineXmlName, std::optional<int> lastA
             !self->HasCompleteDownload(engineXmlName)) {
             self->DeleteSimulationDirectory(*context);
         }
-        if (isReported) {
+        // However the transfer ended, a cancelled download is no error of its own: the learner asked for it.
+        if (isReported && (token.IsCancellationRequested() || IsCancellation(failure))) {
+            DebugHelper::Log(LogCategory::General, Format("{0}{1}", CancelledDownloadLog, engineXmlName));
+        } else if (isReported) {
             DebugHelper::LogError(LogCategory::General, "DataDownloader encountered an error while trying to download",
                                   failure);
-            // However the transfer ended, a cancelled download is no error of its own.
-            if (!token.IsCancellationRequested()) {
-                self->RaiseError(engineXmlName, failure);
-            }
+            self->RaiseError(engineXmlName, failure);
         }
         std::rethrow_exception(failure);
     }

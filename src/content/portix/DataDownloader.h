@@ -48,6 +48,9 @@ public:
     using SetupModel = Settings::SetupModel;
     using CheckCallback = std::function<void(bool isNewContentNeeded, bool isUpdate, const std::string& code)>;
 
+    /// What the log says of a download that the learner cancelled, before the engine document's name.
+    static constexpr const char* CancelledDownloadLog = "The download was cancelled: ";
+
     struct CheckResult {
         VersionStatus Status;
         Ref<SetupModel> Downloaded;

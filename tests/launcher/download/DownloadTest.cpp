@@ -194,8 +194,9 @@ TEST_F(DownloadTest, ASecondDownloadWithNothingToFetchKeepsTheBaselineAsDownload
     EXPECT_THAT(File::ReadAllText(Folder() + "SavedSettings.xml"), HasSubstr(Api.ContentUrl(Lab)));
 }
 
-TEST_F(DownloadTest, ACancelledDownloadReportsZeroThenCancelledThenTheDeletedFolder) {
-    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
+/// A cancel is what the learner asked for: it is logged as such, and no error is, where every cancel was logged as an
+/// error of the download.
+TEST_F(DownloadTest, ACancelledDownloadReportsZeroThenCancelledThenTheDeletedFolderAndNoError) {
     Check();
     Server.On("/content/abc/Simulations.obb", {{.Body = "not yet", .IsHeld = true}});
     std::vector<std::string> events;
@@ -213,6 +214,7 @@ TEST_F(DownloadTest, ACancelledDownloadReportsZeroThenCancelledThenTheDeletedFol
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !events.empty() && events.back() == "deleted"; }));
     EXPECT_THAT(events, ElementsAre("progress 0", "cancelled", "deleted"));
     EXPECT_FALSE(File::Exists(Folder() + "Settings.xml"));
+    EXPECT_TRUE(Log.Contains(DataDownloader::CancelledDownloadLog + Lab.EngineXml));
 }
 
 TEST_F(DownloadTest, AFailedDownloadRaisesItsErrorOnceAndLeavesNoFolder) {
@@ -546,8 +548,12 @@ protected:
 /// its autosave with it, and a later update then brings the second edition whole, where a cancelled update once
 /// deleted the lab that played.
 TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStillComes) {
-    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const UpdateStop stop = GetParam();
+    // A cancel is no error of the download's; a failure is.
+    const bool isCancelled = stop.FailureStatus == 0 && !stop.FillsTheDisk;
+    if (!isCancelled) {
+        Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    }
     Arrange(stop);
     const std::size_t asked = stop.Path.empty() ? 0 : Server.RequestsTo(stop.Path).size();
     int deleted = 0;
@@ -585,6 +591,7 @@ TEST_P(UpdateTest, AnUpdateThatStopsAtAnyStepLeavesTheLabAsItWasAndALaterOneStil
     }
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return update.IsCompleted(); }));
     EXPECT_FALSE(update.IsCompletedSuccessfully());
+    EXPECT_EQ(Log.Contains(DataDownloader::CancelledDownloadLog + Lab.EngineXml), isCancelled);
     RunFrames(3);
     EXPECT_EQ(Snapshot(Folder()), Before);
     EXPECT_EQ(deleted, 0);
@@ -975,8 +982,9 @@ class DownloadEndTest : public TemporaryFolderTest, public testing::WithParamInt
 
 TEST_P(DownloadEndTest, NoWayADownloadEndsLeavesItsTemporaryFolder) {
     const EngineDocumentEnd end = GetParam();
-    // A program that ends tells nothing more of it.
-    if (end != EngineDocumentEnd::TheProgramExits && end != EngineDocumentEnd::TheProgramIsKilled) {
+    // A program that ends tells nothing more of it, and a cancel is no error.
+    if (end != EngineDocumentEnd::TheProgramExits && end != EngineDocumentEnd::TheProgramIsKilled &&
+        end != EngineDocumentEnd::TheDownloadIsCancelled) {
         Testing::ExpectLogged("DataDownloader encountered an error");
     }
     EXPECT_EQ(Check(), (CheckAnswer{true, false, "abc"}));

@@ -1,3 +1,4 @@
+#include "content/portix/DataDownloader.h"
 #include "core/IoCContainer.h"
 #include "engine/startup/BootstrapData.h"
 #include "engine/startup/GameEngineReloader.h"
@@ -3067,7 +3068,6 @@ INSTANTIATE_TEST_SUITE_P(Orders, LauncherSecondTryTest,
 /// that finds the first try waiting for a reply says, where one that finds it in the middle of a transfer says another.
 TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecondTryBrought) {
     const bool isFirstTryHeld = GetParam().IsFirstTryHeld;
-    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
     Api.AddSimulation(abc);
     ASSERT_TRUE(OpenTheDownloadPage());
@@ -3089,10 +3089,10 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
                                              : std::vector{prompt, held});
     const std::size_t checked = Server.RequestsTo(path).size();
     const auto asked = [&] { return Server.RequestsTo(path).size() - checked; };
-    // The cancelled try ends as cancelled at whichever step the cancel finds it: one waiting for a reply says that the
-    // operation was, one in the middle of a transfer that the task was.
+    // The cancelled try ends as cancelled at whichever step the cancel finds it, waiting for a reply or in the middle
+    // of a transfer, and says so.
     const auto isCancelLogged = [&] {
-        return Log.Contains("DataDownloader encountered an error while trying to download OperationCanceledException");
+        return Log.Contains(Zemra::Zarar::Components::Portix::DataDownloader::CancelledDownloadLog);
     };
     // What the lab's page logged and what the server was asked, in their orders, for a failure to tell.
     const auto told = [&] {
@@ -3250,7 +3250,7 @@ protected:
 
     std::ptrdiff_t TriesEnded() const {
         return std::ranges::count_if(Log.Messages(), [](const std::string& line) {
-            return line.starts_with("DataDownloader encountered an error while trying to download");
+            return line.starts_with(Zemra::Zarar::Components::Portix::DataDownloader::CancelledDownloadLog);
         });
     }
 
@@ -3285,7 +3285,6 @@ TEST_P(LauncherDownloadOrderTest, NoOrderOfCancelSecondTryAndEndLeavesAPageStuck
     using Order = DownloadOrder;
     const Order& order = GetParam();
     const bool isUpdate = order.What == Order::Kind::Update;
-    Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
     const Testing::WebApiStandIn::Lab abc = LabOfManyFiles();
     Api.AddSimulation(Testing::WebApiStandIn::SmallLab("DEF"));
     std::string playable;

@@ -1,3 +1,4 @@
+#include "content/portix/DataDownloader.h"
 #include "core/IoCContainer.h"
 #include "engine/startup/BootstrapData.h"
 #include "foundation/scheduling/ICoroutineManager.h"
@@ -201,7 +202,6 @@ TEST_F(AutomaticFlowTest, ARecordWhoseEngineDocumentNamesNoFolderEndsInAnErrorAn
 }
 
 TEST_F(AutomaticFlowTest, AnotherSimulationWaitsUntilTheCancelledDownloadHasDeletedItsFolder) {
-    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
     Server.On("/content/abc/Simulations.obb", {{.Body = "not yet", .IsHeld = true}});
     Send("Zarar.Simulation.Start", Lab.Id);
@@ -224,7 +224,6 @@ TEST_F(AutomaticFlowTest, AnotherSimulationWaitsUntilTheCancelledDownloadHasDele
 /// An update that is cancelled leaves the lab's folder where it was, so the next simulation goes ahead once the update
 /// is cancelled, where it once waited for good for a folder that an update no longer deletes.
 TEST_F(AutomaticFlowTest, AnotherSimulationGoesAheadWhenACancelledUpdateKeepsItsLab) {
-    Testing::ExpectLogged("DataDownloader encountered an error while trying to download OperationCanceledException");
     ASSERT_TRUE(Testing::AwaitNetwork([&] { return !Plugin->Sent.empty(); }));
     // The lab was downloaded from where its content lay before.
     File::Write(Folder() + "SavedSettings.xml",
@@ -243,7 +242,9 @@ TEST_F(AutomaticFlowTest, AnotherSimulationGoesAheadWhenACancelledUpdateKeepsIts
     EXPECT_TRUE(File::Exists(Folder() + "SavedSettings.xml"));
     EXPECT_TRUE(File::Exists(Folder() + "autosave.xml"));
     Server.Release();
-    EXPECT_TRUE(Testing::AwaitNetwork([&] { return Log.Contains("OperationCanceledException"); }));
+    EXPECT_TRUE(Testing::AwaitNetwork([&] {
+        return Log.Contains(Zemra::Zarar::Components::Portix::DataDownloader::CancelledDownloadLog + Lab.EngineXml);
+    }));
     EXPECT_FALSE(std::filesystem::exists(Kelvo::Application::GetPersistentDataPath() + "/Simulations/Downloads/abc"));
     TakeErrors();
 }
