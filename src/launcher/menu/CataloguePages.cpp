@@ -447,7 +447,9 @@ void SimulationsViewController::ActivateSimulationPage() {
         }
         const auto entry =
             std::ranges::find(NameToTextureDictionary, card->Label, &std::pair<std::string, TextureList>::first);
-        if (entry != NameToTextureDictionary.end() && !entry->second.empty() && entry->second.front()) {
+        // The pictures that a simulation's start took away with it are shown no more: the store has made them anew.
+        if (entry != NameToTextureDictionary.end() && !entry->second.empty() && entry->second.front() &&
+            !entry->second.front()->IsDestroyed()) {
             card->UpdateTexture(entry->second.front().Get());
         } else if (const TextureList stored = MenuStore::GetTextures(card->Label); !stored.empty()) {
             card->UpdateTexture(stored.front().Get());

@@ -3457,6 +3457,41 @@ TEST_F(LauncherRoadTest, ACardKeepsItsPictureWhenTheLearnerComesBackFromTheLabsP
     EXPECT_EQ(Server.RequestsTo("/content/abc/screenshots/0.png").size(), 1);
 }
 
+/// Back from a lab, the list of labs shows a picture on every card, its screenshot where that came and the default
+/// thumbnail where the server keeps it silent: the cards showed the pictures that the lab's start had taken away with
+/// it, blank, and behind a silent server no screenshot came to take their place.
+TEST_F(LauncherRoadTest, BackFromALabEveryCardShowsItsPictureOrTheDefaultOneWhateverThePicturesServerDoes) {
+    Api.AddSimulation(WithScreenshots(Testing::WebApiStandIn::SmallLab("ABC")));
+    Api.AddSimulation(WithScreenshots(Testing::WebApiStandIn::SmallLab("XYZ")));
+    // XYZ's pictures never come.
+    for (const char* picture : {"/content/xyz/screenshots/0.png", "/content/xyz/screenshots/1.png"}) {
+        Server.On(picture, {{.Body = "never", .IsHeld = true}});
+    }
+    ASSERT_TRUE(OpenCategory("Chemistry"));
+    const auto shown = [&](std::string_view lab) {
+        return CardNamed(*Controller->simulations, lab).itemPicture->GetMainTexture();
+    };
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return IsScreenshot(shown("ABC")); }));
+    ASSERT_TRUE(DownloadOnItsPage("ABC"));
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(AwaitMainButton("START")) << visit;
+        ASSERT_TRUE(StartsTheLab()) << visit;
+        LeaveTheLab();
+        ASSERT_TRUE(AwaitMainButton("START")) << visit;
+        ClickOn(Controller->description->backButton->GetGameObject());
+        RunFrames(3);
+        ASSERT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf()) << visit;
+        (void)Testing::CapturePicture("road-cards-back-from-the-lab");
+        const Ptr<Kelvo::Texture> abc = shown("ABC");
+        const Ptr<Kelvo::Texture> xyz = shown("XYZ");
+        EXPECT_TRUE(abc && !abc->IsDestroyed() && IsScreenshot(abc)) << visit << ": ABC's card";
+        EXPECT_TRUE(xyz && !xyz->IsDestroyed() && xyz == DataController::Instance().defaultThumbnailTexture)
+            << visit << ": XYZ's card";
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    }
+    Server.Release();
+}
+
 namespace {
 
 /// The menu on screens of other shapes than the one it was laid out on: a laptop's 16:10, an old monitor's 4:3, and
