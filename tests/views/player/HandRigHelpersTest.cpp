@@ -179,6 +179,110 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
     }
 }
 
+namespace {
+
+/// How much of the picture the held thing fills, as the eye sees the whole of its outline with the hand at `position`:
+/// the least and the most of each of x, y and the depth in front of the eye.
+struct Seen {
+    Kelvo::Vector3 Low;
+    Kelvo::Vector3 High;
+};
+
+Seen SeenAt(const Kelvo::Camera& eye, Kelvo::Transform& hand, const GameObject& held, Kelvo::Vector3 position,
+            Kelvo::Quaternion rotation) {
+    const Kelvo::Vector3 was = hand.GetLocalPosition();
+    const Kelvo::Quaternion turned = hand.GetLocalRotation();
+    hand.SetLocalPosition(position);
+    hand.SetLocalRotation(rotation);
+    std::vector<Kelvo::Vector3> outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : held.GetComponentsInChildren<Kelvo::Renderer>()) {
+        renderer->AddOutline(outline);
+    }
+    Seen seen{Kelvo::Vector3::One * std::numeric_limits<float>::max(),
+              Kelvo::Vector3::One * std::numeric_limits<float>::lowest()};
+    for (const Kelvo::Vector3 point : outline) {
+        const Kelvo::Vector3 viewport = eye.WorldToViewportPoint(point);
+        seen.Low = Kelvo::Vector3::Min(seen.Low, viewport);
+        seen.High = Kelvo::Vector3::Max(seen.High, viewport);
+    }
+    hand.SetLocalPosition(was);
+    hand.SetLocalRotation(turned);
+    return seen;
+}
+
+} // namespace
+
+/// Where a hand rests to show what it holds, at its rest before the eye or at a placement in the room, with the view
+/// turned any way from it and the window of any shape: a rest moved from the one asked for counts only where the held
+/// thing lies whole before the eye, beyond what it cuts off near it, and inside the picture, so that a hand whose view
+/// turned away from its placement rests at the placement and never runs off far across the room.
+TEST_F(HandRigHelpersTest, ARestMovedToShowWhatTheHandHoldsShowsItInTheViewTurnedAnyWay) {
+    namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
+    using Kelvo::Quaternion;
+    using Kelvo::Vector3;
+    Kelvo::RegisterRenderTypes();
+    auto& eye = GameObject::Create("Eye").AddComponent<Kelvo::Camera>();
+    eye.FieldOfView = 50;
+    eye.FramedAspect = 5.0f / 4;
+    // As the labs' eyes see: what is nearer than this is cut off.
+    eye.NearClipPlane = 0.05f;
+    Kelvo::Transform& root = GameObject::Create("HandsRoot").GetTransform();
+    GameObject& hand = GameObject::Create("Hand");
+    hand.GetTransform().SetParent(root, false);
+    GameObject& held = GameObject::Create("Held");
+    held.GetTransform().SetParent(hand.GetTransform(), false);
+    GameObject& part = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
+    part.GetTransform().SetParent(held.GetTransform(), false);
+    // Things that a learner holds: a pipette as long as a forearm, a jug, a flask and a narrow bottle.
+    const Vector3 shapes[] = {
+        {0.02f, 0.25f, 0.02f}, {0.13f, 0.09f, 0.13f}, {0.09f, 0.06f, 0.09f}, {0.05f, 0.1f, 0.05f}};
+    // Windows that learners have, as width over height: 4:3, 5:4, 16:10, 16:9, one held upright and a wide one.
+    const float aspects[] = {4.0f / 3, 5.0f / 4, 16.0f / 10, 16.0f / 9, 9.0f / 16, 21.0f / 9};
+    std::mt19937 random(57);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const auto between = [&](float low, float high) { return low + (high - low) * unit(random); };
+    int moved = 0;
+    int failed = 0;
+    for (int test = 0; test < 9000; ++test) {
+        const Vector3 shape = shapes[random() % std::size(shapes)];
+        part.GetTransform().SetLocalScale(shape);
+        part.GetTransform().SetLocalPosition({0, shape.y * between(-0.5f, 1.5f), 0});
+        held.GetTransform().SetLocalEulerAngles({between(-40, 40), between(-90, 90), between(-60, 60)});
+        eye.SetAspect(aspects[random() % std::size(aspects)]);
+        // The eye at a standing learner's height, the hands hung below it and turned up towards it, as the player
+        // holds them.
+        eye.GetTransform().SetPosition({0, 1.6f, 0});
+        eye.GetTransform().SetEulerAngles({between(-50, 50), between(-180, 180), 0});
+        root.SetPosition(eye.GetTransform().TransformPoint({0, -0.35f, 0.51f}));
+        root.SetRotation(eye.GetTransform().GetRotation() * Quaternion::Euler(-20, 0, 0));
+        // At rest before the eye, or at a placement on a bench before where the view stood at first.
+        const bool isAtAPlacement = random() % 3 != 0;
+        const Quaternion placementTurn = Quaternion::Euler(between(-30, 30), between(-60, 60), 0);
+        const Vector3 placement{between(-0.4f, 0.4f), between(0.9f, 1.3f), between(0.4f, 0.9f)};
+        const Vector3 rest = isAtAPlacement ? root.InverseTransformPoint(placement) : Vector3{0.29f, 0.135f, 0.15f};
+        const Quaternion turn = isAtAPlacement ? root.GetRotation().Inverse() * placementTurn : Quaternion::Identity;
+        hand.GetTransform().SetLocalPosition(rest + Vector3{between(-1, 1), between(-1, 1), between(-1, 1)} * 0.2f);
+        const Vector3 found = HeldInView::RestPositionShowing(eye, hand.GetTransform(), held, rest, turn);
+        if (found == rest) {
+            continue;
+        }
+        ++moved;
+        const Seen seen = SeenAt(eye, hand.GetTransform(), held, found, turn);
+        constexpr float Edge = 0.005f;
+        const bool isShown = seen.Low.z > eye.NearClipPlane && seen.Low.x >= -Edge && seen.High.x <= 1 + Edge &&
+                             seen.High.y <= 1 + Edge && seen.High.y > 0;
+        if (!isShown && ++failed <= 5) {
+            ADD_FAILURE() << "case " << test << ": the hand moved " << Vector3::Distance(found, rest)
+                          << " from its rest " << (isAtAPlacement ? "at a placement" : "before the eye") << " to "
+                          << found.ToString() << ", where the held thing spans the picture from " << seen.Low.ToString()
+                          << " to " << seen.High.ToString();
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << moved << " rests moved";
+    // The table holds rests that are moved, not only those left where they were asked for.
+    EXPECT_GT(moved, 1000);
+}
+
 TEST_F(HandRigHelpersTest, AMissingGripIsReportedOnceAndReplacedByADummy) {
     GameObject& flask = GameObject::Create("Flask");
     EXPECT_EQ(&Grips::TryGetObjectGrip(flask), &flask);

@@ -86,6 +86,16 @@ Kelvo::Vector2 ShortfallOf(const std::vector<Vector3>& viewport) {
     return move;
 }
 
+/// Whether what lies at the points is seen whole from side to side and below the picture's upper edge, all of it beyond
+/// what the eye cuts off before it, with some of it above the lower edge.
+bool IsInThePicture(const std::vector<Vector3>& viewport, float nearest) {
+    return std::ranges::all_of(viewport,
+                               [nearest](Vector3 point) {
+                                   return point.z > nearest && point.x >= 0 && point.x <= 1 && point.y <= 1;
+                               }) &&
+           std::ranges::any_of(viewport, [](Vector3 point) { return point.y > 0; });
+}
+
 /// The rest position for what the renderers shown of the held object draw.
 Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                         std::span<const Ptr<Kelvo::Renderer>> shown, Vector3 restPosition,
@@ -99,13 +109,18 @@ Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
     const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
     std::vector<Vector3> viewport(corners.size());
     const Vector3 middle = MiddleInHand(hand, shown);
-    Vector3 position = restPosition;
-    for (int step = 0; step < Steps; ++step) {
+    const auto project = [&](Vector3 position) {
         const Kelvo::Matrix4x4 pose =
             parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, restRotation, hand.GetLocalScale());
         for (std::size_t index = 0; index < corners.size(); ++index) {
             viewport[index] = toViewport(pose.MultiplyPoint3x4(corners[index]));
         }
+        return pose;
+    };
+    Vector3 position = restPosition;
+    bool isMoved = false;
+    for (int step = 0; step < Steps; ++step) {
+        const Kelvo::Matrix4x4 pose = project(position);
         // Behind the eye nothing can be framed.
         if (std::ranges::any_of(viewport, [](Vector3 point) { return point.z <= 0; })) {
             return restPosition;
@@ -117,6 +132,15 @@ Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
         const Vector3 from = toViewport(pose.MultiplyPoint3x4(middle));
         const Vector3 to = eye.ViewportToWorldPoint({from.x + move.x, from.y + move.y, from.z});
         position += parent->InverseTransformVector(to - eye.ViewportToWorldPoint(from));
+        isMoved = true;
+    }
+    // Seen from a view turned away from the rest, or too near the eye, the moves can lead anywhere, to places far off
+    // across the room: a rest counts only where what is held is seen there.
+    if (isMoved) {
+        project(position);
+        if (!IsInThePicture(viewport, eye.NearClipPlane)) {
+            return restPosition;
+        }
     }
     return position;
 }
