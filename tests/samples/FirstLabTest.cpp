@@ -45,6 +45,7 @@
 #include "support/DrawnCrosshair.h"
 #include "support/FailedActions.h"
 #include "support/FirstLabFolder.h"
+#include "support/HandInTheWindow.h"
 #include "support/KeyboardChoice.h"
 #include "support/KeyboardMoves.h"
 #include "support/LabelReading.h"
@@ -3159,6 +3160,30 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabFramingTest,
                                          Vector2{1280, 800}, Vector2{1366, 768}, Vector2{1280, 1024},
                                          Vector2{1440, 900}, Vector2{1920, 1080}),
                          Testing::NameOfWindowSize);
+
+/// The right hand rests whole in the window from the first frame that the lab shows, whatever the window's shape, and
+/// again in each shape that the window is then given, empty and with the jug that it takes: its rest pose is made for
+/// 16:9, and in windows narrower than that it stood half out of the picture at the right.
+TEST_P(FirstLabFramingTest, TheRestingHandAndTheJugItHoldsShowWholeInAWindowOfEveryShape) {
+    ASSERT_TRUE(OpenTheLab());
+    RunFrames(1);
+    const Kelvo::GameObject& hand = ObjectOf("RightHand");
+    EXPECT_TRUE(Testing::IsShownInTheWindow(Testing::DrawnRectOfTheHandItself(hand), "at the first frame, the hand"));
+    Picture("hand-first-frame");
+    const auto inEveryWindow = [&](const std::string& moment) {
+        Testing::ExpectTheHandShownInEveryWindow(GetWindow(), GetParam(), hand, moment,
+                                                 [](const std::string& shown) { Picture("hand-" + shown); });
+    };
+    inEveryWindow("empty");
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Bench"));
+    ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds("Jug"));
+    Kelvo::InputFeed::MoveMouse({4, 4});
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+    RunSeconds(0.5);
+    ASSERT_TRUE(Testing::DrawnRectOfWhatTheHandHolds(hand)) << "the jug is not in the hand";
+    inEveryWindow("holding-the-jug");
+}
 
 /// Raised, the tablet lies whole in the picture in a window of every shape that learners have, from 800x600 to
 /// 1920x1200 at 4:3, 5:4, 16:10 and 16:9: each edge of what is drawn of it, frame and all, within the window, on each

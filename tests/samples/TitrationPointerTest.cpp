@@ -54,6 +54,7 @@
 #include "support/DrawingTest.h"
 #include "support/FailedActions.h"
 #include "support/FullDisk.h"
+#include "support/HandInTheWindow.h"
 #include "support/KeyboardChoice.h"
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
@@ -1315,6 +1316,51 @@ TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandShowsThere) {
         ASSERT_NO_FATAL_FAILURE(LookAtWhatTheHandHolds(id));
     }
     EXPECT_EQ(looked, 3);
+}
+
+/// The right hand rests whole in the window from the first frame that the lab shows, whatever the window's shape, and
+/// again in each shape that the window is then given, empty before the eye, empty at the titration bench's place for
+/// it and with the pipette that it takes there: its rest pose is made for 16:9, and in narrower windows it stood half
+/// out of the picture at the right, as what it held did after the window was given another shape.
+class TitrationHandInViewTest : public TitrationPointerSizeTest {
+protected:
+    static Kelvo::Image Picture(const std::string& moment) {
+        return Testing::CapturePicture(
+            Format("titration-{0}x{1}-hand-{2}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight(), moment));
+    }
+    void ExpectTheHandShownInEveryWindow(const std::string& moment) const {
+        Testing::ExpectTheHandShownInEveryWindow(GetWindow(), GetParam(), Testing::ObjectOfThing("RightHand"), moment,
+                                                 [](const std::string& shown) { Picture(shown); });
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, TitrationHandInViewTest,
+                         testing::Values(Vector2{800, 600}, Vector2{1280, 720}, Vector2{1280, 800}),
+                         Testing::NameOfWindowSize);
+
+TEST_P(TitrationHandInViewTest, TheRestingHandAndWhatItHoldsShowWholeInAWindowOfEveryShape) {
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
+    RunFrames(1);
+    EXPECT_TRUE(Testing::IsShownInTheWindow(Testing::DrawnRectOfTheHandItself(Testing::ObjectOfThing("RightHand")),
+                                            "at the first frame, the hand"));
+    Picture("first-frame");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheHandShownInEveryWindow("before-the-eye"));
+    RunSeconds(1);
+    for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+        Click(id);
+    }
+    for (const char* id : {"TheoryTab", "PutAwayButton", "TitrationBench"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheHandShownInEveryWindow("at-the-bench"));
+    ClickUntilTheTaskEnds("Pipette");
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+    RunSeconds(0.5);
+    ASSERT_TRUE(Testing::DrawnRectOfWhatTheHandHolds(Testing::ObjectOfThing("RightHand")))
+        << "the pipette is not in the hand";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheHandShownInEveryWindow("holding-the-pipette"));
 }
 
 /// The same at the second bench, resumed at its checkpoint: the salt jar and the oil bottle, each held at rest.

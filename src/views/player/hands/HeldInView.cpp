@@ -3,11 +3,14 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/render/components/SkinnedMeshRenderer.h"
+#include "platform/render/meshes/Mesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/PanelRenderer.h"
 
 #include <bit>
+#include <limits>
 
 namespace Zemra::Zarar::Helpers::HeldInView {
 
@@ -33,22 +36,24 @@ std::vector<Ptr<Kelvo::Renderer>> ShownRenderers(const Kelvo::GameObject& held) 
     return shown;
 }
 
-/// Points around which what is drawn of the object lies, in the hand's own space: they go with the hand wherever it
-/// rests, and they are the same whichever way the hand and the view face. The corners of the world's boxes around the
-/// parts are not: a slanted thing's box grows and shrinks as the view or the hand turns, and where the hand rests would
-/// follow the turn. Only the outermost points of each outline: the picture cuts the object where it cuts them, and
-/// every frame of a hold asks again.
-std::vector<Vector3> CornersInHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
-    std::vector<Vector3> corners;
-    for (const Ptr<Kelvo::Renderer>& renderer : shown) {
-        renderer->AddOutermostOfOutline(corners);
-    }
-    hand.InverseTransformPoints(corners);
-    return corners;
-}
+/// Points around which what is looked at lies, in the hand's own space, with their middle: they go with the hand
+/// wherever it rests, and they are the same whichever way the hand and the view face. The corners of the world's boxes
+/// around the parts are not: a slanted thing's box grows and shrinks as the view or the hand turns, and where the hand
+/// rests would follow the turn.
+struct Outline {
+    std::vector<Vector3> Corners;
+    Vector3 Middle;
+};
 
-/// The middle of the whole outline in the hand's space, each part weighed by its number of points.
-Vector3 MiddleInHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
+/// The outline of what is held: only the outermost points of each part's outline, since the picture cuts the object
+/// where it cuts them and every frame of a hold asks again, and the middle of the whole, each part weighed by its
+/// number of points.
+Outline OutlineOfHeld(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
+    Outline outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : shown) {
+        renderer->AddOutermostOfOutline(outline.Corners);
+    }
+    hand.InverseTransformPoints(outline.Corners);
     Vector3 sum;
     size_t count = 0;
     for (const Ptr<Kelvo::Renderer>& renderer : shown) {
@@ -56,7 +61,48 @@ Vector3 MiddleInHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Re
         sum += middle.Point * static_cast<float>(middle.Count);
         count += middle.Count;
     }
-    return hand.InverseTransformPoint(count ? sum / static_cast<float>(count) : sum);
+    outline.Middle = hand.InverseTransformPoint(count ? sum / static_cast<float>(count) : sum);
+    return outline;
+}
+
+/// A part of the hand that its gestures bend is taken as it is made, the open hand that rests: the rest is the same
+/// whatever the hand last gripped, and it is not sought again at every frame of a grip.
+Ptr<Kelvo::Mesh> MeshAsMade(const Kelvo::Renderer& renderer) {
+    const Ptr<const Kelvo::SkinnedMeshRenderer> skinned = Cast<const Kelvo::SkinnedMeshRenderer>(&renderer);
+    return skinned ? skinned->GetSharedMesh() : nullptr;
+}
+
+/// The outline of the hand itself: the outermost points of each part, of a part that its gestures bend as it is made.
+Outline OutlineOfHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
+    Outline outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : shown) {
+        const Ptr<Kelvo::Mesh> mesh = MeshAsMade(*renderer);
+        if (!mesh) {
+            std::vector<Vector3> points;
+            renderer->AddOutermostOfOutline(points);
+            hand.InverseTransformPoints(points);
+            outline.Corners.insert(outline.Corners.end(), points.begin(), points.end());
+            continue;
+        }
+        // Taken into the hand's space through the poses between, not through the world: where the hand rests is then
+        // the same to the last bit wherever it was asked from.
+        Kelvo::Matrix4x4 toHand = Kelvo::Matrix4x4::Identity;
+        for (Ptr<const Kelvo::Transform> part = &renderer->GetTransform(); part && part != &hand;
+             part = part->GetParent()) {
+            toHand = Kelvo::Matrix4x4::TRS(part->GetLocalPosition(), part->GetLocalRotation(), part->GetLocalScale()) *
+                     toHand;
+        }
+        const std::vector<Vector3>& vertices = mesh->GetVertices();
+        for (const std::uint32_t index : mesh->GetOutermostVertices()) {
+            outline.Corners.push_back(toHand.MultiplyPoint3x4(vertices[index]));
+        }
+    }
+    Vector3 sum;
+    for (const Vector3 corner : outline.Corners) {
+        sum += corner;
+    }
+    outline.Middle = outline.Corners.empty() ? sum : sum / static_cast<float>(outline.Corners.size());
+    return outline;
 }
 
 /// How far, as shares of the picture, the corners must move across and up to be shown.
@@ -96,19 +142,18 @@ bool IsInThePicture(const std::vector<Vector3>& viewport, float nearest) {
            std::ranges::any_of(viewport, [](Vector3 point) { return point.y > 0; });
 }
 
-/// The rest position for what the renderers shown of the held object draw.
-Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
-                        std::span<const Ptr<Kelvo::Renderer>> shown, Vector3 restPosition,
-                        Kelvo::Quaternion restRotation) {
+/// The rest position that shows what lies around the outline.
+Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Outline& outline,
+                        Vector3 restPosition, Kelvo::Quaternion restRotation) {
     const Ptr<Kelvo::Transform> parent = hand.GetParent();
-    const std::vector<Vector3> corners = CornersInHand(hand, shown);
+    const std::vector<Vector3>& corners = outline.Corners;
     if (!parent || corners.empty()) {
         return restPosition;
     }
     // The eye stays where it is while the hand's place is sought: its pose is read once for every corner.
     const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
     std::vector<Vector3> viewport(corners.size());
-    const Vector3 middle = MiddleInHand(hand, shown);
+    const Vector3 middle = outline.Middle;
     const auto project = [&](Vector3 position) {
         const Kelvo::Matrix4x4 pose =
             parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, restRotation, hand.GetLocalScale());
@@ -145,16 +190,86 @@ Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
     return position;
 }
 
+/// What is looked at of the hand itself: what it draws but what lies under `leftOut`.
+std::vector<Ptr<Kelvo::Renderer>> ShownOfHand(const Kelvo::Transform& hand,
+                                              std::span<const Ptr<Kelvo::Transform>> leftOut) {
+    std::vector<Ptr<Kelvo::Renderer>> shown = ShownRenderers(hand.GetGameObject());
+    std::erase_if(shown, [leftOut](const Ptr<Kelvo::Renderer>& renderer) {
+        return std::ranges::any_of(
+            leftOut, [&](const Ptr<Kelvo::Transform>& out) { return out && renderer->GetTransform().IsChildOf(*out); });
+    });
+    return shown;
+}
+
+Outline OutlineOf(const Kelvo::Transform& hand, bool isItself, std::span<const Ptr<Kelvo::Renderer>> shown) {
+    return isItself ? OutlineOfHand(hand, shown) : OutlineOfHeld(hand, shown);
+}
+
 } // namespace
 
 Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
                             Vector3 restPosition, Kelvo::Quaternion restRotation) {
-    return RestPositionFor(eye, hand, ShownRenderers(held), restPosition, restRotation);
+    return RestPositionFor(eye, hand, OutlineOfHeld(hand, ShownRenderers(held)), restPosition, restRotation);
+}
+
+Vector3 RestPositionShowingItself(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                  std::span<const Ptr<Kelvo::Transform>> leftOut, Vector3 restPosition,
+                                  Kelvo::Quaternion restRotation) {
+    return RestPositionFor(eye, hand, OutlineOfHand(hand, ShownOfHand(hand, leftOut)), restPosition, restRotation);
+}
+
+bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                        std::span<const Ptr<Kelvo::Transform>> leftOut, Vector3 position, Kelvo::Quaternion rotation,
+                        const Kelvo::GameObject& other) {
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    const Outline outline = OutlineOfHand(hand, ShownOfHand(hand, leftOut));
+    std::vector<Vector3> points;
+    for (const Ptr<Kelvo::Renderer>& renderer : ShownRenderers(other)) {
+        renderer->AddOutermostOfOutline(points);
+    }
+    if (!parent || outline.Corners.empty() || points.empty()) {
+        return false;
+    }
+    const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
+    const auto rectOf = [&](const std::vector<Vector3>& world) -> std::optional<Kelvo::Rect> {
+        Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        Kelvo::Vector2 high = -low;
+        for (const Vector3 point : world) {
+            const Vector3 seen = toViewport(point);
+            if (seen.z <= 0) {
+                return std::nullopt;
+            }
+            low = Kelvo::Vector2::Min(low, {seen.x, seen.y});
+            high = Kelvo::Vector2::Max(high, {seen.x, seen.y});
+        }
+        return Kelvo::Rect::FromMinMax(low, high);
+    };
+    const Kelvo::Matrix4x4 pose =
+        parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, rotation, hand.GetLocalScale());
+    std::vector<Vector3> handInWorld;
+    handInWorld.reserve(outline.Corners.size());
+    for (const Vector3 corner : outline.Corners) {
+        handInWorld.push_back(pose.MultiplyPoint3x4(corner));
+    }
+    const std::optional<Kelvo::Rect> a = rectOf(handInWorld);
+    const std::optional<Kelvo::Rect> b = rectOf(points);
+    return a && b && a->x < b->Max().x && b->x < a->Max().x && a->y < b->Max().y && b->y < a->Max().y;
 }
 
 Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
                           Vector3 restPosition, Kelvo::Quaternion restRotation) {
-    const std::vector<Ptr<Kelvo::Renderer>> shown = ShownRenderers(held);
+    return Find(eye, hand, false, ShownRenderers(held), restPosition, restRotation);
+}
+
+Vector3 RestShowing::FindShowingItself(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                       std::span<const Ptr<Kelvo::Transform>> leftOut, Vector3 restPosition,
+                                       Kelvo::Quaternion restRotation) {
+    return Find(eye, hand, true, ShownOfHand(hand, leftOut), restPosition, restRotation);
+}
+
+Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, bool isItself,
+                          const std::vector<Ptr<Kelvo::Renderer>>& shown, Vector3 restPosition,
+                          Kelvo::Quaternion restRotation) {
     Inputs inputs{.Eye = &eye,
                   .EyePose = eye.GetTransform().GetVersion(),
                   .Picture = eye.GetViewportProjector(),
@@ -163,19 +278,23 @@ Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand
                   .Rest = {std::bit_cast<std::uint32_t>(restPosition.x), std::bit_cast<std::uint32_t>(restPosition.y),
                            std::bit_cast<std::uint32_t>(restPosition.z), std::bit_cast<std::uint32_t>(restRotation.x),
                            std::bit_cast<std::uint32_t>(restRotation.y), std::bit_cast<std::uint32_t>(restRotation.z),
-                           std::bit_cast<std::uint32_t>(restRotation.w)}};
+                           std::bit_cast<std::uint32_t>(restRotation.w)},
+                  .IsItself = isItself};
     inputs.Parts.reserve(shown.size());
     for (const Ptr<Kelvo::Renderer>& renderer : shown) {
-        const std::optional<Kelvo::Renderer::OutlineKey> outline = renderer->GetOutlineKey();
+        const Ptr<Kelvo::Mesh> asMade = isItself ? MeshAsMade(*renderer) : nullptr;
+        const std::optional<Kelvo::Renderer::OutlineKey> outline =
+            asMade ? Kelvo::Renderer::OutlineKey{renderer->GetTransform().GetVersion(), asMade, asMade->GetVersion()}
+                   : renderer->GetOutlineKey();
         // A part that cannot tell what its outline is found from is outlined again at every asking.
         if (!outline) {
             _last.reset();
-            return RestPositionFor(eye, hand, shown, restPosition, restRotation);
+            return RestPositionFor(eye, hand, OutlineOf(hand, isItself, shown), restPosition, restRotation);
         }
         inputs.Parts.emplace_back(renderer, *outline);
     }
     if (!_last || !(_last->first == inputs)) {
-        const Vector3 found = RestPositionFor(eye, hand, shown, restPosition, restRotation);
+        const Vector3 found = RestPositionFor(eye, hand, OutlineOf(hand, isItself, shown), restPosition, restRotation);
         _last.emplace(std::move(inputs), found);
     }
     return _last->second;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,18 @@ Kelvo::Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transf
                                    const Kelvo::GameObject& held, Kelvo::Vector3 restPosition,
                                    Kelvo::Quaternion restRotation);
 
+/// The rest position moved as `RestPositionShowing` moves it for a held object, for the hand itself, which the rest
+/// pose shows for one shape of window only: what it draws but what lies under `leftOut`, such as what it holds and its
+/// sleeve, which runs out of the picture towards the elbow. The parts that its gestures bend count as they are made.
+Kelvo::Vector3 RestPositionShowingItself(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                         std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 restPosition,
+                                         Kelvo::Quaternion restRotation);
+
+/// Whether the hand itself, resting at `position` turned by `rotation`, lies over `other` in the eye's picture.
+bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                        std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 position,
+                        Kelvo::Quaternion rotation, const Kelvo::GameObject& other);
+
 /// `RestPositionShowing` as a hand asks for it at every frame, found again only when something that it is found from
 /// has changed: the eye's pose and picture, the hand's pose in the world with its parent's, the rest pose, and which
 /// parts of the held object are drawn, each with its pose and its mesh. Otherwise it gives what it last found, which
@@ -32,8 +45,16 @@ class RestShowing {
 public:
     Kelvo::Vector3 Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
                         Kelvo::Vector3 restPosition, Kelvo::Quaternion restRotation);
+    /// `RestPositionShowingItself` found again as `Find` finds its own.
+    Kelvo::Vector3 FindShowingItself(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                     std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 restPosition,
+                                     Kelvo::Quaternion restRotation);
 
 private:
+    Kelvo::Vector3 Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, bool isItself,
+                        const std::vector<Ptr<Kelvo::Renderer>>& shown, Kelvo::Vector3 restPosition,
+                        Kelvo::Quaternion restRotation);
+
     struct Inputs {
         Weak<const Kelvo::Camera> Eye;
         std::uint64_t EyePose = 0;
@@ -43,6 +64,8 @@ private:
         /// The rest pose's bits.
         std::array<std::uint32_t, 7> Rest{};
         std::vector<std::pair<Weak<Kelvo::Renderer>, Kelvo::Renderer::OutlineKey>> Parts;
+        /// The hand itself is looked at, not what it holds.
+        bool IsItself = false;
         bool operator==(const Inputs&) const = default;
     };
     std::optional<std::pair<Inputs, Kelvo::Vector3>> _last;

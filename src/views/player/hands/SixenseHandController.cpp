@@ -1,5 +1,8 @@
 #include "views/player/hands/SixenseHandController.h"
 
+#include <bit>
+#include <cmath>
+
 #include "addons/highlights/HighlightableObject.h"
 #include "engine/IEngine.h"
 #include "engine/managers/FocusManager.h"
@@ -16,6 +19,7 @@
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
+#include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
@@ -263,6 +267,9 @@ void SixenseHandController::OnStart() {
     }
     OnHandUpdateCurrentElementPosition();
     RestWhereItRested();
+    if (!_isUsingCustomPosition) {
+        _restingAt = GetTransform().GetLocalPosition();
+    }
 }
 
 void SixenseHandController::OnDestroy() {
@@ -317,7 +324,78 @@ Ptr<GameObject> SixenseHandController::GetHandModel() {
 }
 
 void SixenseHandController::OnLateUpdate() {
+    KeepAtRest();
     BendTheForearm();
+}
+
+bool SixenseHandController::IsAnyRoutineRunning() const {
+    return std::ranges::any_of(std::array{&_moveRoutine, &_pickupRoutine, &_reverseRoutine, &_dropRoutine,
+                                          &_pourRoutine, &_stayRoutine, &_pouringModeRoutine, &_returnRoutine},
+                               [this](const Routine* handle) { return IsRunning(*handle); });
+}
+
+Ptr<GameObject> SixenseHandController::FindRaisedTablet() const {
+    if (!Zemra::Zarar::ViewModels::Engine::HasDefault()) {
+        return nullptr;
+    }
+    const Ptr<Zemra::Zarar::ViewModels::Player> player = Zemra::Zarar::ViewModels::Engine::GetDefault().GetPlayer();
+    const auto hands = player ? player->GetHands() : nullptr;
+    for (int index = 0; hands && index < hands->GetCount(); ++index) {
+        const Ptr<Zemra::Zarar::ViewModels::Hand> hand = hands->GetItem(index);
+        if (!hand || !hand->IsHoldingKivtab() || !hand->IsKivtabEnlarged()) {
+            continue;
+        }
+        const Ptr<Zemra::Zarar::ViewModels::Element> tablet = hand->GetCurrentElement();
+        const Ptr<Zemra::Zarar::Views::ViewableView> view =
+            tablet ? Cast<Zemra::Zarar::Views::ViewableView>(tablet->GetView()) : nullptr;
+        if (view && view->GetGameObject()) {
+            return view->GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+SixenseHandController::PictureShape SixenseHandController::ShapeOfThePicture() {
+    const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
+    if (!eye) {
+        return {};
+    }
+    return {std::bit_cast<std::uint32_t>(eye->GetAspect()), std::bit_cast<std::uint32_t>(eye->GetDrawnFieldOfView()),
+            std::bit_cast<std::uint32_t>(eye->IsOrthographic ? eye->OrthographicSize : 0.0f)};
+}
+
+void SixenseHandController::KeepAtRest() {
+    if (!_restingAt || _isUsingCustomPosition || _isAnimatingMovement || IsAnyRoutineRunning()) {
+        return;
+    }
+    Kelvo::Transform& transform = GetTransform();
+    // Moved from its rest by anything else, it is no longer at rest until it goes home again.
+    if (transform.GetLocalPosition() != *_restingAt || transform.GetLocalRotation() != _initialControllerRotation) {
+        _restingAt.reset();
+        return;
+    }
+    // A rest found again with the hand elsewhere differs in the last bits only; a rest for another picture is
+    // elsewhere.
+    constexpr float SamePlace = 1e-4f;
+    const Vector3 rest = GetRestPosition();
+    const PictureShape shape = ShapeOfThePicture();
+    const bool isNewPicture = !_restingPicture || *_restingPicture != shape;
+    _restingPicture = shape;
+    if (Vector3::Distance(rest, *_restingAt) <= SamePlace) {
+        return;
+    }
+    // In a picture of another shape the hand is where its rest is from the first frame; as a tablet rises or is put
+    // away, it makes way or comes back in a few frames, as a hand would.
+    constexpr float GlideTime = 0.08f;
+    Vector3 next = rest;
+    if (!isNewPicture) {
+        next = Vector3::Lerp(*_restingAt, rest, 1 - std::exp(-Kelvo::Time::GetDeltaTime() / GlideTime));
+        if (Vector3::Distance(next, rest) <= SamePlace) {
+            next = rest;
+        }
+    }
+    transform.SetLocalPosition(next);
+    _restingAt = next;
 }
 
 void SixenseHandController::BendTheForearm() {
@@ -644,8 +722,25 @@ Vector3 SixenseHandController::ShowingWhatItHolds(Vector3 position, Quaternion r
     const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(placeholder);
     // A hand that follows a controller rests nowhere of its own; the tablet has its own places, lowered at the edge
     // of the view and raised before the eye.
-    if (!held || !eye || FindFollower() || (hand && hand->IsHoldingKivtab())) {
+    if (!eye || FindFollower() || (hand && hand->IsHoldingKivtab())) {
         return position;
+    }
+    if (!held) {
+        // The sleeve runs out of the picture towards the elbow, and is no part of what shows of the hand.
+        const Ptr<GameObject> model = DirectChild(GetGameObject(), "Hand");
+        const Ptr<GameObject> forearm = model ? DirectChild(*model, "Forearm") : nullptr;
+        const Ptr<GameObject> container = GetHoldingContainer();
+        const std::array<Ptr<Kelvo::Transform>, 2> leftOut{forearm ? &forearm->GetTransform() : nullptr,
+                                                           container ? &container->GetTransform() : nullptr};
+        const Vector3 shown = _restShowing.FindShowingItself(*eye, GetTransform(), leftOut, position, rotation);
+        // A tablet raised before the eyes is read there: the free hand keeps out of its way where its rest pose has
+        // it, rather than come over it.
+        const Ptr<GameObject> tablet = shown == position ? nullptr : FindRaisedTablet();
+        if (tablet && Zemra::Zarar::Helpers::HeldInView::CoversInThePicture(*eye, GetTransform(), leftOut, shown,
+                                                                            rotation, *tablet)) {
+            return position;
+        }
+        return shown;
     }
     return _restShowing.Find(*eye, GetTransform(), *held, position, rotation);
 }
@@ -856,6 +951,8 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
     _isAnimatingMovement = false;
     if (_isUsingCustomPosition) {
         StayOnTarget([this] { return !_isAnimatingMovement; }, *home, _customControllerRotation);
+    } else if (!_isTargetingSelf) {
+        _restingAt = *home;
     }
     Call(onReversed);
     _reverseRoutine = nullptr;

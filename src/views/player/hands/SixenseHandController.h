@@ -227,6 +227,15 @@ private:
     /// is at home, as an arm's does whatever the hand does: fixed to the hand, which rolls about the middle of what it
     /// holds, the forearm swung with each roll of a pour up over the vessel poured from and out across the view.
     void BendTheForearm();
+    /// A hand at rest before the eye goes where its rest lies now, as the window takes another shape or what it holds
+    /// is drawn anew: the rest pose is made for one shape of window, and in a narrower one it stood half out of it.
+    void KeepAtRest();
+    bool IsAnyRoutineRunning() const;
+    /// The tablet that a hand holds raised before the eyes, if any.
+    Ptr<Kelvo::GameObject> FindRaisedTablet() const;
+    /// The bits of what gives the eye's picture its shape: its width over its height and its field of view.
+    using PictureShape = std::array<std::uint32_t, 3>;
+    static PictureShape ShapeOfThePicture();
     Ptr<Zemra::Zarar::Components::HandFollowGvrController> FindFollower() const;
     /// The rest pose's position, local to the hand's parent, moved for what the hand holds to stay in view.
     Vector3 GetRestPosition() const;
@@ -282,6 +291,10 @@ private:
     bool _isForearmLookedUp = false;
     /// Where the hand rests to show what it holds, as the forearm asks at every frame and its ways home ask.
     mutable Zemra::Zarar::Helpers::HeldInView::RestShowing _restShowing;
+    /// Where the hand was last put to rest before the eye, local to its parent, while it stays there.
+    std::optional<Vector3> _restingAt;
+    /// The shape of the picture that the hand last rested in.
+    std::optional<PictureShape> _restingPicture;
     // Each is set while its routine runs.
     Routine _moveRoutine;
     Routine _pickupRoutine;

@@ -1,0 +1,109 @@
+#include "support/HandInTheWindow.h"
+
+#include "kit/text/Format.h"
+#include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/system/Screen.h"
+#include "platform/window/Window.h"
+#include "support/SceneTest.h"
+
+#include <limits>
+
+namespace Testing {
+
+namespace {
+
+/// The rectangle of pixels around the outlines of the renderers under `root` that `isCounted` takes.
+std::optional<Kelvo::Rect> DrawnRectOf(const Kelvo::GameObject& root,
+                                       const std::function<bool(const Kelvo::Transform&)>& isCounted) {
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    std::vector<Kelvo::Vector3> outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : root.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().GetName() != "Shadow" &&
+            isCounted(renderer->GetTransform())) {
+            renderer->AddOutline(outline);
+        }
+    }
+    if (outline.empty()) {
+        return std::nullopt;
+    }
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Kelvo::Vector2 high = -low;
+    for (const Kelvo::Vector3 point : outline) {
+        const Kelvo::Vector3 pixel = eye.WorldToScreenPoint(point);
+        // Behind the eye, it is nowhere in the picture.
+        if (pixel.z <= eye.NearClipPlane) {
+            return Kelvo::Rect{-1e6f, -1e6f, 1, 1};
+        }
+        low = Kelvo::Vector2::Min(low, {pixel.x, pixel.y});
+        high = Kelvo::Vector2::Max(high, {pixel.x, pixel.y});
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
+bool IsUnder(const Kelvo::Transform& part, const Kelvo::GameObject& hand, std::string_view name) {
+    for (Ptr<const Kelvo::Transform> up = &part; up && up != &hand.GetTransform(); up = up->GetParent()) {
+        if (up->GetGameObject().GetName() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<Kelvo::Vector2> WindowsOfLearners() {
+    return {{800, 600},   {1024, 768},  {1152, 864},  {1280, 960},  {1600, 1200}, {1280, 1024}, {1280, 800},
+            {1440, 900},  {1680, 1050}, {1920, 1200}, {960, 540},   {1280, 720},  {1366, 768},  {1600, 900},
+            {1920, 1080}, {1024, 600},  {2560, 1440}, {2560, 1080}, {1600, 1000}};
+}
+
+std::optional<Kelvo::Rect> DrawnRectOfTheHandItself(const Kelvo::GameObject& hand) {
+    return DrawnRectOf(hand, [&hand](const Kelvo::Transform& part) {
+        return !IsUnder(part, hand, "Forearm") && !IsUnder(part, hand, "Container");
+    });
+}
+
+std::optional<Kelvo::Rect> DrawnRectOfWhatTheHandHolds(const Kelvo::GameObject& hand) {
+    return DrawnRectOf(hand, [&hand](const Kelvo::Transform& part) { return IsUnder(part, hand, "Container"); });
+}
+
+testing::AssertionResult IsShownInTheWindow(const std::optional<Kelvo::Rect>& drawn, const std::string& what,
+                                            float shareAbove) {
+    const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+    const std::string window = Format("{0}x{1}", width, height);
+    if (!drawn) {
+        return testing::AssertionFailure() << window << ": " << what << " is not drawn";
+    }
+    // Half a pixel for the rounding of the edges.
+    constexpr float Pixel = 0.5f;
+    const float above = std::min(drawn->Max().y, height) - std::max(drawn->y, 0.0f);
+    if (drawn->x < -Pixel || drawn->Max().x > width + Pixel || drawn->Max().y > height + Pixel ||
+        above < drawn->height * shareAbove) {
+        return testing::AssertionFailure()
+               << window << ": " << what << " is drawn at " << drawn->ToString() << ", out of the window";
+    }
+    return testing::AssertionSuccess();
+}
+
+void ExpectTheHandShownInEveryWindow(Kelvo::Window& window, Kelvo::Vector2 size, const Kelvo::GameObject& hand,
+                                     const std::string& moment,
+                                     const std::function<void(const std::string&)>& picture) {
+    for (const Kelvo::Vector2 shape : WindowsOfLearners()) {
+        window.Resize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        SceneTest::RunFrames(2);
+        const std::optional<Kelvo::Rect> held = DrawnRectOfWhatTheHandHolds(hand);
+        EXPECT_TRUE(IsShownInTheWindow(DrawnRectOfTheHandItself(hand), moment + ", the hand", held ? 0.25f : 0.5f));
+        if (held) {
+            EXPECT_TRUE(IsShownInTheWindow(held, moment + ", what the hand holds"));
+        }
+        picture(moment);
+    }
+    window.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+    SceneTest::RunFrames(2);
+}
+
+} // namespace Testing
