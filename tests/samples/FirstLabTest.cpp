@@ -1419,6 +1419,8 @@ TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 3)) << "walking, the lab waits at " << OpenTask();
     Picture("walking-start");
     const auto play = [&](const std::string& id, const std::string& task) {
+        EXPECT_THAT(Testing::ArrowsLeadingAround(ObjectOf(id)), testing::IsEmpty())
+            << "at " << task << " the hint arrow leads around the " << id;
         WalkUpTo(id);
         ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([&] { return SeenMiddleOfThing(id); }, true)) << id;
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << "a click on " << id << " does not end " << task;

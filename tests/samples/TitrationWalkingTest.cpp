@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "addons/hints/HintArrow.h"
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/scopes/HierarchicalDictionary.h"
@@ -393,13 +392,8 @@ protected:
     /// it, which the learner need not come to first: walking, none is focused. Walking, nothing offers a step back
     /// either, as the learner steps on foot.
     static void ExpectTheWayShownTo(const std::string& id, const std::string& task) {
-        const Kelvo::Transform& thing = Testing::ObjectOfThing(id).GetTransform();
-        for (const Ptr<Components::HintArrow>& arrow : Kelvo::FindObjectsOfType<Components::HintArrow>()) {
-            const Ptr<Kelvo::GameObject> target = arrow->Target;
-            EXPECT_FALSE(target && &target->GetTransform() != &thing && thing.IsChildOf(target->GetTransform()))
-                << NameOf({GetParam(), 0}) << ": at " << task << " the hint arrow leads to the " << target->GetName()
-                << " around the " << id;
-        }
+        EXPECT_THAT(Testing::ArrowsLeadingAround(Testing::ObjectOfThing(id)), testing::IsEmpty())
+            << NameOf({GetParam(), 0}) << ": at " << task << " the hint arrow leads around the " << id;
         if (IsWalking()) {
             EXPECT_FALSE(
                 CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")).IsVisibleInHierarchy())

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "addons/hints/HintArrow.h"
+
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 #include "support/RunningLab.h"
@@ -79,6 +82,19 @@ std::vector<std::string> HeldThingsInTheMiddleOfTheView(const Kelvo::Camera& eye
         }
     }
     return held;
+}
+
+std::vector<std::string> ArrowsLeadingAround(const Kelvo::GameObject& thing) {
+    std::vector<std::string> around;
+    for (const Ptr<Zemra::Zarar::Components::HintArrow>& arrow :
+         Kelvo::FindObjectsOfType<Zemra::Zarar::Components::HintArrow>()) {
+        const Ptr<Kelvo::GameObject> target = arrow->Target;
+        if (target && target != &thing && thing.GetTransform().IsChildOf(target->GetTransform()) &&
+            std::ranges::find(around, target->GetName()) == around.end()) {
+            around.push_back(target->GetName());
+        }
+    }
+    return around;
 }
 
 } // namespace Testing

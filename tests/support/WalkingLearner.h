@@ -32,4 +32,8 @@ std::optional<Kelvo::Vector2> SeenPixelOfThing(const Kelvo::Camera& eye, const K
 /// each named once: the middle two fifths of it across and half of it up, where the learner aims at what lies ahead.
 std::vector<std::string> HeldThingsInTheMiddleOfTheView(const Kelvo::Camera& eye, const Kelvo::Transform& handsRoot);
 
+/// The things around `thing` that a hint arrow leads to, each named once: a bench or vessel that it stands on or in,
+/// where the way shown should lead to the thing itself.
+std::vector<std::string> ArrowsLeadingAround(const Kelvo::GameObject& thing);
+
 } // namespace Testing
