@@ -544,7 +544,8 @@ TEST_P(TitrationClassicTest, EachThingThatTheCardsNameTakesTheOneClickAimedWhere
 class TitrationWalkedTest : public TitrationRoadTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationWalkedTest,
-                         testing::Values(WayAndWindow{"Walking", {1280, 720}}, WayAndWindow{"Walking", {800, 600}}),
+                         testing::Values(WayAndWindow{"Walking", {1280, 720}}, WayAndWindow{"Walking", {1024, 768}},
+                                         WayAndWindow{"Walking", {800, 600}}),
                          NameOf);
 
 /// Walking, the lab is played to its end as its cards say, by clicks aimed with the drawn crosshair: on foot up to each
