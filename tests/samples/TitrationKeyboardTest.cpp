@@ -488,8 +488,19 @@ protected:
         if (IsInEnglish) {
             ExpectToBeToldToPressTabAndReturnFor("Continue");
         }
-        VisitEveryStop(KeyCode::Tab);
-        TabAndClick("NextButton");
+        if (IsVisitingEveryStop) {
+            VisitEveryStop(KeyCode::Tab);
+            TabAndClick("NextButton");
+        } else {
+            // The first Tab after the answer chooses Continue, as the card says, and Return presses it.
+            const size_t clicks = Clicked.size();
+            Press(KeyCode::Tab);
+            ASSERT_EQ(Selected.back(), "NextButton") << "the first Tab after answering " << option;
+            Press(KeyCode::Return);
+            ASSERT_EQ(Clicked.size(), clicks + 1);
+            ASSERT_EQ(Clicked.back(), "NextButton");
+            Run(1);
+        }
         ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 10)) << OpenTask();
     }
 
