@@ -4,6 +4,7 @@
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/LineRenderer.h"
 #include "platform/render/components/MeshRenderer.h"
+#include "platform/render/components/SkinnedMeshRenderer.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/scene/Transform.h"
 #include "support/LogCapture.h"
@@ -31,6 +32,21 @@ using Zemra::Zarar::Helpers::OVR::VrPlatform;
 
 class HandRigHelpersTest : public SceneTest {
 protected:
+    /// An eye, the hands' root and a hand under it, as the player holds its hands.
+    struct Rig {
+        Kelvo::Camera& Eye;
+        Kelvo::Transform& Root;
+        GameObject& Hand;
+    };
+    static Rig MakeRig() {
+        Kelvo::RegisterRenderTypes();
+        auto& eye = GameObject::Create("Eye").AddComponent<Kelvo::Camera>();
+        Kelvo::Transform& root = GameObject::Create("HandsRoot").GetTransform();
+        GameObject& hand = GameObject::Create("Hand");
+        hand.GetTransform().SetParent(root, false);
+        return {eye, root, hand};
+    }
+
     LogCapture Log;
 };
 
@@ -42,11 +58,7 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
     namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
     using Kelvo::Quaternion;
     using Kelvo::Vector3;
-    Kelvo::RegisterRenderTypes();
-    auto& eye = GameObject::Create("Eye").AddComponent<Kelvo::Camera>();
-    Kelvo::Transform& root = GameObject::Create("HandsRoot").GetTransform();
-    GameObject& hand = GameObject::Create("Hand");
-    hand.GetTransform().SetParent(root, false);
+    const auto [eye, root, hand] = MakeRig();
     GameObject& held = GameObject::Create("Held");
     held.GetTransform().SetParent(hand.GetTransform(), false);
     std::vector<Weak<GameObject>> parts;
@@ -179,6 +191,83 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
     }
 }
 
+/// Where a hand rests to show itself, asked again and again, is what finding it afresh gives, to the last bit: the
+/// eye, the rest pose and the glove moved or given another mesh move it now and then; the sleeve and what the hand
+/// holds, which are no part of what shows of it, never do.
+TEST_F(HandRigHelpersTest, TheRestThatShowsTheHandItselfIsFoundAgainForEveryChangeOfWhatItIsFoundFrom) {
+    namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
+    using Kelvo::Quaternion;
+    using Kelvo::Vector3;
+    const auto [eye, root, hand] = MakeRig();
+    eye.FieldOfView = 40;
+    root.SetLocalPosition({0, -0.35f, 0.51f});
+    GameObject& glove = GameObject::Create("Glove");
+    glove.GetTransform().SetParent(hand.GetTransform(), false);
+    glove.GetTransform().SetLocalScale({0.1f, 0.2f, 0.05f});
+    auto& skin = glove.AddComponent<Kelvo::SkinnedMeshRenderer>();
+    skin.SetSharedMesh(&Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Cube));
+    GameObject& sleeve = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
+    sleeve.SetName("Forearm");
+    sleeve.GetTransform().SetParent(hand.GetTransform(), false);
+    sleeve.GetTransform().SetLocalScale({0.1f, 0.5f, 0.1f});
+    GameObject& container = GameObject::Create("Container");
+    container.GetTransform().SetParent(hand.GetTransform(), false);
+    GameObject& held = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Sphere);
+    held.GetTransform().SetParent(container.GetTransform(), false);
+    const std::array<Ptr<Kelvo::Transform>, 2> leftOut{&sleeve.GetTransform(), &container.GetTransform()};
+
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    Vector3 rest{0.29f, 0.135f, 0.15f};
+    Quaternion turn = Quaternion::Identity;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"the eye turns", [&] { eye.GetTransform().Rotate({unit(random) * 3, unit(random) * 3, 0}); }},
+        {"the picture takes another shape", [&] { eye.SetAspect(1.2f + (unit(random) + 1) * 0.5f); }},
+        {"the field of view widens or narrows", [&] { eye.FieldOfView = 40 + 15 * (unit(random) + 1); }},
+        {"the rest pose is another",
+         [&] {
+             rest = {0.29f + unit(random) * 0.1f, 0.135f + unit(random) * 0.05f, 0.15f};
+             turn = Quaternion::Euler(0, unit(random) * 20, unit(random) * 10);
+         }},
+        {"the glove moves in the hand",
+         [&] { glove.GetTransform().SetLocalPosition({unit(random) * 0.05f, unit(random) * 0.05f, 0}); }},
+        {"the glove is given another mesh",
+         [&] {
+             skin.SetSharedMesh(&Kelvo::Primitives::GetMesh(random() % 2 ? Kelvo::PrimitiveType::Cube
+                                                                         : Kelvo::PrimitiveType::Capsule));
+         }},
+        {"the hand stands elsewhere",
+         [&] { hand.GetTransform().SetLocalPosition(rest + Vector3::One * unit(random) * 0.1f); }},
+        {"the sleeve moves", [&] { sleeve.GetTransform().Translate({unit(random) * 0.3f, unit(random) * 0.3f, 0}); }},
+        {"what the hand holds moves", [&] { held.GetTransform().Translate({unit(random) * 0.3f, 0, 0}); }},
+    };
+    HeldInView::RestShowing asked;
+    const auto bitsOf = [](Vector3 point) {
+        return std::array{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                          std::bit_cast<std::uint32_t>(point.z)};
+    };
+    std::map<std::string, int> moved;
+    Vector3 before = HeldInView::RestPositionShowingItself(eye, hand.GetTransform(), leftOut, rest, turn);
+    for (int step = 0; step < 2000; ++step) {
+        const auto& [name, change] = changes[random() % changes.size()];
+        change();
+        const Vector3 afresh = HeldInView::RestPositionShowingItself(eye, hand.GetTransform(), leftOut, rest, turn);
+        for (int again = 0; again < 2; ++again) {
+            ASSERT_EQ(bitsOf(asked.FindShowingItself(eye, hand.GetTransform(), leftOut, rest, turn)), bitsOf(afresh))
+                << "step " << step << ", after " << name;
+        }
+        moved[name] += bitsOf(afresh) != bitsOf(before);
+        before = afresh;
+    }
+    for (const auto& [name, change] : changes) {
+        if (name == "the sleeve moves" || name == "what the hand holds moves" || name == "the hand stands elsewhere") {
+            EXPECT_EQ(moved[name], 0) << name;
+        } else {
+            EXPECT_GT(moved[name], 0) << name;
+        }
+    }
+}
+
 namespace {
 
 /// How much of the picture the held thing fills, as the eye sees the whole of its outline with the hand at `position`:
@@ -220,15 +309,11 @@ TEST_F(HandRigHelpersTest, ARestMovedToShowWhatTheHandHoldsShowsItInTheViewTurne
     namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
     using Kelvo::Quaternion;
     using Kelvo::Vector3;
-    Kelvo::RegisterRenderTypes();
-    auto& eye = GameObject::Create("Eye").AddComponent<Kelvo::Camera>();
+    const auto [eye, root, hand] = MakeRig();
     eye.FieldOfView = 50;
     eye.FramedAspect = 5.0f / 4;
     // As the labs' eyes see: what is nearer than this is cut off.
     eye.NearClipPlane = 0.05f;
-    Kelvo::Transform& root = GameObject::Create("HandsRoot").GetTransform();
-    GameObject& hand = GameObject::Create("Hand");
-    hand.GetTransform().SetParent(root, false);
     GameObject& held = GameObject::Create("Held");
     held.GetTransform().SetParent(hand.GetTransform(), false);
     GameObject& part = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cylinder);
