@@ -27,7 +27,10 @@ namespace SaveWriter = Helpers::Serialization::SaveWriter;
 /// A disk that takes each save at once until it is told to hold them, and then holds each until it is let go. Told to
 /// refuse, it is full from the moment it lets them go: it refuses each held save, and every save given after them. Told
 /// to be slow, it takes its time to begin each save that comes while it holds, as a busy disk under a loaded machine
-/// does, so that the replay's verdict comes before the writing thread has begun the save on its way.
+/// does, so that the replay's verdict comes before the writing thread has begun the save on its way. Told to be behind,
+/// it takes its time over each save before its first hold, so that the writing thread still has saves to write as the
+/// hold begins, as it has under a loaded machine. A hold that nobody lets go of within the time given is let go, and
+/// says so: the lab waits for room behind a held disk once enough saves wait, and nobody else would let it go.
 struct HeldDisk {
     static inline std::mutex Lock;
     static inline std::condition_variable Changed;
@@ -40,19 +43,29 @@ struct HeldDisk {
     static inline int Written = 0;
     static inline std::string Last;
     static inline std::chrono::milliseconds SlowToBegin{0};
+    static inline std::chrono::milliseconds BehindBeforeTheHold{0};
+    static inline bool HasHeld = false;
+    static inline bool IsLetGoUnasked = false;
+    static constexpr std::chrono::seconds LongestHold{100};
 
     static void Write(const std::string& path, const std::string& contents) {
         std::unique_lock lock(Lock);
-        if (IsHolding && SlowToBegin.count() > 0) {
+        if (const auto slow = IsHolding ? SlowToBegin
+                              : HasHeld ? std::chrono::milliseconds(0)
+                                        : BehindBeforeTheHold;
+            slow.count() > 0) {
             lock.unlock();
-            std::this_thread::sleep_for(SlowToBegin);
+            std::this_thread::sleep_for(slow);
             lock.lock();
         }
         ++Begun;
         if (IsHolding) {
             ++Held;
             Changed.notify_all();
-            Changed.wait(lock, [] { return !IsHolding; });
+            if (!Changed.wait_for(lock, LongestHold, [] { return !IsHolding; })) {
+                IsLetGoUnasked = true;
+                IsHolding = false;
+            }
         }
         if (IsFull) {
             ++Written;
@@ -67,6 +80,7 @@ struct HeldDisk {
     static void Hold(bool isHolding) {
         const std::scoped_lock lock(Lock);
         IsHolding = isHolding;
+        HasHeld = HasHeld || isHolding;
         IsFull = IsFull || (!isHolding && IsRefusing && Held > 0);
         Changed.notify_all();
     }
@@ -95,6 +109,7 @@ struct Case {
     const char* HeldFrom;
     const char* Name;
     bool IsSlowToBegin = false;
+    bool IsBehind = false;
 };
 
 class ReplayEndSaveTest : public Testing::DrawingTest, public testing::WithParamInterface<Case> {
@@ -107,6 +122,8 @@ protected:
             HeldDisk::IsRefusing = GetParam().When == Release::IntoAFullDisk;
             HeldDisk::IsFull = false;
             HeldDisk::SlowToBegin = std::chrono::milliseconds(GetParam().IsSlowToBegin ? 400 : 0);
+            HeldDisk::BehindBeforeTheHold = std::chrono::milliseconds(GetParam().IsBehind ? 400 : 0);
+            HeldDisk::HasHeld = HeldDisk::IsLetGoUnasked = false;
             return HeldDisk::Held = HeldDisk::Begun = HeldDisk::Written = 0;
         });
         _previous = SaveWriter::UseWrite(&HeldDisk::Write);
@@ -138,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Releases, ReplayEndSaveTest,
                                          Case{Release::IntoAFullDisk, "TakeOil", "IntoAFullDiskWithMoreBehind"},
                                          Case{Release::BeforeTheEnd, "PourOil", "BeforeTheEndSlowToBegin", true},
                                          Case{Release::AsTheRunEnds, "PourOil", "AsTheRunEndsSlowToBegin", true},
-                                         Case{Release::IntoAFullDisk, "PourOil", "IntoAFullDiskSlowToBegin", true}),
+                                         Case{Release::IntoAFullDisk, "PourOil", "IntoAFullDiskSlowToBegin", true},
+                                         Case{Release::AsTheRunEnds, "TakeOil", "AsTheRunEndsBehind", false, true}),
                          [](const auto& each) { return std::string(each.param.Name); });
 
 TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskWhenTheRunEnds) {
@@ -156,8 +174,17 @@ TEST_P(ReplayEndSaveTest, TheSaveHeldOnItsWayAsTheReplayGivesItsVerdictIsOnDiskW
     // replay gives its verdict with them on their way.
     const Case& each = GetParam();
     ASSERT_TRUE(RunUntil([&] { return IsOpen(each.HeldFrom); }, 300));
+    if (each.IsBehind) {
+        ASSERT_GE(SaveWriter::GetPendingCount(), 2u) << "the writing thread had caught up as the step began";
+    }
+    // Every save before the step is on disk first: the saves that the writing thread had still to write would count
+    // among those that wait as the disk holds, and the lab, which waits for room once enough of them wait, would wait
+    // behind a disk that only the test lets go.
+    SaveWriter::Settle();
     HeldDisk::Hold(true);
     ASSERT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 120));
+    ASSERT_FALSE(HeldDisk::Read([] { return HeldDisk::IsLetGoUnasked; }))
+        << "the lab waited for room behind the held disk";
     ASSERT_GE(SaveWriter::GetPendingCount(), 1u) << "the verdict came after the last save was on disk";
     if (std::string(each.HeldFrom) != "PourOil") {
         ASSERT_GE(SaveWriter::GetPendingCount(), 2u) << "no save waited behind the one held as the run ended";
