@@ -917,12 +917,19 @@ public:
         uint64_t Serial = 0;
     };
 
-    /// Writes as the player does, and notes what the file holds once the write has worked. A save that a test breaks
-    /// on purpose is written as broken.
+    /// Writes as the player does, whole at its name at every moment, and notes what the file holds once the write has
+    /// worked. A save that a test breaks on purpose is written as broken. The file is not flushed to the disk: the soak
+    /// saves about once every three events, the learner's lab waits for each save, and a disk that the machine's other
+    /// work keeps busy took up to a tenth of a second for each flush, twice a save; what a flush keeps through a power
+    /// cut is no part of what the soak plays.
     static void Write(const std::string& path, const std::string& contents) {
         const Breaker breaker = Breaking().load();
         const std::string written = breaker ? breaker(contents) : contents;
-        Real()(path, written);
+        // Beside the file and named as the player names a save on its way, which a quit must not leave behind.
+        const std::filesystem::path whole = path;
+        const std::filesystem::path part = whole.parent_path() / ("." + whole.filename().string() + ".soak.tmp");
+        File::Write(part.string(), written);
+        std::filesystem::rename(part, whole);
         const std::scoped_lock held(Lock());
         Written()[KeyOf(path)] = Kept{written, false, ++Serials()};
     }
@@ -951,10 +958,10 @@ public:
     /// Has the saves' writer write through this from now on, until `Stop`.
     static void Start() {
         Written().clear();
-        Real() = Helpers::Serialization::SaveWriter::UseWrite(&WrittenSaves::Write);
+        Before() = Helpers::Serialization::SaveWriter::UseWrite(&WrittenSaves::Write);
     }
     static void Stop() {
-        Helpers::Serialization::SaveWriter::UseWrite(Real());
+        Helpers::Serialization::SaveWriter::UseWrite(Before());
         Breaking() = nullptr;
     }
 
@@ -982,9 +989,10 @@ private:
         static std::map<std::string, std::optional<Kept>> written;
         return written;
     }
-    static Helpers::Serialization::SaveWriter::WriteFunction& Real() {
-        static Helpers::Serialization::SaveWriter::WriteFunction real = nullptr;
-        return real;
+    /// How the saves' writer wrote before `Start`, for `Stop` to give back.
+    static Helpers::Serialization::SaveWriter::WriteFunction& Before() {
+        static Helpers::Serialization::SaveWriter::WriteFunction before = nullptr;
+        return before;
     }
 };
 
