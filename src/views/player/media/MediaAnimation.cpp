@@ -310,7 +310,7 @@ void BaseAnimation::DisplayKivtabInAnimation(Kelvo::Camera& camera) {
     if (!GetMediaCenter().IsKivtabVisible()) {
         return;
     }
-    camera.SetEnabled(true);
+    DrawOverTheMedia(camera);
     const Ptr<ViewModels::Player> player = GetEngine().GetPlayer();
     const Ptr<ViewModels::Hand> hand = player ? player->GetHandHoldingKivtab() : nullptr;
     if (!hand) {
@@ -334,6 +334,16 @@ void BaseAnimation::DisplayKivtabInAnimation(Kelvo::Camera& camera) {
         camera.CullingMask = 0;
     }
     camera.CullingMask |= LayerBit(OverMediaLayer) | LayerBit(KivtabLayer);
+}
+
+// The fade into the media switches the player's camera off as it ends, just after the media began, and the camera
+// follows the room's faded view from then on: what it must draw over the media would go with it.
+void BaseAnimation::DrawOverTheMedia(Kelvo::Camera& camera) {
+    camera.SetEnabled(true);
+    if (const Ptr<PlayerView> playerView = GetPlayerView()) {
+        playerView->DrawOverMedia(true);
+        _isDrawingOverTheMedia = true;
+    }
 }
 
 void BaseAnimation::RestoreKivtabSettings() {
@@ -407,6 +417,9 @@ void BaseAnimation::UnprepareAnimation() {
     SetEnabledInput(true);
     if (!std::exchange(_isPreparedForAnimation, false)) {
         return;
+    }
+    if (const Ptr<PlayerView> playerView = std::exchange(_isDrawingOverTheMedia, false) ? GetPlayerView() : nullptr) {
+        playerView->DrawOverMedia(false);
     }
     if (const Ptr<Kelvo::Camera> camera = GetMainCamera()) {
         camera->CullingMask = _mainCameraSettings.CullingMask;

@@ -84,6 +84,7 @@ private:
     void PrepareForAnimation();
     void PrepareMainCamera(Kelvo::Camera& camera);
     void DisplayKivtabInAnimation(Kelvo::Camera& camera);
+    void DrawOverTheMedia(Kelvo::Camera& camera);
     void RestoreKivtabSettings();
     void UnprepareAnimation();
     void SetEnabledInput(bool isEnabled);
@@ -99,6 +100,7 @@ private:
     CameraSettings _mainCameraSettings;
     std::optional<KivtabSettings> _kivtabSettings;
     bool _isPreparedForAnimation = false;
+    bool _isDrawingOverTheMedia = false;
 };
 
 /// In a headset, the media plays on a large screen in front of the player, against a dark grey background.

@@ -648,7 +648,12 @@ void PlayerView::OnSceneStartsShowing(ViewModels::Scene& /*scene*/) {
 }
 
 void PlayerView::OnIsMainCameraEnabledChanged() {
-    _cameraSetting->EnableMainCamera(GetPlayerViewModel().IsMainCameraEnabled());
+    _cameraSetting->EnableMainCamera(GetPlayerViewModel().IsMainCameraEnabled() || _isDrawingOverMedia);
+}
+
+void PlayerView::DrawOverMedia(bool isDrawingOverMedia) {
+    _isDrawingOverMedia = isDrawingOverMedia;
+    OnIsMainCameraEnabledChanged();
 }
 
 void PlayerView::OnFadeMainCamera(bool isFadeIn, const Callback& onComplete) {

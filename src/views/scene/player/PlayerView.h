@@ -65,6 +65,9 @@ public:
     bool IsFreeLookAllowed() const;
     void AttachToCamera(Kelvo::Camera& camera);
     void DetachFromCamera();
+    /// While a media plays, the camera draws only what stays over it, as a tablet kept in view: it draws then though
+    /// the room's view has faded out.
+    void DrawOverMedia(bool isDrawingOverMedia);
 
     // The pointer
 
@@ -138,6 +141,7 @@ private:
     std::vector<std::function<void()>> _requestsOfTheStep;
     bool _isPlayerShown = false;
     bool _isReportingLookAngle = false;
+    bool _isDrawingOverMedia = false;
 };
 
 } // namespace Zemra::Zarar::Views
