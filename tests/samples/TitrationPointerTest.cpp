@@ -3364,10 +3364,8 @@ TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheSecondHalfOfTheFirstBenchEach
 /// The titration by keys in windows of each shape, at the question that the tap raises.
 class TitrationKeyboardQuestionTest : public TitrationKeyboardWindowTest {};
 
-// At 800x600 the keys' card of the question, a line taller there than the mouse's, leaves no room between itself and
-// the raised tablet for the meter above the plot: that window is not yet held to it.
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardQuestionTest,
-                         testing::Values(Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1440, 900},
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1440, 900},
                                          Vector2{1920, 1080}),
                          Testing::NameOfWindowSize);
 

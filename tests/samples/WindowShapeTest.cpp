@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 #include <ranges>
+#include <set>
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "addons/hints/HintArrow.h"
@@ -2245,6 +2246,9 @@ struct QuestionOnTheBench {
     Vector2 Size;
     /// How far the flask stands from its place on the bench, in the bench's own axes.
     Vector3 FlaskMovedBy;
+    /// Played by the keys rather than by the pointer, and in which language.
+    bool IsByKeys = false;
+    std::string Language = "en_US";
 };
 
 void PrintTo(const QuestionOnTheBench& question, std::ostream* stream) {
@@ -2302,7 +2306,7 @@ std::vector<QuestionOnTheBench> EveryQuestionOnTheBenchInEveryShape() {
 
 class TabletBesideTheBenchTest : public WindowShapeTest, public testing::WithParamInterface<QuestionOnTheBench> {
 protected:
-    TabletBesideTheBenchTest() : WindowShapeTest(GetParam().Size, false) {}
+    TabletBesideTheBenchTest() : WindowShapeTest(GetParam().Size, GetParam().IsByKeys) {}
 
     /// Each thing of the bench in view, by its id, as it is drawn, and whatever stands set down in a place of it.
     static std::vector<std::pair<std::string, Rect>> TheThingsOfTheBenchDrawn() {
@@ -2777,6 +2781,18 @@ protected:
         }
         ExpectReadable(where, readings);
     }
+    /// The question's tablet raised, by a click on it where the road does not raise it, and looked at once the view
+    /// has turned for it, in a picture of that name.
+    void LookWithTheQuestionRaised(const std::string& picture) {
+        if (!RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 3)) {
+            ClickOnce("Tablet");
+        }
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+        // The tablet rises, and the view turns once it stands raised.
+        RunSeconds(3);
+        Testing::CapturePicture(picture);
+        _onTheWay("the question raised");
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(Roads, ReadingsInEveryShapeTest, testing::ValuesIn(EveryRoadWithItsReadingsInEveryWindow()),
@@ -2798,14 +2814,7 @@ TEST_P(ReadingsInEveryShapeTest, NothingThatTheLearnerReadsIsCutOrCoveredAtAnySt
     Testing::CapturePicture(Format("readings-{0}-{1}-bench", road.Name, window));
     _onTheWay("at the bench");
     ASSERT_NO_FATAL_FAILURE(TakeTheRoad(road.Road));
-    if (!RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 3)) {
-        ClickOnce("Tablet");
-    }
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
-    // The tablet rises, and the view turns once it stands raised.
-    RunSeconds(3);
-    Testing::CapturePicture(Format("readings-{0}-{1}-question", road.Name, window));
-    _onTheWay("the question raised");
+    ASSERT_NO_FATAL_FAILURE(LookWithTheQuestionRaised(Format("readings-{0}-{1}-question", road.Name, window)));
 }
 
 /// The flask poured into at once, from the beaker or the indicator's bottle, standing at places of the titration's
@@ -2877,6 +2886,113 @@ TEST_P(ThePouringArmTest, TheSleeveLeavesEveryReadingClearAtEveryFrameWhereverTh
     ASSERT_NO_FATAL_FAILURE(TakeTheRoad({pour}));
     Testing::CapturePicture(Format("pouring-arm-{0}-{1}", place.Name, window));
     EXPECT_GT(frames, 20) << "the pour was not watched as it went";
+}
+
+/// The titration's first bench played whole as the cards ask, by the pointer and by the keys, in English and in
+/// German, whose cards run longer, in the windows that desktops have: 4:3, 16:9 and 16:10.
+std::vector<QuestionOnTheBench> EveryTitrationPlayedInFourWindows() {
+    // The hand that empties the pipette into the flask is looked at once it rests (README); the beaker is poured by
+    // a drag, as the card asks, or at once by the keys, which cannot drag.
+    const auto road = [](bool isByKeys) {
+        return std::vector<std::string>{"Pipette",
+                                        "Acid",
+                                        UnwatchedOnItsWay + "Flask",
+                                        "Bin",
+                                        "Indicator",
+                                        "Flask",
+                                        "IndicatorSpot",
+                                        "Beaker",
+                                        isByKeys ? std::string("Flask") : PourIntoTheFlask,
+                                        "BeakerSpot",
+                                        "Flask",
+                                        "TileSpot",
+                                        TapUntilTheQuestion};
+    };
+    std::vector<QuestionOnTheBench> cases;
+    for (const Vector2 size : {Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800}}) {
+        for (const bool isByKeys : {false, true}) {
+            for (const std::string language : {"en_US", "de_DE"}) {
+                const std::string name = Format("{0}{1}", isByKeys ? "Keys" : "Mouse", language.substr(0, 2));
+                cases.push_back(
+                    {name, "Titration", road(isByKeys), {"Monitor", "Meter"}, size, {}, isByKeys, language});
+            }
+        }
+    }
+    return cases;
+}
+
+class FramingTest : public ReadingsInEveryShapeTest {
+protected:
+    /// By the keys, Right until the thing is chosen and Return, watched after each press and at every frame in which
+    /// the hands move for it; at the burette's tap, Return until the question comes.
+    void TakeTheRoadByKeys(const std::vector<std::string>& road) {
+        for (const std::string& step : road) {
+            const bool isTap = step == TapUntilTheQuestion;
+            const bool isWatchedOnItsWay = !step.starts_with(UnwatchedOnItsWay);
+            const std::string thing = isTap ? "Tap" : isWatchedOnItsWay ? step : step.substr(UnwatchedOnItsWay.size());
+            const std::string task = OpenTask();
+            for (int press = 0; isTap ? press < 80 && !IsTheQuestionUp() : press < 3 && OpenTask() == task; ++press) {
+                for (int right = 0; right < 12 && (!ChosenByTheKeys() || ChosenByTheKeys()->GetId() != thing);
+                     ++right) {
+                    Press(Kelvo::KeyCode::RightArrow);
+                    _onTheWay(Format("Right towards the {0}", thing));
+                }
+                ASSERT_TRUE(ChosenByTheKeys() && ChosenByTheKeys()->GetId() == thing) << thing;
+                PressOnKeyboard(Kelvo::KeyCode::Return);
+                for (int frame = 0; frame < 600 && (frame < 3 || GetEngine().IsPlayerHandsAnimating()); ++frame) {
+                    RunFrames(1);
+                    // The rising tablet is looked at once it stands raised.
+                    if (isWatchedOnItsWay && !IsTheQuestionUp()) {
+                        _onTheWay(Format("Return on the {0}, frame {1}", thing, frame + 1));
+                    }
+                }
+                RunUntil([&] { return OpenTask() != task; }, isTap ? 1.5 : 10);
+            }
+            ASSERT_TRUE(isTap ? IsTheQuestionUp() : OpenTask() != task) << thing << ", " << OpenTask();
+            RunSeconds(1);
+            _onTheWay("after " + thing);
+        }
+    }
+    static bool IsTheQuestionUp() { return bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Plays, FramingTest, testing::ValuesIn(EveryTitrationPlayedInFourWindows()), NameOfTheRoad);
+
+/// From the bench to its question, as the cards ask, the pH plot and the meter lie whole in the window under nothing
+/// else, their print large enough to read, at rest after each step, at every frame in which the hands move, among the
+/// taps and with the question raised: the cards of the overlay, as long as German makes them, the tablet and the arm
+/// that pours leave them clear.
+TEST_P(FramingTest, ThePlotAndTheMeterStayWholeAndUncoveredFromTheBenchToItsQuestion) {
+    const QuestionOnTheBench& play = GetParam();
+    const std::string window = NameOf(play.Size);
+    const std::filesystem::path lab = Testing::CopySampleLab();
+    const std::string settings = (lab / "Settings.xml").string();
+    File::Write(settings, Text::Replace(File::ReadAllText(settings), R"(Language="en_US")",
+                                        Format(R"(Language="{0}")", play.Language)));
+    PrepareTheProgram(lab);
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    // The plot's title is drawn in the language played.
+    std::vector<std::string> printed;
+    for (const Ptr<Kelvo::UILabel>& label : ObjectOf("Monitor").GetComponentsInChildren<Kelvo::UILabel>()) {
+        printed.push_back(label->GetText());
+    }
+    ASSERT_THAT(printed, testing::Contains(play.Language == "de_DE" ? "pH-Kurve" : "pH curve"));
+    std::set<std::string> tasks;
+    _onTheWay = [&](const std::string& moment) {
+        // A picture of each card, as the learner reads it beside the plot.
+        if (tasks.insert(OpenTask()).second) {
+            Testing::CapturePicture(Format("framing-{0}-{1}-{2}", play.Name, window, OpenTask()));
+        }
+        ExpectNothingToReadCutOrCovered(Format("{0}, {1}, {2}, {3}", window, play.Name, OpenTask(), moment),
+                                        play.Things);
+    };
+    _onTheWay("at the bench");
+    if (play.IsByKeys) {
+        ASSERT_NO_FATAL_FAILURE(TakeTheRoadByKeys(play.Road));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(TakeTheRoad(play.Road));
+    }
+    ASSERT_NO_FATAL_FAILURE(LookWithTheQuestionRaised(Format("framing-{0}-{1}-question", play.Name, window)));
 }
 
 } // namespace

@@ -45,11 +45,14 @@ def meter(name, x, z):
 
 # A meter on the wall is read from where the learner stands at the bench. A window narrower than 5:4 shows the bench
 # as wide as a 5:4 one does, so a window 480 pixels wide draws it as one of 480x384 would: the display is large enough
-# for both its lines to be drawn 12 pixels high there, and wide enough for the longer line at that size.
+# for both its lines to be drawn 12 pixels high there, and wide enough for the longer line at that size. Its case is
+# no taller than the display and a row of small keys under it, so that at 4:3 the meter fits between the raised tablet
+# and the plot's top beside the card, the card of the keys' question a line taller included.
 WALL_METER_SCALE = 1.35
-WALL_METER_CASE = (0.186, 0.118)
+WALL_METER_CASE = (0.186, 0.1024)
 WALL_METER_DISPLAY = (0.168, 0.0768)
-WALL_METER_LIFT = 0.014
+WALL_METER_LIFT = 0.0062
+WALL_METER_KEYS = (0.005, 0.011)
 
 
 def wall_meter(name, x, y):
@@ -57,17 +60,17 @@ def wall_meter(name, x, y):
     k = WALL_METER_SCALE
     (width, height), (screen_width, screen_height) = WALL_METER_CASE, WALL_METER_DISPLAY
     return Node(name, at=(x, y, WALL - 0.015), components=[element(), box_collider((width * k, height * k, 0.03))], children=[
-        Node("Mesh", {PLASTIC: meter_case(k, WALL_METER_CASE, WALL_METER_DISPLAY, WALL_METER_LIFT)}),
+        Node("Mesh", {PLASTIC: meter_case(k, WALL_METER_CASE, WALL_METER_DISPLAY, WALL_METER_LIFT, WALL_METER_KEYS)}),
         screen("Display", screen_width * k, screen_height * k, at=(0, WALL_METER_LIFT * k, -0.0152)),
     ])
 
 
-def meter_case(k=1, case=(0.15, 0.118), display=(0.126, 0.066), lift=0.013):
-    """A meter's case, its display's dark frame, whose middle stands `lift` above the case's, and its three keys below
-    the display."""
-    (width, height), (screen_width, screen_height) = case, display
+def meter_case(k=1, case=(0.15, 0.118), display=(0.126, 0.066), lift=0.013, keys=(0.008, 0.02)):
+    """A meter's case, its display's dark frame, whose middle stands `lift` above the case's, and its three keys of
+    radius `keys[0]` their middles `keys[1]` below the display."""
+    (width, height), (screen_width, screen_height), (key_radius, key_drop) = case, display, keys
     keys = joined(
-        cylinder(0.008 * k, 0, 0.003, 14).turned(x=-90).moved(offset * k, (lift - screen_height / 2 - 0.02) * k, -0.014).painted(color)
+        cylinder(key_radius * k, 0, 0.003, 14).turned(x=-90).moved(offset * k, (lift - screen_height / 2 - key_drop) * k, -0.014).painted(color)
         for offset, color in ((-0.035, "#c4ced6"), (0, "#c4ced6"), (0.035, "#e5399b"))
     )
     frame = block((screen_width + 0.008) * k, (screen_height + 0.008) * k, 0.004, 0.002).moved(0, lift * k, -0.013)
@@ -203,7 +206,7 @@ def titration_bench():
         # the flask and the plot beside it, with the room of a margin between the meter's right and the flask's left
         # that the tablet's edge below and the card's above take up; no higher than that, so that in an upright window
         # the meter, the plot and the flask stand together below the raised tablet with a margin to spare.
-        wall_meter("Meter", -0.112, 1.42),
+        wall_meter("Meter", -0.112, 1.446),
         # Low on the wall, so that its title stands below the card in the upper right in a window of any shape, and
         # no taller than its graph needs, so that its foot stands above the sleeve of the arm that pours into the flask;
         # right beside the burette, and no wider than the room that the raised tablet leaves beside the flask at 4:3.
@@ -223,5 +226,5 @@ def solutions_bench():
         spot("SaltSpot", -0.19, 0),
         spot("OilSpot", 0.19, 0.02),
         spot("WaterSpot", *water_spot, lift=0.004),
-        wall_meter("SaltMeter", 0.0, 1.23),
+        wall_meter("SaltMeter", 0.0, 1.2405),
     ])

@@ -608,6 +608,13 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
             consider({static_cast<float>(shiftAcross) / Steps, static_cast<float>(shiftUp) / Steps});
         }
     }
+    // The room where all that is read stands clear may be narrower than a step, as between the card above and the
+    // tablet moved down at 4:3, where the meter and the plot fit with a few pixels to spare: each such room has a
+    // corner where an edge of a reading stands a margin from an edge of what covers it or of the window, and those
+    // shifts are tried as well.
+    for (const Kelvo::Vector2 shift : ShiftsToTheEdgesOfTheReadings(things, kivtabMoves)) {
+        consider(shift);
+    }
     constexpr int FineSteps = 5;
     const std::optional<Shift> coarse = best;
     for (int across = -FineSteps; coarse && across <= FineSteps; ++across) {
@@ -619,6 +626,53 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
         }
     }
     return best;
+}
+
+std::vector<Kelvo::Vector2> FreeLookCameraController::ShiftsToTheEdgesOfTheReadings(
+    const std::vector<ThingDrawn>& things,
+    const std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>>& moves) {
+    // The margin that `IsClear` keeps, and a ten thousandth more on its clear side.
+    constexpr float Margin = 0.01f + 1e-4f;
+    std::vector<Kelvo::Rect> covers;
+    for (const auto& [move, moved] : moves) {
+        for (const Kelvo::Rect& cover : moved) {
+            if (std::ranges::find(covers, cover) == covers.end()) {
+                covers.push_back(cover);
+            }
+        }
+    }
+    std::vector<float> across{0};
+    std::vector<float> up{0};
+    const auto add = [](std::vector<float>& shifts, float shift) {
+        const bool isNew =
+            std::ranges::none_of(shifts, [shift](float other) { return std::abs(other - shift) < 1e-4f; });
+        if (std::abs(shift) <= 1 && isNew) {
+            shifts.push_back(shift);
+        }
+    };
+    for (const ThingDrawn& read : things) {
+        if (read.ReadWeight <= 0) {
+            continue;
+        }
+        const Kelvo::Rect& thing = read.Drawn;
+        add(across, Margin - thing.x);
+        add(across, 1 - Margin - thing.Max().x);
+        add(up, Margin - thing.y);
+        add(up, 1 - Margin - thing.Max().y);
+        for (const Kelvo::Rect& cover : covers) {
+            add(across, cover.x - Margin - thing.Max().x);
+            add(across, cover.Max().x + Margin - thing.x);
+            add(up, cover.y - Margin - thing.Max().y);
+            add(up, cover.Max().y + Margin - thing.y);
+        }
+    }
+    std::vector<Kelvo::Vector2> shifts;
+    for (const float x : across) {
+        for (const float y : up) {
+            shifts.emplace_back(x, y);
+        }
+    }
+    return shifts;
 }
 
 std::vector<Kelvo::Rect> FreeLookCameraController::WhatCoversTheView(const Kelvo::Rect& tablet,

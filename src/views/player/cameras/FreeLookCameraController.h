@@ -81,6 +81,11 @@ private:
         Kelvo::Vector2 View;
         Kelvo::Vector2 Kivtab;
     };
+    /// The shifts that bring an edge of a thing read beside the question a margin from an edge of the window or of
+    /// what covers the view, with the tablet at each of its `moves`: a corner of every room where they stand clear.
+    static std::vector<Kelvo::Vector2> ShiftsToTheEdgesOfTheReadings(
+        const std::vector<ThingDrawn>& things,
+        const std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>>& moves);
     /// What covers the view with the tablet moved that far: the first `moving` of `covers` go with it.
     static std::vector<Kelvo::Rect> CoversWithTheKivtabMoved(const std::vector<Kelvo::Rect>& covers, int moving,
                                                              Kelvo::Vector2 by);
