@@ -125,6 +125,12 @@ std::vector<ArrowDrawn> HintArrowsDrawn() {
         }
         return Kelvo::Rect::FromMinMax(low, high);
     };
+    // The arrow is sizeless until it has been put where it leads: in its first frame it draws nothing to be covered.
+    const auto keep = [&](const Kelvo::Rect& box, const Ptr<Kelvo::GameObject>& target) {
+        if (box.width > 0 && box.height > 0) {
+            drawn.push_back({box, target});
+        }
+    };
     for (const Ptr<Zemra::Zarar::Components::HintArrow>& arrow :
          Kelvo::FindObjectsOfType<Zemra::Zarar::Components::HintArrow>()) {
         const Ptr<Kelvo::GameObject> quad = arrow->GetArrow();
@@ -136,7 +142,7 @@ std::vector<ArrowDrawn> HintArrowsDrawn() {
                                          Vector3{0, -0.375f, 0}, Vector3{0, 0.375f, 0}}) {
                 corners.push_back(transform.TransformPoint(corner));
             }
-            drawn.push_back({rectOf(corners), arrow->Target.Get()});
+            keep(rectOf(corners), arrow->Target.Get());
         }
         const Ptr<Kelvo::GameObject> pointer = arrow->GetPointer();
         if (pointer && pointer->IsActiveInHierarchy()) {
@@ -144,7 +150,7 @@ std::vector<ArrowDrawn> HintArrowsDrawn() {
                 std::vector<Vector3> outline;
                 piece->AddOutline(outline);
                 if (!outline.empty()) {
-                    drawn.push_back({rectOf(outline), arrow->Target.Get()});
+                    keep(rectOf(outline), arrow->Target.Get());
                 }
             }
         }
