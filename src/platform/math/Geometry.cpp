@@ -156,9 +156,11 @@ std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points) {
     std::vector<uint32_t> extremes;
     for (const glm::dvec3& direction : directions) {
         uint32_t best = 0;
+        double farthest = glm::dot(direction, at[0]);
         for (uint32_t index = 1; index < at.size(); ++index) {
-            if (glm::dot(direction, at[index]) > glm::dot(direction, at[best])) {
+            if (const double along = glm::dot(direction, at[index]); along > farthest) {
                 best = index;
+                farthest = along;
             }
         }
         if (std::ranges::find(extremes, best) == extremes.end()) {
@@ -180,11 +182,33 @@ std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points) {
         }
         faces.push_back(face);
     };
+    // Whether a plane has extremes on either side does not hang on the order in which they are tried. Planes that
+    // follow one another share two of their three points and mostly their sides, so the two extremes that showed the
+    // last plane's sides are tried first, and the rest only where they do not show both.
+    std::vector<glm::dvec3> extremePoints;
+    extremePoints.reserve(extremes.size());
+    for (const uint32_t extreme : extremes) {
+        extremePoints.push_back(at[extreme]);
+    }
+    size_t lastAbove = 0;
+    size_t lastBelow = 0;
+    const double clearly = (4 * onTheFace) * (4 * onTheFace);
     for (size_t first = 0; first < extremes.size(); ++first) {
         for (size_t second = first + 1; second < extremes.size(); ++second) {
             for (size_t third = second + 1; third < extremes.size(); ++third) {
-                const glm::dvec3 a = at[extremes[first]];
-                const glm::dvec3 normal = glm::cross(at[extremes[second]] - a, at[extremes[third]] - a);
+                const glm::dvec3 a = extremePoints[first];
+                const glm::dvec3 normal = glm::cross(extremePoints[second] - a, extremePoints[third] - a);
+                // A plane that the last plane's two witnesses lie on either side of, each by four times as far as
+                // the test below asks, is no face: its rounding cannot move a point of the span by a millionth of that.
+                // The test is left out for it, with its root and divisions.
+                const double lengthSquared = glm::dot(normal, normal);
+                const double aboveHeight = glm::dot(normal, extremePoints[lastAbove] - a);
+                const double belowHeight = glm::dot(normal, extremePoints[lastBelow] - a);
+                if (std::signbit(aboveHeight) != std::signbit(belowHeight) &&
+                    aboveHeight * aboveHeight > clearly * lengthSquared &&
+                    belowHeight * belowHeight > clearly * lengthSquared) {
+                    continue;
+                }
                 const double length = glm::length(normal);
                 if (!(length > 0)) {
                     continue;
@@ -192,12 +216,22 @@ std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points) {
                 const Face face{normal / length, glm::dot(normal / length, a)};
                 bool isAbove = false;
                 bool isBelow = false;
-                for (const uint32_t extreme : extremes) {
-                    const double height = glm::dot(face.Normal, at[extreme]) - face.Distance;
-                    isAbove = isAbove || height > onTheFace;
-                    isBelow = isBelow || height < -onTheFace;
-                    if (isAbove && isBelow) {
-                        break;
+                const auto tryExtreme = [&](size_t extreme) {
+                    const double height = glm::dot(face.Normal, extremePoints[extreme]) - face.Distance;
+                    if (height > onTheFace) {
+                        isAbove = true;
+                        lastAbove = extreme;
+                    } else if (height < -onTheFace) {
+                        isBelow = true;
+                        lastBelow = extreme;
+                    }
+                    return isAbove && isBelow;
+                };
+                if (!tryExtreme(lastAbove) && !tryExtreme(lastBelow)) {
+                    for (size_t extreme = 0; extreme < extremePoints.size(); ++extreme) {
+                        if (tryExtreme(extreme)) {
+                            break;
+                        }
                     }
                 }
                 if (!isAbove) {

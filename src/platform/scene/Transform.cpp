@@ -122,6 +122,20 @@ Matrix4x4 Transform::GetWorldToLocalMatrix() const {
     return _parent ? fromParent * _parent->GetWorldToLocalMatrix() : fromParent;
 }
 
+Matrix4x4 Transform::GetMatrixInto(const Transform& space) const {
+    if (this == &space) {
+        return Matrix4x4::Identity;
+    }
+    Matrix4x4 matrix = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    for (Ptr<const Transform> level = _parent; level; level = level->_parent) {
+        if (level == &space) {
+            return matrix;
+        }
+        matrix = Matrix4x4::TRS(level->_localPosition, level->_localRotation, level->_localScale) * matrix;
+    }
+    return space.GetWorldToLocalMatrix() * GetLocalToWorldMatrix();
+}
+
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     const Vector3 inParent = _parent ? _parent->InverseTransformPoint(point) : point;
     return Unscale(_localRotation.Inverse() * (inParent - _localPosition), _localScale);

@@ -59,6 +59,10 @@ public:
         __builtin_prefetch(&_isStale);
     }
     Matrix4x4 GetWorldToLocalMatrix() const;
+    /// The matrix that takes a point of this transform's own space into that of `space`. Where `space` lies above
+    /// this transform it is the product of the local poses between them alone, so that it does not change, to the last
+    /// bit, as the two move together; elsewhere the point goes through the world.
+    Matrix4x4 GetMatrixInto(const Transform& space) const;
     /// A point takes position, rotation and scale; a vector rotation and scale; a direction only rotation.
     Vector3 TransformPoint(Vector3 point) const { return GetLocalToWorldMatrix().MultiplyPoint3x4(point); }
     Vector3 TransformVector(Vector3 vector) const { return GetLocalToWorldMatrix().MultiplyVector(vector); }

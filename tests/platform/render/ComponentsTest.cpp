@@ -36,6 +36,42 @@ TEST_F(ComponentsTest, ACameraConvertsBetweenWorldScreenAndRays) {
     }
 }
 
+// Points projected through a pose all at once land where each taken into the world and projected alone lands, but for
+// the rounding: perspective and orthographic, in pictures of several shapes, from eyes that are turned every way.
+TEST_F(ComponentsTest, PointsProjectedThroughAPoseAtOnceLandWhereEachAloneLands) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    auto& camera = GameObject::Create("Eye").AddComponent<Camera>();
+    for (int view = 0; view < 100; ++view) {
+        camera.IsOrthographic = view % 5 == 0;
+        camera.OrthographicSize = 1.5f;
+        camera.FieldOfView = 30 + 20 * (unit(random) + 1);
+        camera.SetAspect(1 + (unit(random) + 1));
+        camera.GetTransform().SetPositionAndRotation(
+            {unit(random) * 3, unit(random) * 3, unit(random) * 3},
+            Quaternion::Euler(unit(random) * 180, unit(random) * 180, unit(random) * 180));
+        const Matrix4x4 pose = Matrix4x4::TRS(
+            camera.GetTransform().GetPosition() + camera.GetTransform().GetRotation() * Vector3{0, 0, 3} +
+                Vector3{unit(random), unit(random), unit(random)} * 0.5f,
+            Quaternion::Euler(unit(random) * 180, unit(random) * 180, 0), {1 + unit(random) * 0.5f, -1, 0.5f});
+        std::vector<Vector3> points(20);
+        for (Vector3& point : points) {
+            point = {unit(random), unit(random), unit(random)};
+        }
+        const Camera::Projector project = camera.GetViewportProjector();
+        std::vector<Vector3> together(points.size());
+        project(pose, points, together);
+        for (size_t index = 0; index < points.size(); ++index) {
+            const Vector3 alone = project(pose.MultiplyPoint3x4(points[index]));
+            ASSERT_THAT(together[index], IsNear(alone, 1e-4f * std::max(1.0f, alone.Magnitude())))
+                << "view " << view << ", point " << index;
+        }
+    }
+    std::vector<Vector3> tooFew(1);
+    EXPECT_THROW(camera.GetViewportProjector()(Matrix4x4::Identity, std::vector<Vector3>(2), tooFew),
+                 ArgumentException);
+}
+
 TEST_F(ComponentsTest, TheRayFromAScreenPointFollowsEveryChangeOfTheCameraAndOfWhatHoldsIt) {
     GameObject& rig = GameObject::Create("Rig");
     auto& camera = GameObject::Create("Eye").AddComponent<Camera>();

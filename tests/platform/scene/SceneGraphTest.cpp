@@ -2,6 +2,7 @@
 #include "platform/scene/SceneManager.h"
 #include "support/SceneTest.h"
 
+#include <array>
 #include <bit>
 #include <random>
 
@@ -154,6 +155,67 @@ TEST_F(SceneGraph, ManyPointsTakenIntoATransformAtOnceComeOutAsEachAlone) {
                 ASSERT_EQ(std::bit_cast<std::uint32_t>(together[index][axis]),
                           std::bit_cast<std::uint32_t>(alone[axis]))
                     << "chain " << chain << ", point " << index << ", axis " << axis;
+            }
+        }
+    }
+}
+
+// A held thing's outline is taken into the hand by the poses between them alone: it takes a point where the way through
+// the world takes it, and stays the same to the last bit however the hand and what holds it move, turn or scale,
+// where a space that does not hold the thing follows the world. Chains of one to four levels, scaled unevenly and
+// mirrored, under a space that holds them, the leaf itself and a space beside them.
+TEST_F(SceneGraph, APointTakenIntoASpaceAboveItGoesByThePosesBetweenAloneAndStaysAsTheSpaceMoves) {
+    std::mt19937 random(77);
+    std::uniform_real_distribution<float> spread(-2, 2);
+    std::uniform_real_distribution<float> turn(0, 360);
+    const std::vector<float> scales{1, 2, 0.5f, -1, -2.5f, 0.25f, 4};
+    const auto bitsOf = [](const Matrix4x4& matrix) {
+        std::array<std::uint32_t, 16> bits{};
+        for (int index = 0; index < 16; ++index) {
+            bits[index] = std::bit_cast<std::uint32_t>(matrix(index % 4, index / 4));
+        }
+        return bits;
+    };
+    const auto place = [&](Transform& level, int seed) {
+        level.SetLocalPosition({spread(random), spread(random), spread(random)});
+        level.SetLocalRotation(Quaternion::Euler(turn(random), turn(random), turn(random)));
+        level.SetLocalScale({scales[seed % scales.size()], scales[(seed * 3 + 1) % scales.size()],
+                             scales[(seed * 5 + 2) % scales.size()]});
+    };
+    enum class Space { Above, Self, Beside };
+    for (int chain = 0; chain < 60; ++chain) {
+        Transform& top = GameObject::Create("Top").GetTransform();
+        Transform& space = GameObject::Create("Space", top).GetTransform();
+        Transform& beside = GameObject::Create("Beside", top).GetTransform();
+        place(top, chain);
+        place(space, chain + 1);
+        place(beside, chain + 2);
+        Ptr<Transform> leaf = space;
+        for (int depth = 0; depth <= chain % 4; ++depth) {
+            Transform& level = GameObject::Create("Level", *leaf).GetTransform();
+            place(level, chain * 7 + depth);
+            leaf = &level;
+        }
+        for (const Space kind : {Space::Above, Space::Self, Space::Beside}) {
+            const Transform& into = kind == Space::Above ? space : kind == Space::Self ? *leaf : beside;
+            const Matrix4x4 matrix = leaf->GetMatrixInto(into);
+            for (int point = 0; point < 8; ++point) {
+                const Vector3 local{spread(random), spread(random), spread(random)};
+                // The way through the world rounds at the world's own size.
+                const Vector3 inTheWorld = leaf->TransformPoint(local);
+                const Vector3 throughTheWorld = into.InverseTransformPoint(inTheWorld);
+                ASSERT_THAT(matrix.MultiplyPoint3x4(local),
+                            IsNear(throughTheWorld,
+                                   1e-4f * std::max({1.0f, throughTheWorld.Magnitude(), inTheWorld.Magnitude()})))
+                    << "chain " << chain << ", space " << static_cast<int>(kind);
+            }
+            place(top, chain + 3);
+            place(space, chain + 4);
+            const Matrix4x4 moved = leaf->GetMatrixInto(into);
+            if (kind == Space::Beside) {
+                EXPECT_NE(bitsOf(moved), bitsOf(matrix)) << "chain " << chain << ": beside, it follows the world";
+            } else {
+                EXPECT_EQ(bitsOf(moved), bitsOf(matrix)) << "chain " << chain << ", space " << static_cast<int>(kind);
             }
         }
     }

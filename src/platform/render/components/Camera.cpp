@@ -122,7 +122,21 @@ Matrix4x4 Camera::GetProjectionMatrix() const {
 }
 
 Vector3 Camera::Projector::operator()(Vector3 point) const {
-    const Vector3 local = _toLocal * (point - _position);
+    return FromEye(_toLocal * (point - _position));
+}
+
+void Camera::Projector::operator()(const Matrix4x4& pose, std::span<const Vector3> points,
+                                   std::span<Vector3> projected) const {
+    if (projected.size() != points.size()) {
+        throw ArgumentException("{0} points cannot be projected into room for {1}.", points.size(), projected.size());
+    }
+    const Matrix4x4 toEye = Matrix4x4::Rotate(_toLocal) * Matrix4x4::Translate(-_position) * pose;
+    for (size_t index = 0; index < points.size(); ++index) {
+        projected[index] = FromEye(toEye.MultiplyPoint3x4(points[index]));
+    }
+}
+
+Vector3 Camera::Projector::FromEye(Vector3 local) const {
     const float halfHeight = _isOrthographic ? _orthographicSize : local.z * _halfTangent;
     const Vector2 size = Vector2{_aspect, 1} * (2 * halfHeight);
     const Vector3 viewport =

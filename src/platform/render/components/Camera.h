@@ -54,6 +54,10 @@ public:
     class Projector {
     public:
         Vector3 operator()(Vector3 point) const;
+        /// Each of `points` taken by `pose` into the world and projected, into `projected`, which is as long: the
+        /// pose and the eye's own place and turn made one matrix first, so that a point costs one product. The same
+        /// as each point taken into the world and projected, but for the rounding.
+        void operator()(const Matrix4x4& pose, std::span<const Vector3> points, std::span<Vector3> projected) const;
 
         /// Whether the two turn every point into the same one, to the last bit: all they are made of is equal, bit
         /// for bit, where -0 is not 0.
@@ -61,6 +65,8 @@ public:
 
     private:
         friend class Camera;
+        /// A point in the eye's own space.
+        Vector3 FromEye(Vector3 local) const;
         Vector3 _position;
         Quaternion _toLocal;
         Rect _pixels;

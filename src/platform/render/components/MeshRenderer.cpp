@@ -2,6 +2,8 @@
 
 #include "platform/scene/Transform.h"
 
+#include <bit>
+
 namespace Kelvo {
 
 void MeshFilter::Describe(TypeBuilder<MeshFilter>& type) {
@@ -31,20 +33,32 @@ void MeshRenderer::AddOutline(std::vector<Vector3>& points) const {
     }
 }
 
-void MeshRenderer::AddOutermostOfOutline(std::vector<Vector3>& points) const {
+void MeshRenderer::AddOutermostOfOutline(std::vector<Vector3>& points, Ptr<const Transform> space) const {
     if (const Ptr<Mesh> mesh = FindMesh()) {
-        AddOutermostOfMeshOutline(*mesh, points);
+        AddOutermostOfMeshOutline(*mesh, points, space);
     }
 }
 
-Renderer::OutlineMiddle MeshRenderer::GetOutlineMiddle() const {
+Renderer::OutlineMiddle MeshRenderer::GetOutlineMiddle(Ptr<const Transform> space) const {
     const Ptr<Mesh> mesh = FindMesh();
-    return mesh ? GetMeshOutlineMiddle(*mesh) : OutlineMiddle{};
+    return mesh ? GetMeshOutlineMiddle(*mesh, space) : OutlineMiddle{};
 }
 
 std::optional<Renderer::OutlineKey> MeshRenderer::GetOutlineKey() const {
     const Ptr<Mesh> mesh = FindMesh();
     return OutlineKey{GetTransform().GetVersion(), mesh, mesh ? mesh->GetVersion() : 0};
+}
+
+std::optional<Renderer::OutlineKey> MeshRenderer::GetOutlineKeyIn(const Transform& space) const {
+    const Ptr<Mesh> mesh = FindMesh();
+    const Matrix4x4 into = GetTransform().GetMatrixInto(space);
+    OutlineKey key{.Outlined = mesh, .MeshVersion = mesh ? mesh->GetVersion() : 0};
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            key.Placement[column * 3 + row] = std::bit_cast<std::uint32_t>(into(row, column));
+        }
+    }
+    return key;
 }
 
 void MeshRenderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {

@@ -40,9 +40,10 @@ class MeshRenderer : public Renderer {
 public:
     Bounds GetBounds() const override;
     void AddOutline(std::vector<Vector3>& points) const override;
-    void AddOutermostOfOutline(std::vector<Vector3>& points) const override;
-    OutlineMiddle GetOutlineMiddle() const override;
+    void AddOutermostOfOutline(std::vector<Vector3>& points, Ptr<const Transform> space = nullptr) const override;
+    OutlineMiddle GetOutlineMiddle(Ptr<const Transform> space = nullptr) const override;
     std::optional<OutlineKey> GetOutlineKey() const override;
+    std::optional<OutlineKey> GetOutlineKeyIn(const Transform& space) const override;
     void AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const override;
     void Submit(DrawList& list) override;
     void Prefetch(Reach reach) const override;

@@ -102,17 +102,28 @@ void Renderer::AddOutline(std::vector<Vector3>& points) const {
     AddCorners(GetBounds(), Matrix4x4::Identity, points);
 }
 
-void Renderer::AddOutermostOfOutline(std::vector<Vector3>& points) const {
+void Renderer::AddOutermostOfOutline(std::vector<Vector3>& points, Ptr<const Transform> space) const {
+    const size_t from = points.size();
     AddOutline(points);
+    if (space) {
+        space->InverseTransformPoints(std::span(points).subspan(from));
+    }
 }
 
-Renderer::OutlineMiddle Renderer::GetOutlineMiddle() const {
+Renderer::OutlineMiddle Renderer::GetOutlineMiddle(Ptr<const Transform> space) const {
     std::vector<Vector3> points;
     AddOutline(points);
+    if (space) {
+        space->InverseTransformPoints(points);
+    }
     return {MeanOf(points), points.size()};
 }
 
 std::optional<Renderer::OutlineKey> Renderer::GetOutlineKey() const {
+    return std::nullopt;
+}
+
+std::optional<Renderer::OutlineKey> Renderer::GetOutlineKeyIn(const Transform&) const {
     return std::nullopt;
 }
 
@@ -156,24 +167,27 @@ void Renderer::AddMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) co
     }
 }
 
-void Renderer::AddOutermostOfMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const {
+void Renderer::AddOutermostOfMeshOutline(const Mesh& mesh, std::vector<Vector3>& points,
+                                         Ptr<const Transform> space) const {
+    const Matrix4x4 into = space ? GetTransform().GetMatrixInto(*space) : GetTransform().GetLocalToWorldMatrix();
     const std::vector<Vector3>& vertices = mesh.GetVertices();
     if (vertices.size() > MostOutlinedVertices) {
-        AddMeshOutline(mesh, points);
+        AddCorners(mesh.GetBounds(), into, points);
         return;
     }
-    const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
-    for (const uint32_t vertex : mesh.GetOutermostVertices()) {
-        points.push_back(toWorld.MultiplyPoint3x4(vertices[vertex]));
+    const std::vector<uint32_t>& outermost = mesh.GetOutermostVertices();
+    points.reserve(points.size() + outermost.size());
+    for (const uint32_t vertex : outermost) {
+        points.push_back(into.MultiplyPoint3x4(vertices[vertex]));
     }
 }
 
-Renderer::OutlineMiddle Renderer::GetMeshOutlineMiddle(const Mesh& mesh) const {
-    const Matrix4x4 toWorld = GetTransform().GetLocalToWorldMatrix();
+Renderer::OutlineMiddle Renderer::GetMeshOutlineMiddle(const Mesh& mesh, Ptr<const Transform> space) const {
+    const Matrix4x4 into = space ? GetTransform().GetMatrixInto(*space) : GetTransform().GetLocalToWorldMatrix();
     if (mesh.GetVertices().size() > MostOutlinedVertices) {
-        return {toWorld.MultiplyPoint3x4(mesh.GetBounds().Center), 8};
+        return {into.MultiplyPoint3x4(mesh.GetBounds().Center), 8};
     }
-    return {toWorld.MultiplyPoint3x4(mesh.GetVertexMean()), mesh.GetVertices().size()};
+    return {into.MultiplyPoint3x4(mesh.GetVertexMean()), mesh.GetVertices().size()};
 }
 
 void Renderer::Prefetch(Reach reach) const {

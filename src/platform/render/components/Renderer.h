@@ -32,16 +32,18 @@ public:
 
     /// Adds those points of the outline, each as `AddOutline` adds it, that can be outermost as a camera sees them:
     /// the least and the greatest that it shows of these are those of the whole outline, to the last bit. The whole
-    /// outline unless a subclass knows its hull.
-    virtual void AddOutermostOfOutline(std::vector<Vector3>& points) const;
+    /// outline unless a subclass knows its hull. In the own space of `space` where one is given: a mesh takes its
+    /// points there with one matrix (`Transform::GetMatrixInto`), so that those of a thing held below `space` stay
+    /// the same, to the last bit, as the two move together.
+    virtual void AddOutermostOfOutline(std::vector<Vector3>& points, Ptr<const Transform> space = nullptr) const;
 
     /// The mean of the points that `AddOutline` adds, and how many they are: found without taking each point into the
-    /// world where the mesh knows its own.
+    /// world where the mesh knows its own. In the own space of `space` where one is given.
     struct OutlineMiddle {
         Vector3 Point;
         size_t Count = 0;
     };
-    virtual OutlineMiddle GetOutlineMiddle() const;
+    virtual OutlineMiddle GetOutlineMiddle(Ptr<const Transform> space = nullptr) const;
 
     /// What the outline and its middle are found from, as they are now: where the renderer stands in the world and
     /// the mesh that it outlines, or the bits of the bounds whose corners are its outline. Where two keys are equal,
@@ -52,9 +54,15 @@ public:
         Weak<Mesh> Outlined;
         std::uint32_t MeshVersion = 0;
         std::array<std::uint32_t, 6> Box{};
+        /// The bits of the matrix into a space, for a key in that space.
+        std::array<std::uint32_t, 12> Placement{};
         bool operator==(const OutlineKey&) const = default;
     };
     virtual std::optional<OutlineKey> GetOutlineKey() const;
+    /// The same for the outline in the own space of `space`, as `AddOutermostOfOutline` gives it there: a mesh's is
+    /// its mesh and the matrix into that space, which stays while the two move together. None unless the subclass
+    /// knows it.
+    virtual std::optional<OutlineKey> GetOutlineKeyIn(const Transform& space) const;
 
     /// The outline of each part that it draws apart, as each piece of a mesh: one for the whole unless a subclass
     /// knows its parts. A stand drawn with its foot and the tile under it as one mesh stands around what stands on the
@@ -126,8 +134,8 @@ protected:
     /// The key of an outline that is the corners of the bounds, as `AddOutline` gives it unless a subclass knows
     /// better.
     OutlineKey GetBoundsOutlineKey() const;
-    void AddOutermostOfMeshOutline(const Mesh& mesh, std::vector<Vector3>& points) const;
-    OutlineMiddle GetMeshOutlineMiddle(const Mesh& mesh) const;
+    void AddOutermostOfMeshOutline(const Mesh& mesh, std::vector<Vector3>& points, Ptr<const Transform> space) const;
+    OutlineMiddle GetMeshOutlineMiddle(const Mesh& mesh, Ptr<const Transform> space) const;
     /// The outline of each piece of a mesh drawn where this object is, each island of triangles of a sub-mesh that
     /// shares no vertex with another, or of the whole where it is large.
     void AddMeshPartOutlines(const Mesh& mesh, std::vector<std::vector<Vector3>>& parts) const;

@@ -47,21 +47,21 @@ struct Outline {
 
 /// The outline of what is held: only the outermost points of each part's outline, since the picture cuts the object
 /// where it cuts them and every frame of a hold asks again, and the middle of the whole, each part weighed by its
-/// number of points.
+/// number of points. A part held below the hand is taken into its space by the poses between them alone, so that its
+/// points do not change as the hand moves (`RestShowing` keeps them while the part stays where it is in the hand).
 Outline OutlineOfHeld(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
     Outline outline;
     for (const Ptr<Kelvo::Renderer>& renderer : shown) {
-        renderer->AddOutermostOfOutline(outline.Corners);
+        renderer->AddOutermostOfOutline(outline.Corners, &hand);
     }
-    hand.InverseTransformPoints(outline.Corners);
     Vector3 sum;
     size_t count = 0;
     for (const Ptr<Kelvo::Renderer>& renderer : shown) {
-        const Kelvo::Renderer::OutlineMiddle middle = renderer->GetOutlineMiddle();
+        const Kelvo::Renderer::OutlineMiddle middle = renderer->GetOutlineMiddle(&hand);
         sum += middle.Point * static_cast<float>(middle.Count);
         count += middle.Count;
     }
-    outline.Middle = hand.InverseTransformPoint(count ? sum / static_cast<float>(count) : sum);
+    outline.Middle = count ? sum / static_cast<float>(count) : sum;
     return outline;
 }
 
@@ -142,24 +142,20 @@ bool IsInThePicture(const std::vector<Vector3>& viewport, float nearest) {
            std::ranges::any_of(viewport, [](Vector3 point) { return point.y > 0; });
 }
 
-/// The rest position that shows what lies around the outline.
-Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Outline& outline,
-                        Vector3 restPosition, Kelvo::Quaternion restRotation) {
+/// The rest position that shows what lies around an outline in the hand's space, with its middle.
+Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, std::span<const Vector3> corners,
+                        Vector3 middle, Vector3 restPosition, Kelvo::Quaternion restRotation) {
     const Ptr<Kelvo::Transform> parent = hand.GetParent();
-    const std::vector<Vector3>& corners = outline.Corners;
     if (!parent || corners.empty()) {
         return restPosition;
     }
     // The eye stays where it is while the hand's place is sought: its pose is read once for every corner.
     const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
     std::vector<Vector3> viewport(corners.size());
-    const Vector3 middle = outline.Middle;
     const auto project = [&](Vector3 position) {
         const Kelvo::Matrix4x4 pose =
             parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, restRotation, hand.GetLocalScale());
-        for (std::size_t index = 0; index < corners.size(); ++index) {
-            viewport[index] = toViewport(pose.MultiplyPoint3x4(corners[index]));
-        }
+        toViewport(pose, corners, viewport);
         return pose;
     };
     Vector3 position = restPosition;
@@ -188,6 +184,11 @@ Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, 
         }
     }
     return position;
+}
+
+Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Outline& outline,
+                        Vector3 restPosition, Kelvo::Quaternion restRotation) {
+    return RestPositionFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);
 }
 
 /// What is looked at of the hand itself: what it draws but what lies under `leftOut`.
@@ -294,10 +295,45 @@ Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand
         inputs.Parts.emplace_back(renderer, *outline);
     }
     if (!_last || !(_last->first == inputs)) {
-        const Vector3 found = RestPositionFor(eye, hand, OutlineOf(hand, isItself, shown), restPosition, restRotation);
+        Vector3 found;
+        if (isItself) {
+            found = RestPositionFor(eye, hand, OutlineOfHand(hand, shown), restPosition, restRotation);
+        } else {
+            const HeldOutline& outline = KeptOutlineOfHeld(hand, shown);
+            found = RestPositionFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);
+        }
         _last.emplace(std::move(inputs), found);
     }
     return _last->second;
+}
+
+const RestShowing::HeldOutline& RestShowing::KeptOutlineOfHeld(const Kelvo::Transform& hand,
+                                                               std::span<const Ptr<Kelvo::Renderer>> shown) {
+    // Each part's outermost points stay while the part stays where it is in the hand, however the hand moves; a part
+    // that cannot tell what they are found from in the hand is outlined afresh at every asking. The parts are put
+    // together in the order that `OutlineOfHeld` takes them, so that the middle is summed alike.
+    if (_held.Hand != &hand) {
+        _held = HeldOutline{.Hand = &hand};
+    }
+    _held.Parts.resize(shown.size());
+    _held.Corners.clear();
+    Vector3 sum;
+    size_t count = 0;
+    for (size_t index = 0; index < shown.size(); ++index) {
+        const Kelvo::Renderer& renderer = *shown[index];
+        PartOutline& part = _held.Parts[index];
+        std::optional<Kelvo::Renderer::OutlineKey> key = renderer.GetOutlineKeyIn(hand);
+        if (!key || part.Renderer != &renderer || part.Key != key) {
+            part = PartOutline{.Renderer = &renderer, .Key = std::move(key)};
+            renderer.AddOutermostOfOutline(part.Corners, &hand);
+            part.Middle = renderer.GetOutlineMiddle(&hand);
+        }
+        _held.Corners.insert(_held.Corners.end(), part.Corners.begin(), part.Corners.end());
+        sum += part.Middle.Point * static_cast<float>(part.Middle.Count);
+        count += part.Middle.Count;
+    }
+    _held.Middle = count ? sum / static_cast<float>(count) : sum;
+    return _held;
 }
 
 } // namespace Zemra::Zarar::Helpers::HeldInView

@@ -69,6 +69,23 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     std::optional<std::pair<Inputs, Kelvo::Vector3>> _last;
+
+    /// The outermost points of each part of the held object in the hand's space, with their middle and what they
+    /// were found from there, and all of them together.
+    struct PartOutline {
+        Weak<const Kelvo::Renderer> Renderer;
+        std::optional<Kelvo::Renderer::OutlineKey> Key;
+        std::vector<Kelvo::Vector3> Corners;
+        Kelvo::Renderer::OutlineMiddle Middle;
+    };
+    struct HeldOutline {
+        Weak<const Kelvo::Transform> Hand;
+        std::vector<PartOutline> Parts;
+        std::vector<Kelvo::Vector3> Corners;
+        Kelvo::Vector3 Middle;
+    };
+    const HeldOutline& KeptOutlineOfHeld(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown);
+    HeldOutline _held;
 };
 
 } // namespace Zemra::Zarar::Helpers::HeldInView
