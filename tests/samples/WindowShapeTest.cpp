@@ -2889,8 +2889,9 @@ TEST_P(ThePouringArmTest, TheSleeveLeavesEveryReadingClearAtEveryFrameWhereverTh
 }
 
 /// The titration's first bench played whole as the cards ask, by the pointer and by the keys, in English and in
-/// German, whose cards run longer, in the windows that desktops have: 4:3, 16:9 and 16:10.
-std::vector<QuestionOnTheBench> EveryTitrationPlayedInFourWindows() {
+/// German, whose cards run longer, in the windows that desktops have: 4:3, 16:9 and 16:10, each at sizes whose print
+/// wraps the cards' lines apart.
+std::vector<QuestionOnTheBench> EveryTitrationPlayedInTheWindowsOfDesktops() {
     // The hand that empties the pipette into the flask is looked at once it rests (README); the beaker is poured by
     // a drag, as the card asks, or at once by the keys, which cannot drag.
     const auto road = [](bool isByKeys) {
@@ -2909,7 +2910,8 @@ std::vector<QuestionOnTheBench> EveryTitrationPlayedInFourWindows() {
                                         TapUntilTheQuestion};
     };
     std::vector<QuestionOnTheBench> cases;
-    for (const Vector2 size : {Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800}}) {
+    for (const Vector2 size : {Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1280, 800},
+                               Vector2{900, 675}, Vector2{1152, 864}, Vector2{1440, 900}, Vector2{1680, 1050}}) {
         for (const bool isByKeys : {false, true}) {
             for (const std::string language : {"en_US", "de_DE"}) {
                 const std::string name = Format("{0}{1}", isByKeys ? "Keys" : "Mouse", language.substr(0, 2));
@@ -2956,7 +2958,8 @@ protected:
     static bool IsTheQuestionUp() { return bool(GetEngine().GetQuizBlockReferences()->GetCurrentQuizBlockId()); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Plays, FramingTest, testing::ValuesIn(EveryTitrationPlayedInFourWindows()), NameOfTheRoad);
+INSTANTIATE_TEST_SUITE_P(Plays, FramingTest, testing::ValuesIn(EveryTitrationPlayedInTheWindowsOfDesktops()),
+                         NameOfTheRoad);
 
 /// From the bench to its question, as the cards ask, the pH plot and the meter lie whole in the window under nothing
 /// else, their print large enough to read, at rest after each step, at every frame in which the hands move, among the
