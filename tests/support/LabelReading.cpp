@@ -401,8 +401,9 @@ float LetterSizeOfLabel(const Kelvo::UIPanel& panel) {
     return smallest;
 }
 
-/// How far a label's card is drawn off square with the picture: its card, or its widgets where it has none.
-float LeanOfLabel(const Kelvo::UIPanel& panel) {
+/// How a label's card is turned before the main camera's eye: its card, or its widgets where it has none, turned
+/// about the place that turns it to the eye.
+LabelTurn TurnOfLabel(const Kelvo::UIPanel& panel) {
     std::vector<Ptr<Kelvo::UIWidget>> seen;
     for (const Ptr<Kelvo::UISprite>& card : panel.GetGameObject().GetComponentsInChildren<Kelvo::UISprite>()) {
         seen.emplace_back(card.Get());
@@ -410,7 +411,14 @@ float LeanOfLabel(const Kelvo::UIPanel& panel) {
     if (seen.empty()) {
         seen = panel.GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>();
     }
-    return LeanOf(seen, *Kelvo::Camera::GetMain());
+    Kelvo::Vector3 about = panel.GetTransform().GetPosition();
+    for (Ptr<Kelvo::Transform> up = panel.GetTransform().GetParent(); up; up = up->GetParent()) {
+        if (up->GetGameObject().GetName() == "ScreenScaling") {
+            about = up->GetPosition();
+            break;
+        }
+    }
+    return TurnOf(seen, about, Kelvo::Camera::GetMain()->GetTransform().GetPosition());
 }
 
 std::string TextOfLabel(const Kelvo::UIPanel& panel) {
@@ -558,20 +566,28 @@ std::vector<Kelvo::Rect> ShownLabelRects(const std::string& templateId) {
     return shown;
 }
 
-float LeanOf(const std::vector<Ptr<Kelvo::UIWidget>>& widgets, const Kelvo::Camera& camera) {
-    float lean = 0;
+LabelTurn TurnOf(const std::vector<Ptr<Kelvo::UIWidget>>& widgets, Kelvo::Vector3 about, Kelvo::Vector3 eye) {
+    LabelTurn turn;
+    const Kelvo::Vector3 toTheEye = (eye - about).Normalized();
     for (const Ptr<Kelvo::UIWidget>& widget : widgets) {
-        if (widget->GetLocalRect().width <= 0 || widget->GetLocalRect().height <= 0) {
+        // From the foot's left round by the head; one grown to nothing has no face yet.
+        const std::array<Kelvo::Vector3, 4> at = widget->GetWorldCorners();
+        const Kelvo::Vector3 across = at[3] - at[0];
+        const Kelvo::Vector3 up = at[1] - at[0];
+        const Kelvo::Vector3 back = Kelvo::Vector3::Cross(across, up);
+        if (back.Magnitude() <= 1e-12f) {
             continue;
         }
-        // Its corners from the foot's left round by the head.
-        std::array<Kelvo::Vector2, 4> at;
-        std::ranges::transform(widget->GetWorldCorners(), at.begin(),
-                               [&](Kelvo::Vector3 corner) { return camera.WorldToScreenPoint(corner).XY(); });
-        lean = std::max({lean, std::abs(at[3].y - at[0].y), std::abs(at[2].y - at[1].y), std::abs(at[1].x - at[0].x),
-                         std::abs(at[2].x - at[3].x)});
+        // A card is read from its front: the camera looks along the way its back faces.
+        const Kelvo::Vector3 face = -back.Normalized();
+        turn.FromTheEye = std::max(turn.FromTheEye, Kelvo::Vector3::Angle(face, toTheEye));
+        // Upright, it rises along the world's up as far as it faces the eye sideways.
+        const Kelvo::Vector3 upright = Kelvo::Vector3::Up - face * Kelvo::Vector3::Dot(Kelvo::Vector3::Up, face);
+        if (upright.Magnitude() > 1e-3f) {
+            turn.OffLevel = std::max(turn.OffLevel, Kelvo::Vector3::Angle(up, upright));
+        }
     }
-    return lean;
+    return turn;
 }
 
 std::vector<LabelShown> ShownLabelsWithTheirThings() {
@@ -580,7 +596,7 @@ std::vector<LabelShown> ShownLabelsWithTheirThings() {
         const auto [thing, object] = ThingOfLabel(*panel);
         shown.push_back({DrawnRectOfLabel(*panel), thing, object, TextOfLabel(*panel),
                          panel->GetTransform().GetLocalScale().x >= 0.999f, LetterSizeOfLabel(*panel),
-                         LeanOfLabel(*panel)});
+                         TurnOfLabel(*panel)});
     }
     return shown;
 }
@@ -850,11 +866,16 @@ void EveryLabelAtEveryFrame::Look() {
                               other.Thing->GetId() + " at " + other.Drawn.ToString());
             }
         }
-        // Its text runs straight across the picture: a card drawn askew reads as leaning, off its thing.
-        constexpr float MostLean = 1;
-        if (label.Lean > MostLean) {
-            why.push_back(Format("the label of {0} at {1} is drawn {2:F1} px off square", id, label.Drawn.ToString(),
-                                 label.Lean));
+        // It faces the eye, and its text is upright and level: one turned away is drawn narrow or from behind, its
+        // text mirrored, and one rolled off level reads askew. It is turned where it is placed, for the eye as it is
+        // then: while it grows in from its thing and glides to its place, and as the eye moves a little after, it
+        // stands a few degrees off.
+        constexpr float MostTurn = 5;
+        constexpr float MostRoll = 1;
+        if (label.Turn.FromTheEye > MostTurn || label.Turn.OffLevel > MostRoll) {
+            why.push_back(Format("the label of {0} at {1} is turned {2:F1} degrees from the eye and rolled {3:F1} off "
+                                 "level",
+                                 id, label.Drawn.ToString(), label.Turn.FromTheEye, label.Turn.OffLevel));
         }
         // Within half a pixel of the edge, none of it is cut off.
         constexpr float Pixel = 0.5f;

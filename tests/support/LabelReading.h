@@ -10,7 +10,6 @@
 #include "platform/scene/GameObject.h"
 
 namespace Kelvo {
-class Camera;
 class UIWidget;
 } // namespace Kelvo
 
@@ -70,6 +69,14 @@ std::vector<Kelvo::Rect> TheOverlaysButtons();
 /// of the overlay sees and that is not faded out, whether or not it takes a click.
 std::vector<Kelvo::Rect> TheOverlaysPanels();
 
+/// How a label's card is turned before the eye, in degrees.
+struct LabelTurn {
+    /// How far its face is turned from the eye.
+    float FromTheEye = 0;
+    /// How far its text is rolled off level.
+    float OffLevel = 0;
+};
+
 /// A hover label shown now: where the main camera draws it, as `ShownLabelRects` gives it, and the thing it belongs to.
 struct LabelShown {
     Kelvo::Rect Drawn;
@@ -82,16 +89,15 @@ struct LabelShown {
     bool IsGrownWhole = true;
     /// How high its smallest letters are drawn, in pixels: the size of its font as the picture shows it.
     float LetterSize = 0;
-    /// How far its card is drawn off square with the picture, in pixels: the most that one end of one of its edges
-    /// stands off the other, across or up.
-    float Lean = 0;
+    /// How its card is turned before the eye.
+    LabelTurn Turn;
 };
 std::vector<LabelShown> ShownLabelsWithTheirThings();
 
-/// How far widgets are drawn off square with the picture by a camera, in pixels: the most that one end of an edge of
-/// one of them stands higher or farther along than the other, which reads as a tilt of the text where its sides should
-/// run straight across and straight up.
-float LeanOf(const std::vector<Ptr<Kelvo::UIWidget>>& widgets, const Kelvo::Camera& camera);
+/// How widgets turned about one place are turned before an eye: the most that the face of one of them is turned from
+/// the eye as seen from that place, and the most that its text is rolled off level, both in degrees. One seen from
+/// behind is turned 180 degrees from the eye, one upside down is rolled 180.
+LabelTurn TurnOf(const std::vector<Ptr<Kelvo::UIWidget>>& widgets, Kelvo::Vector3 about, Kelvo::Vector3 eye);
 
 /// Looks at each hover label at the end of every frame while it watches: each is whole in the picture, read as its
 /// thing's (`WhyNotReadAsItsThings`) and covers nothing else (`WhatALabelCovers`), also while it fades and glides, a

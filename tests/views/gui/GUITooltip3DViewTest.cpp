@@ -79,6 +79,61 @@ protected:
         flask.OnGameObjectTooltip(true);
         Testing::SceneTest::RunSeconds(0.4);
     }
+
+    /// The label of a flask, 40 pixels high, hovered at each place in the picture as the eye looks each way: it faces
+    /// the eye, level and from its front, and is as high as a card of 0.002 units to the pixel at the distance from the
+    /// eye times the field of view over 65, times `share`. The flask stands at the middle, the edges and the corners of
+    /// the picture, near and far; the eye looks level, down at a bench, up and aside, and with wide and narrow views.
+    /// With the widest view a label off the middle is drawn smaller where it would not lie whole in the picture, never
+    /// larger.
+    void ExpectFacingTheEyeAtItsSize(float share) {
+        struct Look {
+            const char* Name;
+            Kelvo::Vector3 Angles;
+            float FieldOfView;
+            bool IsWholeEverywhere = true;
+        };
+        const std::vector<Look> looks{{"level", {0, 0, 0}, 65},
+                                      {"down at a bench", {35, 0, 0}, 60},
+                                      {"up and aside", {-20, 40, 0}, 60},
+                                      {"down, wide", {30, -15, 0}, 130, false},
+                                      {"down, narrow", {20, 10, 0}, 32.5f}};
+        const std::vector<Kelvo::Vector2> places{{0.5f, 0.5f},  {0.12f, 0.5f}, {0.88f, 0.5f}, {0.5f, 0.18f},
+                                                 {0.5f, 0.82f}, {0.1f, 0.15f}, {0.9f, 0.15f}, {0.1f, 0.85f},
+                                                 {0.9f, 0.85f}, {0.3f, 0.7f},  {0.75f, 0.25f}};
+        GUITooltip3DView& tooltip = HoverFlask({0, 1.6f, 3}, 200);
+        Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
+        for (const Look& look : looks) {
+            camera.GetTransform().SetEulerAngles(look.Angles);
+            camera.FieldOfView = look.FieldOfView;
+            for (const Kelvo::Vector2 place : places) {
+                for (const float depth : {3.0f, 1.5f}) {
+                    HoverTheFlaskAgainAt(
+                        camera.ScreenToWorldPoint({place.x * static_cast<float>(Kelvo::Screen::GetWidth()),
+                                                   place.y * static_cast<float>(Kelvo::Screen::GetHeight()), depth}));
+                    const Kelvo::Vector3 eye = GetEngine().GetPlayerEyeWorldPosition();
+                    const Kelvo::Vector3 about = tooltip.GetScreenScaler()->GetTransform().GetPosition();
+                    const Ptr<Kelvo::UILabel> text =
+                        tooltip.GetUIPanel()->GetGameObject().GetComponentInChildren<Kelvo::UILabel>();
+                    ASSERT_TRUE(text);
+                    const std::string where =
+                        Format("looking {0}, the flask at {1}, {2} units ahead", look.Name, place.ToString(), depth);
+                    const Testing::LabelTurn turn = Testing::TurnOf({text.Get()}, about, eye);
+                    EXPECT_LT(turn.FromTheEye, 0.1f) << where;
+                    EXPECT_LT(turn.OffLevel, 0.1f) << where;
+                    const std::array<Kelvo::Vector3, 4> corners = text->GetWorldCorners();
+                    const float height = Kelvo::Vector3::Distance(corners[0], corners[1]);
+                    const float expected =
+                        40 * 0.002f * Kelvo::Vector3::Distance(about, eye) * look.FieldOfView / 65 * share;
+                    if (look.IsWholeEverywhere || place == Kelvo::Vector2{0.5f, 0.5f}) {
+                        EXPECT_NEAR(height, expected, 0.005f * expected) << where;
+                    } else {
+                        EXPECT_LE(height, 1.005f * expected) << where;
+                    }
+                }
+            }
+        }
+    }
 };
 
 TEST_F(GUITooltip3DViewTest, TheTooltipStandsAtThePivotsCornerOfTheElementAndFadesIn) {
@@ -456,71 +511,21 @@ TEST_F(GUITooltip3DViewTest, AVeryLongLabelStillLiesWholeInThePicture) {
     EXPECT_TRUE(drawn.x >= -1 && drawn.y >= -1 && drawn.Max().x <= 1281 && drawn.Max().y <= 721) << drawn.ToString();
 }
 
-// On a flat picture a label reads straight across wherever it stands, and as large as in the middle: turned to the
-// eye's place, one off the middle was drawn as a trapezoid, its text leaning, and larger the farther out it stood. The
-// eye looks level, down at a bench and up and aside, at two fields of view; the flask stands at the middle, at the
-// edges and in the corners of the picture.
-TEST_F(GUITooltip3DViewTest, ALabelIsDrawnSquareToThePictureAndAsLargeWhereverItStands) {
-    GUITooltip3DView& tooltip = HoverFlask({0, 1.6f, 3}, 200);
-    Kelvo::Camera& camera = *GetEngine().GetPlayerCamera();
-    const std::vector<Kelvo::Vector2> places{{0.5f, 0.5f},  {0.12f, 0.5f}, {0.88f, 0.5f}, {0.5f, 0.18f},
-                                             {0.5f, 0.82f}, {0.1f, 0.15f}, {0.9f, 0.15f}, {0.1f, 0.85f},
-                                             {0.9f, 0.85f}, {0.3f, 0.7f},  {0.75f, 0.25f}};
-    struct Look {
-        const char* Name;
-        Kelvo::Vector3 Angles;
-        float FieldOfView;
-    };
-    for (const Look& look : {Look{"level", {0, 0, 0}, 60}, Look{"down at a bench", {35, 0, 0}, 60},
-                             Look{"up and aside", {-20, 40, 0}, 60}, Look{"down, wide", {30, -15, 0}, 95}}) {
-        camera.GetTransform().SetEulerAngles(look.Angles);
-        camera.FieldOfView = look.FieldOfView;
-        std::optional<float> middleHeight;
-        for (const Kelvo::Vector2 share : places) {
-            const Kelvo::Vector3 at =
-                camera.ScreenToWorldPoint({share.x * static_cast<float>(Kelvo::Screen::GetWidth()),
-                                           share.y * static_cast<float>(Kelvo::Screen::GetHeight()), 3});
-            HoverTheFlaskAgainAt(at);
-            const Kelvo::Transform& panel = tooltip.GetUIPanel()->GetTransform();
-            const Kelvo::Rect drawn = DrawnRectOfWidgets(panel, camera);
-            const std::string where = Format("looking {0}, the flask at {1}: the label at {2}", look.Name,
-                                             share.ToString(), drawn.ToString());
-            EXPECT_LT(Testing::LeanOf(panel.GetGameObject().GetComponentsInChildren<Kelvo::UIWidget>(), camera), 0.25f)
-                << where;
-            if (!middleHeight) {
-                middleHeight = drawn.height;
-            }
-            EXPECT_NEAR(drawn.height, *middleHeight, 0.01f * *middleHeight) << where;
-        }
-    }
-}
-
 /// In a headset the eye looks round at what it reads.
 class HeadsetTooltipTest : public GUITooltip3DViewTest {
 protected:
     HeadsetTooltipTest() { SettingsAttributes = R"(CameraMode="OculusRift")"; }
 };
 
-// There a label faces the eye wherever it stands, and its size follows its distance from the eye.
-TEST_F(HeadsetTooltipTest, ALabelFacesTheEyeWhereverItStands) {
-    GUITooltip3DView& tooltip = HoverFlask({0, 1.6f, 3}, 200);
-    std::optional<float> share;
-    for (const Kelvo::Vector3 at :
-         {Kelvo::Vector3{0, 1.6f, 3}, Kelvo::Vector3{-1.5f, 0.8f, 2}, Kelvo::Vector3{2, 2.5f, 2.5f}}) {
-        HoverTheFlaskAgainAt(at);
-        const Kelvo::Transform& scaling = tooltip.GetScreenScaler()->GetTransform();
-        const Kelvo::Vector3 eye = GetEngine().GetPlayerEyeWorldPosition();
-        const Kelvo::Vector3 away = (scaling.GetPosition() - eye).Normalized();
-        EXPECT_GT(Kelvo::Vector3::Dot(scaling.GetForward(), away), 0.9999f) << at.ToString();
-        const Ptr<Kelvo::UIWidget> text =
-            tooltip.GetUIPanel()->GetGameObject().GetComponentInChildren<Kelvo::UIWidget>();
-        ASSERT_TRUE(text);
-        const std::array<Kelvo::Vector3, 4> corners = text->GetWorldCorners();
-        const float height = Kelvo::Vector3::Distance(corners[0], corners[1]);
-        const float now = height / Kelvo::Vector3::Distance(scaling.GetPosition(), eye);
-        share = share.value_or(now);
-        EXPECT_NEAR(now, *share, 0.01f * *share) << at.ToString();
-    }
+// A label faces the eye wherever it stands, as the eye looks down at a bench, up and aside, and level, and its size
+// follows its distance from the eye and the field of view: as large at 2 units with 65 degrees as at 1 with 130.
+TEST_F(GUITooltip3DViewTest, ALabelFacesTheEyeAtTheSizeItIsSeenAtWhereverItStands) {
+    ExpectFacingTheEyeAtItsSize(1);
+}
+
+// In a headset too, where it is half as large.
+TEST_F(HeadsetTooltipTest, ALabelFacesTheEyeAtHalfTheSizeWhereverItStands) {
+    ExpectFacingTheEyeAtItsSize(0.5f);
 }
 
 class RightToLeftTooltipTest : public GUITooltip3DViewTest {

@@ -939,26 +939,16 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
         placement.Thing = *_partPointedAt;
         placement.Reach = LabelReachFromThePart * height;
     }
-    // The label's size is taken where it is drawn over the thing, or amid the picture, at the depth of its place: far
-    // off to the side, as from a thing whose anchor lies beyond the picture's edge, it would be measured at no place
-    // that it is drawn at.
+    // The label's size is taken where it is drawn over the thing, or amid the picture: hung from a point near the
+    // picture's edge, a label that faces the eye is drawn larger, and past it without bound.
     const bool hasThing = placement.Thing.width > 0;
     const Kelvo::Vector2 amid = (hasThing ? placement.Thing.Center() : picture.Center()) - anchor.XY();
     // Measured whole, as its text is bound: a size or layout chosen for the last place is chosen again.
     _fit = 1;
     LayOutTheList(1);
-    std::optional<Kelvo::Rect> there = DrawnLabelAt(shifted(amid));
+    const std::optional<Kelvo::Rect> there = DrawnLabelAt(shifted(amid));
     if (!there) {
         return {point, from};
-    }
-    // One wider or higher than the picture is drawn at most as large as lies whole in it, and smaller from there.
-    const float largest = std::min({1.0f, picture.width / there->width, picture.height / there->height});
-    if (largest < 1) {
-        _fit = largest;
-        there = DrawnLabelAt(shifted(amid));
-        if (!there) {
-            return {point, from};
-        }
     }
     placement.Label = {there->x - amid.x, there->y - amid.y, there->width, there->height};
     placement.DrawnAt = [&](Kelvo::Vector2 move) {
@@ -1044,8 +1034,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
     const Ptr<Interfaces::IPouringManager> pouring = GetEngineRoot().GetPouringManager();
     placement.IsAmidAPour = pouring && pouring->IsPouringModeActive();
     placement.AreTheHandsMoving = GetEngineRoot().IsPlayerHandsAnimating();
-    const Kelvo::Vector2 move =
-        ChooseTheSizeAndPlace(placement, [&] { return DrawnLabelAt(shifted(amid)); }, amid, largest);
+    const Kelvo::Vector2 move = ChooseTheSizeAndPlace(placement, [&] { return DrawnLabelAt(shifted(amid)); }, amid);
     // Only a label measured whole in the picture tells the side that it keeps: one placed as it comes up, before its
     // text is laid out, is measured at another size far off its thing, and would hold the label to a side that no
     // place chose, another than the same label takes when it comes up otherwise, by the keys or the pointer.
@@ -1068,7 +1057,7 @@ GUITooltip3DView::Glide GUITooltip3DView::PlaceBesideTheElement(Kelvo::Vector3 p
 
 Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placement,
                                                        const std::function<std::optional<Kelvo::Rect>()>& measure,
-                                                       Kelvo::Vector2 amid, float largest) {
+                                                       Kelvo::Vector2 amid) {
     // Where every place beside its element covers something, as where the view looks closely into a crowded bench, a
     // list is laid out two, three or four to a line, lower each time, at the size of every other label; then it is
     // drawn smaller in its column, as far as it is still read with ease, where that leaves a place free.
@@ -1101,9 +1090,9 @@ Kelvo::Vector2 GUITooltip3DView::ChooseTheSizeAndPlace(TooltipPlacement& placeme
     for (const float fit : Smaller) {
         tries.emplace_back(fit, 1);
     }
-    Tried least{largest, 1, whole, wholeMove, wholeJudged.Cost};
+    Tried least{1, 1, whole, wholeMove, wholeJudged.Cost};
     for (const auto& [fit, perRow] : tries) {
-        _fit = fit * largest;
+        _fit = fit;
         LayOutTheList(perRow);
         const std::optional<Kelvo::Rect> there = measure();
         if (!there) {
@@ -1388,27 +1377,18 @@ void GUITooltip3DView::FaceTheEye() {
     transform.SetLocalScale(Kelvo::Vector3::One);
     const Kelvo::Vector3 global = KelvoExtensions::GetGlobalScale(transform);
     const Kelvo::Vector3 eye = GetEngineRoot().GetPlayerEyeWorldPosition();
-    const bool isHeadset = IsHeadset(GetEngineRoot());
-    // In a headset the eye looks round at the label, which faces it. On a flat picture the learner looks at the
-    // screen: there a card turned to the camera's place is drawn as a trapezoid, the more so the farther it stands from
-    // the middle, its text leaning by a tenth of its width at the bench's ends. Facing the player there is lying square
-    // to the picture, where its drawn size follows its depth before the eye, as that of all else drawn does.
-    const Kelvo::Vector3 ahead = camera->GetTransform().GetForward();
-    const float depth = Kelvo::Vector3::Dot(transform.GetPosition() - eye, ahead);
-    const float reach =
-        isHeadset || depth <= camera->NearClipPlane ? Kelvo::Vector3::Distance(transform.GetPosition(), eye) : depth;
-    float size = reach * camera->FieldOfView / ReferenceFieldOfView * _fit;
-    if (isHeadset) {
+    // Its size follows its distance from the eye and the field of view, so that it is seen as large wherever it
+    // stands; in a headset it is half as large.
+    float size =
+        Kelvo::Vector3::Distance(transform.GetPosition(), eye) * camera->FieldOfView / ReferenceFieldOfView * _fit;
+    if (IsHeadset(GetEngineRoot())) {
         size /= 2;
     }
     transform.SetLocalScale({size / global.z, size / global.x, size / global.y});
     if (const Ptr<Kelvo::GameObject> scaler = GetScreenScaler()) {
-        if (isHeadset) {
-            scaler->GetTransform().LookAt(eye);
-            scaler->GetTransform().Rotate({0, 180, 0});
-        } else {
-            scaler->GetTransform().SetRotation(camera->GetTransform().GetRotation());
-        }
+        // It faces the eye, as a card held up to be read does, on a flat picture as in a headset.
+        scaler->GetTransform().LookAt(eye);
+        scaler->GetTransform().Rotate({0, 180, 0});
         scaler->GetTransform().SetLocalScale(Kelvo::Vector3::One * PixelSize);
     }
 }

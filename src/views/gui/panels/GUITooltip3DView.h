@@ -64,10 +64,10 @@ private:
     Kelvo::Vector3 TemplatePlace() const;
     /// How far the label moves from the template's place, and how large it is drawn there: whole where that leaves a
     /// place free, or smaller. `measure` gives where it is drawn amid the picture, `amid` away from the template's
-    /// place; `largest` is the share of its whole size at which it lies whole in the picture, at most 1.
+    /// place.
     Kelvo::Vector2 ChooseTheSizeAndPlace(TooltipPlacement& placement,
                                          const std::function<std::optional<Kelvo::Rect>()>& measure,
-                                         Kelvo::Vector2 amid, float largest);
+                                         Kelvo::Vector2 amid);
     /// The binding that sizes the label's card to its text, and wraps the text at the card's most width.
     Ptr<Helpers::Ploma::LabelResizeBinding> ListsBinding() const;
     /// Lays the list of what a vessel holds out so many things to a line, one as bound: lower, it finds a free place
