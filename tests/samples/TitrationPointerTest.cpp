@@ -3906,9 +3906,6 @@ TEST_P(TitrationMouseWindowTest, TheLastQuestionsGermanCardSaysWhatToDoAtEachMom
     ExpectTheLastQuestionsCardToFollowIt("de_DE");
 }
 
-/// At the salt bench by keys, each card that asks for salt to be added is one that Return on the beaker obeys for as
-/// long as it shows: pressed at once, while the view turns and the salt pours, while it dissolves and just after the
-/// card changes. A card that asks for what the bench no longer allows is a card that lies.
 /// By keys the oil is poured in one stroke: Return on the beaker tips the bottle in the hand well over, past 80 degrees
 /// from upright, until it is empty, as the pointer's drag to the left tips it; a bottle tipped only part way would be
 /// emptied without looking it.
@@ -3945,6 +3942,9 @@ TEST_P(TitrationKeyboardWindowTest, ReturnOnTheBeakerTipsTheOilBottleOverUntilIt
     EXPECT_GT(most, 80) << "the bottle was tipped no more than " << most << " degrees from upright";
 }
 
+/// At the salt bench by keys, each card that asks for salt to be added is one that Return on the beaker obeys for as
+/// long as it shows: pressed at once, while the view turns and the salt pours, while it dissolves and just after the
+/// card changes. A card that asks for what the bench no longer allows is a card that lies.
 TEST_P(TitrationKeyboardWindowTest, WhileACardAsksForSaltReturnOnTheBeakerAddsIt) {
     ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
     RunSeconds(2);
