@@ -13,6 +13,7 @@
 #include "kit/io/File.h"
 #include "kit/text/Text.h"
 #include "platform/input/KeyCode.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/components/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -395,10 +396,17 @@ protected:
         EXPECT_THAT(Testing::ArrowsLeadingAround(Testing::ObjectOfThing(id)), testing::IsEmpty())
             << NameOf({GetParam(), 0}) << ": at " << task << " the hint arrow leads around the " << id;
         if (IsWalking()) {
-            EXPECT_FALSE(
-                CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton")).IsVisibleInHierarchy())
+            const auto& back = CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton"));
+            EXPECT_FALSE(back.IsVisibleInHierarchy())
                 << NameOf({GetParam(), 0}) << ": walking, Step back is offered at " << task
                 << ", where no view has gone to a focus";
+            // Its widget stays where it would stand, and must take no click meant for the room there.
+            for (const Ptr<Kelvo::Collider>& collider : CastOrThrow<Views::ViewableView>(back.GetView())
+                                                            .GetGameObject()
+                                                            ->GetComponentsInChildren<Kelvo::Collider>()) {
+                EXPECT_FALSE(collider->IsEnabled())
+                    << NameOf({GetParam(), 0}) << ": at " << task << " the hidden Step back takes clicks";
+            }
         }
     }
     void ClickAndExpectTheEndOf(const std::string& task, const std::string& what, float seconds) {
@@ -614,3 +622,52 @@ TEST_P(TitrationWalkedTest, TheFirstBenchStepsArePlayedAsTheCardsSay) {
 }
 
 } // namespace
+
+/// A Step back that is not offered takes no click where it would stand: walked up to the pipette, or in the classic
+/// way before any bench is focused, a click aimed at its place goes past it into the room, to the bench that the
+/// classic way hands it to.
+TEST_P(TitrationWalkingTest, AStepBackNotOfferedTakesNoClickWhereItWouldStand) {
+    for (int page = 0; page < 2 && Testing::OpenTask() == "Greet"; ++page) {
+        ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
+        ClickOnDesktop();
+        RunSeconds(1.5);
+    }
+    CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand")).SetIsKivtabEnlarged(false);
+    ASSERT_TRUE(RunUntil([] { return !Testing::IsTheTabletRaised(); }, 3));
+    RunSeconds(1);
+    if (IsWalking()) {
+        StandBefore("Pipette");
+    }
+    const auto& back = CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("BackButton"));
+    ASSERT_FALSE(back.IsVisibleInHierarchy()) << NameOf({GetParam(), 0}) << ": Step back is offered";
+    // Hidden, its widget keeps its place: its drawing and its collider are off.
+    const Ptr<Kelvo::GameObject> button = CastOrThrow<Views::ViewableView>(back.GetView()).GetGameObject();
+    ASSERT_TRUE(button);
+    const std::array<Vector3, 4> corners = Testing::CornersOfTheLargestWidget(*button);
+    const Vector2 place = Kelvo::UICamera::FindCameraForLayer(button->GetLayer())
+                              ->GetCamera()
+                              ->WorldToScreenPoint((corners[0] + corners[2]) / 2)
+                              .XY();
+    const auto isOfTheButton = [&button](Ptr<Kelvo::GameObject> object) {
+        for (Ptr<Kelvo::Transform> at = object ? &object->GetTransform() : nullptr; at; at = at->GetParent()) {
+            if (&at->GetGameObject() == button.Get()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_NO_FATAL_FAILURE(AimAt([place] { return place; }));
+    EXPECT_FALSE(isOfTheButton(Kelvo::UICamera::GetHoveredObject()))
+        << NameOf({GetParam(), 0}) << ": the hidden Step back is under the pointer";
+    const int benchClicks = ElementOf("TitrationBench").GetClickCount();
+    HoldOnDesktop(true);
+    RunFrames(2);
+    EXPECT_FALSE(isOfTheButton(Kelvo::UICamera::GetLastHitObject()))
+        << NameOf({GetParam(), 0}) << ": the hidden Step back takes the press aimed at its place";
+    HoldOnDesktop(false);
+    RunSeconds(1);
+    if (!IsWalking()) {
+        EXPECT_EQ(ElementOf("TitrationBench").GetClickCount(), benchClicks + 1)
+            << NameOf({GetParam(), 0}) << ": the bench behind the hidden Step back does not take the click";
+    }
+}
