@@ -474,10 +474,8 @@ float FreeLookCameraController::AsWhatIsAskedAbout(const ThingDrawn& thing, floa
 
 bool FreeLookCameraController::IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift,
                                        const std::vector<Kelvo::Rect>& covers) {
-    // A margin of a hundredth of the view keeps what is shown off the frames of what covers it and the window's edge.
-    constexpr float Margin = 0.01f;
-    const Kelvo::Vector2 low = thing.Min() + shift - Kelvo::Vector2{Margin, Margin};
-    const Kelvo::Vector2 high = thing.Max() + shift + Kelvo::Vector2{Margin, Margin};
+    const Kelvo::Vector2 low = thing.Min() + shift - Kelvo::Vector2{ClearMargin, ClearMargin};
+    const Kelvo::Vector2 high = thing.Max() + shift + Kelvo::Vector2{ClearMargin, ClearMargin};
     if (low.x < 0 || low.y < 0 || high.x > 1 || high.y > 1) {
         return false;
     }
@@ -632,7 +630,7 @@ std::vector<Kelvo::Vector2> FreeLookCameraController::ShiftsToTheEdgesOfTheReadi
     const std::vector<ThingDrawn>& things,
     const std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>>& moves) {
     // The margin that `IsClear` keeps, and a ten thousandth more on its clear side.
-    constexpr float Margin = 0.01f + 1e-4f;
+    constexpr float Margin = ClearMargin + 1e-4f;
     std::vector<Kelvo::Rect> covers;
     for (const auto& [move, moved] : moves) {
         for (const Kelvo::Rect& cover : moved) {

@@ -72,6 +72,9 @@ private:
     static std::vector<ThingDrawn> DrawnThingsOf(const ViewModels::Element& place, const Kelvo::Camera& camera);
     /// How much a thing counts as what the question asks about, beside a vessel as large, in a window of that shape.
     static float AsWhatIsAskedAbout(const ThingDrawn& thing, float aspect);
+    /// The margin, in shares of the view, that `IsClear` keeps between what is shown and the frames of what covers it
+    /// or the window's edge.
+    static constexpr float ClearMargin = 0.01f;
     /// Whether the thing, shifted that far across the view, lies whole in it and clear of all that `covers`.
     static bool IsClear(const Kelvo::Rect& thing, Kelvo::Vector2 shift, const std::vector<Kelvo::Rect>& covers);
     /// How much of the thing, shifted that far across the view, stays in sight cut off by the window's edge.
