@@ -51,8 +51,15 @@ void QuizBlockDownloader::Process(ILoadRequest& request) {
     }
     // Paragraph tags stand unescaped inside the attributes of these documents.
     const std::string text = Extensions::StringExtensions::EscapeHTMLTags(request.GetResultAsText());
-    QuizBlockDownloadHelper::FinishLoadQuizBlocks(*_engine, _quizBlockReferences, text,
-                                                  request.MaskSecrets(request.GetUrl()));
+    const std::string document = request.MaskSecrets(request.GetUrl());
+    try {
+        QuizBlockDownloadHelper::FinishLoadQuizBlocks(*_engine, _quizBlockReferences, text, document);
+    } catch (const std::exception&) {
+        // A parser's words name no file: the screen of a failed start shows this too, so that the author knows
+        // which of the lab's documents to mend.
+        throw PlatformException(Format("The questions document {0} could not be read.", document),
+                                std::current_exception());
+    }
 }
 
 } // namespace Zemra::Zarar::Helpers

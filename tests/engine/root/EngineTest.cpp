@@ -443,18 +443,48 @@ TEST_F(EngineTest, AMissingManifestEndsTheDownloadAndTheInitialization) {
                        testing::EndsWith("\nCould not initialize Asset Loader.")));
 }
 
-TEST_F(EngineTest, AQuizBlockThatCannotBeFetchedEndsTheInitialization) {
+/// A questions document of the lab that cannot be read.
+struct BrokenQuizBlock {
+    const char* Name;
+    const char* Text;
+    const char* Why;
+};
+
+void PrintTo(const BrokenQuizBlock& broken, std::ostream* stream) {
+    *stream << broken.Name;
+}
+
+class BrokenQuizBlockTest : public EngineTest, public testing::WithParamInterface<BrokenQuizBlock> {};
+
+INSTANTIATE_TEST_SUITE_P(Documents, BrokenQuizBlockTest,
+                         testing::Values(BrokenQuizBlock{"CutShort", "<Unclosed>", "Premature end of data"},
+                                         BrokenQuizBlock{"Malformed", "<QuizBlocks><QuizBlock Id='Q' Title='a>",
+                                                         "AttValue"},
+                                         BrokenQuizBlock{"WithoutId", "<QuizBlocks><QuizBlock Title='a'/></QuizBlocks>",
+                                                         "No Id was defined in quizblock"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+/// A questions document that is cut short, malformed or without the ids of its questions ends the start, and the screen
+/// that says so names the document as well as what is wrong with it: from the parser's words alone the teacher cannot
+/// tell which file of the lab to mend.
+TEST_P(BrokenQuizBlockTest, EndsTheInitializationAndTheScreenNamesTheDocument) {
     Testing::ExpectLogged("Could not load QuizBlock [");
-    Testing::ExpectLogged("Engine.Initialize failed with error [Could not initialize Engine [Premature end of data");
+    Testing::ExpectLogged("Engine.Initialize failed with error [Could not initialize Engine [");
     Testing::ExpectLogged("FATAL ERROR: The simulation could not be started");
     IsKelvoAvailable = true;
-    Testing::WriteTempFile("Quiz.xml", "<Unclosed>");
-    Load(R"(<QuizBlockReferences><QuizBlockReference Id="Q" ExternalQuizBlockPath="Quiz.xml"/></QuizBlockReferences>)")
+    const std::string file = Format("Quiz{0}.xml", GetParam().Name);
+    Testing::WriteTempFile(file, GetParam().Text);
+    Load(Format(R"(<QuizBlockReferences><QuizBlockReference Id="Q" ExternalQuizBlockPath="{0}"/>)"
+                R"(</QuizBlockReferences>)",
+                file))
         .StartInitialize();
 
     ASSERT_TRUE(
         RunUntil([&] { return Log.Contains("Engine.Initialize failed with error [Could not initialize Engine ["); }));
-    EXPECT_TRUE(Components::FatalError::HasDefault());
+    ASSERT_TRUE(Components::FatalError::HasDefault());
+    const std::string shown = Components::FatalError::GetDefault()->ErrorDesc;
+    EXPECT_THAT(shown, testing::HasSubstr(file)) << "the screen does not name the broken document";
+    EXPECT_THAT(shown, testing::HasSubstr(GetParam().Why));
 }
 
 // The lab clock
