@@ -164,7 +164,7 @@ void EngineBase::SetVisible(const std::string& param) {
 }
 
 bool EngineBase::CanZoomOut() const {
-    return !IsPlayerHandsAnimating() && _navigation->IsBackButtonVisible();
+    return !IsPlayerHandsAnimating() && _navigation->CanStepBack();
 }
 
 void EngineBase::ZoomOut(bool isRecordToPlayHistory) {
@@ -177,7 +177,7 @@ void EngineBase::ZoomOut(bool isRecordToPlayHistory) {
 }
 
 void EngineBase::BackButtonPressed() {
-    if (_navigation->IsBackButtonVisible() && !_popupManager->IsAnyFullScreenPopup()) {
+    if (_navigation->CanStepBack() && !_popupManager->IsAnyFullScreenPopup()) {
         ZoomOut(true);
         return;
     }

@@ -71,12 +71,14 @@ protected:
         ASSERT_NE(text.find(R"(NavigationMode="Classic")"), std::string::npos);
         File::Write(settings, Text::Replace(text, R"(NavigationMode="Classic")",
                                             Format(R"(NavigationMode="{0}")", GetParam().Mode)));
+        ASSERT_NO_FATAL_FAILURE(ChangeTheLab(lab));
         Modules::RegisterTypes();
         Ministrapper::SetMapperFactory(
             [](Core::IoCContainer& registry) { return std::make_unique<Core::EngineIoCMapper>(registry); });
         Program::ProgramOptions options;
         options.SimulationFolder = lab.string();
         options.DataDirectory = (Testing::TempFolder() / "titration-walking").string();
+        options.IsAccessibility = IsByKeys();
         Program::ApplyOptionsToSettings(options);
         Program::RegisterStartScenes(options);
         Kelvo::Application::SetHeadless(false);
@@ -90,6 +92,10 @@ protected:
     static ViewModels::Engine& GetEngine() { return ViewModels::Engine::GetDefault(); }
     static Views::PlayerView& ThePlayer() { return *Views::PlayerView::Of(GetEngine()); }
     static bool IsWalking() { return GetParam().Mode == "Walking"; }
+    /// Changes the copied lab's content before it starts; by default it is played as shipped.
+    virtual void ChangeTheLab(const std::filesystem::path& /*lab*/) {}
+    /// Whether the lab is started for a learner who walks it by keys too, with the screen reader.
+    virtual bool IsByKeys() const { return false; }
     static ViewModels::Element& ElementOf(const std::string& id) {
         return CastOrThrow<ViewModels::Element>(*GetEngine().GetLookup()->Find(id));
     }
@@ -152,7 +158,8 @@ protected:
             PointOnDesktop(_desktopPointer);
         }
         RunFrames(2);
-        EXPECT_EQ(Testing::IsThePointerDrawn(), !IsWalking())
+        // By keys, the pointer may rest hidden until the learner takes up the mouse.
+        EXPECT_TRUE(Testing::IsThePointerDrawn() == !IsWalking() || (IsByKeys() && !IsWalking()))
             << (IsWalking() ? "the desktop's pointer is drawn beside the crosshair, and the click does not go there"
                             : "the desktop's pointer is not drawn");
     }
@@ -300,6 +307,9 @@ protected:
         PourByDraggingLeft();
         Testing::CapturePicture(Format("titration-{0}-poured-into-{1}", NameOf({GetParam(), 0}), target));
         ExpectHeldStill(before, "as the learner drags to pour into the " + target);
+        if (EndThePourByKeys(target)) {
+            return;
+        }
         if (!IsWalking()) {
             ASSERT_NO_FATAL_FAILURE(AimAt([&place] { return Testing::PixelWhereDrawn(place); }));
         }
@@ -307,6 +317,9 @@ protected:
         ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 5))
             << "a plain click does not end the pour";
     }
+    /// Ends a pour into `target` by the keys instead of the plain click, and says so; by default it is left to the
+    /// click.
+    virtual bool EndThePourByKeys(const std::string& /*target*/) { return false; }
     /// Moves the mouse amid a pour as a learner's hand wanders before it drags: each way by as far as the window lets
     /// it, the button up, and then drags that tilt the vessel back, to the right and up, which pour nothing. Walking,
     /// the learner also presses each of the keys that walk.
@@ -560,6 +573,78 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationWalkedTest,
 /// thing, the pours by drags that hold the view and the crosshair still, the film skipped by its button, and the lab
 /// left from its end.
 TEST_P(TitrationWalkedTest, IsPlayedToItsEndAsTheCardsSay) {
+    PlayTheRoad();
+}
+
+/// The titration started for a learner who walks it by keys too, played by the pointer to each pour, where the keys
+/// are pressed in turn amid it, the classic way and walking alike.
+class TitrationKeysAmidAPourTest : public TitrationRoadTest {
+protected:
+    bool IsByKeys() const override { return true; }
+    /// The sample pours out at once by keys; a lab of an author's may keep its pours for them, as this one does.
+    void ChangeTheLab(const std::filesystem::path& lab) override {
+        const std::string document = (lab / "Engine_Titration.xml").string();
+        std::string text = File::ReadAllText(document);
+        for (const char* vessel : {"Beaker", "OilBottle"}) {
+            const std::string setter =
+                std::string(R"(<Setter Target="{Binding IsPouringMode, ElementId=)") + vessel + R"(}" Value=")";
+            ASSERT_NE(text.find(setter + R"(false">)"), std::string::npos) << vessel;
+            text = Text::Replace(text, setter + R"(false">)", setter + R"(true">)");
+        }
+        File::Write(document, text);
+    }
+
+    /// Amid each pour, the keys pressed in turn and whether each ends it: Backspace steps back out of the pour, as
+    /// from a bench; Tab walks a tablet that is not raised, Escape walks nothing, and Return has nothing chosen to
+    /// press; Space raises the tablet and lowers it again, and Backspace on the raised tablet walks its buttons. No
+    /// other key raises or lowers the tablet, walking or not.
+    struct Press {
+        Kelvo::KeyCode Key;
+        const char* Name;
+        bool EndsThePour;
+        bool TogglesTheTablet = false;
+    };
+    bool EndThePourByKeys(const std::string& target) override {
+        using Kelvo::KeyCode;
+        const Press tab{KeyCode::Tab, "Tab", false};
+        const Press escape{KeyCode::Escape, "Escape", false};
+        const Press enter{KeyCode::Return, "Return", false};
+        const Press space{KeyCode::Space, "Space", false, true};
+        const Press backOnTheTablet{KeyCode::Backspace, "Backspace on the raised tablet", false};
+        const Press back{KeyCode::Backspace, "Backspace", true};
+        const std::vector<Press> presses =
+            target == "Flask" ? std::vector<Press>{tab, escape, enter, back}
+                              : std::vector<Press>{enter, space, tab, backOnTheTablet, space, escape, back};
+        for (const Press& press : presses) {
+            const bool wasRaised = Testing::IsTheTabletRaised();
+            PressOnKeyboard(press.Key);
+            RunSeconds(1);
+            const bool isPouring = GetEngine().GetPouringManager()->IsPouringModeActive();
+            EXPECT_EQ(!isPouring, press.EndsThePour)
+                << NameOf({GetParam(), 0}) << ": " << press.Name << " amid the pour into the " << target
+                << (press.EndsThePour ? " does not end it" : " ends it");
+            EXPECT_EQ(Testing::IsTheTabletRaised(), wasRaised != press.TogglesTheTablet)
+                << NameOf({GetParam(), 0}) << ": " << press.Name << " amid the pour into the " << target
+                << (wasRaised == press.TogglesTheTablet ? " raises" : " lowers") << " the tablet"
+                << (press.TogglesTheTablet ? " not" : "");
+            if (!isPouring) {
+                break;
+            }
+        }
+        EXPECT_TRUE(RunUntil([] { return !GetEngine().GetPouringManager()->IsPouringModeActive(); }, 1))
+            << NameOf({GetParam(), 0}) << ": no key ends the pour into the " << target;
+        return true;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(WaysAndWindows, TitrationKeysAmidAPourTest,
+                         testing::Values(WayAndWindow{"Classic", {1280, 720}}, WayAndWindow{"Classic", {800, 600}},
+                                         WayAndWindow{"Walking", {1280, 720}}, WayAndWindow{"Walking", {800, 600}}),
+                         NameOf);
+
+/// By keys, each key does amid a pour what it does the classic way: Backspace ends it, walking too, and leaves the
+/// tablet where it is; the lab then plays on to its end.
+TEST_P(TitrationKeysAmidAPourTest, EachKeyDoesWhatItDoesTheClassicWay) {
     PlayTheRoad();
 }
 

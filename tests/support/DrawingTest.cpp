@@ -144,6 +144,7 @@ SDL_Keycode SdlKeyOf(KeyCode key) {
                                                      {KeyCode::Tab, SDLK_TAB},
                                                      {KeyCode::Space, SDLK_SPACE},
                                                      {KeyCode::Backspace, SDLK_BACKSPACE},
+                                                     {KeyCode::Escape, SDLK_ESCAPE},
                                                      {KeyCode::F11, SDLK_F11},
                                                      {KeyCode::W, SDLK_w},
                                                      {KeyCode::A, SDLK_a},

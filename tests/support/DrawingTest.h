@@ -59,9 +59,9 @@ protected:
     void TypeOnKeyboard(std::string_view text);
     /// Presses and releases the backspace key on the desktop's keyboard, that many times.
     void EraseOnKeyboard(int count);
-    /// Presses and releases one key of the desktop's keyboard that walks a lab by keys (the arrows, Return, Tab, Space
-    /// and Backspace) or F11, which freezes the lab and goes on with it, as the window hears it: down in one frame, up
-    /// in the next.
+    /// Presses and releases one key of the desktop's keyboard that walks a lab by keys (the arrows, Return, Tab, Space,
+    /// Backspace and Escape) or F11, which freezes the lab and goes on with it, as the window hears it: down in one
+    /// frame, up in the next.
     void PressOnKeyboard(Kelvo::KeyCode key);
     /// Holds down or lets go of one of those keys, or of W, A, S or D, which walk, as the window hears it.
     void HoldOnKeyboard(Kelvo::KeyCode key, bool isPressed);

@@ -38,11 +38,18 @@ void Navigation::Refresh() {
 }
 
 void Navigation::RefreshBackButtonVisibility() {
-    SetProtected(IsBackButtonVisibleProperty, CanStepBack());
+    // Walking, the button is not shown: a focus moves no view there, and the crosshair, held still amid a pour, could
+    // not be aimed at it. A plain click ends the pour, and so does the key that steps back.
+    SetProtected(IsBackButtonVisibleProperty, CanStepBack() && !IsWalking());
 }
 
 void Navigation::RefreshThreeSixtyButtonVisibility() {
     SetProtected(IsThreeSixtyButtonVisibleProperty, false);
+}
+
+bool Navigation::IsWalking() const {
+    const Ptr<Interfaces::ISetup> setup = _engine->GetSetup();
+    return setup && setup->IsWalkingMode();
 }
 
 bool Navigation::CanStepBack() const {
@@ -50,13 +57,12 @@ bool Navigation::CanStepBack() const {
     if (_engine->GetMediaCenter()->IsShowMedia() || focus.IsFocusInProgress() || !focus.GetFocusedObject()) {
         return false;
     }
-    // Walking, a focus moves no view, so there is no view to step back from, and the crosshair, held still amid a
-    // pour, could not be aimed at the button: a plain click ends the pour.
-    if (const Ptr<Interfaces::ISetup> setup = _engine->GetSetup(); setup && setup->IsWalkingMode()) {
-        return false;
+    if (_engine->GetPouringManager()->IsPouringModeActive()) {
+        return true;
     }
-    // From the room itself there is only pouring mode to leave.
-    return !Is<ViewModels::Scene>(focus.GetFocusedObject()) || _engine->GetPouringManager()->IsPouringModeActive();
+    // From the room itself there is only pouring mode to leave; walking, there is no view at a focus to step back
+    // from either.
+    return !IsWalking() && !Is<ViewModels::Scene>(focus.GetFocusedObject());
 }
 
 } // namespace Zemra::Zarar::Core

@@ -9,6 +9,9 @@ namespace Zemra::Zarar::Interfaces {
 class INavigation : public virtual IDependencyObject {
 public:
     virtual bool IsBackButtonVisible() const = 0;
+    /// Whether the learner can step back now, by the back button or by its key: also walking, where the button is
+    /// not shown.
+    virtual bool CanStepBack() const = 0;
     virtual bool IsThreeSixtyButtonVisible() const = 0;
     virtual bool IsInitialized() const = 0;
 
@@ -36,13 +39,14 @@ public:
     bool IsBackButtonVisible() const override { return Get(IsBackButtonVisibleProperty); }
     bool IsThreeSixtyButtonVisible() const override { return Get(IsThreeSixtyButtonVisibleProperty); }
     bool IsInitialized() const override { return _isInitialized; }
+    bool CanStepBack() const override;
 
     void Initialize() override;
     void RefreshBackButtonVisibility() override;
     void RefreshThreeSixtyButtonVisibility() override;
 
 private:
-    bool CanStepBack() const;
+    bool IsWalking() const;
     void Refresh();
 
     Weak<IEngine> _engine;
