@@ -1363,53 +1363,6 @@ TEST_P(TitrationHandInViewTest, TheRestingHandAndWhatItHoldsShowWholeInAWindowOf
     ASSERT_NO_FATAL_FAILURE(ExpectTheHandShownInEveryWindow("holding-the-pipette"));
 }
 
-/// The pipette held at the titration bench's place for the hand stays in the picture while the learner turns the view
-/// part of the way by a drag either way, held and let go, and goes back to the place as the view is turned back: the
-/// place shows it only in the view that the bench turned to, and a hand left where it stood when the view turned stood
-/// out of the picture.
-TEST_P(TitrationHandInViewTest, ThePipetteHeldAtTheBenchStaysInViewAsTheViewIsTurnedPartOfTheWay) {
-    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
-    ClickUntilTheTaskEnds("Pipette");
-    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
-    RunSeconds(0.5);
-    const Kelvo::GameObject& hand = Testing::ObjectOfThing("RightHand");
-    const Vector3 home = hand.GetTransform().GetPosition();
-    const Vector2 middle{GetParam().x / 2, GetParam().y / 2};
-    const auto drag = [&](float across, const std::function<void()>& whileHeld) {
-        Kelvo::InputFeed::MoveMouse(middle);
-        RunFrames(2);
-        Kelvo::InputFeed::SetMouseButton(0, true);
-        for (int step = 1; step <= 10; ++step) {
-            Kelvo::InputFeed::MoveMouse(middle + Vector2{across * static_cast<float>(step) / 10, 0});
-            RunFrames(1);
-        }
-        RunSeconds(0.5);
-        whileHeld();
-        Kelvo::InputFeed::SetMouseButton(0, false);
-        RunSeconds(1);
-    };
-    // Up to about a quarter of a turn of the view, a sixth of the window's height each way.
-    for (const float share : {-0.25f, -0.18f, -0.12f, -0.06f, -0.03f, 0.03f, 0.06f, 0.12f, 0.18f, 0.25f}) {
-        const std::string turned = Format("with the view turned by a drag across {0:F2} of the window", share);
-        const auto expectInView = [&](const std::string& moment) {
-            EXPECT_TRUE(Testing::IsShownInTheWindow(Testing::DrawnRectOfWhatTheHandHolds(hand),
-                                                    moment + turned + ", the pipette"));
-            EXPECT_LT(Vector3::Distance(hand.GetTransform().GetPosition(), home), 1)
-                << moment << turned << ", the hand ran off to " << hand.GetTransform().GetPosition().ToString();
-        };
-        const float across = share * GetParam().y;
-        drag(across, [&] {
-            expectInView("held ");
-            Picture(Format("turned-{0:F2}", share));
-        });
-        expectInView("let go ");
-        drag(-across, [] {});
-        EXPECT_LT(Vector3::Distance(hand.GetTransform().GetPosition(), home), 0.01f)
-            << "turned back from " << turned << ", the hand stays at " << hand.GetTransform().GetPosition().ToString()
-            << ", not back at " << home.ToString();
-    }
-}
-
 /// The same at the second bench, resumed at its checkpoint: the salt jar and the oil bottle, each held at rest.
 TEST_P(TitrationPointerSizeTest, EachThingTakenIntoTheHandAtTheSecondBenchShowsThere) {
     int looked = 0;

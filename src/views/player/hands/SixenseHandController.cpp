@@ -364,31 +364,8 @@ SixenseHandController::PictureShape SixenseHandController::ShapeOfThePicture() {
             std::bit_cast<std::uint32_t>(eye->IsOrthographic ? eye->OrthographicSize : 0.0f)};
 }
 
-namespace {
-
-/// A rest found again with the hand elsewhere differs in the last bits only; a rest for another picture or another
-/// view is elsewhere.
-constexpr float SamePlace = 1e-4f;
-/// How quickly a hand at rest follows its rest as the view turns or a tablet rises or is put away.
-constexpr float GlideTime = 0.08f;
-
-/// The step of a hand at `at` towards its rest `to` in this frame, and there once it is near.
-Kelvo::Vector3 GlideTowards(Kelvo::Vector3 at, Kelvo::Vector3 to) {
-    const Kelvo::Vector3 next = Kelvo::Vector3::Lerp(at, to, 1 - std::exp(-Kelvo::Time::GetDeltaTime() / GlideTime));
-    return Kelvo::Vector3::Distance(next, to) <= SamePlace ? to : next;
-}
-
-} // namespace
-
 void SixenseHandController::KeepAtRest() {
-    if (_isAnimatingMovement) {
-        return;
-    }
-    if (_isUsingCustomPosition) {
-        KeepAtThePlacement();
-        return;
-    }
-    if (!_restingAt || IsAnyRoutineRunning()) {
+    if (!_restingAt || _isUsingCustomPosition || _isAnimatingMovement || IsAnyRoutineRunning()) {
         return;
     }
     Kelvo::Transform& transform = GetTransform();
@@ -397,6 +374,9 @@ void SixenseHandController::KeepAtRest() {
         _restingAt.reset();
         return;
     }
+    // A rest found again with the hand elsewhere differs in the last bits only; a rest for another picture is
+    // elsewhere.
+    constexpr float SamePlace = 1e-4f;
     const Vector3 rest = GetRestPosition();
     const PictureShape shape = ShapeOfThePicture();
     const bool isNewPicture = !_restingPicture || *_restingPicture != shape;
@@ -406,35 +386,16 @@ void SixenseHandController::KeepAtRest() {
     }
     // In a picture of another shape the hand is where its rest is from the first frame; as a tablet rises or is put
     // away, it makes way or comes back in a few frames, as a hand would.
-    const Vector3 next = isNewPicture ? rest : GlideTowards(*_restingAt, rest);
+    constexpr float GlideTime = 0.08f;
+    Vector3 next = rest;
+    if (!isNewPicture) {
+        next = Vector3::Lerp(*_restingAt, rest, 1 - std::exp(-Kelvo::Time::GetDeltaTime() / GlideTime));
+        if (Vector3::Distance(next, rest) <= SamePlace) {
+            next = rest;
+        }
+    }
     transform.SetLocalPosition(next);
     _restingAt = next;
-}
-
-void SixenseHandController::KeepAtThePlacement() {
-    const bool isOtherRunning =
-        std::ranges::any_of(std::array{&_moveRoutine, &_pickupRoutine, &_reverseRoutine, &_dropRoutine, &_pourRoutine,
-                                       &_pouringModeRoutine, &_returnRoutine},
-                            [this](const Routine* handle) { return IsRunning(*handle); });
-    if (!_isHeldAtHome || isOtherRunning || !IsRunning(_stayRoutine)) {
-        return;
-    }
-    // The placement shows what the hand holds only in the view that the focus turned to: a view turned part of the
-    // way, or a window of another shape, leaves it half out of the picture, and a hand that went home while the view
-    // was turned would stay where that view showed it. Where it is held follows from the view alone, so a resumed
-    // hand comes to the same place as its view is turned back, and nothing of it is saved: the save keeps the home that
-    // the hand last set out for.
-    const Vector3 home = GetCustomPosition();
-    if (home == _heldAt) {
-        return;
-    }
-    StayAtHome(home);
-}
-
-void SixenseHandController::StayAtHome(Vector3 home) {
-    StayOnTarget([this] { return !_isAnimatingMovement; }, home, _customControllerRotation);
-    _isHeldAtHome = true;
-    _heldAt = home;
 }
 
 void SixenseHandController::BendTheForearm() {
@@ -832,7 +793,6 @@ void SixenseHandController::StayOnTarget(std::function<bool()> condition, Vector
 }
 
 void SixenseHandController::StopStayingOnTarget() {
-    _isHeldAtHome = false;
     _stayRoutine.Stop();
     _stayRoutine = nullptr;
 }
@@ -990,7 +950,7 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
     }
     _isAnimatingMovement = false;
     if (_isUsingCustomPosition) {
-        StayAtHome(*home);
+        StayOnTarget([this] { return !_isAnimatingMovement; }, *home, _customControllerRotation);
     } else if (!_isTargetingSelf) {
         _restingAt = *home;
     }
@@ -1117,7 +1077,7 @@ bool SixenseHandController::RestAtThePlacement() {
     if (!_isAnimatingMovement && !hand->IsHoldingKivtab()) {
         const Vector3 home{v[7], v[8], v[9]};
         GetTransform().SetPositionAndRotation(home, turn);
-        StayAtHome(home);
+        StayOnTarget([this] { return !_isAnimatingMovement; }, home, turn);
     }
     return true;
 }

@@ -230,10 +230,6 @@ private:
     /// A hand at rest before the eye goes where its rest lies now, as the window takes another shape or what it holds
     /// is drawn anew: the rest pose is made for one shape of window, and in a narrower one it stood half out of it.
     void KeepAtRest();
-    /// As `KeepAtRest` for a hand held at a focused element's hand placement.
-    void KeepAtThePlacement();
-    /// Holds the hand at `home`, its home at a focused element's hand placement, until it sets out again.
-    void StayAtHome(Vector3 home);
     bool IsAnyRoutineRunning() const;
     /// The tablet that a hand holds raised before the eyes, if any.
     Ptr<Kelvo::GameObject> FindRaisedTablet() const;
@@ -297,9 +293,6 @@ private:
     mutable Zemra::Zarar::Helpers::HeldInView::RestShowing _restShowing;
     /// Where the hand was last put to rest before the eye, local to its parent, while it stays there.
     std::optional<Vector3> _restingAt;
-    /// Set while the hand is held at its home at a hand placement, and where that is in the world.
-    bool _isHeldAtHome = false;
-    Vector3 _heldAt;
     /// The shape of the picture that the hand last rested in.
     std::optional<PictureShape> _restingPicture;
     // Each is set while its routine runs.
