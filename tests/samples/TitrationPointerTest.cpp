@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 
 #include "accessibility/KeyboardNavigationController.h"
 #include "addons/highlights/HighlightableObject.h"
@@ -345,10 +346,13 @@ protected:
         if (outline.empty()) {
             throw InvalidOperationException("{0} draws nothing", object.GetName());
         }
-        const Kelvo::Camera& camera = *Kelvo::Camera::GetMain();
+        return ScreenRectOfPoints(outline, *Kelvo::Camera::GetMain());
+    }
+    /// The screen rectangle that holds these points of the world as the camera draws them.
+    static Kelvo::Rect ScreenRectOfPoints(std::span<const Vector3> points, const Kelvo::Camera& camera) {
         Vector2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         Vector2 max = -min;
-        for (const Vector3 point : outline) {
+        for (const Vector3 point : points) {
             const Vector3 pixel = camera.WorldToScreenPoint(point);
             min = Vector2::Min(min, {pixel.x, pixel.y});
             max = Vector2::Max(max, {pixel.x, pixel.y});
@@ -2077,6 +2081,100 @@ TEST_P(TitrationGuidanceTest, AClickAtContinueAfterReadingThePageGoesOnWithoutAM
     RunSeconds(3);
     clickInPlace();
     EXPECT_TRUE(RunUntil([this] { return OpenTask() != "Greet"; }, 3)) << "a click after reading the page went unheard";
+}
+
+/// A press that begins on a button of the greeting and is let go a few pixels away, the button turning its page or
+/// going at the release, is a click on that button and on nothing of the room behind it: the view stays where it is,
+/// no bench is focused, and the page goes on once for each press.
+class TitrationContinueSlipTest : public TitrationPointerTest,
+                                  public testing::WithParamInterface<std::tuple<Vector2, std::pair<Vector2, Vector2>>> {
+protected:
+    TitrationContinueSlipTest()
+        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
+                               static_cast<int>(std::get<0>(GetParam()).y)) {}
+
+    /// The screen rectangle of the largest widget that shows the view model of this id, in the pixels of its camera.
+    static Kelvo::Rect ScreenRectOfTheWidget(const std::string& id) {
+        const auto view =
+            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
+        const std::array<Vector3, 4> corners = Testing::CornersOfTheLargestWidget(*view->GetGameObject());
+        const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
+        return ScreenRectOfPoints(corners, drawing ? *drawing->GetCamera() : *Kelvo::Camera::GetMain());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Slips, TitrationContinueSlipTest,
+    testing::Combine(testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                     // The slips at the greeting's first and last Continue: none, a few pixels and ten, each way.
+                     testing::Values(std::pair{Vector2{0, 0}, Vector2{10, 0}},
+                                     std::pair{Vector2{-10, 0}, Vector2{0, 10}},
+                                     std::pair{Vector2{3, -3}, Vector2{0, -10}},
+                                     std::pair{Vector2{-6, 6}, Vector2{7, 7}})),
+    [](const testing::TestParamInfo<std::tuple<Vector2, std::pair<Vector2, Vector2>>>& info) {
+        const Vector2 size = std::get<0>(info.param);
+        return std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) + "_" +
+               std::to_string(info.index);
+    });
+
+TEST_P(TitrationContinueSlipTest, APressOnContinueLetGoBesideItClicksNothingBehind) {
+    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
+    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    RunSeconds(1);
+    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
+    ASSERT_EQ(dialogue.GetConversationId(), "Greeting");
+    const auto focusedNow = [] { return GetEngine().GetFocusManager()->GetFocusedObject(); };
+    const Ptr<ViewModels::Focusable> focusedBefore = focusedNow();
+    const std::string task = OpenTask();
+    const float dragThreshold = Kelvo::UICamera::GetEventHandler()->MouseDragThreshold;
+    const auto pressAndSlip = [](Vector2 at, Vector2 slip) {
+        Kelvo::InputFeed::MoveMouse(at);
+        RunSeconds(1.5); // the page is read with the pointer at rest on Continue
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        // The hand slips over two frames between press and release.
+        Kelvo::InputFeed::MoveMouse(at + slip * 0.5F);
+        RunFrames(1);
+        Kelvo::InputFeed::MoveMouse(at + slip);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1.5);
+    };
+    const auto& [firstSlip, lastSlip] = std::get<1>(GetParam());
+    for (const auto& [slip, page] : {std::pair{firstSlip, "Greeting"}, std::pair{lastSlip, "Briefing"}}) {
+        ASSERT_EQ(dialogue.GetConversationId(), page);
+        // Pressed two pixels inside the edge that the hand slips over, Continue is let go beside it, over the
+        // dialogue's box or the room: a click on Continue while the slip is within the drag threshold, a drag of
+        // nothing beyond it, and never a click on what lies behind.
+        const Kelvo::Rect button = ScreenRectOfTheWidget("NextButton");
+        const auto toEdge = [](float along, float min, float max, float centre) {
+            return along > 0 ? max - 2 : along < 0 ? min + 2 : centre;
+        };
+        pressAndSlip({toEdge(slip.x, button.Min().x, button.Max().x, button.Center().x),
+                      toEdge(slip.y, button.Min().y, button.Max().y, button.Center().y)},
+                     slip);
+        EXPECT_EQ(focusedNow(), focusedBefore) << page << ": a slip of (" << slip.x << ", " << slip.y
+                                               << ") off Continue at " << button.ToString() << " focused a bench";
+        const bool isClick = slip.Magnitude() < dragThreshold;
+        EXPECT_EQ(dialogue.GetConversationId() != page || OpenTask() != task, isClick)
+            << page << ": a slip of (" << slip.x << ", " << slip.y << ") off Continue";
+        if (!isClick) {
+            // The same slip from the middle stays on Continue and is a click on it.
+            pressAndSlip(ScreenRectOfTheWidget("NextButton").Center(), slip);
+            EXPECT_EQ(focusedNow(), focusedBefore) << page << ": a slip on Continue focused a bench";
+        }
+    }
+    EXPECT_NE(OpenTask(), task) << "the last Continue did not end the greeting";
+    // Clicks that go on in place where Continue was fall on the room that its going laid bare under the resting
+    // pointer: nobody aimed them at a bench.
+    for (int click = 0; click < 3; ++click) {
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        RunFrames(1);
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(0.2);
+    }
+    RunSeconds(3);
+    EXPECT_EQ(focusedNow(), focusedBefore) << "the view flew to a bench after the greeting's last Continue";
 }
 
 /// The beaker's layers as the learner sees them: high in each, on the glass's side toward the eye, the mean colour of a

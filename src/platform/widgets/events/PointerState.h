@@ -36,11 +36,14 @@ struct PointerState {
 
     /// What the mouse's last cast hit, before a widget that came under the resting pointer was taken out of it.
     Weak<GameObject> MouseHit;
-    /// A widget that came under the mouse while it rested: the learner did not aim at it, so the mouse reaches it,
-    /// and it lights up, only once it has moved, or the view has turned, while the widget was there, or a press begins
-    /// on it after the mouse has rested there unclicked for long enough to read it.
-    Weak<GameObject> UnaimedWidget;
-    /// Since when the pointer has rested on that widget with no button down.
+    /// Whether that cast hit a widget.
+    bool WasMouseOnWidget = false;
+    /// What came under the mouse while it rested: a widget that rose there, or what a widget laid bare as it went. The
+    /// learner did not aim at it, so the mouse reaches it, and it lights up, only once it has moved, or the view has
+    /// turned, while it was there, or a press begins on it after the mouse has rested there unclicked for long enough
+    /// to read it.
+    Weak<GameObject> Unaimed;
+    /// Since when the pointer has rested on it with no button down.
     float UnaimedQuietSince = 0;
     /// What changed in place in the frame `RenewedFrame`: a move that this frame reads was made before the change,
     /// whichever comes first within the frame, and aims at nothing of it.

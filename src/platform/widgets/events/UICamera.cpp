@@ -53,7 +53,7 @@ bool IsCoveredUnderTheRestingMouse(const GameObject& pressed) {
     const Ptr<UICamera> handler = UICamera::GetEventHandler();
     const Ptr<GameObject> hit = state.MouseHit;
     return state.CurrentId == UICamera::MouseTouchId && !(handler && handler->IsAimedByResting()) && hit &&
-           hit == state.UnaimedWidget && !hit->GetTransform().IsChildOf(pressed.GetTransform());
+           hit == state.Unaimed && IsWidget(*hit) && !hit->GetTransform().IsChildOf(pressed.GetTransform());
 }
 
 /// Makes a pointer the current one while its messages are sent.
@@ -475,13 +475,15 @@ Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
     PointerState& state = PointerState::Get();
     const float now = Time::GetRealtimeSinceStartup();
     if (std::exchange(state.HasMouseAimed, false) && !IsRenewedSinceTheInput(hit)) {
-        state.UnaimedWidget = nullptr;
-    } else if (hit && hit != state.MouseHit && IsWidget(*hit)) {
+        state.Unaimed = nullptr;
+    } else if (hit && hit != state.MouseHit && (IsWidget(*hit) || state.WasMouseOnWidget)) {
         // It rose, opened or came in place where the learner was resting the pointer, perhaps still clicking at
-        // what lay there before: a click now would answer what nobody has read.
-        state.UnaimedWidget = hit;
+        // what lay there before: a click now would answer what nobody has read. So too what a window laid bare
+        // under the pointer as it went, the room behind a dialogue's last Continue among it: the clicks that go on
+        // there were meant for the window.
+        state.Unaimed = hit;
         state.UnaimedQuietSince = now;
-    } else if (hit && hit == state.UnaimedWidget) {
+    } else if (hit && hit == state.Unaimed) {
         // A learner who has stopped clicking and rested the pointer on it for a while has seen it: the next press is
         // meant for it, as one on the Continue of a page read to its end, and aims at it as a move onto it would. The
         // rest alone aims at nothing, so nothing lights up under the pointer by itself, looking chosen. Each press of
@@ -490,13 +492,14 @@ Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
         const auto isHeld = [](int button) { return Input::GetMouseButton(button); };
         const bool isPressBegun = isBegun(0) || isBegun(1) || isBegun(2);
         if (isPressBegun && now - state.UnaimedQuietSince >= ReadingTime) {
-            state.UnaimedWidget = nullptr;
+            state.Unaimed = nullptr;
         } else if (isPressBegun || isHeld(0) || isHeld(1) || isHeld(2)) {
             state.UnaimedQuietSince = now;
         }
     }
     state.MouseHit = hit;
-    return hit && hit == state.UnaimedWidget ? nullptr : hit;
+    state.WasMouseOnWidget = hit && IsWidget(*hit);
+    return hit && hit == state.Unaimed ? nullptr : hit;
 }
 
 void UICamera::ProcessTouches() {
