@@ -1113,6 +1113,21 @@ protected:
         bool _was;
     };
 
+    /// The save that the lab has just begun to write of itself at a step, once it is on the disk: none where it wrote
+    /// nothing since the last one seen, or only the one it keeps between steps.
+    std::optional<WrittenSaves::Kept> TheLabsNextOwnSave() {
+        if (Helpers::Serialization::SaveWriter::GetPendingCount() == 0) {
+            return std::nullopt;
+        }
+        Helpers::Serialization::SaveWriter::Settle();
+        std::optional<WrittenSaves::Kept> kept = WrittenSaves::At(Checkpoint);
+        if (!kept || kept->IsBetweenSteps || kept->Serial <= _lastOwnSerial) {
+            return std::nullopt;
+        }
+        _lastOwnSerial = kept->Serial;
+        return kept;
+    }
+
     /// Watches for the lab's own saves from now on, or stops: only those that the lab gives from now on count.
     void WatchOwnSaves(bool isWatching) {
         if (isWatching && !_isWatchingOwnSaves) {
@@ -1197,15 +1212,10 @@ protected:
                 _ownSave->AStepLater = Save();
             }
         }
-        if (Helpers::Serialization::SaveWriter::GetPendingCount() == 0) {
+        const std::optional<WrittenSaves::Kept> kept = TheLabsNextOwnSave();
+        if (!kept) {
             return;
         }
-        Helpers::Serialization::SaveWriter::Settle();
-        const std::optional<WrittenSaves::Kept> kept = WrittenSaves::At(Checkpoint);
-        if (!kept || kept->IsBetweenSteps || kept->Serial <= _lastOwnSerial) {
-            return;
-        }
-        _lastOwnSerial = kept->Serial;
         ++_ownSaves;
         // A save that comes while an earlier one waits is taken by the resumed lab as it plays in step through it.
         if (_ownSave) {
@@ -1323,15 +1333,10 @@ protected:
                 _stepsAtSave = stepsAtSave;
             }
         }
-        if (Helpers::Serialization::SaveWriter::GetPendingCount() == 0) {
+        const std::optional<WrittenSaves::Kept> kept = TheLabsNextOwnSave();
+        if (!kept) {
             return;
         }
-        Helpers::Serialization::SaveWriter::Settle();
-        const std::optional<WrittenSaves::Kept> kept = WrittenSaves::At(Checkpoint);
-        if (!kept || kept->IsBetweenSteps || kept->Serial <= _lastOwnSerial) {
-            return;
-        }
-        _lastOwnSerial = kept->Serial;
         ++_ownSavesAmidComparisons;
         if (_comparedLab == ComparedLab::None && _opening && _labSteps == 0) {
             ++_ownSavesAtOpening;
