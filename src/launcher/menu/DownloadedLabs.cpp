@@ -71,6 +71,24 @@ Ref<DataAndAPI::Simulation> ReadFromSettings(const std::filesystem::path& folder
     }
 }
 
+/// Writes `bytes` at `path` whole, unless a file of its own there already holds them: a lab keeps its record at each
+/// start, and writing and flushing what has not changed would only keep the learner waiting on a busy disk. A link
+/// there is no file of the folder's own, and is written over.
+void KeepFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)) &&
+        std::filesystem::file_size(path, error) == bytes.size() && !error) {
+        try {
+            if (File::ReadAllBytes(path.string()) == bytes) {
+                return;
+            }
+        } catch (const std::exception&) {
+            // One that cannot be read is written again.
+        }
+    }
+    File::WriteAtomically(path.string(), bytes);
+}
+
 std::filesystem::path PictureFile(const std::filesystem::path& folder, std::size_t place) {
     return folder / PicturesFolderName / (std::to_string(place) + ".picture");
 }
@@ -85,7 +103,7 @@ void KeepPictures(const DataAndAPI::Simulation& record, const std::filesystem::p
     for (std::size_t place = 0; place < record.screenshots.size(); ++place) {
         if (const std::string* bytes = loader->FindBytes(record.screenshots[place])) {
             std::filesystem::create_directories(folder / PicturesFolderName);
-            File::WriteAtomically(PictureFile(folder, place).string(), *bytes);
+            KeepFile(PictureFile(folder, place), *bytes);
         }
     }
 }
@@ -115,7 +133,7 @@ void Keep(const DataAndAPI::Simulation& record) {
         return;
     }
     try {
-        File::WriteAtomically((folder / RecordFileName).string(), WriteJson(ToJson(record)));
+        KeepFile(folder / RecordFileName, WriteJson(ToJson(record)));
         KeepPictures(record, folder);
     } catch (const std::exception& failure) {
         LogWarning(LogCategory::Platform, Format("The record of the lab in {0} cannot be kept: {1}", folder.string(),

@@ -3492,6 +3492,73 @@ TEST_F(LauncherRoadTest, BackFromALabEveryCardShowsItsPictureOrTheDefaultOneWhat
     Server.Release();
 }
 
+/// Each start of a downloaded lab keeps its record and pictures for the computer's later runs without the server, and
+/// writes only what its folder does not already hold as it is: every start wrote the record and each picture again
+/// and flushed each to the disk, which a busy disk made the learner wait for at START. A part that is damaged, cut
+/// short or gone is written whole again at the next start.
+TEST_F(LauncherRoadTest, AStartWritesNoPartOfTheLabsKeptRecordThatItsFolderAlreadyHolds) {
+    Api.AddSimulation(WithScreenshots(Testing::WebApiStandIn::SmallLab("ABC")));
+    ASSERT_TRUE(OpenTheDownloadPage());
+    ASSERT_TRUE(
+        Testing::AwaitNetwork([&] { return IsScreenshot(Controller->description->pictures[0]->GetMainTexture()); }));
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    const std::filesystem::path folder = std::filesystem::path(Kelvo::Application::GetPersistentDataPath()) / "abc";
+    const std::vector<std::filesystem::path> parts = {folder / "Catalogue.json", folder / "Screenshots/0.picture",
+                                                      folder / "Screenshots/1.picture"};
+    // A file written again in its place has another inode, as the write to a new file renamed over it gives it.
+    const auto identity = [](const std::filesystem::path& file) {
+        struct stat status{};
+        EXPECT_EQ(lstat(file.c_str(), &status), 0) << file;
+        return std::pair{status.st_ino, std::filesystem::exists(file) ? File::ReadAllBytes(file.string()) : ""};
+    };
+    const auto startAndLeave = [&] {
+        ASSERT_TRUE(StartsTheLab());
+        LeaveTheLab();
+        ASSERT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    };
+    ASSERT_NO_FATAL_FAILURE(startAndLeave());
+    std::vector<std::pair<ino_t, std::string>> kept;
+    for (const std::filesystem::path& part : parts) {
+        kept.push_back(identity(part));
+        ASSERT_FALSE(kept.back().second.empty()) << part;
+    }
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_NO_FATAL_FAILURE(startAndLeave());
+        for (std::size_t index = 0; index < parts.size(); ++index) {
+            EXPECT_EQ(identity(parts[index]), kept[index]) << parts[index] << " was written again at start " << start;
+        }
+    }
+    const struct {
+        const char* Damage;
+        std::size_t Part;
+        std::function<void(const std::filesystem::path&)> Cause;
+    } damages[] = {
+        {"the record cut short", 0, [](const auto& file) { File::Write(file.string(), R"({"name": "AB)"); }},
+        {"a picture gone", 2, [](const auto& file) { std::filesystem::remove(file); }},
+        {"a picture of other bytes of its size", 1,
+         [](const auto& file) {
+             std::string bytes = File::ReadAllBytes(file.string());
+             bytes.back() ^= 1;
+             File::Write(file.string(), bytes);
+         }},
+        {"the record a link to a file elsewhere", 0,
+         [&](const auto& file) {
+             const std::filesystem::path elsewhere = Testing::TempFolder() / "elsewhere.json";
+             File::Write(elsewhere.string(), File::ReadAllBytes(file.string()));
+             std::filesystem::remove(file);
+             std::filesystem::create_symlink(elsewhere, file);
+         }},
+    };
+    for (const auto& [damage, part, cause] : damages) {
+        SCOPED_TRACE(damage);
+        cause(parts[part]);
+        ASSERT_NO_FATAL_FAILURE(startAndLeave());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(parts[part])));
+        EXPECT_EQ(identity(parts[part]).second, kept[part].second);
+    }
+}
+
 namespace {
 
 /// The menu on screens of other shapes than the one it was laid out on: a laptop's 16:10, an old monitor's 4:3, and
