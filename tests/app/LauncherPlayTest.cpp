@@ -28,6 +28,11 @@
 #include "support/WebApiStandIn.h"
 #include "viewmodels/progression/engine/Engine.h"
 
+#include <sys/stat.h>
+
+#include <optional>
+#include <tuple>
+
 namespace {
 
 using namespace Zemra::Zarar;
@@ -253,6 +258,49 @@ TEST_F(LauncherPlayTest, ALabDownloadedButNeverStartedFromTheMenuPlaysFromItsFol
     playsFromItsFolder("after its page checked it again");
 }
 
+/// The files of a folder as they stand, to be put back as they were: only a file that has been written or has gone
+/// since is written again, so that putting back the sample lab, 17 MB, writes none of it to a disk that may be busy.
+class KeptFolder {
+public:
+    explicit KeptFolder(const std::filesystem::path& folder) : _folder(folder) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                _files.push_back({std::filesystem::relative(entry.path(), folder),
+                                  File::ReadAllBytes(entry.path().string()), IdentityOf(entry.path())});
+            }
+        }
+    }
+
+    void PutBack() const {
+        for (const auto& [name, bytes, identity] : _files) {
+            const std::filesystem::path file = _folder / name;
+            if (IdentityOf(file) != identity) {
+                std::filesystem::create_directories(file.parent_path());
+                File::Write(file.string(), bytes);
+            }
+        }
+    }
+
+private:
+    /// What changes as a file is written, in its place or by one renamed over it, or goes: its inode, size and time of
+    /// change; nothing for what is no file.
+    static std::optional<std::tuple<ino_t, off_t, std::int64_t, long>> IdentityOf(const std::filesystem::path& file) {
+        struct stat status{};
+        if (lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            return std::nullopt;
+        }
+        return std::tuple{status.st_ino, status.st_size, std::int64_t{status.st_ctim.tv_sec}, status.st_ctim.tv_nsec};
+    }
+
+    struct Kept {
+        std::filesystem::path Name;
+        std::string Bytes;
+        std::optional<std::tuple<ino_t, off_t, std::int64_t, long>> Identity;
+    };
+    std::filesystem::path _folder;
+    std::vector<Kept> _files;
+};
+
 /// The frames before Retry of one share of them: every fourth from the first, second, third or fourth. All of them in
 /// one test took most of the time that a test may take on a busy machine.
 class LauncherRetryTest : public LauncherPlayTest, public testing::WithParamInterface<int> {};
@@ -274,7 +322,6 @@ TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOn
     // The menu's start sets the camera in the settings that cannot be read, and goes on to the start that says why.
     Testing::ExpectLogged("The camera of the simulation could not be set");
     const std::filesystem::path folder = Testing::TempFolder() / "data" / "titration";
-    const std::filesystem::path kept = Testing::TempFolder() / "kept";
     const std::string document = Testing::WebApiStandIn::SampleLab().EngineXml;
     const struct {
         const char* Fault;
@@ -311,8 +358,7 @@ TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOn
         for (const auto& [fault, file, replacement, message, isResumed] : faults) {
             SCOPED_TRACE(Format("{0}, Retry after {1} frames", fault, framesShown));
             Testing::ExpectLogged(message);
-            std::filesystem::remove_all(kept);
-            std::filesystem::copy(folder, kept, std::filesystem::copy_options::recursive);
+            const KeptFolder kept(folder);
             const auto breakFolder = [&] {
                 if (replacement) {
                     File::Write((folder / file).string(), *replacement);
@@ -320,11 +366,7 @@ TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOn
                     std::filesystem::remove(folder / file);
                 }
             };
-            const auto mendFolder = [&] {
-                std::filesystem::copy(
-                    kept, folder,
-                    std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-            };
+            const auto mendFolder = [&] { kept.PutBack(); };
             const auto retry = [&] {
                 RunFrames(framesShown);
                 Components::FatalError::GetDefault()->OnErrorButtonClicked();
