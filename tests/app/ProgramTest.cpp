@@ -10,6 +10,7 @@
 #include "support/Testing.h"
 #include "support/VirtualScreen.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -55,13 +56,14 @@ public:
         Prepare();
     }
 
-    /// A fresh copy of the simulation, with its bundles where the settings look for them.
-    void Prepare() const {
-        std::filesystem::remove_all(Folder);
-        std::filesystem::copy(Fixture, Folder, std::filesystem::copy_options::recursive);
-        std::filesystem::remove_all(Folder / "bundles");
-        std::filesystem::create_directories(Folder / "Android");
-        std::filesystem::copy(Packed, Folder / "Android/AssetBundles", std::filesystem::copy_options::recursive);
+    /// A fresh copy of the simulation, with its bundles where the settings look for them, in `Folder` or another.
+    void Prepare() const { Prepare(Folder); }
+    void Prepare(const std::filesystem::path& folder) const {
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(Fixture, folder, std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(folder / "bundles");
+        std::filesystem::create_directories(folder / "Android");
+        std::filesystem::copy(Packed, folder / "Android/AssetBundles", std::filesystem::copy_options::recursive);
     }
 
     Outcome Play(std::vector<std::string> arguments = {}) {
@@ -1338,10 +1340,10 @@ TEST_P(ProgramEndTest, EveryWayARunEndsGivesTheExitCodeThatTellsHowItWent) {
 }
 
 /// A headless run of the least simulation whose output goes into a pipe of the test's, as a terminal's or a log
-/// reader's: the test reads it until it names `until`, and then lets nothing more out.
+/// reader's: the test reads it until it names `until` for the `time`th time, and then lets nothing more out.
 class StalledRun {
 public:
-    StalledRun(const std::vector<std::string>& arguments, const std::string& until) {
+    StalledRun(const std::vector<std::string>& arguments, const std::string& until, int time = 1) {
         int ends[2];
         EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
         _output = ends[0];
@@ -1373,13 +1375,15 @@ public:
         posix_spawnattr_destroy(&attributes);
         // Read a byte at a time, what the program wrote after `until` stays in the pipe.
         const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!Output.ends_with(until)) {
+        for (int said = 0; said < time;) {
             char byte = 0;
             if (!IsReadable(end) || read(_output, &byte, 1) <= 0) {
-                ADD_FAILURE() << "The run did not say " << until << " within a minute:\n" << Output;
+                ADD_FAILURE() << "The run did not say " << until << " " << time << " times within a minute:\n"
+                              << Output;
                 return;
             }
             Output += byte;
+            said += Output.ends_with(until) ? 1 : 0;
         }
         Hold(_input);
     }
@@ -1560,27 +1564,42 @@ TEST(StalledRunTest, AHeldOutputTakesNoMoreWhereverTheProgramsLinesFallAmidTheHo
 /// quit is orderly, tells which signal stopped it, and loses no line, not even the one whose write the signal came
 /// amid. The steps are the lines of a start, read up to each: with a page of its start still to write after it, the
 /// program waits there for its held output as the signal comes; nearer the end, it may have gone on to play.
-/// One step of a start, as the test reads the program's output up to it, and how much of the start's output follows.
+/// One step of a start, as the test reads the program's output up to it: the text that it reads up to, the time that
+/// the output says it then, and how much of the start's output follows.
 struct StartStep {
     std::string Text;
+    int Time;
     std::size_t After;
 };
 
+/// How many times `text` stands in `output`, also where one time overlaps another, as a reader who looks for it after
+/// each byte finds it.
+int TimesSaid(std::string_view output, std::string_view text) {
+    int times = 0;
+    for (std::size_t at = output.find(text); at != std::string_view::npos; at = output.find(text, at + 1)) {
+        ++times;
+    }
+    return times;
+}
+
 /// The steps of the start that the output shows up to `started`. A line is found by its text up to the first word with
-/// a figure in it: times, sizes and ids differ from run to run. A wait's report, which the log writes once a second
-/// while a wait of the start lasts, is no step: a start that waits less, as the next one may, never writes it.
+/// a figure in it: times, sizes and ids differ from run to run. Lines that are alike up to there, as the start's
+/// reports of each scene are, are told apart by how many times their text has come. A wait's report, which the log
+/// writes once a second while a wait of the start lasts, is no step: a start that waits less, as the next one may,
+/// never writes it.
 std::vector<StartStep> StepsOfTheStart(const std::string& output, const std::string& started) {
     const std::vector<std::string> lines = Kit::Text::Split(output, '\n');
     std::size_t after = output.size() + 1;
     std::vector<StartStep> steps;
     for (const std::string& line : lines) {
+        const std::size_t begins = output.size() + 1 - after;
         after -= line.size() + 1;
         const std::size_t figure = line.find_first_of("0123456789");
         const std::size_t word = figure == std::string::npos ? line.size() - 1 : line.find_last_of(" /[(\t", figure);
         const std::string step{line.substr(0, word == std::string::npos ? 0 : word + 1)};
         const bool isAWaitsReport = line.find("WaitYield [") != std::string::npos;
         if (step.size() >= 12 && step.find(started) == std::string::npos && !isAWaitsReport) {
-            steps.push_back({step, after});
+            steps.push_back({step, TimesSaid(std::string_view(output).substr(0, begins + step.size()), step), after});
         }
     }
     return steps;
@@ -1607,46 +1626,83 @@ const struct {
     const char* Name;
 } StopSignals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
 
-/// Starts the run with `arguments` once for each step of its start, and stops it there with the signals in turn. A
-/// signal that `isAClose` tells the window library takes ends the run as a closed window does, with 0; any other ends
-/// it with the code that tells which signal stopped it, and says so. Either way no line is lost. The steps are read
-/// from a start that waited long for its first scene, and each is come to by a start that waits less.
-void StopAtEachStepOfTheStart(const std::vector<std::string>& arguments, const std::function<void()>& prepare,
-                              const std::function<bool(int signal)>& isAClose) {
-    const std::string started = "(Simulation Load, Finish)";
-    prepare();
-    const std::vector<StartStep> steps = StepsOfTheStart(OutputOfASlowStart(arguments, started), started);
-    std::size_t tried = 0;
-    for (const auto& [step, after] : steps) {
-        const auto& [signal, name] = StopSignals[tried++ % std::size(StopSignals)];
-        SCOPED_TRACE(Format("{0} after \"{1}\"", name, step));
-        prepare();
-        StalledRun run(arguments, step);
-        std::string waiting;
-        if (after > 2 * StalledRun::PipeSize) {
-            ASSERT_TRUE(StalledRun::Within([&] { return !(waiting = run.GetWaitingWrite()).empty(); })) << run.Output;
-        }
-        ASSERT_TRUE(run.Signal(signal));
-        run.Release();
-        std::optional<int> ended;
-        ASSERT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); })) << run.Output;
-        EXPECT_THAT(run.Output, HasSubstr(waiting));
-        const std::string stopped = Format("The run was stopped by {0} before it came to its end.", name);
-        if (isAClose(signal)) {
-            EXPECT_EQ(ended, 0) << run.Output;
-            EXPECT_THAT(run.Output, Not(HasSubstr(stopped)));
-        } else {
-            EXPECT_EQ(ended, 128 + signal) << run.Output;
-            EXPECT_THAT(run.Output, HasSubstr(stopped));
-        }
+/// What the runs of a start are given: the arguments of a run of the copy of the simulation in `lab` with the data
+/// folder `data`, and how that copy is made.
+struct RunsOfTheStart {
+    std::function<std::vector<std::string>(const std::filesystem::path& lab, const std::filesystem::path& data)>
+        Arguments;
+    std::function<void(const std::filesystem::path& lab)> Prepare;
+};
+
+/// Starts a run and stops it with `signal` at `step` of its start. A signal that `isAClose` tells the window library
+/// takes ends the run as a closed window does, with 0; any other ends it with the code that tells which signal
+/// stopped it, and says so. Either way no line is lost.
+void StopAtStep(const StartStep& step, const std::vector<std::string>& arguments, int signal, const char* name,
+                const std::function<bool(int signal)>& isAClose) {
+    SCOPED_TRACE(Format("{0} after \"{1}\", said {2} times", name, step.Text, step.Time));
+    StalledRun run(arguments, step.Text, step.Time);
+    std::string waiting;
+    if (step.After > 2 * StalledRun::PipeSize) {
+        ASSERT_TRUE(StalledRun::Within([&] { return !(waiting = run.GetWaitingWrite()).empty(); })) << run.Output;
     }
-    EXPECT_GT(tried, 20U);
+    ASSERT_TRUE(run.Signal(signal));
+    run.Release();
+    std::optional<int> ended;
+    ASSERT_TRUE(StalledRun::Within([&] { return (ended = run.ExitCode()).has_value(); })) << run.Output;
+    EXPECT_THAT(run.Output, HasSubstr(waiting));
+    const std::string stopped = Format("The run was stopped by {0} before it came to its end.", name);
+    if (isAClose(signal)) {
+        EXPECT_EQ(ended, 0) << run.Output;
+        EXPECT_THAT(run.Output, Not(HasSubstr(stopped)));
+    } else {
+        EXPECT_EQ(ended, 128 + signal) << run.Output;
+        EXPECT_THAT(run.Output, HasSubstr(stopped));
+    }
+}
+
+/// How many runs of the steps go at once, each with a copy of the simulation and a data folder of its own: one after
+/// another, the eighty starts in a window took over two minutes on a busy machine, most of it in the window library's
+/// own start.
+constexpr int RunsAtOnce = 4;
+
+/// Starts a run once for each step of its start, and stops it there with the signals in turn, as `StopAtStep` does.
+/// The steps are read from a start that waited long for its first scene, and each is come to by a start that waits
+/// less. Every run begins with a fresh copy of the simulation and the data folder that the long start left.
+void StopAtEachStepOfTheStart(const RunsOfTheStart& runs, const std::function<bool(int signal)>& isAClose) {
+    const std::string started = "(Simulation Load, Finish)";
+    const auto lab = [](int place) { return Testing::TempFolder() / Format("least-{0}", place); };
+    const auto data = [](int place) { return Testing::TempFolder() / Format("data-{0}", place); };
+    runs.Prepare(lab(0));
+    const std::vector<StartStep> steps =
+        StepsOfTheStart(OutputOfASlowStart(runs.Arguments(lab(0), data(0)), started), started);
+    const std::filesystem::path leftByTheLongStart = Testing::TempFolder() / "data-left";
+    std::filesystem::copy(data(0), leftByTheLongStart, std::filesystem::copy_options::recursive);
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::thread> places;
+    for (int place = 0; place < RunsAtOnce; ++place) {
+        places.emplace_back([&, place] {
+            for (std::size_t index; (index = next++) < steps.size();) {
+                const auto& [signal, name] = StopSignals[index % std::size(StopSignals)];
+                runs.Prepare(lab(place));
+                std::filesystem::remove_all(data(place));
+                std::filesystem::copy(leftByTheLongStart, data(place), std::filesystem::copy_options::recursive);
+                StopAtStep(steps[index], runs.Arguments(lab(place), data(place)), signal, name, isAClose);
+            }
+        });
+    }
+    for (std::thread& place : places) {
+        place.join();
+    }
+    EXPECT_GT(steps.size(), 20U);
 }
 
 TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartEndsTheRunInOrder) {
-    StopAtEachStepOfTheStart(
-        {"--headless", "--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, [this] { Prepare(); },
-        [](int) { return false; });
+    StopAtEachStepOfTheStart({[](const std::filesystem::path& lab, const std::filesystem::path& data) {
+                                  return std::vector<std::string>{"--headless", "--data-dir", data.string(),
+                                                                  lab.string()};
+                              },
+                              [this](const std::filesystem::path& lab) { Prepare(lab); }},
+                             [](int) { return false; });
 }
 
 using Testing::VirtualScreen;
@@ -1658,9 +1714,11 @@ using Testing::VirtualScreen;
 /// lost the line and its orderly quit.
 TEST_F(ProgramTest, ARequestToStopAtAnyStepOfTheStartOfAWindowRunClosesItInOrder) {
     const VirtualScreen screen;
-    StopAtEachStepOfTheStart(
-        {"--data-dir", (Testing::TempFolder() / "data").string(), Folder.string()}, [this] { Prepare(); },
-        [](int signal) { return signal != SIGHUP; });
+    StopAtEachStepOfTheStart({[](const std::filesystem::path& lab, const std::filesystem::path& data) {
+                                  return std::vector<std::string>{"--data-dir", data.string(), lab.string()};
+                              },
+                              [this](const std::filesystem::path& lab) { Prepare(lab); }},
+                             [](int signal) { return signal != SIGHUP; });
 }
 
 /// A request to stop that comes at any moment of the program's start, from the first instruction of `main` on, also
