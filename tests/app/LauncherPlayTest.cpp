@@ -301,11 +301,12 @@ private:
     std::vector<Kept> _files;
 };
 
-/// The frames before Retry of one share of them: every fourth from the first, second, third or fourth. All of them in
-/// one test took most of the time that a test may take on a busy machine.
+/// The frames before Retry of one share of them: every eighth, from the first, second and on to the eighth. Each of
+/// them starts the sample lab some twenty-five times over the five faults: all of them in one test took most of the
+/// time that a test may take on a busy machine, and a fourth of them up to a third of it.
 class LauncherRetryTest : public LauncherPlayTest, public testing::WithParamInterface<int> {};
 
-constexpr int LauncherRetryShares = 4;
+constexpr int LauncherRetryShares = 8;
 
 INSTANTIATE_TEST_SUITE_P(Frames, LauncherRetryTest, testing::Range(0, LauncherRetryShares),
                          [](const testing::TestParamInfo<int>& share) { return Format("Share{0}", share.param + 1); });
@@ -428,11 +429,13 @@ TEST_P(LauncherRetryTest, RetryOnALabStartedFromTheMenuThatCannotStartStartsItOn
     }
 }
 
-/// The frames of the reload after Retry at which the lab is left, in shares as those before Retry: all forty-one in
-/// one test took most of the time that a test may take on a busy machine.
+/// The frames of the reload after Retry at which the lab is left, in shares of every fourth frame: all forty-one in one
+/// test took most of the time that a test may take on a busy machine.
 class LauncherReloadTest : public LauncherPlayTest, public testing::WithParamInterface<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Frames, LauncherReloadTest, testing::Range(0, LauncherRetryShares),
+constexpr int LauncherReloadShares = 4;
+
+INSTANTIATE_TEST_SUITE_P(Frames, LauncherReloadTest, testing::Range(0, LauncherReloadShares),
                          [](const testing::TestParamInfo<int>& share) { return Format("Share{0}", share.param + 1); });
 
 /// A lab whose bundle is missing, started from the menu, mended and Retried, and left at any of the first forty frames
@@ -448,7 +451,7 @@ TEST_P(LauncherReloadTest, ALabLeftWhileRetryReloadsItFailsItsNextStartWithoutIt
         ASSERT_TRUE(Components::FatalError::HasDefault()) << "the lab started without its bundle";
         EXPECT_THAT(Failure(), testing::HasSubstr(MissingHands));
     };
-    for (int leftAfter = GetParam(); leftAfter <= 40; leftAfter += LauncherRetryShares) {
+    for (int leftAfter = GetParam(); leftAfter <= 40; leftAfter += LauncherReloadShares) {
         SCOPED_TRACE(Format("left {0} frames into the reload", leftAfter));
         ASSERT_NO_FATAL_FAILURE(startWithoutTheBundle());
         std::filesystem::copy_file(KeptHands(), HandsBundle());
