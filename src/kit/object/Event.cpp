@@ -118,11 +118,20 @@ struct EventCore::PositionIndex {
 
 namespace {
 
+/// The handlers that a list keeps room for one at a time: most lists of a lab's objects keep one to four handlers,
+/// and a list of three in the room of four would keep a handler's room that nothing fills.
+constexpr size_t ShortestDoubledList = 4;
+
 // A long list grows by a quarter, where the vector would double: lists that every element of a lab joins would
 // otherwise keep up to as much room again as they hold.
 template <class Item>
 void ReserveForOneMore(std::vector<Item>& items) {
-    if (items.size() == items.capacity() && items.size() > LongestScannedList) {
+    if (items.size() != items.capacity()) {
+        return;
+    }
+    if (items.size() < ShortestDoubledList) {
+        items.reserve(items.size() + 1);
+    } else if (items.size() > LongestScannedList) {
         items.reserve(items.size() + items.size() / 4);
     }
 }
