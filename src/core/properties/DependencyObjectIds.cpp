@@ -13,7 +13,7 @@ namespace {
 
 /// An id that is given is kept as the value it came in, which shares its text with the model's.
 Value IdCoerceCallback(const Value& id) {
-    return id.GetText().empty() ? Value(Guid::NewGuid().ToString()) : id;
+    return id.GetText().empty() ? Value(OptionalText::OfGuid(Guid::NewGuid())) : id;
 }
 
 /// The children of an object that opens a scope register in that scope, not in the one around it.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "kit/Guid.h"
 #include "kit/text/Culture.h"
 #include "kit/text/Number.h"
 
@@ -42,6 +43,18 @@ OptionalText::Block* OptionalText::FromLiteral(const char* literal, std::size_t 
     return entry.Shared->Text == text ? entry.Shared : Made(std::string(text));
 }
 
+OptionalText OptionalText::OfGuid(const Guid& guid) {
+    return OptionalText(new Block(guid.Bytes));
+}
+
+std::string OptionalText::WrittenText(const Block& block, std::size_t marks) {
+    if (marks & OfId) {
+        return Guid{.Bytes = block.Id}.ToString();
+    }
+    return marks & OfFloat ? Number::ToString(static_cast<float>(block.Number), {}, Culture::Invariant())
+                           : Number::ToString(block.Number, {}, Culture::Invariant());
+}
+
 void OptionalText::Write(Block& block) {
     std::atomic<std::size_t>& count = block.Count;
     const std::size_t before = count.fetch_or(Writing, std::memory_order_acquire);
@@ -57,12 +70,9 @@ void OptionalText::Write(Block& block) {
         count.fetch_and(~Writing, std::memory_order_release);
         return;
     }
-    const double number = block.Number;
-    std::string text = count.load(std::memory_order_relaxed) & OfFloat
-                           ? Number::ToString(static_cast<float>(number), {}, Culture::Invariant())
-                           : Number::ToString(number, {}, Culture::Invariant());
+    std::string text = WrittenText(block, count.load(std::memory_order_relaxed));
     new (&block.Text) std::string(std::move(text));
-    count.fetch_and(~(Unwritten | Writing | OfFloat), std::memory_order_release);
+    count.fetch_and(~(Unwritten | Writing | OfFloat | OfId), std::memory_order_release);
 }
 
 } // namespace Kit

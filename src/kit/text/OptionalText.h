@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,8 @@
 #include <utility>
 
 namespace Kit {
+
+struct Guid;
 
 /// A text that may be unset, in one word. It reads as a `std::optional<std::string>` does, and is what the many
 /// text members of models hold: a document leaves most of them out or at the literal they start with, and those
@@ -18,9 +22,10 @@ namespace Kit {
 /// makes a new block and a copy sees nothing of it. A literal's block is made once and shared by every text that
 /// is set from it, for as long as the process runs.
 ///
-/// The text of a number may be left unwritten until it is first read: a model's number is written over again and
-/// again as a lab runs, and its text is wanted only when the model is saved or shown. Such a text reads, compares and
-/// shares as any other, and is written once, by the first read on any thread.
+/// The text of a number or of a made-up id may be left unwritten until it is first read: a model's number is written
+/// over again and again as a lab runs, and its text is wanted only when the model is saved or shown; most of the ids
+/// that a lab makes up for its models are read only when it is saved. Such a text reads, compares and shares as any
+/// other, and is written once, by the first read on any thread.
 class OptionalText {
 public:
     OptionalText() noexcept = default;
@@ -38,6 +43,8 @@ public:
     /// The text that `Number::ToString(number, {}, Culture::Invariant())` gives, written when it is first read.
     static OptionalText OfNumber(double number) { return OptionalText(new Block(number, false)); }
     static OptionalText OfNumber(float number) { return OptionalText(new Block(number, true)); }
+    /// The text that `guid.ToString()` gives, written when it is first read.
+    static OptionalText OfGuid(const Guid& guid);
 
     OptionalText(const OptionalText& other) noexcept : _block(Retained(other._block)) {}
     OptionalText(OptionalText&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
@@ -108,11 +115,14 @@ private:
     static constexpr std::size_t Writing = Lasting >> 2;
     /// The number held is a float's.
     static constexpr std::size_t OfFloat = Lasting >> 3;
-    static constexpr std::size_t Marks = Lasting | Unwritten | Writing | OfFloat;
+    /// The block holds the bytes of a made-up id, not a number.
+    static constexpr std::size_t OfId = Lasting >> 4;
+    static constexpr std::size_t Marks = Lasting | Unwritten | Writing | OfFloat | OfId;
 
     struct Block {
         Block(std::size_t count, std::string text) : Count(count), Text(std::move(text)) {}
         Block(double number, bool isFloat) : Count(1 | Unwritten | (isFloat ? OfFloat : 0)), Number(number) {}
+        explicit Block(const std::array<std::uint8_t, 16>& id) : Count(1 | Unwritten | OfId), Id(id) {}
         Block(const Block&) = delete;
         Block& operator=(const Block&) = delete;
         ~Block() {
@@ -122,10 +132,11 @@ private:
         }
 
         std::atomic<std::size_t> Count;
-        /// The number lies where its text will, so that a number's block is no larger than a text's.
+        /// The number or the id lies where its text will, so that their blocks are no larger than a text's.
         union {
             std::string Text;
             double Number;
+            std::array<std::uint8_t, 16> Id;
         };
     };
 
@@ -140,6 +151,8 @@ private:
         return block->Text;
     }
     static void Write(Block& block);
+    /// The text of the number or the id that an unwritten block holds, by the block's marks.
+    static std::string WrittenText(const Block& block, std::size_t marks);
     static Block* Retained(Block* block) noexcept {
         if (block && !(block->Count.load(std::memory_order_relaxed) & Lasting)) {
             block->Count.fetch_add(1, std::memory_order_relaxed);

@@ -30,7 +30,7 @@ void OpenConversationModel::Describe(TypeBuilder<OpenConversationModel>& type) {
 
 Ref<OpenConversationModel> OpenConversationModel::CreateNewModel() const {
     Ref<OpenConversationModel> copy = Cast<OpenConversationModel>(ShallowCopy());
-    copy->Id = Guid::NewGuid().ToString();
+    copy->Id = OptionalText::OfGuid(Guid::NewGuid());
     copy->IsRunning = false;
     return copy;
 }

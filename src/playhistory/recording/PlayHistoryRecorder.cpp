@@ -302,7 +302,7 @@ void PlayHistoryRecorder::Add(ActionModel& model) {
         return;
     }
     _previousAction = model;
-    model.Id = Guid::NewGuid().ToString();
+    model.Id = OptionalText::OfGuid(Guid::NewGuid());
     const Ptr<ViewModels::Task> task = FindOpenTask();
     if (!task) {
         return;

@@ -47,7 +47,7 @@ void Recording::Subscribe(IManualInteractionsObservable& interactions) {
 template <class Record>
 Record& Recording::AppendRecordOf(const ViewModels::Action& action) {
     Record& record = *Make<Record>();
-    record.Id = Guid::NewGuid().ToString();
+    record.Id = OptionalText::OfGuid(Guid::NewGuid());
     record.ElementName = action.RuntimeType().GetName();
     record.IsAsync = Is<ViewModels::Actions::AsyncAction>(action);
     if (!action.GetHashedPath().empty()) {
@@ -95,7 +95,7 @@ void Recording::RegisterManualInteraction(Ptr<Model::Actions::ActionModel> inter
         return;
     }
     interaction->IsTransientInstance = true;
-    interaction->Id = Guid::NewGuid().ToString();
+    interaction->Id = OptionalText::OfGuid(Guid::NewGuid());
     const auto record = Make<Model::UserActionStartModel>();
     record->Id = interaction->Id;
     record->Action = interaction;

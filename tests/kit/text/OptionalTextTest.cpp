@@ -1,6 +1,7 @@
 #include "kit/text/OptionalText.h"
 
 #include "kit/Exception.h"
+#include "kit/Guid.h"
 #include "kit/object/Value.h"
 #include "kit/text/Culture.h"
 #include "kit/text/Number.h"
@@ -94,19 +95,52 @@ std::vector<double> NumbersOfEveryKind(unsigned seed, int randomCount) {
     return numbers;
 }
 
-std::string TextOf(double number, bool isFloat) {
-    return isFloat ? Number::ToString(static_cast<float>(number), {}, Culture::Invariant())
-                   : Number::ToString(number, {}, Culture::Invariant());
+/// A text that waits for its first read, with the text that it must read as.
+struct WaitingText {
+    std::string Expected;
+    std::function<OptionalText()> Make;
+};
+
+/// Ids of every kind: all zero, all ones, each digit in each place, and random bytes.
+std::vector<Guid> IdsOfEveryKind(unsigned seed, int randomCount) {
+    std::vector<Guid> ids(2);
+    ids[1].Bytes.fill(0xFF);
+    for (std::size_t place = 0; place < 16; ++place) {
+        Guid id;
+        id.Bytes[place] = static_cast<std::uint8_t>(0x10 * (place % 16) + (15 - place % 16));
+        ids.push_back(id);
+    }
+    std::mt19937_64 random(seed);
+    for (int i = 0; i < randomCount; ++i) {
+        Guid id;
+        for (std::uint8_t& byte : id.Bytes) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        ids.push_back(id);
+    }
+    return ids;
 }
 
-OptionalText NumberText(double number, bool isFloat) {
-    return isFloat ? OptionalText::OfNumber(static_cast<float>(number)) : OptionalText::OfNumber(number);
+/// The numbers of both kinds and the made-up ids whose texts are written when first read.
+std::vector<WaitingText> TextsOfEveryKind(unsigned seed, int randomCount) {
+    std::vector<WaitingText> texts;
+    for (const double number : NumbersOfEveryKind(seed, randomCount)) {
+        texts.push_back(
+            {Number::ToString(number, {}, Culture::Invariant()), [number] { return OptionalText::OfNumber(number); }});
+        const auto single = static_cast<float>(number);
+        texts.push_back(
+            {Number::ToString(single, {}, Culture::Invariant()), [single] { return OptionalText::OfNumber(single); }});
+    }
+    for (const Guid& id : IdsOfEveryKind(seed, randomCount)) {
+        texts.push_back({id.ToString(), [id] { return OptionalText::OfGuid(id); }});
+    }
+    return texts;
 }
 
-/// A number's text that waits for its first read reads as the number's text, whichever way it is first read and
-/// whoever shares it by then: the optional texts and values that share it read one text in one place. One that is
-/// never read is let go as well.
-TEST(OptionalText, ANumbersTextWrittenWhenFirstReadReadsAsItsTextWhicheverWayAndWhereverItIsFirstRead) {
+/// A number's or a made-up id's text that waits for its first read reads as its text, whichever way it is first
+/// read and whoever shares it by then: the optional texts and values that share it read one text in one place. One
+/// that is never read is let go as well.
+TEST(OptionalText, ATextWrittenWhenFirstReadReadsAsItsTextWhicheverWayAndWhereverItIsFirstRead) {
     using FirstRead = std::function<std::string(const OptionalText& text, const Value& value)>;
     const std::pair<const char*, FirstRead> firstReads[] = {
         {"*", [](const OptionalText& text, const Value&) { return *text; }},
@@ -121,46 +155,43 @@ TEST(OptionalText, ANumbersTextWrittenWhenFirstReadReadsAsItsTextWhicheverWayAnd
         {"a value's copy", [](const OptionalText&, const Value& value) { return Value(value).GetText(); }},
         {"never", nullptr},
     };
-    for (const bool isFloat : {false, true}) {
-        for (const double number : NumbersOfEveryKind(isFloat ? 7U : 3U, 300)) {
-            const std::string expected = TextOf(number, isFloat);
-            for (const auto& [way, read] : firstReads) {
-                SCOPED_TRACE(testing::Message() << (isFloat ? "float " : "double ") << expected << ", first " << way);
-                OptionalText text = NumberText(number, isFloat);
-                ASSERT_TRUE(text.has_value());
-                const Value value(text);
-                ASSERT_TRUE(value.IsText());
-                const OptionalText back = value.As<OptionalText>();
-                if (!read) {
-                    continue;
-                }
-                ASSERT_EQ(read(text, value), expected);
-                EXPECT_EQ(*text, expected);
-                EXPECT_EQ(&*back, &*text);
-                EXPECT_EQ(&value.GetText(), &*text);
-                EXPECT_EQ(text, expected);
-                EXPECT_EQ(text, OptionalText(expected));
-                EXPECT_EQ(value, Value(expected));
-                // Another unwritten text of the same number is first read by the comparison.
-                EXPECT_EQ(NumberText(number, isFloat), text);
-                EXPECT_EQ(Value(NumberText(number, isFloat)), value);
-                text = "other";
-                EXPECT_EQ(*back, expected);
-                EXPECT_EQ(value.GetText(), expected);
+    for (const auto& [expected, make] : TextsOfEveryKind(3U, 300)) {
+        for (const auto& [way, read] : firstReads) {
+            SCOPED_TRACE(testing::Message() << expected << ", first " << way);
+            OptionalText text = make();
+            ASSERT_TRUE(text.has_value());
+            const Value value(text);
+            ASSERT_TRUE(value.IsText());
+            const OptionalText back = value.As<OptionalText>();
+            if (!read) {
+                continue;
             }
+            ASSERT_EQ(read(text, value), expected);
+            EXPECT_EQ(*text, expected);
+            EXPECT_EQ(&*back, &*text);
+            EXPECT_EQ(&value.GetText(), &*text);
+            EXPECT_EQ(text, expected);
+            EXPECT_EQ(text, OptionalText(expected));
+            EXPECT_EQ(value, Value(expected));
+            // Another unwritten text of the same number or id is first read by the comparison.
+            EXPECT_EQ(make(), text);
+            EXPECT_EQ(Value(make()), value);
+            text = "other";
+            EXPECT_EQ(*back, expected);
+            EXPECT_EQ(value.GetText(), expected);
         }
     }
 }
 
 /// Many threads that first read copies of the same unwritten texts at once read each text in one place, as it is
 /// written once, and let go of their copies at once without the count of the copies going astray.
-TEST(OptionalText, ANumbersTextFirstReadOnManyThreadsAtOnceIsWrittenOnceForAll) {
+TEST(OptionalText, ATextFirstReadOnManyThreadsAtOnceIsWrittenOnceForAll) {
     constexpr int Threads = 8;
-    const std::vector<double> numbers = NumbersOfEveryKind(11U, 400);
+    const std::vector<WaitingText> kinds = TextsOfEveryKind(11U, 400);
     for (int round = 0; round < 4; ++round) {
         std::vector<OptionalText> texts;
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            texts.push_back(NumberText(numbers[i], i % 2 == 1));
+        for (const WaitingText& kind : kinds) {
+            texts.push_back(kind.Make());
         }
         std::vector<std::vector<const std::string*>> places(Threads);
         std::vector<std::vector<std::string>> read(Threads);
@@ -186,7 +217,7 @@ TEST(OptionalText, ANumbersTextFirstReadOnManyThreadsAtOnceIsWrittenOnceForAll) 
             thread.join();
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::string expected = TextOf(numbers[i], i % 2 == 1);
+            const std::string& expected = kinds[i].Expected;
             ASSERT_EQ(*texts[i], expected) << i;
             for (int thread = 0; thread < Threads; ++thread) {
                 ASSERT_EQ(places[thread][i], &*texts[i]) << i << " on thread " << thread;
