@@ -513,7 +513,10 @@ void KeyboardNavigationController::ClearKivtabButtons() {
 }
 
 void KeyboardNavigationController::RaiseSelected(Viewable& chosen) {
-    Log(LogCategory::Platform, "Keyboard navigation chose [" + chosen.GetId() + "]");
+    // A button's words tell its choice apart where ids do not, as the options of a question.
+    const auto button = Cast<GUIButton>(&chosen);
+    const std::string words = button && !button->GetName().empty() ? " \"" + button->GetName() + "\"" : "";
+    Log(LogCategory::Platform, "Keyboard navigation chose [" + chosen.GetId() + "]" + words);
     if (_selected.HasHandlers()) {
         _selected(chosen);
     }

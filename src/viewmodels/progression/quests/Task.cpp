@@ -228,6 +228,8 @@ void Task::Reset() {
 }
 
 void Task::Start() {
+    // What the card asks for from here on, in the log as on the screen.
+    DebugHelper::Log(LogCategory::General, "Task [" + GetId() + "] open");
     if (const Ptr<Mission> mission = GetParent<Mission>()) {
         GetEngineRoot()->GetAnalyticsManager()->GetSimState()->SendTaskStateSignal(mission->GetId(), GetId());
     }
