@@ -58,7 +58,7 @@ set(QUINTOR_TEST_TIMEOUT 300 CACHE STRING "Seconds that one test may take")
 # keeps the limit above. Each entry is a test filter of the folder given before it.
 set(QUINTOR_LONG_PLAYS
     samples
-    "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EachLabelOnTheBenchIsReadAsItsThings*:*.EachGermanLabelOnTheBenchIsReadAsItsThings*:*.EveryClickOnTheTapThatTheCardAsksForIsTakenAtAnyGapAfterTheLast:*.TheTabletShowsWholeInFrontOfTheBench*:*.EachThingThatTheKeysChooseAtTheBenchShowsItsOwnLabelAlone*:*.WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays*:*.AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion*:*TitrationPouringBoxTest.*:*.AClickInTheRoomWhileTheTabletMovesLeavesItGoingWhereItWent:*.NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAnyShape*:*.NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape*:*.NoLabelAlongTheRoadCoversWhatTheCardAsksForNext/Titration_*:*TitrationPourEndTest.*"
+    "*.TheMouseAloneTitratesUntilTheFlaskTurnsPink*:*.EachLabelOnTheBenchIsReadAsItsThings*:*.EachGermanLabelOnTheBenchIsReadAsItsThings*:*.EveryClickOnTheTapThatTheCardAsksForIsTakenAtAnyGapAfterTheLast:*.TheTabletShowsWholeInFrontOfTheBench*:*.EachThingThatTheKeysChooseAtTheBenchShowsItsOwnLabelAlone*:*.WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays*:*.AtTheSecondBenchTheLayersStayInViewUntilTheLearnerAsksForTheQuestion*:*TitrationPouringBoxTest.*:*.AClickInTheRoomWhileTheTabletMovesLeavesItGoingWhereItWent:*.NoCardCoversThePlotTheMetersOrItsThingInAWindowOfAnyShape*:*.NoCardCoversTheSaltMeterOrItsThingInAWindowOfAnyShape*:*.NoLabelAlongTheRoadCoversWhatTheCardAsksForNext/Titration_*:*TitrationPourEndTest.*:*.IsPlayedWholeByKeysAsEachCardSays/*"
 )
 
 function(quintor_check_programs kind)
