@@ -899,6 +899,11 @@ std::vector<uint64_t> Seeds() {
     return Testing::WholeNumbersSetting("QUINTOR_SOAK_SEEDS", {29, 1, 2, 3, 4, 5, 4242, 4243});
 }
 
+/// A test of one seed is named by its seed.
+std::string NameOfTheSeed(const testing::TestParamInfo<uint64_t>& seed) {
+    return std::to_string(seed.param);
+}
+
 constexpr std::array Keys = {KeyCode::Tab,        KeyCode::Return,    KeyCode::Escape,      KeyCode::Space,
                              KeyCode::Backspace,  KeyCode::UpArrow,   KeyCode::DownArrow,   KeyCode::LeftArrow,
                              KeyCode::RightArrow, KeyCode::LeftShift, KeyCode::LeftControl, KeyCode::A,
@@ -2882,6 +2887,41 @@ protected:
         std::filesystem::remove(Checkpoint);
     }
 
+    /// Plays the learner's seed from its start again, up to `most` events, until `isDone` says so, a failure stops it
+    /// or the lab has closed.
+    void PlayTheSeedAgainUntil(uint64_t most, const std::function<bool()>& isDone) {
+        StartTheSeedAgain();
+        _events = most;
+        Open(false);
+        for (uint64_t index = 0; index < most && !isDone() && !HasFailure() && ViewModels::Engine::HasDefault();
+             ++index) {
+            PlayEvent(index, most);
+        }
+    }
+
+    /// Whether the soak finds saves written broken: `play` runs with each save from then on written as `breaker` gives
+    /// it, and the failures that it reports, held back from the test, must say `found`. The errors that the broken
+    /// saves made the lab log are let go with them.
+    testing::AssertionResult IsFoundWithTheSavesBroken(WrittenSaves::Breaker breaker, const std::function<void()>& play,
+                                                       const std::string& found) {
+        testing::TestPartResultArray failures;
+        {
+            const testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            WrittenSaves::Break(breaker);
+            play();
+            WrittenSaves::Break(nullptr);
+        }
+        _errors.clear();
+        for (int failure = 0; failure < failures.size(); ++failure) {
+            if (Text::Contains(failures.GetTestPartResult(failure).message(), found)) {
+                return testing::AssertionSuccess();
+            }
+        }
+        return testing::AssertionFailure()
+               << "no failure of the " << failures.size() << " that came says \"" << found << "\"";
+    }
+
     std::filesystem::path Lab = Testing::TempFolder() / "titration";
     std::filesystem::path Checkpoint = Lab / "autosave.xml";
     const uint64_t _seed = GetParam();
@@ -3456,8 +3496,7 @@ TEST_P(TitrationRepeatTest, ASeedPlaysTheSameRunTwice) {
     EXPECT_GT(std::ranges::count_if(first, [](const std::string& line) { return line.starts_with("save "); }), 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationRepeatTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationRepeatTest, testing::Values(29), NameOfTheSeed);
 
 /// Seed 31337 at event 95,999 of 400,000: a lab saved as the fade after the film `Neutralization` came to its end, its
 /// seconds just under one, heard the film's end a step later than the lab that went on, and so its fade back to the
@@ -3497,8 +3536,7 @@ TEST_P(TitrationFilmEndTest, ALabSavedAtEachFrameAroundTheFilmsEndResumesWhereIt
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmEndTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmEndTest, testing::Values(29), NameOfTheSeed);
 
 /// The restless learner quits amid a wait or a pour on its way through the walkthrough, and comes to the film only at
 /// its end, so that no run of it had quit amid the film or the fade of the camera after it. The lab is quit at moments
@@ -3547,8 +3585,7 @@ TEST_P(TitrationFilmQuitTest, ALabQuitAmidTheFilmOrTheFadesAroundItResumesFromWh
     EXPECT_GT(_quitsCompared["the fade before a media"], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmQuitTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmQuitTest, testing::Values(29), NameOfTheSeed);
 
 /// Seed 2027 at event 221,071 of 400,000: a double click whose second press came in the frame of the first release,
 /// then a save, and the lab that went on counted one click more than the lab resumed from the save. The double click is
@@ -3622,8 +3659,7 @@ TEST_P(TitrationDoubleClickTest, ALabSavedAtEachFrameOfADoubleClickResumesAsTheL
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationDoubleClickTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationDoubleClickTest, testing::Values(29), NameOfTheSeed);
 
 using TitrationOwnSaveTest = TitrationSoakTest;
 
@@ -3652,39 +3688,20 @@ std::string WithTheSavingListStopped(const std::string& contents) {
 TEST_P(TitrationOwnSaveTest, ASaveThatTheLabTookItselfAmidAStepIsResumedAsTheLabThatWentOnAndABrokenOneIsFound) {
     constexpr uint64_t MostEvents = 3000;
     const auto playToAComparisonInStep = [&] {
-        StartTheSeedAgain();
-        _events = MostEvents;
-        Open(false);
-        for (uint64_t index = 0; index < MostEvents && _ownSavesInStep == 0 && !HasFailure(); ++index) {
-            PlayEvent(index, MostEvents);
-        }
+        PlayTheSeedAgainUntil(MostEvents, [&] { return _ownSavesInStep > 0; });
     };
     playToAComparisonInStep();
     ASSERT_FALSE(HasFailure());
     ASSERT_THAT(_errors, testing::IsEmpty());
     ASSERT_GT(_ownSavesInStep, 0) << "The learner came to no save of the lab's own in " << MostEvents << " events";
     const int whole = _ownSavesCompared;
-
-    testing::TestPartResultArray failures;
-    {
-        const testing::ScopedFakeTestPartResultReporter reporter(
-            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        WrittenSaves::Break(&WithTheSavingListStopped);
-        playToAComparisonInStep();
-        WrittenSaves::Break(nullptr);
-    }
-    bool isFound = false;
-    for (int failure = 0; failure < failures.size(); ++failure) {
-        isFound = isFound ||
-                  Text::Contains(failures.GetTestPartResult(failure).message(), "made by the lab itself amid a step");
-    }
-    EXPECT_TRUE(isFound) << "A save of the lab's own whose list stopped was resumed unnoticed; " << whole
-                         << " whole ones were compared first, and " << failures.size() << " failures came.";
-    _errors.clear();
+    EXPECT_TRUE(IsFoundWithTheSavesBroken(&WithTheSavingListStopped, playToAComparisonInStep,
+                                          "made by the lab itself amid a step"))
+        << "A save of the lab's own whose list stopped was resumed unnoticed; " << whole
+        << " whole ones were compared first.";
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveTest, testing::Values(29), NameOfTheSeed);
 
 /// The lab saves itself while the soak plays the two labs of a comparison of its own, as when a wait that the soak
 /// saved inside ends and its task is done: each such save of the lab that went on is resumed once the comparison is
@@ -3703,14 +3720,7 @@ using TitrationOwnSaveAmidComparisonTest = TitrationSoakTest;
 TEST_P(TitrationOwnSaveAmidComparisonTest, ASaveThatTheLabTookItselfWhileTheSoakComparedIsResumedAndABrokenOneIsFound) {
     constexpr uint64_t MostEvents = 3000;
     const auto playToBoth = [&] {
-        StartTheSeedAgain();
-        _events = MostEvents;
-        Open(false);
-        for (uint64_t index = 0; index < MostEvents && (_ownSavesAmidInStep == 0 || _ownSavesAmidPaired == 0) &&
-                                 !HasFailure() && ViewModels::Engine::HasDefault();
-             ++index) {
-            PlayEvent(index, MostEvents);
-        }
+        PlayTheSeedAgainUntil(MostEvents, [&] { return _ownSavesAmidInStep > 0 && _ownSavesAmidPaired > 0; });
     };
     playToBoth();
     ASSERT_FALSE(HasFailure());
@@ -3732,26 +3742,12 @@ TEST_P(TitrationOwnSaveAmidComparisonTest, ASaveThatTheLabTookItselfWhileTheSoak
          "otherwise than that lab did at that step"},
     };
     for (const auto& [lab, breaker, found] : broken) {
-        testing::TestPartResultArray failures;
-        {
-            const testing::ScopedFakeTestPartResultReporter reporter(
-                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-            WrittenSaves::Break(breaker);
-            playToBoth();
-            WrittenSaves::Break(nullptr);
-        }
-        bool isFound = false;
-        for (int failure = 0; failure < failures.size(); ++failure) {
-            isFound = isFound || Text::Contains(failures.GetTestPartResult(failure).message(), found);
-        }
-        EXPECT_TRUE(isFound) << "A save that " << lab << " took itself while the soak compared, its list stopped, "
-                             << "went unnoticed; " << failures.size() << " failures came.";
-        _errors.clear();
+        EXPECT_TRUE(IsFoundWithTheSavesBroken(breaker, playToBoth, found))
+            << "A save that " << lab << " took itself while the soak compared, its list stopped, went unnoticed.";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveAmidComparisonTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveAmidComparisonTest, testing::Values(29), NameOfTheSeed);
 
 /// The sample saves itself after its film and after each list that waits for a condition, never amid them: no run had a
 /// save of the lab's own while a film played or a `WaitForCondition` waited. Here its document saves there too: a
@@ -3794,8 +3790,7 @@ TEST_P(TitrationOwnSaveAmidTest, ASaveThatTheLabTookItselfAmidAWaitForACondition
     EXPECT_EQ(_ownSavesInStep, inStep + 1) << "The save amid the film was not compared in step" << Trail();
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveAmidTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationOwnSaveAmidTest, testing::Values(29), NameOfTheSeed);
 
 /// A lab saved while its film plays, at its start, early, half way and near its end, is resumed, and the learner clicks
 /// Skip at once, the pointer moved onto it from beside as a learner aims, or resting where it rested on Skip at the
@@ -3872,8 +3867,7 @@ TEST_P(TitrationFilmSkipTest, AFilmSavedAsItPlaysIsSkippedByTheFirstClickOnSkipA
     SkipAfterEachResume({{false, 1}, {false, 20}, {false, 60}, {false, 150}, {false, 220}, {true, 20}, {true, 150}});
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmSkipTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationFilmSkipTest, testing::Values(29), NameOfTheSeed);
 
 /// The same lab whose film offers Skip only two seconds in, as a lab may hold it back until the learner has seen the
 /// start: a save after that offers Skip again from the resume's first frame, and the first click on it skips.
@@ -3899,8 +3893,7 @@ TEST_P(TitrationLateSkipTest, ASkipOfferedDuringTheFilmIsOfferedAgainAndTakesThe
     SkipAfterEachResume({{false, 150}, {false, 220}, {true, 150}});
 }
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLateSkipTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLateSkipTest, testing::Values(29), NameOfTheSeed);
 
 using TitrationLeavingTest = TitrationSoakTest;
 
@@ -4883,10 +4876,24 @@ INSTANTIATE_TEST_SUITE_P(Moves, TitrationHistoryMoveTest, testing::Range<uint64_
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationWayBackTest, testing::Range<uint64_t>(0, HandMoveCases), NameOfHandMove);
 
-INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLeavingTest, testing::Values(29),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(OneSeed, TitrationLeavingTest, testing::Values(29), NameOfTheSeed);
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TitrationSoakTest, testing::ValuesIn(Seeds()),
-                         [](const testing::TestParamInfo<uint64_t>& seed) { return std::to_string(seed.param); });
+INSTANTIATE_TEST_SUITE_P(Seeds, TitrationSoakTest, testing::ValuesIn(Seeds()), NameOfTheSeed);
+
+/// Beside the seeds that once found faults, two that each run of the tests draws, so that every run plays the lab in
+/// ways that no run before it played; each prints its seed as it begins, and a failure names it and its event, to be
+/// repeated with QUINTOR_SOAK_SEEDS. A run that names its seeds plays those alone.
+std::vector<uint64_t> DrawnSeeds() {
+    if (std::getenv("QUINTOR_SOAK_SEEDS")) {
+        return {};
+    }
+    std::random_device entropy;
+    return {entropy(), entropy()};
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, TitrationSoakTest, testing::ValuesIn(DrawnSeeds()),
+                         [](const testing::TestParamInfo<uint64_t>& seed) {
+                             return std::string(seed.index == 0 ? "First" : "Second");
+                         });
 
 } // namespace
