@@ -4109,9 +4109,16 @@ protected:
             if (HasFailure()) {
                 break;
             }
-            RunFrames(frame);
-            const std::string why =
-                Format("{0} frames into the move of {1}{2}", frame, move, byHistory ? " that a history clicked" : "");
+            // The learner's drag, where there is one, ends two frames before the save.
+            for (int played = 0; played < frame; ++played) {
+                if (const int left = frame - played - 2; left >= 0 && left <= _dragFrames) {
+                    DragFrame(_dragFrames - left, left == 0);
+                }
+                RunFrames(1);
+            }
+            const std::string why = Format(
+                "{0} frames into the move of {1}{2}{3}", frame, move, byHistory ? " that a history clicked" : "",
+                _dragFrames > 0 ? Format(", the view dragged round amid it for up to {0} frames", _dragFrames) : "");
             const std::string saved = SaveWithoutPendingStep();
             heldTheMove += HasHandMoveUnderWay(saved) ? 1 : 0;
             Note(frame, "save, play on, resume " + why);
@@ -4135,9 +4142,13 @@ protected:
             for (std::size_t played = 0; played < wentOn.size(); ++played) {
                 RunFrames(1);
                 const std::string now = SeenOfTheMoveNow(IsAnyHandBusy());
-                EXPECT_EQ(now, wentOn[played])
-                    << "Resumed " << why << ", and played " << played + 1 << " frames" << Trail();
-                if (now != wentOn[played]) {
+                // A look that the learner turned as the lab went on is saved to seven digits: the resumed view, and
+                // the hands that it holds, stand where that lab's stand but for the last of them.
+                if (now != wentOn[played] &&
+                    !(_dragFrames > 0 &&
+                      IsSamePlaceOfAHand(Text::Replace(now, "\n", " "), Text::Replace(wentOn[played], "\n", " ")))) {
+                    EXPECT_EQ(now, wentOn[played])
+                        << "Resumed " << why << ", and played " << played + 1 << " frames" << Trail();
                     break;
                 }
             }
@@ -4147,6 +4158,18 @@ protected:
         }
         return heldTheMove;
     }
+
+    /// A drag across the wall above the bench, 8 pixels to the left and 2 up each frame from `step` 0, let go at
+    /// `isLast`: the learner turns the view while a hand moves.
+    static void DragFrame(int step, bool isLast) {
+        const Vector2 from{static_cast<float>(Kelvo::Screen::GetWidth()) * 0.5f,
+                           static_cast<float>(Kelvo::Screen::GetHeight()) * 0.9f};
+        InputFeed::MoveMouse(from - Vector2{8.0f, 2.0f} * static_cast<float>(step));
+        InputFeed::SetMouseButton(0, !isLast);
+    }
+
+    /// How many frames the learner drags the view round for before each save, once the move has begun.
+    int _dragFrames = 0;
 };
 
 /// The moves of a hand that the first bench asks for: the pipette is picked up, draws the acid and pours it into the
@@ -4179,6 +4202,25 @@ TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWe
     ASSERT_FALSE(HasFailure());
     EXPECT_GT(CompareSavesOfFrames(checkpoint, move, 0, frames.Contact), 10)
         << "Few saves came before the hand had got there";
+}
+
+/// Seeds 3308995257 at event 6,720 and 1682934486 at event 10,772 of 30,000: the learner clicked what the bench asked
+/// for, and dragged the view round while the hand went; the lab saved then and resumed had its hand set out back from
+/// 2 to 6 cm and up to 40 degrees from where the lab that went on had it. At the bench the hands rest at its hand
+/// placement, held where they stand in the room as the view turns, while a move is made again in the hands' frame as
+/// it set out: the hand set out from where that frame carried it, not from its place in the room; and a hand saved on
+/// its way back home to the placement, which goes through the room, kept where it set out back from in the view's
+/// frame, which had turned on since. A move of each kind that the bench asks for, the view dragged round for up to six
+/// frames of it and saved two frames after each drag, at every frame from the click until the hands rest, shows frame
+/// by frame what the lab that went on shows, but for the last digits of the look that the save kept.
+TEST_P(TitrationHandMoveTest, AMoveSavedAtAnyFrameAfterTheLearnerDraggedTheViewRoundIsTheMoveOfTheLabThatWentOn) {
+    const std::string move = HandMoveOf(GetParam());
+    const std::string checkpoint = CheckpointBefore(move, IsViewTurnedIn(GetParam()));
+    ASSERT_FALSE(HasFailure());
+    const MoveFrames frames = FramesOf(checkpoint, move);
+    ASSERT_FALSE(HasFailure());
+    _dragFrames = 6;
+    EXPECT_GT(CompareSavesOfFrames(checkpoint, move, 3, frames.Rest + 1), 10) << "Few saves kept the move";
 }
 
 using TitrationHistoryMoveTest = TitrationHandMoveTest;

@@ -117,11 +117,12 @@ void HandModel::Describe(TypeBuilder<HandModel>& type) {
     type.Attribute("MoveWayBackFrom", &HandModel::MoveWayBackFrom)
         .With(DescriptionAttribute{
             "Kept by a save taken while the hand goes back to rest, once the move of `MoveUnderWay` has done what it "
-            "went to do: where the hand set out from, as its view placed it. The resumed lab makes that way back again "
-            "from there and goes on once the hand has come as far as `MoveSeconds` says, so that the hand rests and "
-            "takes clicks again at the same moment of the lab's time. A save that the hand's getting there set off, "
-            "before it set out back, keeps where it got to without where it rests, which the way back works out as it "
-            "sets out.",
+            "went to do: where the hand set out from, as its view placed it, or, followed by `room`, as it stood in "
+            "the room on its way home to a place there, as a focused element's hand placement. The resumed lab makes "
+            "that way back again from there and goes on once the hand has come as far as `MoveSeconds` says, so that "
+            "the hand rests and takes clicks again at the same moment of the lab's time. A save that the hand's "
+            "getting there set off, before it set out back, keeps where it got to without where it rests, which the "
+            "way back works out as it sets out.",
             "0.1 1.2 0.4 0 0.38 0 0.92 0.2 -0.3 0.4"});
     type.Attribute("RestPlace", &HandModel::RestPlace)
         .With(DescriptionAttribute{

@@ -65,6 +65,9 @@ public:
     /// rests to the way back: for a save taken as the hand has got there and not yet set out. Empty where it cannot
     /// tell.
     virtual std::string DescribeWayBackFromHere() const { return {}; }
+    /// A hand held where it stands in the room whatever moves the hands' frame, as at rest at a focused element's hand
+    /// placement, is put back in its place there at once; tells whether the hand is held so.
+    virtual bool HoldInTheRoom() { return false; }
     virtual void SetGestureVariant(const std::string& variant, bool setAsActiveVariant,
                                    Ptr<Kelvo::GameObject> targetObject, float duration, const Callback& onComplete) = 0;
 };

@@ -67,6 +67,10 @@ constexpr float PointReleaseDelay = 0.5f;
 
 /// The last word of a way back's start for a hand that targets itself, which waits rather than moves.
 constexpr std::string_view TargetingSelfWord = "self";
+/// The word after the numbers of a way back's start for a hand that goes home to a place in the room, as a focused
+/// element's hand placement: its place and turn, and where it rests, are the room's, for it goes back through the room
+/// whatever turns the view meanwhile.
+constexpr std::string_view InTheRoomWord = "room";
 
 /// Numbers as a save keeps them, to the last bit.
 std::string TextOf(std::initializer_list<float> values) {
@@ -665,8 +669,11 @@ Ptr<Kelvo::Tween> SixenseHandController::AnimateHandToController(bool instant, c
                                                                  std::optional<Vector3> home) {
     const bool isCustom = _isUsingCustomPosition;
     Kelvo::Transform& transform = GetTransform();
-    const Vector3 startPosition = isCustom ? transform.GetPosition() : transform.GetLocalPosition();
-    const Quaternion startRotation = isCustom ? transform.GetRotation() : transform.GetLocalRotation();
+    const auto resumedFrom = std::exchange(_wayBackThroughTheRoomFrom, std::nullopt);
+    const Vector3 startPosition =
+        isCustom ? (resumedFrom ? resumedFrom->first : transform.GetPosition()) : transform.GetLocalPosition();
+    const Quaternion startRotation =
+        isCustom ? (resumedFrom ? resumedFrom->second : transform.GetRotation()) : transform.GetLocalRotation();
     const Vector3 endPosition = home ? *home : GetHome();
     const Quaternion endRotation = isCustom ? _customControllerRotation : _initialControllerRotation;
     const Weak<Zemra::Zarar::Components::HandFollowGvrController> follower = FindFollower();
@@ -789,12 +796,24 @@ Routine SixenseHandController::WaitForAnimation(float repeatCount) {
 void SixenseHandController::StayOnTarget(std::function<bool()> condition, Vector3 targetPosition,
                                          Quaternion targetRotation) {
     StopStayingOnTarget();
+    _stayingAt = {targetPosition, targetRotation};
+    _stayingWhile = condition;
     StartHandRoutine(_stayRoutine, Stay(std::move(condition), targetPosition, targetRotation));
 }
 
 void SixenseHandController::StopStayingOnTarget() {
     _stayRoutine.Stop();
     _stayRoutine = nullptr;
+    _stayingAt.reset();
+    _stayingWhile = nullptr;
+}
+
+bool SixenseHandController::HoldInTheRoom() {
+    if (!_stayingAt || !IsRunning(_stayRoutine) || !_stayingWhile || !_stayingWhile()) {
+        return false;
+    }
+    GetTransform().SetPositionAndRotation(_stayingAt->first, _stayingAt->second);
+    return true;
 }
 
 Routine SixenseHandController::Stay(std::function<bool()> condition, Vector3 position, Quaternion rotation) {
@@ -936,6 +955,7 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
         HandReleaseGrip(instant);
     }
     if (_isTargetingSelf) {
+        _wayBackThroughTheRoomFrom.reset();
         co_yield WaitForSeconds{GetPickupAnimationTime()};
     } else {
         const Flag arrived = NewFlag();
@@ -959,21 +979,27 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
 }
 
 std::string SixenseHandController::DescribeWayBack(Vector3 home) const {
-    const Kelvo::Transform& transform = GetTransform();
-    const Vector3 position = transform.GetLocalPosition();
-    const Quaternion rotation = transform.GetLocalRotation();
-    const std::string text = TextOf(
-        {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w, home.x, home.y, home.z});
-    return _isTargetingSelf ? text + " " + std::string(TargetingSelfWord) : text;
+    return DescribeWayBackFrom({home.x, home.y, home.z});
 }
 
 // Where it goes home to is left out: what the hand took hold of takes its place in it only as the hand sets out.
 std::string SixenseHandController::DescribeWayBackFromHere() const {
+    return DescribeWayBackFrom({});
+}
+
+// A hand goes home to a place in the room through the room, and to its rest under the view in the view's hands.
+std::string SixenseHandController::DescribeWayBackFrom(std::initializer_list<float> home) const {
     const Kelvo::Transform& transform = GetTransform();
-    const Vector3 position = transform.GetLocalPosition();
-    const Quaternion rotation = transform.GetLocalRotation();
-    const std::string text =
-        TextOf({position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w});
+    const bool isInTheRoom = _isUsingCustomPosition;
+    const Vector3 position = isInTheRoom ? transform.GetPosition() : transform.GetLocalPosition();
+    const Quaternion rotation = isInTheRoom ? transform.GetRotation() : transform.GetLocalRotation();
+    std::string text = TextOf({position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w});
+    if (home.size() > 0) {
+        text += " " + TextOf(home);
+    }
+    if (isInTheRoom) {
+        text += " " + std::string(InTheRoomWord);
+    }
     return _isTargetingSelf ? text + " " + std::string(TargetingSelfWord) : text;
 }
 
@@ -1010,9 +1036,16 @@ void SixenseHandController::TellOfPlacement(Vector3 home) const {
 
 std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& from) {
     constexpr std::size_t PoseCount = 7;
-    const std::vector<std::string> words = Text::Split(from, ' ', Text::SplitOptions::RemoveEmpty);
+    std::vector<std::string> words = Text::Split(from, ' ', Text::SplitOptions::RemoveEmpty);
     const bool isSelf = !words.empty() && words.back() == TargetingSelfWord;
-    const std::size_t Count = words.size() - (isSelf ? 1 : 0);
+    if (isSelf) {
+        words.pop_back();
+    }
+    const bool isInTheRoom = !words.empty() && words.back() == InTheRoomWord;
+    if (isInTheRoom) {
+        words.pop_back();
+    }
+    const std::size_t Count = words.size();
     const std::optional<std::vector<float>> values =
         Count == PoseCount || Count == PoseCount + 3 ? NumbersOf(words, Count) : std::nullopt;
     if (!values) {
@@ -1026,8 +1059,14 @@ std::optional<Kelvo::Vector3> SixenseHandController::PlaceAt(const std::string& 
         return std::nullopt;
     }
     StopStayingOnTarget();
-    GetTransform().SetLocalPosition({v[0], v[1], v[2]});
-    GetTransform().SetLocalRotation(rotation);
+    if (isInTheRoom) {
+        GetTransform().SetPositionAndRotation({v[0], v[1], v[2]}, rotation);
+        // Set and read back, the start would carry the rounding of wherever the view holds the hands now.
+        _wayBackThroughTheRoomFrom = {Vector3{v[0], v[1], v[2]}, rotation};
+    } else {
+        GetTransform().SetLocalPosition({v[0], v[1], v[2]});
+        GetTransform().SetLocalRotation(rotation);
+    }
     _isTargetingSelf = isSelf;
     // A hand saved before it set out works out where it rests as the live one does as it sets out.
     if (Count == PoseCount) {

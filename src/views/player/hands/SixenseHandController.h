@@ -89,9 +89,10 @@ public:
                            float duration, const Callback& onComplete) override;
     void ReturnFrom(const std::string& from, const Callback& onReturned) override;
     std::string DescribeWayBackFromHere() const override;
+    bool HoldInTheRoom() override;
 
-    /// Where the hand stands now and goes home to, as `ReturnFrom` reads it: its pose and home, to the last bit, and
-    /// whether it targets itself.
+    /// Where the hand stands now and goes home to, as `ReturnFrom` reads it: its pose and home, to the last bit,
+    /// whether they are the room's, and whether it targets itself.
     std::string DescribeWayBack(Vector3 home) const;
 
     // Moves without a state
@@ -191,6 +192,9 @@ private:
     Routine Return(std::string from, Callback onReturned);
     /// Tells the player where the hand sets out back to rest from, for a save to keep.
     void TellOfWayBack(Vector3 home) const;
+    /// Where the hand stands now, with `home` where given: in the room, and so marked, for a hand that goes home to a
+    /// place in the room; else under the view.
+    std::string DescribeWayBackFrom(std::initializer_list<float> home) const;
     /// Puts the hand where `DescribeWayBack` said it stood, and gives where it went home to; none for a text that says
     /// nowhere.
     std::optional<Vector3> PlaceAt(const std::string& from);
@@ -302,6 +306,11 @@ private:
     Routine _dropRoutine;
     Routine _pourRoutine;
     Routine _stayRoutine;
+    /// Where the stay holds the hand in the room, and for as long as what.
+    std::optional<std::pair<Kelvo::Vector3, Kelvo::Quaternion>> _stayingAt;
+    std::function<bool()> _stayingWhile;
+    /// Where a way back home through the room that a save broke into set out from, as the save kept it.
+    std::optional<std::pair<Kelvo::Vector3, Kelvo::Quaternion>> _wayBackThroughTheRoomFrom;
     Routine _pouringModeRoutine;
     Routine _returnRoutine;
     bool _doPouring = false;

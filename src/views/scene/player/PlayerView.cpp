@@ -251,14 +251,28 @@ void PlayerView::RemakeInHandsFrame(const std::string& frameText, const Callback
         return;
     }
     // A move works out where it goes as it begins, and from then on goes on its own; the frame is put back at once.
+    // A hand held where it stands in the room, as at a focused element's hand placement, stood there as the move set
+    // out too, wherever the frame was: it is held there again in the frame as it was, or the move would set out from
+    // where the frame carried it.
     Kelvo::Transform& frame = hands->GetTransform();
     const Vector3 position = frame.GetLocalPosition();
     const Kelvo::Quaternion rotation = frame.GetLocalRotation();
     frame.SetLocalPosition(pose->first);
     frame.SetLocalRotation(pose->second);
+    std::vector<Ptr<Interfaces::IHandController>> held;
+    for (const Weak<HandView>& view : GetHandViews()) {
+        if (const Ptr<Interfaces::IHandController> controller = view ? view->GetHandController() : nullptr;
+            controller && controller->HoldInTheRoom()) {
+            held.push_back(controller);
+        }
+    }
     remake();
     frame.SetLocalPosition(position);
     frame.SetLocalRotation(rotation);
+    // One that set out in `remake` has left its place, and goes where its move has it.
+    for (const Ptr<Interfaces::IHandController> controller : held) {
+        controller->HoldInTheRoom();
+    }
 }
 
 std::optional<std::pair<Vector3, Kelvo::Quaternion>> PlayerView::PoseOf(const std::string& text) {
