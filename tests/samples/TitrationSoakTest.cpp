@@ -4159,6 +4159,21 @@ protected:
         return heldTheMove;
     }
 
+    /// `move`, made once by the pointer from the checkpoint before it, with the view turned there when
+    /// `isViewTurned`: the move, the checkpoint and how far from the click the move comes.
+    struct MoveMadeOnce {
+        std::string Move;
+        std::string Checkpoint;
+        MoveFrames Frames;
+    };
+    MoveMadeOnce MakeTheMoveOnce(const std::string& move, bool isViewTurned) {
+        MoveMadeOnce made{.Move = move, .Checkpoint = CheckpointBefore(move, isViewTurned)};
+        if (!HasFailure()) {
+            made.Frames = FramesOf(made.Checkpoint, move);
+        }
+        return made;
+    }
+
     /// A drag across the wall above the bench, 8 pixels to the left and 2 up each frame from `step` 0, let go at
     /// `isLast`: the learner turns the view while a hand moves.
     static void DragFrame(int step, bool isLast) {
@@ -4195,10 +4210,7 @@ std::string NameOfHandMove(const testing::TestParamInfo<uint64_t>& kind) {
 
 /// Saved on its way there, before it has done what it went to do.
 TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWentOn) {
-    const std::string move = HandMoveOf(GetParam());
-    const std::string checkpoint = CheckpointBefore(move, IsViewTurnedIn(GetParam()));
-    ASSERT_FALSE(HasFailure());
-    const MoveFrames frames = FramesOf(checkpoint, move);
+    const auto [move, checkpoint, frames] = MakeTheMoveOnce(HandMoveOf(GetParam()), IsViewTurnedIn(GetParam()));
     ASSERT_FALSE(HasFailure());
     EXPECT_GT(CompareSavesOfFrames(checkpoint, move, 0, frames.Contact), 10)
         << "Few saves came before the hand had got there";
@@ -4214,10 +4226,7 @@ TEST_P(TitrationHandMoveTest, AMoveOfAHandSavedAtAnyFrameIsTheMoveOfTheLabThatWe
 /// frames of it and saved two frames after each drag, at every frame from the click until the hands rest, shows frame
 /// by frame what the lab that went on shows, but for the last digits of the look that the save kept.
 TEST_P(TitrationHandMoveTest, AMoveSavedAtAnyFrameAfterTheLearnerDraggedTheViewRoundIsTheMoveOfTheLabThatWentOn) {
-    const std::string move = HandMoveOf(GetParam());
-    const std::string checkpoint = CheckpointBefore(move, IsViewTurnedIn(GetParam()));
-    ASSERT_FALSE(HasFailure());
-    const MoveFrames frames = FramesOf(checkpoint, move);
+    const auto [move, checkpoint, frames] = MakeTheMoveOnce(HandMoveOf(GetParam()), IsViewTurnedIn(GetParam()));
     ASSERT_FALSE(HasFailure());
     _dragFrames = 6;
     EXPECT_GT(CompareSavesOfFrames(checkpoint, move, 3, frames.Rest + 1), 10) << "Few saves kept the move";
@@ -4248,10 +4257,7 @@ using TitrationWayBackTest = TitrationHandMoveTest;
 /// Saved on its way back to rest, with what it went to do done: holding what it took or poured from, or with nothing
 /// in it once it has put down or thrown away what it held; and at the first frame at which it rests.
 TEST_P(TitrationWayBackTest, AHandSavedAtAnyFrameOfItsWayBackRestsWithTheLabThatWentOn) {
-    const std::string move = HandMoveOf(GetParam());
-    const std::string checkpoint = CheckpointBefore(move, IsViewTurnedIn(GetParam()));
-    ASSERT_FALSE(HasFailure());
-    const MoveFrames frames = FramesOf(checkpoint, move);
+    const auto [move, checkpoint, frames] = MakeTheMoveOnce(HandMoveOf(GetParam()), IsViewTurnedIn(GetParam()));
     ASSERT_FALSE(HasFailure());
     EXPECT_GT(CompareSavesOfFrames(checkpoint, move, frames.Contact, frames.Rest + 1), 10)
         << "Few saves on the way back kept it";
