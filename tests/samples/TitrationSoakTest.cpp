@@ -3455,11 +3455,13 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
     }
     // A run that stopped at a failure never came to the rest.
     if (!HasFailure()) {
-        for (const char* running :
-             {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a pinch"}) {
+        // A hand's move is the lab's own tween, which the walkthrough comes to as it does to the rest.
+        for (const char* running : {"a wait", "a pour", "a move of the view", "the fade before a media", "a media",
+                                    "a hand's move", "a pinch"}) {
             EXPECT_GT(_forced[running], 0) << "The soak never saved and resumed the lab inside " << running << Trail();
         }
-        for (const char* running : {"a wait", "a pour", "a move of the view", "the fade before a media", "a media"}) {
+        for (const char* running :
+             {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
             EXPECT_GT(_forcedInStep[running], 0) << "The soak never played a lab resumed inside " << running
                                                  << " in step with the lab that went on" << Trail();
         }
