@@ -3429,9 +3429,12 @@ TEST_P(TitrationSoakTest, ARestlessLearnerNeitherBreaksTheLabNorItsSaves) {
          {"a wait", "a pour", "a move of the view", "the fade before a media", "a media", "a hand's move"}) {
         std::cout << " " << running << ": " << _quitsAmid[running] << " (" << _quitsCompared[running] << " compared);";
     }
+    // Openings in a row that found as many alive are told once, with how many they were.
     std::cout << " objects alive with the lab closed, at each opening:";
-    for (const std::size_t count : _leftOver) {
-        std::cout << " " << count;
+    for (auto from = _leftOver.begin(); from != _leftOver.end();) {
+        const auto to = std::find_if(from, _leftOver.end(), [&](std::size_t count) { return count != *from; });
+        std::cout << " " << *from << (to - from > 1 ? " (" + std::to_string(to - from) + " openings)" : "");
+        from = to;
     }
     std::cout << "\n";
     // Each kind of what the lab ran, the lab's own actions among them by their type, and how often the soak saved amid
