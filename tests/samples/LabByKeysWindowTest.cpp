@@ -16,7 +16,8 @@ namespace {
 using Kit::Format;
 
 /// A sample lab, and the road that a learner with the keyboard alone takes through it from its greeting to Leave the
-/// lab, as each card says: the steps of tests/samples/fixtures/lab-by-keys.sh.
+/// lab, as each card says: the steps of tests/samples/fixtures/lab-by-keys.sh. At some steps the learner first presses
+/// Right quickly, half a second apart, as the view turns to each choice: each press moves the choice once (Quick).
 struct Road {
     const char* Name;
     std::function<std::filesystem::path()> MakeTheLab;
@@ -27,17 +28,17 @@ const Road Titration{
     "Titration",
     [] { return Testing::CopySampleLab(); },
     {"Task:Greet", "Tab:NextButton", "Tab:NextButton", "Task:OpenTheory", "Space:up", "Tab:TheoryTab",
-     "Task:ReadTheory", "Space:down", "Task:GoToTitration", "Use:TitrationBench", "Task:TakePipette", "Use:Pipette",
-     "Task:DrawAcid", "Use:Acid", "Task:FillFlask", "Use:Flask", "Task:BinPipette", "Use:Bin", "Task:TakeIndicator",
-     "Use:Indicator", "Task:AddIndicator", "Use:Flask", "Task:ReturnIndicator", "Use:IndicatorSpot", "Task:TakeBase",
-     "Use:Beaker", "Task:PourRoughly", "Use:Flask", "Task:ReturnBeaker", "Use:BeakerSpot", "Task:TakeFlask",
-     "Use:Flask", "Task:PlaceFlask", "Use:TileSpot",
+     "Task:ReadTheory", "Space:down", "Task:GoToTitration", "Use:TitrationBench", "Task:TakePipette", "Quick:4",
+     "Use:Pipette", "Task:DrawAcid", "Use:Acid", "Task:FillFlask", "Use:Flask", "Task:BinPipette", "Use:Bin",
+     "Task:TakeIndicator", "Quick:4", "Use:Indicator", "Task:AddIndicator", "Use:Flask", "Task:ReturnIndicator",
+     "Use:IndicatorSpot", "Task:TakeBase", "Use:Beaker", "Task:PourRoughly", "Use:Flask", "Task:ReturnBeaker",
+     "Use:BeakerSpot", "Task:TakeFlask", "Use:Flask", "Task:PlaceFlask", "Use:TileSpot",
      // The card at the tap asks for the tap and Return, four times: chosen once, it stays chosen for each Return.
      "Task:AddMillilitres", "Use:Tap", "Again:Tap", "Task:AnswerConcentration", "Answer:0.100 M", "Tab:NextButton",
      // The lab walks to the second bench by itself.
-     "Task:TakeSalt", "Use:SaltJar", "Task:DissolveSalt", "Use:Brine",
+     "Task:TakeSalt", "Quick:4", "Use:SaltJar", "Task:DissolveSalt", "Use:Brine",
      // The second 30 g go in once the card says that the first have dissolved.
-     "Task:SaturateWater", "Use:Brine", "Task:ReturnSalt", "Use:SaltSpot", "Task:TakeOil", "Use:OilBottle",
+     "Task:SaturateWater", "Use:Brine", "Task:ReturnSalt", "Use:SaltSpot", "Task:TakeOil", "Quick:4", "Use:OilBottle",
      "Task:PourOil", "Use:Brine", "Task:ReturnOil", "Use:OilSpot", "Task:LookAtLayers", "Space:up", "Task:AnswerLayers",
      "Answer:It does not mix with water and is less dense.", "Tab:NextButton", "Task:WatchFilm", "Film:SkipButton",
      "Task:AnswerReaction", "Answer:Water with dissolved table salt", "Tab:NextButton", "Task:Finish", "Tablet:up",
@@ -45,9 +46,9 @@ const Road Titration{
 
 const Road FirstLab{"FirstLab",
                     [] { return Testing::MakeTheFirstLab("first-lab-by-keys"); },
-                    {"Task:GoToBench", "Use:Bench", "Task:TakeJug", "Use:Jug", "Task:Pour", "Use:Beaker",
-                     "Task:ReturnJug", "Use:JugSpot", "Task:Answer", "Tablet:up", "Answer:100 mL", "Tab:NextButton",
-                     "Task:Finish", "Tablet:up", "Leave:LeaveButton"}};
+                    {"Task:GoToBench", "Use:Bench", "Task:TakeJug", "Quick:3", "Use:Jug", "Task:Pour", "Quick:3",
+                     "Use:Beaker", "Task:ReturnJug", "Use:JugSpot", "Task:Answer", "Tablet:up", "Answer:100 mL",
+                     "Tab:NextButton", "Task:Finish", "Tablet:up", "Leave:LeaveButton"}};
 
 struct RoadInAWindow {
     const Road* Lab;
@@ -75,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(SamplesAndWindows, LabByKeysWindowTest, testing::Values
 
 /// Each sample, played by the real program in a window of a display of its own, by the keys that X sends it, from its
 /// greeting to Leave the lab, as a learner with the keyboard alone who does as each card says: each key does what the
-/// card says it does, each thing that the card names is reached by the arrows, each answer and button by Tab, and Leave
-/// the lab ends the program. A step that stalls, a key that chooses nothing or a card that never comes fails the road
-/// there, naming the step and what the keys chose on the way to it.
+/// card says it does, each thing that the card names is reached by the arrows, quick ones too, each answer and button
+/// by Tab, and Leave the lab ends the program. A step that stalls, a key that chooses nothing or a card that never
+/// comes fails the road there, naming the step and what the keys chose on the way to it.
 TEST_P(LabByKeysWindowTest, IsPlayedWholeByKeysAsEachCardSays) {
     const Road& road = *GetParam().Lab;
     const std::filesystem::path lab = road.MakeTheLab();
