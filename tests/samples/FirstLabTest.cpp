@@ -440,6 +440,18 @@ TEST(FirstLabTest, ALabPackedAsItsMessagesSayPlaysToItsEnd) {
     EXPECT_THAT(played.Output, HasSubstr("Engine_FirstLab.xml test passed"));
 }
 
+/// A button of the tablet that goes at its own click: Put away, which lowers the tablet over the room at the start and
+/// at the end; an answer, which gives way to its reply and Continue; or that Continue, which brings the question back
+/// after a wrong answer and the end's page after the right one.
+enum class GoneButton {
+    PutAwayAtTheStart,
+    WrongAnswer,
+    RightAnswer,
+    ContinueAfterAWrongAnswer,
+    ContinueAfterTheRightAnswer,
+    PutAwayAtTheEnd
+};
+
 /// The lab at its bench in a window of the learner's, played by the mouse alone. The tablet is held in the room, in
 /// front of the eye: raised or lowered, nothing of the room may stand between the eye and its screen, or the learner
 /// sees part of the screen covered, and the pointer meets the bench or the jug there.
@@ -616,6 +628,23 @@ protected:
         throw InvalidOperationException("No button says {0}", text);
     }
     void ExpectTheCardToFollowTheQuestion(const std::string& language);
+    /// Whether the button's click has done what it does.
+    static bool HasGone(GoneButton gone);
+    /// The pixel of a widget on the tablet that a learner presses where the room lies behind it, if it does anywhere;
+    /// the middle elsewhere.
+    static Vector2 PixelOverTheRoomBehind(const Kelvo::GameObject& widget) {
+        Vector2 low{Kelvo::Mathf::Infinity, Kelvo::Mathf::Infinity};
+        Vector2 high = -low;
+        for (const Vector3 corner : CornersOf(widget)) {
+            low = Vector2::Min(low, PixelOf(corner));
+            high = Vector2::Max(high, PixelOf(corner));
+        }
+        const Kelvo::Rect drawn = Kelvo::Rect::FromMinMax(low, high);
+        return Testing::PixelOverTheRoomBehind(drawn, ObjectOf("LeftHand").GetTransform()).value_or(drawn.Center());
+    }
+    /// The learner clicks the button by `clicked`, and goes on clicking in place, with `clicked`'s nudge to aim
+    /// afterwards.
+    void ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone, const Testing::ClickedAway& clicked);
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabBenchTest, testing::Values(Vector2{1280, 720}, Vector2{1024, 600}),
@@ -1402,6 +1431,35 @@ protected:
         const std::array<Vector3, 4> corners = CornersOf(ObjectOf(id));
         return PixelOf((corners[0] + corners[2]) / 2);
     }
+    /// Walking, plays the bench by the crosshair until its question stands on the raised tablet, and steps back from
+    /// the bench to read it.
+    void PlayToTheQuestionByTheCrosshair() {
+        const auto play = [&](const std::string& id, const std::string& task) {
+            EXPECT_THAT(Testing::ArrowsLeadingAround(ObjectOf(id)), testing::IsEmpty())
+                << "at " << task << " the hint arrow leads around the " << id;
+            WalkUpTo(id);
+            ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([&] { return SeenMiddleOfThing(id); }, true)) << id;
+            ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5))
+                << "a click on " << id << " does not end " << task;
+            RunSeconds(0.5);
+            // The raised tablet is held up to be read.
+            if (!LeftHand().IsKivtabEnlarged()) {
+                ExpectTheMiddleOfTheViewClear("after " + task);
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(play("Jug", "TakeJug"));
+        Picture("walking-jug-taken");
+        ASSERT_NO_FATAL_FAILURE(play("Beaker", "Pour"));
+        ASSERT_NO_FATAL_FAILURE(play("JugSpot", "ReturnJug"));
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+        RunSeconds(1);
+        // Up at the bench the raised tablet meets it, so the learner steps back from it to read the question.
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::S, true);
+        RunSeconds(1);
+        Kelvo::InputFeed::SetKey(Kelvo::KeyCode::S, false);
+        RunSeconds(0.5);
+    }
+    void ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton gone);
     /// Where the desktop's pointer is, in points from the window's top left.
     Vector2 DesktopPointer{640, 360};
 };
@@ -1418,29 +1476,7 @@ TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
     RunSeconds(0.5);
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 3)) << "walking, the lab waits at " << OpenTask();
     Picture("walking-start");
-    const auto play = [&](const std::string& id, const std::string& task) {
-        EXPECT_THAT(Testing::ArrowsLeadingAround(ObjectOf(id)), testing::IsEmpty())
-            << "at " << task << " the hint arrow leads around the " << id;
-        WalkUpTo(id);
-        ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([&] { return SeenMiddleOfThing(id); }, true)) << id;
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << "a click on " << id << " does not end " << task;
-        RunSeconds(0.5);
-        // The raised tablet is held up to be read.
-        if (!LeftHand().IsKivtabEnlarged()) {
-            ExpectTheMiddleOfTheViewClear("after " + task);
-        }
-    };
-    ASSERT_NO_FATAL_FAILURE(play("Jug", "TakeJug"));
-    Picture("walking-jug-taken");
-    ASSERT_NO_FATAL_FAILURE(play("Beaker", "Pour"));
-    ASSERT_NO_FATAL_FAILURE(play("JugSpot", "ReturnJug"));
-    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
-    RunSeconds(1);
-    // Up at the bench the raised tablet meets it, so the learner steps back from it to read the question.
-    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::S, true);
-    RunSeconds(1);
-    Kelvo::InputFeed::SetKey(Kelvo::KeyCode::S, false);
-    RunSeconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(PlayToTheQuestionByTheCrosshair());
     const auto answer = [] {
         const std::array<Vector3, 4> corners = CornersOf(ButtonSaying("100 mL"));
         return PixelOf((corners[0] + corners[2]) / 2);
@@ -1456,6 +1492,57 @@ TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
     ASSERT_FALSE(Kelvo::Application::IsQuitRequested());
     ASSERT_NO_FATAL_FAILURE(ClickWithTheDrawnCrosshair([] { return PixelOfWidget("LeaveButton"); }));
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
+}
+
+/// Walking, the tablet's buttons go at the crosshair's click as they do at the mouse's: clicks going on in place reach
+/// nothing that their going laid bare or brought under the crosshair, until a move of the mouse steers it.
+void FirstLabWalkingTest::ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton gone) {
+    PointOnDesktop(DesktopPointer);
+    RunSeconds(0.5);
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 3)) << "walking, the lab waits at " << OpenTask();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheQuestionByTheCrosshair());
+    const bool isRight = gone != GoneButton::WrongAnswer && gone != GoneButton::ContinueAfterAWrongAnswer;
+    const Kelvo::GameObject* button = &ButtonSaying(isRight ? "100 mL" : "200 mL");
+    const auto clickByTheCrosshair = [this](const Kelvo::GameObject& widget) {
+        ClickWithTheDrawnCrosshair([&] { return PixelOverTheRoomBehind(widget); });
+    };
+    if (gone != GoneButton::WrongAnswer && gone != GoneButton::RightAnswer) {
+        ASSERT_NO_FATAL_FAILURE(clickByTheCrosshair(*button));
+        ASSERT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3)) << "no answer is taken";
+        RunSeconds(0.5);
+        button = &ObjectOf("NextButton");
+    }
+    if (gone == GoneButton::PutAwayAtTheEnd) {
+        ASSERT_NO_FATAL_FAILURE(clickByTheCrosshair(*button));
+        ASSERT_TRUE(RunUntil([] { return HasGone(GoneButton::ContinueAfterTheRightAnswer); }, 5)) << OpenTask();
+        RunSeconds(1.5);
+        button = &ObjectOf("PutAwayButton");
+    }
+    ExpectClicksGoingOnWhereItWentToReachNothing(gone, {.Name = button->GetName(),
+                                                        .Click = [&] { clickByTheCrosshair(*button); },
+                                                        .Nudge =
+                                                            [this] {
+                                                                DesktopPointer += Vector2{1, 0};
+                                                                PointOnDesktop(DesktopPointer);
+                                                            },
+                                                        .Hold = [this](bool isPressed) { HoldOnDesktop(isPressed); },
+                                                        .HasGone = [gone] { return HasGone(gone); }});
+}
+
+TEST_P(FirstLabWalkingTest, ClicksGoingOnWhereAWrongAnswerWentReachNothingUntilTheCrosshairMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::WrongAnswer);
+}
+
+TEST_P(FirstLabWalkingTest, ClicksGoingOnWhereTheRightAnswerWentReachNothingUntilTheCrosshairMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::RightAnswer);
+}
+
+TEST_P(FirstLabWalkingTest, ClicksGoingOnWhereContinueWentAfterTheRightAnswerReachNothingUntilTheCrosshairMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::ContinueAfterTheRightAnswer);
+}
+
+TEST_P(FirstLabWalkingTest, ClicksGoingOnWherePutAwayWentAtTheEndReachNothingUntilTheCrosshairMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::PutAwayAtTheEnd);
 }
 
 /// Walking, the learner starts on the floor of the room, the eye at a standing eye's height, and sees the jug that the
@@ -1771,6 +1858,10 @@ TEST_P(FirstLabPointingReachTest, WhatThePointerLightsIsWhatItsClickTakesHowever
 class FirstLabWindowTest : public FirstLabBenchTest {
 protected:
     using Answers = std::vector<std::pair<std::string, Kelvo::Rect>>;
+
+    const Kelvo::GameObject& PlayToTheButton(GoneButton gone);
+    /// By the mouse, from beside the button, where the room lies behind it if it does anywhere.
+    void ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone);
 
     /// Plays the bench until its question stands on the raised tablet; gives the question.
     static const ViewModels::GUI::Dialogue::Conversation& RaiseTheQuestion() {
@@ -2139,6 +2230,118 @@ TEST_P(FirstLabWindowTest, ClicksGoingOnAtTheJugsPlaceAnswerNothingOfTheQuestion
 
     ClickWidget(ButtonSaying("100 mL"));
     EXPECT_TRUE(RunUntil([&] { return quiz.GetAttemptCount() == 1; }, 3)) << "an aimed click answers";
+}
+
+/// Plays the lab until the button shows on the raised tablet, and gives its object.
+const Kelvo::GameObject& FirstLabWindowTest::PlayToTheButton(GoneButton gone) {
+    if (gone == GoneButton::PutAwayAtTheStart) {
+        EXPECT_TRUE(OpenTheLab());
+        RunSeconds(0.5);
+        RaiseTheLoweredTablet();
+        return ObjectOf("PutAwayButton");
+    }
+    RaiseTheQuestion();
+    const bool isRight = gone != GoneButton::WrongAnswer && gone != GoneButton::ContinueAfterAWrongAnswer;
+    const Kelvo::GameObject& answer = ButtonSaying(isRight ? "100 mL" : "200 mL");
+    if (gone == GoneButton::WrongAnswer || gone == GoneButton::RightAnswer) {
+        return answer;
+    }
+    ClickWidget(answer);
+    EXPECT_TRUE(RunUntil([] { return ObjectOf("NextButton").IsActiveInHierarchy(); }, 3));
+    RunSeconds(0.5);
+    if (gone != GoneButton::PutAwayAtTheEnd) {
+        return ObjectOf("NextButton");
+    }
+    ClickWidget(ObjectOf("NextButton"));
+    EXPECT_TRUE(RunUntil([] { return !Read<bool>("ActiveQuest.Missions.HasAvailableItems"); }, 5)) << OpenTask();
+    RunSeconds(1.5);
+    return ObjectOf("PutAwayButton");
+}
+
+/// A learner who clicks a button of the tablet and goes on clicking in place, the mouse at rest, reaches nothing that
+/// the button's going laid bare or brought under the pointer: not the bench, the jug or the beaker behind the lowered
+/// tablet, not the reply's Continue, not an answer of the question come back, not the end's Leave the lab. A move of a
+/// pixel then aims there, and the click reaches what lies there.
+bool FirstLabBenchTest::HasGone(GoneButton gone) {
+    const auto isContinueShown = [] {
+        return CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find("NextButton")).IsVisible();
+    };
+    switch (gone) {
+    case GoneButton::PutAwayAtTheStart:
+    case GoneButton::PutAwayAtTheEnd:
+        return !LeftHand().IsKivtabEnlarged();
+    case GoneButton::WrongAnswer:
+    case GoneButton::RightAnswer:
+        return CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"))
+                       .GetAttemptCount() == 1 &&
+               isContinueShown();
+    case GoneButton::ContinueAfterAWrongAnswer:
+        return !isContinueShown();
+    case GoneButton::ContinueAfterTheRightAnswer:
+        return !Read<bool>("ActiveQuest.Missions.HasAvailableItems");
+    }
+    return false;
+}
+
+/// A learner who clicks a button of the tablet and goes on clicking in place, the mouse at rest, reaches nothing that
+/// the button's going laid bare or brought under the pointer: not the bench, the jug or the beaker behind the lowered
+/// tablet, not the reply's Continue, not an answer of the question come back, not the end's Leave the lab. A move of a
+/// pixel then aims there, and the click reaches what lies there.
+void FirstLabBenchTest::ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone,
+                                                                     const Testing::ClickedAway& clicked) {
+    const bool isPutAway = gone == GoneButton::PutAwayAtTheStart || gone == GoneButton::PutAwayAtTheEnd;
+    const auto& quiz =
+        CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
+    const std::string task = OpenTask();
+    const bool isAnswer = gone == GoneButton::WrongAnswer || gone == GoneButton::RightAnswer;
+    const int attempts = quiz.GetAttemptCount() + (isAnswer ? 1 : 0);
+    EXPECT_THAT(Testing::WhatClicksGoingOnWhereItWentReach(clicked), testing::IsEmpty());
+    Picture(Format("gone-button-{0}", static_cast<int>(gone)));
+    // The last Continue ends the question's step itself.
+    EXPECT_TRUE(gone == GoneButton::ContinueAfterTheRightAnswer || OpenTask() == task)
+        << "a click in place did the open step " << task;
+    EXPECT_EQ(LeftHand().IsKivtabEnlarged(), !isPutAway);
+    EXPECT_EQ(quiz.GetAttemptCount(), attempts) << "a click in place answered";
+    EXPECT_FALSE(Kelvo::Application::IsQuitRequested()) << "a click in place left the lab";
+    EXPECT_TRUE(HasGone(gone)) << "a click in place went on past the page that the button brought";
+    EXPECT_THAT(Testing::WhatAMoveWhereItWentFailsToAimAt(clicked), testing::IsEmpty());
+}
+
+void FirstLabWindowTest::ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone) {
+    const Kelvo::GameObject& button = PlayToTheButton(gone);
+    ASSERT_FALSE(HasFailure());
+    const Vector2 pixel = PixelOverTheRoomBehind(button);
+    const Vector2 at{std::round(pixel.x), std::round(GetParam().y - 1 - pixel.y)};
+    FirstLabBenchTest::ExpectClicksGoingOnWhereItWentToReachNothing(
+        gone, {.Name = button.GetName(),
+               .Click = [&] { ClickAimedOnDesktop(at); },
+               .Nudge = [&] { PointOnDesktop(at + Vector2{1, 0}); },
+               .Hold = [this](bool isPressed) { HoldOnDesktop(isPressed); },
+               .HasGone = [gone] { return HasGone(gone); }});
+}
+
+TEST_P(FirstLabWindowTest, ClicksGoingOnWherePutAwayWentAtTheStartReachNothingUntilThePointerMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::PutAwayAtTheStart);
+}
+
+TEST_P(FirstLabWindowTest, ClicksGoingOnWhereAWrongAnswerWentReachNothingUntilThePointerMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::WrongAnswer);
+}
+
+TEST_P(FirstLabWindowTest, ClicksGoingOnWhereTheRightAnswerWentReachNothingUntilThePointerMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::RightAnswer);
+}
+
+TEST_P(FirstLabWindowTest, ClicksGoingOnWhereContinueWentAfterAWrongAnswerReachNothingUntilThePointerMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::ContinueAfterAWrongAnswer);
+}
+
+TEST_P(FirstLabWindowTest, ClicksGoingOnWhereContinueWentAfterTheRightAnswerReachNothingUntilThePointerMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::ContinueAfterTheRightAnswer);
+}
+
+TEST_P(FirstLabWindowTest, ClicksGoingOnWherePutAwayWentAtTheEndReachNothingUntilThePointerMoves) {
+    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::PutAwayAtTheEnd);
 }
 
 /// The question that rose under the clicks at the jug's place, left to rest under the pointer: nothing is drawn lit,

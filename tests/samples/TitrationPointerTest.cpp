@@ -579,20 +579,28 @@ protected:
     /// Clicks the middle of the largest widget that shows the view model, as a learner aims at it: the pointer moves
     /// onto it first, even where it rests there already.
     static void ClickTheWidgetOf(const ViewModels::Viewable& viewable) {
+        Testing::ClickAimedAt(ScreenRectOfTheWidgetOf(viewable).Center());
+        RunFrames(2);
+    }
+
+    /// The screen rectangle of the largest widget that shows the view model, in the pixels of the camera that draws
+    /// its layer: the tablet's is the room's, the film's overlay has its own. With `withHidden`, of the widgets that
+    /// it will show as well.
+    static Kelvo::Rect ScreenRectOfTheWidgetOf(const ViewModels::Viewable& viewable, bool withHidden = false) {
         const auto view = Cast<Views::ViewableView>(viewable.GetView());
         if (!view || !view->GetGameObject()) {
             throw InvalidOperationException("{0} shows no widget", viewable.GetId());
         }
-        const std::array<Vector3, 4> largest = Testing::CornersOfTheLargestWidget(*view->GetGameObject());
-        // The camera that draws the widget's layer: the tablet's is the room's, the film's overlay has its own.
+        const std::array<Vector3, 4> largest = Testing::CornersOfTheLargestWidget(*view->GetGameObject(), withHidden);
         const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
         const Ptr<Kelvo::Camera> camera = drawing ? drawing->GetCamera() : Kelvo::Camera::GetMain();
         if (!camera) {
             throw InvalidOperationException("No camera draws {0}", viewable.GetId());
         }
-        const Vector3 pixel = camera->WorldToScreenPoint((largest[0] + largest[2]) / 2);
-        Testing::ClickAimedAt({pixel.x, pixel.y});
-        RunFrames(2);
+        return ScreenRectOfPoints(largest, *camera);
+    }
+    static Kelvo::Rect ScreenRectOfTheWidget(const std::string& id) {
+        return ScreenRectOfTheWidgetOf(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)));
     }
 
     /// The pointer, moved over the whole window, finds each thing of the bench only where the thing is drawn, within a
@@ -743,6 +751,17 @@ protected:
         Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
         ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
         WatchWhatTheTestAsked();
+    }
+
+    /// Starts the lab and runs it for a second, into the greeting's first page.
+    void StartAtTheGreeting() const {
+        ASSERT_NO_FATAL_FAILURE(StartTheLab());
+        RunSeconds(1);
+        ASSERT_EQ(TheDialogue().GetConversationId(), "Greeting");
+    }
+    /// The dialogue of the tablet and the greeting.
+    static const ViewModels::GUI::GUIDialogue& TheDialogue() {
+        return CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
     }
 
     /// Each card of the lab's document whose English text holds `phrase`, as the lab shows it in the language that it
@@ -1831,8 +1850,7 @@ TEST_P(TitrationPointerSizeTest, StepBackLooksPressableOnlyWhileItStepsBack) {
 TEST_F(TitrationPointerTest, NothingBesideTheNoticeOfALanguageTakesAClickUntilItIsAnswered) {
     static constexpr auto IsTheNoticeUp = [] { return GetEngine().GetMessageDialog()->IsVisible(); };
     SetLanguage("ja_JP");
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     RunSeconds(1);
     ASSERT_TRUE(IsTheNoticeUp());
     static constexpr auto IsTheGreetingOnItsFirstPage = [] {
@@ -1874,8 +1892,7 @@ TEST_F(TitrationPointerTest, NothingBesideTheNoticeOfALanguageTakesAClickUntilIt
 }
 
 TEST_F(TitrationPointerTest, TheTabThatTheCardNamesStandsOutUntilItIsClicked) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     RunSeconds(1);
     for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
         Click(id);
@@ -1995,8 +2012,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, TitrationGuidanceTest,
 /// Each card at the first bench names a thing: that thing flashes, by what the card places it by, and takes the click
 /// that ends the card; nothing of the room's furnishing that looks like it stands dead beside it.
 TEST_P(TitrationGuidanceTest, WhatEachCardAtTheTitrationBenchNamesFlashesAloneWhereItSays) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     RunSeconds(1);
     for (const char* id : {"NextButton", "NextButton"}) {
         Click(id);
@@ -2033,11 +2049,8 @@ TEST_P(TitrationGuidanceTest, WhatEachCardAtTheTitrationBenchNamesFlashesAloneWh
 /// come in place under the resting pointer, takes no click of the stream, be it quick or slow, until the pointer has
 /// moved (or rested unclicked for as long as reading takes); then one click goes on.
 TEST_P(TitrationGuidanceTest, ClicksGoingOnAtContinueLeaveTheNextPageToBeRead) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(1);
-    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
-    ASSERT_EQ(dialogue.GetConversationId(), "Greeting");
+    ASSERT_NO_FATAL_FAILURE(StartAtTheGreeting());
+    const auto& dialogue = TheDialogue();
     const Vector2 next = ScreenPointOf("NextButton");
     Kelvo::InputFeed::MoveMouse(next);
     RunFrames(2);
@@ -2064,10 +2077,8 @@ TEST_P(TitrationGuidanceTest, ClicksGoingOnAtContinueLeaveTheNextPageToBeRead) {
 /// in place once done reading, as the hover's highlight promises: a click stream stops at the new page, a reader does
 /// not have to move the mouse to be heard.
 TEST_P(TitrationGuidanceTest, AClickAtContinueAfterReadingThePageGoesOnWithoutAMove) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(1);
-    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
+    ASSERT_NO_FATAL_FAILURE(StartAtTheGreeting());
+    const auto& dialogue = TheDialogue();
     Kelvo::InputFeed::MoveMouse(ScreenPointOf("NextButton"));
     RunFrames(2);
     const auto clickInPlace = [] {
@@ -2092,15 +2103,6 @@ protected:
     TitrationContinueSlipTest()
         : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
                                static_cast<int>(std::get<0>(GetParam()).y)) {}
-
-    /// The screen rectangle of the largest widget that shows the view model of this id, in the pixels of its camera.
-    static Kelvo::Rect ScreenRectOfTheWidget(const std::string& id) {
-        const auto view =
-            Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView());
-        const std::array<Vector3, 4> corners = Testing::CornersOfTheLargestWidget(*view->GetGameObject());
-        const Ptr<Kelvo::UICamera> drawing = Kelvo::UICamera::FindCameraForLayer(view->GetGameObject()->GetLayer());
-        return ScreenRectOfPoints(corners, drawing ? *drawing->GetCamera() : *Kelvo::Camera::GetMain());
-    }
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2118,11 +2120,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_P(TitrationContinueSlipTest, APressOnContinueLetGoBesideItClicksNothingBehind) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
-    RunSeconds(1);
-    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
-    ASSERT_EQ(dialogue.GetConversationId(), "Greeting");
+    ASSERT_NO_FATAL_FAILURE(StartAtTheGreeting());
+    const auto& dialogue = TheDialogue();
     const auto focusedNow = [] { return GetEngine().GetFocusManager()->GetFocusedObject(); };
     const Ptr<ViewModels::Focusable> focusedBefore = focusedNow();
     const std::string task = OpenTask();
@@ -2175,6 +2174,154 @@ TEST_P(TitrationContinueSlipTest, APressOnContinueLetGoBesideItClicksNothingBehi
     }
     RunSeconds(3);
     EXPECT_EQ(focusedNow(), focusedBefore) << "the view flew to a bench after the greeting's last Continue";
+}
+
+/// A button of the tablet that goes at its own click: Put away, which lowers the tablet from the theory page or at the
+/// titration bench over the room; an answer to the last question, which gives way to its reply and Continue; or that
+/// Continue, which brings the question back after a wrong answer and the end's page, with its Leave the lab, after the
+/// right one.
+enum class GoneButton {
+    PutAwayFromTheTheory,
+    PutAwayAtTheBench,
+    WrongAnswer,
+    RightAnswer,
+    ContinueAfterAWrongAnswer,
+    ContinueAfterTheRightAnswer
+};
+
+constexpr std::array GoneButtons = {
+    GoneButton::PutAwayFromTheTheory, GoneButton::PutAwayAtTheBench,         GoneButton::WrongAnswer,
+    GoneButton::RightAnswer,          GoneButton::ContinueAfterAWrongAnswer, GoneButton::ContinueAfterTheRightAnswer};
+
+std::string NameOfWindowAndButton(const testing::TestParamInfo<std::tuple<Vector2, GoneButton>>& info) {
+    constexpr std::array<const char*, GoneButtons.size()> names = {
+        "PutAwayFromTheTheory", "PutAwayAtTheBench",         "WrongAnswer",
+        "RightAnswer",          "ContinueAfterAWrongAnswer", "ContinueAfterTheRightAnswer"};
+    return Format("{0}x{1}_{2}", std::get<0>(info.param).x, std::get<0>(info.param).y,
+                  names.at(static_cast<std::size_t>(std::get<1>(info.param))));
+}
+
+/// A learner who clicks a button of the tablet and goes on clicking in place, the mouse at rest, reaches nothing that
+/// the button's going laid bare or brought under the pointer: not the bench or its things behind the lowered tablet,
+/// not the reply's Continue, not an answer of the question come back, not Leave the lab. A move of a pixel then aims
+/// there, and the click reaches what lies there.
+class TitrationGoneButtonTest : public TitrationPointerTest,
+                                public testing::WithParamInterface<std::tuple<Vector2, GoneButton>> {
+protected:
+    TitrationGoneButtonTest()
+        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
+                               static_cast<int>(std::get<0>(GetParam()).y)) {}
+
+    static GoneButton Gone() { return std::get<1>(GetParam()); }
+    static bool IsPutAway() {
+        return Gone() == GoneButton::PutAwayFromTheTheory || Gone() == GoneButton::PutAwayAtTheBench;
+    }
+    static const ViewModels::Viewable& Find(const std::string& id) {
+        return CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id));
+    }
+
+    /// Plays the lab to where the button shows on the raised tablet, and gives it.
+    const ViewModels::Viewable& PlayToTheButton() {
+        switch (Gone()) {
+        case GoneButton::PutAwayFromTheTheory:
+            StartTheLab();
+            RunSeconds(1);
+            for (const char* id : {"NextButton", "NextButton", "Tablet"}) {
+                Click(id);
+            }
+            ClickUntilTheTaskEnds("TheoryTab");
+            EXPECT_EQ(OpenTask(), "ReadTheory");
+            return Find("PutAwayButton");
+        case GoneButton::PutAwayAtTheBench:
+            WalkToTheTitrationBench();
+            EXPECT_EQ(OpenTask(), "TakePipette");
+            Click("Tablet");
+            EXPECT_TRUE(RunUntil([] { return Testing::IsTheTabletRaised(); }, 3));
+            RunSeconds(1);
+            return Find("PutAwayButton");
+        default:
+            break;
+        }
+        SaveAsTheMissionOpens("WatchFilm");
+        StartResumed();
+        EXPECT_TRUE(RunUntil([this] { return OpenTask() == "AnswerReaction" && Testing::IsTheTabletRaised(); }, 60))
+            << OpenTask();
+        RunSeconds(1);
+        const bool isRight = Gone() == GoneButton::RightAnswer || Gone() == GoneButton::ContinueAfterTheRightAnswer;
+        const ViewModels::Viewable& answer = AnswerThatIs(isRight);
+        if (Gone() == GoneButton::WrongAnswer || Gone() == GoneButton::RightAnswer) {
+            return answer;
+        }
+        ClickTheWidgetOf(answer);
+        EXPECT_TRUE(RunUntil([] { return Find("NextButton").IsVisibleInHierarchy(); }, 3));
+        RunSeconds(1);
+        return Find("NextButton");
+    }
+    /// Whether the button's click has done what it does.
+    static bool HasGone() {
+        switch (Gone()) {
+        case GoneButton::PutAwayFromTheTheory:
+        case GoneButton::PutAwayAtTheBench:
+            return !Testing::IsTheTabletRaised();
+        case GoneButton::WrongAnswer:
+        case GoneButton::RightAnswer:
+            return Attempts() == 1 && Find("NextButton").IsVisibleInHierarchy();
+        case GoneButton::ContinueAfterAWrongAnswer:
+            return !Find("NextButton").IsVisibleInHierarchy();
+        case GoneButton::ContinueAfterTheRightAnswer:
+            return Find("ResultPage").IsVisibleInHierarchy();
+        }
+        return false;
+    }
+    static int Attempts() {
+        return CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("ReactionQuiz"))
+            .GetAttemptCount();
+    }
+    /// The pixel of the button that a learner presses where what comes next lies under it, if anything does: the end's
+    /// Leave the lab, or a thing of the room behind the held tablet. The middle elsewhere.
+    static Vector2 PixelOverWhatComesNext(const ViewModels::Viewable& button) {
+        const Kelvo::Rect widget = ScreenRectOfTheWidgetOf(button);
+        if (Gone() == GoneButton::ContinueAfterTheRightAnswer) {
+            const Kelvo::Rect leave = ScreenRectOfTheWidgetOf(Find("LeaveButton"), true);
+            const Vector2 low = Vector2::Max(widget.Min(), leave.Min());
+            const Vector2 high = Vector2::Min(widget.Max(), leave.Max());
+            return low.x < high.x && low.y < high.y ? (low + high) / 2 : widget.Center();
+        }
+        const Kelvo::Transform& hand =
+            Cast<Views::ViewableView>(Find("LeftHand").GetView())->GetGameObject()->GetTransform();
+        return Testing::PixelOverTheRoomBehind(widget, hand).value_or(widget.Center());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(WindowsAndButtons, TitrationGoneButtonTest,
+                         testing::Combine(testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}),
+                                          testing::ValuesIn(GoneButtons)),
+                         NameOfWindowAndButton);
+
+TEST_P(TitrationGoneButtonTest, ClicksGoingOnWhereItWasReachNothingUntilThePointerMoves) {
+    const ViewModels::Viewable& button = PlayToTheButton();
+    ASSERT_FALSE(HasFailure());
+    const Vector2 pixel = PixelOverWhatComesNext(button);
+    const Vector2 at{std::round(pixel.x), std::round(static_cast<float>(Kelvo::Screen::GetHeight()) - 1 - pixel.y)};
+    const Testing::ClickedAway clicked{.Name = Cast<Views::ViewableView>(button.GetView())->GetGameObject()->GetName(),
+                                       .Click = [&] { ClickAimedOnDesktop(at); },
+                                       .Nudge = [&] { PointOnDesktop(at + Vector2{1, 0}); },
+                                       .Hold = [this](bool isPressed) { HoldOnDesktop(isPressed); },
+                                       .HasGone = HasGone};
+    const Ptr<ViewModels::Focusable> focused = GetEngine().GetFocusManager()->GetFocusedObject();
+    // The answer clicked counts once.
+    const bool isAnswer = Gone() == GoneButton::WrongAnswer || Gone() == GoneButton::RightAnswer;
+    const int attempts = IsPutAway() ? 0 : Attempts() + (isAnswer ? 1 : 0);
+    EXPECT_THAT(Testing::WhatClicksGoingOnWhereItWentReach(clicked), testing::IsEmpty());
+    Testing::CapturePicture(Format("gone-button-{0}", NameOfWindowAndButton({GetParam(), 0})));
+    EXPECT_EQ(GetEngine().GetFocusManager()->GetFocusedObject(), focused) << "the view flew to a bench";
+    EXPECT_EQ(Testing::IsTheTabletRaised(), !IsPutAway());
+    EXPECT_FALSE(Kelvo::Application::IsQuitRequested()) << "a click in place left the lab";
+    if (!IsPutAway()) {
+        EXPECT_EQ(Attempts(), attempts) << "a click in place answered";
+        EXPECT_TRUE(HasGone()) << "a click in place went on past the page that the button brought";
+    }
+    EXPECT_THAT(Testing::WhatAMoveWhereItWentFailsToAimAt(clicked), testing::IsEmpty());
 }
 
 /// The beaker's layers as the learner sees them: high in each, on the glass's side toward the eye, the mean colour of a
@@ -2460,8 +2607,7 @@ TEST_F(TitrationPointerTest, EveryClickOnTheTapThatTheCardAsksForIsTakenAtAnyGap
 /// The burette's tap stays shut, its drop held at the tip, until it is opened: the learner sees drops fall only while
 /// millilitres are added. Opened as its click opens it, one drop falls and the tap shuts again.
 TEST_F(TitrationPointerTest, TheTapDripsOnlyWhileItIsOpen) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     GetEngine().GetFocusManager()->Focus(
         &CastOrThrow<ViewModels::Focusable>(*GetEngine().GetLookup()->Find("TitrationBench")), true);
     RunSeconds(2);
@@ -2546,8 +2692,7 @@ TEST_F(TitrationPointerTest, AResumedLabDrawsTheCurvePlottedBeforeTheSaveOnTheMo
     options.IsResume = true;
     Program::ApplyOptionsToSettings(options);
     Program::RegisterStartScenes(options);
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     // The finished lab opens with its result on the raised tablet, which the learner puts away.
     RunSeconds(1);
     ASSERT_FALSE(GetEngine().GetMediaCenter()->IsShowMedia());
@@ -2564,8 +2709,7 @@ TEST_F(TitrationPointerTest, AResumedLabDrawsTheCurvePlottedBeforeTheSaveOnTheMo
 
 /// A save that fails on a full disk is told on the screen, where the learner sees it, and goes away with its button.
 TEST_F(TitrationPointerTest, AFailedSaveIsToldOnTheScreen) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     RunSeconds(1);
     Testing::ExpectLogged("An exception occured during SaveGame");
     {
@@ -2703,8 +2847,7 @@ protected:
 
     /// Opens the lab and has its save fail, which the notice tells.
     void FailTheFirstSave() {
-        Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-        ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+        ASSERT_NO_FATAL_FAILURE(StartTheLab());
         RunSeconds(1);
         Testing::ExpectLogged("An exception occured during SaveGame");
         Save(true);
@@ -3840,8 +3983,7 @@ TEST_P(TitrationKeyboardWindowTest, OnlyTheKeysChoiceIsLitOnTheQuestionRisenUnde
 /// it had: the tabs, Continue, Put away and Leave the lab, so that a learner who sees the screen knows which one Return
 /// will press.
 TEST_P(TitrationKeyboardWindowTest, EachTabletButtonThatTabChoosesTurnsAnotherColour) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     RunSeconds(2);
     std::vector<std::string> chosen;
     std::vector<std::string> faint;
@@ -3897,8 +4039,7 @@ TEST_P(TitrationKeyboardWindowTest, EachTabletButtonThatTabChoosesTurnsAnotherCo
 /// where what was pressed goes, with a page, into the hand or with a notice, nothing shows chosen and Return presses
 /// nothing unseen, or what was chosen before the notice is chosen again. Tab goes on from what it pressed.
 TEST_P(TitrationKeyboardWindowTest, WhatThePressedKeepsOfTheChoiceIsWhatShowsChosen) {
-    Kelvo::SceneManager::LoadSceneAsync("MainSceneZurozu");
-    ASSERT_TRUE(RunUntil([] { return ViewModels::Engine::HasDefault() && GetEngine().IsInitialized(); }, 60));
+    ASSERT_NO_FATAL_FAILURE(StartTheLab());
     RunSeconds(2);
     using Kelvo::KeyCode;
     const std::vector<Testing::KeyPress> road = {

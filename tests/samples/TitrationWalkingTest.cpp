@@ -8,6 +8,7 @@
 #include "app/Modules.h"
 #include "app/startup/StartScenes.h"
 #include "core/scopes/HierarchicalDictionary.h"
+#include "engine/managers/FocusManager.h"
 #include "engine/managers/PouringManager.h"
 #include "engine/startup/Ministrapper.h"
 #include "kit/io/File.h"
@@ -24,9 +25,11 @@
 #include "support/AimedClick.h"
 #include "support/DrawingTest.h"
 #include "support/DrawnCrosshair.h"
+#include "support/RisenUnderThePointer.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "support/WalkingLearner.h"
+#include "viewmodels/base/Focusable.h"
 #include "viewmodels/base/Viewable.h"
 #include "viewmodels/gui/controls/GUIButton.h"
 #include "viewmodels/gui/dialogue/Conversation.h"
@@ -176,6 +179,8 @@ protected:
         _desktopPointer = point;
         PointOnDesktop(_desktopPointer);
     }
+    /// Moves the desktop's pointer by a pixel, and the crosshair that it steers.
+    void NudgeTheDesktopPointer() { MoveTheDesktopPointerTo(_desktopPointer + Vector2{1, 0}); }
 
 private:
     Vector2 _desktopPointer{GetParam().Size.x / 2, GetParam().Size.y / 2};
@@ -221,6 +226,41 @@ TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
         EXPECT_GT(ElementOf("Pipette").GetClickCount() + ElementOf("TitrationBench").GetClickCount(),
                   pipetteClicks + benchClicks)
             << "neither the pipette nor its bench takes the click";
+    }
+}
+
+/// The greeting's Continue goes at the learner's click, however the learner aims: the next page, come in place under
+/// what aims, takes no click of a stream that goes on in place, and after the last page nothing that the greeting laid
+/// bare does, until a move aims there.
+TEST_P(TitrationWalkingTest, ClicksGoingOnWhereTheGreetingsContinueWentReachNothingUntilAimed) {
+    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
+    ASSERT_EQ(dialogue.GetConversationId(), "Greeting");
+    const auto& next = CastOrThrow<ViewModels::Viewable>(*GetEngine().GetLookup()->Find("NextButton"));
+    const auto focused = [] { return GetEngine().GetFocusManager()->GetFocusedObject(); };
+    const Ptr<ViewModels::Focusable> focusedBefore = focused();
+    for (const bool isTheLastPage : {false, true}) {
+        const Testing::ClickedAway clicked{
+            .Name = Cast<Views::ViewableView>(next.GetView())->GetGameObject()->GetName(),
+            .Click =
+                [this] {
+                    ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
+                    ClickOnDesktop();
+                },
+            .Nudge = [this] { NudgeTheDesktopPointer(); },
+            .Hold = [this](bool isPressed) { HoldOnDesktop(isPressed); },
+            .HasGone =
+                [&] {
+                    return isTheLastPage ? Testing::OpenTask() != "Greet" : dialogue.GetConversationId() == "Briefing";
+                }};
+        const std::string page = isTheLastPage ? "the greeting's last page" : "the greeting's first page";
+        EXPECT_THAT(Testing::WhatClicksGoingOnWhereItWentReach(clicked), testing::IsEmpty()) << page;
+        EXPECT_TRUE(clicked.HasGone()) << "clicks in place went back from " << page;
+        EXPECT_EQ(dialogue.GetConversationId() == "Briefing", !isTheLastPage)
+            << "clicks in place went on past the page that Continue on " << page << " brought";
+        EXPECT_EQ(focused(), focusedBefore) << "clicks in place after " << page << " focused a bench";
+        if (isTheLastPage) {
+            EXPECT_THAT(Testing::WhatAMoveWhereItWentFailsToAimAt(clicked), testing::IsEmpty());
+        }
     }
 }
 

@@ -185,6 +185,13 @@ void DrawingTest::ClickOnDesktop() {
     HoldOnDesktop(false);
 }
 
+void DrawingTest::ClickAimedOnDesktop(Vector2 point) {
+    PointOnDesktop(point + Vector2{3, 0});
+    PointOnDesktop(point);
+    RunFrames(2);
+    ClickOnDesktop();
+}
+
 void DrawingTest::HoldOnDesktop(bool isPressed, bool isToldAtOnce) {
     SDL_Event event{.button = {.type = isPressed ? Uint32{SDL_MOUSEBUTTONDOWN} : Uint32{SDL_MOUSEBUTTONUP},
                                .button = SDL_BUTTON_LEFT,

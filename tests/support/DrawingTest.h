@@ -71,6 +71,10 @@ protected:
     /// Presses and lets go of the desktop's left button where its pointer rests, as the window hears it: down in one
     /// frame and up in the next, each told at the point where the window system last told of the pointer.
     void ClickOnDesktop();
+    /// Moves the desktop's pointer onto a point of the window, in points from its top left, as a learner aims at it:
+    /// from a point beside it, since what came up under a resting pointer takes no click until the pointer has moved
+    /// onto it; and clicks there.
+    void ClickAimedOnDesktop(Kelvo::Vector2 point);
     /// Presses the desktop's left button, or lets go of it, where its pointer rests, as the window hears it: held
     /// while the pointer moves, it drags.
     /// With `isToldAtOnce` false the window hears of it only with the next event told at once, in the same frame.

@@ -427,45 +427,65 @@ TEST_F(EventCamera, ATouchAKeyAndAThingOfTheSceneThatComeUnderTheRestingPointerN
 /// A widget that goes from under the resting pointer, as a dialogue's last Continue or an answer does when clicked,
 /// lays bare what lies behind it: the clicks that go on in place were meant for the widget and reach nothing behind,
 /// until the pointer moves or rests unclicked for long enough to see what is there now. It goes at the click that it
-/// takes, or with no click, as a window closed by the program.
+/// takes, or with no click, as a window closed by the program. What it lays bare may be there at once, or come frames
+/// later, over nothing or over another thing meanwhile, as a tablet's page gives way to the tablet, which turns.
 TEST_F(EventCamera, WhatAWidgetLaysBareUnderTheRestingPointerTakesNoClickUntilAimedAt) {
+    enum class Behind { AtOnce, AfterNothing, AfterAnotherThing };
     for (const bool goesAtItsClick : {true, false}) {
-        const Vector2 spot = OnScreen({});
-        Camera& camera = AddSceneCamera();
-        GameObject& box = GameObject::Create("Box");
-        box.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(3));
-        box.AddComponent<BoxCollider>();
-        Recorder& thing = box.AddComponent<Recorder>();
-        Recorder& widget = AddTarget({});
-        Pointer::MoveTo(spot + Vector2{0, 1});
-        Pointer::MoveTo(spot);
-        RunSeconds(0.5);
-        const auto clickInPlace = [] {
-            InputFeed::SetMouseButton(0, true);
-            RunFrames();
-            InputFeed::SetMouseButton(0, false);
+        for (const Behind behind : {Behind::AtOnce, Behind::AfterNothing, Behind::AfterAnotherThing}) {
+            const std::string how = std::string(goesAtItsClick ? "went at its click" : "was closed") +
+                                    (behind == Behind::AtOnce         ? ", the box behind it"
+                                     : behind == Behind::AfterNothing ? ", nothing and then the box behind it"
+                                                                      : ", another thing and then the box behind it");
+            const Vector2 spot = OnScreen({});
+            Camera& camera = AddSceneCamera();
+            GameObject& box = GameObject::Create("Box");
+            box.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(3));
+            box.AddComponent<BoxCollider>();
+            Recorder& thing = box.AddComponent<Recorder>();
+            GameObject& nearer = GameObject::Create("Nearer");
+            nearer.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(2));
+            nearer.AddComponent<BoxCollider>();
+            Recorder& other = nearer.AddComponent<Recorder>();
+            nearer.SetActive(behind == Behind::AfterAnotherThing);
+            box.SetActive(behind != Behind::AfterNothing);
+            Recorder& widget = AddTarget({});
+            Pointer::MoveTo(spot + Vector2{0, 1});
+            Pointer::MoveTo(spot);
+            RunSeconds(0.5);
+            const auto clickInPlace = [] {
+                InputFeed::SetMouseButton(0, true);
+                RunFrames();
+                InputFeed::SetMouseButton(0, false);
+                RunFrames(2);
+            };
+            if (goesAtItsClick) {
+                clickInPlace();
+                EXPECT_THAT(widget.Take(), Contains("click")) << "the widget aimed at takes its click, " << how;
+            }
+            widget.GetGameObject().SetActive(false);
             RunFrames(2);
-        };
-        if (goesAtItsClick) {
-            clickInPlace();
-            EXPECT_THAT(widget.Take(), Contains("click")) << "the widget aimed at takes its click";
-        }
-        widget.GetGameObject().SetActive(false);
-        RunFrames(2);
-        for (int click = 0; click < 4; ++click) {
             clickInPlace();
             RunSeconds(0.3);
+            nearer.SetActive(false);
+            box.SetActive(true);
+            RunFrames(2);
+            for (int click = 0; click < 4; ++click) {
+                clickInPlace();
+                RunSeconds(0.3);
+            }
+            EXPECT_THAT(thing.Take(), Not(Contains("click"))) << "clicks going on where the widget was, which " << how;
+            EXPECT_THAT(other.Take(), Not(Contains("click"))) << "clicks going on where the widget was, which " << how;
+            Pointer::MoveTo(spot + Vector2{2, 0});
+            RunFrames(2);
+            clickInPlace();
+            EXPECT_THAT(thing.Take(), Contains("click")) << "a click after the pointer moved onto it, " << how;
+            widget.GetGameObject().DestroyImmediate();
+            box.DestroyImmediate();
+            nearer.DestroyImmediate();
+            camera.GetGameObject().DestroyImmediate();
+            RunFrames(2);
         }
-        EXPECT_THAT(thing.Take(), Not(Contains("click")))
-            << "clicks going on where the widget was, which " << (goesAtItsClick ? "went at its click" : "was closed");
-        Pointer::MoveTo(spot + Vector2{2, 0});
-        RunFrames(2);
-        clickInPlace();
-        EXPECT_THAT(thing.Take(), Contains("click")) << "a click after the pointer moved onto it";
-        widget.GetGameObject().DestroyImmediate();
-        box.DestroyImmediate();
-        camera.GetGameObject().DestroyImmediate();
-        RunFrames(2);
     }
 }
 

@@ -36,8 +36,10 @@ struct PointerState {
 
     /// What the mouse's last cast hit, before a widget that came under the resting pointer was taken out of it.
     Weak<GameObject> MouseHit;
-    /// Whether that cast hit a widget.
-    bool WasMouseOnWidget = false;
+    /// Whether the mouse has rested without aiming since one of its casts hit a widget: whatever comes under it then
+    /// came where the widget was, be it at once or after frames over nothing or over another thing the widget laid
+    /// bare, as a tablet's page gives way to the tablet while the view turns by itself.
+    bool HasRestedSinceAWidget = false;
     /// What came under the mouse while it rested: a widget that rose there, or what a widget laid bare as it went. The
     /// learner did not aim at it, so the mouse reaches it, and it lights up, only once it has moved, or the view has
     /// turned, while it was there, or a press begins on it after the mouse has rested there unclicked for long enough

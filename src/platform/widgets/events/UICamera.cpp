@@ -474,13 +474,16 @@ void UICamera::HoldAimWhileTheViewTurnsByItself() {
 Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
     PointerState& state = PointerState::Get();
     const float now = Time::GetRealtimeSinceStartup();
+    bool isAimed = false;
     if (std::exchange(state.HasMouseAimed, false) && !IsRenewedSinceTheInput(hit)) {
         state.Unaimed = nullptr;
-    } else if (hit && hit != state.MouseHit && (IsWidget(*hit) || state.WasMouseOnWidget)) {
+        isAimed = true;
+    } else if (hit && hit != state.MouseHit && (IsWidget(*hit) || state.HasRestedSinceAWidget)) {
         // It rose, opened or came in place where the learner was resting the pointer, perhaps still clicking at
         // what lay there before: a click now would answer what nobody has read. So too what a window laid bare
-        // under the pointer as it went, the room behind a dialogue's last Continue among it: the clicks that go on
-        // there were meant for the window.
+        // under the pointer as it went, the room behind a dialogue's last Continue among it, be it at once or after
+        // frames over nothing, or over another thing laid bare, until the pointer aims: the clicks that go on there
+        // were meant for the window.
         state.Unaimed = hit;
         state.UnaimedQuietSince = now;
     } else if (hit && hit == state.Unaimed) {
@@ -493,12 +496,13 @@ Ptr<GameObject> UICamera::GetAimedAt(Ptr<GameObject> hit) {
         const bool isPressBegun = isBegun(0) || isBegun(1) || isBegun(2);
         if (isPressBegun && now - state.UnaimedQuietSince >= ReadingTime) {
             state.Unaimed = nullptr;
+            isAimed = true;
         } else if (isPressBegun || isHeld(0) || isHeld(1) || isHeld(2)) {
             state.UnaimedQuietSince = now;
         }
     }
     state.MouseHit = hit;
-    state.WasMouseOnWidget = hit && IsWidget(*hit);
+    state.HasRestedSinceAWidget = (hit && IsWidget(*hit)) || (state.HasRestedSinceAWidget && !isAimed);
     return hit && hit == state.Unaimed ? nullptr : hit;
 }
 
