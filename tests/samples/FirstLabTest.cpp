@@ -1296,7 +1296,9 @@ protected:
         }
         Testing::ShowANotice();
         ASSERT_EQ(PointOfButtonSaying("Ok"), ok);
-        ClickOnDesktop();
+        // A learner still clicking in place where the notice rose reaches nothing of it, nor of what it stands over.
+        EXPECT_THAT(Testing::WhatClicksInPlaceReach([this](bool isPressed) { HoldOnDesktop(isPressed); }),
+                    testing::IsEmpty());
         RunSeconds(1);
         EXPECT_FALSE(IsTheNoticeAnswered()) << "a press under the resting pointer answers the notice that rose there";
         PointOnDesktop(ok + Vector2{3, 0});
@@ -1307,13 +1309,11 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerTest, testing::Values(Vector2{1280, 720}),
-                         Testing::NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 using FirstLabEnteringPointerByKeysTest = ByKeys<FirstLabEnteringPointerTest>;
 
-INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerByKeysTest, testing::Values(Vector2{1280, 720}),
-                         Testing::NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabEnteringPointerByKeysTest, ThreeWindowShapes(), Testing::NameOfWindowSize);
 
 TEST_P(FirstLabEnteringPointerTest, APointerThatEntersOntoTheNoticesOkAnswersItAtTheFirstPress) {
     Testing::ShowANotice();
