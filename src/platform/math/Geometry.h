@@ -93,8 +93,13 @@ struct Rect {
 /// point that lies within a thousandth of their span of its surface. The others lie deeper inside the hull, so that no
 /// projection of the points, by a camera or along a line, takes its least or its greatest value at one of them alone,
 /// even as that value is rounded: the extremes of these points are the extremes of all, to the last bit. The test takes
-/// a hull of the outermost points along a few dozen directions, and keeps every point that is not well inside it.
+/// a hull of the outermost points along a few dozen directions, and keeps every point that is not well inside it. The
+/// hull is grown one point at a time.
 std::vector<uint32_t> OutermostPoints(std::span<const Vector3> points);
+
+/// The same points, with the hull of the outermost along those directions found through every three of them: slower,
+/// and what a flat or almost flat set is always found by.
+std::vector<uint32_t> OutermostPointsThroughEveryThree(std::span<const Vector3> points);
 
 /// The mean of the points, summed in double precision; the origin for none.
 Vector3 MeanOf(std::span<const Vector3> points);

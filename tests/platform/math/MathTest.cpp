@@ -1,6 +1,12 @@
+#include "platform/math/Geometry.h"
 #include "platform/math/Math.h"
 #include "platform/math/Random.h"
 #include "support/SceneTest.h"
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <random>
 
 using namespace Kelvo;
 using namespace Testing;
@@ -91,6 +97,69 @@ TEST(SharedRandom, RepeatsForASeedAndExcludesTheTop) {
     EXPECT_EQ(draw(), numbers);
     EXPECT_THAT(std::set(numbers.begin(), numbers.end()), ElementsAre(-1, 0, 1));
     EXPECT_EQ(Kelvo::Random::Range(4, 4), 4);
+}
+
+/// The hull grown one point at a time keeps the points that the planes through every three of the extremes keep, for
+/// clouds of every kind: filled and hollow, with flat sides and rims of many points, with points many times over, flat,
+/// almost flat, on a line, on a grid, far from the origin, and tiny or huge.
+TEST(OutermostPoints, AreTheSameWhetherTheHullIsGrownOrFoundThroughEveryThree) {
+    std::mt19937 random(80);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    const auto around = [&] { return Vector3{unit(random), unit(random), unit(random)}; };
+    using Shape = std::function<Vector3(int)>;
+    const std::vector<std::pair<std::string, Shape>> shapes = {
+        {"filled box", [&](int) { return around(); }},
+        {"ball's skin", [&](int) { return around().Normalized(); }},
+        {"box's sides",
+         [&](int each) {
+             Vector3 point = around();
+             point[each % 3] = each % 2 ? 1.0f : -1.0f;
+             return point;
+         }},
+        {"vessel",
+         [&](int each) {
+             const float turn = static_cast<float>(each % 48) * (2 * std::numbers::pi_v<float> / 48);
+             const float height = each % 5 == 0 ? 0.0f : each % 5 == 1 ? 2.0f : unit(random) + 1;
+             const float radius = each % 7 == 0 ? 0.9f * std::abs(unit(random)) : 1.0f;
+             return Vector3{radius * std::cos(turn), height, radius * std::sin(turn)};
+         }},
+        {"grid", [&](int each) { return Vector3{float(each % 5), float(each / 5 % 5), float(each / 25 % 5)}; }},
+        {"points many times over",
+         [&](int each) {
+             return std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}}[each % 5];
+         }},
+        {"two points", [&](int each) { return each % 2 ? Vector3{1, 2, 3} : Vector3{-1, 0, 2}; }},
+        {"flat", [&](int) { return Vector3{unit(random), unit(random), 0.5f}; }},
+        {"tilted flat",
+         [&](int) {
+             const float x = unit(random);
+             const float y = unit(random);
+             return Vector3{x, y, 0.25f * x - 0.5f * y};
+         }},
+        {"almost flat", [&](int) { return Vector3{unit(random), unit(random), 1e-7f * unit(random)}; }},
+        {"thin", [&](int) { return Vector3{unit(random), unit(random), 1e-4f * unit(random)}; }},
+        {"line", [&](int) { return Vector3{1, 2, 3} * unit(random); }},
+        {"far away", [&](int) { return Vector3{1000, -2000, 500} + around() * 0.01f; }},
+        {"tiny", [&](int) { return around().Normalized() * 1e-6f; }},
+        {"huge", [&](int each) { return around() * (each % 3 ? 1e6f : 1e5f); }},
+        {"needle", [&](int) { return Vector3{unit(random) * 100, unit(random) * 0.01f, unit(random) * 0.01f}; }},
+    };
+    size_t leftOut = 0;
+    for (const auto& [name, shape] : shapes) {
+        for (const int count : {65, 100, 400, 3000}) {
+            for (int round = 0; round < 4; ++round) {
+                std::vector<Vector3> points;
+                for (int each = 0; each < count; ++each) {
+                    points.push_back(shape(each));
+                }
+                const std::vector<uint32_t> grown = OutermostPoints(points);
+                const std::vector<uint32_t> everyThree = OutermostPointsThroughEveryThree(points);
+                ASSERT_EQ(grown, everyThree) << name << ", " << count << " points, round " << round;
+                leftOut += points.size() - grown.size();
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 10000u) << "the clouds have insides to leave out";
 }
 
 } // namespace
