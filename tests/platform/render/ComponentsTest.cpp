@@ -11,6 +11,7 @@
 #include "support/SceneTest.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -551,6 +552,67 @@ TEST_F(ComponentsTest, StoppedParticlesLiveOutTheirTime) {
     system.Play();
     RunSeconds(1);
     EXPECT_EQ(system.GetParticleCount(), 0);
+}
+
+/// Smoke without a puff is outlined by the point where it stands. In the space of a hand above it that point is taken
+/// by the poses between alone: it stays, to the last bit, wherever the hand goes, and so does its key. With a puff,
+/// which flies on its own, it has no key there and its corners go through the world as any bounds' do.
+TEST_F(ComponentsTest, ParticlesWithoutAPuffAreOutlinedInASpaceAboveThemByThePosesBetween) {
+    RegisterRenderTypes();
+    std::mt19937 random(81);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    Transform& hand = GameObject::Create("Hand").GetTransform();
+    Transform& held = GameObject::Create("Held", hand).GetTransform();
+    held.SetLocalPosition({0.1f, 0.2f, -0.05f});
+    held.SetLocalRotation(Quaternion::Euler(10, 70, -20));
+    GameObject& smokeObject = GameObject::Create("Smoke", held);
+    smokeObject.GetTransform().SetLocalPosition({0, 0.3f, 0.01f});
+    auto& smoke = smokeObject.AddComponent<ParticleSystem>();
+    smoke.PlaysOnAwake = false;
+    smoke.StartSize = 0.05f;
+    ASSERT_EQ(smoke.GetParticleCount(), 0);
+    const std::optional<Renderer::OutlineKey> key = smoke.GetOutlineKeyIn(hand);
+    ASSERT_TRUE(key);
+    std::vector<Vector3> first;
+    smoke.AddOutermostOfOutline(first, &hand);
+    ASSERT_EQ(first.size(), 8u);
+    const auto bits = [](const std::vector<Vector3>& points) {
+        std::vector<std::uint32_t> all;
+        for (const Vector3 point : points) {
+            all.insert(all.end(), {std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                                   std::bit_cast<std::uint32_t>(point.z)});
+        }
+        return all;
+    };
+    for (int pose = 0; pose < 50; ++pose) {
+        hand.SetPositionAndRotation({unit(random) * 30, unit(random) * 30, unit(random) * 30},
+                                    Quaternion::Euler(unit(random) * 180, unit(random) * 180, unit(random) * 180));
+        hand.SetLocalScale(Vector3::One * std::exp2(unit(random)));
+        std::vector<Vector3> inHand;
+        smoke.AddOutermostOfOutline(inHand, &hand);
+        EXPECT_EQ(bits(inHand), bits(first)) << "pose " << pose;
+        EXPECT_EQ(smoke.GetOutlineKeyIn(hand), key) << "pose " << pose;
+        const Renderer::OutlineMiddle middle = smoke.GetOutlineMiddle(&hand);
+        EXPECT_EQ(bits({middle.Point}), bits({first[0]})) << "pose " << pose;
+        EXPECT_EQ(middle.Count, 8u);
+        // Where the world, taken back into the hand, has it.
+        std::vector<Vector3> world;
+        smoke.AddOutline(world);
+        hand.InverseTransformPoints(world);
+        for (const Vector3 point : world) {
+            EXPECT_THAT(point, IsNear(first[0], 1e-4f)) << "pose " << pose;
+        }
+    }
+    smokeObject.GetTransform().SetLocalPosition({0, 0.35f, 0.01f});
+    EXPECT_NE(smoke.GetOutlineKeyIn(hand), key) << "moved in the hand";
+    smoke.Emit(3);
+    EXPECT_FALSE(smoke.GetOutlineKeyIn(hand)) << "a puff flies on its own";
+    std::vector<Vector3> puffed;
+    smoke.AddOutermostOfOutline(puffed, &hand);
+    std::vector<Vector3> world;
+    smoke.AddOutline(world);
+    hand.InverseTransformPoints(world);
+    EXPECT_EQ(bits(puffed), bits(world));
 }
 
 TEST_F(ComponentsTest, EyesFollowATargetAsFarAsTheyCan) {

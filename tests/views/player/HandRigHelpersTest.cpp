@@ -5,6 +5,7 @@
 #include "platform/render/components/LineRenderer.h"
 #include "platform/render/components/MeshRenderer.h"
 #include "platform/render/components/SkinnedMeshRenderer.h"
+#include "platform/render/effects/ParticleSystem.h"
 #include "platform/render/meshes/Primitives.h"
 #include "platform/scene/Transform.h"
 #include "support/LogCapture.h"
@@ -52,8 +53,9 @@ protected:
 
 /// Where a hand rests to show what it holds, asked again and again as a forearm asks at every frame, is what finding it
 /// afresh gives, to the last bit, whatever changed since the last asking: the eye's pose, its field of view, shape or
-/// kind, the hands' root, the hand's scale, the rest pose, and each part of the held thing, moved, its mesh edited or
-/// swapped, its renderer switched off or its object put away, a part added or destroyed, and a part that is no mesh.
+/// kind, where it cuts off what is near it, the hands' root, the hand's scale, the rest pose, and each part of the held
+/// thing, moved or turned, its mesh edited or swapped, its renderer switched off or its object put away, a part added
+/// or destroyed, a part that is no mesh, and smoke that rises from it or is gone.
 TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryChangeOfWhatItIsFoundFrom) {
     namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
     using Kelvo::Quaternion;
@@ -75,6 +77,14 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
     GameObject& shadow = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Quad);
     shadow.SetName("Shadow");
     shadow.GetTransform().SetParent(held.GetTransform(), false);
+    // A held vessel's smoke, mostly without a puff: outlined by the point where it stands until it has some.
+    GameObject& smokeObject = GameObject::Create("Smoke");
+    smokeObject.GetTransform().SetParent(held.GetTransform(), false);
+    smokeObject.GetTransform().SetLocalPosition({0.01f, 0.45f, 0});
+    auto& smoke = smokeObject.AddComponent<Kelvo::ParticleSystem>();
+    smoke.PlaysOnAwake = false;
+    smoke.StartSize = 0.05f;
+    smoke.StartSpeed = 0;
 
     std::mt19937 random(74);
     std::uniform_real_distribution<float> unit(-1, 1);
@@ -88,6 +98,7 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
         {"the eye turns", [&] { eye.GetTransform().Rotate({unit(random) * 3, unit(random) * 3, 0}); }},
         {"the eye moves", [&] { eye.GetTransform().Translate({unit(random) * 0.02f, 0, unit(random) * 0.02f}); }},
         {"the field of view widens or narrows", [&] { eye.FieldOfView = 40 + 30 * (unit(random) + 1); }},
+        {"the eye cuts off nearer or farther", [&] { eye.NearClipPlane = 0.05f + 0.3f * (unit(random) + 1); }},
         {"the picture takes another shape", [&] { eye.SetAspect(1 + (unit(random) + 1)); }},
         {"the eye sees orthographically or not",
          [&] {
@@ -107,6 +118,13 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
          [&] {
              if (const Ptr<GameObject> part = somePart()) {
                  part->GetTransform().Translate({unit(random) * 0.05f, unit(random) * 0.1f, 0});
+             }
+         }},
+        // About its own middle, so that the middle of the whole may stay while the outline turns.
+        {"a part turns where it stands",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 part->GetTransform().Rotate({0, unit(random) * 60, unit(random) * 60});
              }
          }},
         {"a part's mesh is edited",
@@ -162,6 +180,19 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
                  line->GetPosition() + Vector3{unit(random) * 0.3f, 0.3f + 0.4f * (unit(random) + 1), 0}};
          }},
         {"the shadow moves", [&] { shadow.GetTransform().Translate({unit(random) * 0.5f, 0, 0}); }},
+        {"the smoke puffs, clears or moves in the hand",
+         [&] {
+             switch (random() % 3) {
+             case 0:
+                 smoke.Emit(1 + static_cast<int>(random() % 3));
+                 break;
+             case 1:
+                 smoke.Clear();
+                 break;
+             default:
+                 smokeObject.GetTransform().SetLocalPosition({unit(random) * 0.05f, 0.45f + unit(random) * 0.3f, 0});
+             }
+         }},
     };
     HeldInView::RestShowing asked;
     const auto bitsOf = [](Vector3 point) {
@@ -192,8 +223,9 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
 }
 
 /// Where a hand rests to show itself, asked again and again, is what finding it afresh gives, to the last bit: the
-/// eye, the rest pose and the glove moved or given another mesh move it now and then; the sleeve and what the hand
-/// holds, which are no part of what shows of it, never do.
+/// eye, where it cuts off what is near it, the hands' root, the hand's scale, the rest pose and the glove moved or
+/// given another mesh move it now and then; the hand's own place, the sleeve and what the hand holds, which are no
+/// part of what shows of it, never do.
 TEST_F(HandRigHelpersTest, TheRestThatShowsTheHandItselfIsFoundAgainForEveryChangeOfWhatItIsFoundFrom) {
     namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
     using Kelvo::Quaternion;
@@ -224,11 +256,15 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsTheHandItselfIsFoundAgainForEveryChan
         {"the eye turns", [&] { eye.GetTransform().Rotate({unit(random) * 3, unit(random) * 3, 0}); }},
         {"the picture takes another shape", [&] { eye.SetAspect(1.2f + (unit(random) + 1) * 0.5f); }},
         {"the field of view widens or narrows", [&] { eye.FieldOfView = 40 + 15 * (unit(random) + 1); }},
+        {"the eye cuts off nearer or farther", [&] { eye.NearClipPlane = 0.05f + 0.3f * (unit(random) + 1); }},
         {"the rest pose is another",
          [&] {
              rest = {0.29f + unit(random) * 0.1f, 0.135f + unit(random) * 0.05f, 0.15f};
              turn = Quaternion::Euler(0, unit(random) * 20, unit(random) * 10);
          }},
+        {"the hands' root moves",
+         [&] { root.SetLocalPosition(Vector3{0, -0.35f, 0.51f} + Vector3{unit(random), unit(random), 0} * 0.02f); }},
+        {"the hand is scaled", [&] { hand.GetTransform().SetLocalScale(Vector3::One * (1 + unit(random) * 0.2f)); }},
         {"the glove moves in the hand",
          [&] { glove.GetTransform().SetLocalPosition({unit(random) * 0.05f, unit(random) * 0.05f, 0}); }},
         {"the glove is given another mesh",

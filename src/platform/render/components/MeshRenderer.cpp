@@ -51,13 +51,9 @@ std::optional<Renderer::OutlineKey> MeshRenderer::GetOutlineKey() const {
 
 std::optional<Renderer::OutlineKey> MeshRenderer::GetOutlineKeyIn(const Transform& space) const {
     const Ptr<Mesh> mesh = FindMesh();
-    const Matrix4x4 into = GetTransform().GetMatrixInto(space);
-    OutlineKey key{.Outlined = mesh, .MeshVersion = mesh ? mesh->GetVersion() : 0};
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 3; ++row) {
-            key.Placement[column * 3 + row] = std::bit_cast<std::uint32_t>(into(row, column));
-        }
-    }
+    OutlineKey key = GetPlacementOutlineKey(GetTransform().GetMatrixInto(space));
+    key.Outlined = mesh;
+    key.MeshVersion = mesh ? mesh->GetVersion() : 0;
     return key;
 }
 

@@ -136,6 +136,16 @@ Renderer::OutlineKey Renderer::GetBoundsOutlineKey() const {
     return key;
 }
 
+Renderer::OutlineKey Renderer::GetPlacementOutlineKey(const Matrix4x4& into) {
+    OutlineKey key;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            key.Placement[column * 3 + row] = std::bit_cast<std::uint32_t>(into(row, column));
+        }
+    }
+    return key;
+}
+
 void Renderer::AddOutlinesOfItsParts(std::vector<std::vector<Vector3>>& parts) const {
     AddOutline(parts.emplace_back());
 }

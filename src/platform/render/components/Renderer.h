@@ -63,6 +63,8 @@ public:
     /// its mesh and the matrix into that space, which stays while the two move together. None unless the subclass
     /// knows it.
     virtual std::optional<OutlineKey> GetOutlineKeyIn(const Transform& space) const;
+    /// The key of an outline taken into a space by `into`, the matrix into it: the matrix's bits.
+    static OutlineKey GetPlacementOutlineKey(const Matrix4x4& into);
 
     /// The outline of each part that it draws apart, as each piece of a mesh: one for the whole unless a subclass
     /// knows its parts. A stand drawn with its foot and the tile under it as one mesh stands around what stands on the

@@ -111,6 +111,29 @@ Bounds ParticleSystem::GetBounds() const {
     return bounds.Transformed(GetParticlesToWorld());
 }
 
+std::optional<Renderer::OutlineKey> ParticleSystem::GetOutlineKeyIn(const Transform& space) const {
+    if (!_particles.empty()) {
+        return std::nullopt;
+    }
+    return GetPlacementOutlineKey(GetTransform().GetMatrixInto(space));
+}
+
+void ParticleSystem::AddOutermostOfOutline(std::vector<Vector3>& points, Ptr<const Transform> space) const {
+    if (!space || !_particles.empty()) {
+        Renderer::AddOutermostOfOutline(points, space);
+        return;
+    }
+    // The eight corners of a box without size.
+    points.insert(points.end(), 8, GetTransform().GetMatrixInto(*space).GetPosition());
+}
+
+Renderer::OutlineMiddle ParticleSystem::GetOutlineMiddle(Ptr<const Transform> space) const {
+    if (!space || !_particles.empty()) {
+        return Renderer::GetOutlineMiddle(space);
+    }
+    return {GetTransform().GetMatrixInto(*space).GetPosition(), 8};
+}
+
 void ParticleSystem::Submit(DrawList& list) {
     if (_particles.empty()) {
         return;

@@ -35,6 +35,12 @@ public:
     Bounds GetBounds() const override;
     /// Outlined by the corners of its bounds.
     std::optional<OutlineKey> GetOutlineKey() const override { return GetBoundsOutlineKey(); }
+    /// Without particles, its bounds have no size and lie where it stands, which goes with a space above it: there,
+    /// the corners are that point taken by the poses between alone, and the key is their matrix. With particles, which
+    /// fly on their own, it has none.
+    std::optional<OutlineKey> GetOutlineKeyIn(const Transform& space) const override;
+    void AddOutermostOfOutline(std::vector<Vector3>& points, Ptr<const Transform> space = nullptr) const override;
+    OutlineMiddle GetOutlineMiddle(Ptr<const Transform> space = nullptr) const override;
     void Submit(DrawList& list) override;
 
     bool PlaysOnAwake = true;

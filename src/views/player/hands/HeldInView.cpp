@@ -10,6 +10,7 @@
 #include "platform/widgets/core/PanelRenderer.h"
 
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace Zemra::Zarar::Helpers::HeldInView {
@@ -72,36 +73,53 @@ Ptr<Kelvo::Mesh> MeshAsMade(const Kelvo::Renderer& renderer) {
     return skinned ? skinned->GetSharedMesh() : nullptr;
 }
 
+/// A part of the hand that its gestures bend is taken into the hand's space through the poses between, not through the
+/// world: where the hand rests is then the same to the last bit wherever it was asked from.
+Kelvo::Matrix4x4 MatrixIntoHand(const Kelvo::Renderer& renderer, const Kelvo::Transform& hand) {
+    Kelvo::Matrix4x4 toHand = Kelvo::Matrix4x4::Identity;
+    for (Ptr<const Kelvo::Transform> part = &renderer.GetTransform(); part && part != &hand; part = part->GetParent()) {
+        toHand =
+            Kelvo::Matrix4x4::TRS(part->GetLocalPosition(), part->GetLocalRotation(), part->GetLocalScale()) * toHand;
+    }
+    return toHand;
+}
+
+/// The outermost points of a part of the hand in its space: of a mesh as made through `toHand`, of another part
+/// through the world.
+void AddOutlineOfHandPart(const Kelvo::Transform& hand, const Kelvo::Renderer& renderer, const Kelvo::Mesh* asMade,
+                          const Kelvo::Matrix4x4& toHand, std::vector<Vector3>& corners) {
+    if (!asMade) {
+        const size_t from = corners.size();
+        renderer.AddOutermostOfOutline(corners);
+        hand.InverseTransformPoints(std::span(corners).subspan(from));
+        return;
+    }
+    const std::vector<Vector3>& vertices = asMade->GetVertices();
+    const std::vector<std::uint32_t>& outermost = asMade->GetOutermostVertices();
+    corners.reserve(corners.size() + outermost.size());
+    for (const std::uint32_t index : outermost) {
+        corners.push_back(toHand.MultiplyPoint3x4(vertices[index]));
+    }
+}
+
+/// The middle of the hand's outline: the mean of its points, summed in their order.
+Vector3 MiddleOfHand(std::span<const Vector3> corners) {
+    Vector3 sum;
+    for (const Vector3 corner : corners) {
+        sum += corner;
+    }
+    return corners.empty() ? sum : sum / static_cast<float>(corners.size());
+}
+
 /// The outline of the hand itself: the outermost points of each part, of a part that its gestures bend as it is made.
 Outline OutlineOfHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown) {
     Outline outline;
     for (const Ptr<Kelvo::Renderer>& renderer : shown) {
         const Ptr<Kelvo::Mesh> mesh = MeshAsMade(*renderer);
-        if (!mesh) {
-            std::vector<Vector3> points;
-            renderer->AddOutermostOfOutline(points);
-            hand.InverseTransformPoints(points);
-            outline.Corners.insert(outline.Corners.end(), points.begin(), points.end());
-            continue;
-        }
-        // Taken into the hand's space through the poses between, not through the world: where the hand rests is then
-        // the same to the last bit wherever it was asked from.
-        Kelvo::Matrix4x4 toHand = Kelvo::Matrix4x4::Identity;
-        for (Ptr<const Kelvo::Transform> part = &renderer->GetTransform(); part && part != &hand;
-             part = part->GetParent()) {
-            toHand = Kelvo::Matrix4x4::TRS(part->GetLocalPosition(), part->GetLocalRotation(), part->GetLocalScale()) *
-                     toHand;
-        }
-        const std::vector<Vector3>& vertices = mesh->GetVertices();
-        for (const std::uint32_t index : mesh->GetOutermostVertices()) {
-            outline.Corners.push_back(toHand.MultiplyPoint3x4(vertices[index]));
-        }
+        AddOutlineOfHandPart(hand, *renderer, mesh.Get(),
+                             mesh ? MatrixIntoHand(*renderer, hand) : Kelvo::Matrix4x4::Identity, outline.Corners);
     }
-    Vector3 sum;
-    for (const Vector3 corner : outline.Corners) {
-        sum += corner;
-    }
-    outline.Middle = outline.Corners.empty() ? sum : sum / static_cast<float>(outline.Corners.size());
+    outline.Middle = MiddleOfHand(outline.Corners);
     return outline;
 }
 
@@ -206,6 +224,40 @@ Outline OutlineOf(const Kelvo::Transform& hand, bool isItself, std::span<const P
     return isItself ? OutlineOfHand(hand, shown) : OutlineOfHeld(hand, shown);
 }
 
+std::array<std::uint32_t, 7> BitsOfRest(Vector3 position, Kelvo::Quaternion rotation) {
+    return {std::bit_cast<std::uint32_t>(position.x), std::bit_cast<std::uint32_t>(position.y),
+            std::bit_cast<std::uint32_t>(position.z), std::bit_cast<std::uint32_t>(rotation.x),
+            std::bit_cast<std::uint32_t>(rotation.y), std::bit_cast<std::uint32_t>(rotation.z),
+            std::bit_cast<std::uint32_t>(rotation.w)};
+}
+
+/// Keeps the outline of each part of `kept` while the part's key, as `keyOf` gives it, is the one that it was outlined
+/// with, and outlines it again by `outline` where its key is another or none. True where any part was outlined again
+/// or the parts are fewer or more.
+template <typename Kept, typename KeyOf, typename Outline>
+bool KeepParts(Kept& kept, std::span<const Ptr<Kelvo::Renderer>> shown, const KeyOf& keyOf, const Outline& outline) {
+    bool isChanged = kept.Parts.size() != shown.size();
+    kept.Parts.resize(shown.size());
+    for (size_t index = 0; index < shown.size(); ++index) {
+        const Kelvo::Renderer& renderer = *shown[index];
+        auto& part = kept.Parts[index];
+        std::optional<Kelvo::Renderer::OutlineKey> key = keyOf(renderer);
+        if (!key || part.Renderer != &renderer || part.Key != key) {
+            part = {.Renderer = &renderer, .Key = std::move(key)};
+            outline(renderer, part);
+            isChanged = true;
+        }
+    }
+    return isChanged;
+}
+
+/// Whether the two hold the same points to the last bit, where -0 is not 0.
+bool IsSameBits(std::span<const Vector3> some, std::span<const Vector3> others) {
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "a point is its three numbers alone");
+    return some.size() == others.size() &&
+           (some.empty() || std::memcmp(some.data(), others.data(), some.size_bytes()) == 0);
+}
+
 } // namespace
 
 Vector3 RestPositionShowing(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
@@ -271,15 +323,10 @@ Vector3 RestShowing::FindShowingItself(const Kelvo::Camera& eye, const Kelvo::Tr
 Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, bool isItself,
                           const std::vector<Ptr<Kelvo::Renderer>>& shown, Vector3 restPosition,
                           Kelvo::Quaternion restRotation) {
-    Inputs inputs{.Eye = &eye,
-                  .EyePose = eye.GetTransform().GetVersion(),
-                  .Picture = eye.GetViewportProjector(),
+    Inputs inputs{.Seen = Sight::Of(eye),
                   .Hand = &hand,
                   .HandPose = hand.GetVersion(),
-                  .Rest = {std::bit_cast<std::uint32_t>(restPosition.x), std::bit_cast<std::uint32_t>(restPosition.y),
-                           std::bit_cast<std::uint32_t>(restPosition.z), std::bit_cast<std::uint32_t>(restRotation.x),
-                           std::bit_cast<std::uint32_t>(restRotation.y), std::bit_cast<std::uint32_t>(restRotation.z),
-                           std::bit_cast<std::uint32_t>(restRotation.w)},
+                  .Rest = BitsOfRest(restPosition, restRotation),
                   .IsItself = isItself};
     inputs.Parts.reserve(shown.size());
     for (const Ptr<Kelvo::Renderer>& renderer : shown) {
@@ -290,21 +337,58 @@ Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand
         // A part that cannot tell what its outline is found from is outlined again at every asking.
         if (!outline) {
             _last.reset();
-            return RestPositionFor(eye, hand, OutlineOf(hand, isItself, shown), restPosition, restRotation);
+            const Outline again = OutlineOf(hand, isItself, shown);
+            return KeptRestFor(eye, hand, again.Corners, again.Middle, restPosition, restRotation);
         }
         inputs.Parts.emplace_back(renderer, *outline);
     }
     if (!_last || !(_last->first == inputs)) {
         Vector3 found;
         if (isItself) {
-            found = RestPositionFor(eye, hand, OutlineOfHand(hand, shown), restPosition, restRotation);
+            const HeldOutline& outline = KeptOutlineOfHand(hand, shown);
+            found = KeptRestFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);
         } else {
             const HeldOutline& outline = KeptOutlineOfHeld(hand, shown);
-            found = RestPositionFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);
+            found = KeptRestFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);
         }
         _last.emplace(std::move(inputs), found);
     }
     return _last->second;
+}
+
+Vector3 RestShowing::KeptRestFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                 std::span<const Vector3> corners, Vector3 middle, Vector3 restPosition,
+                                 Kelvo::Quaternion restRotation) {
+    // All that `RestPositionFor` reads, but the outline, which is compared where it lies.
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    const Vector3 scale = hand.GetLocalScale();
+    Framing framing{.Seen = Sight::Of(eye),
+                    .Parent = parent,
+                    .ParentPose = parent ? parent->GetVersion() : 0,
+                    .Scale = {std::bit_cast<std::uint32_t>(scale.x), std::bit_cast<std::uint32_t>(scale.y),
+                              std::bit_cast<std::uint32_t>(scale.z)},
+                    .Rest = BitsOfRest(restPosition, restRotation)};
+    if (_rest && _rest->From == framing && IsSameBits(_rest->Corners, corners) &&
+        IsSameBits(std::span(&_rest->Middle, 1), std::span(&middle, 1))) {
+        return _rest->Found;
+    }
+    const Vector3 found = RestPositionFor(eye, hand, corners, middle, restPosition, restRotation);
+    // The room of the last outline is taken again, so that a hand that moves makes no new one at every frame.
+    if (!_rest) {
+        _rest = KeptRest{};
+    }
+    _rest->From = std::move(framing);
+    _rest->Corners.assign(corners.begin(), corners.end());
+    _rest->Middle = middle;
+    _rest->Found = found;
+    return found;
+}
+
+RestShowing::Sight RestShowing::Sight::Of(const Kelvo::Camera& eye) {
+    return {.Eye = &eye,
+            .Pose = eye.GetTransform().GetVersion(),
+            .Picture = eye.GetViewportProjector(),
+            .Nearest = std::bit_cast<std::uint32_t>(eye.NearClipPlane)};
 }
 
 const RestShowing::HeldOutline& RestShowing::KeptOutlineOfHeld(const Kelvo::Transform& hand,
@@ -315,25 +399,57 @@ const RestShowing::HeldOutline& RestShowing::KeptOutlineOfHeld(const Kelvo::Tran
     if (_held.Hand != &hand) {
         _held = HeldOutline{.Hand = &hand};
     }
-    _held.Parts.resize(shown.size());
+    // Where no part is outlined again, the whole stays as it was put together.
+    const bool isChanged = KeepParts(
+        _held, shown, [&](const Kelvo::Renderer& renderer) { return renderer.GetOutlineKeyIn(hand); },
+        [&](const Kelvo::Renderer& renderer, PartOutline& part) {
+            renderer.AddOutermostOfOutline(part.Corners, &hand);
+            part.Middle = renderer.GetOutlineMiddle(&hand);
+        });
+    if (!isChanged) {
+        return _held;
+    }
     _held.Corners.clear();
     Vector3 sum;
     size_t count = 0;
-    for (size_t index = 0; index < shown.size(); ++index) {
-        const Kelvo::Renderer& renderer = *shown[index];
-        PartOutline& part = _held.Parts[index];
-        std::optional<Kelvo::Renderer::OutlineKey> key = renderer.GetOutlineKeyIn(hand);
-        if (!key || part.Renderer != &renderer || part.Key != key) {
-            part = PartOutline{.Renderer = &renderer, .Key = std::move(key)};
-            renderer.AddOutermostOfOutline(part.Corners, &hand);
-            part.Middle = renderer.GetOutlineMiddle(&hand);
-        }
+    for (const PartOutline& part : _held.Parts) {
         _held.Corners.insert(_held.Corners.end(), part.Corners.begin(), part.Corners.end());
         sum += part.Middle.Point * static_cast<float>(part.Middle.Count);
         count += part.Middle.Count;
     }
     _held.Middle = count ? sum / static_cast<float>(count) : sum;
     return _held;
+}
+
+const RestShowing::HeldOutline& RestShowing::KeptOutlineOfHand(const Kelvo::Transform& hand,
+                                                               std::span<const Ptr<Kelvo::Renderer>> shown) {
+    if (_itself.Hand != &hand) {
+        _itself = HeldOutline{.Hand = &hand};
+    }
+    const auto keyOf = [&](const Kelvo::Renderer& renderer) -> std::optional<Kelvo::Renderer::OutlineKey> {
+        const Ptr<Kelvo::Mesh> asMade = MeshAsMade(renderer);
+        if (!asMade) {
+            return std::nullopt;
+        }
+        Kelvo::Renderer::OutlineKey key = Kelvo::Renderer::GetPlacementOutlineKey(MatrixIntoHand(renderer, hand));
+        key.Outlined = asMade;
+        key.MeshVersion = asMade->GetVersion();
+        return key;
+    };
+    const bool isChanged = KeepParts(_itself, shown, keyOf, [&](const Kelvo::Renderer& renderer, PartOutline& part) {
+        const Ptr<Kelvo::Mesh> asMade = MeshAsMade(renderer);
+        AddOutlineOfHandPart(hand, renderer, asMade.Get(),
+                             asMade ? MatrixIntoHand(renderer, hand) : Kelvo::Matrix4x4::Identity, part.Corners);
+    });
+    if (!isChanged) {
+        return _itself;
+    }
+    _itself.Corners.clear();
+    for (const PartOutline& part : _itself.Parts) {
+        _itself.Corners.insert(_itself.Corners.end(), part.Corners.begin(), part.Corners.end());
+    }
+    _itself.Middle = MiddleOfHand(_itself.Corners);
+    return _itself;
 }
 
 } // namespace Zemra::Zarar::Helpers::HeldInView

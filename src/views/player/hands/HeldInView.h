@@ -55,10 +55,17 @@ private:
                         const std::vector<Ptr<Kelvo::Renderer>>& shown, Kelvo::Vector3 restPosition,
                         Kelvo::Quaternion restRotation);
 
-    struct Inputs {
+    /// What the eye sees from: its pose, its picture and the bits of its near cut.
+    struct Sight {
         Weak<const Kelvo::Camera> Eye;
-        std::uint64_t EyePose = 0;
+        std::uint64_t Pose = 0;
         Kelvo::Camera::Projector Picture;
+        std::uint32_t Nearest = 0;
+        static Sight Of(const Kelvo::Camera& eye);
+        bool operator==(const Sight&) const = default;
+    };
+    struct Inputs {
+        Sight Seen;
         Weak<const Kelvo::Transform> Hand;
         std::uint64_t HandPose = 0;
         /// The rest pose's bits.
@@ -86,6 +93,34 @@ private:
     };
     const HeldOutline& KeptOutlineOfHeld(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown);
     HeldOutline _held;
+    /// The outline of the hand itself, as `RestPositionShowingItself` finds it: a part that its gestures bend is kept
+    /// while its mesh and the poses between it and the hand stay, and any other part is outlined afresh at every
+    /// asking. The middle is summed from the points as there.
+    const HeldOutline& KeptOutlineOfHand(const Kelvo::Transform& hand, std::span<const Ptr<Kelvo::Renderer>> shown);
+    HeldOutline _itself;
+
+    /// What the rest was last found from once the outline was known, bit for bit, with what it was: the eye, the
+    /// hand's parent with its pose and the hand's own scale, the rest pose, and the outline's points and middle in the
+    /// hand's space. The hand's own place and turn play no part in it: a hand on its way to its rest changes the keys
+    /// of its parts in the world at every frame, and mostly not their outline in its own space.
+    struct Framing {
+        Sight Seen;
+        Weak<const Kelvo::Transform> Parent;
+        std::uint64_t ParentPose = 0;
+        std::array<std::uint32_t, 3> Scale{};
+        std::array<std::uint32_t, 7> Rest{};
+        bool operator==(const Framing&) const = default;
+    };
+    struct KeptRest {
+        Framing From;
+        std::vector<Kelvo::Vector3> Corners;
+        Kelvo::Vector3 Middle;
+        Kelvo::Vector3 Found;
+    };
+    Kelvo::Vector3 KeptRestFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                               std::span<const Kelvo::Vector3> corners, Kelvo::Vector3 middle,
+                               Kelvo::Vector3 restPosition, Kelvo::Quaternion restRotation);
+    std::optional<KeptRest> _rest;
 };
 
 } // namespace Zemra::Zarar::Helpers::HeldInView
