@@ -119,6 +119,9 @@ private:
     PropertyRelay _relay;
     bool _isTornDown = false;
     bool _allowInternalDependencyPropertyNodes = false;
+    /// Whether what heard the binding took `_walkFailure` in place of its value; beside the other flags, where it
+    /// takes no word of its own.
+    mutable bool _isWalkFailureTaken = false;
     /// What turns the value at the end of the path into the binding's own, where the text gives any of it: most
     /// bindings read their value as it stands, and keep a null pointer in place of these.
     struct Shaping {
@@ -138,7 +141,6 @@ private:
     /// The binding has no value then, and the property that it feeds, whose refusal it is, takes this in place of
     /// one, rather than whatever changed the step.
     std::exception_ptr _walkFailure;
-    mutable bool _isWalkFailureTaken = false;
 };
 
 } // namespace Zemra::Zarar::Core::MarkupExtensions::Bindings

@@ -18,11 +18,21 @@ MarkupExtensionContext MarkupExtensionContext::CreateFromParameter(Ptr<IEngineCo
 MarkupExtensionContext MarkupExtensionContext::Create(Ptr<IEngineContext> engine, Ptr<DependencyObject> owner,
                                                       const Value& parameter, bool doNotResolve) {
     MarkupExtensionContext context;
-    context._engine = engine;
+    context._engine = ObjectOf(engine.Get());
     context._owner = owner;
-    context._parameter = parameter;
+    if (!parameter.IsNull()) {
+        context._parameter = Make<Parameter>(parameter);
+    }
     context._doNotResolve = doNotResolve;
     return context;
+}
+
+Ptr<IEngineContext> MarkupExtensionContext::GetEngine() const {
+    return DependencyObject::EngineContextOf(_engine.Get());
+}
+
+Ptr<DependencyObject> MarkupExtensionContext::GetOwner() const {
+    return _owner.Get();
 }
 
 bool MarkupExtensionContext::operator==(const MarkupExtensionContext& other) const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/properties/HeldValue.h"
+#include "kit/object/ThinRef.h"
+#include "kit/object/ThinWeak.h"
 
 namespace Zemra::Zarar::Core {
 class DependencyObject;
@@ -9,7 +11,8 @@ class IEngineContext;
 
 namespace Zemra::Zarar::Core::MarkupExtensions {
 
-/// Where an expression stands: on a property of an owner, or over an explicit source (the parameter).
+/// Where an expression stands: on a property of an owner, or over an explicit source (the parameter). Every
+/// expression of a lab keeps one, and nearly all stand on an owner: a parameter takes a word until one is given.
 class MarkupExtensionContext {
 public:
     MarkupExtensionContext() = default;
@@ -21,9 +24,9 @@ public:
     static MarkupExtensionContext Create(Ptr<IEngineContext> engine, Ptr<DependencyObject> owner,
                                          const Value& parameter, bool doNotResolve = false);
 
-    Ptr<IEngineContext> GetEngine() const { return _engine; }
-    Ptr<DependencyObject> GetOwner() const { return _owner; }
-    Value GetParameter() const { return _parameter.Get(); }
+    Ptr<IEngineContext> GetEngine() const;
+    Ptr<DependencyObject> GetOwner() const;
+    Value GetParameter() const { return _parameter ? _parameter->Held.Get() : Value(); }
 
     /// An expression made in such a context is parsed but never computed.
     bool DoNotResolve() const { return _doNotResolve; }
@@ -32,9 +35,19 @@ public:
     bool operator==(const MarkupExtensionContext& other) const;
 
 private:
-    Weak<IEngineContext> _engine;
-    Weak<DependencyObject> _owner;
-    HeldValue _parameter;
+    /// A parameter once given; the contexts copied from one share it.
+    struct Parameter : Object {
+        PLAIN_OBJECT(Parameter, Object)
+
+    public:
+        void Init(const Value& value) { Held = value; }
+
+        HeldValue Held;
+    };
+
+    ThinWeak<Object> _engine;
+    ThinWeak<DependencyObject> _owner;
+    ThinRef<Parameter> _parameter;
     bool _doNotResolve = false;
 };
 

@@ -59,8 +59,9 @@ public:
     Ptr<HierarchicalDictionary> GetLookupToRegisterSelf() const final { return Get(LookupToRegisterSelfProperty); }
 
     /// The engine that was given with the model.
-    Ptr<IEngineContext> GetEngineContext() const {
-        Object* const engine = _engine.Get();
+    Ptr<IEngineContext> GetEngineContext() const { return EngineContextOf(_engine.Get()); }
+    /// The engine interface of an engine's object, or null.
+    static Ptr<IEngineContext> EngineContextOf(Object* engine) {
         if (engine && *reinterpret_cast<const void* const*>(engine) == engineCast.VTable) {
             return reinterpret_cast<IEngineContext*>(reinterpret_cast<char*>(engine) + engineCast.Offset);
         }
