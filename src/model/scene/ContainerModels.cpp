@@ -59,6 +59,8 @@ ContainerModel::ContainerModel() : Mixtures(Make<Substances::MixtureCollectionMo
     PostConstructor();
 }
 
+ContainerModel::~ContainerModel() = default;
+
 void ContainerModel::PostConstructor() {
     Contents = Make<ContentsModel>();
     MaxAmount = 100;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/object/ThinRef.h"
 #include "model/BaseModel.h"
 #include "model/RareMembers.h"
 #include "model/ScopeableModel.h"
@@ -66,9 +67,10 @@ public:
     static constexpr float DefaultSurfaceAreaMultiplier = 1;
 
     ContainerModel();
+    ~ContainerModel() override;
 
-    Ref<Substances::MixtureCollectionModel> Mixtures;
-    Ref<ContentsModel> Contents;
+    ThinRef<Substances::MixtureCollectionModel> Mixtures;
+    ThinRef<ContentsModel> Contents;
     /// The capacity, or `InfinityAmount`.
     double MaxAmount;
 

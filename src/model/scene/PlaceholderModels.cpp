@@ -7,6 +7,7 @@
 namespace Zemra::Zarar::Model {
 
 PlaceholderModel::PlaceholderModel() = default;
+PlaceholderModel::~PlaceholderModel() = default;
 
 void PlaceholderModel::Describe(TypeBuilder<PlaceholderModel>& type) {
     DescribeElement(type, "A place for one element: a spot on a bench, a rack, a bin.");

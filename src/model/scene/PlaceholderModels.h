@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/object/ThinRef.h"
 #include "model/Enums.h"
 #include "model/RareMembers.h"
 #include "model/scene/ElementModel.h"
@@ -21,10 +22,11 @@ class PlaceholderModel : public ElementModel {
 
 public:
     PlaceholderModel();
+    ~PlaceholderModel() override;
 
     OptionalText AcceptsTags;
-    Ref<ElementModel> CurrentElement;
-    Ref<Conditions::CompositeConditionModel> AcceptCondition;
+    ThinRef<ElementModel> CurrentElement;
+    ThinRef<Conditions::CompositeConditionModel> AcceptCondition;
 
     /// What a click does: the name of a `Behaviour`, or an expression.
     const OptionalText& GetPlaceholderBehaviour() const { return _uses.Get().PlaceholderBehaviour; }

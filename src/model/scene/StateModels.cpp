@@ -6,6 +6,7 @@
 namespace Zemra::Zarar::Model {
 
 StateModel::StateModel() = default;
+StateModel::~StateModel() = default;
 
 void StateModel::Describe(TypeBuilder<StateModel>& type) {
     DescribeElement(type, "One look of an element, such as an open lid: what plays when it shows, and the elements "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/object/ThinRef.h"
 #include "model/Enums.h"
 #include "model/RareMembers.h"
 #include "model/scene/ViewableModel.h"
@@ -19,12 +20,13 @@ public:
     static constexpr std::string_view AnimationResetId = "{Reset}";
 
     StateModel();
+    ~StateModel() override;
 
     bool IsDefault = false;
     /// The current state of each group sets this, so it lies in place.
     bool IsElementActivated = false;
     OptionalText AnimationId;
-    Ref<ElementsModel> Elements;
+    ThinRef<ElementsModel> Elements;
 
     float GetAnimationSpeed() const { return _look.Get().AnimationSpeed; }
     void SetAnimationSpeed(float value) { _look.Set(&Look::AnimationSpeed, value); }
