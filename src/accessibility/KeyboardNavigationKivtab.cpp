@@ -513,9 +513,11 @@ void KeyboardNavigationController::ClearKivtabButtons() {
 }
 
 void KeyboardNavigationController::RaiseSelected(Viewable& chosen) {
-    // A button's words tell its choice apart where ids do not, as the options of a question.
+    // The words that a button shows tell its choice apart where ids do not, as the options of a question; they stand
+    // on the choice's own line.
     const auto button = Cast<GUIButton>(&chosen);
-    const std::string words = button && !button->GetName().empty() ? " \"" + button->GetName() + "\"" : "";
+    const std::string shown = button ? Text::Replace(button->GetText(), "\n", " ") : std::string();
+    const std::string words = shown.empty() ? "" : " \"" + shown + "\"";
     Log(LogCategory::Platform, "Keyboard navigation chose [" + chosen.GetId() + "]" + words);
     if (_selected.HasHandlers()) {
         _selected(chosen);

@@ -108,6 +108,31 @@ TEST_F(GUINavigationTest, ArrowsEnterAMachineWithinReachAndLeaveItAfterItsLastBu
     EXPECT_THAT(Clicked, ElementsAre("Tare", "Tare"));
 }
 
+/// The log names each button that the keys choose by its id and by the words that it shows, which tell the options
+/// of a question apart where their ids do not: the words drawn on it, on one line of the log, whatever its obsolete
+/// name says, and none for a button that shows none.
+TEST_F(GUINavigationTest, TheLogTellsTheWordsThatEachButtonChosenByKeysShows) {
+    StartLab(
+        {{"Balance", 0, 1.5f}},
+        Machine(
+            "Balance",
+            R"(<GUIButton Id="Tare" Text="Tare"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Tare"/></Actions></EventTrigger></Triggers></GUIButton>
+                        <GUIButton Id="Weigh" Name="Old name" Text="Weigh in&#10;grams"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Weigh"/></Actions></EventTrigger></Triggers></GUIButton>
+                        <GUIButton Id="Blank"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Blank"/></Actions></EventTrigger></Triggers></GUIButton>)",
+            R"(IsFocusable="true")"));
+    Testing::ExpectLogged("Keyboard navigation chose [Balance]");
+    Testing::ExpectLogged("Keyboard navigation chose [Tare] \"Tare\"");
+    Testing::ExpectLogged("Keyboard navigation chose [Weigh] \"Weigh in grams\"");
+    Testing::ExpectLogged(testing::ContainsRegex(R"(Keyboard navigation chose \[Blank\]$)"));
+    Press(KeyCode::RightArrow, 2);
+    Press(KeyCode::Return, 3);
+    ASSERT_THAT(Clicked, ElementsAre("Balance"));
+    for (int i = 0; i < 3; ++i) {
+        Press(KeyCode::RightArrow, 1);
+    }
+    EXPECT_THAT(Selected, ElementsAre("Balance", "Tare", "Weigh", "Blank"));
+}
+
 TEST_F(GUINavigationTest, TheFirstMoveInAFocusedMachineSelectsItsOnlyButton) {
     StartLab(
         {{"Stirrer", 0, 1.5f}},
