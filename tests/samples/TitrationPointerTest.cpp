@@ -29,6 +29,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/render/effects/LiquidRenderer.h"
@@ -1384,6 +1385,145 @@ TEST_P(TitrationHandInViewTest, TheRestingHandAndWhatItHoldsShowWholeInAWindowOf
     ASSERT_TRUE(Testing::DrawnRectOfWhatTheHandHolds(Testing::ObjectOfThing("RightHand")))
         << "the pipette is not in the hand";
     ASSERT_NO_FATAL_FAILURE(ExpectTheHandShownInEveryWindow("holding-the-pipette"));
+}
+
+/// The pipette held at the titration bench's place for the hand stays in the picture while the learner turns the view
+/// part of the way by a drag either way, held and let go, and goes back to the place as the view is turned back: the
+/// place shows it only in the view that the bench turned to, and a hand left where it stood when the view turned stood
+/// out of the picture.
+TEST_P(TitrationHandInViewTest, ThePipetteHeldAtTheBenchStaysInViewAsTheViewIsTurnedPartOfTheWay) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    ClickUntilTheTaskEnds("Pipette");
+    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+    RunSeconds(0.5);
+    const Kelvo::GameObject& hand = Testing::ObjectOfThing("RightHand");
+    const Vector3 home = hand.GetTransform().GetPosition();
+    const Vector2 middle{GetParam().x / 2, GetParam().y / 2};
+    const auto drag = [&](float across, const std::function<void()>& whileHeld) {
+        Kelvo::InputFeed::MoveMouse(middle);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= 10; ++step) {
+            Kelvo::InputFeed::MoveMouse(middle + Vector2{across * static_cast<float>(step) / 10, 0});
+            RunFrames(1);
+        }
+        RunSeconds(0.5);
+        whileHeld();
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1);
+    };
+    // Up to about a quarter of a turn of the view, a sixth of the window's height each way.
+    for (const float share : {-0.25f, -0.18f, -0.12f, -0.06f, -0.03f, 0.03f, 0.06f, 0.12f, 0.18f, 0.25f}) {
+        const std::string turned = Format("with the view turned by a drag across {0:F2} of the window", share);
+        const auto expectInView = [&](const std::string& moment) {
+            EXPECT_TRUE(Testing::IsShownInTheWindow(Testing::DrawnRectOfWhatTheHandHolds(hand),
+                                                    moment + turned + ", the pipette"));
+            EXPECT_LT(Vector3::Distance(hand.GetTransform().GetPosition(), home), 1)
+                << moment << turned << ", the hand ran off to " << hand.GetTransform().GetPosition().ToString();
+        };
+        const float across = share * GetParam().y;
+        drag(across, [&] {
+            expectInView("held ");
+            Picture(Format("turned-{0:F2}", share));
+        });
+        expectInView("let go ");
+        drag(-across, [] {});
+        EXPECT_LT(Vector3::Distance(hand.GetTransform().GetPosition(), home), 0.01f)
+            << "turned back from " << turned << ", the hand stays at " << hand.GetTransform().GetPosition().ToString()
+            << ", not back at " << home.ToString();
+    }
+}
+
+/// What the hand holds at the titration bench takes no click meant for another thing there as the learner turns the
+/// view part of the way: brought into the turned view, it goes where it lies over nothing that the bench's place for
+/// the hand leaves clear, or stays at that place. The whole window is aimed at, every few pixels, with each of the
+/// pipette, the indicator and the beaker in the hand, in views turned either way as far as a third of the window and
+/// up and down, while the drag is held and once it is let go; the beaker framed over the flask took the click that was
+/// to pour it there, and the pipette those meant for the bin, the flask and the beaker.
+TEST_P(TitrationHandInViewTest, WhatTheHandHoldsAtTheBenchTakesNoClickMeantForAnotherThingAsTheViewIsTurned) {
+    ASSERT_NO_FATAL_FAILURE(WalkToTheTitrationBench());
+    const Kelvo::GameObject& hand = Testing::ObjectOfThing("RightHand");
+    const std::vector<std::string> bench = {"Acid", "Flask", "Bin", "Indicator", "IndicatorSpot", "Beaker", "Pipette"};
+    // The things of the bench whose clicks what the hand holds takes, aimed at all over the window in the view as it
+    // stands: where a ray meets what is held first, what it meets next, had the hand not been there.
+    const auto taken = [&](const std::string& held) {
+        std::set<std::string> things;
+        constexpr float Step = 8;
+        const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+        for (float y = Step / 2; y < static_cast<float>(Kelvo::Screen::GetHeight()); y += Step) {
+            for (float x = Step / 2; x < static_cast<float>(Kelvo::Screen::GetWidth()); x += Step) {
+                const std::vector<Kelvo::RaycastHit> hits = Kelvo::Physics::RaycastAll(eye.ScreenPointToRay({x, y}));
+                const auto isHeld = [&](const Kelvo::RaycastHit& hit) {
+                    const Ptr<Kelvo::Collider> met = hit.Collider.Get();
+                    return met && met->GetGameObject().GetTransform().IsChildOf(hand.GetTransform());
+                };
+                if (hits.empty() || !isHeld(hits.front())) {
+                    continue;
+                }
+                const auto behind = std::ranges::find_if(hits, [&](const auto& hit) { return !isHeld(hit); });
+                if (behind == hits.end()) {
+                    continue;
+                }
+                for (const std::string& id : bench) {
+                    const Ptr<ViewModels::Viewable> thing =
+                        Cast<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id));
+                    const auto view = thing ? Cast<Views::ViewableView>(thing->GetView()) : nullptr;
+                    const Ptr<Kelvo::GameObject> object = view ? view->GetGameObject() : nullptr;
+                    if (id != held && object &&
+                        behind->Collider.Get()->GetGameObject().GetTransform().IsChildOf(object->GetTransform())) {
+                        things.insert(id);
+                    }
+                }
+            }
+        }
+        return things;
+    };
+    // Dragged from high in the window, over the wall behind the bench, as far as a third of its width.
+    const Vector2 from{GetParam().x / 2, GetParam().y * 0.9f};
+    const auto drag = [&](Vector2 across, const std::function<void()>& whileHeld) {
+        Kelvo::InputFeed::MoveMouse(from);
+        RunFrames(2);
+        Kelvo::InputFeed::SetMouseButton(0, true);
+        for (int step = 1; step <= 12; ++step) {
+            Kelvo::InputFeed::MoveMouse(from + across * (static_cast<float>(step) / 12));
+            RunFrames(1);
+        }
+        RunSeconds(0.5);
+        whileHeld();
+        Kelvo::InputFeed::SetMouseButton(0, false);
+        RunSeconds(1);
+    };
+    const auto expectNoneTaken = [&](const std::string& held) {
+        ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsHandsAnimating(); }, 5));
+        RunSeconds(0.5);
+        const std::set<std::string> atThePlace = taken(held);
+        for (const Vector2 share : {Vector2{-0.33f, 0}, Vector2{-0.25f, -0.04f}, Vector2{-0.12f, 0}, Vector2{0.12f, 0},
+                                    Vector2{0.25f, 0.04f}, Vector2{0.33f, 0}, Vector2{0, 0.12f}, Vector2{0, -0.1f}}) {
+            const Vector2 across{share.x * GetParam().x, share.y * GetParam().y};
+            const auto expect = [&](const std::string& moment) {
+                for (const std::string& id : taken(held)) {
+                    EXPECT_TRUE(atThePlace.contains(id))
+                        << moment
+                        << Format(" with the view turned by a drag across ({0:F2}, {1:F2}) of the window, ", share.x,
+                                  share.y)
+                        << "the " << held << " in the hand takes the clicks aimed at " << id;
+                }
+            };
+            drag(across, [&] { expect("held"); });
+            expect("let go");
+            drag(-across, [] {});
+        }
+    };
+    ClickUntilTheTaskEnds("Pipette");
+    ASSERT_NO_FATAL_FAILURE(expectNoneTaken("Pipette"));
+    for (const char* id : {"Acid", "Flask", "Bin", "Indicator"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectNoneTaken("Indicator"));
+    for (const char* id : {"Flask", "IndicatorSpot", "Beaker"}) {
+        ClickUntilTheTaskEnds(id);
+    }
+    ASSERT_NO_FATAL_FAILURE(expectNoneTaken("Beaker"));
 }
 
 /// The same at the second bench, resumed at its checkpoint: the salt jar and the oil bottle, each held at rest.

@@ -271,6 +271,90 @@ Vector3 RestPositionShowingItself(const Kelvo::Camera& eye, const Kelvo::Transfo
     return RestPositionFor(eye, hand, OutlineOfHand(hand, ShownOfHand(hand, leftOut)), restPosition, restRotation);
 }
 
+std::optional<Kelvo::Rect> PictureBoxOfHeld(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                            const Kelvo::GameObject& held, Vector3 position,
+                                            Kelvo::Quaternion rotation) {
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    const Outline outline = OutlineOfHeld(hand, ShownRenderers(held));
+    if (!parent || outline.Corners.empty()) {
+        return std::nullopt;
+    }
+    const Kelvo::Matrix4x4 pose =
+        parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, rotation, hand.GetLocalScale());
+    std::vector<Vector3> viewport(outline.Corners.size());
+    eye.GetViewportProjector()(pose, outline.Corners, viewport);
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Kelvo::Vector2 high = -low;
+    for (const Vector3 point : viewport) {
+        if (point.z <= eye.NearClipPlane) {
+            return std::nullopt;
+        }
+        low = Kelvo::Vector2::Min(low, {point.x, point.y});
+        high = Kelvo::Vector2::Max(high, {point.x, point.y});
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
+std::vector<Vector3> FramedPlacesAround(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                        const Kelvo::GameObject& held, Vector3 framed, Kelvo::Quaternion rotation) {
+    // Steps of a twentieth of the picture, as far as a half of it each way: further would lay the thing over the
+    // middle of the view, which the learner looks at.
+    constexpr float Step = 0.05f;
+    constexpr int StepCount = 10;
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    const Outline outline = OutlineOfHeld(hand, ShownRenderers(held));
+    if (!parent || outline.Corners.empty()) {
+        return {};
+    }
+    const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
+    std::vector<Vector3> viewport(outline.Corners.size());
+    const auto project = [&](Vector3 position) {
+        const Kelvo::Matrix4x4 pose =
+            parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, rotation, hand.GetLocalScale());
+        toViewport(pose, outline.Corners, viewport);
+        return pose;
+    };
+    const Vector3 middle = toViewport(project(framed).MultiplyPoint3x4(outline.Middle));
+    if (middle.z <= eye.NearClipPlane) {
+        return {};
+    }
+    // The framing stops its few steps as near as the picture's perspective lets them come; a place framed as nearly
+    // as that counts.
+    const Kelvo::Vector2 framedShortfall = ShortfallOf(viewport);
+    constexpr float Near = 1e-3f;
+    const auto isFramed = [&] {
+        const Kelvo::Vector2 shortfall = ShortfallOf(viewport);
+        return std::abs(shortfall.x) <= std::abs(framedShortfall.x) + Near &&
+               std::abs(shortfall.y) <= std::abs(framedShortfall.y) + Near &&
+               IsInThePicture(viewport, eye.NearClipPlane);
+    };
+    const Vector3 from = eye.ViewportToWorldPoint(middle);
+    // In from the side of the picture that it lies on.
+    const float inward = middle.x > 0.5f ? -Step : Step;
+    std::vector<std::pair<float, Vector3>> found;
+    for (int across = 0; across <= StepCount; ++across) {
+        for (int down = 0; down <= StepCount; ++down) {
+            if (across == 0 && down == 0) {
+                continue;
+            }
+            const Kelvo::Vector2 move{inward * static_cast<float>(across), -Step * static_cast<float>(down)};
+            const Vector3 to = eye.ViewportToWorldPoint({middle.x + move.x, middle.y + move.y, middle.z});
+            const Vector3 position = framed + parent->InverseTransformVector(to - from);
+            project(position);
+            if (isFramed()) {
+                found.emplace_back(move.SqrMagnitude(), position);
+            }
+        }
+    }
+    std::ranges::stable_sort(found, {}, &std::pair<float, Vector3>::first);
+    std::vector<Vector3> places;
+    places.reserve(found.size());
+    for (const auto& [distance, position] : found) {
+        places.push_back(position);
+    }
+    return places;
+}
+
 bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                         std::span<const Ptr<Kelvo::Transform>> leftOut, Vector3 position, Kelvo::Quaternion rotation,
                         const Kelvo::GameObject& other) {

@@ -32,6 +32,19 @@ Kelvo::Vector3 RestPositionShowingItself(const Kelvo::Camera& eye, const Kelvo::
                                          std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 restPosition,
                                          Kelvo::Quaternion restRotation);
 
+/// The box in the eye's picture, in shares of it, around what is held with the hand resting at `position` turned by
+/// `rotation`; none where the hand has no parent, nothing of it is drawn, or part of it lies behind the eye.
+std::optional<Kelvo::Rect> PictureBoxOfHeld(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                            const Kelvo::GameObject& held, Kelvo::Vector3 position,
+                                            Kelvo::Quaternion rotation);
+
+/// Other rest positions around `framed`, a position that `RestPositionShowing` gave, where the held object is framed
+/// by the same rules: lower in the picture, or nearer its middle from side to side, or both, in steps of a share of
+/// the picture, the nearest first. For a framed place that lies over what it should not.
+std::vector<Kelvo::Vector3> FramedPlacesAround(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                               const Kelvo::GameObject& held, Kelvo::Vector3 framed,
+                                               Kelvo::Quaternion rotation);
+
 /// Whether the hand itself, resting at `position` turned by `rotation`, lies over `other` in the eye's picture.
 bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                         std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 position,
