@@ -1667,7 +1667,8 @@ constexpr int RunsAtOnce = 4;
 
 /// Starts a run once for each step of its start, and stops it there with the signals in turn, as `StopAtStep` does.
 /// The steps are read from a start that waited long for its first scene, and each is come to by a start that waits
-/// less. Every run begins with a fresh copy of the simulation and the data folder that the long start left.
+/// less. Every run begins with a fresh copy of the simulation, and with the data folder that the long start and the
+/// runs before it in the same place left, as a learner's next start finds what a stopped one left behind.
 void StopAtEachStepOfTheStart(const RunsOfTheStart& runs, const std::function<bool(int signal)>& isAClose) {
     const std::string started = "(Simulation Load, Finish)";
     const auto lab = [](int place) { return Testing::TempFolder() / Format("least-{0}", place); };
@@ -1675,8 +1676,9 @@ void StopAtEachStepOfTheStart(const RunsOfTheStart& runs, const std::function<bo
     runs.Prepare(lab(0));
     const std::vector<StartStep> steps =
         StepsOfTheStart(OutputOfASlowStart(runs.Arguments(lab(0), data(0)), started), started);
-    const std::filesystem::path leftByTheLongStart = Testing::TempFolder() / "data-left";
-    std::filesystem::copy(data(0), leftByTheLongStart, std::filesystem::copy_options::recursive);
+    for (int place = 1; place < RunsAtOnce; ++place) {
+        std::filesystem::copy(data(0), data(place), std::filesystem::copy_options::recursive);
+    }
     std::atomic<std::size_t> next = 0;
     std::vector<std::thread> places;
     for (int place = 0; place < RunsAtOnce; ++place) {
@@ -1684,8 +1686,6 @@ void StopAtEachStepOfTheStart(const RunsOfTheStart& runs, const std::function<bo
             for (std::size_t index; (index = next++) < steps.size();) {
                 const auto& [signal, name] = StopSignals[index % std::size(StopSignals)];
                 runs.Prepare(lab(place));
-                std::filesystem::remove_all(data(place));
-                std::filesystem::copy(leftByTheLongStart, data(place), std::filesystem::copy_options::recursive);
                 StopAtStep(steps[index], runs.Arguments(lab(place), data(place)), signal, name, isAClose);
             }
         });
