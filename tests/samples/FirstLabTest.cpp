@@ -46,6 +46,7 @@
 #include "support/FailedActions.h"
 #include "support/FirstLabFolder.h"
 #include "support/HandInTheWindow.h"
+#include "support/InTheView.h"
 #include "support/KeyboardChoice.h"
 #include "support/KeyboardMoves.h"
 #include "support/LabelReading.h"
@@ -3388,6 +3389,80 @@ TEST_P(FirstLabFramingTest, TheRestingHandAndTheJugItHoldsShowWholeInAWindowOfEv
     RunSeconds(0.5);
     ASSERT_TRUE(Testing::DrawnRectOfWhatTheHandHolds(hand)) << "the jug is not in the hand";
     inEveryWindow("holding-the-jug");
+}
+
+/// Raised with the question, in a window of every shape that learners have, the tablet leaves the bench drawn level
+/// beside it, as the learner stood at it, and the free right hand whole in the window and off the tablet, by the
+/// pointer and by the keys, whose choices turn the view on the way: the turn that brought what the question asks about
+/// beside the tablet at 4:3 and 21:9 turned the view aside while it looked down on the bench, which then ran across the
+/// picture at a slant of 13 degrees, and the free hand, kept off the tablet, was kept where its rest pose has it, half
+/// out of a window narrower than 16:9.
+class FirstLabQuestionFramingTest : public FirstLabBenchTest {
+protected:
+    void PlayToTheQuestion() {
+        std::string chosen;
+        if (IsByKeys()) {
+            Accessibility::KeyboardNavigationController::GetInstance()->SubscribeToSelected(
+                {Testing::Owner(), [&chosen](ViewModels::Viewable& viewable) { chosen = viewable.GetId(); }});
+        }
+        RunSeconds(1);
+        for (const char* id : {"Bench", "Jug", "Beaker", "JugSpot"}) {
+            if (!IsByKeys()) {
+                ASSERT_NO_FATAL_FAILURE(ClickUntilTheTaskEnds(id));
+                continue;
+            }
+            const std::string task = OpenTask();
+            for (int press = 0; press < 8 && chosen != id; ++press) {
+                PressOnKeyboard(Kelvo::KeyCode::RightArrow);
+                RunSeconds(1);
+            }
+            ASSERT_EQ(chosen, id) << "the keys never choose it";
+            PressOnKeyboard(Kelvo::KeyCode::Return);
+            ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 5)) << "Return on " << id << " left " << task;
+            RunSeconds(0.5);
+        }
+        ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5)) << OpenTask();
+        // The tablet rises, and the view makes room beside it.
+        RunSeconds(3);
+    }
+    void ExpectTheQuestionFramed() {
+        ASSERT_TRUE(OpenTheLab());
+        ASSERT_NO_FATAL_FAILURE(PlayToTheQuestion());
+        Picture(IsByKeys() ? "question-framed-keys" : "question-framed");
+        // The slant at which a learner sees the bench tilted.
+        constexpr float MostSlant = 5;
+        EXPECT_LE(Testing::SlantOfALevelLineAcross(ObjectOf("Bench")), MostSlant) << "the bench is drawn tilted";
+        // Where the tablet leaves too little room beside it, the lower edge may cut the hand as it would a hand held
+        // low, down to its last quarter, but not the sides.
+        const Kelvo::GameObject& free = ObjectOf("RightHand");
+        const std::optional<Kelvo::Rect> whole = Testing::DrawnRectOfTheHandItself(free);
+        ASSERT_TRUE(whole) << "the free hand is not drawn";
+        const std::optional<Kelvo::Rect> hand = Testing::ShownRectOfTheHandItself(free);
+        // Or, where the room beside the tablet is too narrow even for that, out of the window.
+        if (!hand) {
+            return;
+        }
+        ASSERT_TRUE(Testing::IsShownInTheWindow(hand, "what shows of the free hand"));
+        EXPECT_GE(hand->height, 0.25f * whole->height) << "the free hand shows only at " << hand->ToString();
+        const Kelvo::Rect tablet =
+            Testing::BoxWhereItIsDrawn(ObjectOf("Tablet"), ObjectOf("TaskCard"), [this] { return Draw(); });
+        EXPECT_FALSE(hand->x < tablet.Max().x && tablet.x < hand->Max().x && hand->y < tablet.Max().y &&
+                     tablet.y < hand->Max().y)
+            << "the free hand drawn at " << hand->ToString() << " lies over the tablet drawn at " << tablet.ToString();
+    }
+};
+using FirstLabQuestionFramingByKeysTest = ByKeys<FirstLabQuestionFramingTest>;
+
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabQuestionFramingTest, testing::ValuesIn(Testing::WindowsOfLearners()),
+                         Testing::NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Windows, FirstLabQuestionFramingByKeysTest, testing::ValuesIn(Testing::WindowsOfLearners()),
+                         Testing::NameOfWindowSize);
+
+TEST_P(FirstLabQuestionFramingTest, TheQuestionLeavesTheBenchLevelAndTheFreeHandWholeBesideTheTablet) {
+    ExpectTheQuestionFramed();
+}
+TEST_P(FirstLabQuestionFramingByKeysTest, TheQuestionLeavesTheBenchLevelAndTheFreeHandWholeBesideTheTablet) {
+    ExpectTheQuestionFramed();
 }
 
 /// Raised, the tablet lies whole in the picture in a window of every shape that learners have, from 800x600 to

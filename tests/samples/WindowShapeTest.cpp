@@ -40,6 +40,7 @@
 #include "support/ArrowReading.h"
 #include "support/DrawingTest.h"
 #include "support/FirstLabFolder.h"
+#include "support/InTheView.h"
 #include "support/LabelReading.h"
 #include "support/PictureDifference.h"
 #include "support/PointerSweep.h"
@@ -2495,6 +2496,13 @@ TEST_P(TabletBesideTheBenchTest, TheRaisedTabletLeavesWhatItsQuestionAsksAboutIn
         const std::optional<Rect> tablet = Testing::DrawnRectOf(ObjectOf("Tablet"));
         ASSERT_TRUE(tablet) << window << ": the raised tablet is not drawn";
         EXPECT_TRUE(IsWhollyShown(*tablet)) << window << ": the tablet runs off the window at " << tablet->ToString();
+        // Nor does the view turn aside so far, looking down on the bench, that it draws the bench tilted.
+        const Ptr<ViewModels::Element> focused =
+            Cast<ViewModels::Element>(GetEngine().GetFocusManager()->GetFocusedObject());
+        const Ptr<Views::ViewableView> benchView = focused ? Cast<Views::ViewableView>(focused->GetView()) : nullptr;
+        ASSERT_TRUE(benchView && benchView->GetGameObject()) << window << ": no bench is focused";
+        const float slant = Testing::SlantOfALevelLineAcross(*benchView->GetGameObject());
+        EXPECT_LE(slant, 5) << window << ", " << moment << ": the bench is drawn tilted by " << slant << " degrees";
         std::vector<std::pair<std::string, Rect>> covers{{"the raised tablet", *tablet}};
         for (const Rect& hand : TheHandsDrawn()) {
             covers.emplace_back("a hand", hand);

@@ -66,6 +66,42 @@ std::optional<Kelvo::Rect> DrawnRectOfTheHandItself(const Kelvo::GameObject& han
     });
 }
 
+std::optional<Kelvo::Rect> ShownRectOfTheHandItself(const Kelvo::GameObject& hand) {
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    std::vector<Kelvo::Vector3> outline;
+    for (const Ptr<Kelvo::Renderer>& renderer : hand.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().GetName() != "Shadow" &&
+            !IsUnder(renderer->GetTransform(), hand, "Forearm") &&
+            !IsUnder(renderer->GetTransform(), hand, "Container")) {
+            renderer->AddOutline(outline);
+        }
+    }
+    std::vector<Kelvo::Vector2> above;
+    std::vector<Kelvo::Vector2> below;
+    for (const Kelvo::Vector3 point : outline) {
+        const Kelvo::Vector3 pixel = eye.WorldToScreenPoint(point);
+        (pixel.y >= 0 ? above : below).emplace_back(pixel.x, pixel.y);
+    }
+    if (above.empty()) {
+        return std::nullopt;
+    }
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), 0};
+    Kelvo::Vector2 high{std::numeric_limits<float>::lowest(), 0};
+    const auto take = [&](Kelvo::Vector2 pixel) {
+        low = Kelvo::Vector2::Min(low, pixel);
+        high = Kelvo::Vector2::Max(high, pixel);
+    };
+    low.y = below.empty() ? std::numeric_limits<float>::max() : 0;
+    for (const Kelvo::Vector2 pixel : above) {
+        take(pixel);
+        // Where the lower edge cuts the hull: on a line from a point above it to one below it.
+        for (const Kelvo::Vector2 under : below) {
+            take({pixel.x + (under.x - pixel.x) * pixel.y / (pixel.y - under.y), 0});
+        }
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
 std::optional<Kelvo::Rect> DrawnRectOfWhatTheHandHolds(const Kelvo::GameObject& hand) {
     return DrawnRectOf(hand, [&hand](const Kelvo::Transform& part) { return IsUnder(part, hand, "Container"); });
 }

@@ -25,6 +25,10 @@ std::vector<Kelvo::Vector2> WindowsOfLearners();
 /// sleeve, which runs out of the picture towards the elbow, and without what it holds.
 std::optional<Kelvo::Rect> DrawnRectOfTheHandItself(const Kelvo::GameObject& hand);
 
+/// Where the main camera draws what shows of a hand of the player itself above the window's lower edge, which may cut
+/// its glove: the rectangle around the part of its outline's hull that lies above it; none where nothing does.
+std::optional<Kelvo::Rect> ShownRectOfTheHandItself(const Kelvo::GameObject& hand);
+
 /// Where the main camera draws what a hand holds, as the whole of its outline lies; none while it holds nothing.
 std::optional<Kelvo::Rect> DrawnRectOfWhatTheHandHolds(const Kelvo::GameObject& hand);
 

@@ -39,3 +39,30 @@ std::optional<float> AcrossTheView(const ViewModels::Element& element) {
 }
 
 } // namespace Testing
+
+namespace Testing {
+
+float SlantOfALevelLineAcross(const Kelvo::GameObject& place) {
+    const Kelvo::Camera& eye = *Kelvo::Camera::GetMain();
+    std::optional<Kelvo::Bounds> bounds;
+    for (const Ptr<Kelvo::Renderer> renderer : place.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().IsActiveInHierarchy()) {
+            if (!bounds) {
+                bounds = renderer->GetBounds();
+            } else {
+                bounds->Encapsulate(renderer->GetBounds());
+            }
+        }
+    }
+    const Kelvo::Vector3 middle = bounds ? bounds->Center : place.GetTransform().GetPosition();
+    const Kelvo::Vector3 across = place.GetTransform().GetRight().WithY(0).Normalized();
+    // A line is drawn as a line: any two of its points in front of the eye give its slant.
+    const Kelvo::Vector3 a = eye.WorldToScreenPoint(middle - across * 0.05f);
+    const Kelvo::Vector3 b = eye.WorldToScreenPoint(middle + across * 0.05f);
+    const float degrees = std::atan2(b.y - a.y, b.x - a.x) * Kelvo::Mathf::Rad2Deg;
+    // Which way the line runs is not what is asked.
+    const float folded = std::fmod(std::abs(degrees), 180.0f);
+    return std::min(folded, 180.0f - folded);
+}
+
+} // namespace Testing

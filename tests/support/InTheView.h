@@ -20,3 +20,16 @@ std::optional<Kelvo::Vector3> InTheView(const Zemra::Zarar::ViewModels::Element&
 std::optional<float> AcrossTheView(const Zemra::Zarar::ViewModels::Element& element);
 
 } // namespace Testing
+
+namespace Kelvo {
+class GameObject;
+}
+
+namespace Testing {
+
+/// In degrees, how far from level the main camera draws a level line that runs across `place`, along its right and
+/// through its middle, where it crosses the middle of the picture's width: 0 for a place looked at square on, however
+/// far up or down the view looks, and the more, the further the view is turned aside while it looks down on it.
+float SlantOfALevelLineAcross(const Kelvo::GameObject& place);
+
+} // namespace Testing

@@ -9,7 +9,10 @@
 #include "engine/services/IVoiceManager.h"
 #include "foundation/logging/DebugHelper.h"
 #include "platform/render/components/Camera.h"
+#include "platform/render/components/Renderer.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "viewmodels/progression/media/MediaCenter.h"
 #include "viewmodels/progression/quizzes/QuizBlockReferenceCollection.h"
@@ -52,8 +55,7 @@ bool IsRoomToMoveTheTabletAcross(float aspect) {
 
 /// Between the two, as at 4:3 and 16:10, the tablet leaves a column beside it and a strip above or below it, too little
 /// for all the bench: what is read there, as a meter or a plot, counts as much as a vessel of the same size, so that
-/// the view keeps the readings with what the question asks about rather than the bottles further along the bench, and
-/// the tablet moves up or down only to make room for readings.
+/// the view keeps the readings with what the question asks about rather than the bottles further along the bench.
 bool IsCrowdedBesideTheTablet(float aspect) {
     return aspect >= TallEnoughToReadAbove && aspect < WideEnoughForAllTheBench;
 }
@@ -66,6 +68,22 @@ bool AreOverlapping(const Kelvo::Rect& a, const Kelvo::Rect& b) {
 Kelvo::Rect InShares(const Kelvo::Rect& drawn, const Kelvo::Rect& pixels) {
     return {(drawn.x - pixels.x) / pixels.width, (drawn.y - pixels.y) / pixels.height, drawn.width / pixels.width,
             drawn.height / pixels.height};
+}
+
+/// The middle of the box around what is drawn under the object, or its position where nothing is.
+Kelvo::Vector3 MiddleOfWhatIsDrawn(const Kelvo::GameObject& object) {
+    std::optional<Kelvo::Bounds> bounds;
+    for (const Ptr<Kelvo::Renderer>& renderer : object.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (!renderer->IsEnabled() || !renderer->GetGameObject().IsActiveInHierarchy()) {
+            continue;
+        }
+        if (bounds) {
+            bounds->Encapsulate(renderer->GetBounds());
+        } else {
+            bounds = renderer->GetBounds();
+        }
+    }
+    return bounds ? bounds->Center : object.GetTransform().GetPosition();
 }
 
 } // namespace
@@ -432,7 +450,25 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
     for (const Kelvo::Rect& panel : Views::OverlaysPanels(*camera)) {
         panels.push_back(InShares(panel, camera->GetPixelRect()));
     }
-    const std::optional<Shift> chosen = ChooseShift(things, covers, moving, panels, aspect);
+    // Turned aside while it looks down on the place, the view draws the place's level lines at a slant, the more the
+    // further it turns: the learner, who stood square to it, sees the bench tilted. A turn leaves them about as level
+    // as they were, or nearly level.
+    const Ptr<Views::ViewableView> placeView = Cast<Views::ViewableView>(place->GetView());
+    const Ptr<Kelvo::GameObject> placeObject = placeView ? placeView->GetGameObject() : nullptr;
+    std::function<bool(Kelvo::Vector2)> isLevel = [](Kelvo::Vector2) { return true; };
+    if (placeObject) {
+        const Kelvo::Transform& placeTransform = placeObject->GetTransform();
+        const Kelvo::Vector3 middle = MiddleOfWhatIsDrawn(*placeObject);
+        constexpr float MostSlant = 6;
+        const float slantNow = SlantOfThePlace(*camera, CameraTarget->GetEulerAngles(), placeTransform, middle);
+        const float allowed = std::max(MostSlant, slantNow);
+        isLevel = [this, camera, &placeTransform, middle, allowed](Kelvo::Vector2 shift) {
+            const Kelvo::Vector2 centre{0.5f, 0.5f};
+            return SlantOfThePlace(*camera, LookToSee(*camera, centre, centre + shift), placeTransform, middle) <=
+                   allowed;
+        };
+    }
+    const std::optional<Shift> chosen = ChooseShift(things, covers, moving, panels, aspect, isLevel);
     if (!chosen) {
         return TurnAside::Clear;
     }
@@ -513,10 +549,10 @@ std::vector<Kelvo::Rect> FreeLookCameraController::CoversWithTheKivtabMoved(cons
 
 std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseShift(
     const std::vector<ThingDrawn>& things, const std::vector<Kelvo::Rect>& covers, int moving,
-    const std::vector<Kelvo::Rect>& panels, float aspect) {
+    const std::vector<Kelvo::Rect>& panels, float aspect, const std::function<bool(Kelvo::Vector2)>& isLevel) {
     // The tablet stays where it is, or goes as far as the window's margin towards a side or a corner, in a window
-    // narrower than 3:2 towards its top or its foot, making room on the other, where the room beside it at its own
-    // place is too narrow for what is read there; but never under a card or a button of the overlay.
+    // narrower than 3:2 towards its top or its foot, making room on the other; but never under a card or a button of
+    // the overlay.
     constexpr float Margin = 0.01f;
     float total = 0;
     float totalRead = 0;
@@ -528,9 +564,9 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
     const std::array<float, 3> across = IsRoomToMoveTheTabletAcross(aspect)
                                             ? std::array<float, 3>{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x}
                                             : std::array<float, 3>{};
-    const bool isToMoveUp = !IsCrowdedBesideTheTablet(aspect) || totalRead > 0;
-    const std::array<float, 3> up =
-        isToMoveUp ? std::array<float, 3>{0, Margin - kivtab.y, 1 - Margin - kivtab.Max().y} : std::array<float, 3>{};
+    // The column beside the tablet at 4:3 is reached by a turn across, which the view may take only so far as it keeps
+    // the place level: what it cannot bring there comes above or below the tablet moved out of its way.
+    const std::array<float, 3> up{0, Margin - kivtab.y, 1 - Margin - kivtab.Max().y};
     std::vector<std::pair<Kelvo::Vector2, std::vector<Kelvo::Rect>>> kivtabMoves{{{}, covers}};
     for (const float kivtabAcross : across) {
         for (const float kivtabUp : up) {
@@ -560,6 +596,9 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
     float leastMove = Kelvo::Mathf::Infinity;
     float leastCut = Kelvo::Mathf::Infinity;
     const auto consider = [&](Kelvo::Vector2 shift) {
+        if (shift != Kelvo::Vector2{} && !isLevel(shift)) {
+            return;
+        }
         float cut = 0;
         for (const ThingDrawn& thing : things) {
             cut += CutByTheEdge(thing.Drawn, shift);
@@ -746,10 +785,11 @@ std::vector<FreeLookCameraController::ThingDrawn> FreeLookCameraController::Draw
     return drawn;
 }
 
-void FreeLookCameraController::TurnToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from, Kelvo::Vector2 to) {
+Kelvo::Vector3 FreeLookCameraController::LookToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from,
+                                                   Kelvo::Vector2 to) const {
     // The view turns across by the difference of the two points' bearings, and up or down by that of their heights,
     // pitch counting downwards.
-    Kelvo::Transform& eye = *CameraTarget;
+    const Kelvo::Transform& eye = *CameraTarget;
     const Kelvo::Vector3 seen = eye.InverseTransformDirection(camera.ViewportPointToRay(from).Direction);
     const Kelvo::Vector3 wanted = eye.InverseTransformDirection(camera.ViewportPointToRay(to).Direction);
     const auto bearing = [](Kelvo::Vector3 way) { return std::atan2(way.x, way.z) * Kelvo::Mathf::Rad2Deg; };
@@ -757,9 +797,30 @@ void FreeLookCameraController::TurnToSee(const Kelvo::Camera& camera, Kelvo::Vec
         return std::atan2(way.y, std::sqrt(way.x * way.x + way.z * way.z)) * Kelvo::Mathf::Rad2Deg;
     };
     const Kelvo::Vector3 angles = eye.GetEulerAngles();
+    return {angles.x - (height(seen) - height(wanted)), angles.y + bearing(seen) - bearing(wanted), 0};
+}
+
+void FreeLookCameraController::TurnToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from, Kelvo::Vector2 to) {
+    const Kelvo::Vector3 look = LookToSee(camera, from, to);
     _lookRestoredInFrame.reset();
-    _turnAside = _mouseLook->RotateCamera(
-        {angles.x - (height(seen) - height(wanted)), angles.y + bearing(seen) - bearing(wanted), 0});
+    _turnAside = _mouseLook->RotateCamera(look);
+}
+
+float FreeLookCameraController::SlantOfThePlace(const Kelvo::Camera& camera, Kelvo::Vector3 look,
+                                                const Kelvo::Transform& place, Kelvo::Vector3 middle) {
+    // A line is drawn as a line, and the picture's width and height take one scale: two of its points, each divided
+    // by its depth in front of the eye, give its slant.
+    const Kelvo::Quaternion toEye = Kelvo::Quaternion::Euler(look).Inverse();
+    const Kelvo::Vector3 eye = camera.GetTransform().GetPosition();
+    const Kelvo::Vector3 across = place.GetRight().WithY(0).Normalized() * 0.05f;
+    const Kelvo::Vector3 a = toEye * (middle - across - eye);
+    const Kelvo::Vector3 b = toEye * (middle + across - eye);
+    if (a.z <= 0 || b.z <= 0) {
+        return 90;
+    }
+    const float degrees = std::atan2(b.y / b.z - a.y / a.z, b.x / b.z - a.x / a.z) * Kelvo::Mathf::Rad2Deg;
+    const float folded = std::fmod(std::abs(degrees), 180.0f);
+    return std::min(folded, 180.0f - folded);
 }
 
 } // namespace Zemra::Zarar::Helpers::OVR::CameraControl

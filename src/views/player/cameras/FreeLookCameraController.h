@@ -96,11 +96,18 @@ private:
     /// How far to shift the view's picture, and to move the tablet, so that the things that come clear of what covers
     /// it count the most, with the least turn and move. The first `moving` of `covers` are the tablet and its hand;
     /// the tablet goes under none of the overlay's `panels`.
+    /// Of the shifts of the view, only those that `isLevel` takes are tried, beside none at all.
     static std::optional<Shift> ChooseShift(const std::vector<ThingDrawn>& things,
                                             const std::vector<Kelvo::Rect>& covers, int moving,
-                                            const std::vector<Kelvo::Rect>& panels, float aspect);
-    /// Turns the view so that what it shows at `from` comes to `to`, both in shares of the view.
+                                            const std::vector<Kelvo::Rect>& panels, float aspect,
+                                            const std::function<bool(Kelvo::Vector2)>& isLevel);
+    /// The look that turns the view so that what it shows at `from` comes to `to`, both in shares of the view.
+    Kelvo::Vector3 LookToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from, Kelvo::Vector2 to) const;
+    /// Turns the view to that look.
     void TurnToSee(const Kelvo::Camera& camera, Kelvo::Vector2 from, Kelvo::Vector2 to);
+    /// In degrees, how far from level a level line across the place through `middle` is drawn, seen with that look.
+    static float SlantOfThePlace(const Kelvo::Camera& camera, Kelvo::Vector3 look, const Kelvo::Transform& place,
+                                 Kelvo::Vector3 middle);
 
     Weak<MouseLook> _mouseLook;
     Weak<ViewModels::Hand> _kivtabHand;

@@ -9,6 +9,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/widgets/core/PanelRenderer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -25,6 +26,10 @@ constexpr float Margin = 0.02f;
 constexpr float ShownHeight = 0.6f;
 /// The moves are measured again from where the last one led, as the picture's perspective bends them.
 constexpr int Steps = 4;
+/// Beside a thing that the hand keeps clear of, the share of its height that must show above the picture's lower edge,
+/// and how many moves of a fiftieth of the picture at most are made to find where it does.
+constexpr float LeastShown = 0.25f;
+constexpr int MostMoves = 60;
 
 /// The renderers of what is looked at in the hand. Shadows lie on the bench below a thing that stands there, and a
 /// label beside it is placed on its own; in the hand neither is what is looked at.
@@ -204,6 +209,121 @@ Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, 
     return position;
 }
 
+/// What of the points' hull lies above the lower edge of the picture, which cuts it there: its least and greatest x,
+/// its top, and the share of its height that shows.
+struct AboveTheFoot {
+    float Left = std::numeric_limits<float>::max();
+    float Right = std::numeric_limits<float>::lowest();
+    float Top = std::numeric_limits<float>::lowest();
+    float Share = 0;
+};
+
+/// The corners of the points' hull in the picture, in turn about it.
+std::vector<Kelvo::Vector2> HullInThePicture(const std::vector<Vector3>& viewport) {
+    std::vector<Kelvo::Vector2> points;
+    points.reserve(viewport.size());
+    for (const Vector3 point : viewport) {
+        points.emplace_back(point.x, point.y);
+    }
+    std::ranges::sort(points,
+                      [](Kelvo::Vector2 a, Kelvo::Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) {
+        return points;
+    }
+    const auto turn = [](Kelvo::Vector2 o, Kelvo::Vector2 a, Kelvo::Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Kelvo::Vector2> hull(2 * points.size());
+    size_t count = 0;
+    for (const Kelvo::Vector2 point : points) {
+        while (count >= 2 && turn(hull[count - 2], hull[count - 1], point) <= 0) {
+            --count;
+        }
+        hull[count++] = point;
+    }
+    for (size_t index = points.size() - 1, lower = count + 1; index-- > 0;) {
+        while (count >= lower && turn(hull[count - 2], hull[count - 1], points[index]) <= 0) {
+            --count;
+        }
+        hull[count++] = points[index];
+    }
+    hull.resize(count - 1);
+    return hull;
+}
+
+std::optional<AboveTheFoot> ShownAboveTheFoot(const std::vector<Vector3>& viewport) {
+    const std::vector<Kelvo::Vector2> hull = HullInThePicture(viewport);
+    AboveTheFoot shown;
+    float bottom = std::numeric_limits<float>::max();
+    for (size_t index = 0; index < hull.size(); ++index) {
+        const Kelvo::Vector2 point = hull[index];
+        const Kelvo::Vector2 next = hull[(index + 1) % hull.size()];
+        bottom = std::min(bottom, point.y);
+        if (point.y >= 0) {
+            shown.Left = std::min(shown.Left, point.x);
+            shown.Right = std::max(shown.Right, point.x);
+            shown.Top = std::max(shown.Top, point.y);
+        }
+        // Where the lower edge cuts an edge of the hull.
+        if ((point.y > 0) != (next.y > 0)) {
+            const float x = point.x + (next.x - point.x) * (point.y / (point.y - next.y));
+            shown.Left = std::min(shown.Left, x);
+            shown.Right = std::max(shown.Right, x);
+        }
+    }
+    if (shown.Top <= 0) {
+        return std::nullopt;
+    }
+    shown.Share = bottom >= 0 ? 1.0f : shown.Top / (shown.Top - bottom);
+    return shown;
+}
+
+/// The rest position at which what lies around an outline in the hand's space shows whole from side to side in the band
+/// of the picture between `left` and `right`, its top below the upper edge: as high as that leaves it, lowered as far
+/// as it must be for what shows above the lower edge to be no wider than the band, down to a quarter of its height.
+std::optional<Vector3> RestPositionInBand(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                          std::span<const Vector3> corners, Vector3 middle, Vector3 restPosition,
+                                          Kelvo::Quaternion restRotation, float left, float right) {
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    if (!parent || corners.empty()) {
+        return std::nullopt;
+    }
+    constexpr float Lowering = 0.02f;
+    const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
+    std::vector<Vector3> viewport(corners.size());
+    Vector3 position = restPosition;
+    for (int moves = 0; moves < MostMoves; ++moves) {
+        const Kelvo::Matrix4x4 pose =
+            parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, restRotation, hand.GetLocalScale());
+        toViewport(pose, corners, viewport);
+        if (std::ranges::any_of(viewport, [&eye](Vector3 point) { return point.z <= eye.NearClipPlane; })) {
+            return std::nullopt;
+        }
+        const std::optional<AboveTheFoot> shown = ShownAboveTheFoot(viewport);
+        if (!shown || shown->Share < LeastShown) {
+            return std::nullopt;
+        }
+        Kelvo::Vector2 move;
+        if (shown->Right - shown->Left > right - left - 2 * Margin) {
+            move.y = -Lowering;
+        } else if (shown->Right > right - Margin) {
+            move.x = right - Margin - shown->Right;
+        } else if (shown->Left < left + Margin) {
+            move.x = left + Margin - shown->Left;
+        }
+        if (shown->Top > 1 - Margin) {
+            move.y = std::min(move.y, 1 - Margin - shown->Top);
+        }
+        if (move.x == 0 && move.y == 0) {
+            return position;
+        }
+        const Vector3 from = toViewport(pose.MultiplyPoint3x4(middle));
+        const Vector3 to = eye.ViewportToWorldPoint({from.x + move.x, from.y + move.y, from.z});
+        position += parent->InverseTransformVector(to - eye.ViewportToWorldPoint(from));
+    }
+    return std::nullopt;
+}
+
 Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Outline& outline,
                         Vector3 restPosition, Kelvo::Quaternion restRotation) {
     return RestPositionFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);
@@ -355,32 +475,98 @@ std::vector<Vector3> FramedPlacesAround(const Kelvo::Camera& eye, const Kelvo::T
     return places;
 }
 
+namespace {
+
+/// Where the eye sees the points, as shares of its picture: none where one lies behind it.
+std::optional<Kelvo::Rect> RectInThePicture(const Kelvo::Camera::Projector& toViewport,
+                                            std::span<const Vector3> world) {
+    Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Kelvo::Vector2 high = -low;
+    for (const Vector3 point : world) {
+        const Vector3 seen = toViewport(point);
+        if (seen.z <= 0) {
+            return std::nullopt;
+        }
+        low = Kelvo::Vector2::Min(low, {seen.x, seen.y});
+        high = Kelvo::Vector2::Max(high, {seen.x, seen.y});
+    }
+    return Kelvo::Rect::FromMinMax(low, high);
+}
+
+std::vector<Vector3> OutermostPointsOf(const Kelvo::GameObject& object) {
+    std::vector<Vector3> points;
+    for (const Ptr<Kelvo::Renderer>& renderer : ShownRenderers(object)) {
+        renderer->AddOutermostOfOutline(points);
+    }
+    return points;
+}
+
+} // namespace
+
+std::optional<Vector3> RestPositionShowingItselfBeside(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                                       std::span<const Ptr<Kelvo::Transform>> leftOut,
+                                                       Vector3 restPosition, Kelvo::Quaternion restRotation,
+                                                       const Kelvo::GameObject& other) {
+    const std::vector<Vector3> points = OutermostPointsOf(other);
+    const std::optional<Kelvo::Rect> seen = RectInThePicture(eye.GetViewportProjector(), points);
+    if (points.empty() || !seen) {
+        return std::nullopt;
+    }
+    const Outline outline = OutlineOfHand(hand, ShownOfHand(hand, leftOut));
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    if (!parent || outline.Corners.empty()) {
+        return std::nullopt;
+    }
+    const float right = std::clamp(seen->Max().x, 0.0f, 1.0f);
+    const float left = std::clamp(seen->x, 0.0f, 1.0f);
+    std::optional<Vector3> nearest;
+    for (const Kelvo::Vector2 band : {Kelvo::Vector2{right, 1}, Kelvo::Vector2{0, left}}) {
+        const std::optional<Vector3> found = band.y > band.x
+                                                 ? RestPositionInBand(eye, hand, outline.Corners, outline.Middle,
+                                                                      restPosition, restRotation, band.x, band.y)
+                                                 : std::nullopt;
+        if (found &&
+            (!nearest || Vector3::Distance(*found, restPosition) < Vector3::Distance(*nearest, restPosition))) {
+            nearest = found;
+        }
+    }
+    if (nearest) {
+        return nearest;
+    }
+    // Where neither room holds it, it is lowered out of the picture, as a hand that waits while the tablet is read, and
+    // nothing of it is cut by the picture's sides.
+    const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
+    std::vector<Vector3> viewport(outline.Corners.size());
+    Vector3 position = restPosition;
+    for (int moves = 0; moves < MostMoves; ++moves) {
+        const Kelvo::Matrix4x4 pose =
+            parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, restRotation, hand.GetLocalScale());
+        toViewport(pose, outline.Corners, viewport);
+        if (std::ranges::any_of(viewport, [&eye](Vector3 point) { return point.z <= eye.NearClipPlane; })) {
+            return std::nullopt;
+        }
+        const std::optional<AboveTheFoot> shown = ShownAboveTheFoot(viewport);
+        if (!shown) {
+            return position;
+        }
+        const Vector3 from = toViewport(pose.MultiplyPoint3x4(outline.Middle));
+        const Vector3 to = eye.ViewportToWorldPoint({from.x, from.y - shown->Top - Margin, from.z});
+        position += parent->InverseTransformVector(to - eye.ViewportToWorldPoint(from));
+    }
+    return std::nullopt;
+}
+
 bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                         std::span<const Ptr<Kelvo::Transform>> leftOut, Vector3 position, Kelvo::Quaternion rotation,
                         const Kelvo::GameObject& other) {
     const Ptr<Kelvo::Transform> parent = hand.GetParent();
     const Outline outline = OutlineOfHand(hand, ShownOfHand(hand, leftOut));
-    std::vector<Vector3> points;
-    for (const Ptr<Kelvo::Renderer>& renderer : ShownRenderers(other)) {
-        renderer->AddOutermostOfOutline(points);
-    }
+    const std::vector<Vector3> points = OutermostPointsOf(other);
     if (!parent || outline.Corners.empty() || points.empty()) {
         return false;
     }
     const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
-    const auto rectOf = [&](const std::vector<Vector3>& world) -> std::optional<Kelvo::Rect> {
-        Kelvo::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-        Kelvo::Vector2 high = -low;
-        for (const Vector3 point : world) {
-            const Vector3 seen = toViewport(point);
-            if (seen.z <= 0) {
-                return std::nullopt;
-            }
-            low = Kelvo::Vector2::Min(low, {seen.x, seen.y});
-            high = Kelvo::Vector2::Max(high, {seen.x, seen.y});
-        }
-        return Kelvo::Rect::FromMinMax(low, high);
-    };
+    const auto rectOf = [&](const std::vector<Vector3>& world) { return RectInThePicture(toViewport, world); };
     const Kelvo::Matrix4x4 pose =
         parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, rotation, hand.GetLocalScale());
     std::vector<Vector3> handInWorld;

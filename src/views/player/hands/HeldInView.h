@@ -45,6 +45,17 @@ std::vector<Kelvo::Vector3> FramedPlacesAround(const Kelvo::Camera& eye, const K
                                                const Kelvo::GameObject& held, Kelvo::Vector3 framed,
                                                Kelvo::Quaternion rotation);
 
+/// The rest position moved as `RestPositionShowingItself` moves it, into the room beside `other` in the eye's picture,
+/// across the picture's whole height: the nearer of the rooms on its two sides where the hand lies whole from side to
+/// side, clear of it, as high as it goes there, lowered as far as it must be for what shows above the picture's lower
+/// edge to fit, down to a quarter of its height. Where it fits in neither, it is lowered out of the picture. None where
+/// the hand has no parent or the eye does not see `other`.
+std::optional<Kelvo::Vector3> RestPositionShowingItselfBeside(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
+                                                              std::span<const Ptr<Kelvo::Transform>> leftOut,
+                                                              Kelvo::Vector3 restPosition,
+                                                              Kelvo::Quaternion restRotation,
+                                                              const Kelvo::GameObject& other);
+
 /// Whether the hand itself, resting at `position` turned by `rotation`, lies over `other` in the eye's picture.
 bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                         std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 position,

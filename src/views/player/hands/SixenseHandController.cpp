@@ -950,12 +950,14 @@ Vector3 SixenseHandController::ShowingWhatItHolds(Vector3 position, Quaternion r
         const std::array<Ptr<Kelvo::Transform>, 2> leftOut{forearm ? &forearm->GetTransform() : nullptr,
                                                            container ? &container->GetTransform() : nullptr};
         const Vector3 shown = _restShowing.FindShowingItself(*eye, GetTransform(), leftOut, position, rotation);
-        // A tablet raised before the eyes is read there: the free hand keeps out of its way where its rest pose has
-        // it, rather than come over it.
+        // A tablet raised before the eyes is read there: the free hand keeps out of its way, beside it, rather than
+        // come over it, or where its rest pose has it, where it finds no room beside it.
         const Ptr<GameObject> tablet = shown == position ? nullptr : FindRaisedTablet();
         if (tablet && Zemra::Zarar::Helpers::HeldInView::CoversInThePicture(*eye, GetTransform(), leftOut, shown,
                                                                             rotation, *tablet)) {
-            return position;
+            return Zemra::Zarar::Helpers::HeldInView::RestPositionShowingItselfBeside(*eye, GetTransform(), leftOut,
+                                                                                      position, rotation, *tablet)
+                .value_or(position);
         }
         return shown;
     }
