@@ -17,8 +17,10 @@
 #include "views/player/vr/VrInfo.h"
 
 #include <bit>
+#include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 namespace Testing {
 namespace {
@@ -46,6 +48,40 @@ protected:
         GameObject& hand = GameObject::Create("Hand");
         hand.GetTransform().SetParent(root, false);
         return {eye, root, hand};
+    }
+
+    /// Things that change what a rest is found from, each by its name.
+    using Changes = std::vector<std::pair<std::string, std::function<void()>>>;
+    /// Makes 2,000 changes picked at random, and after each asks `kept` twice for what `afresh` finds from nothing:
+    /// both must give its bits. Each change of `still` must never move what is found, and each other must move it now
+    /// and then, which tells the memory apart from one that answers what it found first.
+    static void ExpectFoundAgainAfterEveryChange(std::mt19937& random, const Changes& changes,
+                                                 const std::function<Kelvo::Vector3()>& afresh,
+                                                 const std::function<Kelvo::Vector3()>& kept,
+                                                 const std::set<std::string>& still) {
+        const auto bitsOf = [](Kelvo::Vector3 point) {
+            return std::array{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+                              std::bit_cast<std::uint32_t>(point.z)};
+        };
+        std::map<std::string, int> moved;
+        Kelvo::Vector3 before = afresh();
+        for (int step = 0; step < 2000; ++step) {
+            const auto& [name, change] = changes[random() % changes.size()];
+            change();
+            const Kelvo::Vector3 found = afresh();
+            for (int again = 0; again < 2; ++again) {
+                ASSERT_EQ(bitsOf(kept()), bitsOf(found)) << "step " << step << ", after " << name;
+            }
+            moved[name] += bitsOf(found) != bitsOf(before);
+            before = found;
+        }
+        for (const auto& [name, change] : changes) {
+            if (still.contains(name)) {
+                EXPECT_EQ(moved[name], 0) << name;
+            } else {
+                EXPECT_GT(moved[name], 0) << name;
+            }
+        }
     }
 
     LogCapture Log;
@@ -94,7 +130,7 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
         std::erase_if(parts, [](const Weak<GameObject>& part) { return !part; });
         return parts.empty() ? nullptr : parts[random() % parts.size()].Get();
     };
-    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+    const Changes changes = {
         {"the eye turns", [&] { eye.GetTransform().Rotate({unit(random) * 3, unit(random) * 3, 0}); }},
         {"the eye moves", [&] { eye.GetTransform().Translate({unit(random) * 0.02f, 0, unit(random) * 0.02f}); }},
         {"the field of view widens or narrows", [&] { eye.FieldOfView = 40 + 30 * (unit(random) + 1); }},
@@ -195,31 +231,9 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
          }},
     };
     HeldInView::RestShowing asked;
-    const auto bitsOf = [](Vector3 point) {
-        return std::array{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
-                          std::bit_cast<std::uint32_t>(point.z)};
-    };
-    std::map<std::string, int> moved;
-    Vector3 before = HeldInView::RestPositionShowing(eye, hand.GetTransform(), held, rest, turn);
-    for (int step = 0; step < 2000; ++step) {
-        const auto& [name, change] = changes[random() % changes.size()];
-        change();
-        const Vector3 afresh = HeldInView::RestPositionShowing(eye, hand.GetTransform(), held, rest, turn);
-        for (int again = 0; again < 2; ++again) {
-            ASSERT_EQ(bitsOf(asked.Find(eye, hand.GetTransform(), held, rest, turn)), bitsOf(afresh))
-                << "step " << step << ", after " << name;
-        }
-        moved[name] += bitsOf(afresh) != bitsOf(before);
-        before = afresh;
-    }
-    // Each change but the shadow's moves the rest now and then: the table tells the memory apart from a fixed one.
-    for (const auto& [name, change] : changes) {
-        if (name == "the shadow moves") {
-            EXPECT_EQ(moved[name], 0) << name;
-        } else {
-            EXPECT_GT(moved[name], 0) << name;
-        }
-    }
+    ExpectFoundAgainAfterEveryChange(
+        random, changes, [&] { return HeldInView::RestPositionShowing(eye, hand.GetTransform(), held, rest, turn); },
+        [&] { return asked.Find(eye, hand.GetTransform(), held, rest, turn); }, {"the shadow moves"});
 }
 
 /// Where a hand rests to show itself, asked again and again, is what finding it afresh gives, to the last bit: the
@@ -252,7 +266,7 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsTheHandItselfIsFoundAgainForEveryChan
     std::uniform_real_distribution<float> unit(-1, 1);
     Vector3 rest{0.29f, 0.135f, 0.15f};
     Quaternion turn = Quaternion::Identity;
-    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+    const Changes changes = {
         {"the eye turns", [&] { eye.GetTransform().Rotate({unit(random) * 3, unit(random) * 3, 0}); }},
         {"the picture takes another shape", [&] { eye.SetAspect(1.2f + (unit(random) + 1) * 0.5f); }},
         {"the field of view widens or narrows", [&] { eye.FieldOfView = 40 + 15 * (unit(random) + 1); }},
@@ -278,30 +292,11 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsTheHandItselfIsFoundAgainForEveryChan
         {"what the hand holds moves", [&] { held.GetTransform().Translate({unit(random) * 0.3f, 0, 0}); }},
     };
     HeldInView::RestShowing asked;
-    const auto bitsOf = [](Vector3 point) {
-        return std::array{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
-                          std::bit_cast<std::uint32_t>(point.z)};
-    };
-    std::map<std::string, int> moved;
-    Vector3 before = HeldInView::RestPositionShowingItself(eye, hand.GetTransform(), leftOut, rest, turn);
-    for (int step = 0; step < 2000; ++step) {
-        const auto& [name, change] = changes[random() % changes.size()];
-        change();
-        const Vector3 afresh = HeldInView::RestPositionShowingItself(eye, hand.GetTransform(), leftOut, rest, turn);
-        for (int again = 0; again < 2; ++again) {
-            ASSERT_EQ(bitsOf(asked.FindShowingItself(eye, hand.GetTransform(), leftOut, rest, turn)), bitsOf(afresh))
-                << "step " << step << ", after " << name;
-        }
-        moved[name] += bitsOf(afresh) != bitsOf(before);
-        before = afresh;
-    }
-    for (const auto& [name, change] : changes) {
-        if (name == "the sleeve moves" || name == "what the hand holds moves" || name == "the hand stands elsewhere") {
-            EXPECT_EQ(moved[name], 0) << name;
-        } else {
-            EXPECT_GT(moved[name], 0) << name;
-        }
-    }
+    ExpectFoundAgainAfterEveryChange(
+        random, changes,
+        [&] { return HeldInView::RestPositionShowingItself(eye, hand.GetTransform(), leftOut, rest, turn); },
+        [&] { return asked.FindShowingItself(eye, hand.GetTransform(), leftOut, rest, turn); },
+        {"the sleeve moves", "what the hand holds moves", "the hand stands elsewhere"});
 }
 
 namespace {
