@@ -1,3 +1,4 @@
+#include "kit/text/Format.h"
 #include "platform/headset/Headset.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/RenderTypes.h"
@@ -26,6 +27,9 @@ namespace Testing {
 namespace {
 
 using Kelvo::GameObject;
+using Kelvo::Quaternion;
+using Kelvo::Vector3;
+namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 namespace Grips = Zemra::Zarar::Helpers::HandControllerHelper;
@@ -56,19 +60,19 @@ protected:
     /// both must give its bits. Each change of `still` must never move what is found, and each other must move it now
     /// and then, which tells the memory apart from one that answers what it found first.
     static void ExpectFoundAgainAfterEveryChange(std::mt19937& random, const Changes& changes,
-                                                 const std::function<Kelvo::Vector3()>& afresh,
-                                                 const std::function<Kelvo::Vector3()>& kept,
+                                                 const std::function<Vector3()>& afresh,
+                                                 const std::function<Vector3()>& kept,
                                                  const std::set<std::string>& still) {
-        const auto bitsOf = [](Kelvo::Vector3 point) {
+        const auto bitsOf = [](Vector3 point) {
             return std::array{std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
                               std::bit_cast<std::uint32_t>(point.z)};
         };
         std::map<std::string, int> moved;
-        Kelvo::Vector3 before = afresh();
+        Vector3 before = afresh();
         for (int step = 0; step < 2000; ++step) {
             const auto& [name, change] = changes[random() % changes.size()];
             change();
-            const Kelvo::Vector3 found = afresh();
+            const Vector3 found = afresh();
             for (int again = 0; again < 2; ++again) {
                 ASSERT_EQ(bitsOf(kept()), bitsOf(found)) << "step " << step << ", after " << name;
             }
@@ -93,9 +97,6 @@ protected:
 /// thing, moved or turned, its mesh edited or swapped, its renderer switched off or its object put away, a part added
 /// or destroyed, a part that is no mesh, and smoke that rises from it or is gone.
 TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryChangeOfWhatItIsFoundFrom) {
-    namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
-    using Kelvo::Quaternion;
-    using Kelvo::Vector3;
     const auto [eye, root, hand] = MakeRig();
     GameObject& held = GameObject::Create("Held");
     held.GetTransform().SetParent(hand.GetTransform(), false);
@@ -241,9 +242,6 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
 /// given another mesh move it now and then; the hand's own place, the sleeve and what the hand holds, which are no
 /// part of what shows of it, never do.
 TEST_F(HandRigHelpersTest, TheRestThatShowsTheHandItselfIsFoundAgainForEveryChangeOfWhatItIsFoundFrom) {
-    namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
-    using Kelvo::Quaternion;
-    using Kelvo::Vector3;
     const auto [eye, root, hand] = MakeRig();
     eye.FieldOfView = 40;
     root.SetLocalPosition({0, -0.35f, 0.51f});
@@ -332,14 +330,101 @@ Seen SeenAt(const Kelvo::Camera& eye, Kelvo::Transform& hand, const GameObject& 
 
 } // namespace
 
+/// Beside a tablet raised before the eye, in a window of any shape with the tablet anywhere across it, a free hand
+/// rests where what shows of it above the picture's lower edge lies whole from side to side, under the upper edge and
+/// clear of the tablet, with a quarter of its height or more above the lower edge; or, where no room beside the tablet
+/// holds that much, wholly below the picture. Never does a side of the picture cut it.
+TEST_F(HandRigHelpersTest, AFreeHandRestsWholeBesideARaisedTabletOrOutOfThePicture) {
+    const auto [eye, root, hand] = MakeRig();
+    root.SetLocalPosition({0, -0.35f, 0.51f});
+    GameObject& glove = GameObject::Create("Glove");
+    glove.GetTransform().SetParent(hand.GetTransform(), false);
+    glove.GetTransform().SetLocalScale({0.1f, 0.2f, 0.05f});
+    glove.GetTransform().SetLocalEulerAngles({0, 0, 35});
+    glove.AddComponent<Kelvo::SkinnedMeshRenderer>().SetSharedMesh(
+        &Kelvo::Primitives::GetMesh(Kelvo::PrimitiveType::Capsule));
+    GameObject& tablet = Kelvo::Primitives::Create(Kelvo::PrimitiveType::Cube);
+    const std::array<Ptr<Kelvo::Transform>, 1> leftOut{};
+    std::mt19937 random(81);
+    std::uniform_real_distribution<float> unit(0, 1);
+    const Vector3 rest{0.29f, 0.135f, 0.15f};
+    std::map<std::string, int> outcomes;
+    for (int trial = 0; trial < 600; ++trial) {
+        eye.SetAspect(1.0f + unit(random) * 1.4f);
+        eye.FieldOfView = 40 + unit(random) * 25;
+        // The tablet before the eye, as wide as half to four fifths of the picture, anywhere across it.
+        const float depth = 0.45f;
+        const float high = 2 * depth * std::tan(eye.FieldOfView * Kelvo::Mathf::Deg2Rad / 2);
+        const float wide = high * eye.GetAspect();
+        const float share = 0.5f + unit(random) * 0.3f;
+        tablet.GetTransform().SetLocalScale({wide * share, high * 0.7f, 0.01f});
+        tablet.GetTransform().SetPosition({(unit(random) - 0.5f) * wide * (1 - share), 0, depth});
+        const Quaternion turn = Quaternion::Euler(0, (unit(random) - 0.5f) * 20, (unit(random) - 0.5f) * 10);
+        const std::optional<Vector3> found =
+            HeldInView::RestPositionShowingItselfBeside(eye, hand.GetTransform(), leftOut, rest, turn, tablet);
+        const std::string what =
+            Format("trial {0}, a picture of {1:F2} with the tablet across {2:F2}", trial, eye.GetAspect(), share);
+        ASSERT_TRUE(found) << what;
+        hand.GetTransform().SetLocalPosition(*found);
+        hand.GetTransform().SetLocalRotation(turn);
+        std::vector<Vector3> corners;
+        glove.GetComponent<Kelvo::Renderer>()->AddOutline(corners);
+        std::vector<Vector3> seen;
+        for (const Vector3 corner : corners) {
+            seen.push_back(eye.WorldToViewportPoint(corner));
+        }
+        std::vector<Vector3> seenOfTheTablet;
+        tablet.GetComponent<Kelvo::Renderer>()->AddOutline(seenOfTheTablet);
+        float tabletLeft = 1;
+        float tabletRight = 0;
+        for (const Vector3 corner : seenOfTheTablet) {
+            tabletLeft = std::min(tabletLeft, eye.WorldToViewportPoint(corner).x);
+            tabletRight = std::max(tabletRight, eye.WorldToViewportPoint(corner).x);
+        }
+        // What shows above the lower edge: the points above it, and where the lines to the points below cross it.
+        float left = 2;
+        float right = -1;
+        float top = -1;
+        float bottom = 2;
+        for (const Vector3 point : seen) {
+            bottom = std::min(bottom, point.y);
+            if (point.y < 0) {
+                continue;
+            }
+            top = std::max(top, point.y);
+            left = std::min(left, point.x);
+            right = std::max(right, point.x);
+            for (const Vector3 under : seen) {
+                if (under.y < 0) {
+                    const float x = point.x + (under.x - point.x) * point.y / (point.y - under.y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (top < 0) {
+            ++outcomes["out of the picture"];
+            continue;
+        }
+        ++outcomes["beside the tablet"];
+        EXPECT_GE(left, 0) << what << ": the left edge cuts the hand";
+        EXPECT_LE(right, 1) << what << ": the right edge cuts the hand";
+        EXPECT_LE(top, 1) << what << ": the upper edge cuts the hand";
+        EXPECT_TRUE(right <= tabletLeft || left >= tabletRight)
+            << what << ": the hand across " << left << " to " << right << " lies over the tablet across " << tabletLeft
+            << " to " << tabletRight;
+        EXPECT_GE(top / (top - std::min(bottom, 0.0f)), 0.249f) << what << ": too little of the hand shows";
+    }
+    // Both befall: the table reaches windows with room beside the tablet and windows without.
+    EXPECT_GT(outcomes["out of the picture"], 0);
+    EXPECT_GT(outcomes["beside the tablet"], 0);
+}
+
 /// Where a hand rests to show what it holds, at its rest before the eye or at a placement in the room, with the view
 /// turned any way from it and the window of any shape: a rest moved from the one asked for counts only where the held
 /// thing lies whole before the eye, beyond what it cuts off near it, and inside the picture, so that a hand whose view
 /// turned away from its placement rests at the placement and never runs off far across the room.
 TEST_F(HandRigHelpersTest, ARestMovedToShowWhatTheHandHoldsShowsItInTheViewTurnedAnyWay) {
-    namespace HeldInView = Zemra::Zarar::Helpers::HeldInView;
-    using Kelvo::Quaternion;
-    using Kelvo::Vector3;
     const auto [eye, root, hand] = MakeRig();
     eye.FieldOfView = 50;
     eye.FramedAspect = 5.0f / 4;
