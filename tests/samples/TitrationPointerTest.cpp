@@ -3786,6 +3786,42 @@ TEST_P(TitrationKeyboardQuestionTest, TheQuestionAtTheTapLeavesTheMeterAndThePlo
     }
 }
 
+/// By keys, the question on the layers, raised by Space as the card says once the oil is poured, leaves the beaker
+/// whose layers it asks about whole in the window and clear of the raised tablet, in a window of each shape.
+TEST_P(TitrationKeyboardQuestionTest, TheQuestionOnTheLayersLeavesTheBeakerInView) {
+    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+    RunSeconds(2);
+    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
+        const std::string task = OpenTask();
+        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
+        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
+    }
+    ASSERT_EQ(OpenTask(), "LookAtLayers");
+    RunSeconds(2);
+    Press(Kelvo::KeyCode::Space);
+    ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
+    RunSeconds(3);
+    ASSERT_EQ(OpenTask(), "AnswerLayers");
+    const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+    Testing::CapturePicture(Format("keys-{0}-question-on-the-layers", window));
+    const auto drawnRectOf = [](const std::string& id) {
+        return Testing::DrawnRectOf(
+            *Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView())
+                 ->GetGameObject());
+    };
+    const std::optional<Kelvo::Rect> tablet = drawnRectOf("Tablet");
+    ASSERT_TRUE(tablet) << window;
+    const std::optional<Kelvo::Rect> beaker = drawnRectOf("Brine");
+    ASSERT_TRUE(beaker) << window << ": the beaker is not drawn";
+    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+    EXPECT_TRUE(beaker->x >= -0.5f && beaker->y >= -0.5f && beaker->Max().x <= width + 0.5f &&
+                beaker->Max().y <= height + 0.5f)
+        << window << ": the beaker is cut off at " << beaker->ToString();
+    EXPECT_FALSE(Overlap(*beaker, *tablet))
+        << window << ": the raised tablet at " << tablet->ToString() << " covers the beaker at " << beaker->ToString();
+}
+
 /// The same at the second bench, come back to from its checkpoint: each thing that Right chooses there shows its label
 /// beside it and over none of the others.
 TEST_P(TitrationKeyboardWindowTest, AtTheSecondBenchEachLabelStandsBesideItsThing) {
