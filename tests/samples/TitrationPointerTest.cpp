@@ -3746,8 +3746,9 @@ TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheSecondHalfOfTheFirstBenchEach
 class TitrationKeyboardQuestionTest : public TitrationKeyboardWindowTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardQuestionTest,
-                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1280, 720}, Vector2{1440, 900},
-                                         Vector2{1920, 1080}),
+                         testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1152, 864}, Vector2{1280, 800},
+                                         Vector2{1280, 720}, Vector2{1440, 900}, Vector2{1920, 1080},
+                                         Vector2{2560, 1080}),
                          Testing::NameOfWindowSize);
 
 /// By keys, the question that the burette's last drops raise stands beside what the learner reads of it: the pH meter
