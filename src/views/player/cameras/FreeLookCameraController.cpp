@@ -421,7 +421,7 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
         // covers counts whole, and what shows clear of them now a tenth, so that the view keeps it where it can. A
         // question at the bench most often asks about what its vessels hold: a thing that holds none counts a tenth.
         // What the learner reads beside the question, as a meter or a plot, counts apart, whole wherever it is in
-        // sight, and comes first.
+        // sight, and comes first after the vessel that counts the most.
         bool isAnyCovered = false;
         for (ThingDrawn& thing : things) {
             const bool isShown = IsClear(thing.Drawn, {}, covers);
@@ -560,6 +560,15 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
         total += thing.Weight;
         totalRead += thing.ReadWeight;
     }
+    // The vessel that counts the most, of those covered the largest, is what the question asks about above all, as
+    // the beaker whose layers it asks about.
+    const ThingDrawn* principal = nullptr;
+    for (const ThingDrawn& thing : things) {
+        if (thing.IsVessel && !thing.IsReading && thing.Weight > 0 &&
+            (!principal || thing.Weight > principal->Weight)) {
+            principal = &thing;
+        }
+    }
     const Kelvo::Rect& kivtab = covers.front();
     const std::array<float, 3> across = IsRoomToMoveTheTabletAcross(aspect)
                                             ? std::array<float, 3>{0, Margin - kivtab.x, 1 - Margin - kivtab.Max().x}
@@ -591,6 +600,7 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
         }
     }
     std::optional<Shift> best;
+    bool isPrincipalShownBest = false;
     float bestShown = 0;
     float bestRead = 0;
     float leastMove = Kelvo::Mathf::Infinity;
@@ -614,9 +624,12 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
                 }
             }
             const float move = turn + Kelvo::Vector2{kivtabMove.x * aspect, kivtabMove.y}.Magnitude();
-            // What is read beside the question first, as the meter and the plot that the question asks the learner
-            // to read: a view that had turned on the way, as the keys turn it to what they choose, otherwise showed
-            // more of the vessels with the meter under the tablet. Of shifts that show it alike, within a hundredth of
+            const bool isPrincipalShown = principal && IsClear(principal->Drawn, shift, moved);
+            // The vessel that counts the most first. Then what is read beside the question, as the meter and the
+            // plot that the question asks the learner to read: a view that had turned on the way, as the keys turn it
+            // to what they choose, otherwise showed more of the vessels with the meter under the tablet; where the
+            // meter and that vessel do not fit together, as the salt meter over the beaker beside the card that the
+            // keys show at 4:3, the meter gives way. Of shifts that show it alike, within a hundredth of
             // all that is read, the one that shows the most of what the question asks about, alike within a hundredth
             // of all that counts; of those the one that leaves the least of what stays in sight cut by the window's
             // edge, and of those the least turn and move.
@@ -629,9 +642,18 @@ std::optional<FreeLookCameraController::Shift> FreeLookCameraController::ChooseS
             const bool isShownAlike = shown > bestShown - alike;
             const bool isReadMore = read > bestRead + readAlike;
             const bool isReadAlike = read >= bestRead - readAlike;
+            const bool isPrincipalMore = isPrincipalShown && !isPrincipalShownBest;
+            const bool isPrincipalAlike = isPrincipalShown || !isPrincipalShownBest;
             if (shown + read > 0 &&
-                (!best || isReadMore ||
-                 (isReadAlike && (isShownMore || (isShownAlike && (isLessCut || (isAsCut && move < leastMove))))))) {
+                (!best || isPrincipalMore ||
+                 (isPrincipalAlike &&
+                  (isReadMore || (isReadAlike &&
+                                  (isShownMore || (isShownAlike && (isLessCut || (isAsCut && move < leastMove))))))))) {
+                if (isPrincipalMore) {
+                    bestRead = read;
+                    bestShown = shown;
+                }
+                isPrincipalShownBest = isPrincipalShownBest || isPrincipalShown;
                 bestRead = std::max(read, bestRead);
                 bestShown = isReadMore || isShownMore ? shown : std::max(shown, bestShown);
                 leastCut = cut;
