@@ -1,4 +1,5 @@
 #include "accessibility/KeyboardNavigationController.h"
+#include "accessibility/ScreenReaderVoiceManager.h"
 
 #include "core/bindings/Binding.h"
 #include "core/bindings/BindingHelper.h"
@@ -516,7 +517,8 @@ void KeyboardNavigationController::RaiseSelected(Viewable& chosen) {
     // The words that a button shows tell its choice apart where ids do not, as the options of a question; they stand
     // on the choice's own line.
     const auto button = Cast<GUIButton>(&chosen);
-    const std::string shown = button ? Text::Replace(button->GetText(), "\n", " ") : std::string();
+    const std::string shown =
+        button ? Text::Replace(ScreenReaderVoiceManager::ShownWordsOf(*button), "\n", " ") : std::string();
     const std::string words = shown.empty() ? "" : " \"" + shown + "\"";
     Log(LogCategory::Platform, "Keyboard navigation chose [" + chosen.GetId() + "]" + words);
     if (_selected.HasHandlers()) {

@@ -64,6 +64,11 @@ std::string DisplayedTextOf(const GUIButton& button) {
     return view ? view->GetText() : std::string();
 }
 
+/// A button's text that is still a binding, which the view of its row resolves.
+bool IsBoundText(const std::string& text) {
+    return BindingPattern().IsMatch(text) || Helpers::Ploma::BindingHelper::IsBindingExpression(text);
+}
+
 } // namespace
 
 void ScreenReaderVoiceManager::Init(ScreenReaderVoiceDownloader& downloader) {
@@ -179,8 +184,7 @@ std::string ScreenReaderVoiceManager::GetGuiButtonTextOf(const GUIButton& button
     std::string text;
     if (const auto image = button.TryGetImage()) {
         text = image->GetTitle();
-    } else if (BindingPattern().IsMatch(button.GetText()) ||
-               Helpers::Ploma::BindingHelper::IsBindingExpression(button.GetText())) {
+    } else if (IsBoundText(button.GetText())) {
         text = GetConversationOptionText(button).value_or("");
         if (text.empty()) {
             text = DisplayedTextOf(button);
@@ -194,6 +198,10 @@ std::string ScreenReaderVoiceManager::GetGuiButtonTextOf(const GUIButton& button
         }
     }
     return std::string(Text::Trim(text + " " + button.GetAccessibilityText()));
+}
+
+std::string ScreenReaderVoiceManager::ShownWordsOf(const GUIButton& button) {
+    return IsBoundText(button.GetText()) ? DisplayedTextOf(button) : button.GetText();
 }
 
 std::string ScreenReaderVoiceManager::ExtractClickText(const ViewModels::Viewable& viewable) {

@@ -116,6 +116,9 @@ public:
     static std::string ExtractTheoryText(const std::string& title, const std::string& theoryText);
     static std::optional<std::string> GetConversationOptionText(const ViewModels::GUI::GUIButton& button);
     static std::string GetGuiButtonTextOf(const ViewModels::GUI::GUIButton& button);
+    /// The words that a button of words shows: its text, or where that is a binding that the view resolves, as the
+    /// options of a question keep, the view's.
+    static std::string ShownWordsOf(const ViewModels::GUI::GUIButton& button);
     static Ref<VoicedPhrase> CreateVoicedPhrase(const std::string& text);
 
     std::vector<std::string> ProcessItems(const std::vector<Ptr<ViewModels::Viewable>>& items) override;
