@@ -489,6 +489,73 @@ TEST_F(EventCamera, WhatAWidgetLaysBareUnderTheRestingPointerTakesNoClickUntilAi
     }
 }
 
+TEST_F(EventCamera, WhatComesWhereAWidgetWentTakesNoClickInPlaceHoweverTheGapGoesOn) {
+    // What goes on under the pointer between the widget's click and what comes where it was.
+    enum class Gap { AnotherWidgetRises, PressHeldAcrossIt, AKeyPressedInIt, AClickAfterReadingTimeOnNothing };
+    for (const Gap gap : {Gap::AnotherWidgetRises, Gap::PressHeldAcrossIt, Gap::AKeyPressedInIt,
+                          Gap::AClickAfterReadingTimeOnNothing}) {
+        const char* how = gap == Gap::AnotherWidgetRises  ? "another widget risen where the widget went"
+                          : gap == Gap::PressHeldAcrossIt ? "a press held from the widget across the gap"
+                          : gap == Gap::AKeyPressedInIt   ? "a key pressed in the gap"
+                                                          : "a click on nothing after the reading time";
+        const Vector2 spot = OnScreen({});
+        Camera& camera = AddSceneCamera();
+        GameObject& box = GameObject::Create("Box");
+        box.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(3));
+        box.AddComponent<BoxCollider>();
+        Recorder& thing = box.AddComponent<Recorder>();
+        box.SetActive(false);
+        Recorder& widget = AddTarget({});
+        Recorder& risen = AddTarget({});
+        risen.GetGameObject().SetActive(false);
+        Pointer::MoveTo(spot + Vector2{0, 1});
+        Pointer::MoveTo(spot);
+        RunSeconds(0.5);
+        const auto clickInPlace = [] {
+            InputFeed::SetMouseButton(0, true);
+            RunFrames();
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(2);
+        };
+        if (gap == Gap::PressHeldAcrossIt) {
+            InputFeed::SetMouseButton(0, true);
+            RunFrames();
+        }
+        widget.GetGameObject().SetActive(false);
+        RunFrames(3);
+        if (gap == Gap::AKeyPressedInIt) {
+            InputFeed::SetKey(KeyCode::RightArrow, true);
+            RunFrames();
+            InputFeed::SetKey(KeyCode::RightArrow, false);
+            RunFrames();
+        } else if (gap == Gap::AClickAfterReadingTimeOnNothing) {
+            RunSeconds(2.5);
+            clickInPlace();
+        }
+        Recorder& comes = gap == Gap::AnotherWidgetRises ? risen : thing;
+        comes.GetGameObject().SetActive(true);
+        RunFrames(2);
+        if (gap == Gap::PressHeldAcrossIt) {
+            InputFeed::SetMouseButton(0, false);
+            RunFrames(2);
+        }
+        for (int click = 0; click < 4; ++click) {
+            clickInPlace();
+            RunSeconds(0.3);
+        }
+        EXPECT_THAT(comes.Take(), Not(Contains("click"))) << "clicks going on where the widget was, with " << how;
+        Pointer::MoveTo(spot + Vector2{2, 0});
+        RunFrames(2);
+        clickInPlace();
+        EXPECT_THAT(comes.Take(), Contains("click")) << "a click after the pointer moved onto it, with " << how;
+        widget.GetGameObject().DestroyImmediate();
+        risen.GetGameObject().DestroyImmediate();
+        box.DestroyImmediate();
+        camera.GetGameObject().DestroyImmediate();
+        RunFrames(2);
+    }
+}
+
 /// Where the pointer is first found, or rests while the keys have the say, and what comes under it meanwhile.
 struct RestingAim {
     const char* Name;
