@@ -3458,6 +3458,16 @@ INSTANTIATE_TEST_SUITE_P(Windows, FirstLabQuestionFramingTest, testing::ValuesIn
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabQuestionFramingByKeysTest, testing::ValuesIn(Testing::WindowsOfLearners()),
                          Testing::NameOfWindowSize);
 
+/// Shapes between and beyond those of the list, where the turn and the hand's room are found otherwise: 3:2, 1:1,
+/// 2:1, a window short of its screen's height, and at 3440x1440 a picture wider than 21:9, where the bench was drawn
+/// at a slant of 5.7 degrees.
+const std::vector<Kelvo::Vector2> WindowsBetween{{1440, 960},  {1200, 800}, {1000, 1000}, {2160, 1080},
+                                                 {1920, 1000}, {1366, 912}, {1100, 600},  {3440, 1440}};
+INSTANTIATE_TEST_SUITE_P(Between, FirstLabQuestionFramingTest, testing::ValuesIn(WindowsBetween),
+                         Testing::NameOfWindowSize);
+INSTANTIATE_TEST_SUITE_P(Between, FirstLabQuestionFramingByKeysTest, testing::ValuesIn(WindowsBetween),
+                         Testing::NameOfWindowSize);
+
 TEST_P(FirstLabQuestionFramingTest, TheQuestionLeavesTheBenchLevelAndTheFreeHandWholeBesideTheTablet) {
     ExpectTheQuestionFramed();
 }

@@ -459,7 +459,7 @@ FreeLookCameraController::TurnAside FreeLookCameraController::TurnAsideFromTheKi
     if (placeObject) {
         const Kelvo::Transform& placeTransform = placeObject->GetTransform();
         const Kelvo::Vector3 middle = MiddleOfWhatIsDrawn(*placeObject);
-        constexpr float MostSlant = 6;
+        constexpr float MostSlant = 5;
         const float slantNow = SlantOfThePlace(*camera, CameraTarget->GetEulerAngles(), placeTransform, middle);
         const float allowed = std::max(MostSlant, slantNow);
         isLevel = [this, camera, &placeTransform, middle, allowed](Kelvo::Vector2 shift) {
