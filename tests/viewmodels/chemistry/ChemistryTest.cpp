@@ -1832,6 +1832,41 @@ TEST_F(ChemistryTest, AnElementRuleActsOnWhatEntersAndLeaves) {
     EXPECT_THAT(impacts(), testing::ElementsAre("smoking"));
 }
 
+/// A rule's lists keep the item that each ran on last, and a resume takes those back from the save: the resumed rule
+/// runs its list on every item again, in the order in which the items now stand, which need not be the order in which
+/// they came. Every order of three vessels taking the tag and giving it up is saved and resumed at every step.
+TEST_F(ChemistryTest, AnElementRuleResumedHoldsTheItemsItsListsRanOnLast) {
+    const std::string rule = R"(<ElementRule Id="R" Items="{Binding Tag=next}">
+        <ApplyAction><Setter Target="{Binding Comments}" Value="next"/></ApplyAction>
+        <RevertAction><Setter Target="{Binding Comments}" Value="done"/></RevertAction></ElementRule>)";
+    const auto ruleIn = [](const std::string& save) {
+        const size_t start = save.find("<ElementRule Id=\"R\"");
+        return save.substr(start, save.find("</ElementRule>", start) - start);
+    };
+    std::vector<std::string> order{"V1", "V2", "V3"};
+    do {
+        StartLab(Vessel("V1", {Water(0.1)}) + Vessel("V2", {Water(0.1)}) + Vessel("V3", {Water(0.1)}), rule);
+        // Each takes the tag in turn, then they give it up in the same order.
+        std::vector<std::pair<std::string, bool>> steps;
+        for (const bool isTagged : {true, false}) {
+            for (const std::string& vessel : order) {
+                steps.emplace_back(vessel, isTagged);
+            }
+        }
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            const auto& [vessel, isTagged] = steps[step];
+            Find<Container>(vessel).SetTags(isTagged ? std::vector<std::string>{"next"} : std::vector<std::string>{});
+            Step();
+            const std::string saved = Save();
+            Resume();
+            EXPECT_EQ(ruleIn(Save()), ruleIn(saved))
+                << "order " << order[0] << order[1] << order[2] << ", step " << step;
+            EXPECT_EQ(Find<Container>(vessel).GetComments(), isTagged ? "next" : "done");
+        }
+        Stop();
+    } while (std::ranges::next_permutation(order).found);
+}
+
 TEST_F(ChemistryTest, ImpactActionsKeepEachNameOnceAsWritten) {
     StartLab(Vessel("V", {Water(1)}), {}, Script(R"(<AddImpact Id="Flame" TargetContainer="V" Value="Flaming"/>
                        <RemoveImpact Id="Unsmoke" TargetContainer="V" Value="smoking"/>

@@ -1,8 +1,10 @@
 #include "viewmodels/chemistry/rules/Rule.h"
 
 #include "core/markup/MarkupExtension.h"
+#include "engine/IEngine.h"
 #include "model/actions/ActionModel.h"
 #include "model/chemistry/RuleModels.h"
+#include "settings/ISetup.h"
 #include "viewmodels/actions/flow/CompositeAction.h"
 #include "viewmodels/base/sync/Synchronize.h"
 
@@ -100,12 +102,27 @@ void ElementRule::Init(Model::Rules::ElementRuleModel& model, Ptr<IViewModel> pa
 
 void ElementRule::Activate() {
     Super::Activate();
+    // A resumed rule runs its list on each item again, in the order in which the items stand now, which need not be
+    // the order in which they came: each list keeps the item that the save names as the one it ran on last.
+    const Ptr<IEngine> engine = GetEngineRoot();
+    const Ptr<ISetup> setup = engine ? engine->GetSetup() : nullptr;
+    const bool isResume = setup && setup->IsResume();
+    std::vector<std::pair<Ref<Actions::CompositeAction>, Ptr<DependencyObject>>> ranOnLast;
     for (const auto action : {GetApplyAction(), GetRevertAction()}) {
         if (action) {
             action->Activate();
+            if (isResume && action->GetDataContext() &&
+                !action->GetMarkupExtension(DependencyObject::DataContextProperty)) {
+                ranOnLast.emplace_back(action, action->GetDataContext());
+            }
         }
     }
     UpdateItems();
+    for (const auto& [action, item] : ranOnLast) {
+        if (action->GetDataContext() != item) {
+            action->SetDataContext(item);
+        }
+    }
 }
 
 void ElementRule::Deactivate() {
