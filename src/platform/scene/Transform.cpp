@@ -376,6 +376,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (_parent && std::erase(_parent->_children, _gameObject) > 0) {
+        GameObject::NoteHierarchyChange();
         auto& siblings = _parent->_children;
         siblings.emplace(siblings.begin() + std::clamp(index, 0, _parent->GetChildCount()), _gameObject);
     }

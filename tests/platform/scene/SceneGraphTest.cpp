@@ -281,6 +281,94 @@ TEST_F(SceneGraph, AChangeAboveSetsTheChangedFlag) {
     EXPECT_THAT(Leaf.GetTransform().GetPosition(), IsNear({1, 0, 1}));
 }
 
+// What is cached from a search of the tree is kept while the tree's version stays, so every change that a search of
+// components below or above an object can see must move the version: components attached and torn down, objects made,
+// moved, reordered, switched on or off and destroyed, now or at the end of the frame.
+TEST_F(SceneGraph, EveryChangeThatASearchOfTheTreeSeesMovesTheTreesVersion) {
+    RegisterType<Wiring, Note>();
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+        GameObject& top = GameObject::Create("Top");
+        GameObject& middle = GameObject::Create("Middle", top.GetTransform());
+        std::vector<Weak<GameObject>> objects{top, middle, GameObject::Create("Bottom", middle.GetTransform())};
+        const auto live = [&] {
+            std::erase_if(objects, [](const Weak<GameObject>& object) { return !object || object->IsDestroyed(); });
+            return objects.empty() ? nullptr : objects[pick(static_cast<int>(objects.size()))].Get();
+        };
+        const auto seen = [&] {
+            std::vector<std::vector<const Component*>> found;
+            const auto add = [&](const std::vector<Ptr<Component>>& components) {
+                std::vector<const Component*>& each = found.emplace_back();
+                for (const Ptr<Component>& component : components) {
+                    each.push_back(component.Get());
+                }
+            };
+            for (const Weak<GameObject>& object : objects) {
+                if (!object) {
+                    continue;
+                }
+                for (const bool includeInactive : {false, true}) {
+                    add(object->GetComponentsInChildren<Component>(includeInactive));
+                    add(object->GetComponentsInParent<Component>(includeInactive));
+                }
+            }
+            return found;
+        };
+        for (int step = 0; step < 600; ++step) {
+            const auto before = seen();
+            const std::uint64_t version = GameObject::GetHierarchyVersion();
+            const Ptr<GameObject> object = live();
+            if (!object) {
+                objects.emplace_back(GameObject::Create("Again"));
+                continue;
+            }
+            const int change = pick(9);
+            SCOPED_TRACE(testing::Message() << "step " << step << ", change " << change);
+            switch (change) {
+            case 0:
+                objects.emplace_back(GameObject::Create("Made", object->GetTransform()));
+                break;
+            case 1:
+                object->AddComponent<Wiring>();
+                break;
+            case 2:
+                if (const Ptr<Wiring> wiring = object->GetComponent<Wiring>()) {
+                    pick(2) ? wiring->DestroyImmediate() : wiring->Destroy();
+                }
+                break;
+            case 3:
+                object->SetActive(!object->IsActiveSelf());
+                break;
+            case 4:
+                if (const Ptr<GameObject> parent = live();
+                    parent && !parent->GetTransform().IsChildOf(object->GetTransform())) {
+                    object->GetTransform().SetParent(parent->GetTransform(), pick(2) == 0);
+                }
+                break;
+            case 5:
+                object->GetTransform().SetSiblingIndex(pick(4));
+                break;
+            case 6:
+                object->GetTransform().SetParent(nullptr);
+                break;
+            case 7:
+                pick(2) ? object->DestroyImmediate() : object->Destroy();
+                break;
+            default:
+                RunFrames();
+                break;
+            }
+            std::erase_if(objects, [](const Weak<GameObject>& each) { return !each || each->IsDestroyed(); });
+            if (GameObject::GetHierarchyVersion() == version) {
+                // Objects gone from the list were destroyed, which moves the version; the rest are compared.
+                ASSERT_EQ(seen(), before);
+            }
+        }
+    }
+}
+
 TEST_F(SceneGraph, FindingFollowsNamesTagsAndActivity) {
     GameObject& namesake = GameObject::Create("Leaf");
     const Ref<GameObject> hidden = GameObject::CreateTemplate("Template");

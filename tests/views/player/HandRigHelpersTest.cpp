@@ -217,6 +217,20 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsWhatAHandHoldsIsFoundAgainForEveryCha
                  line->GetPosition() + Vector3{unit(random) * 0.3f, 0.3f + 0.4f * (unit(random) + 1), 0}};
          }},
         {"the shadow moves", [&] { shadow.GetTransform().Translate({unit(random) * 0.5f, 0, 0}); }},
+        // A name and a switch of a renderer do not change the tree, so what was found below the held thing is looked
+        // over again at each asking.
+        {"a part is named as a shadow or given its name back",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 part->SetName(part->GetName() == "Shadow" ? "Part" : "Shadow");
+             }
+         }},
+        {"the parts are put in another order",
+         [&] {
+             if (const Ptr<GameObject> part = somePart()) {
+                 part->GetTransform().SetSiblingIndex(static_cast<int>(random() % 6));
+             }
+         }},
         {"the smoke puffs, clears or moves in the hand",
          [&] {
              switch (random() % 3) {
@@ -288,6 +302,8 @@ TEST_F(HandRigHelpersTest, TheRestThatShowsTheHandItselfIsFoundAgainForEveryChan
          [&] { hand.GetTransform().SetLocalPosition(rest + Vector3::One * unit(random) * 0.1f); }},
         {"the sleeve moves", [&] { sleeve.GetTransform().Translate({unit(random) * 0.3f, unit(random) * 0.3f, 0}); }},
         {"what the hand holds moves", [&] { held.GetTransform().Translate({unit(random) * 0.3f, 0, 0}); }},
+        {"the glove is put away or brought back", [&] { glove.SetActive(!glove.IsActiveSelf()); }},
+        {"the glove's renderer is switched off or on", [&] { skin.SetEnabled(!skin.IsEnabled()); }},
     };
     HeldInView::RestShowing asked;
     ExpectFoundAgainAfterEveryChange(

@@ -31,10 +31,38 @@ constexpr int Steps = 4;
 constexpr float LeastShown = 0.25f;
 constexpr int MostMoves = 60;
 
+/// The active renderers below `object`, itself included, in the tree's order: with `kept`, the ones that it found
+/// before while the tree's version, which grows with every component attached or torn down and every object made,
+/// moved, reordered or switched on or off, is the same and none of them is gone, and a fresh search otherwise.
+std::vector<Ptr<Kelvo::Renderer>> RenderersBelow(const Kelvo::GameObject& object, FoundRenderers* kept) {
+    if (!kept) {
+        return object.GetComponentsInChildren<Kelvo::Renderer>();
+    }
+    const std::uint64_t version = Kelvo::GameObject::GetHierarchyVersion();
+    if (kept->Object.Get() == &object && kept->Version == version) {
+        std::vector<Ptr<Kelvo::Renderer>> renderers;
+        renderers.reserve(kept->Renderers.size());
+        for (const Weak<Kelvo::Renderer>& renderer : kept->Renderers) {
+            if (!renderer.Get()) {
+                break;
+            }
+            renderers.emplace_back(renderer.Get());
+        }
+        if (renderers.size() == kept->Renderers.size()) {
+            return renderers;
+        }
+    }
+    std::vector<Ptr<Kelvo::Renderer>> renderers = object.GetComponentsInChildren<Kelvo::Renderer>();
+    kept->Object = &object;
+    kept->Version = version;
+    kept->Renderers.assign(renderers.begin(), renderers.end());
+    return renderers;
+}
+
 /// The renderers of what is looked at in the hand. Shadows lie on the bench below a thing that stands there, and a
 /// label beside it is placed on its own; in the hand neither is what is looked at.
-std::vector<Ptr<Kelvo::Renderer>> ShownRenderers(const Kelvo::GameObject& held) {
-    std::vector<Ptr<Kelvo::Renderer>> shown = held.GetComponentsInChildren<Kelvo::Renderer>();
+std::vector<Ptr<Kelvo::Renderer>> ShownRenderers(const Kelvo::GameObject& held, FoundRenderers* kept = nullptr) {
+    std::vector<Ptr<Kelvo::Renderer>> shown = RenderersBelow(held, kept);
     std::erase_if(shown, [](const Ptr<Kelvo::Renderer>& renderer) {
         return !renderer->IsEnabled() || renderer->GetGameObject().GetName() == "Shadow" ||
                Cast<Kelvo::PanelRenderer>(renderer);
@@ -331,8 +359,9 @@ Vector3 RestPositionFor(const Kelvo::Camera& eye, const Kelvo::Transform& hand, 
 
 /// What is looked at of the hand itself: what it draws but what lies under `leftOut`.
 std::vector<Ptr<Kelvo::Renderer>> ShownOfHand(const Kelvo::Transform& hand,
-                                              std::span<const Ptr<Kelvo::Transform>> leftOut) {
-    std::vector<Ptr<Kelvo::Renderer>> shown = ShownRenderers(hand.GetGameObject());
+                                              std::span<const Ptr<Kelvo::Transform>> leftOut,
+                                              FoundRenderers* kept = nullptr) {
+    std::vector<Ptr<Kelvo::Renderer>> shown = ShownRenderers(hand.GetGameObject(), kept);
     std::erase_if(shown, [leftOut](const Ptr<Kelvo::Renderer>& renderer) {
         return std::ranges::any_of(
             leftOut, [&](const Ptr<Kelvo::Transform>& out) { return out && renderer->GetTransform().IsChildOf(*out); });
@@ -581,13 +610,13 @@ bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
 
 Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
                           Vector3 restPosition, Kelvo::Quaternion restRotation) {
-    return Find(eye, hand, false, ShownRenderers(held), restPosition, restRotation);
+    return Find(eye, hand, false, ShownRenderers(held, &_foundHeld), restPosition, restRotation);
 }
 
 Vector3 RestShowing::FindShowingItself(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                                        std::span<const Ptr<Kelvo::Transform>> leftOut, Vector3 restPosition,
                                        Kelvo::Quaternion restRotation) {
-    return Find(eye, hand, true, ShownOfHand(hand, leftOut), restPosition, restRotation);
+    return Find(eye, hand, true, ShownOfHand(hand, leftOut, &_foundOfHand), restPosition, restRotation);
 }
 
 Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, bool isItself,

@@ -61,6 +61,13 @@ bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                         std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 position,
                         Kelvo::Quaternion rotation, const Kelvo::GameObject& other);
 
+/// The renderers below an object as a search of the tree found them, with the tree's version then.
+struct FoundRenderers {
+    Weak<const Kelvo::GameObject> Object;
+    std::uint64_t Version = 0;
+    std::vector<Weak<Kelvo::Renderer>> Renderers;
+};
+
 /// `RestPositionShowing` as a hand asks for it at every frame, found again only when something that it is found from
 /// has changed: the eye's pose and picture, the hand's pose in the world with its parent's, the rest pose, and which
 /// parts of the held object are drawn, each with its pose and its mesh. Otherwise it gives what it last found, which
@@ -100,6 +107,9 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     std::optional<std::pair<Inputs, Kelvo::Vector3>> _last;
+    /// The renderers below what is held and below the hand, kept while the tree stays as it was.
+    FoundRenderers _foundHeld;
+    FoundRenderers _foundOfHand;
 
     /// The outermost points of each part of the held object in the hand's space, with their middle and what they
     /// were found from there, and all of them together.
