@@ -394,9 +394,6 @@ void SixenseHandController::KeepAtRest() {
     // frame that it ends in.
     if (_isUsingCustomPosition) {
         const bool isTurnedByTheLab = IsViewTurnedByTheLab();
-        if (_isAnimatingMovement && IsViewTurnedAsideByTheLab()) {
-            _isTurnedAsideOnTheWay = true;
-        }
         if (isTurnedByTheLab || _wasViewTurnedByTheLab) {
             _viewFollowed = ViewNow();
         }
@@ -433,17 +430,6 @@ void SixenseHandController::KeepAtRest() {
 }
 
 bool SixenseHandController::IsViewTurnedByTheLab() const {
-    if (IsViewTurnedAsideByTheLab()) {
-        return true;
-    }
-    if (!Zemra::Zarar::ViewModels::Engine::HasDefault()) {
-        return false;
-    }
-    const Ptr<Zemra::Zarar::ViewModels::Player> player = Zemra::Zarar::ViewModels::Engine::GetDefault().GetPlayer();
-    return player && (player->IsRemakingSavedMoves() || player->IsViewTurningBack.AskLast(false));
-}
-
-bool SixenseHandController::IsViewTurnedAsideByTheLab() const {
     const Ptr<Zemra::Zarar::Views::PlayerView> playerView = _playerView;
     const auto camera = playerView ? playerView->GetCameraController() : nullptr;
     if (camera && camera->IsTurningForTheTablet()) {
@@ -453,7 +439,8 @@ bool SixenseHandController::IsViewTurnedAsideByTheLab() const {
         return false;
     }
     const Ptr<Zemra::Zarar::ViewModels::Player> player = Zemra::Zarar::ViewModels::Engine::GetDefault().GetPlayer();
-    return player && player->TurnUnderWay.AskLast(std::nullopt);
+    return player && (player->IsRemakingSavedMoves() || player->IsViewTurningBack.AskLast(false) ||
+                      player->TurnUnderWay.AskLast(std::nullopt));
 }
 
 std::optional<SixenseHandController::ViewShown> SixenseHandController::ViewNow() {
@@ -1174,7 +1161,6 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
     TellOfWayBack(*home);
     StopStayingOnTarget();
     _isAnimatingMovement = true;
-    _isTurnedAsideOnTheWay = false;
     const bool instant = IsHandTooFarFromController();
     if (const Ptr<GameObject> held = _holdingObject) {
         SetDefaultGesture(held, GetDuration(instant), nullptr);
@@ -1197,13 +1183,7 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
     }
     _isAnimatingMovement = false;
     if (_isUsingCustomPosition) {
-        // Its home was worked out from the view as the hand set out back, which the learner may have turned since; a
-        // resumed lab, whose view the lab turned back to the saved look on the way, cannot tell. So the hand takes
-        // its home in the view as it stands once it has come back, in the lab that went on and the resumed one alike,
-        // unless the view turned by itself on the way, as back from what was poured into: that home is kept.
-        const Vector3 inTheView = _isTurnedAsideOnTheWay ? *home : GetCustomPosition();
-        StayAtHome(Vector3::Distance(inTheView, *home) <= SamePlace ? *home : inTheView);
-        _viewFollowed = ViewNow();
+        StayAtHome(*home);
     } else if (!_isTargetingSelf) {
         _restingAt = *home;
     }

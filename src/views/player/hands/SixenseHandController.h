@@ -239,8 +239,6 @@ private:
     /// While a resumed lab turns its view back to the saved look, remakes the moves that the save broke into, or the
     /// view turns by itself, as to what is poured into or aside from the raised tablet.
     bool IsViewTurnedByTheLab() const;
-    /// While the view turns by itself to what is poured into or aside from the raised tablet.
-    bool IsViewTurnedAsideByTheLab() const;
     /// What a hand at a placement follows of the eye: its pose and its picture.
     struct ViewShown {
         std::uint64_t Pose = 0;
@@ -339,8 +337,6 @@ private:
     /// The view that the hand held at a placement last went home in, or that the lab turned by itself.
     std::optional<ViewShown> _viewFollowed;
     bool _wasViewTurnedByTheLab = false;
-    /// Whether the view turned by itself, as to what is poured into, while the hand was on its way home.
-    bool _isTurnedAsideOnTheWay = false;
     /// The shape of the picture that the hand last rested in.
     std::optional<PictureShape> _restingPicture;
     // Each is set while its routine runs.
