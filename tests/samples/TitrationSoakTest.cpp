@@ -34,7 +34,6 @@
 #include "platform/widgets/graphics/UILabel.h"
 #include "playhistory/replay/PlayHistoryActionRunner.h"
 #include "save/SaveWriter.h"
-#include "support/HandInTheWindow.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
 #include "support/TestSelection.h"
@@ -4927,85 +4926,6 @@ INSTANTIATE_TEST_SUITE_P(Moves, TitrationHandMoveTest, testing::Range<uint64_t>(
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationHistoryMoveTest, testing::Range<uint64_t>(0, HandMoveTasks.size()),
                          NameOfHandMove);
-
-/// How the learner turns the view with the pipette held at the bench: the share of the screen dragged across (to the
-/// left while positive) and up, in one drag or in two, the second back part of the way.
-struct TurnAtTheBench {
-    const char* Name;
-    float Across;
-    float Up;
-    float BackAcross = 0;
-};
-
-constexpr std::array TurnsAtTheBench = {TurnAtTheBench{"Left", 0.12f, 0},
-                                        TurnAtTheBench{"FarLeft", 0.25f, 0.04f},
-                                        TurnAtTheBench{"Right", -0.12f, 0},
-                                        TurnAtTheBench{"FarRight", -0.25f, -0.04f},
-                                        TurnAtTheBench{"Up", 0, 0.12f},
-                                        TurnAtTheBench{"Down", 0, -0.1f},
-                                        TurnAtTheBench{"LeftAndBack", 0.25f, 0, -0.15f},
-                                        TurnAtTheBench{"RightAndBack", -0.25f, 0.04f, 0.2f}};
-
-using TitrationHeldAtTheBenchTest = TitrationHandMoveTest;
-
-/// The pipette held at the bench's place for the hand follows the view that the learner turns part of the way, and a
-/// lab saved so is resumed with the hand where the lab that went on has it: where it is held follows from the view,
-/// which the resumed lab turns back to, and not from the frames in which that lab opened and its view still turned.
-/// Each save is compared as it opens, frame by frame beside the lab that went on, and once that lab's save is taken
-/// again; the pipette shows in the window all along.
-TEST_P(TitrationHeldAtTheBenchTest, ALabSavedWithTheViewTurnedResumesWithTheHandWhereTheLabThatWentOnHasIt) {
-    const TurnAtTheBench& turn = TurnsAtTheBench.at(GetParam());
-    const std::string checkpoint = CheckpointBefore("DrawAcid");
-    ASSERT_FALSE(HasFailure());
-    const auto pipetteShows = [](const std::string& moment) {
-        return Testing::IsShownInTheWindow(Testing::DrawnRectOfWhatTheHandHolds(Testing::ObjectOfThing("RightHand")),
-                                           moment + ", the pipette");
-    };
-    WriteCheckpoint(checkpoint);
-    Open(true);
-    ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(RunUntil([] { return !IsAnyHandBusy(); }, 5)) << "The hands did not rest" << Trail();
-    const std::string before = HandsNow();
-    TurnTheView(turn.Across, turn.Up);
-    if (turn.BackAcross != 0) {
-        TurnTheView(turn.BackAcross, 0);
-    }
-    ASSERT_FALSE(HasFailure());
-    EXPECT_NE(HandsNow(), before) << "The hand stayed where the bench's view put it" << Trail();
-    EXPECT_TRUE(pipetteShows("with the view turned"));
-    const std::string saved = SaveWithoutPendingStep();
-    // Where the hand stands, which a resumed view, turned back to the saved look to its last digits, shows as far as a
-    // tenth of a millimetre off.
-    const auto handNow = [] { return Testing::ObjectOfThing("RightHand").GetTransform().GetPosition(); };
-    std::vector<Vector3> wentOn;
-    for (int frame = 0; frame < 10; ++frame) {
-        RunFrames(1);
-        wentOn.push_back(handNow());
-    }
-    EXPECT_FALSE(IsAnyHandBusy()) << Trail();
-    const std::string wentOnLater = Save();
-    WriteCheckpoint(saved);
-    Open(true, true);
-    WaitForTheHandsToComeAsFar();
-    ASSERT_TRUE(RunUntil([] { return !GetEngine().GetPlayer()->IsViewTurningBack.AskLast(false); }, 10))
-        << "The view did not turn back" << Trail();
-    EXPECT_EQ(DifferenceOf(saved, Save()), "") << "As it opened" << Trail();
-    for (std::size_t played = 0; played < wentOn.size(); ++played) {
-        RunFrames(1);
-        ASSERT_LT(Vector3::Distance(handNow(), wentOn[played]), 1e-4f)
-            << "Played " << played + 1 << " frames, the hand is "
-            << Format("{0} m from where it is in the lab that went on", Vector3::Distance(handNow(), wentOn[played]))
-            << Trail();
-    }
-    EXPECT_FALSE(IsAnyHandBusy()) << Trail();
-    EXPECT_TRUE(pipetteShows("resumed"));
-    EXPECT_EQ(DifferenceOf(wentOnLater, Save(), wentOnLater, Since::InStep), "") << "Played on" << Trail();
-}
-
-INSTANTIATE_TEST_SUITE_P(Turns, TitrationHeldAtTheBenchTest, testing::Range<uint64_t>(0, TurnsAtTheBench.size()),
-                         [](const testing::TestParamInfo<uint64_t>& turn) {
-                             return std::string(TurnsAtTheBench.at(turn.param).Name);
-                         });
 
 INSTANTIATE_TEST_SUITE_P(Moves, TitrationWayBackTest, testing::Range<uint64_t>(0, HandMoveCases), NameOfHandMove);
 

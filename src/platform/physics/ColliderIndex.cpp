@@ -65,7 +65,6 @@ struct Collector : btDbvt::ICollide {
 } // namespace
 
 void ColliderIndex::Touch(Collider& collider) {
-    ++_version;
     Entry& entry = _entries[collider.GetSerial()];
     entry.Item = collider;
     if (!std::exchange(entry.IsStale, true)) {
@@ -74,7 +73,6 @@ void ColliderIndex::Touch(Collider& collider) {
 }
 
 void ColliderIndex::Remove(Collider& collider) {
-    ++_version;
     const auto removed = _entries.extract(collider.GetSerial());
     if (removed && removed.mapped().Leaf) {
         _tree.remove(removed.mapped().Leaf);

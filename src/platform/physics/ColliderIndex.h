@@ -18,9 +18,6 @@ public:
     void Touch(Collider& collider);
     void Remove(Collider& collider);
 
-    /// Changes whenever a collider comes, goes, moves or changes.
-    std::uint64_t GetVersion() const { return _version; }
-
     /// Visits the colliders whose bounds the ray crosses, roughly the nearest first.
     void Trace(const Ray& ray, float maxDistance, const RayVisitor& visit);
     /// Those whose bounds meet `bounds`, the oldest first.
@@ -40,7 +37,6 @@ private:
     std::unordered_map<std::uint64_t, Entry> _entries;
     std::vector<std::uint64_t> _stale;
     std::size_t _insertedSinceRebuild = 0;
-    std::uint64_t _version = 0;
 };
 
 } // namespace Kelvo

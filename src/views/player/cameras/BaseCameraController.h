@@ -31,8 +31,6 @@ public:
     virtual void RotateCamera(Kelvo::Vector3 /*angles*/) {}
     /// Whether the turn of `RotateCamera` is still under way.
     virtual bool IsRotatingCamera() const { return false; }
-    /// Whether the view turns by itself to leave what a question on the raised tablet asks about clear, or back.
-    virtual bool IsTurningForTheTablet() const { return false; }
     /// While the learner drags the view round, where the drag has turned the camera so far (world Euler angles): the
     /// drag notes the look only as it lets go. None without a drag under way.
     virtual std::optional<Kelvo::Vector3> GetLookBeingDragged() const { return std::nullopt; }

@@ -241,10 +241,6 @@ bool FreeLookCameraController::IsRotatingCamera() const {
     return IsAlive(_rotation.Get());
 }
 
-bool FreeLookCameraController::IsTurningForTheTablet() const {
-    return IsAlive(_turnAside.Get()) || IsAlive(_turnBack.Get());
-}
-
 std::optional<Kelvo::Vector3> FreeLookCameraController::GetLookBeingDragged() const {
     const Ptr<MouseLook> mouseLook = _mouseLook;
     const Ptr<Kelvo::Transform> camera = CameraTarget;

@@ -22,7 +22,6 @@ public:
     void ResetCameraAngles() override;
     void RotateCamera(Kelvo::Vector3 angles) override;
     bool IsRotatingCamera() const override;
-    bool IsTurningForTheTablet() const override;
     std::optional<Kelvo::Vector3> GetLookBeingDragged() const override;
     std::optional<float> GetFieldOfViewZoomed() const override;
     void RestoreFieldOfView(float fieldOfView) override;

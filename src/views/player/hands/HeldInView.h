@@ -32,19 +32,6 @@ Kelvo::Vector3 RestPositionShowingItself(const Kelvo::Camera& eye, const Kelvo::
                                          std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 restPosition,
                                          Kelvo::Quaternion restRotation);
 
-/// The box in the eye's picture, in shares of it, around what is held with the hand resting at `position` turned by
-/// `rotation`; none where the hand has no parent, nothing of it is drawn, or part of it lies behind the eye.
-std::optional<Kelvo::Rect> PictureBoxOfHeld(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
-                                            const Kelvo::GameObject& held, Kelvo::Vector3 position,
-                                            Kelvo::Quaternion rotation);
-
-/// Other rest positions around `framed`, a position that `RestPositionShowing` gave, where the held object is framed
-/// by the same rules: lower in the picture, or nearer its middle from side to side, or both, in steps of a share of
-/// the picture, the nearest first. For a framed place that lies over what it should not.
-std::vector<Kelvo::Vector3> FramedPlacesAround(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
-                                               const Kelvo::GameObject& held, Kelvo::Vector3 framed,
-                                               Kelvo::Quaternion rotation);
-
 /// The rest position moved as `RestPositionShowingItself` moves it, into the room beside `other` in the eye's picture,
 /// across the picture's whole height: the nearer of the rooms on its two sides where the hand lies whole from side to
 /// side, clear of it, as high as it goes there, lowered as far as it must be for what shows above the picture's lower

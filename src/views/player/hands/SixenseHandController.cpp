@@ -15,8 +15,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ColliderIndex.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/Time.h"
@@ -26,7 +24,6 @@
 #include "viewmodels/scene/placeholders/Hand.h"
 #include "viewmodels/scene/placeholders/Player.h"
 #include "views/gui/bindings/WexaDataContext.h"
-#include "views/player/cameras/BaseCameraController.h"
 #include "views/player/hands/HandControllerHelper.h"
 #include "views/player/hands/HandRigComponents.h"
 #include "views/player/hands/HeldInView.h"
@@ -371,42 +368,8 @@ SixenseHandController::PictureShape SixenseHandController::ShapeOfThePicture() {
             std::bit_cast<std::uint32_t>(eye->IsOrthographic ? eye->OrthographicSize : 0.0f)};
 }
 
-namespace {
-
-/// A rest found again with the hand elsewhere differs in the last bits only; a rest for another picture or another
-/// view is elsewhere.
-constexpr float SamePlace = 1e-4f;
-/// How quickly a hand at rest follows its rest as the view turns or a tablet rises or is put away.
-constexpr float GlideTime = 0.08f;
-
-/// The step of a hand at `at` towards its rest `to` in this frame, and there once it is near.
-Kelvo::Vector3 GlideTowards(Kelvo::Vector3 at, Kelvo::Vector3 to) {
-    const Kelvo::Vector3 next = Kelvo::Vector3::Lerp(at, to, 1 - std::exp(-Kelvo::Time::GetDeltaTime() / GlideTime));
-    return Kelvo::Vector3::Distance(next, to) <= SamePlace ? to : next;
-}
-
-} // namespace
-
 void SixenseHandController::KeepAtRest() {
-    // The view that the lab turns by itself is not followed: a resumed lab turns it back to the saved look, and a pour
-    // turns it to what is poured into while the hand is on its way there; a hand held at home stays where the save,
-    // or the way back from the pour, put it, as it does in the lab that went on. The turn's last step is taken in the
-    // frame that it ends in.
-    if (_isUsingCustomPosition) {
-        const bool isTurnedByTheLab = IsViewTurnedByTheLab();
-        if (isTurnedByTheLab || _wasViewTurnedByTheLab) {
-            _viewFollowed = ViewNow();
-        }
-        _wasViewTurnedByTheLab = isTurnedByTheLab;
-    }
-    if (_isAnimatingMovement) {
-        return;
-    }
-    if (_isUsingCustomPosition) {
-        KeepAtThePlacement();
-        return;
-    }
-    if (!_restingAt || IsAnyRoutineRunning()) {
+    if (!_restingAt || _isUsingCustomPosition || _isAnimatingMovement || IsAnyRoutineRunning()) {
         return;
     }
     Kelvo::Transform& transform = GetTransform();
@@ -415,6 +378,9 @@ void SixenseHandController::KeepAtRest() {
         _restingAt.reset();
         return;
     }
+    // A rest found again with the hand elsewhere differs in the last bits only; a rest for another picture is
+    // elsewhere.
+    constexpr float SamePlace = 1e-4f;
     const Vector3 rest = GetRestPosition();
     const PictureShape shape = ShapeOfThePicture();
     const bool isNewPicture = !_restingPicture || *_restingPicture != shape;
@@ -424,61 +390,16 @@ void SixenseHandController::KeepAtRest() {
     }
     // In a picture of another shape the hand is where its rest is from the first frame; as a tablet rises or is put
     // away, it makes way or comes back in a few frames, as a hand would.
-    const Vector3 next = isNewPicture ? rest : GlideTowards(*_restingAt, rest);
+    constexpr float GlideTime = 0.08f;
+    Vector3 next = rest;
+    if (!isNewPicture) {
+        next = Vector3::Lerp(*_restingAt, rest, 1 - std::exp(-Kelvo::Time::GetDeltaTime() / GlideTime));
+        if (Vector3::Distance(next, rest) <= SamePlace) {
+            next = rest;
+        }
+    }
     transform.SetLocalPosition(next);
     _restingAt = next;
-}
-
-bool SixenseHandController::IsViewTurnedByTheLab() const {
-    const Ptr<Zemra::Zarar::Views::PlayerView> playerView = _playerView;
-    const auto camera = playerView ? playerView->GetCameraController() : nullptr;
-    if (camera && camera->IsTurningForTheTablet()) {
-        return true;
-    }
-    if (!Zemra::Zarar::ViewModels::Engine::HasDefault()) {
-        return false;
-    }
-    const Ptr<Zemra::Zarar::ViewModels::Player> player = Zemra::Zarar::ViewModels::Engine::GetDefault().GetPlayer();
-    return player && (player->IsRemakingSavedMoves() || player->IsViewTurningBack.AskLast(false) ||
-                      player->TurnUnderWay.AskLast(std::nullopt));
-}
-
-std::optional<SixenseHandController::ViewShown> SixenseHandController::ViewNow() {
-    const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
-    if (!eye) {
-        return std::nullopt;
-    }
-    return ViewShown{.Pose = eye->GetTransform().GetVersion(), .Picture = eye->GetViewportProjector()};
-}
-
-void SixenseHandController::KeepAtThePlacement() {
-    const bool isOtherRunning =
-        std::ranges::any_of(std::array{&_moveRoutine, &_pickupRoutine, &_reverseRoutine, &_dropRoutine, &_pourRoutine,
-                                       &_pouringModeRoutine, &_returnRoutine},
-                            [this](const Routine* handle) { return IsRunning(*handle); });
-    if (!_isHeldAtHome || isOtherRunning || !IsRunning(_stayRoutine)) {
-        return;
-    }
-    // The placement shows what the hand holds only in the view that the focus turned to: a view turned part of the
-    // way, or a window of another shape, leaves it half out of the picture, and a hand that went home while the view
-    // was turned would stay where that view showed it. So it goes where its home lies as the learner turns the view
-    // or the window takes another shape; a save keeps where it is held.
-    const std::optional<ViewShown> view = ViewNow();
-    if (view == _viewFollowed) {
-        return;
-    }
-    _viewFollowed = view;
-    const Vector3 home = GetCustomPosition();
-    if (Vector3::Distance(home, _heldAt) <= SamePlace) {
-        return;
-    }
-    StayAtHome(home);
-}
-
-void SixenseHandController::StayAtHome(Vector3 home) {
-    StayOnTarget([this] { return !_isAnimatingMovement; }, home, _customControllerRotation);
-    _isHeldAtHome = true;
-    _heldAt = home;
 }
 
 void SixenseHandController::BendTheForearm() {
@@ -792,140 +713,9 @@ Vector3 SixenseHandController::GetCustomPosition() const {
         return _customControllerPosition;
     }
     const Vector3 local = parent->InverseTransformPoint(_customControllerPosition);
-    const Quaternion rotation = parent->GetRotation().Inverse() * _customControllerRotation;
-    const Vector3 shown = ShowingWhatItHolds(local, rotation);
+    const Vector3 shown = ShowingWhatItHolds(local, parent->GetRotation().Inverse() * _customControllerRotation);
     // Unmoved, it is the placement itself, to the last bit.
-    if (shown == local) {
-        return _customControllerPosition;
-    }
-    const Ptr<GameObject> held = _holdingObject;
-    const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
-    if (!held || !eye) {
-        return parent->TransformPoint(shown);
-    }
-    // The placement is made to leave the focused element's things clear for the learner's next click; moved into a
-    // turned view, what the hand holds could come to lie over one of them and take the click meant for it. It goes
-    // lower then, or further in, where it lies over nothing that the placement leaves clear, and where there is no
-    // such place it stays at the placement, which the view has turned away from.
-    const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager;
-    const Ptr<Zemra::Zarar::ViewModels::Focusable> focused = focusManager ? focusManager->GetFocusedObject() : nullptr;
-    const PlacementInputs inputs{
-        .EyePose = eye->GetTransform().GetVersion(),
-        .Picture = eye->GetViewportProjector(),
-        .ParentPose = parent->GetVersion(),
-        .Placement = {std::bit_cast<std::uint32_t>(local.x), std::bit_cast<std::uint32_t>(local.y),
-                      std::bit_cast<std::uint32_t>(local.z)},
-        .Shown = {std::bit_cast<std::uint32_t>(shown.x), std::bit_cast<std::uint32_t>(shown.y),
-                  std::bit_cast<std::uint32_t>(shown.z)},
-        .Colliders = Kelvo::ColliderIndex::Current().GetVersion(),
-        .Focused = focused.Get(),
-        .Held = held.Get()};
-    if (_placementFound && _placementFound->first == inputs) {
-        return _placementFound->second;
-    }
-    const std::vector<const Zemra::Zarar::ViewModels::Element*> clear = HiddenFrom(local, rotation, nullptr);
-    const auto isHidingMore = [&](Vector3 at) { return !HiddenFrom(at, rotation, &clear).empty(); };
-    Vector3 home = _customControllerPosition;
-    if (!isHidingMore(shown)) {
-        home = parent->TransformPoint(shown);
-    } else {
-        for (const Vector3 place :
-             Zemra::Zarar::Helpers::HeldInView::FramedPlacesAround(*eye, GetTransform(), *held, shown, rotation)) {
-            if (!isHidingMore(place)) {
-                home = parent->TransformPoint(place);
-                break;
-            }
-        }
-    }
-    _placementFound.emplace(inputs, home);
-    return home;
-}
-
-std::vector<const Zemra::Zarar::ViewModels::Element*> SixenseHandController::HiddenFrom(
-    Vector3 position, Quaternion rotation, const std::vector<const Zemra::Zarar::ViewModels::Element*>* beyond) const {
-    std::vector<const Zemra::Zarar::ViewModels::Element*> hidden;
-    const Ptr<GameObject> held = _holdingObject;
-    const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
-    const Ptr<Kelvo::Transform> parent = GetTransform().GetParent();
-    if (!held || !eye || !parent) {
-        return hidden;
-    }
-    const std::optional<Kelvo::Rect> box =
-        Zemra::Zarar::Helpers::HeldInView::PictureBoxOfHeld(*eye, GetTransform(), *held, position, rotation);
-    if (!box) {
-        return hidden;
-    }
-    // The clicks that what the hand holds takes are those whose ray meets its colliders: each is met where it stands
-    // now, with the ray brought along from the place asked about.
-    std::vector<Ptr<Kelvo::Collider>> own = held->GetComponentsInChildren<Kelvo::Collider>();
-    std::erase_if(own, [](const Ptr<Kelvo::Collider>& collider) { return !collider->IsActiveAndEnabled(); });
-    const Kelvo::Matrix4x4 there =
-        parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, rotation, GetTransform().GetLocalScale());
-    const Kelvo::Matrix4x4 toHere = GetTransform().GetLocalToWorldMatrix() * there.Inverse();
-    const auto isOwn = [&](const GameObject& object) {
-        for (Ptr<const Kelvo::Transform> at = &object.GetTransform(); at; at = at->GetParent()) {
-            if (at == &held->GetTransform() || at == &GetTransform()) {
-                return true;
-            }
-        }
-        return false;
-    };
-    // The focused element and those that hold it take no click at it, and lie behind everything there.
-    const Ptr<Zemra::Zarar::Interfaces::IFocusManager> focusManager = _focusManager;
-    const Ptr<Zemra::Zarar::ViewModels::Focusable> focused = focusManager ? focusManager->GetFocusedObject() : nullptr;
-    // Rays through a grid over the part of the picture that it takes up, a few pixels apart: a corner of a thing
-    // that the learner aims at takes the click as its middle does.
-    const Kelvo::Vector2 low = Kelvo::Vector2::Max(box->Min(), {0, 0});
-    const Kelvo::Vector2 high = Kelvo::Vector2::Min(box->Max(), {1, 1});
-    constexpr float Apart = 6;
-    constexpr int MostRays = 64;
-    const auto raysAcross = [&](float share, float pixels) {
-        return std::clamp(static_cast<int>(std::ceil(share * pixels / Apart)), 1, MostRays);
-    };
-    const int columns = raysAcross(high.x - low.x, static_cast<float>(eye->GetPixelWidth()));
-    const int rows = raysAcross(high.y - low.y, static_cast<float>(eye->GetPixelHeight()));
-    for (int row = 0; row < rows && low.y < high.y; ++row) {
-        for (int column = 0; column < columns && low.x < high.x; ++column) {
-            const Kelvo::Vector2 at{low.x + (high.x - low.x) * (static_cast<float>(column) + 0.5f) / columns,
-                                    low.y + (high.y - low.y) * (static_cast<float>(row) + 0.5f) / rows};
-            const Kelvo::Ray ray = eye->ViewportPointToRay(at);
-            const Kelvo::Ray moved(toHere.MultiplyPoint3x4(ray.Origin), toHere.MultiplyVector(ray.Direction));
-            float nearest = Kelvo::Mathf::Infinity;
-            for (const Ptr<Kelvo::Collider>& collider : own) {
-                if (const auto hit = collider->Raycast(moved)) {
-                    nearest = std::min(nearest, hit->Distance);
-                }
-            }
-            if (nearest == Kelvo::Mathf::Infinity) {
-                continue;
-            }
-            for (const Kelvo::RaycastHit& hit : Kelvo::Physics::RaycastAll(ray)) {
-                const Ptr<Kelvo::Collider> met = hit.Collider.Get();
-                if (!met || isOwn(met->GetGameObject())) {
-                    continue;
-                }
-                // In front of what the hand holds, it hides that rather than being hidden.
-                if (hit.Distance < nearest) {
-                    break;
-                }
-                const auto context =
-                    met->GetGameObject().GetComponentInParent<Zemra::Zarar::Helpers::Ploma::WexaRootContext>(true);
-                const auto element =
-                    context ? Cast<Zemra::Zarar::ViewModels::Element>(context->GetDataContext()) : nullptr;
-                if (element && element != focused && !element->IsParentOf(focused) &&
-                    std::ranges::find(hidden, element.Get()) == hidden.end() &&
-                    (!beyond || std::ranges::find(*beyond, element.Get()) == beyond->end())) {
-                    hidden.push_back(element.Get());
-                    // One beyond those is enough to know.
-                    if (beyond) {
-                        return hidden;
-                    }
-                }
-                break;
-            }
-        }
-    }
-    return hidden;
+    return shown == local ? _customControllerPosition : parent->TransformPoint(shown);
 }
 
 Vector3 SixenseHandController::GetHome() const {
@@ -1014,7 +804,6 @@ void SixenseHandController::StayOnTarget(std::function<bool()> condition, Vector
 }
 
 void SixenseHandController::StopStayingOnTarget() {
-    _isHeldAtHome = false;
     _stayRoutine.Stop();
     _stayRoutine = nullptr;
     _stayingAt.reset();
@@ -1183,7 +972,7 @@ Routine SixenseHandController::Reverse(Callback onReversed, std::optional<Vector
     }
     _isAnimatingMovement = false;
     if (_isUsingCustomPosition) {
-        StayAtHome(*home);
+        StayOnTarget([this] { return !_isAnimatingMovement; }, *home, _customControllerRotation);
     } else if (!_isTargetingSelf) {
         _restingAt = *home;
     }
@@ -1329,8 +1118,7 @@ bool SixenseHandController::RestAtThePlacement() {
     if (!_isAnimatingMovement && !hand->IsHoldingKivtab()) {
         const Vector3 home{v[7], v[8], v[9]};
         GetTransform().SetPositionAndRotation(home, turn);
-        StayAtHome(home);
-        _viewFollowed = ViewNow();
+        StayOnTarget([this] { return !_isAnimatingMovement; }, home, turn);
     }
     return true;
 }
@@ -1339,26 +1127,16 @@ void SixenseHandController::WriteRestAfterThePour() {
     const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(_placeholder.Get());
     const Ptr<Zemra::Zarar::Interfaces::IEngine> engine = _savingEngine;
     const Ptr<Zemra::Zarar::Interfaces::IPouringManager> pouring = engine ? engine->GetPouringManager() : nullptr;
-    if (!hand) {
+    // Once the mode has ended the hand is on its way back, which the save keeps with where it goes home to.
+    if (!hand || !pouring || !pouring->IsPouringModeActive() || !IsRunning(_pouringModeRoutine)) {
         return;
     }
-    // A lab resumed amid a pour holds its source upright at home, where the lab that went on, its pour ended there,
-    // sets out back to.
-    if (pouring && pouring->IsPouringModeActive() && IsRunning(_pouringModeRoutine)) {
-        if (_isUsingCustomPosition) {
-            TellOfPlacement(GetCustomPosition());
-            return;
-        }
-        const Vector3 home = GetRestPosition();
-        hand->SetRestPlace(TextOf({home.x, home.y, home.z}));
+    if (_isUsingCustomPosition) {
+        TellOfPlacement(GetCustomPosition());
         return;
     }
-    // Held at its home at a placement, as it followed the view there, or on a move that set out from it, the hand is
-    // saved with that home: a resumed lab makes the move again from there. On its way back, the save keeps where it
-    // goes home to.
-    if (_isUsingCustomPosition && _isHeldAtHome) {
-        TellOfPlacement(_heldAt);
-    }
+    const Vector3 home = GetRestPosition();
+    hand->SetRestPlace(TextOf({home.x, home.y, home.z}));
 }
 
 void SixenseHandController::ReturnFrom(const std::string& from, const Callback& onReturned) {

@@ -234,20 +234,6 @@ private:
     /// A hand at rest before the eye goes where its rest lies now, as the window takes another shape or what it holds
     /// is drawn anew: the rest pose is made for one shape of window, and in a narrower one it stood half out of it.
     void KeepAtRest();
-    /// As `KeepAtRest` for a hand held at a focused element's hand placement.
-    void KeepAtThePlacement();
-    /// While a resumed lab turns its view back to the saved look, remakes the moves that the save broke into, or the
-    /// view turns by itself, as to what is poured into or aside from the raised tablet.
-    bool IsViewTurnedByTheLab() const;
-    /// What a hand at a placement follows of the eye: its pose and its picture.
-    struct ViewShown {
-        std::uint64_t Pose = 0;
-        Kelvo::Camera::Projector Picture;
-        bool operator==(const ViewShown&) const = default;
-    };
-    static std::optional<ViewShown> ViewNow();
-    /// Holds the hand at `home`, its home at a focused element's hand placement, until it sets out again.
-    void StayAtHome(Vector3 home);
     bool IsAnyRoutineRunning() const;
     /// The tablet that a hand holds raised before the eyes, if any.
     Ptr<Kelvo::GameObject> FindRaisedTablet() const;
@@ -259,11 +245,6 @@ private:
     Vector3 GetRestPosition() const;
     /// A focused element's hand placement, in the world, moved as the rest pose is.
     Vector3 GetCustomPosition() const;
-    /// The elements that what the hand holds would hide from the eye, and take the clicks meant for, with the hand at
-    /// `position` turned by `rotation`, local to its parent; with `beyond`, only the first that it does not hold.
-    std::vector<const Zemra::Zarar::ViewModels::Element*> HiddenFrom(
-        Vector3 position, Quaternion rotation,
-        const std::vector<const Zemra::Zarar::ViewModels::Element*>* beyond) const;
     /// Where the hand goes home to: the hand placement while one is in use, else the rest pose's position.
     Vector3 GetHome() const;
     /// `position`, local to the hand's parent, moved for what the hand holds to stay in view with the hand there
@@ -314,29 +295,8 @@ private:
     bool _isForearmLookedUp = false;
     /// Where the hand rests to show what it holds, as the forearm asks at every frame and its ways home ask.
     mutable Zemra::Zarar::Helpers::HeldInView::RestShowing _restShowing;
-    /// What the home at a hand placement is found from, which a hand held there asks for at every frame: the eye's pose
-    /// and picture, the pose of the hand's parent, the placement and where the framing put it, the colliders that what
-    /// is held could lie over, and what is focused.
-    struct PlacementInputs {
-        std::uint64_t EyePose = 0;
-        Kelvo::Camera::Projector Picture;
-        std::uint64_t ParentPose = 0;
-        std::array<std::uint32_t, 3> Placement{};
-        std::array<std::uint32_t, 3> Shown{};
-        std::uint64_t Colliders = 0;
-        const void* Focused = nullptr;
-        const void* Held = nullptr;
-        bool operator==(const PlacementInputs&) const = default;
-    };
-    mutable std::optional<std::pair<PlacementInputs, Vector3>> _placementFound;
     /// Where the hand was last put to rest before the eye, local to its parent, while it stays there.
     std::optional<Vector3> _restingAt;
-    /// Set while the hand is held at its home at a hand placement, and where that is in the world.
-    bool _isHeldAtHome = false;
-    Vector3 _heldAt;
-    /// The view that the hand held at a placement last went home in, or that the lab turned by itself.
-    std::optional<ViewShown> _viewFollowed;
-    bool _wasViewTurnedByTheLab = false;
     /// The shape of the picture that the hand last rested in.
     std::optional<PictureShape> _restingPicture;
     // Each is set while its routine runs.
