@@ -453,6 +453,14 @@ enum class GoneButton {
     PutAwayAtTheEnd
 };
 
+/// The test of a learner who clicks the button that `Gone` names and goes on clicking in place where it went, named
+/// by how the button went and by what aims anew afterwards (ClicksGoingOnWhere`Went`ReachNothingUntil`Aim`Moves):
+/// the fixture's own ExpectClicksGoingOnWhereItWentToReachNothing plays the lab to the button and clicks it there.
+#define TEST_CLICKS_GOING_ON_WHERE_IT_WENT(Fixture, Went, Aim, Gone)           \
+    TEST_P(Fixture, ClicksGoingOnWhere##Went##ReachNothingUntil##Aim##Moves) { \
+        ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::Gone);        \
+    }
+
 /// The lab at its bench in a window of the learner's, played by the mouse alone. The tablet is held in the room, in
 /// front of the eye: raised or lowered, nothing of the room may stand between the eye and its screen, or the learner
 /// sees part of the screen covered, and the pointer meets the bench or the jug there.
@@ -643,9 +651,10 @@ protected:
         const Kelvo::Rect drawn = Kelvo::Rect::FromMinMax(low, high);
         return Testing::PixelOverTheRoomBehind(drawn, ObjectOf("LeftHand").GetTransform()).value_or(drawn.Center());
     }
-    /// The learner clicks the button by `clicked`, and goes on clicking in place, with `clicked`'s nudge to aim
-    /// afterwards.
-    void ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone, const Testing::ClickedAway& clicked);
+    /// The learner clicks `button` by `click`, and goes on clicking in place, pressing and letting go of the desktop's
+    /// button where the pointer rests; `nudge` moves the pointer a pixel to aim afterwards.
+    void ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone, const Kelvo::GameObject& button,
+                                                      std::function<void()> click, std::function<void()> nudge);
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, FirstLabBenchTest, testing::Values(Vector2{1280, 720}, Vector2{1024, 600}),
@@ -1460,7 +1469,8 @@ protected:
         Kelvo::InputFeed::SetKey(Kelvo::KeyCode::S, false);
         RunSeconds(0.5);
     }
-    void ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton gone);
+    /// By the crosshair, from beside the button, where the room lies behind it.
+    void ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone);
     /// Where the desktop's pointer is, in points from the window's top left.
     Vector2 DesktopPointer{640, 360};
 };
@@ -1497,7 +1507,7 @@ TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
 
 /// Walking, the tablet's buttons go at the crosshair's click as they do at the mouse's: clicks going on in place reach
 /// nothing that their going laid bare or brought under the crosshair, until a move of the mouse steers it.
-void FirstLabWalkingTest::ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton gone) {
+void FirstLabWalkingTest::ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone) {
     PointOnDesktop(DesktopPointer);
     RunSeconds(0.5);
     ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 3)) << "walking, the lab waits at " << OpenTask();
@@ -1519,32 +1529,19 @@ void FirstLabWalkingTest::ExpectClicksGoingOnWhereItWentToReachNothingByTheCross
         RunSeconds(1.5);
         button = &ObjectOf("PutAwayButton");
     }
-    ExpectClicksGoingOnWhereItWentToReachNothing(gone, {.Name = button->GetName(),
-                                                        .Click = [&] { clickByTheCrosshair(*button); },
-                                                        .Nudge =
-                                                            [this] {
-                                                                DesktopPointer += Vector2{1, 0};
-                                                                PointOnDesktop(DesktopPointer);
-                                                            },
-                                                        .Hold = [this](bool isPressed) { HoldOnDesktop(isPressed); },
-                                                        .HasGone = [gone] { return HasGone(gone); }});
+    FirstLabBenchTest::ExpectClicksGoingOnWhereItWentToReachNothing(
+        gone, *button, [&] { clickByTheCrosshair(*button); },
+        [this] {
+            DesktopPointer += Vector2{1, 0};
+            PointOnDesktop(DesktopPointer);
+        });
 }
 
-TEST_P(FirstLabWalkingTest, ClicksGoingOnWhereAWrongAnswerWentReachNothingUntilTheCrosshairMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::WrongAnswer);
-}
-
-TEST_P(FirstLabWalkingTest, ClicksGoingOnWhereTheRightAnswerWentReachNothingUntilTheCrosshairMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::RightAnswer);
-}
-
-TEST_P(FirstLabWalkingTest, ClicksGoingOnWhereContinueWentAfterTheRightAnswerReachNothingUntilTheCrosshairMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::ContinueAfterTheRightAnswer);
-}
-
-TEST_P(FirstLabWalkingTest, ClicksGoingOnWherePutAwayWentAtTheEndReachNothingUntilTheCrosshairMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothingByTheCrosshair(GoneButton::PutAwayAtTheEnd);
-}
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWalkingTest, AWrongAnswerWent, TheCrosshair, WrongAnswer)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWalkingTest, TheRightAnswerWent, TheCrosshair, RightAnswer)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWalkingTest, ContinueWentAfterTheRightAnswer, TheCrosshair,
+                                   ContinueAfterTheRightAnswer)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWalkingTest, PutAwayWentAtTheEnd, TheCrosshair, PutAwayAtTheEnd)
 
 /// Walking, the learner starts on the floor of the room, the eye at a standing eye's height, and sees the jug that the
 /// first card asks for and the beaker beside it: not from the floor, nor from a corner of the room outside its walls.
@@ -2288,8 +2285,14 @@ bool FirstLabBenchTest::HasGone(GoneButton gone) {
 /// the button's going laid bare or brought under the pointer: not the bench, the jug or the beaker behind the lowered
 /// tablet, not the reply's Continue, not an answer of the question come back, not the end's Leave the lab. A move of a
 /// pixel then aims there, and the click reaches what lies there.
-void FirstLabBenchTest::ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone,
-                                                                     const Testing::ClickedAway& clicked) {
+void FirstLabBenchTest::ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone, const Kelvo::GameObject& button,
+                                                                     std::function<void()> click,
+                                                                     std::function<void()> nudge) {
+    const Testing::ClickedAway clicked{.Name = button.GetName(),
+                                       .Click = std::move(click),
+                                       .Nudge = std::move(nudge),
+                                       .Hold = [this](bool isPressed) { HoldOnDesktop(isPressed); },
+                                       .HasGone = [gone] { return HasGone(gone); }};
     const bool isPutAway = gone == GoneButton::PutAwayAtTheStart || gone == GoneButton::PutAwayAtTheEnd;
     const auto& quiz =
         CastOrThrow<ViewModels::GUI::Dialogue::Conversation>(*GetEngine().GetLookup()->Find("VolumeQuiz"));
@@ -2314,36 +2317,17 @@ void FirstLabWindowTest::ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton
     const Vector2 pixel = PixelOverTheRoomBehind(button);
     const Vector2 at{std::round(pixel.x), std::round(GetParam().y - 1 - pixel.y)};
     FirstLabBenchTest::ExpectClicksGoingOnWhereItWentToReachNothing(
-        gone, {.Name = button.GetName(),
-               .Click = [&] { ClickAimedOnDesktop(at); },
-               .Nudge = [&] { PointOnDesktop(at + Vector2{1, 0}); },
-               .Hold = [this](bool isPressed) { HoldOnDesktop(isPressed); },
-               .HasGone = [gone] { return HasGone(gone); }});
+        gone, button, [&] { ClickAimedOnDesktop(at); }, [&] { PointOnDesktop(at + Vector2{1, 0}); });
 }
 
-TEST_P(FirstLabWindowTest, ClicksGoingOnWherePutAwayWentAtTheStartReachNothingUntilThePointerMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::PutAwayAtTheStart);
-}
-
-TEST_P(FirstLabWindowTest, ClicksGoingOnWhereAWrongAnswerWentReachNothingUntilThePointerMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::WrongAnswer);
-}
-
-TEST_P(FirstLabWindowTest, ClicksGoingOnWhereTheRightAnswerWentReachNothingUntilThePointerMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::RightAnswer);
-}
-
-TEST_P(FirstLabWindowTest, ClicksGoingOnWhereContinueWentAfterAWrongAnswerReachNothingUntilThePointerMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::ContinueAfterAWrongAnswer);
-}
-
-TEST_P(FirstLabWindowTest, ClicksGoingOnWhereContinueWentAfterTheRightAnswerReachNothingUntilThePointerMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::ContinueAfterTheRightAnswer);
-}
-
-TEST_P(FirstLabWindowTest, ClicksGoingOnWherePutAwayWentAtTheEndReachNothingUntilThePointerMoves) {
-    ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton::PutAwayAtTheEnd);
-}
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWindowTest, PutAwayWentAtTheStart, ThePointer, PutAwayAtTheStart)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWindowTest, AWrongAnswerWent, ThePointer, WrongAnswer)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWindowTest, TheRightAnswerWent, ThePointer, RightAnswer)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWindowTest, ContinueWentAfterAWrongAnswer, ThePointer,
+                                   ContinueAfterAWrongAnswer)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWindowTest, ContinueWentAfterTheRightAnswer, ThePointer,
+                                   ContinueAfterTheRightAnswer)
+TEST_CLICKS_GOING_ON_WHERE_IT_WENT(FirstLabWindowTest, PutAwayWentAtTheEnd, ThePointer, PutAwayAtTheEnd)
 
 /// The question that rose under the clicks at the jug's place, left to rest under the pointer: nothing is drawn lit,
 /// nor answers, until the learner aims, by moving the pointer a pixel or, having read it, by a press in place; then
