@@ -1035,6 +1035,16 @@ private:
     bool _isWatchingTheCard = false;
 };
 
+/// The lab by `Base` in a window of the size that is the one Vector2 among the test's parameters, beside what else each
+/// case varies.
+template <typename Base, typename... Params>
+class InTheWindowOfItsCase : public Base, public testing::WithParamInterface<std::tuple<Params...>> {
+protected:
+    InTheWindowOfItsCase()
+        : Base(static_cast<int>(std::get<Vector2>(InTheWindowOfItsCase::GetParam()).x),
+               static_cast<int>(std::get<Vector2>(InTheWindowOfItsCase::GetParam()).y)) {}
+};
+
 TEST_F(TitrationPointerTest, TheMouseAloneTitratesUntilTheFlaskTurnsPink) {
     ASSERT_NO_FATAL_FAILURE(TitrateUntilTheFlaskTurnsPink());
     ExpectThatClicksGoingOnAtTheTapAnswerNothing();
@@ -1427,13 +1437,7 @@ struct ResumedBench {
 /// nothing else, as the save has put the things back: at the first bench, come back to from the second, with the flask
 /// pink under the burette; at the second, once the last question that follows the skipped film is answered and the
 /// tablet put away; and there once more, with the finished lab's result put away.
-class TitrationResumedSweepTest : public TitrationPointerTest,
-                                  public testing::WithParamInterface<std::tuple<ResumedBench, Vector2>> {
-protected:
-    TitrationResumedSweepTest()
-        : TitrationPointerTest(static_cast<int>(std::get<1>(GetParam()).x),
-                               static_cast<int>(std::get<1>(GetParam()).y)) {}
-};
+class TitrationResumedSweepTest : public InTheWindowOfItsCase<TitrationPointerTest, ResumedBench, Vector2> {};
 
 INSTANTIATE_TEST_SUITE_P(
     SavesAndWindows, TitrationResumedSweepTest,
@@ -1527,13 +1531,7 @@ TEST_P(TitrationResumedSweepTest, AResumedLabLightsAndPointsAtNothingButWhatItsO
 
 /// A lab resumed at the film's step shows Skip as the film comes, and the first click on it skips the film, at
 /// whatever frame after Skip shows the learner clicks, in windows of each shape.
-class TitrationResumedFilmSkipTest : public TitrationPointerTest,
-                                     public testing::WithParamInterface<std::tuple<Vector2, int>> {
-protected:
-    TitrationResumedFilmSkipTest()
-        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
-                               static_cast<int>(std::get<0>(GetParam()).y)) {}
-};
+class TitrationResumedFilmSkipTest : public InTheWindowOfItsCase<TitrationPointerTest, Vector2, int> {};
 
 INSTANTIATE_TEST_SUITE_P(WindowsAndMoments, TitrationResumedFilmSkipTest,
                          testing::Combine(testing::Values(Vector2{800, 600}, Vector2{1280, 720}),
@@ -2097,13 +2095,8 @@ TEST_P(TitrationGuidanceTest, AClickAtContinueAfterReadingThePageGoesOnWithoutAM
 /// A press that begins on a button of the greeting and is let go a few pixels away, the button turning its page or
 /// going at the release, is a click on that button and on nothing of the room behind it: the view stays where it is,
 /// no bench is focused, and the page goes on once for each press.
-class TitrationContinueSlipTest : public TitrationPointerTest,
-                                  public testing::WithParamInterface<std::tuple<Vector2, std::pair<Vector2, Vector2>>> {
-protected:
-    TitrationContinueSlipTest()
-        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
-                               static_cast<int>(std::get<0>(GetParam()).y)) {}
-};
+class TitrationContinueSlipTest
+    : public InTheWindowOfItsCase<TitrationPointerTest, Vector2, std::pair<Vector2, Vector2>> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Slips, TitrationContinueSlipTest,
@@ -2205,13 +2198,8 @@ std::string NameOfWindowAndButton(const testing::TestParamInfo<std::tuple<Vector
 /// the button's going laid bare or brought under the pointer: not the bench or its things behind the lowered tablet,
 /// not the reply's Continue, not an answer of the question come back, not Leave the lab. A move of a pixel then aims
 /// there, and the click reaches what lies there.
-class TitrationGoneButtonTest : public TitrationPointerTest,
-                                public testing::WithParamInterface<std::tuple<Vector2, GoneButton>> {
+class TitrationGoneButtonTest : public InTheWindowOfItsCase<TitrationPointerTest, Vector2, GoneButton> {
 protected:
-    TitrationGoneButtonTest()
-        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
-                               static_cast<int>(std::get<0>(GetParam()).y)) {}
-
     static GoneButton Gone() { return std::get<1>(GetParam()); }
     static bool IsPutAway() {
         return Gone() == GoneButton::PutAwayFromTheTheory || Gone() == GoneButton::PutAwayAtTheBench;
@@ -3475,6 +3463,18 @@ protected:
         ASSERT_EQ(Chosen(), id);
         Press(Kelvo::KeyCode::Return);
     }
+    /// Resumed at the second bench, plays it by keys from the salt jar to the oil bottle put back: each thing chosen
+    /// alone and pressed with Return, and its task ended within 40 seconds; `afterEach` runs after each of them.
+    void PlayTheSecondBenchByKeys(const std::function<void()>& afterEach = [] {}) const {
+        ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
+        RunSeconds(2);
+        for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
+            const std::string task = OpenTask();
+            ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
+            ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
+            afterEach();
+        }
+    }
     /// The same, until the open task ends.
     void Do(const std::string& id) const {
         const std::string task = OpenTask();
@@ -3603,7 +3603,32 @@ TEST_P(TitrationKeyboardWindowTest, AtEachStepOfTheSecondHalfOfTheFirstBenchEach
 }
 
 /// The titration by keys in windows of each shape, at the question that the tap raises.
-class TitrationKeyboardQuestionTest : public TitrationKeyboardWindowTest {};
+class TitrationKeyboardQuestionTest : public TitrationKeyboardWindowTest {
+protected:
+    /// The thing that `id` names, which the learner reads the question by as `name`, lies whole in the window and
+    /// clear of the raised tablet.
+    static void ExpectWholeInViewBesideTheTablet(const std::string& id, const std::string& name) {
+        const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        const std::optional<Kelvo::Rect> tablet = DrawnRectOf("Tablet");
+        ASSERT_TRUE(tablet) << window;
+        const std::optional<Kelvo::Rect> drawn = DrawnRectOf(id);
+        ASSERT_TRUE(drawn) << window << ": the " << name << " is not drawn";
+        const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+        EXPECT_TRUE(drawn->x >= -0.5f && drawn->y >= -0.5f && drawn->Max().x <= width + 0.5f &&
+                    drawn->Max().y <= height + 0.5f)
+            << window << ": the " << name << " is cut off at " << drawn->ToString();
+        EXPECT_FALSE(Overlap(*drawn, *tablet)) << window << ": the raised tablet at " << tablet->ToString()
+                                               << " covers the " << name << " at " << drawn->ToString();
+    }
+
+private:
+    static std::optional<Kelvo::Rect> DrawnRectOf(const std::string& id) {
+        return Testing::DrawnRectOf(
+            *Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView())
+                 ->GetGameObject());
+    }
+};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationKeyboardQuestionTest,
                          testing::Values(Vector2{800, 600}, Vector2{1024, 768}, Vector2{1152, 864}, Vector2{1280, 800},
@@ -3627,36 +3652,15 @@ TEST_P(TitrationKeyboardQuestionTest, TheQuestionAtTheTapLeavesTheMeterAndThePlo
     RunSeconds(3);
     const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
     Testing::CapturePicture(Format("keys-{0}-question-at-the-tap", window));
-    const auto drawnRectOf = [](const std::string& id) {
-        return Testing::DrawnRectOf(
-            *Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView())
-                 ->GetGameObject());
-    };
-    const std::optional<Kelvo::Rect> tablet = drawnRectOf("Tablet");
-    ASSERT_TRUE(tablet) << window;
-    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
-    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
     for (const std::string id : {"Meter", "Monitor"}) {
-        const std::optional<Kelvo::Rect> drawn = drawnRectOf(id);
-        ASSERT_TRUE(drawn) << window << ": the " << id << " is not drawn";
-        EXPECT_TRUE(drawn->x >= -0.5f && drawn->y >= -0.5f && drawn->Max().x <= width + 0.5f &&
-                    drawn->Max().y <= height + 0.5f)
-            << window << ": the " << id << " is cut off at " << drawn->ToString();
-        EXPECT_FALSE(Overlap(*drawn, *tablet)) << window << ": the raised tablet at " << tablet->ToString()
-                                               << " covers the " << id << " at " << drawn->ToString();
+        ExpectWholeInViewBesideTheTablet(id, id);
     }
 }
 
 /// By keys, the question on the layers, raised by Space as the card says once the oil is poured, leaves the beaker
 /// whose layers it asks about whole in the window and clear of the raised tablet, in a window of each shape.
 TEST_P(TitrationKeyboardQuestionTest, TheQuestionOnTheLayersLeavesTheBeakerInView) {
-    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
-    RunSeconds(2);
-    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
-        const std::string task = OpenTask();
-        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchByKeys());
     ASSERT_EQ(OpenTask(), "LookAtLayers");
     RunSeconds(2);
     Press(Kelvo::KeyCode::Space);
@@ -3665,22 +3669,7 @@ TEST_P(TitrationKeyboardQuestionTest, TheQuestionOnTheLayersLeavesTheBeakerInVie
     ASSERT_EQ(OpenTask(), "AnswerLayers");
     const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
     Testing::CapturePicture(Format("keys-{0}-question-on-the-layers", window));
-    const auto drawnRectOf = [](const std::string& id) {
-        return Testing::DrawnRectOf(
-            *Cast<Views::ViewableView>(CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView())
-                 ->GetGameObject());
-    };
-    const std::optional<Kelvo::Rect> tablet = drawnRectOf("Tablet");
-    ASSERT_TRUE(tablet) << window;
-    const std::optional<Kelvo::Rect> beaker = drawnRectOf("Brine");
-    ASSERT_TRUE(beaker) << window << ": the beaker is not drawn";
-    const float width = static_cast<float>(Kelvo::Screen::GetWidth());
-    const float height = static_cast<float>(Kelvo::Screen::GetHeight());
-    EXPECT_TRUE(beaker->x >= -0.5f && beaker->y >= -0.5f && beaker->Max().x <= width + 0.5f &&
-                beaker->Max().y <= height + 0.5f)
-        << window << ": the beaker is cut off at " << beaker->ToString();
-    EXPECT_FALSE(Overlap(*beaker, *tablet))
-        << window << ": the raised tablet at " << tablet->ToString() << " covers the beaker at " << beaker->ToString();
+    ExpectWholeInViewBesideTheTablet("Brine", "beaker");
 }
 
 /// The same at the second bench, come back to from its checkpoint: each thing that Right chooses there shows its label
@@ -4376,14 +4365,7 @@ TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheTi
 /// The same at the second bench by keys, resumed there, from the salt jar to the oil bottle put back.
 TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheSecondBench) {
     WatchTheCardWhileTheHandsMove();
-    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
-    RunSeconds(2);
-    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
-        const std::string task = OpenTask();
-        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
-        PictureOfTheStep("keys");
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchByKeys([this] { PictureOfTheStep("keys"); }));
     EXPECT_EQ(OpenTask(), "LookAtLayers");
     EXPECT_THAT(CardsWhileTheHandsMove, testing::IsEmpty());
     EXPECT_THAT(CardsAskingForWhatIsDone, testing::IsEmpty());
@@ -4392,13 +4374,8 @@ TEST_P(TitrationKeyboardWindowTest, NoCardAsksForAReturnWhileTheHandsMoveAtTheSe
 
 /// The film after the question on the layers, played by keys in a window, with Tab first pressed at a forced moment
 /// after the Return on Continue that starts it: so many frames after that Return.
-class TitrationFilmByKeysTest : public TitrationByKeysTest,
-                                public testing::WithParamInterface<std::tuple<Vector2, int>> {
+class TitrationFilmByKeysTest : public InTheWindowOfItsCase<TitrationByKeysTest, Vector2, int> {
 protected:
-    TitrationFilmByKeysTest()
-        : TitrationByKeysTest(static_cast<int>(std::get<0>(GetParam()).x),
-                              static_cast<int>(std::get<0>(GetParam()).y)) {}
-
     /// The film's Skip as it is drawn.
     static Ptr<Kelvo::UIButton> SkipAsDrawn() {
         const auto view = Cast<Views::ViewableView>(
@@ -4431,13 +4408,7 @@ INSTANTIATE_TEST_SUITE_P(WindowsAndMoments, TitrationFilmByKeysTest,
 /// while Return would press it, whenever the first Tab comes: a button that Return presses but that looks as any
 /// other, or one lit that Return leaves alone, tells the learner wrongly what the key will do.
 TEST_P(TitrationFilmByKeysTest, SkipIsLitExactlyWhileReturnWouldPressIt) {
-    ASSERT_NO_FATAL_FAILURE(StartAtTheSecondBench());
-    RunSeconds(2);
-    for (const char* id : {"SaltJar", "Brine", "Brine", "SaltSpot", "OilBottle", "Brine", "OilSpot"}) {
-        const std::string task = OpenTask();
-        ASSERT_NO_FATAL_FAILURE(ChooseAndPressAlone(id));
-        ASSERT_TRUE(RunUntil([&] { return OpenTask() != task; }, 40)) << task << " after Return on " << id;
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayTheSecondBenchByKeys());
     ASSERT_EQ(OpenTask(), "LookAtLayers");
     Press(Kelvo::KeyCode::Space);
     ASSERT_TRUE(RunUntil([] { return LeftHand().IsKivtabEnlarged(); }, 5));
@@ -5105,13 +5076,7 @@ TEST_P(TitrationNoticeTest, TheNoticeHidesTheTabletBehindIt) {
 /// The lab resumed at its film, in windows of three shapes, with the desktop's pointer resting in the middle of the
 /// window, as the display left it: the film plays to its end and the last question rises on the tablet under the
 /// pointer, which the learner then takes by a move of a pixel or, having read it, by a press in place.
-class TitrationRisenQuestionTest : public TitrationPointerTest,
-                                   public testing::WithParamInterface<std::tuple<Vector2, Testing::TakingAim>> {
-protected:
-    TitrationRisenQuestionTest()
-        : TitrationPointerTest(static_cast<int>(std::get<0>(GetParam()).x),
-                               static_cast<int>(std::get<0>(GetParam()).y)) {}
-};
+class TitrationRisenQuestionTest : public InTheWindowOfItsCase<TitrationPointerTest, Vector2, Testing::TakingAim> {};
 
 INSTANTIATE_TEST_SUITE_P(
     WindowsAndAims, TitrationRisenQuestionTest,
