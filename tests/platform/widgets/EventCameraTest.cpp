@@ -89,6 +89,39 @@ protected:
         camera.GetGameObject().AddComponent<UICamera>().EventType = CameraEventType::World;
         return camera;
     }
+    /// A thing of the room `distance` along the ray that `camera` casts through `spot`, which hears what reaches it.
+    static Recorder& AddThingAt(Camera& camera, Vector2 spot, float distance, const std::string& name) {
+        GameObject& thing = GameObject::Create(name);
+        thing.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(distance));
+        thing.AddComponent<BoxCollider>();
+        return thing.AddComponent<Recorder>();
+    }
+    /// The pointer comes to `spot` from a pixel beside it and rests there.
+    static void RestThePointerAt(Vector2 spot) {
+        Pointer::MoveTo(spot + Vector2{0, 1});
+        Pointer::MoveTo(spot);
+        RunSeconds(0.5);
+    }
+    /// A press and release where the pointer rests.
+    static void ClickInPlace() {
+        InputFeed::SetMouseButton(0, true);
+        RunFrames();
+        InputFeed::SetMouseButton(0, false);
+        RunFrames(2);
+    }
+    /// Four clicks in place, a third of a second apart, as a learner's clicks go on where a widget went.
+    static void ClickOnInPlace() {
+        for (int click = 0; click < 4; ++click) {
+            ClickInPlace();
+            RunSeconds(0.3);
+        }
+    }
+    /// The pointer moves two pixels from `spot`, onto what lies there, and clicks.
+    static void MoveAndClick(Vector2 spot) {
+        Pointer::MoveTo(spot + Vector2{2, 0});
+        RunFrames(2);
+        ClickInPlace();
+    }
 };
 
 TEST_F(EventCamera, ClicksSelectAndTwoQuickOnesMakeADoubleClick) {
@@ -439,46 +472,29 @@ TEST_F(EventCamera, WhatAWidgetLaysBareUnderTheRestingPointerTakesNoClickUntilAi
                                                                       : ", another thing and then the box behind it");
             const Vector2 spot = OnScreen({});
             Camera& camera = AddSceneCamera();
-            GameObject& box = GameObject::Create("Box");
-            box.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(3));
-            box.AddComponent<BoxCollider>();
-            Recorder& thing = box.AddComponent<Recorder>();
-            GameObject& nearer = GameObject::Create("Nearer");
-            nearer.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(2));
-            nearer.AddComponent<BoxCollider>();
-            Recorder& other = nearer.AddComponent<Recorder>();
+            Recorder& thing = AddThingAt(camera, spot, 3, "Box");
+            GameObject& box = thing.GetGameObject();
+            Recorder& other = AddThingAt(camera, spot, 2, "Nearer");
+            GameObject& nearer = other.GetGameObject();
             nearer.SetActive(behind == Behind::AfterAnotherThing);
             box.SetActive(behind != Behind::AfterNothing);
             Recorder& widget = AddTarget({});
-            Pointer::MoveTo(spot + Vector2{0, 1});
-            Pointer::MoveTo(spot);
-            RunSeconds(0.5);
-            const auto clickInPlace = [] {
-                InputFeed::SetMouseButton(0, true);
-                RunFrames();
-                InputFeed::SetMouseButton(0, false);
-                RunFrames(2);
-            };
+            RestThePointerAt(spot);
             if (goesAtItsClick) {
-                clickInPlace();
+                ClickInPlace();
                 EXPECT_THAT(widget.Take(), Contains("click")) << "the widget aimed at takes its click, " << how;
             }
             widget.GetGameObject().SetActive(false);
             RunFrames(2);
-            clickInPlace();
+            ClickInPlace();
             RunSeconds(0.3);
             nearer.SetActive(false);
             box.SetActive(true);
             RunFrames(2);
-            for (int click = 0; click < 4; ++click) {
-                clickInPlace();
-                RunSeconds(0.3);
-            }
+            ClickOnInPlace();
             EXPECT_THAT(thing.Take(), Not(Contains("click"))) << "clicks going on where the widget was, which " << how;
             EXPECT_THAT(other.Take(), Not(Contains("click"))) << "clicks going on where the widget was, which " << how;
-            Pointer::MoveTo(spot + Vector2{2, 0});
-            RunFrames(2);
-            clickInPlace();
+            MoveAndClick(spot);
             EXPECT_THAT(thing.Take(), Contains("click")) << "a click after the pointer moved onto it, " << how;
             widget.GetGameObject().DestroyImmediate();
             box.DestroyImmediate();
@@ -500,23 +516,13 @@ TEST_F(EventCamera, WhatComesWhereAWidgetWentTakesNoClickInPlaceHoweverTheGapGoe
                                                           : "a click on nothing after the reading time";
         const Vector2 spot = OnScreen({});
         Camera& camera = AddSceneCamera();
-        GameObject& box = GameObject::Create("Box");
-        box.GetTransform().SetPosition(camera.ScreenPointToRay(spot).GetPoint(3));
-        box.AddComponent<BoxCollider>();
-        Recorder& thing = box.AddComponent<Recorder>();
+        Recorder& thing = AddThingAt(camera, spot, 3, "Box");
+        GameObject& box = thing.GetGameObject();
         box.SetActive(false);
         Recorder& widget = AddTarget({});
         Recorder& risen = AddTarget({});
         risen.GetGameObject().SetActive(false);
-        Pointer::MoveTo(spot + Vector2{0, 1});
-        Pointer::MoveTo(spot);
-        RunSeconds(0.5);
-        const auto clickInPlace = [] {
-            InputFeed::SetMouseButton(0, true);
-            RunFrames();
-            InputFeed::SetMouseButton(0, false);
-            RunFrames(2);
-        };
+        RestThePointerAt(spot);
         if (gap == Gap::PressHeldAcrossIt) {
             InputFeed::SetMouseButton(0, true);
             RunFrames();
@@ -530,7 +536,7 @@ TEST_F(EventCamera, WhatComesWhereAWidgetWentTakesNoClickInPlaceHoweverTheGapGoe
             RunFrames();
         } else if (gap == Gap::AClickAfterReadingTimeOnNothing) {
             RunSeconds(2.5);
-            clickInPlace();
+            ClickInPlace();
         }
         Recorder& comes = gap == Gap::AnotherWidgetRises ? risen : thing;
         comes.GetGameObject().SetActive(true);
@@ -539,14 +545,9 @@ TEST_F(EventCamera, WhatComesWhereAWidgetWentTakesNoClickInPlaceHoweverTheGapGoe
             InputFeed::SetMouseButton(0, false);
             RunFrames(2);
         }
-        for (int click = 0; click < 4; ++click) {
-            clickInPlace();
-            RunSeconds(0.3);
-        }
+        ClickOnInPlace();
         EXPECT_THAT(comes.Take(), Not(Contains("click"))) << "clicks going on where the widget was, with " << how;
-        Pointer::MoveTo(spot + Vector2{2, 0});
-        RunFrames(2);
-        clickInPlace();
+        MoveAndClick(spot);
         EXPECT_THAT(comes.Take(), Contains("click")) << "a click after the pointer moved onto it, with " << how;
         widget.GetGameObject().DestroyImmediate();
         risen.GetGameObject().DestroyImmediate();
