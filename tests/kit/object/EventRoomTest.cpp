@@ -1,14 +1,7 @@
+#include "support/HeapInUse.h"
 #include "support/Testing.h"
 
 #include "kit/object/Event.h"
-
-#include <malloc.h>
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define QUINTOR_SANITIZER_HEAP 1
-#endif
-#endif
 
 #include <optional>
 #include <vector>
@@ -28,16 +21,6 @@ private:
     int _sum = 0;
 };
 
-/// What the heap holds in use: a sanitizer keeps a heap of its own.
-std::size_t HeapInUse() {
-#ifdef QUINTOR_SANITIZER_HEAP
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
-#endif
-}
-
 constexpr int ListCount = 2000;
 
 /// The bytes that each of many lists holds once each has been given `handlers` handlers, one at a time.
@@ -45,14 +28,14 @@ double BytesForEachList(int handlers) {
     const Ref<Listener> listener = Make<Listener>();
     const Event<int>::Handler handler(listener, &Listener::OnValue);
     std::vector<std::optional<Event<int>>> lists(ListCount);
-    const std::size_t before = HeapInUse();
+    const std::size_t before = Testing::HeapInUse();
     for (auto& list : lists) {
         list.emplace();
         for (int count = 0; count < handlers; ++count) {
             *list += handler;
         }
     }
-    const double bytes = static_cast<double>(HeapInUse() - before) / ListCount;
+    const double bytes = static_cast<double>(Testing::HeapInUse() - before) / ListCount;
     for (auto& list : lists) {
         EXPECT_EQ(list->GetCount(), handlers);
     }

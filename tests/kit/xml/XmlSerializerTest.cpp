@@ -10,13 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define QUINTOR_SANITIZER_HEAP 1
-#endif
-#endif
+#include "support/HeapInUse.h"
 
 #include <bit>
 #include <random>
@@ -198,19 +192,10 @@ TEST(XmlSerializer, TheTextsKeptOfNumbersAndDatesDoNotGrowWithALongLab) {
                 4U);
         }
     };
-    // What the heap holds in use: a sanitizer keeps a heap of its own.
-    const auto inUse = []() -> std::size_t {
-#ifdef QUINTOR_SANITIZER_HEAP
-        return __sanitizer_get_current_allocated_bytes();
-#else
-        const struct mallinfo2 heap = mallinfo2();
-        return heap.uordblks + heap.hblkhd;
-#endif
-    };
     writeMany(20'000);
-    const std::size_t before = inUse();
+    const std::size_t before = Testing::HeapInUse();
     writeMany(300'000);
-    const std::size_t after = inUse();
+    const std::size_t after = Testing::HeapInUse();
     EXPECT_LT(after, before + 1'000'000) << before << " bytes in use before, " << after << " after";
 }
 
