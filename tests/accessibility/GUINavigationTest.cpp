@@ -43,6 +43,17 @@ protected:
                       id, buttons, extra);
     }
 
+    /// A button of a machine's screen that logs its id when clicked, with `attributes` beside its id, as its text.
+    static std::string Button(const std::string& id, const std::string& attributes = "") {
+        return Format(R"(<GUIButton Id="{0}" {1}><Triggers><EventTrigger Event="Click"><Actions><Debug Message="{0}"/>
+            </Actions></EventTrigger></Triggers></GUIButton>)",
+                      id, attributes);
+    }
+    /// The lab with one machine, which Return focuses, before the learner and within reach, with the given buttons.
+    void StartWithAFocusableMachine(const std::string& id, const std::string& buttons) {
+        StartLab({{id, 0, 1.5f}}, Machine(id, buttons, R"(IsFocusable="true")"));
+    }
+
     /// What the diagnostic overlay shows.
     static std::string DebugText() {
         const Ptr<Kelvo::GameObject> overlay = Kelvo::GameObject::Find("AccessibilityModeDebug");
@@ -112,14 +123,9 @@ TEST_F(GUINavigationTest, ArrowsEnterAMachineWithinReachAndLeaveItAfterItsLastBu
 /// of a question apart where their ids do not: the words drawn on it, on one line of the log, whatever its obsolete
 /// name says, and none for a button that shows none.
 TEST_F(GUINavigationTest, TheLogTellsTheWordsThatEachButtonChosenByKeysShows) {
-    StartLab(
-        {{"Balance", 0, 1.5f}},
-        Machine(
-            "Balance",
-            R"(<GUIButton Id="Tare" Text="Tare"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Tare"/></Actions></EventTrigger></Triggers></GUIButton>
-                        <GUIButton Id="Weigh" Name="Old name" Text="Weigh in&#10;grams"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Weigh"/></Actions></EventTrigger></Triggers></GUIButton>
-                        <GUIButton Id="Blank"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Blank"/></Actions></EventTrigger></Triggers></GUIButton>)",
-            R"(IsFocusable="true")"));
+    StartWithAFocusableMachine("Balance", Button("Tare", R"(Text="Tare")") +
+                                              Button("Weigh", R"(Name="Old name" Text="Weigh in&#10;grams")") +
+                                              Button("Blank"));
     Testing::ExpectLogged("Keyboard navigation chose [Balance]");
     Testing::ExpectLogged("Keyboard navigation chose [Tare] \"Tare\"");
     Testing::ExpectLogged("Keyboard navigation chose [Weigh] \"Weigh in grams\"");
@@ -134,12 +140,7 @@ TEST_F(GUINavigationTest, TheLogTellsTheWordsThatEachButtonChosenByKeysShows) {
 }
 
 TEST_F(GUINavigationTest, TheFirstMoveInAFocusedMachineSelectsItsOnlyButton) {
-    StartLab(
-        {{"Stirrer", 0, 1.5f}},
-        Machine(
-            "Stirrer",
-            R"(<GUIButton Id="Start" Text="Start"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Start"/></Actions></EventTrigger></Triggers></GUIButton>)",
-            R"(IsFocusable="true")"));
+    StartWithAFocusableMachine("Stirrer", Button("Start", R"(Text="Start")"));
     Press(KeyCode::RightArrow, 2);
     ASSERT_THAT(Selected, ElementsAre("Stirrer"));
     Press(KeyCode::Return, 3);
@@ -156,13 +157,7 @@ TEST_F(GUINavigationTest, TheFirstMoveInAFocusedMachineSelectsItsOnlyButton) {
 /// A machine's button chosen by keys is lit until the learner's pointer takes over, as a thing in the room is: once the
 /// pointer moves, the keys' choice goes dark, and their next press lights it again.
 TEST_F(GUINavigationTest, AMachinesButtonChosenByKeysGoesDarkWhenThePointerTakesOver) {
-    StartLab(
-        {{"Stirrer", 0, 1.5f}},
-        Machine(
-            "Stirrer",
-            R"(<GUIButton Id="Start" Text="Start"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Start"/></Actions></EventTrigger></Triggers></GUIButton>
-                 <GUIButton Id="Stop" Text="Stop"><Triggers><EventTrigger Event="Click"><Actions><Debug Message="Stop"/></Actions></EventTrigger></Triggers></GUIButton>)",
-            R"(IsFocusable="true")"));
+    StartWithAFocusableMachine("Stirrer", Button("Start", R"(Text="Start")") + Button("Stop", R"(Text="Stop")"));
     Press(KeyCode::RightArrow, 2);
     Press(KeyCode::Return, 3);
     Press(KeyCode::RightArrow, 1);
