@@ -1,7 +1,9 @@
 #include "viewmodels/chemistry/rules/RuleFilters.h"
 
+#include "core/bindings/Binding.h"
 #include "core/bindings/MultiBinding.h"
 #include "core/collections/ValueSet.h"
+#include "core/expressions/Calc.h"
 #include "core/filters/ConditionalFilter.h"
 #include "core/markup/IMarkupExtensionFactory.h"
 #include "engine/IEngine.h"
@@ -378,6 +380,84 @@ Value EvaluateOn(ViewModels::Base& item, const std::string& expression) {
         item.GetEngineRoot()->GetMarkupExtensionFactory()->Create(Value(item), expression);
     const Finally tearDown{[&] { extension->TearDown(); }};
     return extension->GetValue();
+}
+
+bool KeptEvaluations::FollowsAsAFreshOneWould(const MarkupExtension& extension, const ViewModels::Base& item) {
+    using Core::MarkupExtensions::Calc;
+    using Core::MarkupExtensions::Bindings::Binding;
+    if (extension.IsOneTime()) {
+        return false;
+    }
+    const Type& kind = extension.RuntimeType();
+    if (&kind == &TypeOf<Binding>()) {
+        // A binding that starts elsewhere than at the item chose its source as it was made, which a fresh one may
+        // choose otherwise; one whose steps were changed unannounced reads what they gave before.
+        const auto& binding = static_cast<const Binding&>(extension);
+        for (const std::string_view elsewhere : {"ElementId", "Tag", "Source", "RelativeSource"}) {
+            if (binding.HasParameter(elsewhere)) {
+                return false;
+            }
+        }
+        if (binding.GetSource() != Value(item) || binding.AreNodesNeedUpdated()) {
+            return false;
+        }
+    } else if (&kind != &TypeOf<Calc>()) {
+        return false;
+    }
+    for (const Core::MarkupExtensions::ParameterDeclaration& parameter : extension.GetExtensionType().Parameters) {
+        if (const Ptr<MarkupExtension> nested = extension.GetMarkupExtensionForParameter(parameter.Name);
+            nested && !FollowsAsAFreshOneWould(*nested, item)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Value KeptEvaluations::EvaluateOn(ViewModels::Base& item, const std::string& expression) {
+    const auto kept = std::ranges::find_if(
+        _kept, [&](const Kept& each) { return each.Item.Get() == &item && each.Text == expression; });
+    if (kept != _kept.end()) {
+        if (FollowsAsAFreshOneWould(*kept->Extension, item)) {
+            return kept->Extension->GetValue();
+        }
+        const Ref<MarkupExtension> stale = kept->Extension;
+        _kept.erase(kept);
+        stale->TearDown();
+    }
+    const Ref<MarkupExtension> extension =
+        item.GetEngineRoot()->GetMarkupExtensionFactory()->Create(Value(item), expression);
+    Value value = extension->GetValue();
+    if (FollowsAsAFreshOneWould(*extension, item)) {
+        _kept.push_back({Weak<ViewModels::Base>(item), expression, extension});
+    } else {
+        extension->TearDown();
+    }
+    return value;
+}
+
+void KeptEvaluations::KeepOnlyOver(std::span<const Ptr<ViewModels::Substances::Mixture>> items) {
+    std::vector<Ref<MarkupExtension>> gone;
+    std::erase_if(_kept, [&](const Kept& each) {
+        const Ptr<ViewModels::Base> item = each.Item.Get();
+        const bool isKept = item && std::ranges::any_of(items, [&](const Ptr<Mixture> mixture) {
+                                return static_cast<ViewModels::Base*>(mixture.Get()) == item.Get();
+                            });
+        if (!isKept) {
+            gone.push_back(each.Extension);
+        }
+        return !isKept;
+    });
+    for (const Ref<MarkupExtension>& extension : gone) {
+        extension->TearDown();
+    }
+}
+
+void KeptEvaluations::Clear() {
+    std::vector<Kept> kept = std::move(_kept);
+    _kept.clear();
+    for (const Kept& each : kept) {
+        each.Extension->TearDown();
+    }
 }
 
 } // namespace Zemra::Zarar::Helpers::Substances::SubstanceHelper

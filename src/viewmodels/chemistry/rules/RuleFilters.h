@@ -43,4 +43,33 @@ std::vector<Ptr<ViewModels::Substances::SubstanceType>> TypesOf(
 /// What an expression text gives over one item at this moment; null for no value.
 Value EvaluateOn(ViewModels::Base& item, const std::string& expression);
 
+/// What expression texts give over items, as `EvaluateOn` gives it, for a rule that reads the same texts over the
+/// same items at each of its steps. An expression made over an item is kept and read again while it gives what a
+/// fresh one would: while it is made only of calculations and bindings that start at the item and follow their
+/// sources, each step of every path resolved from the step before it as it stands, or stopped short where the step
+/// before gives nothing. Any other is made afresh at each reading and torn down at once, as `EvaluateOn` does.
+class KeptEvaluations {
+public:
+    KeptEvaluations() = default;
+    KeptEvaluations(const KeptEvaluations&) = delete;
+    KeptEvaluations& operator=(const KeptEvaluations&) = delete;
+    ~KeptEvaluations() { Clear(); }
+
+    Value EvaluateOn(ViewModels::Base& item, const std::string& expression);
+    /// Tears down what is kept over any item but these, and over items that are gone.
+    void KeepOnlyOver(std::span<const Ptr<ViewModels::Substances::Mixture>> items);
+    void Clear();
+
+    /// Whether an expression made over `item` gives at each reading what a fresh one made then would.
+    static bool FollowsAsAFreshOneWould(const MarkupExtension& extension, const ViewModels::Base& item);
+
+private:
+    struct Kept {
+        Weak<ViewModels::Base> Item;
+        std::string Text;
+        Ref<MarkupExtension> Extension;
+    };
+    std::vector<Kept> _kept;
+};
+
 } // namespace Zemra::Zarar::Helpers::Substances::SubstanceHelper

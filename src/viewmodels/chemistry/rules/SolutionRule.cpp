@@ -19,14 +19,15 @@ namespace {
 
 constexpr double SmallestAmount = std::numeric_limits<double>::denorm_min();
 
-std::optional<double> EvaluateNumber(Substances::Mixture& mixture, const std::string& text) {
+std::optional<double> EvaluateNumber(SubstanceHelper::KeptEvaluations& evaluations, Substances::Mixture& mixture,
+                                     const std::string& text) {
     if (text.empty()) {
         return std::nullopt;
     }
     if (!Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text)) {
         return Helpers::ParsingHelper::Parse<double>(text);
     }
-    const Value value = SubstanceHelper::EvaluateOn(mixture, text);
+    const Value value = evaluations.EvaluateOn(mixture, text);
     return value.IsNull() ? std::nullopt : std::optional(Convert::ToDouble(value));
 }
 
@@ -95,6 +96,7 @@ void SolutionRule::Activate() {
 }
 
 void SolutionRule::Destroy() {
+    _evaluations.Clear();
     GetConditions()->Destroy();
     GetDissolvedSolute()->Destroy();
     Super::Destroy();
@@ -102,7 +104,9 @@ void SolutionRule::Destroy() {
 
 void SolutionRule::Update(double deltaLabTime) {
     _frequencyControl.TriggerWhenItIsTime(deltaLabTime, GetFrequency(), [this](double seconds) {
-        for (const Ptr<Mixture> mixture : Value(GetItemsCollection()).As<std::vector<Ptr<Mixture>>>()) {
+        const auto mixtures = Value(GetItemsCollection()).As<std::vector<Ptr<Mixture>>>();
+        _evaluations.KeepOnlyOver(mixtures);
+        for (const Ptr<Mixture> mixture : mixtures) {
             if (const std::optional<Settings> settings = EvaluateSettings(*mixture)) {
                 UpdateMixture(*mixture, *settings, seconds);
             }
@@ -139,7 +143,7 @@ std::optional<SolutionRule::Settings> SolutionRule::EvaluateSettings(Mixture& mi
             return read->Number;
         }
         try {
-            const std::optional<double> number = EvaluateNumber(mixture, text);
+            const std::optional<double> number = EvaluateNumber(_evaluations, mixture, text);
             const bool isPlain = number && !Core::MarkupExtensions::MarkupExtensionParser::IsExtension(text);
             read = isPlain ? std::optional(ReadNumber{text, *number}) : std::nullopt;
             return number;

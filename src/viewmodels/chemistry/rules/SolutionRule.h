@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/chemistry/rules/Rule.h"
+#include "viewmodels/chemistry/rules/RuleFilters.h"
 #include "viewmodels/chemistry/rules/RuleParts.h"
 
 namespace Zemra::Zarar::Model::Rules {
@@ -116,6 +117,8 @@ private:
     RuleFrequencyControl _frequencyControl;
     /// By setting, in the order of `Settings`; a text that is no plain number is not kept.
     mutable std::array<std::optional<ReadNumber>, 4> _readNumbers;
+    /// The settings that are expressions, kept over each mixture that the rule works on while they follow it.
+    mutable Helpers::Substances::SubstanceHelper::KeptEvaluations _evaluations;
 };
 
 } // namespace Zemra::Zarar::ViewModels::Rules
