@@ -2553,9 +2553,9 @@ TEST_F(ChemistryTest, ASolutionApproachesItsSolubilityOrItsMaximumAtItsOwnSpeeds
 
 /// The rule's numbers, set anew while it acts, count from its next step however they are written: another number, the
 /// same number written otherwise, a maximum given and taken away, and the first number again.
-/// An expression kept over a layer reads, after any change of its amounts and any step of the rules, what one made
-/// afresh reads then: over substances that come, go and come back, amounts of nothing and infinities, through nested
-/// calculations, converters, bindings that start elsewhere and bindings made once. For several seeds.
+/// An expression kept over each of two layers reads, after any change of their amounts and any step of the rules, what
+/// one made afresh reads then: over substances that come, go and come back, amounts of nothing and infinities, through
+/// nested calculations, converters, bindings that start elsewhere and bindings made once. For several seeds.
 TEST_F(ChemistryTest, AnExpressionKeptOverALayerReadsWhatAFreshOneReads) {
     const std::string expressions[] = {
         "{Binding Substances.NaCl.Moles}",
@@ -2573,22 +2573,25 @@ TEST_F(ChemistryTest, AnExpressionKeptOverALayerReadsWhatAFreshOneReads) {
     const std::string types[] = {"Water", "NaCl", "Na", "Cl", "H"};
     for (const unsigned seed : {3u, 17u, 101u}) {
         std::mt19937 random{seed};
-        StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.2}}), SaltRule);
-        Mixture& layer = In("V");
+        StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.2}}) + Vessel("W", {Water(0.05), {"Na", 0.01}}), SaltRule);
+        Mixture* const layers[] = {&In("V"), &In("W")};
         SubstanceHelper::KeptEvaluations kept;
         for (int step = 0; step < 120 && !HasFailure(); ++step) {
+            Mixture& changed = *layers[random() % 2];
             const std::string& type = types[random() % std::size(types)];
             const double moles = random() % 4 == 0 ? 0 : std::uniform_real_distribution<double>(1e-6, 2)(random);
-            layer.Set(Find<SubstanceType>(type), moles);
+            changed.Set(Find<SubstanceType>(type), moles);
             if (random() % 2 == 0) {
                 Step();
             }
-            for (const std::string& expression : expressions) {
-                const Value fresh = SubstanceHelper::EvaluateOn(layer, expression);
-                const Value read = kept.EvaluateOn(layer, expression);
-                EXPECT_EQ(read, fresh) << "seed " << seed << ", step " << step << " (" << type << " set to " << moles
-                                       << "): " << expression << " read " << ToText(read) << ", afresh "
-                                       << ToText(fresh);
+            for (Mixture* const layer : layers) {
+                for (const std::string& expression : expressions) {
+                    const Value fresh = SubstanceHelper::EvaluateOn(*layer, expression);
+                    const Value read = kept.EvaluateOn(*layer, expression);
+                    EXPECT_EQ(read, fresh) << "seed " << seed << ", step " << step << " (" << type << " set to "
+                                           << moles << "), " << (layer == layers[0] ? "V" : "W") << ": " << expression
+                                           << " read " << ToText(read) << ", afresh " << ToText(fresh);
+                }
             }
         }
         kept.Clear();
