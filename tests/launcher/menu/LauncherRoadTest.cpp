@@ -1581,6 +1581,113 @@ TEST_P(LauncherHeldCheckTest, APageBehindAnotherDownloadOffersWhatItsCheckFoundI
     }
 }
 
+/// What a page opened behind another download waits for: its own content check, the end of the other download and
+/// the learner's save points.
+enum class PageWait { Check, OtherEnds, SavePoints };
+
+/// One order of those three, and whether the other download comes whole or fails.
+struct PageWaitOrder {
+    std::array<PageWait, 3> Order;
+    bool DoesOtherFail;
+};
+
+std::string NameOf(const testing::TestParamInfo<PageWaitOrder>& order) {
+    std::string name;
+    for (const PageWait wait : order.param.Order) {
+        name += wait == PageWait::Check ? "Check" : wait == PageWait::OtherEnds ? "OtherEnds" : "SavePoints";
+    }
+    return name + (order.param.DoesOtherFail ? "OtherFailing" : "");
+}
+
+class LauncherPageWaitOrderTest : public LauncherRoadTest, public testing::WithParamInterface<PageWaitOrder> {};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherPageWaitOrderTest, testing::ValuesIn([] {
+                             std::vector<PageWaitOrder> all;
+                             for (const bool doesOtherFail : {false, true}) {
+                                 std::array<PageWait, 3> order{PageWait::Check, PageWait::OtherEnds,
+                                                               PageWait::SavePoints};
+                                 do {
+                                     all.push_back({order, doesOtherFail});
+                                 } while (std::ranges::next_permutation(order).found);
+                             }
+                             return all;
+                         }()),
+                         [](const auto& order) { return NameOf(order); });
+
+/// A downloaded lab's page opened while another lab downloads waits for its content check, for that download's end
+/// and for the learner's save points, which each come when the test lets them, in every order: until the other
+/// download ends the page says OTHER DOWNLOAD IN PROGRESS, its button off; then RETRIEVING DATA... until the other two
+/// have come; then START with RESUME, its button on, whether that download came whole or failed.
+TEST_P(LauncherPageWaitOrderTest, APageBehindAnotherDownloadOffersStartOnceAllThatItWaitsForHasComeInAnyOrder) {
+    const PageWaitOrder& order = GetParam();
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    const Testing::WebApiStandIn::Lab xyz = Testing::WebApiStandIn::SmallLab("XYZ");
+    Api.AddSimulation(xyz);
+    WatchSavesMadeElsewhere();
+    ASSERT_TRUE(DownloadFromItsPage(abc));
+    ClickOn(Controller->description->backButton->GetGameObject());
+
+    std::map<PageWait, std::shared_ptr<std::atomic<bool>>> gates;
+    for (const PageWait wait : order.Order) {
+        gates[wait] = std::make_shared<std::atomic<bool>>(false);
+    }
+    const OpenAtTheEnd openCheck{gates[PageWait::Check]};
+    const OpenAtTheEnd openOther{gates[PageWait::OtherEnds]};
+    const OpenAtTheEnd openSavePoints{gates[PageWait::SavePoints]};
+    const auto gated = [&](PageWait wait) { return [gate = gates[wait]] { return gate->load(); }; };
+    if (order.DoesOtherFail) {
+        Testing::ExpectLogged("DataDownloader encountered an error while trying to download");
+    }
+    Server.On(
+        "/content/xyz/Simulations.obb",
+        {{.Body = Api.ContentArchiveOf(xyz), .IsLet = gated(PageWait::OtherEnds), .IsCutOff = order.DoesOtherFail}});
+    const auto isOtherDownloading = [] { return DataController::Instance().SimObjectBeingDownloaded.Get() != nullptr; };
+    ASSERT_TRUE(PressDownloadOn("XYZ"));
+    ASSERT_TRUE(AwaitMainButton("DOWNLOADING")) << MainButtonText();
+    ClickOn(Controller->description->backButton->GetGameObject());
+
+    Server.On("/content/abc/Settings.xml", {{.Body = Api.SettingsOf(abc), .IsLet = gated(PageWait::Check)}});
+    Server.On("/api/simulation/sim-abc/attempt/1/save/",
+              {{.Body = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])",
+                .IsLet = gated(PageWait::SavePoints)}});
+    const std::size_t checks = Server.RequestsTo("/content/abc/Settings.xml").size();
+    const std::size_t savePoints = Server.RequestsTo("/api/simulation/sim-abc/attempt/1/save/").size();
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return Server.RequestsTo("/content/abc/Settings.xml").size() > checks &&
+               Server.RequestsTo("/api/simulation/sim-abc/attempt/1/save/").size() > savePoints;
+    }));
+    EXPECT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+
+    const std::map<PageWait, std::function<bool()>> hasCome = {
+        {PageWait::Check, [&] { return Controller->description->GetCheckResult().IsDoneChecking; }},
+        {PageWait::OtherEnds, [&] { return !isOtherDownloading(); }},
+        {PageWait::SavePoints, [] { return !APIHandler::Instance().IsIssuingGetSavePointsRequest; }}};
+    std::set<PageWait> come;
+    for (const PageWait wait : order.Order) {
+        *gates[wait] = true;
+        ASSERT_TRUE(Testing::AwaitNetwork(hasCome.at(wait))) << static_cast<int>(wait);
+        come.insert(wait);
+        for (const auto& [other, isThere] : hasCome) {
+            ASSERT_EQ(isThere(), come.contains(other)) << static_cast<int>(other) << " came before it was let";
+        }
+        RunFrames(5);
+        const std::string expected = !come.contains(PageWait::OtherEnds) ? "OTHER DOWNLOAD IN PROGRESS"
+                                     : come.size() < 3                   ? "RETRIEVING DATA..."
+                                                                         : "START";
+        EXPECT_EQ(MainButtonText(), expected) << come.size() << " of 3 come";
+        EXPECT_EQ(Controller->description->mainButton->IsEnabled(), expected == "START") << come.size() << " of 3";
+    }
+    EXPECT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf()) << "RESUME";
+    (void)Testing::CapturePicture("road-page-wait-" + NameOf({order, 0}));
+    if (order.DoesOtherFail) {
+        ASSERT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
+        AnswerWarning("road-page-wait-other-failed");
+        EXPECT_TRUE(AwaitMainButton("DOWNLOAD")) << "the failed lab's page: " << MainButtonText();
+        EXPECT_TRUE(Controller->description->mainButton->IsEnabled());
+    }
+}
+
 /// A page opened without network retrieves its data ten seconds later, and then on every frame until the network is
 /// back; the count of seconds starts again only with a check that reaches the simulation.
 TEST_F(LauncherRoadTest, OfflineThePageChecksForContentTenSecondsLaterAndThenOnEveryFrame) {
@@ -2228,6 +2335,108 @@ TEST_F(LauncherRoadTest, ALabNotDownloadedOpenedOfflineWaitsBehindTryAgainForThe
     EXPECT_EQ(WarningShown(), "");
     ClickOn(Controller->description->backButton->GetGameObject());
     EXPECT_TRUE(Controller->simulations->GetGameObject().IsActiveSelf());
+}
+
+/// Where the network goes, in the middle of one of the requests of a lab's page, and whether the lab lies on this
+/// device.
+struct NetworkGone {
+    const char* Name;
+    /// Beside the lab's folder on the server.
+    std::string Request;
+    bool IsDownloaded;
+};
+
+class LauncherNetworkGoneTest : public LauncherRoadTest, public testing::WithParamInterface<NetworkGone> {};
+
+INSTANTIATE_TEST_SUITE_P(Requests, LauncherNetworkGoneTest, testing::ValuesIn([] {
+                             std::vector<NetworkGone> all;
+                             for (const bool isDownloaded : {false, true}) {
+                                 for (const auto& [name, request] : std::vector<std::pair<const char*, std::string>>{
+                                          {"Settings", "Settings.xml"},
+                                          {"EngineDocument", "Engine_ABC_Lab.xml"},
+                                          {"Manifest", "assets/Android/AssetBundles/Assets.manifest"}}) {
+                                     all.push_back({name, request, isDownloaded});
+                                 }
+                             }
+                             return all;
+                         }()),
+                         [](const auto& gone) {
+                             return std::string(gone.param.IsDownloaded ? "Downloaded" : "New") + gone.param.Name;
+                         });
+
+/// The network goes while the content check of a lab's page waits for one of its replies, whose connection is then
+/// lost. A lab that lies on this device offers START at once and all the while; one that does not retrieves its data
+/// while there is no network, and offers DOWNLOAD once the network is back, with its button on; the page never stays
+/// on RETRIEVING DATA... once the network has come back.
+TEST_P(LauncherNetworkGoneTest, APageWhoseCheckLosesTheNetworkOffersWhatItCanOnceTheNetworkIsBack) {
+    const NetworkGone& gone = GetParam();
+    Testing::ExpectLogged(gone.IsDownloaded ? "Could not check"
+                                            : "DataDownloader encountered an error while checking for a new version");
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    const std::map<std::string, std::string> served = {
+        {"Settings.xml", Api.SettingsOf(abc)},
+        {"Engine_ABC_Lab.xml", abc.Files.at("Engine_ABC_Lab.xml")},
+        {"assets/Android/AssetBundles/Assets.manifest", abc.Files.at("Android/AssetBundles/Assets.manifest")}};
+    if (gone.IsDownloaded) {
+        ASSERT_TRUE(DownloadFromItsPage(abc));
+        ClickOn(Controller->description->backButton->GetGameObject());
+    } else {
+        Api.AddSimulation(abc);
+        ASSERT_TRUE(OpenCategory("Chemistry"));
+    }
+    const std::string path = "/content/abc/" + gone.Request;
+    const std::string& body = served.at(gone.Request);
+    const auto isLost = std::make_shared<std::atomic<bool>>(false);
+    const OpenAtTheEnd openAtTheEnd{isLost};
+    Server.On(path, {{.Body = body, .IsLet = [isLost] { return isLost->load(); }, .IsCutOff = true}});
+    const std::size_t asked = Server.RequestsTo(path).size();
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return Server.RequestsTo(path).size() > asked; })) << MainButtonText();
+    ASSERT_TRUE(AwaitDetails());
+
+    Kelvo::Application::SetInternetReachable(false);
+    *isLost = true;
+    // The settings are tried three times, each time lost in the same way.
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return Log.Contains(gone.IsDownloaded ? "Could not check" : "OnCheckFailed");
+    })) << "the check lost nothing";
+    // A lab not on this device asks again ten seconds after its check failed, and from then on in every frame until
+    // the network is back.
+    RunSeconds(15);
+    EXPECT_EQ(WarningShown(), "");
+    if (gone.IsDownloaded) {
+        EXPECT_TRUE(AwaitMainButton("START")) << "offline: " << MainButtonText();
+    } else {
+        EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...") << "offline";
+    }
+    (void)Testing::CapturePicture(std::string("network-gone-") + (gone.IsDownloaded ? "downloaded-" : "new-") +
+                                  gone.Name);
+
+    Server.Serve(path, body);
+    Kelvo::Application::SetInternetReachable(true);
+    // The page asks again in the first frame with network, and its answer comes over the network.
+    EXPECT_TRUE(AwaitMainButton(gone.IsDownloaded ? "START" : "DOWNLOAD"))
+        << "with the network back: " << MainButtonText() << [&] {
+               std::string text;
+               for (const std::string& message : Log.Messages()) {
+                   text += "\n  " + message.substr(0, 300);
+               }
+               for (const std::string file :
+                    {"Settings.xml", "Engine_ABC_Lab.xml", "assets/Android/AssetBundles/Assets.manifest"}) {
+                   for (const auto& request : Server.RequestsTo("/content/abc/" + file)) {
+                       text += "\n  asked " + request.Method + " " + request.Target;
+                   }
+               }
+               return text;
+           }();
+    ASSERT_TRUE(AwaitTransfersWithoutFrames());
+    RunFrames(3);
+    EXPECT_EQ(MainButtonText(), gone.IsDownloaded ? "START" : "DOWNLOAD");
+    EXPECT_TRUE(Controller->description->mainButton->IsEnabled()) << "its button takes clicks";
+    EXPECT_EQ(WarningShown(), "");
+    if (gone.IsDownloaded) {
+        EXPECT_TRUE(StartsTheLab());
+    }
 }
 
 /// A lab not downloaded yet behind a server that takes the connection and never answers: its check is given up within
@@ -3151,6 +3360,232 @@ TEST_P(LauncherSecondTryTest, ADownloadCancelledAndStartedAgainKeepsWhatTheSecon
     ClickOn(Controller->description->backButton->GetGameObject());
     ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
     EXPECT_TRUE(AwaitMainButton("START")) << "the page opened again: " << MainButtonText();
+}
+
+/// A request of a download's way, by the file asked for beside the lab's folder on the server and its method: the
+/// size of an archive is asked for first, then the archive itself.
+struct TryStep {
+    const char* Name;
+    std::string File;
+    std::string Method = "GET";
+    /// What the same try asks for alongside it, which comes before the test goes on.
+    std::optional<std::string> Alongside = {};
+    /// A transfer that the cancel itself stops, so that the cancelled try ends at once.
+    bool IsStoppedByTheCancel = false;
+};
+
+const std::vector<TryStep>& TrySteps() {
+    static const std::vector<TryStep> steps = {
+        {"Settings", "Settings.xml"},
+        {"EngineDocument", "Engine_ABC_Lab.xml", "GET", "assets/Android/AssetBundles/Assets.manifest"},
+        {"Manifest", "assets/Android/AssetBundles/Assets.manifest", "GET", "Engine_ABC_Lab.xml"},
+        {"ArchiveSize", "Simulations.obb", "HEAD", "assets/Android.obb"},
+        {"Archive", "Simulations.obb", "GET", "assets/Android.obb", true},
+    };
+    return steps;
+}
+
+/// Whether a first download or an update of a lab that played, where its first try waits when it is cancelled, where
+/// the second one waits, and which of the two is let go first.
+struct TwoTries {
+    bool IsUpdate;
+    std::size_t First;
+    std::size_t Second;
+    bool IsFirstLetFirst;
+};
+
+class LauncherTwoTriesTest : public LauncherRoadTest, public testing::WithParamInterface<TwoTries> {
+protected:
+    /// Holds one request of the first try's and one of the second's, each until the test lets it go; every other
+    /// request is answered at once. A request is the second try's once `IsSecondTry` is set.
+    class Holds {
+    public:
+        /// The steps are the paths and methods of the two held requests.
+        Holds(Testing::LoopbackServer& server, const std::map<std::string, std::string>& served,
+              std::pair<std::string, std::string> first, std::pair<std::string, std::string> second) {
+            for (const auto& [file, body] : served) {
+                server.Respond(
+                    file, [state = _state, file, body, first, second](const Testing::LoopbackServer::Request& request) {
+                        const std::lock_guard lock(state->Mutex);
+                        Testing::LoopbackServer::Reply reply{.Body = body};
+                        const auto isStep = [&](const std::pair<std::string, std::string>& step) {
+                            return step.first == file && step.second == request.Method;
+                        };
+                        std::shared_ptr<std::atomic<bool>> gate;
+                        if (!state->IsSecondTry && isStep(first) && !state->HasFirstCome) {
+                            state->HasFirstCome = true;
+                            gate = state->FirstGate;
+                        } else if (state->IsSecondTry && isStep(second) && !state->HasSecondCome) {
+                            state->HasSecondCome = true;
+                            gate = state->SecondGate;
+                        }
+                        ++state->Asked[{file, request.Method}];
+                        if (gate) {
+                            reply.IsLet = [gate] { return gate->load(); };
+                        }
+                        return reply;
+                    });
+            }
+        }
+        ~Holds() {
+            *_state->FirstGate = true;
+            *_state->SecondGate = true;
+        }
+        Holds(const Holds&) = delete;
+        Holds& operator=(const Holds&) = delete;
+
+        void BeginSecondTry() {
+            const std::lock_guard lock(_state->Mutex);
+            _state->IsSecondTry = true;
+        }
+        bool HasFirstCome() const {
+            const std::lock_guard lock(_state->Mutex);
+            return _state->HasFirstCome;
+        }
+        bool HasSecondCome() const {
+            const std::lock_guard lock(_state->Mutex);
+            return _state->HasSecondCome;
+        }
+        std::size_t Asked(const std::string& file, const std::string& method = "GET") const {
+            const std::lock_guard lock(_state->Mutex);
+            const auto found = _state->Asked.find({file, method});
+            return found == _state->Asked.end() ? 0 : found->second;
+        }
+        void LetFirst() { *_state->FirstGate = true; }
+        void LetSecond() { *_state->SecondGate = true; }
+
+    private:
+        struct State {
+            std::mutex Mutex;
+            bool IsSecondTry = false;
+            bool HasFirstCome = false;
+            bool HasSecondCome = false;
+            std::map<std::pair<std::string, std::string>, std::size_t> Asked;
+            std::shared_ptr<std::atomic<bool>> FirstGate = std::make_shared<std::atomic<bool>>(false);
+            std::shared_ptr<std::atomic<bool>> SecondGate = std::make_shared<std::atomic<bool>>(false);
+        };
+        std::shared_ptr<State> _state = std::make_shared<State>();
+    };
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, LauncherTwoTriesTest, testing::ValuesIn([] {
+                             std::vector<TwoTries> all;
+                             for (const bool isUpdate : {false, true}) {
+                                 for (std::size_t first = 0; first < TrySteps().size(); ++first) {
+                                     for (std::size_t second = 0; second < TrySteps().size(); ++second) {
+                                         all.push_back({isUpdate, first, second, true});
+                                         if (!TrySteps()[first].IsStoppedByTheCancel) {
+                                             all.push_back({isUpdate, first, second, false});
+                                         }
+                                     }
+                                 }
+                             }
+                             return all;
+                         }()),
+                         [](const auto& order) {
+                             return std::string(order.param.IsUpdate ? "Update" : "Download") + "FirstAt" +
+                                    TrySteps()[order.param.First].Name + "SecondAt" +
+                                    TrySteps()[order.param.Second].Name +
+                                    (order.param.IsFirstLetFirst ? "FirstLetFirst" : "SecondLetFirst");
+                         });
+
+/// A download cancelled while one request of its way is held on the server, and started again at once, its second
+/// try held at any request of its own way, each let go in either order, for a lab's first download and for an update
+/// of a lab that played: the second try waits on the page for what it waits for, the first try's end changes nothing
+/// of it, a lab that played stays as it played, with its autosave, until the update has come whole, and once both
+/// tries have ended the lab lies whole on the device, plays from there, and its page opened again offers START.
+TEST_P(LauncherTwoTriesTest, ADownloadCancelledAtAnyStepAndStartedAgainEndsWholeWhicheverTryEndsFirst) {
+    const TwoTries& order = GetParam();
+    const TryStep& first = TrySteps()[order.First];
+    const TryStep& second = TrySteps()[order.Second];
+    Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    const std::string folder = Kelvo::Application::GetPersistentDataPath() + "/abc/";
+    std::string content = "/content/abc/";
+    std::string playable;
+    if (order.IsUpdate) {
+        ASSERT_TRUE(DownloadFromItsPage(abc));
+        File::Write(folder + "autosave.xml", "<Engine/>");
+        playable = File::ReadAllText(folder + "Settings.xml");
+        abc = Api.PublishNewVersion(abc.Id, {{"Localizations/readme.txt", "second version"}});
+        content = "/content/abc/v2/";
+        ClickOn(Controller->description->backButton->GetGameObject());
+        ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+        ASSERT_TRUE(AwaitMainButton("UPDATE")) << MainButtonText();
+    } else {
+        Api.AddSimulation(abc);
+        ASSERT_TRUE(OpenTheDownloadPage());
+    }
+    const auto where = [&](const std::string& file) {
+        return (file == "Settings.xml" ? "/content/abc/" : content) + file;
+    };
+    const std::map<std::string, std::string> served = {
+        {where("Settings.xml"), Api.SettingsOf(abc)},
+        {where("Engine_ABC_Lab.xml"), abc.Files.at("Engine_ABC_Lab.xml")},
+        {where("assets/Android/AssetBundles/Assets.manifest"), abc.Files.at("Android/AssetBundles/Assets.manifest")},
+        {where("Simulations.obb"), Api.ContentArchiveOf(abc)},
+        {where("assets/Android.obb"), Testing::WebApiStandIn::AssetArchiveOf(abc)}};
+    Holds holds(Server, served, {where(first.File), first.Method}, {where(second.File), second.Method});
+    const auto isCancelLogged = [&] {
+        return Log.Contains(Zemra::Zarar::Components::Portix::DataDownloader::CancelledDownloadLog);
+    };
+    // Until the update has come whole, the lab plays as it did.
+    const auto expectTheLabAsItPlayed = [&](const std::string& when) {
+        if (order.IsUpdate) {
+            EXPECT_EQ(File::ReadAllText(folder + "Settings.xml"), playable) << when;
+            EXPECT_TRUE(File::Exists(folder + "SavedSettings.xml")) << when;
+            EXPECT_EQ(File::ReadAllText(folder + "Localizations/readme.txt"), "texts") << when;
+            EXPECT_EQ(File::ReadAllText(folder + "autosave.xml"), "<Engine/>") << when;
+        }
+    };
+
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return holds.HasFirstCome() && (!first.Alongside || holds.Asked(where(*first.Alongside), first.Method) > 0);
+    }));
+    ClickOn(Controller->description->cancelButton->GetGameObject());
+    ASSERT_EQ(MainButtonText(), order.IsUpdate ? "UPDATE" : "DOWNLOAD");
+    holds.BeginSecondTry();
+    ClickOn(Controller->description->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] { return holds.HasSecondCome(); })) << MainButtonText();
+    if (first.IsStoppedByTheCancel) {
+        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged)) << "the cancel did not stop the transfer";
+    }
+    RunFrames(10);
+    EXPECT_EQ(MainButtonText(), "DOWNLOADING") << "while the second try waits";
+    EXPECT_EQ(isCancelLogged(), first.IsStoppedByTheCancel) << "the first try ended before it was let go";
+    expectTheLabAsItPlayed("while both tries wait");
+
+    if (order.IsFirstLetFirst) {
+        holds.LetFirst();
+        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged)) << "the first try never ended";
+        RunFrames(10);
+        EXPECT_EQ(MainButtonText(), "DOWNLOADING") << "the first try's end, while the second waits";
+        expectTheLabAsItPlayed("once the first try has ended");
+        holds.LetSecond();
+    } else {
+        holds.LetSecond();
+        EXPECT_TRUE(AwaitMainButton("START")) << "while the first try waits: " << MainButtonText();
+        holds.LetFirst();
+        EXPECT_TRUE(Testing::AwaitNetwork(isCancelLogged)) << "the first try never ended";
+    }
+    EXPECT_TRUE(AwaitMainButton("START")) << "once both tries have ended: " << MainButtonText();
+    ASSERT_TRUE(AwaitTransfersWithoutFrames());
+    RunFrames(10);
+    EXPECT_EQ(MainButtonText(), "START");
+    EXPECT_TRUE(Controller->description->mainButton->IsEnabled());
+    EXPECT_EQ(WarningShown(), "");
+    EXPECT_TRUE(File::Exists(folder + "SavedSettings.xml"));
+    EXPECT_TRUE(File::Exists(folder + "Engine_ABC_Lab.xml"));
+    EXPECT_THAT(File::ReadAllText(folder + "Settings.xml"), HasSubstr("SimulationUrlPrefix=\"file://"));
+    if (order.IsUpdate) {
+        EXPECT_EQ(File::ReadAllText(folder + "Localizations/readme.txt"), "second version");
+        EXPECT_EQ(File::ReadAllText(folder + "autosave.xml"), "<Engine/>");
+        EXPECT_THAT(File::ReadAllText(folder + "SavedSettings.xml"), HasSubstr(Api.VersionUrl(abc)));
+    }
+    ClickOn(Controller->description->backButton->GetGameObject());
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    EXPECT_TRUE(AwaitMainButton("START")) << "the page opened again: " << MainButtonText();
+    EXPECT_TRUE(StartsTheLab());
 }
 
 /// One order of a download or an update cancelled at one of its steps, a second try, and the end of the first.
