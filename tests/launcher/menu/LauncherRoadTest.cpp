@@ -1658,6 +1658,7 @@ TEST_P(LauncherPageWaitOrderTest, APageBehindAnotherDownloadOffersStartOnceAllTh
                Server.RequestsTo("/api/simulation/sim-abc/attempt/1/save/").size() > savePoints;
     }));
     EXPECT_EQ(MainButtonText(), "OTHER DOWNLOAD IN PROGRESS");
+    (void)Testing::CapturePicture("road-page-wait-" + NameOf({order, 0}) + "-0-of-3");
 
     const std::map<PageWait, std::function<bool()>> hasCome = {
         {PageWait::Check, [&] { return Controller->description->GetCheckResult().IsDoneChecking; }},
@@ -1677,9 +1678,9 @@ TEST_P(LauncherPageWaitOrderTest, APageBehindAnotherDownloadOffersStartOnceAllTh
                                                                          : "START";
         EXPECT_EQ(MainButtonText(), expected) << come.size() << " of 3 come";
         EXPECT_EQ(Controller->description->mainButton->IsEnabled(), expected == "START") << come.size() << " of 3";
+        (void)Testing::CapturePicture(Format("road-page-wait-{0}-{1}-of-3", NameOf({order, 0}), come.size()));
     }
     EXPECT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf()) << "RESUME";
-    (void)Testing::CapturePicture("road-page-wait-" + NameOf({order, 0}));
     if (order.DoesOtherFail) {
         ASSERT_TRUE(AwaitWarning("DOWNLOAD UNSUCCESSFUL")) << WarningShown();
         AnswerWarning("road-page-wait-other-failed");
@@ -3554,6 +3555,8 @@ TEST_P(LauncherTwoTriesTest, ADownloadCancelledAtAnyStepAndStartedAgainEndsWhole
     EXPECT_EQ(MainButtonText(), "DOWNLOADING") << "while the second try waits";
     EXPECT_EQ(isCancelLogged(), first.IsStoppedByTheCancel) << "the first try ended before it was let go";
     expectTheLabAsItPlayed("while both tries wait");
+    (void)Testing::CapturePicture(
+        Format("road-two-tries-{0}{1}-{2}-waiting", order.IsUpdate ? "update" : "download", first.Name, second.Name));
 
     if (order.IsFirstLetFirst) {
         holds.LetFirst();
