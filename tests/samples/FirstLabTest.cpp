@@ -1505,6 +1505,37 @@ TEST_P(FirstLabWalkingTest, IsPlayedToItsEndByTheCrosshair) {
     EXPECT_TRUE(RunUntil([] { return Kelvo::Application::IsQuitRequested(); }, 5)) << "Leave the lab leaves nothing";
 }
 
+/// Walking, the first card tells the learner how to get to the jug, which stands out of reach at the start: each key
+/// that walks that it names walks the learner that way, as the window hears the keys, and the mouse that it names
+/// aims and, pushed against the edge of the screen, turns the view.
+TEST_P(FirstLabWalkingTest, TheFirstCardNamesTheWaysToWalkAndToLookAndEachDoesWhatItSays) {
+    PointOnDesktop(DesktopPointer);
+    RunSeconds(0.5);
+    ASSERT_TRUE(RunUntil([] { return OpenTask() == "TakeJug"; }, 3)) << "walking, the lab waits at " << OpenTask();
+    const std::string card = CardAsDrawn();
+    Picture("walking-first-card");
+    Kelvo::Transform& eye = Kelvo::Camera::GetMain()->GetTransform();
+    EXPECT_THAT(
+        Testing::WhatTheWalkingKeysNamedDoNot(card, ThePlayer().GetGameObject()->GetTransform(), eye,
+                                              [this](Kelvo::KeyCode key, bool isHeld) { HoldOnKeyboard(key, isHeld); }),
+        testing::IsEmpty())
+        << card;
+    EXPECT_THAT(card, testing::HasSubstr("mouse"));
+    const auto levelForward = [&] {
+        Vector3 forward = eye.GetForward();
+        forward.y = 0;
+        return forward.Normalized();
+    };
+    const Vector3 before = levelForward();
+    // The window holds the desktop's pointer and tells only its motion.
+    for (int push = 0; push < 20; ++push) {
+        DesktopPointer += Vector2{60, 0};
+        PointOnDesktop(DesktopPointer);
+        RunFrames(1);
+    }
+    EXPECT_GT(Vector3::Angle(before, levelForward()), 3) << "the mouse, moved as the card says, does not look round";
+}
+
 /// Walking, the tablet's buttons go at the crosshair's click as they do at the mouse's: clicks going on in place reach
 /// nothing that their going laid bare or brought under the crosshair, until a move of the mouse steers it.
 void FirstLabWalkingTest::ExpectClicksGoingOnWhereItWentToReachNothing(GoneButton gone) {

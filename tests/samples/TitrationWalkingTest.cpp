@@ -229,6 +229,65 @@ TEST_P(TitrationWalkingTest, WhatTheLearnerAimsAtAsDrawnTakesTheClick) {
     }
 }
 
+/// The greeting tells the learner how to move and to look in the way that the lab is set to, and each way that it names
+/// does what it says, by the real keys and moves of the mouse: walking, each of the keys it names walks the learner
+/// that way, and the mouse pushed to the edge of the screen turns the view, and it names no drag to look around, which
+/// walking has not; in the classic way a drag looks around.
+TEST_P(TitrationWalkingTest, EachWayToMoveAndToLookThatTheGreetingNamesDoesWhatItSays) {
+    const auto& dialogue = CastOrThrow<ViewModels::GUI::GUIDialogue>(*GetEngine().GetLookup()->Find("Dialogue"));
+    std::string read;
+    for (int page = 0; page < 2 && Testing::OpenTask() == "Greet"; ++page) {
+        read += dialogue.GetSentence() + "\n";
+        Testing::CapturePicture(Format("titration-{0}-greeting-{1}", NameOf({GetParam(), 0}), page + 1));
+        ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
+        ClickOnDesktop();
+        RunSeconds(1.5);
+    }
+    ASSERT_NE(Testing::OpenTask(), "Greet") << "Continue, clicked on the raised tablet, does not go on";
+    CastOrThrow<ViewModels::Hand>(*GetEngine().GetLookup()->Find("LeftHand")).SetIsKivtabEnlarged(false);
+    ASSERT_TRUE(RunUntil([] { return !Testing::IsTheTabletRaised(); }, 3));
+    RunSeconds(1);
+
+    Kelvo::Transform& eye = ThePlayer().GetCamera()->GetTransform();
+    const auto levelForward = [&] {
+        Vector3 forward = eye.GetForward();
+        forward.y = 0;
+        return forward.Normalized();
+    };
+    if (!IsWalking()) {
+        EXPECT_THAT(read, testing::HasSubstr("[b]Drag[/b] to look around"));
+        const Vector3 before = levelForward();
+        const Vector2 middle = GetParam().Size / 2;
+        MoveTheDesktopPointerTo(middle);
+        RunFrames(2);
+        HoldOnDesktop(true);
+        for (int step = 1; step <= 10; ++step) {
+            MoveTheDesktopPointerTo(middle + Vector2{20.0f * step, 0});
+            RunFrames(1);
+        }
+        HoldOnDesktop(false);
+        RunSeconds(0.5);
+        EXPECT_GT(Vector3::Angle(before, levelForward()), 3) << "a drag, as the greeting says, does not look around";
+        return;
+    }
+    EXPECT_THAT(read, testing::Not(testing::HasSubstr("[b]Drag[/b]"))) << "walking has no drag to look around";
+    EXPECT_THAT(
+        Testing::WhatTheWalkingKeysNamedDoNot(read, ThePlayer().GetGameObject()->GetTransform(), eye,
+                                              [this](Kelvo::KeyCode key, bool isHeld) { HoldOnKeyboard(key, isHeld); }),
+        testing::IsEmpty());
+    // The mouse, moved far to the right, pushes the crosshair against the edge, which turns the view.
+    const Vector3 before = levelForward();
+    // The window holds the desktop's pointer and tells only its motion.
+    const Vector2 start = GetParam().Size / 2;
+    for (int push = 1; push <= 20; ++push) {
+        MoveTheDesktopPointerTo(start + Vector2{60.0f * static_cast<float>(push), 0});
+        RunFrames(1);
+    }
+    EXPECT_THAT(read, testing::HasSubstr("Move the mouse"));
+    EXPECT_GT(Vector3::Angle(before, levelForward()), 3)
+        << "the mouse, moved as the greeting says, does not look round";
+}
+
 /// The greeting's Continue goes at the learner's click, however the learner aims: the next page, come in place under
 /// what aims, takes no click of a stream that goes on in place, and after the last page nothing that the greeting laid
 /// bare does, until a move aims there.

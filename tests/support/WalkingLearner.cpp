@@ -1,9 +1,11 @@
 #include "support/WalkingLearner.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "addons/hints/HintArrow.h"
 
+#include "kit/text/Format.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -13,6 +15,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 #include "support/RunningLab.h"
+#include "support/SceneTest.h"
 
 namespace Testing {
 
@@ -95,6 +98,53 @@ std::vector<std::string> ArrowsLeadingAround(const Kelvo::GameObject& thing) {
         }
     }
     return around;
+}
+
+std::vector<std::string> WhatTheWalkingKeysNamedDoNot(const std::string& text, const Kelvo::Transform& learner,
+                                                      const Kelvo::Transform& eye,
+                                                      const std::function<void(Kelvo::KeyCode, bool)>& hold) {
+    struct Way {
+        Kelvo::KeyCode Key;
+        std::string Name;
+        /// The way it walks, from the eye's forward on the level.
+        Vector3 (*From)(Vector3);
+    };
+    // Back first, from where the lab sets the learner down, before a bench, and forward again.
+    const std::vector<Way> ways{
+        {Kelvo::KeyCode::S, "S", [](Vector3 forward) { return -forward; }},
+        {Kelvo::KeyCode::W, "W", [](Vector3 forward) { return forward; }},
+        {Kelvo::KeyCode::A, "A", [](Vector3 forward) { return -Vector3::Cross(Vector3::Up, forward); }},
+        {Kelvo::KeyCode::D, "D", [](Vector3 forward) { return Vector3::Cross(Vector3::Up, forward); }}};
+    // The key's letter as a word of its own, bold or not: "[b]W[/b]" or "with W, A".
+    const auto namesTheKey = [&](const std::string& key) {
+        const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            if ((at == 0 || !isLetter(text[at - 1])) && (at + 1 == text.size() || !isLetter(text[at + 1]))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> faults;
+    for (const Way& way : ways) {
+        if (!namesTheKey(way.Name)) {
+            faults.push_back(Kit::Format("the words never name {0}", way.Name));
+        }
+        Vector3 forward = eye.GetForward();
+        forward.y = 0;
+        const Vector3 wanted = way.From(forward.Normalized());
+        const Vector3 from = learner.GetPosition();
+        hold(way.Key, true);
+        SceneTest::RunSeconds(0.5);
+        hold(way.Key, false);
+        SceneTest::RunFrames(2);
+        Vector3 walked = learner.GetPosition() - from;
+        walked.y = 0;
+        if (Vector3::Dot(walked, wanted) < 0.2f) {
+            faults.push_back(Kit::Format("{0} walks {1:F2} m across and {2:F2} m along", way.Name, walked.x, walked.z));
+        }
+    }
+    return faults;
 }
 
 } // namespace Testing

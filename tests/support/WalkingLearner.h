@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/input/KeyCode.h"
 #include "platform/math/Vector.h"
 
 namespace Kelvo {
@@ -35,5 +37,12 @@ std::vector<std::string> HeldThingsInTheMiddleOfTheView(const Kelvo::Camera& eye
 /// The things around `thing` that a hint arrow leads to, each named once: a bench or vessel that it stands on or in,
 /// where the way shown should lead to the thing itself.
 std::vector<std::string> ArrowsLeadingAround(const Kelvo::GameObject& thing);
+
+/// What is wrong with the words that tell a learner how to walk, `text`, as the learner who read them walks by them:
+/// each key that walks, W, A, S and D, named in bold, and held for half a second by `hold` as the window hears it,
+/// must walk `learner` on the level the way it says, from where the eye looks. Each fault named; none where none is.
+std::vector<std::string> WhatTheWalkingKeysNamedDoNot(const std::string& text, const Kelvo::Transform& learner,
+                                                      const Kelvo::Transform& eye,
+                                                      const std::function<void(Kelvo::KeyCode, bool)>& hold);
 
 } // namespace Testing
