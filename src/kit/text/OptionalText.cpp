@@ -43,6 +43,12 @@ OptionalText::Block* OptionalText::FromLiteral(const char* literal, std::size_t 
     return entry.Shared->Text == text ? entry.Shared : Made(std::string(text));
 }
 
+OptionalText::Block* OptionalText::Empty() {
+    // Never destroyed, as the literals' blocks are not.
+    static Block* const empty = new Block(Lasting, std::string());
+    return empty;
+}
+
 OptionalText OptionalText::OfGuid(const Guid& guid) {
     return OptionalText(new Block(guid.Bytes));
 }

@@ -142,7 +142,10 @@ private:
 
     explicit OptionalText(Block* block) noexcept : _block(block) {}
 
-    static Block* Made(std::string text) { return new Block(1, std::move(text)); }
+    /// An empty text shares one block that lasts as long as the process: a lab makes many, as tooltips and texts
+    /// cleared, and each would keep a block of its own that holds nothing.
+    static Block* Made(std::string text) { return text.empty() ? Empty() : new Block(1, std::move(text)); }
+    static Block* Empty();
     static Block* FromLiteral(const char* literal, std::size_t capacity);
     static const std::string& TextOf(Block* block) {
         if (block->Count.load(std::memory_order_acquire) & Unwritten) [[unlikely]] {

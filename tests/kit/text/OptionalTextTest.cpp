@@ -1,5 +1,7 @@
 #include "kit/text/OptionalText.h"
 
+#include "support/HeapInUse.h"
+
 #include "kit/Exception.h"
 #include "kit/Guid.h"
 #include "kit/object/Value.h"
@@ -224,6 +226,76 @@ TEST(OptionalText, ATextFirstReadOnManyThreadsAtOnceIsWrittenOnceForAll) {
                 ASSERT_EQ(read[thread][i], expected) << i << " on thread " << thread;
             }
         }
+    }
+}
+
+} // namespace
+} // namespace Kit
+
+namespace Kit {
+namespace {
+
+/// Each way that a program comes by an empty text.
+const std::vector<std::pair<const char*, std::function<Value()>>> EmptyTextMakers = {
+    {"a string", [] { return Value(OptionalText(std::string())); }},
+    {"a string cut to nothing", [] { return Value(OptionalText(std::string("gone").substr(4))); }},
+    {"a view", [] { return Value(OptionalText(std::string_view())); }},
+    {"an optional string", [] { return Value(OptionalText(std::optional<std::string>(""))); }},
+    {"an optional string moved",
+     [] {
+         std::optional<std::string> text("");
+         return Value(OptionalText(std::move(text)));
+     }},
+    {"an array that holds nothing",
+     [] {
+         char text[4] = "";
+         return Value(OptionalText(static_cast<char*>(text)));
+     }},
+    {"a text emplaced",
+     [] {
+         OptionalText text = "before";
+         text.emplace();
+         return Value(text);
+     }},
+    {"a value of a string", [] { return Value(std::string()); }},
+    {"a value of a string moved",
+     [] {
+         std::string text;
+         return Value(std::move(text));
+     }},
+};
+
+/// An empty text, however it is made, keeps no block of its own: a lab clears and makes up many, and each took a
+/// block of forty bytes that held nothing. It reads, compares and is passed on as any empty text.
+TEST(OptionalText, AnEmptyTextMadeAnyWayTakesNoRoomOfItsOwn) {
+    constexpr int Count = 2000;
+    for (const auto& [way, make] : EmptyTextMakers) {
+        SCOPED_TRACE(way);
+        std::vector<Value> values;
+        values.reserve(Count);
+        values.push_back(make());
+        const std::size_t before = Testing::HeapInUse();
+        for (int index = 1; index < Count; ++index) {
+            values.push_back(make());
+        }
+        EXPECT_LT(Testing::HeapInUse() - before, std::size_t{Count}) << "bytes for " << Count << " empty texts";
+        for (const Value& value : values) {
+            ASSERT_TRUE(value.IsText());
+            EXPECT_EQ(value.GetText(), "");
+            const OptionalText text = value.As<OptionalText>();
+            EXPECT_TRUE(text.has_value());
+            EXPECT_EQ(text, "");
+            EXPECT_EQ(text, OptionalText(""));
+            EXPECT_NE(text, OptionalText());
+            EXPECT_NE(text, OptionalText("a"));
+            EXPECT_EQ(value, Value(std::string()));
+        }
+        // Each is let go of as any text is, and what was made of them keeps its own text.
+        OptionalText kept = values.front().As<OptionalText>();
+        values.clear();
+        EXPECT_EQ(kept, "");
+        kept.emplace("then set");
+        EXPECT_EQ(make().GetText(), "");
     }
 }
 
