@@ -2440,6 +2440,51 @@ TEST_P(LauncherNetworkGoneTest, APageWhoseCheckLosesTheNetworkOffersWhatItCanOnc
     }
 }
 
+/// The network goes while a downloaded lab's page, its check answered, waits for the learner's save points, whose
+/// connection is then lost: the page offers START under the warning of the lost connection, whose TRY AGAIN, with the
+/// network back, brings the save points and RESUME.
+TEST_F(LauncherRoadTest, APageWhoseSavePointsLoseTheNetworkOffersStart) {
+    Testing::ExpectLogged("Save points request failed offline");
+    Testing::ExpectLogged("Request network error");
+    const Testing::WebApiStandIn::Lab abc = Testing::WebApiStandIn::SmallLab("ABC");
+    WatchSavesMadeElsewhere();
+    ASSERT_TRUE(DownloadFromItsPage(abc));
+    ClickOn(Controller->description->backButton->GetGameObject());
+    const auto isLost = std::make_shared<std::atomic<bool>>(false);
+    const OpenAtTheEnd openAtTheEnd{isLost};
+    const std::string path = "/api/simulation/sim-abc/attempt/1/save/";
+    Server.On(path, {{.Body = R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])",
+                      .IsLet = [isLost] { return isLost->load(); },
+                      .IsCutOff = true}});
+    const std::size_t asked = Server.RequestsTo(path).size();
+    ClickOn(CardNamed(*Controller->simulations, "ABC").GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([&] {
+        return Server.RequestsTo(path).size() > asked && Controller->description->GetCheckResult().IsDoneChecking;
+    }));
+    RunFrames(5);
+    EXPECT_EQ(MainButtonText(), "RETRIEVING DATA...") << "the page waits for the save points";
+    Kelvo::Application::SetInternetReachable(false);
+    *isLost = true;
+    ASSERT_TRUE(Testing::AwaitNetwork([] { return !APIHandler::Instance().IsIssuingGetSavePointsRequest; }));
+    RunFrames(5);
+    EXPECT_EQ(MainButtonText(), "START");
+    ASSERT_EQ(WarningShown(), "CONNECTION LOST");
+    (void)Testing::CapturePicture("road-save-points-lost");
+
+    // TRY AGAIN with the network back asks for the save points again, which come, and RESUME shows beside START.
+    Server.Serve(path, R"([{"id":1,"mission_id":"","date":"2026-01-05T09:45:00Z"}])");
+    Kelvo::Application::SetInternetReachable(true);
+    ClickOn(Controller->warningWindow->mainButton->GetGameObject());
+    ASSERT_TRUE(Testing::AwaitNetwork([] { return !APIHandler::Instance().IsIssuingGetSavePointsRequest; }));
+    RunFrames(5);
+    EXPECT_EQ(WarningShown(), "");
+    EXPECT_TRUE(AwaitMainButton("START")) << MainButtonText();
+    EXPECT_TRUE(Controller->description->mainButton->IsEnabled());
+    EXPECT_TRUE(Controller->description->secondaryButton->GetGameObject().IsActiveSelf()) << "RESUME";
+    EXPECT_FALSE(Controller->description->GetCurrentSimulation()->SavePoints.empty());
+    EXPECT_TRUE(StartsTheLab());
+}
+
 /// A lab not downloaded yet behind a server that takes the connection and never answers: its check is given up within
 /// the launcher's limit on a silent transfer and tried again, and the page offers the download once the server
 /// answers, where the page once waited an hour for the first answer.
