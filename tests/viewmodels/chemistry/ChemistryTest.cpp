@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <random>
 #include <regex>
@@ -2597,6 +2598,64 @@ TEST_F(ChemistryTest, AnExpressionKeptOverALayerReadsWhatAFreshOneReads) {
         kept.Clear();
         Stop();
     }
+}
+
+/// An expression kept over a layer reads what one made afresh reads while the layer's substances are taken away,
+/// retyped, brought back and all emptied out, beside another layer that comes, goes and is disposed of while
+/// expressions are kept over it: also where a calculation reads a member that announces no change of its own.
+TEST_F(ChemistryTest, AnExpressionKeptOverALayerReadsWhatAFreshOneReadsAsItsSubstancesAndLayersComeAndGo) {
+    const std::string expressions[] = {
+        "{Calc Operation=Add, Arg1=0, Arg2={Binding IsEmpty}}",
+        "{Binding IsEmpty}",
+        "{Calc Operation=Add, Arg1=0, Arg2={Binding Substances.Count}}",
+        "{Calc Operation=Add, Arg1=0, Arg2={Binding Substances.NaCl.Moles}}",
+        "{Calc Operation=Add, Arg1=0, Arg2={Binding Substances.0.Moles}}",
+        "{Calc Operation=Add, Arg1=0, Arg2={Binding ParentContainer.Mixtures.Count}}",
+        "{Calc Operation=Multiply, Arg1={Binding Volume}, Arg2={Binding Mass}}",
+    };
+    StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.2}}), SaltRule);
+    SubstanceHelper::KeptEvaluations kept;
+    const auto expectKeptToReadAfresh = [&](Mixture& layer, const std::string& stage) {
+        for (const std::string& expression : expressions) {
+            const Value fresh = SubstanceHelper::EvaluateOn(layer, expression);
+            const Value read = kept.EvaluateOn(layer, expression);
+            EXPECT_EQ(read, fresh) << stage << ": " << expression << " read " << ToText(read) << ", afresh "
+                                   << ToText(fresh);
+        }
+    };
+    const auto substance = [&](const std::string& type) {
+        return SubstanceHelper::FindSubstance(In("V"), Find<SubstanceType>(type));
+    };
+    const struct {
+        const char* Stage;
+        std::function<void()> Change;
+    } changes[] = {
+        {"sodium added", [&] { In("V").Add(Find<SubstanceType>("Na"), 0.01); }},
+        {"water taken away", [&] { SubstanceHelper::RemoveSubstance(In("V"), *substance("Water")); }},
+        {"the salt retyped", [&] { substance("NaCl")->SetType(Find<SubstanceType>("Cl")); }},
+        {"the salt back", [&] { In("V").Add(Find<SubstanceType>("NaCl"), 0.3); }},
+        {"emptied", [&] { In("V").Clear(); }},
+        {"filled again", [&] { In("V").Add(Find<SubstanceType>("Water"), 5); }},
+        {"a step of the rule", [&] { Step(); }},
+    };
+    expectKeptToReadAfresh(In("V"), "at the start");
+    for (const auto& [stage, change] : changes) {
+        change();
+        expectKeptToReadAfresh(In("V"), stage);
+        const Ref<Mixture> layer = Mixture::Create(Find<Container>("V"));
+        Layers("V").Add(layer);
+        layer->Add(Find<SubstanceType>("Oil"), 0.1);
+        expectKeptToReadAfresh(*layer, std::string(stage) + ", over a layer added");
+        expectKeptToReadAfresh(In("V"), std::string(stage) + ", beside a layer added");
+        Layers("V").Remove(layer);
+        expectKeptToReadAfresh(In("V"), std::string(stage) + ", beside a layer taken away");
+        layer->Dispose();
+        expectKeptToReadAfresh(In("V"), std::string(stage) + ", beside a layer disposed of");
+        const Ptr<Mixture> only[] = {Layers("V").GetDefaultMixture()};
+        kept.KeepOnlyOver(only);
+    }
+    kept.Clear();
+    Stop();
 }
 
 TEST_F(ChemistryTest, ASolutionRulesNumbersSetWhileItActsCountFromItsNextStep) {

@@ -2,6 +2,7 @@
 
 #include "core/bindings/Binding.h"
 #include "core/bindings/MultiBinding.h"
+#include "core/bindings/Nodes.h"
 #include "core/collections/ValueSet.h"
 #include "core/expressions/Calc.h"
 #include "core/filters/ConditionalFilter.h"
@@ -399,6 +400,12 @@ bool KeptEvaluations::FollowsAsAFreshOneWould(const MarkupExtension& extension, 
             }
         }
         if (binding.GetSource() != Value(item) || binding.AreNodesNeedUpdated()) {
+            return false;
+        }
+        // A calculation over a binding keeps what the binding gave when it last announced a change, and a plain
+        // member at the end of the path announces none.
+        const auto& nodes = binding.GetNodesForVisiting();
+        if (binding.HasValue() && !nodes.empty() && !nodes.back()->GetProperty().Object) {
             return false;
         }
     } else if (&kind != &TypeOf<Calc>()) {

@@ -47,7 +47,8 @@ Value EvaluateOn(ViewModels::Base& item, const std::string& expression);
 /// same items at each of its steps. An expression made over an item is kept and read again while it gives what a
 /// fresh one would: while it is made only of calculations and bindings that start at the item and follow their
 /// sources, each step of every path resolved from the step before it as it stands, or stopped short where the step
-/// before gives nothing. Any other is made afresh at each reading and torn down at once, as `EvaluateOn` does.
+/// before gives nothing, and each whole path ending at a property that announces its changes. Any other is made afresh
+/// at each reading and torn down at once, as `EvaluateOn` does.
 class KeptEvaluations {
 public:
     KeptEvaluations() = default;
