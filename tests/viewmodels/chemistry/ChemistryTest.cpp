@@ -2658,6 +2658,76 @@ TEST_F(ChemistryTest, AnExpressionKeptOverALayerReadsWhatAFreshOneReadsAsItsSubs
     Stop();
 }
 
+/// Two salt rules whose speeds and solubilities are expressions over the layer, the sample's among them, both over
+/// the same two layers, dissolve in each layer as they do in it alone, and in a lab resumed from a save between any
+/// two of their steps as in the lab that went on.
+TEST_F(ChemistryTest, SaltRulesWithExpressionsOverTwoLayersDissolveInEachAsAloneAndResumedAsTheLabThatWentOn) {
+    const std::string speed = "{Calc Operation=Add, Arg1=1.2, Arg2={Calc Operation=Multiply, Arg1=0.005, "
+                              "Arg2={Calc Operation=Power, Arg2=-1, Arg1={Binding Substances.NaCl.Moles}}}}";
+    const std::string rules = SaltRuleWith(R"(Frequency="10" DissolveSpeedExpression=")" + speed + R"(")") +
+                              R"(<SolutionRule SolventType="Water" Frequency="7"
+            DissolveSpeedExpression="{Calc Operation=Add, Arg1=0.5, Arg2={Binding Substances.CaCl2.Moles}}"
+            SolubilityExpression="{Calc Operation=Multiply, Arg1=7, Arg2={Binding Volume}}">
+            <UndissolvedSolute SubstanceType="CaCl2"/>
+            <DissolvedSolute><Reagent SubstanceType="Ca"/><Reagent SubstanceType="Cl" Coefficient="2"/>
+            </DissolvedSolute></SolutionRule>)";
+    const std::string vessels[] = {Vessel("V", {Water(0.1), {"NaCl", 0.9}, {"CaCl2", 0.4}}),
+                                   Vessel("W", {Water(0.05), {"NaCl", 0.1}, {"CaCl2", 0.05}})};
+    const std::string lab = vessels[0] + vessels[1];
+    const char* const types[] = {"Water", "NaCl", "Na", "Cl", "CaCl2", "Ca"};
+    // What each vessel holds, V's and then W's: a save writes its amounts to 15 digits, and the ids of a new start
+    // differ.
+    const auto amounts = [&] {
+        std::vector<double> held;
+        for (const char* vessel : {"V", "W"}) {
+            for (const char* type : types) {
+                held.push_back(Moles(vessel, type));
+            }
+        }
+        return held;
+    };
+    const auto expectAsTheLabThatWentOn = [&](const std::vector<double>& wentOn, const std::string& stage) {
+        const std::vector<double> held = amounts();
+        for (std::size_t index = 0; index < held.size(); ++index) {
+            EXPECT_NEAR(held[index], wentOn[index], 1e-12 * (1 + wentOn[index])) << stage << ", amount " << index;
+        }
+    };
+    constexpr int Steps = 40;
+    StartScene(lab, TypesWithCalciumChloride() + "<Rules>" + rules + "</Rules>");
+    std::vector<std::vector<double>> wentOn;
+    for (int step = 0; step < Steps; ++step) {
+        Step();
+        wentOn.push_back(amounts());
+    }
+    ASSERT_NE(wentOn.front(), wentOn.back()) << "nothing dissolved";
+    Stop();
+    // Each vessel alone dissolves as it does beside the other: what the rules read over one is not read over the other.
+    for (std::size_t vessel = 0; vessel < std::size(vessels) && !HasFailure(); ++vessel) {
+        StartScene(vessels[vessel], TypesWithCalciumChloride() + "<Rules>" + rules + "</Rules>");
+        for (int step = 0; step < Steps; ++step) {
+            Step();
+            for (std::size_t type = 0; type < std::size(types); ++type) {
+                const double beside = wentOn[step][vessel * std::size(types) + type];
+                EXPECT_NEAR(Moles(vessel == 0 ? "V" : "W", types[type]), beside, 1e-12 * (1 + beside))
+                    << "alone, at step " << step << ", " << types[type];
+            }
+        }
+        Stop();
+    }
+    for (int saved = 0; saved + 1 < Steps && !HasFailure(); saved += 3) {
+        StartScene(lab, TypesWithCalciumChloride() + "<Rules>" + rules + "</Rules>");
+        Step(saved + 1);
+        // A start takes the step that lets the quest begin, in which the rules act.
+        Resume(Save());
+        expectAsTheLabThatWentOn(wentOn[saved + 1], Format("resumed after step {0}", saved));
+        for (int step = saved + 2; step < Steps && !HasFailure(); ++step) {
+            Step();
+            expectAsTheLabThatWentOn(wentOn[step], Format("resumed after step {0}, at step {1}", saved, step));
+        }
+        Stop();
+    }
+}
+
 TEST_F(ChemistryTest, ASolutionRulesNumbersSetWhileItActsCountFromItsNextStep) {
     StartLab(Vessel("V", {Water(0.1), {"NaCl", 0.9}}), SaltRule);
     auto& rule = CastOrThrow<Rules::SolutionRule>(*GetEngine().GetRules()->GetItem(0));
