@@ -3411,7 +3411,8 @@ TEST_P(FirstLabFramingTest, TheRestingHandAndTheJugItHoldsShowWholeInAWindowOfEv
 /// pointer and by the keys, whose choices turn the view on the way: the turn that brought what the question asks about
 /// beside the tablet at 4:3 and 21:9 turned the view aside while it looked down on the bench, which then ran across the
 /// picture at a slant of 13 degrees, and the free hand, kept off the tablet, was kept where its rest pose has it, half
-/// out of a window narrower than 16:9.
+/// out of a window narrower than 16:9. The hand that holds the tablet shows whole or not at all: at 1024x768 the edge
+/// of its glove stood as a sliver at the picture's left edge.
 class FirstLabQuestionFramingTest : public FirstLabBenchTest {
 protected:
     void PlayToTheQuestion() {
@@ -3455,6 +3456,7 @@ protected:
         const std::optional<Kelvo::Rect> hand = Testing::ShownRectOfTheHandItself(free);
         // Or, where the room beside the tablet is too narrow even for that, out of the window.
         if (!hand) {
+            ExpectEachHandWholeOrOut();
             return;
         }
         ASSERT_TRUE(Testing::IsShownInTheWindow(hand, "what shows of the free hand"));
@@ -3464,6 +3466,14 @@ protected:
         EXPECT_FALSE(hand->x < tablet.Max().x && tablet.x < hand->Max().x && hand->y < tablet.Max().y &&
                      tablet.y < hand->Max().y)
             << "the free hand drawn at " << hand->ToString() << " lies over the tablet drawn at " << tablet.ToString();
+        ExpectEachHandWholeOrOut();
+    }
+    /// Each hand, the one that holds the tablet too, whole in the picture or out of it, and no sliver of it at an
+    /// edge. Looked at last, as it draws the picture without each glove.
+    void ExpectEachHandWholeOrOut() {
+        for (const char* id : {"LeftHand", "RightHand"}) {
+            EXPECT_TRUE(Testing::IsWholeOrOutOfThePicture(ObjectOf(id), id));
+        }
     }
 };
 using FirstLabQuestionFramingByKeysTest = ByKeys<FirstLabQuestionFramingTest>;

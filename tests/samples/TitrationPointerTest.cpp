@@ -3622,6 +3622,35 @@ protected:
                                                << " covers the " << name << " at " << drawn->ToString();
     }
 
+    /// Where the thing that `id` names is in sight, read as `name`: whole in the window and under neither the raised
+    /// tablet nor a card of the overlay; half under the card, what it reads cannot be read.
+    static void ExpectReadableWhereInSight(const std::string& id, const std::string& name) {
+        const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
+        const float width = static_cast<float>(Kelvo::Screen::GetWidth());
+        const float height = static_cast<float>(Kelvo::Screen::GetHeight());
+        const std::optional<Kelvo::Rect> drawn = DrawnRectOf(id);
+        if (!drawn || drawn->Max().x <= 0 || drawn->x >= width || drawn->Max().y <= 0 || drawn->y >= height) {
+            return;
+        }
+        ExpectWholeInViewBesideTheTablet(id, name);
+        for (const Kelvo::Rect& card : Testing::TheOverlaysPanels()) {
+            EXPECT_FALSE(Overlap(*drawn, card))
+                << window << ": a card at " << card.ToString() << " covers the " << name << " at " << drawn->ToString();
+        }
+    }
+    /// Each hand of `ids`, the one that holds the tablet too, whole in the picture or out of it, never a sliver at its
+    /// edge.
+    static void ExpectEachHandWholeOrOutOfThePicture(const std::string& window,
+                                                     const std::vector<std::string>& ids = {"LeftHand", "RightHand"}) {
+        for (const std::string& id : ids) {
+            EXPECT_TRUE(Testing::IsWholeOrOutOfThePicture(
+                *Cast<Views::ViewableView>(
+                     CastOrThrow<ViewModels::Viewable>(GetEngine().GetLookup()->Find(id)).GetView())
+                     ->GetGameObject(),
+                window + ", the " + id));
+        }
+    }
+
 private:
     static std::optional<Kelvo::Rect> DrawnRectOf(const std::string& id) {
         return Testing::DrawnRectOf(
@@ -3655,6 +3684,8 @@ TEST_P(TitrationKeyboardQuestionTest, TheQuestionAtTheTapLeavesTheMeterAndThePlo
     for (const std::string id : {"Meter", "Monitor"}) {
         ExpectWholeInViewBesideTheTablet(id, id);
     }
+    // The free hand is held where the bench's placement has it, and stays there as the tablet rises.
+    ExpectEachHandWholeOrOutOfThePicture(window, {"LeftHand"});
 }
 
 /// By keys, the question on the layers, raised by Space as the card says once the oil is poured, leaves the beaker
@@ -3670,6 +3701,9 @@ TEST_P(TitrationKeyboardQuestionTest, TheQuestionOnTheLayersLeavesTheBeakerInVie
     const std::string window = Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight());
     Testing::CapturePicture(Format("keys-{0}-question-on-the-layers", window));
     ExpectWholeInViewBesideTheTablet("Brine", "beaker");
+    // What the salt meter reads over the beaker, or the meter wholly out of the picture.
+    ExpectReadableWhereInSight("SaltMeter", "salt meter");
+    ExpectEachHandWholeOrOutOfThePicture(window);
 }
 
 /// The same at the second bench, come back to from its checkpoint: each thing that Right chooses there shows its label

@@ -25,6 +25,7 @@
 #include "support/AimedClick.h"
 #include "support/DrawingTest.h"
 #include "support/DrawnCrosshair.h"
+#include "support/HandInTheWindow.h"
 #include "support/RisenUnderThePointer.h"
 #include "support/RunningLab.h"
 #include "support/SampleLabRun.h"
@@ -535,6 +536,17 @@ protected:
     /// aimed is never lost, whichever move of the view brought the thing there; walking, a card that asks the learner
     /// to go to a bench ends where the learner stands, who walks up to each thing.
     void PlayTheRoad() {
+        ASSERT_NO_FATAL_FAILURE(PlayTheRoadWatched());
+        EXPECT_GT(_sleeves.Looked(), 0) << "no sleeve was drawn";
+        EXPECT_THAT(_sleeves.Faults(), testing::IsEmpty());
+    }
+    /// Each sleeve, watched at every frame of the road: by each move and pour of a hand, however far it reaches out, it
+    /// runs out of the picture, or is not drawn.
+    Testing::EverySleeveAtEveryFrame _sleeves;
+
+private:
+    void PlayTheRoadWatched() {
+        _sleeves.Watch(NameOf({GetParam(), 0}));
         ASSERT_TRUE(Testing::IsTheTabletRaised());
         for (int page = 0; page < 2; ++page) {
             ASSERT_NO_FATAL_FAILURE(AimAt(PixelOfContinue));
@@ -665,7 +677,8 @@ class TitrationWalkedTest : public TitrationRoadTest {};
 
 INSTANTIATE_TEST_SUITE_P(Windows, TitrationWalkedTest,
                          testing::Values(WayAndWindow{"Walking", {1280, 720}}, WayAndWindow{"Walking", {1024, 768}},
-                                         WayAndWindow{"Walking", {800, 600}}),
+                                         WayAndWindow{"Walking", {800, 600}}, WayAndWindow{"Walking", {1280, 800}},
+                                         WayAndWindow{"Walking", {2560, 1080}}),
                          NameOf);
 
 /// Walking, the lab is played to its end as its cards say, by clicks aimed with the drawn crosshair: on foot up to each

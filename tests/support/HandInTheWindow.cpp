@@ -3,11 +3,18 @@
 #include "kit/text/Format.h"
 #include "platform/render/components/Camera.h"
 #include "platform/render/components/Renderer.h"
+#include "platform/render/pipeline/Graphics.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Loop.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
 #include "platform/system/Screen.h"
 #include "platform/window/Window.h"
+#include "support/DrawingTest.h"
+#include "support/PictureDifference.h"
+#include "support/RunningLab.h"
 #include "support/SceneTest.h"
+#include "support/Testing.h"
 
 #include <limits>
 
@@ -140,6 +147,90 @@ void ExpectTheHandShownInEveryWindow(Kelvo::Window& window, Kelvo::Vector2 size,
     }
     window.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
     SceneTest::RunFrames(2);
+}
+
+testing::AssertionResult IsWholeOrOutOfThePicture(const Kelvo::GameObject& hand, const std::string& what) {
+    const std::optional<Kelvo::Rect> drawn = DrawnRectOfTheHandItself(hand);
+    if (!drawn) {
+        return testing::AssertionSuccess();
+    }
+    // What shows of the glove: the pixels that it changes, as the picture's edges and what stands before it leave it.
+    std::vector<Ptr<Kelvo::Renderer>> glove;
+    for (const Ptr<Kelvo::Renderer>& renderer : hand.GetComponentsInChildren<Kelvo::Renderer>()) {
+        if (renderer->IsEnabled() && renderer->GetGameObject().GetName() != "Shadow" &&
+            !IsUnder(renderer->GetTransform(), hand, "Forearm") &&
+            !IsUnder(renderer->GetTransform(), hand, "Container")) {
+            glove.push_back(renderer);
+        }
+    }
+    SceneTest::RunFrames(1);
+    const Kelvo::Image with = Kelvo::Graphics::CaptureScreen().value();
+    for (const Ptr<Kelvo::Renderer>& renderer : glove) {
+        renderer->SetEnabled(false);
+    }
+    SceneTest::RunFrames(1);
+    const Kelvo::Image without = Kelvo::Graphics::CaptureScreen().value();
+    for (const Ptr<Kelvo::Renderer>& renderer : glove) {
+        renderer->SetEnabled(true);
+    }
+    SceneTest::RunFrames(1);
+    const Kelvo::Rect shown = BoxWherePicturesDiffer(with, without);
+    if (shown.width <= 0 || shown.height <= 0) {
+        return testing::AssertionSuccess();
+    }
+    // A hand may come into the picture at its lower edge or at a corner, as an arm does there, but a quarter of its
+    // width and of its height show: a thinner strip of it is a sliver.
+    if (shown.width < 0.25f * drawn->width || shown.height < 0.25f * drawn->height) {
+        return testing::AssertionFailure()
+               << Format("{0}x{1}", Kelvo::Screen::GetWidth(), Kelvo::Screen::GetHeight()) << ": of " << what
+               << ", drawn at " << drawn->ToString() << ", only a sliver shows, at " << shown.ToString();
+    }
+    return testing::AssertionSuccess();
+}
+
+EverySleeveAtEveryFrame::EverySleeveAtEveryFrame() : _look(Owner(), [this] { Look(); }) {
+    Kelvo::Loop::Subscribe(Kelvo::Loop::Phase::EndOfFrame, _look);
+}
+
+EverySleeveAtEveryFrame::~EverySleeveAtEveryFrame() {
+    Kelvo::Loop::Unsubscribe(Kelvo::Loop::Phase::EndOfFrame, _look);
+}
+
+void EverySleeveAtEveryFrame::Look() {
+    const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
+    if (_moment.empty() || !eye) {
+        return;
+    }
+    const auto width = static_cast<float>(Kelvo::Screen::GetWidth());
+    const auto height = static_cast<float>(Kelvo::Screen::GetHeight());
+    bool isLooked = false;
+    for (const Ptr<Kelvo::Renderer>& renderer : Kelvo::FindObjectsOfType<Kelvo::Renderer>()) {
+        if (renderer->GetGameObject().GetName() != "Forearm" || !renderer->IsEnabled() ||
+            !renderer->GetGameObject().IsActiveInHierarchy()) {
+            continue;
+        }
+        Ptr<Kelvo::Transform> elbow;
+        for (int child = 0; child < renderer->GetTransform().GetChildCount(); ++child) {
+            if (renderer->GetTransform().GetChild(child).GetGameObject().GetName() == "Elbow") {
+                elbow = &renderer->GetTransform().GetChild(child);
+            }
+        }
+        if (!elbow) {
+            continue;
+        }
+        isLooked = true;
+        const Kelvo::Vector3 end = eye->WorldToScreenPoint(elbow->GetPosition());
+        if (end.z > eye->NearClipPlane && end.x >= 0 && end.x <= width && end.y >= 0 && end.y <= height &&
+            _faults.size() < 10) {
+            _faults.push_back(
+                Format("{0}, {1}x{2}, {3}: the sleeve ends in the picture at ({4}, {5}), {6} m before the eye", _moment,
+                       width, height, OpenTask(), end.x, end.y, end.z));
+            if (_faults.size() == 1) {
+                CapturePicture(Format("sleeve-ending-in-the-picture-{0}", _moment));
+            }
+        }
+    }
+    _looked += isLooked ? 1 : 0;
 }
 
 } // namespace Testing

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "kit/Kit.h"
+
 namespace Kelvo {
 class GameObject;
 class Window;
@@ -43,5 +45,36 @@ testing::AssertionResult IsShownInTheWindow(const std::optional<Kelvo::Rect>& dr
 /// again. `picture` is called in each shape, with `moment`.
 void ExpectTheHandShownInEveryWindow(Kelvo::Window& window, Kelvo::Vector2 size, const Kelvo::GameObject& hand,
                                      const std::string& moment, const std::function<void(const std::string&)>& picture);
+
+/// Whether a hand of the player shows in the picture whole or not at all, never as a sliver at the picture's edge or
+/// beside what stands before it: of the pixels that its glove changes in the picture, none, or at least a quarter of
+/// its drawn width and of its drawn height; it may come in at the lower edge or at a corner, as an arm comes in there.
+/// It draws three frames.
+testing::AssertionResult IsWholeOrOutOfThePicture(const Kelvo::GameObject& hand, const std::string& what);
+
+/// Looks at the end of every frame while it watches at the sleeve of each hand of the player, where it is drawn: its
+/// far end, at the elbow, lies out of the picture, so that the sleeve runs out of it as an arm from the body does, and
+/// never ends in the room as a stump. It keeps the first faults, each with the moment it was seen.
+class EverySleeveAtEveryFrame {
+public:
+    EverySleeveAtEveryFrame();
+    ~EverySleeveAtEveryFrame();
+    EverySleeveAtEveryFrame(const EverySleeveAtEveryFrame&) = delete;
+    EverySleeveAtEveryFrame& operator=(const EverySleeveAtEveryFrame&) = delete;
+
+    /// From the next frame on, told as `moment`; an empty moment stops the watch.
+    void Watch(const std::string& moment) { _moment = moment; }
+    /// How many frames it has looked at a drawn sleeve in.
+    int Looked() const { return _looked; }
+    const std::vector<std::string>& Faults() const { return _faults; }
+
+private:
+    void Look();
+
+    Callback _look;
+    std::string _moment;
+    int _looked = 0;
+    std::vector<std::string> _faults;
+};
 
 } // namespace Testing
