@@ -19,6 +19,7 @@
 #include "platform/render/components/Renderer.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/Tween.h"
+#include "platform/widgets/core/PanelRenderer.h"
 #include "viewmodels/base/collections/BaseCollection.h"
 #include "viewmodels/progression/engine/Engine.h"
 #include "viewmodels/scene/placeholders/Hand.h"
@@ -330,6 +331,7 @@ Ptr<GameObject> SixenseHandController::GetHandModel() {
 void SixenseHandController::OnLateUpdate() {
     KeepAtRest();
     BendTheForearm();
+    ShowAsAnArm();
 }
 
 bool SixenseHandController::IsAnyRoutineRunning() const {
@@ -431,10 +433,89 @@ void SixenseHandController::BendTheForearm() {
                                : parent->TransformPoint(GetRestPosition() + _initialControllerRotation * inHand);
     const Vector3 wrist = forearm->GetPosition();
     const Vector3 drawn = elbow->GetPosition() - wrist;
-    const Vector3 wanted = atRest - wrist;
+    Vector3 wanted = atRest - wrist;
+    // Held further out than the sleeve reaches, it would end before the eye: it turns toward the picture's lower edge
+    // as far as it takes to run out of it, or is left out (`ShowAsAnArm`).
+    if (const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain()) {
+        wanted = Zemra::Zarar::Helpers::ShownAsAnArm::AimOutOfThePicture(*eye, wrist, wanted, drawn.Magnitude(),
+                                                                         SleeveEndRadius(*forearm))
+                     .value_or(wanted);
+    }
     if (drawn.SqrMagnitude() > 0 && wanted.SqrMagnitude() > 0) {
         forearm->SetRotation(Quaternion::FromToRotation(drawn, wanted) * forearm->GetRotation());
     }
+}
+
+std::vector<Ptr<Kelvo::Renderer>> SixenseHandController::WhatItHoldsUpBeforeItself() {
+    const Ptr<GameObject> container = GetHoldingContainer();
+    if (!container) {
+        return {};
+    }
+    // The tablet's own case and glass: its screen's panels lie within them. Searched again only as the tree changes.
+    const std::uint64_t version = GameObject::GetHierarchyVersion();
+    if (_heldFound.first != version || std::ranges::any_of(_heldFound.second, [](const auto& part) { return !part; })) {
+        _heldFound.first = version;
+        _heldFound.second.clear();
+        for (const Ptr<Kelvo::Renderer>& renderer : container->GetComponentsInChildren<Kelvo::Renderer>()) {
+            if (!Cast<Kelvo::PanelRenderer>(renderer) && renderer->GetGameObject().GetName() != "Shadow") {
+                _heldFound.second.emplace_back(renderer.Get());
+            }
+        }
+    }
+    std::vector<Ptr<Kelvo::Renderer>> held;
+    for (const Weak<Kelvo::Renderer>& part : _heldFound.second) {
+        const Ptr<Kelvo::Renderer> renderer = part;
+        if (renderer && renderer->IsEnabled() && renderer->GetGameObject().IsActiveInHierarchy()) {
+            held.push_back(renderer);
+        }
+    }
+    return held;
+}
+
+float SixenseHandController::SleeveEndRadius(const Kelvo::Transform& forearm) {
+    // As wide as the sleeve is at the elbow, with a tenth more.
+    constexpr float Radius = 0.055f;
+    const Vector3 scale = forearm.GetLossyScale();
+    return Radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+}
+
+void SixenseHandController::ShowAsAnArm() {
+    const Ptr<Kelvo::Transform> forearm = _forearm;
+    const Ptr<Kelvo::Transform> elbow = _elbow;
+    const Ptr<GameObject> model = GetHandModel();
+    if (!forearm || !elbow || !model) {
+        return;
+    }
+    if (_glove.empty()) {
+        for (const Ptr<Kelvo::Renderer>& renderer : model->GetComponentsInChildren<Kelvo::Renderer>(true)) {
+            if (!renderer->GetTransform().IsChildOf(*forearm)) {
+                _glove.emplace_back(renderer.Get());
+            }
+        }
+    }
+    std::vector<Ptr<Kelvo::Renderer>> glove;
+    for (const Weak<Kelvo::Renderer>& part : _glove) {
+        if (const Ptr<Kelvo::Renderer> renderer = part) {
+            glove.push_back(renderer);
+        }
+    }
+    const Ptr<Kelvo::Renderer> sleeve = forearm->GetGameObject().GetComponent<Kelvo::Renderer>();
+    const std::vector<Ptr<Kelvo::Renderer>> sleeves =
+        sleeve ? std::vector{sleeve} : std::vector<Ptr<Kelvo::Renderer>>{};
+    const Ptr<Kelvo::Camera> eye = Kelvo::Camera::GetMain();
+    const Ptr<Zemra::Zarar::ViewModels::Placeholder> placeholder = _placeholder;
+    const Ptr<Zemra::Zarar::ViewModels::Hand> hand = Cast<Zemra::Zarar::ViewModels::Hand>(placeholder);
+    bool isGloveLeftOut = false;
+    // A free hand rests where it shows whole (`KeepAtRest`); the one that holds the tablet goes where the tablet goes.
+    if (eye && hand && hand->IsHoldingKivtab()) {
+        if (const Ptr<GameObject> container = GetHoldingContainer()) {
+            isGloveLeftOut = _sliver.ShowsAsASliver(*eye, container->GetTransform(), glove,
+                                                    [this] { return WhatItHoldsUpBeforeItself(); });
+        }
+    }
+    _gloveLeftOut.Set(glove, isGloveLeftOut);
+    _sleeveLeftOut.Set(sleeves, isGloveLeftOut || (eye && Zemra::Zarar::Helpers::ShownAsAnArm::EndsInThePicture(
+                                                              *eye, elbow->GetPosition(), SleeveEndRadius(*forearm))));
 }
 
 Ptr<Zemra::Zarar::Components::HandFollowGvrController> SixenseHandController::FindFollower() const {

@@ -6,6 +6,7 @@
 #include "platform/scene/Transform.h"
 #include "views/player/hands/HeldInView.h"
 #include "views/player/hands/IHandController.h"
+#include "views/player/hands/ShownAsAnArm.h"
 
 namespace Kelvo {
 class Animator;
@@ -231,6 +232,15 @@ private:
     /// is at home, as an arm's does whatever the hand does: fixed to the hand, which rolls about the middle of what it
     /// holds, the forearm swung with each roll of a pour up over the vessel poured from and out across the view.
     void BendTheForearm();
+    /// Draws the sleeve only where it runs out of the picture, and the hand that holds the tablet only where more of it
+    /// shows than a sliver (`ShownAsAnArm`): held further out than the sleeve reaches, as walking up to a bench and
+    /// pouring there, the sleeve ended before the eye as a stump; the glove around the raised tablet's left edge
+    /// stood at the picture's edge as a sliver.
+    void ShowAsAnArm();
+    /// What the hand's container holds drawn, but the panels of a screen on it.
+    std::vector<Ptr<Kelvo::Renderer>> WhatItHoldsUpBeforeItself();
+    /// How far out from its middle the sleeve reaches at its far end, in the world.
+    static float SleeveEndRadius(const Kelvo::Transform& forearm);
     /// A hand at rest before the eye goes where its rest lies now, as the window takes another shape or what it holds
     /// is drawn anew: the rest pose is made for one shape of window, and in a narrower one it stood half out of it.
     void KeepAtRest();
@@ -293,6 +303,13 @@ private:
     /// The forearm's turn in the hand model, as drawn: each frame bends it afresh from there.
     Quaternion _forearmRotation;
     bool _isForearmLookedUp = false;
+    /// What the glove draws, the forearm's sleeve left out, and what of the glove and of the sleeve is left out now.
+    std::vector<Weak<Kelvo::Renderer>> _glove;
+    Zemra::Zarar::Helpers::ShownAsAnArm::KeptSliver _sliver;
+    /// The renderers below the container, with the tree's version when they were found.
+    std::pair<std::uint64_t, std::vector<Weak<Kelvo::Renderer>>> _heldFound;
+    Zemra::Zarar::Helpers::ShownAsAnArm::LeftOut _gloveLeftOut;
+    Zemra::Zarar::Helpers::ShownAsAnArm::LeftOut _sleeveLeftOut;
     /// Where the hand rests to show what it holds, as the forearm asks at every frame and its ways home ask.
     mutable Zemra::Zarar::Helpers::HeldInView::RestShowing _restShowing;
     /// Where the hand was last put to rest before the eye, local to its parent, while it stays there.
