@@ -306,6 +306,41 @@ std::optional<AboveTheFoot> ShownAboveTheFoot(const std::vector<Vector3>& viewpo
     return shown;
 }
 
+/// The position lowered, where more of the hull around `corners` shows above the picture's lower edge than
+/// `mostShown` of its height, until no more does; and out of the picture, where what shows is too little to read as a
+/// hand, a strip of it at the foot of the picture.
+Vector3 LoweredToShowAtMost(const Kelvo::Camera& eye, const Kelvo::Transform& hand, std::span<const Vector3> corners,
+                            Vector3 middle, Vector3 position, Kelvo::Quaternion rotation, float mostShown) {
+    const Ptr<Kelvo::Transform> parent = hand.GetParent();
+    if (!parent || corners.empty() || mostShown >= 1) {
+        return position;
+    }
+    const Kelvo::Camera::Projector toViewport = eye.GetViewportProjector();
+    std::vector<Vector3> viewport(corners.size());
+    for (int moves = 0; moves < MostMoves; ++moves) {
+        const Kelvo::Matrix4x4 pose =
+            parent->GetLocalToWorldMatrix() * Kelvo::Matrix4x4::TRS(position, rotation, hand.GetLocalScale());
+        toViewport(pose, corners, viewport);
+        if (std::ranges::any_of(viewport, [&eye](Vector3 point) { return point.z <= eye.NearClipPlane; })) {
+            return position;
+        }
+        const std::optional<AboveTheFoot> shown = ShownAboveTheFoot(viewport);
+        // Within a thousandth of the picture's height.
+        constexpr float Close = 1e-3f;
+        // A quarter of it, with a twentieth more, as what the learner sees of it lies within its outline's hull.
+        constexpr float LeastSeenAsAHand = LeastShown + 0.05f;
+        if (!shown || (shown->Share <= mostShown + Close && shown->Share >= LeastSeenAsAHand)) {
+            return position;
+        }
+        const float height = shown->Top / shown->Share;
+        const float down = shown->Share < LeastSeenAsAHand ? shown->Top + Margin : shown->Top - mostShown * height;
+        const Vector3 from = toViewport(pose.MultiplyPoint3x4(middle));
+        const Vector3 to = eye.ViewportToWorldPoint({from.x, from.y - down, from.z});
+        position += parent->InverseTransformVector(to - eye.ViewportToWorldPoint(from));
+    }
+    return position;
+}
+
 /// The rest position at which what lies around an outline in the hand's space shows whole from side to side in the band
 /// of the picture between `left` and `right`, its top below the upper edge: as high as that leaves it, lowered as far
 /// as it must be for what shows above the lower edge to be no wider than the band, down to a quarter of its height.
@@ -451,7 +486,7 @@ std::vector<Vector3> OutermostPointsOf(const Kelvo::GameObject& object) {
 std::optional<Vector3> RestPositionShowingItselfBeside(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                                                        std::span<const Ptr<Kelvo::Transform>> leftOut,
                                                        Vector3 restPosition, Kelvo::Quaternion restRotation,
-                                                       const Kelvo::GameObject& other) {
+                                                       const Kelvo::GameObject& other, float mostShown) {
     const std::vector<Vector3> points = OutermostPointsOf(other);
     const std::optional<Kelvo::Rect> seen = RectInThePicture(eye.GetViewportProjector(), points);
     if (points.empty() || !seen) {
@@ -476,7 +511,7 @@ std::optional<Vector3> RestPositionShowingItselfBeside(const Kelvo::Camera& eye,
         }
     }
     if (nearest) {
-        return nearest;
+        return LoweredToShowAtMost(eye, hand, outline.Corners, outline.Middle, *nearest, restRotation, mostShown);
     }
     // Where neither room holds it, it is lowered out of the picture, as a hand that waits while the tablet is read, and
     // nothing of it is cut by the picture's sides.
@@ -526,23 +561,24 @@ bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
 
 Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
                           Vector3 restPosition, Kelvo::Quaternion restRotation) {
-    return Find(eye, hand, false, ShownRenderers(held, &_foundHeld), restPosition, restRotation);
+    return Find(eye, hand, false, ShownRenderers(held, &_foundHeld), restPosition, restRotation, 1);
 }
 
 Vector3 RestShowing::FindShowingItself(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                                        std::span<const Ptr<Kelvo::Transform>> leftOut, Vector3 restPosition,
-                                       Kelvo::Quaternion restRotation) {
-    return Find(eye, hand, true, ShownOfHand(hand, leftOut, &_foundOfHand), restPosition, restRotation);
+                                       Kelvo::Quaternion restRotation, float mostShown) {
+    return Find(eye, hand, true, ShownOfHand(hand, leftOut, &_foundOfHand), restPosition, restRotation, mostShown);
 }
 
 Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, bool isItself,
                           const std::vector<Ptr<Kelvo::Renderer>>& shown, Vector3 restPosition,
-                          Kelvo::Quaternion restRotation) {
+                          Kelvo::Quaternion restRotation, float mostShown) {
     Inputs inputs{.Seen = Sight::Of(eye),
                   .Hand = &hand,
                   .HandPose = hand.GetVersion(),
                   .Rest = BitsOfRest(restPosition, restRotation),
-                  .IsItself = isItself};
+                  .IsItself = isItself,
+                  .MostShown = std::bit_cast<std::uint32_t>(mostShown)};
     inputs.Parts.reserve(shown.size());
     for (const Ptr<Kelvo::Renderer>& renderer : shown) {
         const Ptr<Kelvo::Mesh> asMade = isItself ? MeshAsMade(*renderer) : nullptr;
@@ -553,7 +589,9 @@ Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand
         if (!outline) {
             _last.reset();
             const Outline again = OutlineOf(hand, isItself, shown);
-            return KeptRestFor(eye, hand, again.Corners, again.Middle, restPosition, restRotation);
+            return LoweredToShowAtMost(eye, hand, again.Corners, again.Middle,
+                                       KeptRestFor(eye, hand, again.Corners, again.Middle, restPosition, restRotation),
+                                       restRotation, mostShown);
         }
         inputs.Parts.emplace_back(renderer, *outline);
     }
@@ -561,7 +599,10 @@ Vector3 RestShowing::Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand
         Vector3 found;
         if (isItself) {
             const HeldOutline& outline = KeptOutlineOfHand(hand, shown);
-            found = KeptRestFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);
+            found =
+                LoweredToShowAtMost(eye, hand, outline.Corners, outline.Middle,
+                                    KeptRestFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation),
+                                    restRotation, mostShown);
         } else {
             const HeldOutline& outline = KeptOutlineOfHeld(hand, shown);
             found = KeptRestFor(eye, hand, outline.Corners, outline.Middle, restPosition, restRotation);

@@ -35,13 +35,14 @@ Kelvo::Vector3 RestPositionShowingItself(const Kelvo::Camera& eye, const Kelvo::
 /// The rest position moved as `RestPositionShowingItself` moves it, into the room beside `other` in the eye's picture,
 /// across the picture's whole height: the nearer of the rooms on its two sides where the hand lies whole from side to
 /// side, clear of it, as high as it goes there, lowered as far as it must be for what shows above the picture's lower
-/// edge to fit, down to a quarter of its height. Where it fits in neither, it is lowered out of the picture. None where
-/// the hand has no parent or the eye does not see `other`.
+/// edge to fit, down to a quarter of its height, and further where more of it than `mostShown` of its height shows
+/// above that edge. Where it fits in neither, it is lowered out of the picture. None where the hand has no parent or
+/// the eye does not see `other`.
 std::optional<Kelvo::Vector3> RestPositionShowingItselfBeside(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                                                               std::span<const Ptr<Kelvo::Transform>> leftOut,
                                                               Kelvo::Vector3 restPosition,
                                                               Kelvo::Quaternion restRotation,
-                                                              const Kelvo::GameObject& other);
+                                                              const Kelvo::GameObject& other, float mostShown = 1);
 
 /// Whether the hand itself, resting at `position` turned by `rotation`, lies over `other` in the eye's picture.
 bool CoversInThePicture(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
@@ -63,15 +64,16 @@ class RestShowing {
 public:
     Kelvo::Vector3 Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, const Kelvo::GameObject& held,
                         Kelvo::Vector3 restPosition, Kelvo::Quaternion restRotation);
-    /// `RestPositionShowingItself` found again as `Find` finds its own.
+    /// `RestPositionShowingItself` found again as `Find` finds its own, lowered where more of the hand than
+    /// `mostShown` of its height shows above the picture's lower edge.
     Kelvo::Vector3 FindShowingItself(const Kelvo::Camera& eye, const Kelvo::Transform& hand,
                                      std::span<const Ptr<Kelvo::Transform>> leftOut, Kelvo::Vector3 restPosition,
-                                     Kelvo::Quaternion restRotation);
+                                     Kelvo::Quaternion restRotation, float mostShown = 1);
 
 private:
     Kelvo::Vector3 Find(const Kelvo::Camera& eye, const Kelvo::Transform& hand, bool isItself,
                         const std::vector<Ptr<Kelvo::Renderer>>& shown, Kelvo::Vector3 restPosition,
-                        Kelvo::Quaternion restRotation);
+                        Kelvo::Quaternion restRotation, float mostShown);
 
     /// What the eye sees from: its pose, its picture and the bits of its near cut.
     struct Sight {
@@ -91,6 +93,8 @@ private:
         std::vector<std::pair<Weak<Kelvo::Renderer>, Kelvo::Renderer::OutlineKey>> Parts;
         /// The hand itself is looked at, not what it holds.
         bool IsItself = false;
+        /// The bits of the most of the hand's height that may show above the picture's lower edge.
+        std::uint32_t MostShown = 0;
         bool operator==(const Inputs&) const = default;
     };
     std::optional<std::pair<Inputs, Kelvo::Vector3>> _last;

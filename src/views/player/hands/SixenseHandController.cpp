@@ -820,14 +820,20 @@ Vector3 SixenseHandController::ShowingWhatItHolds(Vector3 position, Quaternion r
         const Ptr<GameObject> container = GetHoldingContainer();
         const std::array<Ptr<Kelvo::Transform>, 2> leftOut{forearm ? &forearm->GetTransform() : nullptr,
                                                            container ? &container->GetTransform() : nullptr};
-        const Vector3 shown = _restShowing.FindShowingItself(*eye, GetTransform(), leftOut, position, rotation);
-        // A tablet raised before the eyes is read there: the free hand keeps out of its way, beside it, rather than
-        // come over it, or where its rest pose has it, where it finds no room beside it.
-        const Ptr<GameObject> tablet = shown == position ? nullptr : FindRaisedTablet();
+        // A tablet raised before the eyes is read there, and what the learner reads beside it: the free hand rests
+        // low, with no more than a little over half of it above the picture's lower edge, as a hand that waits, and
+        // keeps out of the tablet's way, beside it, rather than come over it, or where its rest pose has it, where it
+        // finds no room beside it.
+        constexpr float MostShownBesideARaisedTablet = 0.55f;
+        const Ptr<GameObject> raised = FindRaisedTablet();
+        const float mostShown = raised ? MostShownBesideARaisedTablet : 1.0f;
+        const Vector3 shown =
+            _restShowing.FindShowingItself(*eye, GetTransform(), leftOut, position, rotation, mostShown);
+        const Ptr<GameObject> tablet = shown == position ? nullptr : raised;
         if (tablet && Zemra::Zarar::Helpers::HeldInView::CoversInThePicture(*eye, GetTransform(), leftOut, shown,
                                                                             rotation, *tablet)) {
-            return Zemra::Zarar::Helpers::HeldInView::RestPositionShowingItselfBeside(*eye, GetTransform(), leftOut,
-                                                                                      position, rotation, *tablet)
+            return Zemra::Zarar::Helpers::HeldInView::RestPositionShowingItselfBeside(
+                       *eye, GetTransform(), leftOut, position, rotation, *tablet, mostShown)
                 .value_or(position);
         }
         return shown;
