@@ -13,6 +13,7 @@
 #include "platform/system/Application.h"
 #include "settings/ISetup.h"
 #include "support/LoopbackServer.h"
+#include "viewmodels/actions/progress/ProgressActions.h"
 #include "viewmodels/base/collections/Collection.h"
 #include "viewmodels/progression/clock/IEngineTimer.h"
 #include "viewmodels/progression/clock/Time.h"
@@ -25,6 +26,7 @@
 
 #include <bit>
 #include <cmath>
+#include <regex>
 
 namespace {
 
@@ -257,6 +259,130 @@ TEST_F(SavingTest, ASaveActionOfAResumedGameSavesAgainAndItsListGoesOnAfterIt) {
     resumed.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "save");
     EXPECT_TRUE(RunUntil([&] { return UploadedDocuments().size() == 2; }));
     EXPECT_EQ(Read("Box", "Temperature"), Value(22.0));
+}
+
+// Whatever list a `<Save/>` runs in, and wherever it stands in it, the lab resumed from that save goes on as the lab
+// that went on: each action after the save runs once, and none before it runs again, nor does the save itself.
+TEST_F(SavingTest, ALabResumedFromTheSaveOfAnyListGoesOnAsTheLabThatWentOn) {
+    const auto add = [](int degrees) {
+        return Format(R"(<Setter Target="{{Binding Temperature, ElementId=Box}}" Adjustment="{0}"/>)", degrees);
+    };
+    const std::string wait = R"(<Wait Duration="1"/>)";
+    const std::pair<const char*, std::string> places[] = {
+        {"amid the list", add(1) + "<Save/>" + add(10)},
+        {"last in the list", add(1) + add(10) + "<Save/>"},
+        {"first in the list", "<Save/>" + add(1)},
+        {"before a wait", add(1) + "<Save/>" + wait + add(10)},
+        {"after a wait", add(1) + wait + "<Save/>" + add(10)},
+        {"amid a nested list",
+         add(1) + "<CompositeAction>" + add(100) + "<Save/>" + add(1000) + "</CompositeAction>" + add(10)},
+        {"before a wait in a nested list",
+         add(1) + "<CompositeAction><Save/>" + wait + add(100) + "</CompositeAction>" + add(10)},
+        {"last in a nested list that ends the list",
+         add(1) + "<CompositeAction>" + add(100) + "<Save/></CompositeAction>"},
+        {"two lists deep", add(1) + "<CompositeAction><CompositeAction>" + add(100) + "<Save/>" + add(1000) +
+                               "</CompositeAction>" + wait + add(10000) + "</CompositeAction>" + add(10)},
+    };
+    // The list, where "ACTIONS" stands, and the state of the door that sets it going, or none for the notification.
+    struct List {
+        const char* Name;
+        std::string Heat, Next, Triggers;
+        const char* Door = nullptr;
+        /// What stands between the two tasks, and more children of the engine and of the box.
+        std::string Between, Engine, Box;
+    };
+    const std::string secondMission = R"(</Tasks></Mission><Mission Id="Second"><Tasks>)";
+    const List lists[] = {
+        {.Name = "the actions of a completed task",
+         .Heat = "<CompletedActions>ACTIONS</CompletedActions>",
+         .Door = "Opened"},
+        {.Name = "the actions of the last task of its mission",
+         .Heat = "<CompletedActions>ACTIONS</CompletedActions>",
+         .Door = "Opened",
+         .Between = secondMission},
+        {.Name = "the start actions of the task it unlocks",
+         .Next = "<StartActions>ACTIONS</StartActions>",
+         .Door = "Opened"},
+        {.Name = "the start actions of the first task of the next mission",
+         .Next = "<StartActions>ACTIONS</StartActions>",
+         .Door = "Opened",
+         .Between = secondMission},
+        {.Name = "the actions of a skipped task",
+         .Heat = "<SkippedActions>ACTIONS</SkippedActions>",
+         .Door = "Skipped"},
+        {.Name = "the actions of a failed task", .Heat = "<FailedActions>ACTIONS</FailedActions>", .Door = "Broken"},
+        {.Name = "a trigger's actions", .Triggers = On("save", "ACTIONS")},
+        {.Name = "a message's actions",
+         .Triggers = On("save", R"(<SendMessage Target="Box" Message="M"/>)"),
+         .Box = R"(<MessageHandlers><MessageHandler Message="M"><Actions>ACTIONS</Actions></MessageHandler>
+            </MessageHandlers>)"},
+        {.Name = "the actions of a field's change",
+         .Triggers = On("save", R"(<Setter Target="{Binding Value, ElementId=Watched}" Value="1"/>)"),
+         .Engine = R"(<Fields><Field Id="Watched" Type="double" Value="0"><ChangedHandler>ACTIONS</ChangedHandler>
+            </Field></Fields>)"},
+    };
+    const auto lab = [](const List& list, const std::string& actions) {
+        const auto door = [](const char* state) {
+            return Format(R"(<DataCondition Target="{{Binding CurrentState.Id, ElementId=Door}}" Value="{0}"/>)",
+                          state);
+        };
+        return Text::Replace(R"(<Quests><Quest Id="Quest"><Missions><Mission Id="First"><Tasks><Task Id="Heat">
+            <CompletedWhen>)" + door("Opened") +
+                                 "</CompletedWhen><SkippedWhen>" + door("Skipped") + "</SkippedWhen><FailedWhen>" +
+                                 door("Broken") + "</FailedWhen>" + list.Heat + "</Task>" + list.Between +
+                                 R"(<Task Id="Next"><CompletedWhen/>)" + list.Next +
+                                 "</Task></Tasks></Mission></Missions></Quest></Quests>" + list.Engine +
+                                 R"(<Scenes><Scene Id="Lab"><Elements><Element Id="Box" InheritTemperature="false">)" +
+                                 list.Box + "<Triggers>" + list.Triggers +
+                                 R"(</Triggers></Element><Element Id="Fridge"><StateGroups>
+            <StateGroup Id="Door"><States><State Id="Closed" IsDefault="true"/><State Id="Opened"/>
+            <State Id="Skipped"/><State Id="Broken"/></States></StateGroup></StateGroups></Element></Elements>
+            </Scene></Scenes>)",
+                             "ACTIONS", actions);
+    };
+    // Every save that a `<Save/>` asks for, counted as it runs, whether the upload reaches the server or not.
+    int saves = 0;
+    ViewModels::Action::WhenInvoked() += {Testing::Owner(), [&](const ViewModels::ActionEventArgs& event) {
+                                              saves += Is<ViewModels::Actions::SaveAction>(event.Action) ? 1 : 0;
+                                          }};
+    // All that the lab has come to once its lists have run out, with the saves asked for beyond the one it was saved
+    // by.
+    const auto outcome = [&](int savedBy) {
+        RunFor(3);
+        return Format("{0} degrees; the first task {1}completed, {2}skipped; the next {3}unlocked; {4} saves more",
+                      ToText(Read("Box", "Temperature")), Read("Heat", "IsCompleted").As<bool>() ? "" : "not ",
+                      Read("Heat", "IsSkipped").As<bool>() ? "" : "not ",
+                      Read("Next", "IsUnlocked").As<bool>() ? "" : "not ", std::exchange(saves, 0) - savedBy);
+    };
+    // The save that the `<Save/>` wrote holds it running; the unlock of a mission may save in the same step, and
+    // either upload may reach the server first.
+    const auto ownSave = [&](std::size_t since) -> std::optional<std::string> {
+        for (const std::string& document : UploadedDocuments() | std::views::drop(since)) {
+            if (std::regex_search(document, std::regex(R"(<Save [^>]*IsRunning="true")"))) {
+                return document;
+            }
+        }
+        return std::nullopt;
+    };
+
+    for (const List& list : lists) {
+        for (const auto& [place, actions] : places) {
+            SCOPED_TRACE(std::string("A save ") + place + " in " + list.Name);
+            Engine& engine = Start(lab(list, actions));
+            const std::size_t before = UploadedDocuments().size();
+            saves = 0;
+            if (list.Door) {
+                Find<Element>("Fridge").GotoState(list.Door);
+            } else {
+                engine.BroadcastNotification(Model::Enums::Notification::PhaseCompleted, "save");
+            }
+            const std::string wentOn = outcome(1);
+            ASSERT_TRUE(RunUntil([&] { return ownSave(before).has_value(); }));
+
+            Resume(*ownSave(before));
+            EXPECT_EQ(outcome(0), wentOn);
+        }
+    }
 }
 
 // The notice of a failed save and a question of the lab both reach the learner, whichever comes first.

@@ -137,6 +137,11 @@ bool CompositeAction::RunChildren() {
 
     while (const Ptr<Action> child = actions[GetExecutionIndex()]) {
         if (!child->IsRunning()) {
+            // Marked before the child runs, so that a save that its run writes, from however deep a list within it,
+            // holds this list as having come to it: the resumed list waits for the child to end and goes on after it,
+            // as this one will, and does not begin the child again. Marked again after, for a child whose run moved
+            // the list on.
+            SetProtected(CurrentActionInvokedProperty, true);
             child->Invoke();
             SetProtected(CurrentActionInvokedProperty, true);
         }
