@@ -40,16 +40,20 @@ std::vector<std::string> LanguagesOf(const Sample& sample) {
     return languages;
 }
 
-/// The texts that a choice between two shows, each translated on its own; any other text as it stands.
+/// The texts that a choice between two shows, each translated on its own, in choices within choices too (walking and
+/// the keyboard each have a form of a card of their own); any other text as it stands.
 std::vector<std::string> ShownTextsOf(const std::string& text) {
     if (!text.starts_with("{ConditionalSelector")) {
         return {text};
     }
     std::vector<std::string> shown;
     for (const std::string_view opening : {"True='", "False='"}) {
-        const std::size_t start = text.find(opening);
-        const std::size_t end = start == std::string::npos ? start : text.find('\'', start + opening.size());
-        if (end != std::string::npos) {
+        for (std::size_t start = text.find(opening); start != std::string::npos;
+             start = text.find(opening, start + 1)) {
+            const std::size_t end = text.find('\'', start + opening.size());
+            if (end == std::string::npos) {
+                break;
+            }
             shown.push_back(text.substr(start + opening.size(), end - start - opening.size()));
         }
     }
