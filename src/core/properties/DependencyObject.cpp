@@ -405,13 +405,37 @@ bool DependencyObject::SlotStore::TakeBackUnused(int index) {
 }
 
 void DependencyObject::SlotStore::GiveUp(int index) {
-    Slot& slot = (*this)[GetCode(index) - std::size_t{1}];
+    const std::size_t number = GetCode(index) - std::size_t{1};
+    Slot& slot = (*this)[number];
     const bool isLeftToMake = slot.IsLeftToMake;
     slot.~Slot();
+    SetCode(index, isLeftToMake ? LeftToMakeCode() : 0);
+    if (number + 1 == _count && number >= _capacity && TakeBackLastBlockOfOne()) {
+        return;
+    }
     new (&slot) Slot();
     slot.IsGivenUp = true;
-    SetCode(index, isLeftToMake ? LeftToMakeCode() : 0);
     ++_givenUp;
+}
+
+bool DependencyObject::SlotStore::TakeBackLastBlockOfOne() {
+    FurtherBlock** last = &_further;
+    while (*last && (*last)->Next) {
+        last = &(*last)->Next;
+    }
+    // The last slot lies in the last block only while that block is full.
+    if (!*last || (*last)->Size != 1 || _count != _capacity + _furtherCapacity) {
+        return false;
+    }
+    ::operator delete((*last)->GetSlots());
+    *last = nullptr;
+    --_furtherCapacity;
+    --_count;
+    return true;
+}
+
+DependencyObject::Slot& DependencyObject::SlotStore::MakeForAWhile(int index, std::size_t propertyCount) {
+    return Make(index, 1, propertyCount);
 }
 
 DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& property) {
@@ -429,6 +453,16 @@ DependencyObject::Slot& DependencyObject::MakeSlot(const DependencyProperty& pro
     // turn, as each item of a collection that starts to follow them, takes room for that one alone, after the first.
     return _slots.Make(property.GetIndex(), known > count ? known - count : std::max<std::size_t>(1, count / 4),
                        _propertyCount);
+}
+
+DependencyObject::Slot& DependencyObject::MakeSlotOfFlagOrValue(const DependencyProperty& property) {
+    // A truth value that leaves its default keeps its slot only while it is stored and published, and is then held
+    // as a bit: where the object has no room, it takes a block of one slot that goes with the slot, and the class
+    // does not learn to take room for it, which every object of the class would otherwise keep unused.
+    if (property._isFlag && _slots.HasNoRoom() && !_slots.HasRoomGivenUp()) {
+        return _slots.MakeForAWhile(property.GetIndex(), _propertyCount);
+    }
+    return MakeSlot(property);
 }
 
 DependencyObject::Slot* DependencyObject::FindSlotOfFlag(const DependencyProperty& property) const {
@@ -528,7 +562,8 @@ void DependencyObject::StoreValueInNewSlot(const DependencyProperty& property, V
     if (isHeldAsFlag && !AreValuesEqual(property.GetDefaultValue(), value)) {
         return;
     }
-    StoreValue(property, isHeldAsFlag ? *FindSlotOfFlag(property) : MakeSlot(property), value, isInherited);
+    StoreValue(property, isHeldAsFlag ? *FindSlotOfFlag(property) : MakeSlotOfFlagOrValue(property), value,
+               isInherited);
     if (property._isFlag) {
         HoldAsFlagWherePlain(property);
     }

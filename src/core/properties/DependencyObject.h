@@ -365,12 +365,18 @@ private:
         /// Takes back the slot last made, where nothing has come to it: no value, handler, expression or coerce
         /// callback. Its room stays for the next.
         bool TakeBackUnused(int index);
-        /// Takes the property's slot back, whatever it holds; its room goes to the next slot made.
+        /// Takes the property's slot back, whatever it holds; its room goes to the next slot made, or, where it is
+        /// the last slot and lies alone in the last block, the block goes with it.
         void GiveUp(int index);
+        /// The property has no slot yet and the object no room: a block of one slot is added for it, as for a slot
+        /// that is given up again once it is stored.
+        Slot& MakeForAWhile(int index, std::size_t propertyCount);
         bool HasRoomGivenUp() const { return _givenUp != 0; }
         /// The slots made, those given up included.
         std::size_t GetCount() const { return _count; }
         bool IsFull() const { return _count >= _capacity; }
+        /// Neither the first block nor any other has room for another slot.
+        bool HasNoRoom() const { return _count == _capacity + _furtherCapacity; }
         Slot& operator[](std::size_t number) const;
 
         /// The properties whose values cells may hold, by index: those of the scopes and the id, which every class
@@ -393,6 +399,9 @@ private:
     private:
         /// Lies just after the slots of a further block.
         struct FurtherBlock;
+
+        /// Frees the last further block where it holds one slot, the last, which is no longer wanted.
+        bool TakeBackLastBlockOfOne();
 
         /// The cells lie between the slots of the first block and the codes.
         void** GetCells() const;
@@ -473,6 +482,8 @@ private:
     Slot& GetOrCreateSlot(const DependencyProperty& property);
     /// The property has no slot yet.
     Slot& MakeSlot(const DependencyProperty& property);
+    /// The same for a property that is given another value than its default.
+    Slot& MakeSlotOfFlagOrValue(const DependencyProperty& property);
     /// A property that has no slot is stored into.
     void StoreValueInNewSlot(const DependencyProperty& property, Value& value, bool isInherited);
     /// Holds the value of a slot that has nothing but the other value than the default as a bit, and gives the slot
